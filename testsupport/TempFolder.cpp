@@ -1,0 +1,34 @@
+#include "testsupport/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace testsupport {
+
+TempFolder::TempFolder(bool makeCurrent) : madeCurrent_(makeCurrent) {
+    QString base = QDir::tempPath() + "/vuda-test-" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QDir().mkpath(base);
+    path_ = QDir(base).canonicalPath();
+    previous_ = QDir::currentPath();
+    if (madeCurrent_) QDir::setCurrent(path_);
+}
+
+TempFolder::~TempFolder() {
+    if (madeCurrent_) QDir::setCurrent(previous_);
+    QDir(path_).removeRecursively();
+}
+
+QString TempFolder::File(const QString& name) const { return path_ + "/" + name; }
+
+void TempFolder::Write(const QString& name, const QByteArray& content) const {
+    QFile f(File(name));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+}
+
+QString SourceDir() { return qEnvironmentVariable("VUDA_SOURCE_DIR", QStringLiteral(".")); }
+QString BinaryDir() { return qEnvironmentVariable("VUDA_BINARY_DIR", QStringLiteral(".")); }
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace testsupport {
+
+// A temporary folder that becomes the current folder for the life of the
+// object (the program's start folder in a test); removed afterwards.
+class TempFolder {
+public:
+    explicit TempFolder(bool makeCurrent = true);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const QString& Path() const { return path_; }
+    QString File(const QString& name) const;
+    // Writes a small file (for markers and settings files).
+    void Write(const QString& name, const QByteArray& content) const;
+
+private:
+    QString path_;
+    QString previous_;
+    bool madeCurrent_;
+};
+
+// Folder of the source tree and of the build tree, for test data.
+QString SourceDir();
+QString BinaryDir();
+
+}  // namespace testsupport
