@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// Error codes of the table engine that callers test for.
+enum EngineCode : int {
+    KeyViolation = 9729,     // a second row with an existing unique key
+    MinValueError = 9730,    // below the field's minimum
+    MaxValueError = 9731,    // above the field's maximum
+    RequiredError = 9732,    // a required field is blank
+    TableNotFound = 10024,   // the table file is missing
+    NotATable = 12034,       // the file is not a table of this system
+    TableCorrupt = 8962,     // the file is damaged
+    LockError = 10241,       // the file is locked by another program
+    GeneralError = 1,
+};
+
+// An error of the table layer. Its message names the table file where one
+// is involved.
+class DbError : public std::runtime_error {
+public:
+    DbError(int code, const QString& message, const QString& file = {})
+        : std::runtime_error(message.toStdString()), code_(code), message_(message), file_(file) {}
+    int Code() const { return code_; }
+    const QString& Message() const { return message_; }
+    const QString& File() const { return file_; }
+
+private:
+    int code_;
+    QString message_;
+    QString file_;
+};
+
+// The silent exception: ends an operation without any message (a rule that
+// refuses a post, a user who cancels). The standard error display ignores it.
+class AbortError : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] inline void Abort() { throw AbortError(); }
+
+}  // namespace db
