@@ -1,0 +1,174 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/db/Errors.h"
+
+namespace ui {
+
+namespace {
+QString& Title() {
+    static QString title = QStringLiteral("Veldrinax");
+    return title;
+}
+Script*& ActiveScript() {
+    static Script* active = nullptr;
+    return active;
+}
+
+int FirstButtonResult(int buttons) {
+    if (buttons & BtnOk) return mrOk;
+    if (buttons & BtnYes) return mrYes;
+    if (buttons & BtnAbort) return mrAbort;
+    if (buttons & BtnRetry) return mrRetry;
+    if (buttons & BtnNo) return mrNo;
+    if (buttons & BtnCancel) return mrCancel;
+    return mrOk;
+}
+}  // namespace
+
+QString AppTitle() { return Title(); }
+void SetAppTitle(const QString& title) { Title() = title; }
+
+int MessageBox(const QString& text, const QString& caption, Icon icon, int buttons, QWidget* parent) {
+    if (Script* s = Script::Active()) {
+        s->Record({Shown::Message, text, caption, icon, buttons});
+        return s->NextAnswer(buttons);
+    }
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    struct Map { int flag; QMessageBox::StandardButton std; int result; };
+    static const Map maps[] = {
+        {BtnOk, QMessageBox::Ok, mrOk},          {BtnYes, QMessageBox::Yes, mrYes},
+        {BtnNo, QMessageBox::No, mrNo},          {BtnCancel, QMessageBox::Cancel, mrCancel},
+        {BtnAbort, QMessageBox::Abort, mrAbort}, {BtnRetry, QMessageBox::Retry, mrRetry},
+        {BtnIgnore, QMessageBox::Ignore, mrIgnore},
+    };
+    QMessageBox::StandardButtons std;
+    for (const auto& m : maps)
+        if (buttons & m.flag) std |= m.std;
+    if (!std) std = QMessageBox::Ok;
+    box.setStandardButtons(std);
+    const int pressed = box.exec();
+    for (const auto& m : maps)
+        if (pressed == m.std) return m.result;
+    return (buttons & BtnCancel) ? mrCancel : (buttons & BtnNo) ? mrNo : mrOk;
+}
+
+void ShowMessage(const QString& text) { MessageBox(text, AppTitle(), Icon::None, BtnOk); }
+
+void Warning(const QString& text) { MessageBox(text, AppTitle(), Icon::Stop, BtnOk); }
+
+bool Ask(const QString& text, const QString& caption) {
+    return MessageBox(text, caption.isEmpty() ? AppTitle() : caption, Icon::Question, BtnYes | BtnNo) == mrYes;
+}
+
+int ShowModal(QDialog* form) {
+    if (Script* s = Script::Active()) {
+        s->Record({Shown::Form, form->objectName(), form->windowTitle(), Icon::None, 0});
+        if (auto handler = s->TakeModal(form->objectName())) {
+            const int r = (*handler)(form);
+            form->setResult(r);
+            return r;
+        }
+        form->setResult(mrCancel);
+        return mrCancel;
+    }
+    return form->exec();
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    if (Script* s = Script::Active()) {
+        s->Record({Shown::OpenFile, filter, caption, Icon::None, 0});
+        return s->NextFile();
+    }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    if (Script* s = Script::Active()) {
+        s->Record({Shown::SaveFile, filter, caption, Icon::None, 0});
+        return s->NextFile();
+    }
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
+    if (Script* s = Script::Active()) {
+        s->Record({Shown::Directory, QString(), caption, Icon::None, 0});
+        return s->NextFile();
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+void ShowException(const std::exception& e) {
+    QString text;
+    if (auto* dbe = dynamic_cast<const db::DbError*>(&e))
+        text = dbe->Message();
+    else
+        text = QString::fromUtf8(e.what());
+    MessageBox(text, AppTitle(), Icon::Stop, BtnOk);
+}
+
+void Guard(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const db::AbortError&) {
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        MessageBox(QStringLiteral("Onbekende fout"), AppTitle(), Icon::Stop, BtnOk);
+    }
+}
+
+// ---- Script -------------------------------------------------------------
+
+Script::Script() : previous_(ActiveScript()) { ActiveScript() = this; }
+Script::~Script() { ActiveScript() = previous_; }
+Script* Script::Active() { return ActiveScript(); }
+
+void Script::Answer(int modalResult) { answers_.push_back(modalResult); }
+void Script::AnswerFile(const QString& path) { files_.push_back(path); }
+void Script::OnModal(const QString& formName, std::function<int(QDialog*)> handler) {
+    modals_.emplace_back(formName, std::move(handler));
+}
+
+std::vector<Shown> Script::Messages() const {
+    std::vector<Shown> out;
+    for (const auto& s : log_)
+        if (s.kind == Shown::Message) out.push_back(s);
+    return out;
+}
+
+int Script::NextAnswer(int buttons) {
+    if (answers_.empty()) return FirstButtonResult(buttons);
+    const int a = answers_.front();
+    answers_.erase(answers_.begin());
+    return a;
+}
+
+QString Script::NextFile() { return files_.isEmpty() ? QString() : files_.takeFirst(); }
+
+std::optional<std::function<int(QDialog*)>> Script::TakeModal(const QString& formName) {
+    for (auto it = modals_.begin(); it != modals_.end(); ++it) {
+        if (it->first.isEmpty() || it->first == formName) {
+            auto h = std::move(it->second);
+            modals_.erase(it);
+            return h;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace ui
