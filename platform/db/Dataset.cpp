@@ -1,0 +1,1286 @@
+#include "platform/db/Dataset.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/db/TableFile.h"
+
+namespace db {
+
+namespace {
+
+const QVariant& NullValue() {
+    static const QVariant v;
+    return v;
+}
+
+int Rank(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return 0;
+    const int t = v.typeId();
+    if (t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Int) return 1;
+    return 2;
+}
+
+QString FoldAscii(const QString& s) {
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
+    return r;
+}
+
+int CompareStored(const QVariant& a, const QVariant& b, bool nocase) {
+    const int ra = Rank(a), rb = Rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
+    if (ra == 1) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    // Text compares as the table file orders it: by code point, or with
+    // ASCII letters folded for case-insensitive indexes.
+    const QString x = nocase ? FoldAscii(a.toString()) : a.toString();
+    const QString y = nocase ? FoldAscii(b.toString()) : b.toString();
+    const int c = QString::compare(x, y, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+QStringList SplitNames(const QString& s) {
+    QStringList out;
+    for (const auto& p : s.split(';', Qt::SkipEmptyParts)) out << p.trimmed();
+    return out;
+}
+
+}  // namespace
+
+Dataset::Dataset(const QString& name) : name_(name) { active_ = &cur_; }
+
+Dataset::~Dataset() {
+    try {
+        if (Active()) {
+            state_ = DsState::Browse;  // drop a pending edit without posting
+            Close();
+        }
+    } catch (...) {
+    }
+    if (master_) master_->Unlisten(masterListen_);
+    for (DataSource* s : std::vector<DataSource*>(sources_)) s->SetDataSet(nullptr);
+}
+
+void Dataset::CheckActive() const {
+    if (state_ == DsState::Inactive)
+        throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(name_.isEmpty() ? tableName_ : name_));
+}
+
+// ---- Configuration ---------------------------------------------------------------
+
+void Dataset::SetDatabaseName(const QString& folder) {
+    if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
+    folder_ = folder;
+}
+
+void Dataset::SetTableName(const QString& fileName) {
+    if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
+    tableName_ = fileName;
+}
+
+void Dataset::SetFieldNames(const QStringList& names) { declared_ = names; }
+
+Field& Dataset::AddCalcField(const QString& name, FieldType type, int size) {
+    fields_.push_back(std::make_unique<Field>(this, name, type, size, FieldKind::Calculated));
+    AssignBufferIndexes();
+    return *fields_.back();
+}
+
+Field& Dataset::AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDs, const QString& keyFields,
+                               const QString& lookupKeyFields, const QString& resultField) {
+    fields_.push_back(std::make_unique<Field>(this, name, type, size, FieldKind::Lookup));
+    Field& f = *fields_.back();
+    f.lookupDataSet = lookupDs;
+    f.keyFields = keyFields;
+    f.lookupKeyFields = lookupKeyFields;
+    f.lookupResultField = resultField;
+    AssignBufferIndexes();
+    return f;
+}
+
+void Dataset::SetIndexName(const QString& name) {
+    indexName_ = name;
+    indexFieldNames_.clear();
+    if (!Active()) return;
+    CheckBrowseMode();
+    const qint64 keep = currentRowid_;
+    OpenCommon();
+    RebuildView();
+    const int p = PosOf(keep);
+    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    Notify(DataEvent::DataSetChange);
+}
+
+void Dataset::SetIndexFieldNames(const QString& fields) {
+    const QString keepName = fields;
+    SetIndexName(QString());
+    indexFieldNames_ = keepName;
+    if (!Active()) return;
+    const qint64 keep = currentRowid_;
+    OpenCommon();
+    RebuildView();
+    const int p = PosOf(keep);
+    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    Notify(DataEvent::DataSetChange);
+}
+
+QStringList Dataset::IndexFields() const { return index_.fields; }
+
+void Dataset::SetMasterSource(DataSource* master, const QString& masterFields) {
+    if (master_) master_->Unlisten(masterListen_);
+    master_ = master;
+    masterFields_ = SplitNames(masterFields);
+    masterListen_ = 0;
+    if (master_) {
+        masterListen_ = master_->Listen([this](DataEvent e, Field* f) {
+            if (e == DataEvent::Detach) {
+                master_ = nullptr;
+                return;
+            }
+            if (e == DataEvent::RecordChange || e == DataEvent::DataSetChange ||
+                (e == DataEvent::FieldChange && f && masterFields_.contains(f->FieldName(), Qt::CaseInsensitive)))
+                MasterChanged();
+        });
+    }
+    if (Active()) MasterChanged();
+}
+
+// ---- Opening ------------------------------------------------------------------
+
+void Dataset::OpenSource() {
+    if (tableName_.isEmpty()) throw DbError(GeneralError, QStringLiteral("%1: geen tabelnaam").arg(name_));
+    file_ = TableFile::Open(folder_, tableName_);
+}
+
+void Dataset::CloseSource() { file_.reset(); }
+
+QString Dataset::FilePath() const { return file_ ? file_->Path() : TableFile::ResolvePath(folder_, tableName_); }
+
+const TableDef& Dataset::FileDef() const {
+    static const TableDef empty;
+    return file_ ? file_->Def() : empty;
+}
+
+bool Dataset::HasFieldInFile(const QString& name) const { return FileDef().Field(name) != nullptr; }
+
+void Dataset::BindFieldsToFile() {
+    const TableDef& def = FileDef();
+    QStringList names = declared_;
+    if (names.isEmpty())
+        for (const auto& f : def.fields) names << f.name;
+    std::vector<std::unique_ptr<Field>> data, others;
+    for (auto& f : fields_) (f->Kind() == FieldKind::Data ? data : others).push_back(std::move(f));
+    std::vector<std::unique_ptr<Field>> bound;
+    for (const auto& n : names) {
+        const FieldDef* fd = def.Field(n);
+        if (!fd)
+            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, def.fileName), FilePath());
+        auto it = std::find_if(data.begin(), data.end(), [&](const auto& f) {
+            return f && f->FieldName().compare(fd->name, Qt::CaseInsensitive) == 0 && f->DataType() == fd->type;
+        });
+        std::unique_ptr<Field> f;
+        if (it != data.end()) {
+            f = std::move(*it);
+        } else {
+            f = std::make_unique<Field>(this, fd->name, fd->type, fd->size, FieldKind::Data);
+        }
+        f->required = fd->required;
+        f->minValue = fd->minValue;
+        f->maxValue = fd->maxValue;
+        bound.push_back(std::move(f));
+    }
+    storedCount_ = int(bound.size());
+    for (auto& f : others) bound.push_back(std::move(f));
+    fields_ = std::move(bound);
+    AssignBufferIndexes();
+}
+
+void Dataset::AssignBufferIndexes() {
+    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->bufferIndex = int(i);
+    cur_ = BlankRecord();
+}
+
+std::vector<QVariant> Dataset::BlankRecord() const {
+    std::vector<QVariant> r(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (IsTextType(fields_[i]->DataType())) r[i] = QString();
+    return r;
+}
+
+void Dataset::OpenCommon() {
+    // Resolve the current index.
+    const TableDef& def = FileDef();
+    index_ = IndexDef();
+    if (!indexFieldNames_.isEmpty()) {
+        index_.fields = SplitNames(indexFieldNames_);
+        for (const auto& i : def.indexes)
+            if (i.fields == index_.fields) index_ = i;
+    } else if (indexName_.isEmpty()) {
+        index_ = def.primaryKey.isEmpty() ? IndexDef() : def.PrimaryIndex();
+    } else {
+        const IndexDef* i = def.Index(indexName_);
+        if (!i) throw DbError(GeneralError, QStringLiteral("Index '%1' niet gevonden in %2").arg(indexName_, def.fileName), FilePath());
+        index_ = *i;
+    }
+    for (const auto& f : index_.fields)
+        if (!def.Field(f))
+            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f, def.fileName), FilePath());
+}
+
+void Dataset::Open() {
+    if (Active()) return;
+    OpenSource();
+    try {
+        BindFieldsToFile();
+        OpenCommon();
+        state_ = DsState::Browse;
+        modified_ = false;
+        active_ = &cur_;
+        RebuildView();
+        if (view_.empty()) SetEmptyPosition(); else {
+            pos_ = 0;
+            if (!LoadCurrent()) SetEmptyPosition();
+            bof_ = true;
+            eof_ = view_.empty();
+        }
+    } catch (...) {
+        state_ = DsState::Inactive;
+        CloseSource();
+        throw;
+    }
+    if (AfterOpen) AfterOpen(*this);
+    Notify(DataEvent::DataSetChange);
+}
+
+void Dataset::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    state_ = DsState::Inactive;
+    modified_ = false;
+    view_.clear();
+    posMap_.clear();
+    posValid_ = false;
+    pos_ = -1;
+    currentRowid_ = -1;
+    bof_ = eof_ = true;
+    active_ = &cur_;
+    cur_ = BlankRecord();
+    CloseSource();
+    Notify(DataEvent::DataSetChange);
+}
+
+// ---- The view -------------------------------------------------------------------
+
+std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
+    std::vector<OrderCol> cols;
+    const TableDef& def = FileDef();
+    for (const auto& name : index_.fields) {
+        const FieldDef* f = def.Field(name);
+        cols.push_back({f->name, f->type, index_.descending, index_.caseInsensitive && IsTextType(f->type)});
+    }
+    return cols;
+}
+
+QString Dataset::OrderBy() const {
+    QStringList parts;
+    for (const auto& c : OrderColumns())
+        parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                     (c.desc ? QStringLiteral(" DESC") : QString());
+    parts << QStringLiteral("rowid");
+    return parts.join(',');
+}
+
+QVariant Dataset::KeyValue(const QString& field, const QVariant& v) const {
+    const FieldDef* fd = FileDef().Field(field);
+    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, FileDef().fileName));
+    Field tmp(nullptr, fd->name, fd->type, fd->size, FieldKind::Data);
+    return ToStorage(fd->type, tmp.Convert(v));
+}
+
+QVariantList Dataset::MasterValues() const {
+    QVariantList out;
+    Dataset* m = master_ ? master_->DataSet() : nullptr;
+    for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+        QVariant v;
+        if (m && m->Active())
+            if (Field* f = m->FindField(masterFields_[i])) v = f->Value();
+        out << KeyValue(index_.fields[i], v);
+    }
+    return out;
+}
+
+void Dataset::BuildWhere(QString& where, QVariantList& params) const {
+    QStringList conds;
+    const auto cols = OrderColumns();
+    auto colExpr = [&](size_t i) { return QuoteIdent(cols[i].column); };
+    auto collate = [&](size_t i) { return cols[i].nocase ? QStringLiteral(" COLLATE NOCASE") : QString(); };
+    if (master_) {
+        const QVariantList mv = MasterValues();
+        for (int i = 0; i < mv.size(); ++i) {
+            conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
+            params << mv[i];
+        }
+    }
+    if (hasRange_) {
+        for (int i = 0; i < rangeStart_.size() && i < int(cols.size()); ++i) {
+            const QVariant lo = rangeStart_[i];
+            const QVariant hi = i < rangeEnd_.size() ? rangeEnd_[i] : QVariant();
+            if (CompareStored(lo, hi, cols[size_t(i)].nocase) == 0) {
+                conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
+                params << lo;
+                continue;
+            }
+            // In a descending index the range starts at the high end.
+            const QVariant& first = cols[size_t(i)].desc ? hi : lo;
+            const QVariant& last = cols[size_t(i)].desc ? lo : hi;
+            if (!first.isNull()) {
+                conds << colExpr(size_t(i)) + QStringLiteral(" >= ?") + collate(size_t(i));
+                params << first;
+            }
+            if (last.isNull()) {
+                if (Rank(first) != 2) conds << colExpr(size_t(i)) + QStringLiteral(" IS NULL");
+            } else {
+                conds << colExpr(size_t(i)) + QStringLiteral(" <= ?") + collate(size_t(i));
+                params << last;
+            }
+        }
+    }
+    if (filtered_ && !filter_.IsTrue()) {
+        QString f;
+        AddFilterSql(filter_, f, params);
+        conds << f;
+    }
+    where = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
+}
+
+void Dataset::AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const {
+    using Op = Filter::Op;
+    switch (f.op()) {
+        case Op::True: sql += QStringLiteral("1"); return;
+        case Op::And:
+        case Op::Or: {
+            if (f.parts().empty()) {
+                sql += f.op() == Op::And ? QStringLiteral("1") : QStringLiteral("0");
+                return;
+            }
+            sql += '(';
+            bool first = true;
+            for (const auto& p : f.parts()) {
+                if (!first) sql += f.op() == Op::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+                first = false;
+                AddFilterSql(p, sql, params);
+            }
+            sql += ')';
+            return;
+        }
+        case Op::Not:
+            sql += QStringLiteral("NOT (");
+            AddFilterSql(f.parts().front(), sql, params);
+            sql += ')';
+            return;
+        default: break;
+    }
+    const FieldDef* fd = FileDef().Field(f.field());
+    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f.field(), FileDef().fileName));
+    const QString col = QuoteIdent(fd->name);
+    const bool text = IsTextType(fd->type);
+    auto value = [&](const QVariant& v) {
+        if (text) {
+            // Filters compare the whole text typed, not cut to the field's width.
+            QString s = v.toString();
+            while (!s.isEmpty() && s.back() == ' ') s.chop(1);
+            return QVariant(s);
+        }
+        return KeyValue(fd->name, v);
+    };
+    switch (f.op()) {
+        case Op::Eq: sql += col + QStringLiteral(" IS ?"); params << value(f.value()); break;
+        case Op::Ne: sql += col + QStringLiteral(" IS NOT ?"); params << value(f.value()); break;
+        case Op::Lt: sql += col + QStringLiteral(" < ?"); params << value(f.value()); break;
+        case Op::Le: sql += col + QStringLiteral(" <= ?"); params << value(f.value()); break;
+        case Op::Gt: sql += col + QStringLiteral(" > ?"); params << value(f.value()); break;
+        case Op::Ge: sql += col + QStringLiteral(" >= ?"); params << value(f.value()); break;
+        case Op::Blank: sql += text ? col + QStringLiteral(" = ''") : col + QStringLiteral(" IS NULL"); break;
+        case Op::NotBlank: sql += text ? col + QStringLiteral(" <> ''") : col + QStringLiteral(" IS NOT NULL"); break;
+        case Op::Contains:
+            sql += f.nocase() ? QStringLiteral("instr(vx_fold(%1), vx_fold(?)) > 0").arg(col)
+                              : QStringLiteral("instr(%1, ?) > 0").arg(col);
+            params << f.value().toString();
+            break;
+        case Op::StartsWith:
+            sql += f.nocase() ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
+                              : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col);
+            params << f.value().toString() << f.value().toString();
+            break;
+        case Op::In: {
+            QStringList marks;
+            for (const auto& v : f.value().toList()) {
+                marks << QStringLiteral("?");
+                params << value(v);
+            }
+            sql += marks.isEmpty() ? QStringLiteral("0") : col + QStringLiteral(" IN (") + marks.join(',') + ')';
+            break;
+        }
+        default: sql += QStringLiteral("1");
+    }
+}
+
+void Dataset::LoadView(std::vector<qint64>& rowids) {
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    Stmt s = file_->Prepare(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
+    s.BindAll(params);
+    while (s.Step()) rowids.push_back(s.Int64(0));
+}
+
+bool Dataset::SourceStale() {
+    file_->Sync();
+    return viewGen_ != file_->Generation();
+}
+
+void Dataset::Freshen() {
+    if (!SourceStale()) return;
+    if (!ApplyChanges()) RebuildView();
+}
+
+void Dataset::RebuildView() {
+    if (file_) file_->Sync();
+    std::vector<qint64> rows;
+    rows.reserve(view_.size());
+    LoadView(rows);
+    if (filtered_ && OnFilterRecord) {
+        std::vector<qint64> kept;
+        kept.reserve(rows.size());
+        for (qint64 r : rows)
+            if (PassesCallbackFilter(r)) kept.push_back(r);
+        rows.swap(kept);
+    }
+    view_.swap(rows);
+    viewGen_ = file_ ? file_->Generation() : viewGen_ + 1;
+    InvalidatePosMap();
+    // Keep the cursor on its record where it is still there.
+    if (currentRowid_ >= 0) {
+        const int p = PosOf(currentRowid_);
+        if (p >= 0) pos_ = p;
+    }
+    if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
+    if (pos_ < 0 && !view_.empty()) pos_ = 0;
+}
+
+bool Dataset::PassesCallbackFilter(qint64 rowid) {
+    if (!OnFilterRecord) return true;
+    std::vector<QVariant> buf = BlankRecord();
+    if (!FetchStored(rowid, buf)) return false;
+    CalcFields(buf);
+    std::vector<QVariant>* saved = active_;
+    active_ = &buf;
+    bool ok = false;
+    try {
+        ok = OnFilterRecord(*this);
+    } catch (...) {
+        active_ = saved;
+        throw;
+    }
+    active_ = saved;
+    return ok;
+}
+
+bool Dataset::Qualifies(qint64 rowid) {
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    Stmt s = file_->Prepare(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
+    s.Bind(1, rowid);
+    for (int i = 0; i < params.size(); ++i) s.Bind(i + 2, params[i]);
+    const bool there = s.Step();
+    if (!there) return false;
+    return !(filtered_ && OnFilterRecord) || PassesCallbackFilter(rowid);
+}
+
+std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
+    const auto cols = OrderColumns();
+    std::vector<QVariant> key;
+    if (cols.empty()) return key;
+    QStringList names;
+    for (const auto& c : cols) names << QuoteIdent(c.column);
+    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
+    s.Bind(1, rowid);
+    if (s.Step())
+        for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
+    else
+        key.resize(cols.size());
+    return key;
+}
+
+int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const {
+    const auto cols = OrderColumns();
+    const size_t n = std::min({a.size(), b.size(), cols.size()});
+    for (size_t i = 0; i < n; ++i) {
+        int c = CompareStored(a[i], b[i], cols[i].nocase);
+        if (cols[i].desc) c = -c;
+        if (c != 0) return c;
+    }
+    if (ra < 0 || rb < 0) return 0;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+void Dataset::PlaceInView(qint64 rowid, const std::vector<QVariant>*) {
+    const std::vector<QVariant> key = OrderKeyOf(rowid);
+    size_t lo = 0, hi = view_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (CompareKeys(OrderKeyOf(view_[mid]), view_[mid], key, rowid) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    view_.insert(view_.begin() + long(lo), rowid);
+    InvalidatePosMap();
+}
+
+bool Dataset::ApplyChanges() {
+    std::vector<TableFile::Change> changes;
+    if (!file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
+    for (const auto& c : changes) {
+        const int p = PosOf(c.rowid);
+        if (p >= 0) {
+            view_.erase(view_.begin() + p);
+            InvalidatePosMap();
+            if (pos_ > p) --pos_;
+        }
+        if (c.op != ChangeOp::Delete && Qualifies(c.rowid)) PlaceInView(c.rowid, nullptr);
+    }
+    viewGen_ = file_->Generation();
+    if (currentRowid_ >= 0) {
+        const int p = PosOf(currentRowid_);
+        if (p >= 0) pos_ = p;
+    }
+    if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
+    return true;
+}
+
+int Dataset::PosOf(qint64 rowid) {
+    if (rowid < 0) return -1;
+    if (!posValid_) {
+        posMap_.clear();
+        posMap_.reserve(view_.size());
+        for (size_t i = 0; i < view_.size(); ++i) posMap_.emplace(view_[i], int(i));
+        posValid_ = true;
+    }
+    auto it = posMap_.find(rowid);
+    return it == posMap_.end() ? -1 : it->second;
+}
+
+bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
+    QStringList names;
+    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
+    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(',')));
+    s.Bind(1, rowid);
+    if (!s.Step()) return false;
+    buf.resize(fields_.size());
+    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = FromStorage(fields_[size_t(i)]->DataType(), s.Column(i));
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    return true;
+}
+
+bool Dataset::LoadCurrent() {
+    if (pos_ < 0 || pos_ >= int(view_.size())) return false;
+    const qint64 rowid = view_[size_t(pos_)];
+    std::vector<QVariant> buf = BlankRecord();
+    if (!FetchStored(rowid, buf)) return false;
+    CalcFields(buf);
+    cur_.swap(buf);
+    currentRowid_ = rowid;
+    return true;
+}
+
+void Dataset::SetEmptyPosition() {
+    pos_ = -1;
+    currentRowid_ = -1;
+    cur_ = BlankRecord();
+    bof_ = eof_ = true;
+}
+
+void Dataset::MoveToPos(int p) {
+    if (view_.empty()) {
+        SetEmptyPosition();
+        Notify(DataEvent::RecordChange);
+        return;
+    }
+    pos_ = std::clamp(p, 0, int(view_.size()) - 1);
+    if (!LoadCurrent()) {
+        // The record went away under us: reread the view and take the nearest.
+        RebuildView();
+        if (view_.empty()) {
+            SetEmptyPosition();
+            Notify(DataEvent::RecordChange);
+            return;
+        }
+        pos_ = std::clamp(p, 0, int(view_.size()) - 1);
+        if (!LoadCurrent()) SetEmptyPosition();
+    }
+    bof_ = eof_ = false;
+    Notify(DataEvent::RecordChange);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void Dataset::CalcFields(std::vector<QVariant>& buf) {
+    if (size_t(storedCount_) == fields_.size() && !OnCalcFields) return;
+    std::vector<QVariant>* savedBuf = active_;
+    const DsState savedState = state_;
+    active_ = &buf;
+    state_ = DsState::CalcFields;
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    try {
+        if (OnCalcFields) OnCalcFields(*this);
+        for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) {
+            Field& f = *fields_[i];
+            if (f.Kind() != FieldKind::Lookup || !f.lookupDataSet || !f.lookupDataSet->Active()) continue;
+            QVariantList keys;
+            for (const auto& k : SplitNames(f.keyFields)) {
+                Field* kf = FindField(k);
+                keys << (kf ? kf->Value() : QVariant());
+            }
+            const QVariant v = f.lookupDataSet->Lookup(f.lookupKeyFields, keys, f.lookupResultField);
+            buf[i] = v.isNull() ? QVariant() : f.Convert(v);
+        }
+    } catch (const std::exception&) {
+        // A calculation that fails leaves its fields blank.
+    }
+    active_ = savedBuf;
+    state_ = savedState;
+}
+
+// ---- Navigation ---------------------------------------------------------------------
+
+void Dataset::First() {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    MoveToPos(0);
+    bof_ = true;
+    if (view_.empty()) eof_ = true;
+}
+
+void Dataset::Last() {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    MoveToPos(int(view_.size()) - 1);
+    eof_ = true;
+    if (view_.empty()) bof_ = true;
+}
+
+void Dataset::Next() {
+    CheckActive();
+    CheckBrowseMode();
+    if (pos_ >= 0 && pos_ + 1 < int(view_.size())) {
+        MoveToPos(pos_ + 1);
+    } else {
+        eof_ = true;
+    }
+}
+
+void Dataset::Prior() {
+    CheckActive();
+    CheckBrowseMode();
+    if (pos_ > 0) {
+        MoveToPos(pos_ - 1);
+    } else {
+        bof_ = true;
+    }
+}
+
+int Dataset::MoveBy(int distance) {
+    CheckActive();
+    CheckBrowseMode();
+    if (view_.empty() || distance == 0) return 0;
+    const int target = std::clamp(pos_ + distance, 0, int(view_.size()) - 1);
+    const int moved = target - pos_;
+    if (moved != 0) MoveToPos(target);
+    if (pos_ + distance >= int(view_.size())) eof_ = true;
+    if (pos_ + distance < 0 || (distance < 0 && moved > distance)) bof_ = true;
+    return moved;
+}
+
+bool Dataset::IsEmpty() { return RecordCount() == 0; }
+
+int Dataset::RecordCount() {
+    CheckActive();
+    Freshen();
+    return int(view_.size());
+}
+
+int Dataset::RecNo() const {
+    if (state_ == DsState::Insert) return 0;
+    return pos_ + 1;
+}
+
+void Dataset::SetRecNo(int recNo) {
+    CheckActive();
+    CheckBrowseMode();
+    MoveToPos(recNo - 1);
+}
+
+void Dataset::Refresh() {
+    CheckActive();
+    CheckBrowseMode();
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition();
+    else if (!LoadCurrent()) MoveToPos(pos_);
+    Notify(DataEvent::DataSetChange);
+}
+
+Dataset::Bookmark Dataset::GetBookmark() const { return currentRowid_; }
+
+bool Dataset::BookmarkValid(Bookmark b) {
+    CheckActive();
+    Freshen();
+    return PosOf(b) >= 0;
+}
+
+void Dataset::GotoBookmark(Bookmark b) {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    int p = PosOf(b);
+    if (p < 0) {
+        RebuildView();
+        p = PosOf(b);
+    }
+    if (p < 0) throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+    MoveToPos(p);
+}
+
+bool Dataset::GotoCurrent(Dataset& other) {
+    CheckActive();
+    if (!other.Active() || other.currentRowid_ < 0 || other.FilePath() != FilePath()) return false;
+    CheckBrowseMode();
+    Freshen();
+    int p = PosOf(other.currentRowid_);
+    if (p < 0) {
+        RebuildView();
+        p = PosOf(other.currentRowid_);
+    }
+    if (p < 0) return false;
+    MoveToPos(p);
+    return true;
+}
+
+// ---- Keys --------------------------------------------------------------------------
+
+QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    QStringList conds;
+    const auto order = OrderColumns();
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef* fd = FileDef().Field(fields[i]);
+        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(fields[i], FileDef().fileName));
+        const QString col = QuoteIdent(fd->name);
+        const bool text = IsTextType(fd->type);
+        const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
+        const bool nocase = text && (opts.caseInsensitive || idxNocase);
+        const QVariant v = KeyValue(fd->name, values.value(i));
+        if (text && opts.partialKey && i == fields.size() - 1) {
+            conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
+                             : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
+            params << v << v;
+        } else if (nocase) {
+            conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
+            params << v;
+        } else {
+            conds << col + QStringLiteral(" IS ?");
+            params << v;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
+                            .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")),
+                                 OrderBy())
+                            .arg(limit);
+    Stmt s = file_->Prepare(sql);
+    s.BindAll(params);
+    QList<qint64> out;
+    while (s.Step()) out << s.Int64(0);
+    return out;
+}
+
+bool Dataset::FindKey(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    if (values.size() > fields.size() || fields.isEmpty())
+        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
+    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
+    for (qint64 r : cands) {
+        int p = PosOf(r);
+        if (p < 0 && SourceStale()) {
+            Freshen();
+            p = PosOf(r);
+        }
+        if (p >= 0) {
+            MoveToPos(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dataset::FindNearest(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    const QStringList fields = IndexFields();
+    std::vector<QVariant> key;
+    for (int i = 0; i < values.size() && i < fields.size(); ++i) key.push_back(KeyValue(fields[i], values[i]));
+    size_t lo = 0, hi = view_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        std::vector<QVariant> k = OrderKeyOf(view_[mid]);
+        k.resize(key.size());
+        if (CompareKeys(k, -1, key, -1) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo >= view_.size()) {
+        MoveToPos(int(view_.size()) - 1);
+        eof_ = true;
+    } else {
+        MoveToPos(int(lo));
+    }
+}
+
+void Dataset::SetKey() {
+    CheckActive();
+    CheckBrowseMode();
+    keyBuf_ = BlankRecord();
+    active_ = &keyBuf_;
+    state_ = DsState::SetKey;
+}
+
+void Dataset::EditKey() {
+    CheckActive();
+    CheckBrowseMode();
+    if (keyBuf_.size() != fields_.size()) keyBuf_ = BlankRecord();
+    active_ = &keyBuf_;
+    state_ = DsState::SetKey;
+}
+
+bool Dataset::GotoKey() {
+    QVariantList values;
+    for (const auto& f : IndexFields()) {
+        Field* fld = FindField(f);
+        values << (fld ? keyBuf_[size_t(fld->bufferIndex)] : QVariant());
+    }
+    active_ = &cur_;
+    state_ = DsState::Browse;
+    return FindKey(values);
+}
+
+void Dataset::GotoNearest() {
+    QVariantList values;
+    for (const auto& f : IndexFields()) {
+        Field* fld = FindField(f);
+        values << (fld ? keyBuf_[size_t(fld->bufferIndex)] : QVariant());
+    }
+    active_ = &cur_;
+    state_ = DsState::Browse;
+    FindNearest(values);
+}
+
+void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    for (int i = 0; i < start.size() && i < fields.size(); ++i) rangeStart_ << KeyValue(fields[i], start[i]);
+    for (int i = 0; i < end.size() && i < fields.size(); ++i) rangeEnd_ << KeyValue(fields[i], end[i]);
+    hasRange_ = true;
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    bof_ = true;
+    Notify(DataEvent::DataSetChange);
+}
+
+void Dataset::CancelRange() {
+    CheckActive();
+    CheckBrowseMode();
+    hasRange_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition(); else MoveToPos(pos_ < 0 ? 0 : pos_);
+    Notify(DataEvent::DataSetChange);
+}
+
+bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
+    CheckActive();
+    CheckBrowseMode();
+    const QList<qint64> cands = Candidates(SplitNames(fields), values, opts, 64);
+    for (qint64 r : cands) {
+        int p = PosOf(r);
+        if (p < 0 && SourceStale()) {
+            Freshen();
+            p = PosOf(r);
+        }
+        if (p >= 0) {
+            MoveToPos(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
+    CheckActive();
+    const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
+    if (cands.isEmpty()) return {};
+    const QStringList names = SplitNames(resultFields);
+    QStringList cols;
+    std::vector<FieldType> types;
+    for (const auto& n : names) {
+        const FieldDef* fd = FileDef().Field(n);
+        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FileDef().fileName));
+        cols << QuoteIdent(fd->name);
+        types.push_back(fd->type);
+    }
+    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
+    s.Bind(1, cands.front());
+    if (!s.Step()) return {};
+    if (names.size() == 1) return FromStorage(types[0], s.Column(0));
+    QVariantList out;
+    for (int i = 0; i < names.size(); ++i) out << FromStorage(types[size_t(i)], s.Column(i));
+    return out;
+}
+
+// ---- Filters ------------------------------------------------------------------------
+
+void Dataset::SetFilter(const Filter& f) {
+    filter_ = f;
+    if (Active() && filtered_) {
+        CheckBrowseMode();
+        RebuildView();
+        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+        bof_ = true;
+        Notify(DataEvent::DataSetChange);
+    }
+}
+
+void Dataset::SetFiltered(bool on) {
+    if (filtered_ == on && !(on && Active())) return;
+    filtered_ = on;
+    if (Active()) {
+        CheckBrowseMode();
+        RebuildView();
+        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+        bof_ = true;
+        Notify(DataEvent::DataSetChange);
+    }
+}
+
+// ---- Editing --------------------------------------------------------------------------
+
+void Dataset::CheckBrowseMode() {
+    CheckActive();
+    if (state_ == DsState::SetKey) {
+        active_ = &cur_;
+        state_ = DsState::Browse;
+        return;
+    }
+    if (state_ == DsState::Edit || state_ == DsState::Insert) {
+        UpdateRecord();
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+void Dataset::UpdateRecord() {
+    if (state_ == DsState::Edit || state_ == DsState::Insert) Notify(DataEvent::UpdateData);
+}
+
+void Dataset::Insert() {
+    CheckActive();
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    CheckBrowseMode();
+    if (BeforeInsert) BeforeInsert(*this);
+    savedPos_ = pos_;
+    cur_ = BlankRecord();
+    currentRowid_ = -1;
+    state_ = DsState::Insert;
+    CalcFields(cur_);
+    if (OnNewRecord) OnNewRecord(*this);
+    modified_ = false;
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterInsert) AfterInsert(*this);
+}
+
+void Dataset::Append() { Insert(); }
+
+void Dataset::Edit() {
+    CheckActive();
+    if (state_ == DsState::Edit || state_ == DsState::Insert) return;
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    if (state_ == DsState::SetKey) CheckBrowseMode();
+    if (pos_ < 0) {
+        Insert();
+        return;
+    }
+    if (BeforeEdit) BeforeEdit(*this);
+    if (!LoadCurrent())
+        throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
+    state_ = DsState::Edit;
+    modified_ = false;
+    Notify(DataEvent::StateChange);
+}
+
+void Dataset::WriteRecord() {
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < storedCount_; ++i) {
+        const Field& f = *fields_[size_t(i)];
+        const QVariant& v = cur_[size_t(i)];
+        const bool blank = v.isNull() || !v.isValid() || (IsTextType(f.DataType()) && v.toString().isEmpty());
+        if (f.required && blank)
+            throw DbError(RequiredError, QStringLiteral("Veld '%1' moet een waarde hebben").arg(f.FieldName()), FilePath());
+        if (!blank && !f.minValue.isNull() && v.toDouble() < f.minValue.toDouble())
+            throw DbError(MinValueError,
+                          QStringLiteral("Waarde van veld '%1' is kleiner dan %2").arg(f.FieldName(), f.minValue.toString()), FilePath());
+        if (!blank && !f.maxValue.isNull() && v.toDouble() > f.maxValue.toDouble())
+            throw DbError(MaxValueError,
+                          QStringLiteral("Waarde van veld '%1' is groter dan %2").arg(f.FieldName(), f.maxValue.toString()), FilePath());
+        cols << f.FieldName();
+        values << ToStorage(f.DataType(), v);
+    }
+    if (state_ == DsState::Insert) {
+        currentRowid_ = file_->Insert(cols, values);
+    } else {
+        file_->Update(currentRowid_, cols, values);
+    }
+}
+
+void Dataset::Post() {
+    CheckActive();
+    if (state_ != DsState::Edit && state_ != DsState::Insert) return;
+    UpdateRecord();
+    if (BeforePost) BeforePost(*this);
+    if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
+    for (;;) {
+        try {
+            WriteRecord();
+            break;
+        } catch (const DbError& e) {
+            DataAction action = DataAction::Fail;
+            if (OnPostError) OnPostError(*this, e, action);
+            if (action == DataAction::Retry) continue;
+            if (action == DataAction::Abort) Abort();
+            throw;
+        }
+    }
+    state_ = DsState::Browse;
+    modified_ = false;
+    Freshen();
+    int p = PosOf(currentRowid_);
+    if (p < 0) {
+        // Posted outside this cursor's range or filter: stay nearby.
+        p = std::clamp(savedPos_ < 0 ? pos_ : pos_, 0, std::max(0, int(view_.size()) - 1));
+        pos_ = view_.empty() ? -1 : p;
+        if (pos_ >= 0) LoadCurrent(); else SetEmptyPosition();
+    } else {
+        pos_ = p;
+        LoadCurrent();
+        bof_ = eof_ = false;
+    }
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterPost) AfterPost(*this);
+}
+
+void Dataset::Cancel() {
+    CheckActive();
+    if (state_ == DsState::Insert) {
+        state_ = DsState::Browse;
+        modified_ = false;
+        pos_ = std::min(savedPos_, int(view_.size()) - 1);
+        if (pos_ >= 0 && LoadCurrent()) {
+            bof_ = eof_ = false;
+        } else {
+            SetEmptyPosition();
+            if (!view_.empty()) MoveToPos(0);
+        }
+    } else if (state_ == DsState::Edit) {
+        state_ = DsState::Browse;
+        modified_ = false;
+        if (!LoadCurrent()) MoveToPos(pos_);
+    } else {
+        return;
+    }
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void Dataset::Delete() {
+    CheckActive();
+    if (state_ == DsState::Insert) {
+        Cancel();
+        return;
+    }
+    if (state_ == DsState::Edit) Cancel();
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    if (pos_ < 0 || currentRowid_ < 0)
+        throw DbError(GeneralError, QStringLiteral("Kan deze bewerking niet uitvoeren op een lege tabel (%1)").arg(FileDef().fileName));
+    if (BeforeDelete) BeforeDelete(*this);
+    const int p = pos_;
+    file_->Delete(currentRowid_);
+    currentRowid_ = -1;
+    Freshen();
+    if (view_.empty()) {
+        SetEmptyPosition();
+        Notify(DataEvent::DataSetChange);
+    } else {
+        // The cursor stands on the record after the deleted one.
+        pos_ = std::min(p, int(view_.size()) - 1);
+        MoveToPos(pos_);
+        Notify(DataEvent::DataSetChange);
+    }
+    if (AfterDelete) AfterDelete(*this);
+}
+
+// ---- Fields --------------------------------------------------------------------------
+
+Field* Dataset::FindField(const QString& name) const {
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& Dataset::FieldByName(const QString& name) {
+    Field* f = FindField(name);
+    if (!f)
+        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' niet gevonden").arg(name_.isEmpty() ? tableName_ : name_, name));
+    return *f;
+}
+
+QVariantList Dataset::FieldValues(const QString& names) {
+    QVariantList out;
+    for (const auto& n : SplitNames(names)) out << FieldByName(n).Value();
+    return out;
+}
+
+const QVariant& Dataset::BufferValue(int index) const {
+    if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();
+    return (*active_)[size_t(index)];
+}
+
+void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
+    const size_t idx = size_t(f.bufferIndex);
+    if (state_ == DsState::CalcFields || state_ == DsState::SetKey) {
+        if (active_ && idx < active_->size()) (*active_)[idx] = typed;
+        return;
+    }
+    if (f.IsCalculated()) {
+        if (idx < cur_.size()) cur_[idx] = typed;
+        return;
+    }
+    if (state_ != DsState::Edit && state_ != DsState::Insert)
+        throw DbError(GeneralError, QStringLiteral("%1 is niet in bewerk- of invoegmodus").arg(name_.isEmpty() ? tableName_ : name_));
+    if (f.readOnly) throw DbError(GeneralError, QStringLiteral("Veld '%1' kan niet gewijzigd worden").arg(f.FieldName()));
+    cur_[idx] = typed;
+    modified_ = true;
+    if (f.OnChange) f.OnChange(f);
+    CalcFields(cur_);
+    Notify(DataEvent::FieldChange, &f);
+}
+
+// ---- Controls ------------------------------------------------------------------------
+
+void Dataset::DisableControls() { ++disableCount_; }
+
+void Dataset::EnableControls() {
+    if (disableCount_ > 0 && --disableCount_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        Notify(DataEvent::DataSetChange);
+    }
+}
+
+void Dataset::AttachSource(DataSource* s) {
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void Dataset::DetachSource(DataSource* s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end()); }
+
+void Dataset::Notify(DataEvent e, Field* f) {
+    if (disableCount_ > 0 && e != DataEvent::UpdateData) {
+        pendingChange_ = true;
+        return;
+    }
+    for (DataSource* s : std::vector<DataSource*>(sources_)) s->Notify(e, f);
+}
+
+void Dataset::MasterChanged() {
+    if (!Active()) return;
+    if (state_ == DsState::Edit || state_ == DsState::Insert) CheckBrowseMode();
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    bof_ = true;
+    Notify(DataEvent::DataSetChange);
+}
+
+// ---- Grids ----------------------------------------------------------------------------
+
+int Dataset::ViewSize() { return Active() ? int(view_.size()) : 0; }
+
+bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
+    if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
+    if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
+        values = cur_;
+        return true;
+    }
+    std::vector<QVariant> buf = BlankRecord();
+    if (!FetchStored(view_[size_t(pos)], buf)) return false;
+    CalcFields(buf);
+    values.swap(buf);
+    return true;
+}
+
+// ---- Transaction ------------------------------------------------------------------------
+
+Transaction::Transaction(std::initializer_list<Dataset*> datasets) {
+    for (Dataset* ds : datasets) {
+        auto f = ds->SharedFile();
+        if (!f) throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(ds->Name()));
+        if (std::find(files_.begin(), files_.end(), f) == files_.end()) files_.push_back(f);
+    }
+    size_t begun = 0;
+    try {
+        for (auto& f : files_) {
+            f->Begin();
+            ++begun;
+        }
+    } catch (...) {
+        for (size_t i = 0; i < begun; ++i) files_[i]->Rollback();
+        throw;
+    }
+}
+
+Transaction::~Transaction() {
+    if (!done_)
+        for (auto& f : files_) f->Rollback();
+}
+
+void Transaction::Commit() {
+    for (auto& f : files_) f->Commit();
+    done_ = true;
+}
+
+}  // namespace db

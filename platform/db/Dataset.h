@@ -1,0 +1,246 @@
+#pragma once
+
+// A cursor over one table file: its own index, range, filter, position and
+// state. Several datasets may work on one file; each sees the others' posts
+// after a refresh or a new lookup.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Filter.h"
+#include "platform/db/Schema.h"
+
+namespace db {
+
+class TableFile;
+
+enum class DsState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
+enum class DataAction { Fail, Abort, Retry };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
+
+class Dataset {
+public:
+    explicit Dataset(const QString& name = {});
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    const QString& Name() const { return name_; }
+
+    // ---- Configuration (before Open unless said otherwise)
+    void SetDatabaseName(const QString& folder);  // "" = the current folder
+    const QString& DatabaseName() const { return folder_; }
+    void SetTableName(const QString& fileName);
+    const QString& TableName() const { return tableName_; }
+    // The stored fields this dataset declares (default: all fields of the file).
+    void SetFieldNames(const QStringList& names);
+    Field& AddCalcField(const QString& name, FieldType type, int size = 0);
+    Field& AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDs,
+                          const QString& keyFields, const QString& lookupKeyFields, const QString& resultField);
+    // Index by name ("" = primary, or physical order when the file has no key),
+    // or by a list of fields "A;B". May be switched while open.
+    void SetIndexName(const QString& name);
+    const QString& IndexName() const { return indexName_; }
+    void SetIndexFieldNames(const QString& fields);
+    QStringList IndexFields() const;
+    // Master/detail: the detail shows the records whose first index fields
+    // equal the master's `masterFields` ("A;B").
+    void SetMasterSource(DataSource* master, const QString& masterFields);
+    DataSource* MasterSource() const { return master_; }
+    void SetReadOnly(bool ro) { readOnly_ = ro; }
+
+    // ---- Opening
+    virtual void Open();
+    virtual void Close();
+    void SetActive(bool on) { on ? Open() : Close(); }
+    bool Active() const { return state_ != DsState::Inactive; }
+    QString FilePath() const;
+    const TableDef& FileDef() const;  // the declaration in the file
+    bool HasFieldInFile(const QString& name) const;
+
+    // ---- Navigation
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty();
+    int RecordCount();         // after filter and range
+    int RecNo() const;         // 1-based position, 0 when none
+    void SetRecNo(int recNo);
+    void Refresh();
+
+    using Bookmark = qint64;
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(Bookmark b);
+    void GotoBookmark(Bookmark b);
+    // Positions this dataset on the current record of `other` (same file).
+    bool GotoCurrent(Dataset& other);
+
+    // ---- Keys, ranges, searching (current index)
+    bool FindKey(const QVariantList& values);
+    void FindNearest(const QVariantList& values);
+    void SetKey();             // key fields are then set through the fields
+    void EditKey();
+    bool GotoKey();
+    void GotoNearest();
+    void SetRange(const QVariantList& start, const QVariantList& end);
+    void CancelRange();
+    bool Locate(const QString& fields, const QVariantList& values, LocateOptions opts = {});
+    QVariant Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields);
+
+    // ---- Filters
+    void SetFilter(const Filter& f);
+    const Filter& GetFilter() const { return filter_; }
+    void SetFiltered(bool on);
+    bool Filtered() const { return filtered_; }
+    // A filter of the program's own code, evaluated per record (slower).
+    std::function<bool(Dataset&)> OnFilterRecord;
+
+    // ---- Editing
+    DsState State() const { return state_; }
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return modified_; }
+    void CheckBrowseMode();
+    void UpdateRecord();  // asks bound controls to write their pending edits
+
+    // ---- Fields
+    Field& FieldByName(const QString& name);
+    Field* FindField(const QString& name) const;
+    int FieldCount() const { return int(fields_.size()); }
+    Field& FieldAt(int i) const { return *fields_[size_t(i)]; }
+    QVariantList FieldValues(const QString& names);  // "A;B"
+
+    // ---- Events
+    std::function<void(Dataset&)> BeforePost, AfterPost, OnCalcFields, AfterScroll, AfterOpen, BeforeClose,
+        OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, BeforeDelete, AfterDelete, AfterCancel;
+    std::function<void(Dataset&, const DbError&, DataAction&)> OnPostError;
+
+    // ---- Controls
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // ---- Random access for grids (does not move the cursor)
+    int ViewSize();
+    // Values of all fields (stored, calculated, lookup) of the record at `pos`.
+    bool ReadRowAt(int pos, std::vector<QVariant>& values);
+    int CurrentPos() const { return pos_; }
+
+    // ---- Used by fields and data sources
+    const QVariant& BufferValue(int index) const;
+    void SetFieldValue(Field& f, const QVariant& typed);
+    void AttachSource(DataSource* s);
+    void DetachSource(DataSource* s);
+    void Notify(DataEvent e, Field* f = nullptr);
+    TableFile* File() const { return file_.get(); }
+    std::shared_ptr<TableFile> SharedFile() const { return file_; }
+
+protected:
+    // Where the records come from (a table file here; queries override).
+    virtual void OpenSource();
+    virtual void CloseSource();
+    virtual void LoadView(std::vector<qint64>& rowids);
+    virtual bool FetchStored(qint64 rowid, std::vector<QVariant>& buf);
+    virtual bool SourceStale();
+    virtual void Freshen();
+    void OpenCommon();
+
+    std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<QVariant>* active_ = nullptr;  // the buffer fields read
+    std::vector<QVariant> cur_;
+    std::vector<qint64> view_;
+    int pos_ = -1;
+    bool bof_ = true, eof_ = true;
+    DsState state_ = DsState::Inactive;
+
+private:
+    struct OrderCol { QString column; FieldType type; bool desc; bool nocase; };
+    void BindFieldsToFile();
+    void AssignBufferIndexes();
+    std::vector<QVariant> BlankRecord() const;
+    std::vector<OrderCol> OrderColumns() const;
+    QString OrderBy() const;
+    void BuildWhere(QString& where, QVariantList& params) const;
+    void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
+    void RebuildView();
+    bool ApplyChanges();
+    bool Qualifies(qint64 rowid);
+    void PlaceInView(qint64 rowid, const std::vector<QVariant>* storedKey);
+    std::vector<QVariant> OrderKeyOf(qint64 rowid);
+    int CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const;
+    int PosOf(qint64 rowid);
+    void InvalidatePosMap() { posValid_ = false; }
+    bool LoadCurrent();
+    void MoveToPos(int p);
+    void SetEmptyPosition();
+    void CalcFields(std::vector<QVariant>& buf);
+    bool PassesCallbackFilter(qint64 rowid);
+    void WriteRecord();
+    void CheckActive() const;
+    void MasterChanged();
+    QVariantList MasterValues() const;
+    QVariant KeyValue(const QString& field, const QVariant& v) const;
+    QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
+
+    QString name_;
+    QString folder_, tableName_;
+    QStringList declared_;
+    std::shared_ptr<TableFile> file_;
+    QString indexName_, indexFieldNames_;
+    IndexDef index_;
+    DataSource* master_ = nullptr;
+    int masterListen_ = 0;
+    QStringList masterFields_;
+    bool readOnly_ = false;
+    bool hasRange_ = false;
+    QVariantList rangeStart_, rangeEnd_;
+    Filter filter_;
+    bool filtered_ = false;
+    uint64_t viewGen_ = 0;
+    std::unordered_map<qint64, int> posMap_;
+    bool posValid_ = false;
+    bool modified_ = false;
+    qint64 currentRowid_ = -1;
+    int savedPos_ = -1;
+    std::vector<QVariant> keyBuf_;
+    DsState keyPrevState_ = DsState::Browse;
+    int disableCount_ = 0;
+    bool pendingChange_ = false;
+    std::vector<DataSource*> sources_;
+    int storedCount_ = 0;
+};
+
+// Runs work on several datasets as one transaction per table file: all or
+// nothing. Rolls back when destroyed without Commit.
+class Transaction {
+public:
+    explicit Transaction(std::initializer_list<Dataset*> datasets);
+    ~Transaction();
+    void Commit();
+
+private:
+    std::vector<std::shared_ptr<TableFile>> files_;
+    bool done_ = false;
+};
+
+}  // namespace db

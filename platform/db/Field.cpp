@@ -1,0 +1,287 @@
+#include "platform/db/Field.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Errors.h"
+
+namespace db {
+
+namespace {
+
+QVariant InvalidValue(const QString& text, const QString& field) {
+    throw DbError(GeneralError, QStringLiteral("'%1' is geen geldige waarde voor veld '%2'").arg(text, field));
+}
+
+QDate ParseDate(const QString& s, bool* ok) {
+    const QString t = s.trimmed();
+    *ok = true;
+    for (const char* fmt : {"d-M-yyyy", "d/M/yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(fmt));
+        if (d.isValid()) return d;
+    }
+    for (const char* fmt : {"d-M-yy", "d/M/yy", "d.M.yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(fmt));
+        if (d.isValid()) {
+            // Two-digit years slide with the current year.
+            const int yy = d.year() % 100;
+            const int cur = QDate::currentDate().year() % 100;
+            return QDate(yy <= cur ? 2000 + yy : 1900 + yy, d.month(), d.day());
+        }
+    }
+    *ok = false;
+    return {};
+}
+
+QString FloatText(double v) {
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains('e')) s = QString::number(v, 'f', 6);
+    return s.replace('.', Field::DecimalSeparator());
+}
+
+}  // namespace
+
+std::function<QString(const Field&, const QVariant&)>& Field::Formatter() {
+    static std::function<QString(const Field&, const QVariant&)> f;
+    return f;
+}
+
+QChar& Field::DecimalSeparator() {
+    static QChar sep = ',';
+    return sep;
+}
+
+Field::Field(Dataset* ds, const QString& name, FieldType type, int size, FieldKind kind)
+    : ds_(ds), name_(name), type_(type), size_(size), kind_(kind) {}
+
+QVariant Field::Value() const {
+    if (bufferIndex < 0) return {};
+    return ds_->BufferValue(bufferIndex);
+}
+
+bool Field::IsNull() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return true;
+    if (IsTextType(type_)) return v.toString().isEmpty();
+    return false;
+}
+
+QString Field::AsString() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return {};
+    switch (type_) {
+        case FieldType::Text:
+        case FieldType::Memo: return v.toString();
+        case FieldType::Int16:
+        case FieldType::Int32: return QString::number(v.toInt());
+        case FieldType::Float: return FloatText(v.toDouble());
+        case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Date: return v.toDate().toString(QStringLiteral("dd-MM-yyyy"));
+        case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    }
+    return v.toString();
+}
+
+int Field::AsInteger() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return 0;
+    switch (type_) {
+        case FieldType::Float: return int(std::lround(v.toDouble()));
+        case FieldType::Text:
+        case FieldType::Memo: {
+            bool ok = false;
+            const int i = v.toString().trimmed().toInt(&ok);
+            if (!ok && !v.toString().trimmed().isEmpty()) InvalidValue(v.toString(), name_);
+            return i;
+        }
+        case FieldType::Logical: return v.toBool() ? 1 : 0;
+        default: return v.toInt();
+    }
+}
+
+double Field::AsFloat() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return 0.0;
+    switch (type_) {
+        case FieldType::Date: return double(QDate(1899, 12, 30).daysTo(v.toDate()));
+        case FieldType::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            return double(QDate(1899, 12, 30).daysTo(dt.date())) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+        }
+        case FieldType::Time: return v.toTime().msecsSinceStartOfDay() / 86400000.0;
+        case FieldType::Text:
+        case FieldType::Memo: {
+            QString t = v.toString().trimmed();
+            t.replace(',', '.');
+            bool ok = false;
+            const double d = t.toDouble(&ok);
+            if (!ok && !t.isEmpty()) InvalidValue(v.toString(), name_);
+            return d;
+        }
+        default: return v.toDouble();
+    }
+}
+
+QDate Field::AsDate() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (type_ == FieldType::DateTime) return v.toDateTime().date();
+    if (IsTextType(type_)) {
+        bool ok;
+        return ParseDate(v.toString(), &ok);
+    }
+    return v.toDate();
+}
+
+QDateTime Field::AsDateTime() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (type_ == FieldType::Date) return QDateTime(v.toDate(), QTime(0, 0));
+    if (type_ == FieldType::Time) return QDateTime(QDate(1899, 12, 30), v.toTime());
+    return v.toDateTime();
+}
+
+QTime Field::AsTime() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return {};
+    if (type_ == FieldType::DateTime) return v.toDateTime().time();
+    return v.toTime();
+}
+
+bool Field::AsBoolean() const {
+    const QVariant v = Value();
+    if (v.isNull() || !v.isValid()) return false;
+    if (IsTextType(type_)) {
+        const QString t = v.toString().trimmed().toUpper();
+        return t == "TRUE" || t == "T" || t == "J" || t == "Y" || t == "1";
+    }
+    return v.toBool();
+}
+
+QString Field::DisplayText() const {
+    if (IsNull()) return {};
+    if (!displayFormat.isEmpty() && Formatter()) return Formatter()(*this, Value());
+    if (!displayFormat.isEmpty() && (type_ == FieldType::Date || type_ == FieldType::DateTime)) {
+        QString f = displayFormat;
+        f.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
+        return type_ == FieldType::Date ? AsDate().toString(f) : AsDateTime().toString(f);
+    }
+    return AsString();
+}
+
+QVariant Field::Convert(const QVariant& in) const {
+    if (in.isNull() || !in.isValid()) return IsTextType(type_) ? QVariant(QString()) : QVariant();
+    switch (type_) {
+        case FieldType::Text:
+        case FieldType::Memo: {
+            QString s = in.typeId() == QMetaType::QDate ? in.toDate().toString(QStringLiteral("dd-MM-yyyy")) : in.toString();
+            if (type_ == FieldType::Text && size_ > 0 && s.size() > size_) s.truncate(size_);
+            while (!s.isEmpty() && s.back() == ' ') s.chop(1);
+            return s;
+        }
+        case FieldType::Int16:
+        case FieldType::Int32: {
+            qint64 i = 0;
+            if (in.typeId() == QMetaType::QString) {
+                const QString t = in.toString().trimmed();
+                if (t.isEmpty()) return {};
+                bool ok = false;
+                i = t.toLongLong(&ok);
+                if (!ok) InvalidValue(in.toString(), name_);
+            } else if (in.typeId() == QMetaType::Double) {
+                const double d = in.toDouble();
+                if (!std::isfinite(d)) InvalidValue(in.toString(), name_);
+                i = std::llround(d);
+            } else {
+                i = in.toLongLong();
+            }
+            const qint64 lo = type_ == FieldType::Int16 ? -32768 : std::numeric_limits<int>::min();
+            const qint64 hi = type_ == FieldType::Int16 ? 32767 : std::numeric_limits<int>::max();
+            if (i < lo || i > hi)
+                throw DbError(GeneralError, QStringLiteral("%1 valt buiten het bereik van veld '%2' (%3 tot %4)")
+                                                .arg(i).arg(name_).arg(lo).arg(hi));
+            return QVariant(int(i));
+        }
+        case FieldType::Float: {
+            if (in.typeId() == QMetaType::QString) {
+                QString t = in.toString().trimmed();
+                if (t.isEmpty()) return {};
+                t.replace(',', '.');
+                bool ok = false;
+                const double d = t.toDouble(&ok);
+                if (!ok || !std::isfinite(d)) InvalidValue(in.toString(), name_);
+                return d;
+            }
+            const double d = in.toDouble();
+            if (!std::isfinite(d)) InvalidValue(in.toString(), name_);
+            return d;
+        }
+        case FieldType::Logical: {
+            if (in.typeId() == QMetaType::QString) {
+                const QString t = in.toString().trimmed().toUpper();
+                if (t.isEmpty()) return {};
+                if (t == "TRUE" || t == "T" || t == "J" || t == "Y" || t == "1") return true;
+                if (t == "FALSE" || t == "F" || t == "N" || t == "0") return false;
+                InvalidValue(in.toString(), name_);
+            }
+            return in.toBool();
+        }
+        case FieldType::Date: {
+            if (in.typeId() == QMetaType::QDate) return in.toDate().isValid() ? in : QVariant();
+            if (in.typeId() == QMetaType::QDateTime) return in.toDateTime().date();
+            if (in.typeId() == QMetaType::QString) {
+                if (in.toString().trimmed().isEmpty()) return {};
+                bool ok;
+                const QDate d = ParseDate(in.toString(), &ok);
+                if (!ok) InvalidValue(in.toString(), name_);
+                return d;
+            }
+            if (in.typeId() == QMetaType::Double || in.typeId() == QMetaType::Int || in.typeId() == QMetaType::LongLong)
+                return QDate(1899, 12, 30).addDays(qint64(std::floor(in.toDouble())));
+            InvalidValue(in.toString(), name_);
+        }
+        case FieldType::Time: {
+            if (in.typeId() == QMetaType::QTime) return in;
+            if (in.typeId() == QMetaType::QDateTime) return in.toDateTime().time();
+            if (in.typeId() == QMetaType::QString) {
+                const QString t = in.toString().trimmed();
+                if (t.isEmpty()) return {};
+                for (const char* fmt : {"H:mm:ss", "H:mm", "H:mm:ss.zzz"}) {
+                    const QTime tm = QTime::fromString(t, QLatin1String(fmt));
+                    if (tm.isValid()) return tm;
+                }
+                InvalidValue(t, name_);
+            }
+            InvalidValue(in.toString(), name_);
+        }
+        case FieldType::DateTime: {
+            if (in.typeId() == QMetaType::QDateTime) return in;
+            if (in.typeId() == QMetaType::QDate) return QDateTime(in.toDate(), QTime(0, 0));
+            if (in.typeId() == QMetaType::QString) {
+                const QString t = in.toString().trimmed();
+                if (t.isEmpty()) return {};
+                for (const char* fmt : {"d-M-yyyy H:mm:ss", "d-M-yyyy H:mm", "d-M-yyyy", "yyyy-MM-ddTHH:mm:ss"}) {
+                    const QDateTime dt = QDateTime::fromString(t, QLatin1String(fmt));
+                    if (dt.isValid()) return dt;
+                }
+                InvalidValue(t, name_);
+            }
+            InvalidValue(in.toString(), name_);
+        }
+    }
+    return in;
+}
+
+void Field::SetValue(const QVariant& v) { ds_->SetFieldValue(*this, Convert(v)); }
+void Field::SetAsString(const QString& s) { SetValue(QVariant(s)); }
+void Field::SetAsInteger(int v) { SetValue(QVariant(v)); }
+void Field::SetAsFloat(double v) { SetValue(QVariant(v)); }
+void Field::SetAsDate(const QDate& d) { SetValue(d.isValid() ? QVariant(d) : QVariant()); }
+void Field::SetAsDateTime(const QDateTime& d) { SetValue(d.isValid() ? QVariant(d) : QVariant()); }
+void Field::SetAsBoolean(bool b) { SetValue(QVariant(b)); }
+void Field::Clear() { SetValue(QVariant()); }
+
+}  // namespace db

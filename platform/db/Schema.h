@@ -1,0 +1,56 @@
+#pragma once
+
+// Declarations of table files: fields, keys and indexes. A table file
+// carries its own declaration, so any dataset can open it by name.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace db {
+
+enum class FieldType { Date, Time, DateTime, Int16, Int32, Float, Text, Memo, Logical };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;          // width of text fields; first part of memos
+    bool required = false;
+    QVariant minValue;     // range rules checked before the post (null: none)
+    QVariant maxValue;
+};
+
+struct IndexDef {
+    QString name;          // empty for the primary index
+    QStringList fields;
+    bool descending = false;
+    bool caseInsensitive = false;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString fileName;                // "Duiven.db"
+    std::vector<FieldDef> fields;
+    QStringList primaryKey;          // empty: no primary index
+    std::vector<IndexDef> indexes;   // named secondary indexes
+
+    const FieldDef* Field(const QString& name) const;
+    const IndexDef* Index(const QString& name) const;  // "" gives the primary index
+    IndexDef PrimaryIndex() const;
+};
+
+// Short builders for the schema catalogue.
+FieldDef TextField(const QString& name, int size);
+FieldDef MemoField(const QString& name, int size);
+FieldDef IntField(const QString& name, bool wide = false);  // int16, or int32 when wide
+FieldDef Int32Field(const QString& name);
+FieldDef FloatField(const QString& name);
+FieldDef DateField(const QString& name);
+FieldDef LogicalField(const QString& name);
+
+const char* FieldTypeName(FieldType t);
+bool FieldTypeFromName(const QString& name, FieldType* t);
+bool IsTextType(FieldType t);
+
+}  // namespace db

@@ -1,0 +1,529 @@
+#include "platform/db/TableFile.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <map>
+
+namespace db {
+
+namespace {
+
+std::map<QString, std::weak_ptr<TableFile>>& Registry() {
+    static std::map<QString, std::weak_ptr<TableFile>> registry;
+    return registry;
+}
+
+QString FolderOf(const QString& folder) {
+    return folder.isEmpty() ? QDir::currentPath() : QDir(folder).absolutePath();
+}
+
+QString SqlType(const FieldDef& f) {
+    switch (f.type) {
+        case FieldType::Text:
+        case FieldType::Memo: return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Logical: return QStringLiteral("INTEGER");
+        case FieldType::Float: return QStringLiteral("REAL");
+        default: return QStringLiteral("TEXT");
+    }
+}
+
+QString IndexColumns(const TableDef& def, const IndexDef& idx) {
+    QStringList cols;
+    for (const auto& name : idx.fields) {
+        QString c = QuoteIdent(name);
+        const FieldDef* f = def.Field(name);
+        if (idx.caseInsensitive && f && IsTextType(f->type)) c += QStringLiteral(" COLLATE NOCASE");
+        if (idx.descending) c += QStringLiteral(" DESC");
+        cols << c;
+    }
+    return cols.join(',');
+}
+
+int ExecRaw(sqlite3* db, const QString& sql) {
+    return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+// Unicode case folding for case-insensitive filters and searches.
+void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+int ErrorCodeFor(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CONSTRAINT:
+            if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) return KeyViolation;
+            if (rc == SQLITE_CONSTRAINT_NOTNULL) return RequiredError;
+            return GeneralError;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return LockError;
+        case SQLITE_NOTADB: return NotATable;
+        case SQLITE_CORRUPT: return TableCorrupt;
+        case SQLITE_CANTOPEN: return TableNotFound;
+        default: return GeneralError;
+    }
+}
+
+}  // namespace
+
+QString QuoteIdent(const QString& name) {
+    QString q = name;
+    q.replace('"', QStringLiteral("\"\""));
+    return '"' + q + '"';
+}
+
+// ---- Stmt ---------------------------------------------------------------
+
+Stmt::~Stmt() {
+    if (st_) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+}
+
+void Stmt::Bind(int index, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_bind_null(st_, index);
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::Bool: sqlite3_bind_int64(st_, index, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: sqlite3_bind_double(st_, index, v.toDouble()); break;
+        default: {
+            const QByteArray u = v.toString().toUtf8();
+            sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+void Stmt::BindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) Bind(i + 1, values[i]);
+}
+
+bool Stmt::Step() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const int ext = sqlite3_extended_errcode(db_);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+    sqlite3_reset(st_);
+    throw DbError(ErrorCodeFor(ext), QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
+}
+
+int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
+
+QVariant Stmt::Column(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st_, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
+        case SQLITE_NULL: return QVariant();
+        default: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st_, i)));
+        }
+    }
+}
+
+qint64 Stmt::Int64(int i) const { return sqlite3_column_int64(st_, i); }
+bool Stmt::IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+// ---- TableFile ------------------------------------------------------------
+
+TableFile::TableFile(const QString& path) : path_(path) {}
+
+TableFile::~TableFile() {
+    for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
+    if (db_) sqlite3_close(db_);
+    auto& reg = Registry();
+    auto it = reg.find(path_);
+    if (it != reg.end() && it->second.expired()) reg.erase(it);
+}
+
+QString TableFile::DisplayName() const { return QFileInfo(path_).fileName(); }
+
+QString TableFile::ResolvePath(const QString& folder, const QString& fileName) {
+    const QString dir = FolderOf(folder);
+    // A name with folders of its own is taken relative to the folder as it stands.
+    const QFileInfo direct(QDir(dir).filePath(fileName));
+    if (direct.exists()) return direct.absoluteFilePath();
+    const QDir d(direct.absolutePath());
+    const QString base = direct.fileName();
+    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const auto& e : entries)
+        if (e.compare(base, Qt::CaseInsensitive) == 0) return d.filePath(e);
+    return direct.absoluteFilePath();
+}
+
+bool TableFile::Exists(const QString& folder, const QString& fileName) {
+    return QFileInfo::exists(ResolvePath(folder, fileName));
+}
+
+bool TableFile::IsOpen(const QString& path) {
+    auto& reg = Registry();
+    auto it = reg.find(path);
+    return it != reg.end() && !it->second.expired();
+}
+
+std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString& fileName) {
+    const QString path = ResolvePath(folder, fileName);
+    auto& reg = Registry();
+    auto it = reg.find(path);
+    if (it != reg.end())
+        if (auto sp = it->second.lock()) return sp;
+    if (!QFileInfo(path).isFile())
+        throw DbError(TableNotFound, QStringLiteral("Tabel niet gevonden: %1").arg(path), path);
+    std::shared_ptr<TableFile> tf(new TableFile(path));
+    tf->OpenConnection();
+    tf->LoadDef();
+    reg[path] = tf;
+    return tf;
+}
+
+void TableFile::OpenConnection() {
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet geopend worden"));
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_create_function_v2(db_, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
+                               nullptr);
+    int r = ExecRaw(db_, QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (r != SQLITE_OK) Fail(r, QStringLiteral("is geen geldige tabel"));
+    ExecRaw(db_, QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+[[noreturn]] void TableFile::Fail(int rc, const QString& what) const {
+    const int code = ErrorCodeFor(rc);
+    QString msg;
+    if (code == NotATable)
+        msg = QStringLiteral("Geen geldige tabel: %1").arg(path_);
+    else if (code == TableCorrupt)
+        msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
+    else if (code == LockError)
+        msg = QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path_);
+    else
+        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString());
+    throw DbError(code, msg, path_);
+}
+
+void TableFile::LoadDef() {
+    def_ = TableDef();
+    def_.fileName = QFileInfo(path_).fileName();
+    try {
+        {
+            Stmt s = Prepare(QStringLiteral(
+                "SELECT name, type, size, required, minval, maxval FROM vx_fields ORDER BY pos"));
+            while (s.Step()) {
+                FieldDef f;
+                f.name = s.Column(0).toString();
+                if (!FieldTypeFromName(s.Column(1).toString(), &f.type))
+                    throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
+                f.size = int(s.Int64(2));
+                f.required = s.Int64(3) != 0;
+                f.minValue = s.Column(4);
+                f.maxValue = s.Column(5);
+                def_.fields.push_back(f);
+            }
+        }
+        {
+            Stmt s = Prepare(QStringLiteral(
+                "SELECT name, fields, descending, nocase, uniq, isprimary FROM vx_indexes ORDER BY rowid"));
+            while (s.Step()) {
+                IndexDef i;
+                i.name = s.Column(0).toString();
+                i.fields = s.Column(1).toString().split(';', Qt::SkipEmptyParts);
+                i.descending = s.Int64(2) != 0;
+                i.caseInsensitive = s.Int64(3) != 0;
+                i.unique = s.Int64(4) != 0;
+                if (s.Int64(5))
+                    def_.primaryKey = i.fields;
+                else
+                    def_.indexes.push_back(i);
+            }
+        }
+        // Every declared field must be a column of the data.
+        Stmt s = Prepare(QStringLiteral("SELECT name FROM pragma_table_info('data')"));
+        QStringList cols;
+        while (s.Step()) cols << s.Column(0).toString();
+        for (const auto& f : def_.fields)
+            if (!cols.contains(f.name, Qt::CaseInsensitive))
+                throw DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1").arg(path_), path_);
+    } catch (const DbError& e) {
+        if (e.Code() == GeneralError)
+            throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
+        throw;
+    }
+    if (def_.fields.empty()) throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
+    Sync();
+}
+
+Stmt TableFile::Prepare(const QString& sql) {
+    const std::string key = sql.toStdString();
+    auto it = stmts_.find(key);
+    if (it != stmts_.end()) return Stmt(db_, it->second, path_);
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet gelezen worden"));
+    stmts_.emplace(key, st);
+    return Stmt(db_, st, path_);
+}
+
+void TableFile::Exec(const QString& sql) {
+    const int rc = ExecRaw(db_, sql);
+    if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(db_), QStringLiteral("kan niet bijgewerkt worden"));
+}
+
+qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
+    QStringList cols, marks;
+    for (const auto& c : columns) {
+        cols << QuoteIdent(c);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO data DEFAULT VALUES")
+                                          : QStringLiteral("INSERT INTO data (%1) VALUES (%2)").arg(cols.join(','), marks.join(','));
+    Stmt s = Prepare(sql);
+    s.BindAll(values);
+    s.Step();
+    const qint64 rowid = sqlite3_last_insert_rowid(db_);
+    Note(rowid, ChangeOp::Insert);
+    return rowid;
+}
+
+void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    if (columns.isEmpty()) return;
+    QStringList sets;
+    for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
+    Stmt s = Prepare(QStringLiteral("UPDATE data SET %1 WHERE rowid=?").arg(sets.join(',')));
+    s.BindAll(values);
+    s.Bind(int(values.size()) + 1, rowid);
+    s.Step();
+    Note(rowid, ChangeOp::Update);
+}
+
+void TableFile::Delete(qint64 rowid) {
+    Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
+    s.Bind(1, rowid);
+    s.Step();
+    Note(rowid, ChangeOp::Delete);
+}
+
+void TableFile::DeleteAll() {
+    Exec(QStringLiteral("DELETE FROM data"));
+    InvalidateAll();
+}
+
+void TableFile::Begin() {
+    if (txDepth_++ == 0) Exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void TableFile::Commit() {
+    if (txDepth_ == 0) return;
+    if (--txDepth_ == 0) {
+        Exec(QStringLiteral("COMMIT"));
+        Sync();
+    }
+}
+
+void TableFile::Rollback() {
+    if (txDepth_ == 0) return;
+    txDepth_ = 0;
+    ExecRaw(db_, QStringLiteral("ROLLBACK"));
+    InvalidateAll();
+}
+
+void TableFile::Note(qint64 rowid, ChangeOp op) {
+    ++gen_;
+    log_.push_back({gen_, rowid, op});
+    while (log_.size() > 512) {
+        logFloor_ = log_.front().gen;
+        log_.pop_front();
+    }
+    // Our own write moves the data version of other connections, not ours.
+}
+
+void TableFile::InvalidateAll() {
+    ++gen_;
+    logFloor_ = gen_;
+    log_.clear();
+}
+
+void TableFile::Sync() {
+    Stmt s = Prepare(QStringLiteral("PRAGMA data_version"));
+    if (!s.Step()) return;
+    const int64_t v = s.Int64(0);
+    if (dataVersion_ != -1 && v != dataVersion_) InvalidateAll();
+    dataVersion_ = v;
+}
+
+bool TableFile::ChangesSince(uint64_t since, std::vector<Change>* out) const {
+    if (since < logFloor_) return false;
+    for (const auto& c : log_)
+        if (c.gen > since) out->push_back(c);
+    return true;
+}
+
+// ---- File operations --------------------------------------------------------
+
+void TableFile::Create(const QString& folder, const TableDef& def) {
+    const QString old = ResolvePath(folder, def.fileName);
+    if (IsOpen(old)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(old), old);
+    const QString target = QDir(FolderOf(folder)).filePath(def.fileName);
+    const QString tmp = target + QStringLiteral(".tmp-create");
+    QFile::remove(tmp);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const QString& why) {
+        if (db) sqlite3_close(db);
+        QFile::remove(tmp);
+        throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
+    };
+    if (rc != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    QStringList cols;
+    for (const auto& f : def.fields) cols << QuoteIdent(f.name) + ' ' + SqlType(f);
+    QStringList sql;
+    sql << QStringLiteral("PRAGMA journal_mode=DELETE") << QStringLiteral("BEGIN")
+        << QStringLiteral("CREATE TABLE data (%1)").arg(cols.join(','))
+        << QStringLiteral("CREATE TABLE vx_fields (pos INTEGER, name TEXT, type TEXT, size INTEGER, required INTEGER, minval, maxval)")
+        << QStringLiteral("CREATE TABLE vx_indexes (name TEXT, fields TEXT, descending INTEGER, nocase INTEGER, uniq INTEGER, isprimary INTEGER)");
+    for (const auto& s : sql)
+        if (ExecRaw(db, s) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    auto bindV = [](sqlite3_stmt* st, int i, const QVariant& v) {
+        if (v.isNull()) sqlite3_bind_null(st, i);
+        else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, i, v.toDouble());
+        else sqlite3_bind_int64(st, i, v.toLongLong());
+    };
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO vx_fields VALUES (?,?,?,?,?,?,?)", -1, &st, nullptr);
+    int pos = 0;
+    for (const auto& f : def.fields) {
+        const QByteArray name = f.name.toUtf8();
+        sqlite3_bind_int(st, 1, pos++);
+        sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, FieldTypeName(f.type), -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 4, f.size);
+        sqlite3_bind_int(st, 5, f.required ? 1 : 0);
+        bindV(st, 6, f.minValue);
+        bindV(st, 7, f.maxValue);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, "INSERT INTO vx_indexes VALUES (?,?,?,?,?,?)", -1, &st, nullptr);
+    auto addIndex = [&](const IndexDef& i, bool primary) {
+        const QByteArray name = i.name.toUtf8(), fields = i.fields.join(';').toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, fields.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, i.descending);
+        sqlite3_bind_int(st, 4, i.caseInsensitive);
+        sqlite3_bind_int(st, 5, i.unique || primary);
+        sqlite3_bind_int(st, 6, primary);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+        const QString sqlName = primary ? QStringLiteral("vx_primary") : QuoteIdent(QStringLiteral("vx_ix_") + i.name);
+        const QString create = QStringLiteral("CREATE %1INDEX %2 ON data (%3)")
+                                   .arg((i.unique || primary) ? QStringLiteral("UNIQUE ") : QString(), sqlName, IndexColumns(def, i));
+        if (ExecRaw(db, create) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    };
+    if (!def.primaryKey.isEmpty()) addIndex(def.PrimaryIndex(), true);
+    for (const auto& i : def.indexes) addIndex(i, false);
+    sqlite3_finalize(st);
+    if (ExecRaw(db, QStringLiteral("COMMIT")) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    db = nullptr;
+    if (QFileInfo::exists(old) && !QFile::remove(old)) fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
+    if (!QFile::rename(tmp, target)) fail(QStringLiteral("hernoemen mislukt"));
+}
+
+void TableFile::Empty(const QString& folder, const QString& fileName) {
+    auto tf = Open(folder, fileName);
+    tf->DeleteAll();
+}
+
+void TableFile::Remove(const QString& folder, const QString& fileName) {
+    const QString path = ResolvePath(folder, fileName);
+    if (IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw DbError(GeneralError, QStringLiteral("Tabel kan niet verwijderd worden: %1").arg(path), path);
+}
+
+void TableFile::Rename(const QString& folder, const QString& fileName, const QString& newName) {
+    const QString path = ResolvePath(folder, fileName);
+    if (IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+    const QString target = QDir(QFileInfo(path).absolutePath()).filePath(newName);
+    const QString existing = ResolvePath(QFileInfo(path).absolutePath(), newName);
+    if (QFileInfo::exists(existing)) QFile::remove(existing);
+    if (!QFile::rename(path, target))
+        throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+}
+
+TableDef TableFile::ReadDef(const QString& folder, const QString& fileName) {
+    return Open(folder, fileName)->Def();
+}
+
+bool TableFile::FieldExists(const QString& folder, const QString& fileName, const QString& field) {
+    return ReadDef(folder, fileName).Field(field) != nullptr;
+}
+
+// ---- Value conversion ------------------------------------------------------
+
+QVariant ToStorage(FieldType t, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return IsTextType(t) ? QVariant(QString()) : QVariant();
+    switch (t) {
+        case FieldType::Text:
+        case FieldType::Memo: return v.toString();
+        case FieldType::Int16:
+        case FieldType::Int32: return QVariant(v.toLongLong());
+        case FieldType::Logical: return QVariant(qint64(v.toBool() ? 1 : 0));
+        case FieldType::Float: return QVariant(v.toDouble());
+        case FieldType::Date: return v.toDate().toString(Qt::ISODate);
+        case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        case FieldType::DateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    }
+    return v;
+}
+
+QVariant FromStorage(FieldType t, const QVariant& s) {
+    if (s.isNull()) return IsTextType(t) ? QVariant(QString()) : QVariant();
+    switch (t) {
+        case FieldType::Text:
+        case FieldType::Memo: return s.toString();
+        case FieldType::Int16:
+        case FieldType::Int32: return QVariant(int(s.toLongLong()));
+        case FieldType::Logical: return QVariant(s.toLongLong() != 0);
+        case FieldType::Float: return QVariant(s.toDouble());
+        case FieldType::Date: {
+            const QDate d = QDate::fromString(s.toString().left(10), Qt::ISODate);
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        case FieldType::Time: {
+            QTime tm = QTime::fromString(s.toString(), QStringLiteral("HH:mm:ss.zzz"));
+            if (!tm.isValid()) tm = QTime::fromString(s.toString(), Qt::ISODate);
+            return tm.isValid() ? QVariant(tm) : QVariant();
+        }
+        case FieldType::DateTime: {
+            QDateTime dt = QDateTime::fromString(s.toString(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+            if (!dt.isValid()) dt = QDateTime::fromString(s.toString(), Qt::ISODate);
+            return dt.isValid() ? QVariant(dt) : QVariant();
+        }
+    }
+    return s;
+}
+
+}  // namespace db

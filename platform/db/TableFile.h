@@ -1,0 +1,122 @@
+#pragma once
+
+// One table file on disk: an SQLite file that holds the rows of one table
+// in the table "data" and its own declaration (fields and indexes). All
+// datasets of one file in this process share one TableFile.
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/Errors.h"
+#include "platform/db/Schema.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// A prepared statement, reset when the wrapper goes.
+class Stmt {
+public:
+    Stmt(sqlite3* db, sqlite3_stmt* st, const QString& file) : db_(db), st_(st), file_(file) {}
+    Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_), file_(o.file_) { o.st_ = nullptr; }
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void Bind(int index, const QVariant& v);  // 1-based; values in storage form
+    void BindAll(const QVariantList& values);
+    bool Step();                               // true while a row is there
+    int ColumnCount() const;
+    QVariant Column(int i) const;              // storage form: null, qint64, double, QString
+    qint64 Int64(int i) const;
+    bool IsNull(int i) const;
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    QString file_;
+};
+
+enum class ChangeOp { Insert, Update, Delete };
+
+class TableFile {
+public:
+    ~TableFile();
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    // Opens (or shares) the table file `fileName` in `folder` ("" = the current
+    // folder). Throws DbError naming the file when it is missing, not a table
+    // of this system, or damaged.
+    static std::shared_ptr<TableFile> Open(const QString& folder, const QString& fileName);
+
+    // File operations on closed tables.
+    static QString ResolvePath(const QString& folder, const QString& fileName);  // case-insensitive
+    static bool Exists(const QString& folder, const QString& fileName);
+    static void Create(const QString& folder, const TableDef& def);  // replaces an old file
+    static void Empty(const QString& folder, const QString& fileName);
+    static void Remove(const QString& folder, const QString& fileName);
+    static void Rename(const QString& folder, const QString& fileName, const QString& newName);
+    static TableDef ReadDef(const QString& folder, const QString& fileName);
+    static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
+    static bool IsOpen(const QString& path);
+
+    const QString& Path() const { return path_; }
+    QString DisplayName() const;
+    const TableDef& Def() const { return def_; }
+
+    Stmt Prepare(const QString& sql);
+    void Exec(const QString& sql);
+
+    // Writes; values are in storage form and match `columns`.
+    qint64 Insert(const QStringList& columns, const QVariantList& values);
+    void Update(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    void Delete(qint64 rowid);
+    void DeleteAll();
+
+    // Transactions (nestable; only the outermost commits).
+    void Begin();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return txDepth_ > 0; }
+
+    // Change tracking for the cursors: a generation that grows with every
+    // write, and the recent changes so cursors can follow without rereading.
+    uint64_t Generation() const { return gen_; }
+    void Sync();  // notices writes by other connections and processes
+    struct Change { uint64_t gen; qint64 rowid; ChangeOp op; };
+    // The changes after `since`, or false when they are no longer known.
+    bool ChangesSince(uint64_t since, std::vector<Change>* out) const;
+    void InvalidateAll();
+
+    [[noreturn]] void Fail(int rc, const QString& what) const;
+
+private:
+    TableFile(const QString& path);
+    void OpenConnection();
+    void LoadDef();
+    void Note(qint64 rowid, ChangeOp op);
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+    TableDef def_;
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+    uint64_t gen_ = 1;
+    uint64_t logFloor_ = 1;  // changes at or below this generation are not in the log
+    std::deque<Change> log_;
+    int64_t dataVersion_ = -1;
+    int txDepth_ = 0;
+};
+
+// Storage form of a typed value and back.
+QVariant ToStorage(FieldType t, const QVariant& typed);
+QVariant FromStorage(FieldType t, const QVariant& stored);
+QString QuoteIdent(const QString& name);
+
+}  // namespace db

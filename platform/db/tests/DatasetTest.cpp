@@ -1,0 +1,359 @@
+#include <QProcess>
+
+#include "DbFixture.h"
+
+using db::Dataset;
+using db::DbError;
+
+TEST_F(DbFixture, BlankFieldsReadAsEmptyTextAndZero) {
+    auto ds = OpenBirds();
+    Add(*ds, 2021, "NL", "1");
+    ASSERT_TRUE(ds->FindKey({2021, "NL", "1"}));
+    for (const char* name : {"Naam", "Bedrag", "Datum", "Vlag", "Notities", "Kleur"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ds->FieldByName(name).IsNull());
+        EXPECT_EQ(ds->FieldByName(name).AsString(), "");
+        EXPECT_EQ(ds->FieldByName(name).AsInteger(), 0);
+        EXPECT_EQ(ds->FieldByName(name).AsFloat(), 0.0);
+    }
+    EXPECT_FALSE(ds->FieldByName("Vlag").AsBoolean());
+}
+
+TEST_F(DbFixture, TextIsCutToWidthAndTrailingBlanksDoNotCount) {
+    auto ds = OpenBirds();
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsString("2020");
+    ds->FieldByName("Organ").SetAsString("NLXYZQ");
+    ds->FieldByName("Ring").SetAsString("1234567890");
+    ds->FieldByName("Naam").SetAsString("Blauwe   ");
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("Organ").AsString(), "NLXYZ");
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "1234567");
+    EXPECT_EQ(ds->FieldByName("Naam").AsString(), "Blauwe");
+    EXPECT_TRUE(ds->FindKey({2020, "NLXYZ ", "1234567"}));
+}
+
+TEST_F(DbFixture, ValuesOfTheWrongKindAreRefusedAtAssignment) {
+    auto ds = OpenBirds();
+    ds->Insert();
+    EXPECT_THROW(ds->FieldByName("Jaar").SetAsString("12a"), DbError);
+    EXPECT_THROW(ds->FieldByName("Jaar").SetAsInteger(70000), DbError);
+    EXPECT_THROW(ds->FieldByName("Datum").SetAsString("31-02-2021"), DbError);
+    ds->FieldByName("Bedrag").SetAsString("12,5");
+    EXPECT_DOUBLE_EQ(ds->FieldByName("Bedrag").AsFloat(), 12.5);
+    ds->FieldByName("Jaar").SetAsString("");
+    EXPECT_TRUE(ds->FieldByName("Jaar").IsNull());
+    ds->Cancel();
+}
+
+TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValues) {
+    auto ds = OpenBirds();
+    Add(*ds, 2021, "", "45678", "Eerste");
+    int code = 0;
+    ds->OnPostError = [&](Dataset&, const DbError& e, db::DataAction& action) {
+        code = e.Code();
+        action = db::DataAction::Abort;
+    };
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Organ").SetAsString("");
+    ds->FieldByName("Ring").SetAsString("45678");
+    ds->FieldByName("Naam").SetAsString("Tweede");
+    EXPECT_THROW(ds->Post(), db::AbortError);
+    EXPECT_EQ(code, db::KeyViolation);
+    EXPECT_EQ(ds->State(), db::DsState::Insert);
+    EXPECT_EQ(ds->FieldByName("Naam").AsString(), "Tweede");
+    ds->Cancel();
+    EXPECT_EQ(ds->RecordCount(), 1);
+    // Without a handler the error reaches the caller.
+    ds->OnPostError = nullptr;
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Ring").SetAsString("45678");
+    try {
+        ds->Post();
+        FAIL() << "duplicate posted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Code(), db::KeyViolation);
+    }
+}
+
+TEST_F(DbFixture, BeforePostMayDiscardAnInsertSilently) {
+    auto ds = OpenBirds();
+    ds->BeforePost = [](Dataset& d) {
+        if (d.FieldByName("Ring").AsString().isEmpty()) {
+            d.Cancel();
+            db::Abort();
+        }
+    };
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    EXPECT_THROW(ds->Post(), db::AbortError);
+    EXPECT_EQ(ds->State(), db::DsState::Browse);
+    EXPECT_EQ(ds->RecordCount(), 0);
+}
+
+TEST_F(DbFixture, PostIsOnDiskWhenItReturnsAndOtherCursorsSeeItAfterRefreshOrLookup) {
+    auto a = OpenBirds();
+    auto b = OpenBirds();
+    Add(*a, 2021, "NL", "100");
+    QProcess p;
+    p.start("sqlite3", {a->FilePath(), "SELECT Ring FROM data"});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "100");
+    EXPECT_TRUE(b->FindKey({2021, "NL", "100"}));
+    Add(*a, 2020, "NL", "200");
+    b->Refresh();
+    EXPECT_EQ(Rings(*b), QStringList({"200", "100"}));
+}
+
+TEST_F(DbFixture, MovingPostsAModifiedRecordAndCancelsAnUntouchedNewOne) {
+    auto ds = OpenBirds();
+    Add(*ds, 2021, "NL", "1");
+    Add(*ds, 2021, "NL", "2");
+    ds->First();
+    ds->Edit();
+    ds->FieldByName("Naam").SetAsString("Gewijzigd");
+    ds->Next();
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("Naam").AsString(), "Gewijzigd");
+    ds->Insert();
+    ds->First();
+    EXPECT_EQ(ds->RecordCount(), 2);
+}
+
+TEST_F(DbFixture, DeleteLeavesTheCursorOnTheNextRecord) {
+    auto ds = OpenBirds();
+    for (const char* r : {"1", "2", "3"}) Add(*ds, 2021, "NL", r);
+    ASSERT_TRUE(ds->FindKey({2021, "NL", "2"}));
+    ds->Delete();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "3");
+    ds->Delete();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "1");
+    ds->Delete();
+    EXPECT_TRUE(ds->IsEmpty());
+    EXPECT_TRUE(ds->Eof());
+    EXPECT_THROW(ds->Delete(), DbError);
+}
+
+struct LookupCase {
+    const char* name;
+    QVariantList key;
+    bool found;
+    const char* ring;  // ring after the call
+};
+
+class LookupTest : public DbFixture, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(LookupTest, FindKeyOnWholeAndPartialKeys) {
+    auto ds = OpenBirds();
+    Add(*ds, 2019, "", "7");
+    Add(*ds, 2020, "NL", "5");
+    Add(*ds, 2021, "BE", "1");
+    Add(*ds, 2021, "NL", "3");
+    ASSERT_TRUE(ds->FindKey({2020, "NL", "5"}));  // start somewhere known
+    const auto& c = GetParam();
+    EXPECT_EQ(ds->FindKey(c.key), c.found);
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), c.ring);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LookupTest,
+                         ::testing::Values(LookupCase{"whole", {2021, "NL", "3"}, true, "3"},
+                                           LookupCase{"yearAsText", {"2021", "NL", "3"}, true, "3"},
+                                           LookupCase{"emptyOrganisation", {2019, "", "7"}, true, "7"},
+                                           LookupCase{"partialYear", {2021}, true, "1"},
+                                           LookupCase{"partialYearOrgan", {2021, "NL"}, true, "3"},
+                                           LookupCase{"missKeepsPosition", {2021, "NL", "9"}, false, "5"},
+                                           LookupCase{"missOnOrganisation", {2019, "NL", "7"}, false, "5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DbFixture, NearestKeyAndSetKeyGotoKey) {
+    auto ds = OpenBirds("OpDad");
+    Add(*ds, 2021, "NL", "1", "", "");
+    Add(*ds, 2021, "NL", "2", "", "B");
+    Add(*ds, 2021, "NL", "3", "", "D");
+    ds->FindNearest({"C"});
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "3");
+    ds->FindNearest({""});  // blanks come first
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "1");
+    ds->FindNearest({"Z"});
+    EXPECT_TRUE(ds->Eof());
+    ds->SetKey();
+    ds->FieldByName("Dad").SetAsString("B");
+    EXPECT_TRUE(ds->GotoKey());
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "2");
+    EXPECT_EQ(ds->State(), db::DsState::Browse);
+}
+
+TEST_F(DbFixture, DescendingAndCaseInsensitiveIndexes) {
+    auto ds = OpenBirds();
+    Add(*ds, 2020, "NL", "1", "bruin");
+    Add(*ds, 2021, "NL", "2", "Appel");
+    Add(*ds, 2021, "NL", "3", "Zwart");
+    Add(*ds, 2019, "NL", "4", "");
+    ds->SetIndexName("OpRingAflopend");
+    EXPECT_EQ(Rings(*ds), QStringList({"3", "2", "1", "4"}));
+    ds->SetIndexName("OpNaam");
+    EXPECT_EQ(Rings(*ds), QStringList({"4", "2", "1", "3"}));
+    EXPECT_TRUE(ds->FindKey({"ZWART"}));
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "3");
+    ds->SetIndexFieldNames("Ring");
+    EXPECT_EQ(Rings(*ds), QStringList({"1", "2", "3", "4"}));
+}
+
+TEST_F(DbFixture, RangesOnTheCurrentIndex) {
+    auto ds = OpenBirds();
+    for (int y : {2018, 2019, 2020, 2021}) Add(*ds, y, "NL", QString::number(y));
+    ds->SetRange({2019}, {2020});
+    EXPECT_EQ(ds->RecordCount(), 2);
+    EXPECT_EQ(Rings(*ds), QStringList({"2019", "2020"}));
+    EXPECT_FALSE(ds->FindKey({2021, "NL", "2021"}));
+    ds->SetRange({2021, "NL"}, {2021, "NL"});
+    EXPECT_EQ(Rings(*ds), QStringList({"2021"}));
+    ds->CancelRange();
+    EXPECT_EQ(ds->RecordCount(), 4);
+}
+
+TEST_F(DbFixture, FiltersHideRecordsFromNavigationCountsAndLookups) {
+    auto ds = OpenBirds();
+    Add(*ds, 2021, "NL", "1", "", "A");
+    Add(*ds, 2021, "NL", "2", "", "B'");
+    Add(*ds, 2021, "NL", "3", "", "%");
+    Add(*ds, 2021, "NL", "4", "", "A");
+    ds->SetFilter(db::Filter::Eq("Dad", "A"));
+    ds->SetFiltered(true);
+    EXPECT_EQ(ds->RecordCount(), 2);
+    EXPECT_EQ(Rings(*ds), QStringList({"1", "4"}));
+    EXPECT_FALSE(ds->FindKey({2021, "NL", "2"}));
+    EXPECT_FALSE(ds->Locate("Ring", {"3"}));
+    // Quotes and wildcards are values.
+    ds->SetFilter(db::Filter::Eq("Dad", "B'"));
+    EXPECT_EQ(Rings(*ds), QStringList({"2"}));
+    ds->SetFilter(db::Filter::Eq("Dad", "%"));
+    EXPECT_EQ(Rings(*ds), QStringList({"3"}));
+    ds->SetFilter(db::Filter::Contains("Dad", "'"));
+    EXPECT_EQ(Rings(*ds), QStringList({"2"}));
+    ds->OnFilterRecord = [](Dataset& d) { return d.FieldByName("Ring").AsInteger() > 2; };
+    ds->SetFilter(db::Filter());
+    EXPECT_EQ(Rings(*ds), QStringList({"3", "4"}));
+    ds->SetFiltered(false);
+    EXPECT_EQ(ds->RecordCount(), 4);
+}
+
+TEST_F(DbFixture, BookmarksAndPositioningOnAnotherCursor) {
+    auto a = OpenBirds();
+    auto b = OpenBirds("OpRingAflopend");
+    for (const char* r : {"1", "2", "3"}) Add(*a, 2021, "NL", r);
+    ASSERT_TRUE(a->FindKey({2021, "NL", "2"}));
+    const auto bm = a->GetBookmark();
+    a->First();
+    a->GotoBookmark(bm);
+    EXPECT_EQ(a->FieldByName("Ring").AsString(), "2");
+    EXPECT_TRUE(b->GotoCurrent(*a));
+    EXPECT_EQ(b->FieldByName("Ring").AsString(), "2");
+    EXPECT_EQ(b->RecNo(), 2);
+    a->Delete();
+    EXPECT_FALSE(a->BookmarkValid(bm));
+}
+
+TEST_F(DbFixture, MasterDetailFollowsUnlessTheSourceIsQuiet) {
+    db::TableDef kids;
+    kids.fileName = "Kids.db";
+    kids.fields = {db::TextField("Dad", 2), db::TextField("Naam", 10)};
+    kids.primaryKey = {"Dad", "Naam"};
+    db::TableFile::Create(folder.Path(), kids);
+    auto master = OpenBirds("OpDad");
+    Add(*master, 2021, "NL", "1", "", "A");
+    Add(*master, 2021, "NL", "2", "", "B");
+    Dataset detail("tbKids");
+    detail.SetDatabaseName(folder.Path());
+    detail.SetTableName("Kids.db");
+    detail.Open();
+    for (auto [d, n] : {std::pair{"A", "x"}, {"A", "y"}, {"B", "z"}}) {
+        detail.Insert();
+        detail.FieldByName("Dad").SetAsString(d);
+        detail.FieldByName("Naam").SetAsString(n);
+        detail.Post();
+    }
+    db::DataSource src(master.get());
+    detail.SetMasterSource(&src, "Dad");
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName("Naam").AsString(), "z");
+    src.SetEnabled(false);
+    master->First();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    src.SetEnabled(true);
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->DisableControls();
+    master->Next();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    master->EnableControls();
+    EXPECT_EQ(detail.RecordCount(), 1);
+}
+
+TEST_F(DbFixture, CalculatedAndLookupFieldsAreWorkedOutForEveryRecord) {
+    auto ds = std::make_unique<Dataset>("tbBirds");
+    ds->SetDatabaseName(folder.Path());
+    ds->SetTableName("Birds.db");
+    ds->AddCalcField("RingTot", db::FieldType::Text, 20);
+    ds->OnCalcFields = [](Dataset& d) {
+        d.FieldByName("RingTot").SetAsString(d.FieldByName("Organ").AsString() + "-" + d.FieldByName("Ring").AsString());
+    };
+    ds->Open();
+    Add(*ds, 2021, "NL", "1");
+    Add(*ds, 2021, "BE", "2");
+    QStringList tot;
+    for (ds->First(); !ds->Eof(); ds->Next()) tot << ds->FieldByName("RingTot").AsString();
+    EXPECT_EQ(tot, QStringList({"BE-2", "NL-1"}));
+    std::vector<QVariant> row;
+    ASSERT_TRUE(ds->ReadRowAt(1, row));
+    EXPECT_EQ(row[size_t(ds->FieldByName("RingTot").bufferIndex)].toString(), "NL-1");
+}
+
+TEST_F(DbFixture, TransactionIsAllOrNothing) {
+    auto ds = OpenBirds();
+    {
+        db::Transaction tx({ds.get()});
+        Add(*ds, 2021, "NL", "1");
+        Add(*ds, 2021, "NL", "2");
+    }
+    EXPECT_EQ(ds->RecordCount(), 0);
+    {
+        db::Transaction tx({ds.get()});
+        Add(*ds, 2021, "NL", "1");
+        tx.Commit();
+    }
+    ds->Refresh();
+    EXPECT_EQ(ds->RecordCount(), 1);
+}
+
+TEST_F(DbFixture, RequiredAndRangeRulesAreCheckedBeforeThePost) {
+    db::TableDef d;
+    d.fileName = "Ronde.db";
+    db::FieldDef r = db::IntField("Rondenr");
+    r.required = true;
+    r.minValue = 1;
+    r.maxValue = 9;
+    d.fields = {r};
+    db::TableFile::Create(folder.Path(), d);
+    Dataset ds;
+    ds.SetDatabaseName(folder.Path());
+    ds.SetTableName("Ronde.db");
+    ds.Open();
+    struct Case { QVariant v; int code; } cases[] = {{QVariant(), db::RequiredError}, {0, db::MinValueError}, {10, db::MaxValueError}};
+    for (const auto& c : cases) {
+        ds.Insert();
+        ds.FieldByName("Rondenr").SetValue(c.v);
+        try {
+            ds.Post();
+            ADD_FAILURE() << "posted " << c.v.toString().toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Code(), c.code);
+        }
+        ds.Cancel();
+    }
+    EXPECT_EQ(ds.RecordCount(), 0);
+}

@@ -1,0 +1,74 @@
+#include <QFile>
+
+#include "DbFixture.h"
+
+TEST_F(DbFixture, BadTableFilesFailWithAMessageNamingTheFileAndStayUntouched) {
+    struct Case { const char* name; QByteArray content; int code; } cases[] = {
+        {"Garbage.db", QByteArray("this is not a table at all, just some text that is long enough") .repeated(20), db::NotATable},
+        {"Empty.db", QByteArray(), db::NotATable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.name, c.content);
+        db::Dataset ds;
+        ds.SetDatabaseName(folder.Path());
+        ds.SetTableName(c.name);
+        try {
+            ds.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Code(), c.code);
+            EXPECT_TRUE(e.Message().contains(c.name)) << e.Message().toStdString();
+        }
+        QFile f(folder.File(c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.content);
+    }
+    db::Dataset missing;
+    missing.SetDatabaseName(folder.Path());
+    missing.SetTableName("Missing.db");
+    try {
+        missing.Open();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Code(), db::TableNotFound);
+        EXPECT_TRUE(e.Message().contains("Missing.db"));
+    }
+    EXPECT_FALSE(QFile::exists(folder.File("Missing.db")));
+}
+
+TEST_F(DbFixture, DamagedTableFailsCleanlyOnReadOrOpen) {
+    {
+        auto ds = OpenBirds();
+        for (int i = 0; i < 300; ++i) Add(*ds, 2000 + i % 20, "NL", QString::number(i), QString(18, 'x'));
+    }
+    QFile f(folder.File("Birds.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek(size / 2);
+    f.write(QByteArray(4096, '\xA5'));
+    f.close();
+    try {
+        auto ds = OpenBirds();
+        int n = 0;
+        for (ds->First(); !ds->Eof(); ds->Next()) ++n;
+        (void)n;
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.Message().contains("Birds.db")) << e.Message().toStdString();
+    }
+}
+
+TEST_F(DbFixture, CreateEmptyRenameAndFieldExists) {
+    {
+        auto ds = OpenBirds();
+        Add(*ds, 2021, "NL", "1");
+        EXPECT_THROW(db::TableFile::Create(folder.Path(), BirdDef()), db::DbError);  // in use
+    }
+    EXPECT_TRUE(db::TableFile::FieldExists(folder.Path(), "BIRDS.db", "naam"));
+    EXPECT_FALSE(db::TableFile::FieldExists(folder.Path(), "Birds.db", "Extra2"));
+    db::TableFile::Empty(folder.Path(), "Birds.db");
+    EXPECT_EQ(OpenBirds()->RecordCount(), 0);
+    db::TableFile::Rename(folder.Path(), "Birds.db", "~Birds.db");
+    EXPECT_FALSE(db::TableFile::Exists(folder.Path(), "Birds.db"));
+    EXPECT_TRUE(db::TableFile::Exists(folder.Path(), "~birds.db"));
+}
