@@ -161,15 +161,27 @@ bool Field::AsBoolean() const {
     return v.toBool();
 }
 
-QString Field::DisplayText() const {
-    if (IsNull()) return {};
-    if (!displayFormat.isEmpty() && Formatter()) return Formatter()(*this, Value());
-    if (!displayFormat.isEmpty() && (type_ == FieldType::Date || type_ == FieldType::DateTime)) {
-        QString f = displayFormat;
-        f.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
-        return type_ == FieldType::Date ? AsDate().toString(f) : AsDateTime().toString(f);
+QString Field::DisplayText() const { return TextOf(Value()); }
+
+QString Field::TextOf(const QVariant& v) const {
+    if (v.isNull() || !v.isValid() || (IsTextType(type_) && v.toString().isEmpty())) return {};
+    if (!displayFormat.isEmpty() && Formatter()) return Formatter()(*this, v);
+    switch (type_) {
+        case FieldType::Text:
+        case FieldType::Memo: return v.toString();
+        case FieldType::Int16:
+        case FieldType::Int32: return QString::number(v.toInt());
+        case FieldType::Float: return FloatText(v.toDouble());
+        case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Date:
+        case FieldType::DateTime: {
+            QString f = displayFormat.isEmpty() ? QStringLiteral("dd-mm-yyyy") : displayFormat;
+            f.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
+            return type_ == FieldType::Date ? v.toDate().toString(f) : v.toDateTime().toString(f);
+        }
+        case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     }
-    return AsString();
+    return v.toString();
 }
 
 QVariant Field::Convert(const QVariant& in) const {

@@ -39,6 +39,8 @@ public:
     bool AsBoolean() const;
     // The value as shown: DisplayFormat applied; blank gives "".
     QString DisplayText() const;
+    // The same for a value of this field taken from another record.
+    QString TextOf(const QVariant& v) const;
 
     // Writing (edit or insert state; calculated fields while calculating).
     void SetValue(const QVariant& v);

@@ -1,0 +1,95 @@
+#pragma once
+
+// A grid over a data source: one row per record of the dataset's view, the
+// current record selected. Clicking a row or turning the wheel moves the
+// dataset's cursor.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <functional>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/DataSource.h"
+
+namespace db {
+class Dataset;
+}
+
+namespace ui {
+
+struct GridColumn {
+    QString field;
+    QString title;   // empty: the field's display label or name
+    int width = 0;   // pixels; 0: from the field's width
+    bool visible = true;
+};
+
+class DataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataGridModel(QObject* parent = nullptr);
+    ~DataGridModel() override;
+
+    void SetDataSource(db::DataSource* src);
+    db::DataSource* DataSource() const { return src_; }
+    void SetColumns(std::vector<GridColumn> cols);
+    const std::vector<GridColumn>& Columns() const { return cols_; }
+    void AddColumn(const QString& field, const QString& title = {}, int width = 0);
+
+    // Row colours: foreground and background of a record (invalid: default).
+    using RowColors = std::function<std::pair<QColor, QColor>(const std::vector<QVariant>& values)>;
+    void SetRowColors(RowColors f) { rowColors_ = std::move(f); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // The record values at a row (cached).
+    const std::vector<QVariant>* Row(int row) const;
+    void Reset();
+
+signals:
+    void CurrentRowChanged(int row);
+
+private:
+    void OnEvent(db::DataEvent e);
+    db::Dataset* DataSet() const;
+    db::DataSource* src_ = nullptr;
+    int listen_ = 0;
+    std::vector<GridColumn> cols_;
+    std::vector<int> visibleCols_;
+    RowColors rowColors_;
+    mutable std::unordered_map<int, std::vector<QVariant>> cache_;
+    mutable std::list<int> order_;
+    int rows_ = 0;
+};
+
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget* parent = nullptr);
+    DataGridModel& Model() { return *model_; }
+    void SetDataSource(db::DataSource* src);
+    void AddColumn(const QString& field, const QString& title = {}, int width = 0);
+    // Selects the dataset's current record.
+    void FollowCursor();
+
+signals:
+    void RecordDoubleClicked();
+
+protected:
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void ApplyWidths();
+    DataGridModel* model_;
+    bool moving_ = false;
+    int wheelRemainder_ = 0;
+};
+
+}  // namespace ui
