@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDebug>
 #include <QHash>
-#include <QSet>
 
 #include <climits>
 #include <utility>

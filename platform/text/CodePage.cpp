@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <array>
-#include <cerrno>
 #include <iconv.h>
 #include <mutex>
 

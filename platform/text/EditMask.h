@@ -69,9 +69,10 @@ public:
     int FirstInvalid(const QString& editText) const;
     bool IsComplete(const QString& editText) const { return FirstInvalid(editText) < 0; }
 
-    // The same mask in the notation of QLineEdit::setInputMask (digits and
-    // letters and blank), so that a line edit takes over the typing. "!" has
-    // no counterpart there and is left out.
+    // The same mask in the notation of QLineEdit::setInputMask, so that a
+    // line edit takes over the typing: show a value with setText(Format(value))
+    // and store Value(displayText()). "!" has no counterpart there and is left
+    // out (Format already places a short value); Qt takes ASCII letters only.
     QString ToQtInputMask() const;
 
 private:
