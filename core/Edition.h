@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/text/CodePage.h"
+
+// The country edition, chosen once at start from the marker files in the
+// start folder. The Belgian edition comes in three forms: without a language
+// marker, Dutch-speaking ("Blg_nld.9") and French-speaking ("Blg_Fr.9").
+enum class Edition {
+    None,  // no marker found
+    NL,
+    BE,    // Belgian, no language marker
+    BENL,  // Belgian, Dutch-speaking
+    BEFR,  // Belgian, French-speaking
+    DE,
+    FR,
+    SP,
+    EN,
+    HU,
+    PL,
+    SK,
+};
+
+inline bool IsBelgian(Edition edition) {
+    return edition == Edition::BE || edition == Edition::BENL || edition == Edition::BEFR;
+}
+
+// The Windows code page of the edition's text files.
+inline text::CodePage EditionCodePage(Edition edition) {
+    switch (edition) {
+        case Edition::HU:
+        case Edition::PL:
+        case Edition::SK: return text::CodePage::Cp1250;
+        default: return text::CodePage::Cp1252;
+    }
+}

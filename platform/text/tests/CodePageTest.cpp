@@ -1,0 +1,69 @@
+#include "platform/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+using text::CodePage;
+
+namespace {
+
+struct ByteCase {
+    CodePage codePage;
+    unsigned char byte;
+    char16_t expected;
+};
+
+// Bytes whose meaning differs between the code pages.
+const ByteCase kByteCases[] = {
+    {CodePage::Cp1252, 0x80, u'€'}, {CodePage::Cp1252, 0xE9, u'é'}, {CodePage::Cp1252, 0x9F, u'Ÿ'},
+    {CodePage::Cp1252, 0x8A, u'Š'}, {CodePage::Cp1252, 0xF5, u'õ'}, {CodePage::Cp1252, 0x41, u'A'},
+    {CodePage::Cp1250, 0x8A, u'Š'}, {CodePage::Cp1250, 0xF5, u'ő'}, {CodePage::Cp1250, 0xB3, u'ł'},
+    {CodePage::Cp1250, 0x9F, u'ź'}, {CodePage::Cp1250, 0x80, u'€'},
+    {CodePage::Cp437, 0x82, u'é'},  {CodePage::Cp437, 0x9B, u'¢'},  {CodePage::Cp437, 0xB0, u'░'},
+    {CodePage::Cp437, 0xE1, u'ß'},
+    {CodePage::Cp850, 0x82, u'é'},  {CodePage::Cp850, 0x9B, u'ø'},  {CodePage::Cp850, 0xD5, u'ı'},
+    {CodePage::Cp850, 0xE1, u'ß'},
+};
+
+TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
+    for (const ByteCase& c : kByteCases) {
+        SCOPED_TRACE(testing::Message() << text::CodePageName(c.codePage) << " byte " << int(c.byte));
+        const QByteArray bytes(1, static_cast<char>(c.byte));
+        const QString decoded = text::Decode(bytes, c.codePage);
+        ASSERT_EQ(decoded.size(), 1);
+        EXPECT_EQ(decoded[0].unicode(), c.expected);
+        EXPECT_EQ(text::Encode(decoded, c.codePage), bytes);
+    }
+}
+
+TEST(CodePage, EveryByteSurvivesARoundTrip) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850}) {
+        SCOPED_TRACE(text::CodePageName(cp));
+        const QString decoded = text::Decode(all, cp);
+        EXPECT_EQ(decoded.size(), 256);
+        EXPECT_EQ(text::Encode(decoded, cp), all);
+    }
+}
+
+TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
+    struct Case {
+        CodePage codePage;
+        QString input;
+        QByteArray expected;
+    } cases[] = {
+        {CodePage::Cp1252, QStringLiteral("Łódź"), QByteArray("?\xF3" "d?")},
+        {CodePage::Cp1250, QStringLiteral("Łódź"), QByteArray("\xA3\xF3" "d\x9F")},
+        {CodePage::Cp1252, QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), QByteArray("a?b")},  // one ? per pair
+        {CodePage::Cp437, QStringLiteral("€5"), QByteArray("?5")},
+        {CodePage::Cp1252, QString(QChar(0xD800)), QByteArray("?")},  // a lone surrogate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        EXPECT_EQ(text::Encode(c.input, c.codePage), c.expected);
+    }
+    EXPECT_FALSE(text::CanEncode(QStringLiteral("Łódź"), CodePage::Cp1252));
+    EXPECT_TRUE(text::CanEncode(QStringLiteral("Łódź"), CodePage::Cp1250));
+}
+
+}  // namespace

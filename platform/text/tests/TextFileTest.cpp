@@ -1,0 +1,129 @@
+#include "platform/text/TextFile.h"
+
+#include "testsupport/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+TEST(TextFile, SplitsLinesOnEveryKindOfLineEnd) {
+    const struct {
+        QByteArray content;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\r\n", {"a"}},
+        {"\r\n\n", {"", ""}},
+        {"\n\r", {"", ""}},  // LF then a lone CR
+        {"", {}},
+        {"k=\xF5\r\n", {"k=ő"}},  // cp1250
+    };
+    testsupport::TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        folder.Write("f.cfg", c.content);
+        const text::ReadResult r = text::ReadLines(folder.File("f.cfg"), text::CodePage::Cp1250);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.lines, c.lines);
+    }
+}
+
+TEST(TextFile, DropsOverlongLinesAndWhatLiesBeyondTheSizeLimit) {
+    testsupport::TempFolder folder;
+    folder.Write("f.cfg", "short\r\n" + QByteArray(20, 'x') + "\r\nnext\r\nlast line is cut");
+    text::ReadLimits limits;
+    limits.maxLineLength = 10;
+    limits.maxBytes = 40;  // ends inside the last line
+    const text::ReadResult r = text::ReadLines(folder.File("f.cfg"), text::CodePage::Cp1252, limits);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.truncated);
+    EXPECT_EQ(r.lines, QStringList({"short", "next"}));
+    EXPECT_EQ(r.droppedLines, 2);
+}
+
+TEST(TextFile, ReportsMissingAndUnreadableFiles) {
+    testsupport::TempFolder folder;
+    text::ReadResult r = text::ReadLines(folder.File("none.cfg"), text::CodePage::Cp1252);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.exists);
+    EXPECT_TRUE(r.error.isEmpty());
+    QDir().mkdir(folder.File("dir.cfg"));
+    r = text::ReadLines(folder.File("dir.cfg"), text::CodePage::Cp1252);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.exists);
+    EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST(TextFile, WritesCrLfInTheCodePageAndReplacesTheFile) {
+    testsupport::TempFolder folder;
+    const QString path = folder.File("Settings.cfg");
+    QString error;
+    ASSERT_TRUE(text::WriteLinesAtomic(path, {"a=1", "b=ő"}, text::CodePage::Cp1250, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("a=1\r\nb=\xF5\r\n"));
+    ASSERT_TRUE(text::WriteLinesAtomic(path, {"c"}, text::CodePage::Cp1252));
+    EXPECT_EQ(ReadAll(path), QByteArray("c\r\n"));
+    EXPECT_EQ(FilesIn(folder.Path()), QStringList({"Settings.cfg"}));
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);  // not left private like a temporary file
+}
+
+TEST(TextFile, AnInterruptedSaveLeavesTheOldFileWhole) {
+    testsupport::TempFolder folder;
+    const QString path = folder.File("Settings.cfg");
+    folder.Write("Settings.cfg", "old=1\r\n");
+    bool sawTemp = false;
+    QString error;
+    const bool saved = text::WriteLinesAtomic(path, {"new=2"}, text::CodePage::Cp1252, &error, [&](const QString& temp) {
+        // The moment a crash would hit: new data complete beside an intact old file.
+        sawTemp = QFileInfo(temp).absolutePath() == folder.Path() && ReadAll(temp) == "new=2\r\n";
+        EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
+        return false;
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(sawTemp);
+    EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
+    EXPECT_EQ(FilesIn(folder.Path()), QStringList({"Settings.cfg"}));  // no temporary file left
+}
+
+TEST(TextFile, AWriteFailureLeavesTheOldFileWhole) {
+    testsupport::TempFolder folder;
+    const QString path = folder.File("Settings.cfg");
+    folder.Write("Settings.cfg", "old=1\r\n");
+    // A file-size limit makes the write fail as a full disk would.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool saved = text::WriteLinesAtomic(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
+    EXPECT_EQ(FilesIn(folder.Path()), QStringList({"Settings.cfg"}));
+}
+
+TEST(TextFile, AMissingFolderIsReported) {
+    testsupport::TempFolder folder;
+    QString error;
+    EXPECT_FALSE(text::WriteLinesAtomic(folder.File("no/such/Settings.cfg"), {"a"}, text::CodePage::Cp1252, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace
