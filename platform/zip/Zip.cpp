@@ -241,7 +241,7 @@ bool IsSafeMemberName(const QString& name) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
     const QStringList parts = name.split(u'/');
     for (const QString& part : parts)
-        if (part.isEmpty() || part == u"." || part == u"..") return false;
+        if (part.isEmpty() || part == u"." || part == u".." || part.toUtf8().size() > 255) return false;
     return true;
 }
 
@@ -256,7 +256,7 @@ void Packer::AddFile(const QString& source, const QString& name) {
 int Packer::AddFolder(const QString& folder, const QString& mask) {
     const QString self = QFileInfo(archive_).absoluteFilePath();
     QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
     int added = 0;
     for (const QFileInfo& file : files) {
         if (file.isSymLink() || !file.isFile()) continue;

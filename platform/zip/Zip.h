@@ -46,8 +46,8 @@ struct Listing {
 bool MatchesMask(const QString& name, const QString& mask);
 
 // True when a member name may be written below a folder: relative, with
-// forward slashes only, no ".", ".." or empty part, no drive letter and no
-// control characters.
+// forward slashes only, no ".", ".." or empty part, no part longer than a
+// file name may be, no drive letter and no control characters.
 bool IsSafeMemberName(const QString& name);
 
 // Collects files and writes them as one archive.
@@ -59,7 +59,8 @@ public:
     // name when empty).
     void AddFile(const QString& source, const QString& name = {});
     // Adds the plain files directly in the folder whose names match the mask,
-    // under their bare names, in name order; the archive itself is skipped.
+    // under their bare names, in name order; the archive itself, links and
+    // hidden files (ours are temporary) are skipped.
     // Returns how many files were added.
     int AddFolder(const QString& folder, const QString& mask);
 

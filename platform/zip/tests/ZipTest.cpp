@@ -103,6 +103,8 @@ TEST(ZipNames, RefusesNamesThatLeaveTheFolder) {
         {"a\nb", false},
     };
     for (const Case& c : cases) EXPECT_EQ(zipfile::IsSafeMemberName(c.name), c.safe) << c.name;
+    EXPECT_TRUE(zipfile::IsSafeMemberName(QString(255, 'a')));
+    EXPECT_FALSE(zipfile::IsSafeMemberName("sub/" + QString(256, 'a')));
 }
 
 TEST_F(ZipTest, PackedFolderUnpacksToTheSameFiles) {
@@ -111,6 +113,7 @@ TEST_F(ZipTest, PackedFolderUnpacksToTheSameFiles) {
     tmp.Write("data/Duiven.XG1", "index");
     tmp.Write("data/Settings.cfg", "Taal=NL\r\n");
     tmp.Write("data/foto.jpg", "jpeg");
+    tmp.Write("data/.~Pluvak9.bck.1234.tmp", "left behind by a crash");
     tmp.Write("data/sub/Diep.db", "not taken: subfolders are not entered");
     QFile::link(source + "/Duiven.db", source + "/link.db");
     {
@@ -124,7 +127,7 @@ TEST_F(ZipTest, PackedFolderUnpacksToTheSameFiles) {
     zipfile::Result packed = zipfile::PackFolder(bck, source, "*.db|*.xg?|*.cfg|*.bck");
     ASSERT_TRUE(packed.ok) << packed.error.toStdString();
     EXPECT_EQ(packed.names, QStringList({"Duiven.db", "Duiven.XG1", "Settings.cfg"}));
-    EXPECT_EQ(Entries(source), QStringList({"Duiven.db", "Duiven.XG1", "foto.jpg", "link.db", "Settings.cfg", "sub",
+    EXPECT_EQ(Entries(source), QStringList({".~Pluvak9.bck.1234.tmp", "Duiven.db", "Duiven.XG1", "foto.jpg", "link.db", "Settings.cfg", "sub",
                                             "~Pluvak9.bck"}))
         << "no temporary file is left beside the archive";
 
