@@ -28,6 +28,12 @@ void TempFolder::Write(const QString& name, const QByteArray& content) const {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
 }
 
+QString TempFolder::WriteProgram(const QString& name, const QByteArray& script) const {
+    Write(name, "#!/bin/sh\n" + script);
+    QFile::setPermissions(File(name), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return File(name);
+}
+
 QString SourceDir() { return qEnvironmentVariable("VUDA_SOURCE_DIR", QStringLiteral(".")); }
 QString BinaryDir() { return qEnvironmentVariable("VUDA_BINARY_DIR", QStringLiteral(".")); }
 

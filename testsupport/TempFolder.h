@@ -17,6 +17,9 @@ public:
     QString File(const QString& name) const;
     // Writes a small file (for markers and settings files).
     void Write(const QString& name, const QByteArray& content) const;
+    // Writes a small shell script that may be run (a stand-in for a program);
+    // returns its absolute path.
+    QString WriteProgram(const QString& name, const QByteArray& script) const;
 
 private:
     QString path_;

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QUuid>
+#include <zip.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/zip/Zip.h"
+#include "testsupport/TempFolder.h"
+
+// Readable failure output for names.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDir::Name | QDir::IgnoreCase);
+}
+
+// A member of a hand-made archive, written with libzip directly so that a
+// test can store names and kinds our own packer refuses to write.
+struct RawMember {
+    QByteArray name;
+    QByteArray data;
+    bool link = false;
+};
+
+void WriteRaw(const QString& path, const std::vector<RawMember>& members, bool stored = false) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const RawMember& m : members) {
+        zip_source_t* src = zip_source_buffer(za, m.data.constData(), zip_uint64_t(m.data.size()), 0);
+        zip_int64_t index = zip_file_add(za, m.name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0);
+        if (stored) zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+        if (m.link)
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    // parent/ holds the target folder and nothing else, so that a write
+    // outside the target shows up as a new entry of parent/.
+    testsupport::TempFolder tmp;
+    QString parent = tmp.File("parent");
+    QString target = tmp.File("parent/target");
+    QString archive = tmp.File("in.zip");
+
+    void SetUp() override { QDir().mkpath(target); }
+};
+
+TEST(ZipMask, MatchesLikeTheDosWildcards) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool match;
+    } cases[] = {
+        {"Duiven.db", "*.db", true},
+        {"DUIVEN.DB", "*.db", true},
+        {"Duiven.dbx", "*.db", false},
+        {"Duiven.XG1", "*.db|*.xg?", true},
+        {"Duiven.XG10", "*.xg?", false},
+        {"Settings.cfg", "Settings.cfg", true},
+        {"settings.CFG", "Settings.cfg", true},
+        {"Settings.cfg.bak", "Settings.cfg", false},
+        {"Eigenaar.px", "Eigenaar.*", true},
+        {"Eigenaar", "Eigenaar.*", true},
+        {"Eigenaar2.db", "Eigenaar.*", false},
+        {"README", "*.*", true},
+        {"sub/Duiven.db", "*.db", true},
+        {"a.jpg", " *.db | *.jpg ", true},
+        {"a.jpg", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zipfile::MatchesMask(c.name, c.mask), c.match) << c.name << " / " << c.mask;
+}
+
+TEST(ZipNames, RefusesNamesThatLeaveTheFolder) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"Duiven.db", true},   {"sub/Duiven.db", true}, {"..x.db", true},       {"../x", false},
+        {"/etc/x", false},     {"a\\..\\x", false},     {"C:/x", false},        {"c:x", false},
+        {"sub/../../x", false}, {"./x", false},         {"a//b", false},        {"", false},
+        {"a\nb", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(zipfile::IsSafeMemberName(c.name), c.safe) << c.name;
+    EXPECT_TRUE(zipfile::IsSafeMemberName(QString(255, 'a')));
+    EXPECT_FALSE(zipfile::IsSafeMemberName("sub/" + QString(256, 'a')));
+}
+
+TEST_F(ZipTest, PackedFolderUnpacksToTheSameFiles) {
+    QString source = tmp.File("data");
+    tmp.Write("data/Duiven.db", "duiven");
+    tmp.Write("data/Duiven.XG1", "index");
+    tmp.Write("data/Settings.cfg", "Taal=NL\r\n");
+    tmp.Write("data/foto.jpg", "jpeg");
+    tmp.Write("data/.~Pluvak9.bck.1234.tmp", "left behind by a crash");
+    tmp.Write("data/sub/Diep.db", "not taken: subfolders are not entered");
+    QFile::link(source + "/Duiven.db", source + "/link.db");
+    {
+        QFile f(source + "/Duiven.db");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)), QFileDevice::FileModificationTime);
+    }
+    // The backup lies in the folder it packs; "*.*" must not take it in.
+    QString bck = source + "/~Pluvak9.bck";
+
+    zipfile::Result packed = zipfile::PackFolder(bck, source, "*.db|*.xg?|*.cfg|*.bck");
+    ASSERT_TRUE(packed.ok) << packed.error.toStdString();
+    EXPECT_EQ(packed.names, QStringList({"Duiven.db", "Duiven.XG1", "Settings.cfg"}));
+    EXPECT_EQ(Entries(source), QStringList({".~Pluvak9.bck.1234.tmp", "Duiven.db", "Duiven.XG1", "foto.jpg", "link.db", "Settings.cfg", "sub",
+                                            "~Pluvak9.bck"}))
+        << "no temporary file is left beside the archive";
+
+    zipfile::Listing listing = zipfile::List(bck);
+    ASSERT_TRUE(listing.ok);
+    ASSERT_EQ(listing.members.size(), 3u);
+    EXPECT_EQ(listing.members[2].name, "Settings.cfg");
+    EXPECT_EQ(listing.members[2].size, 9);
+
+    zipfile::Result unpacked = zipfile::Extract(bck, "*.*", target);
+    ASSERT_TRUE(unpacked.ok) << unpacked.error.toStdString();
+    EXPECT_EQ(unpacked.Count(), 3);
+    EXPECT_EQ(Entries(target), QStringList({"Duiven.db", "Duiven.XG1", "Settings.cfg"}));
+    EXPECT_EQ(Read(target + "/Settings.cfg"), "Taal=NL\r\n");
+    EXPECT_EQ(QFileInfo(target + "/Duiven.db").lastModified(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 8)));
+}
+
+TEST_F(ZipTest, NamedFilesKeepTheirOrderAndInnerNames) {
+    tmp.Write("123_dui.csv", "d");
+    tmp.Write("123_vlu.csv", "v");
+    zipfile::Packer packer(tmp.File("TBOTB_123.ZIP"));
+    packer.AddFile(tmp.File("123_dui.csv"));
+    packer.AddFile(tmp.File("123_vlu.csv"), "vluchten/123_vlu.csv");
+    ASSERT_TRUE(packer.Write().ok);
+    zipfile::Listing listing = zipfile::List(tmp.File("TBOTB_123.ZIP"));
+    ASSERT_EQ(listing.members.size(), 2u);
+    EXPECT_EQ(listing.members[0].name, "123_dui.csv");
+    EXPECT_EQ(listing.members[1].name, "vluchten/123_vlu.csv");
+
+    ASSERT_TRUE(zipfile::Extract(tmp.File("TBOTB_123.ZIP"), "*.csv", target).ok);
+    EXPECT_EQ(Read(target + "/vluchten/123_vlu.csv"), "v");
+}
+
+TEST_F(ZipTest, UnpacksOnlyTheMembersAskedFor) {
+    WriteRaw(archive, {{"Eigenaar.db", "e"}, {"Eigenaar.PX", "p"}, {"Duiven.db", "d"}, {"VerAfd2012.cfg", "c"}});
+    struct Case {
+        const char* mask;
+        QStringList files;
+    } cases[] = {
+        {"Eigenaar.*", {"Eigenaar.db", "Eigenaar.PX"}},
+        {"veraFD2012.CFG", {"VerAfd2012.cfg"}},
+        {"*.DB", {"Duiven.db", "Eigenaar.db"}},
+        {"Sheet.*", {}},
+    };
+    for (const Case& c : cases) {
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        zipfile::Result r = zipfile::Extract(archive, c.mask, target);
+        EXPECT_TRUE(r.ok) << c.mask;
+        EXPECT_EQ(Entries(target), c.files) << c.mask;
+        EXPECT_EQ(r.Count(), c.files.size()) << c.mask;
+    }
+}
+
+TEST_F(ZipTest, ReplacesAnExistingFileOfTheSameNameWhateverItsCase) {
+    tmp.Write("parent/target/settings.cfg", "old");
+    tmp.Write("parent/target/Duiven.db", "old");
+    WriteRaw(archive, {{"Settings.cfg", "new settings"}, {"Duiven.db", "new birds"}});
+    ASSERT_TRUE(zipfile::Extract(archive, "*.*", target).ok);
+    EXPECT_EQ(Entries(target), QStringList({"Duiven.db", "settings.cfg"}));
+    EXPECT_EQ(Read(target + "/settings.cfg"), "new settings");
+    EXPECT_EQ(Read(target + "/Duiven.db"), "new birds");
+}
+
+TEST_F(ZipTest, RefusesHostileArchivesAndWritesNothing) {
+    const QString outside = QDir::tempPath() + "/vuda-outside-" + QUuid::createUuid().toString(QUuid::Id128);
+    struct Case {
+        const char* what;
+        RawMember member;
+    } cases[] = {
+        {"parent folder", {"../x", "evil"}},
+        {"deeper parent folder", {"sub/../../x", "evil"}},
+        {"absolute name", {outside.toUtf8(), "evil"}},
+        {"backslashes", {"a\\..\\x", "evil"}},
+        {"backslashes upwards", {"..\\x", "evil"}},
+        {"drive letter", {"C:/x", "evil"}},
+        {"link", {"Duiven.db", "../x", true}},
+        {"link to an absolute folder", {"sub", "/etc", true}},
+    };
+    for (const Case& c : cases) {
+        WriteRaw(archive, {{"good.db", "good"}, c.member, {"sub/x", "evil"}});
+        tmp.Write("parent/target/good.db", "kept");
+        zipfile::Result r = zipfile::Extract(archive, "*.*", target);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains(archive)) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(r.Count(), 0) << c.what;
+        EXPECT_EQ(Entries(parent), QStringList({"target"})) << c.what;
+        EXPECT_EQ(Entries(target), QStringList({"good.db"})) << c.what;
+        EXPECT_EQ(Read(target + "/good.db"), "kept") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(outside)) << c.what;
+    }
+    QFile::remove(outside);
+}
+
+TEST_F(ZipTest, AHostileMemberThatIsNotAskedForIsLeftAlone) {
+    WriteRaw(archive, {{"../x.cfg", "evil"}, {"Eigenaar.db", "e"}, {"link.db", "/etc/passwd", true}});
+    zipfile::Result r = zipfile::Extract(archive, "Eigenaar.*", target);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Entries(parent), QStringList({"target"}));
+    EXPECT_EQ(Entries(target), QStringList({"Eigenaar.db"}));
+}
+
+TEST_F(ZipTest, LinksAlreadyInTheTargetLeadNowhere) {
+    const QString outside = tmp.File("outside");
+    QDir().mkpath(outside);
+    tmp.Write("outside/Duiven.db", "outside file");
+    QFile::link(outside, target + "/sub");
+    QFile::link(outside + "/Duiven.db", target + "/Duiven.db");
+
+    WriteRaw(archive, {{"sub/x.db", "evil"}});
+    zipfile::Result r = zipfile::Extract(archive, "*.*", target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(Entries(outside), QStringList({"Duiven.db"}));
+
+    // A file that is a link is replaced by the member itself, not written through.
+    WriteRaw(archive, {{"Duiven.db", "member"}});
+    r = zipfile::Extract(archive, "*.*", target);
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Read(outside + "/Duiven.db"), "outside file");
+    EXPECT_FALSE(QFileInfo(target + "/Duiven.db").isSymLink());
+    EXPECT_EQ(Read(target + "/Duiven.db"), "member");
+}
+
+TEST_F(ZipTest, ADamagedArchiveUnpacksNothingAndSaysWhich) {
+    const QByteArray big = QByteArray("0123456789abcdef").repeated(4096);
+    WriteRaw(archive, {{"first.db", "first"}, {"Duiven.db", big}, {"last.db", "last"}}, true);
+    const QByteArray good = Read(archive);
+    const qsizetype dataAt = good.indexOf(big.left(64));
+    ASSERT_GT(dataAt, 0);
+
+    QByteArray flipped = good;
+    flipped[dataAt + 1000] = 'X';
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage", QByteArray("This is not a zip archive at all.\r\n").repeated(20)},
+        {"empty file", QByteArray()},
+        {"cut off at the end", good.left(good.size() - 30)},
+        {"missing its beginning", good.mid(200)},
+        {"cut off in the middle", good.left(good.size() / 2)},
+        {"damaged member data", flipped},
+    };
+    for (const Case& c : cases) {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        tmp.Write("parent/target/first.db", "kept");
+        zipfile::Result r = zipfile::Extract(archive, "*.*", target);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.Count(), 0) << c.what;
+        EXPECT_TRUE(r.error.contains(archive)) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(Entries(target), QStringList({"first.db"})) << c.what;
+        EXPECT_EQ(Read(target + "/first.db"), "kept") << c.what;
+    }
+    EXPECT_FALSE(zipfile::List(tmp.File("parent/target/first.db")).ok);
+
+    zipfile::Result missing = zipfile::Extract(tmp.File("nowhere.zip"), "*.*", target);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.contains("nowhere.zip"));
+}
+
+TEST_F(ZipTest, AFailedWriteLeavesTheEarlierArchive) {
+    tmp.Write("Duiven.db", "birds");
+    tmp.Write("old.zip", "the earlier archive");
+    const QString old = tmp.File("old.zip");
+
+    {  // nothing to pack: no empty archive in its place
+        zipfile::Result r = zipfile::PackFolder(old, tmp.Path(), "*.px");
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains("old.zip"));
+    }
+    {  // a file that is not there
+        zipfile::Packer packer(old);
+        packer.AddFile(tmp.File("Duiven.db"));
+        packer.AddFile(tmp.File("Missing.db"));
+        EXPECT_FALSE(packer.Write().ok);
+    }
+    {  // two members of one name
+        zipfile::Packer packer(old);
+        packer.AddFile(tmp.File("Duiven.db"));
+        packer.AddFile(tmp.File("Duiven.db"), "DUIVEN.DB");
+        EXPECT_FALSE(packer.Write().ok);
+    }
+    {  // the disk fills up while the archive is written
+        QByteArray noise(1 << 20, '\0');
+        QRandomGenerator gen(7);
+        gen.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        tmp.Write("foto.jpg", noise);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = 256 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        zipfile::Result r = zipfile::PackFolder(old, tmp.Path(), "*.jpg|*.db");
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains("old.zip")) << r.error.toStdString();
+    }
+    EXPECT_EQ(Read(old), "the earlier archive");
+    EXPECT_EQ(Entries(tmp.Path()), QStringList({"Duiven.db", "foto.jpg", "old.zip", "parent"}));
+
+    zipfile::Result r = zipfile::PackFolder(tmp.File("missing/folder.zip"), tmp.Path(), "*.db");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFileInfo::exists(tmp.File("missing")));
+}
+
+TEST_F(ZipTest, TheUnzipProgramReadsOurArchives) {
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty()) GTEST_SKIP() << "unzip is not installed";
+    tmp.Write("Duiven.db", QByteArray("pigeon ").repeated(1000));
+    tmp.Write("Settings.cfg", "Taal=NL\r\n");
+    ASSERT_TRUE(zipfile::PackFolder(archive, tmp.Path(), "*.db|*.cfg").ok);
+
+    QProcess test;
+    test.start(unzip, {"-t", archive});
+    ASSERT_TRUE(test.waitForFinished());
+    EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+
+    QProcess names;
+    names.start(unzip, {"-Z1", archive});
+    ASSERT_TRUE(names.waitForFinished());
+    EXPECT_EQ(QString::fromUtf8(names.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts),
+              QStringList({"Duiven.db", "Settings.cfg"}));
+}
+
+}  // namespace
