@@ -74,10 +74,6 @@ public:
 
     int bufferIndex = -1;  // place in the record buffer (set by the dataset)
 
-    // Program-wide presentation hooks (the text layer installs Delphi-style formats).
-    static std::function<QString(const Field&, const QVariant&)>& Formatter();
-    static QChar& DecimalSeparator();
-
 private:
     Dataset* ds_;
     QString name_;

@@ -357,3 +357,21 @@ TEST_F(DbFixture, RequiredAndRangeRulesAreCheckedBeforeThePost) {
     }
     EXPECT_EQ(ds.RecordCount(), 0);
 }
+
+TEST_F(DbFixture, DisplayFormatsShowValuesAsTheFormsWriteThem) {
+    auto ds = OpenBirds();
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Ring").SetAsString("1");
+    ds->FieldByName("Bedrag").SetAsFloat(0);
+    ds->FieldByName("Datum").SetAsDate(QDate(2021, 3, 7));
+    ds->Post();
+    db::Field& bedrag = ds->FieldByName("Bedrag");
+    bedrag.displayFormat = "###0.000;;#";
+    EXPECT_EQ(bedrag.DisplayText(), "");  // zero shows empty
+    EXPECT_EQ(bedrag.TextOf(12.5), "12,500");
+    db::Field& datum = ds->FieldByName("Datum");
+    EXPECT_EQ(datum.DisplayText(), "07-03-2021");
+    datum.displayFormat = "dd-mm-yy";
+    EXPECT_EQ(datum.DisplayText(), "07-03-21");
+}
