@@ -814,14 +814,10 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
     return out;
 }
 
-bool Dataset::FindKey(const QVariantList& values) {
-    CheckActive();
-    CheckBrowseMode();
-    const QStringList fields = IndexFields();
-    if (values.size() > fields.size() || fields.isEmpty())
-        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
-    for (qint64 r : cands) {
+bool Dataset::GotoFirstOf(const QList<qint64>& rowids) {
+    // The first candidate in this cursor's order that it shows; a cursor
+    // that has not seen the latest posts catches up first.
+    for (qint64 r : rowids) {
         int p = PosOf(r);
         if (p < 0 && SourceStale()) {
             Freshen();
@@ -833,6 +829,16 @@ bool Dataset::FindKey(const QVariantList& values) {
         }
     }
     return false;
+}
+
+bool Dataset::FindKey(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    if (values.size() > fields.size() || fields.isEmpty())
+        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
+    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
+    return GotoFirstOf(cands);
 }
 
 void Dataset::FindNearest(const QVariantList& values) {
@@ -926,18 +932,7 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOp
     CheckActive();
     CheckBrowseMode();
     const QList<qint64> cands = Candidates(SplitNames(fields), values, opts, 64);
-    for (qint64 r : cands) {
-        int p = PosOf(r);
-        if (p < 0 && SourceStale()) {
-            Freshen();
-            p = PosOf(r);
-        }
-        if (p >= 0) {
-            MoveToPos(p);
-            return true;
-        }
-    }
-    return false;
+    return GotoFirstOf(cands);
 }
 
 QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {

@@ -200,6 +200,7 @@ private:
     void MasterChanged();
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
+    bool GotoFirstOf(const QList<qint64>& rowids);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
 
     QString name_;
