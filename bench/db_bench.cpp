@@ -70,8 +70,13 @@ struct Loft {
                                                    x.FieldByName("DuifRing").AsString());
             x.FieldByName("VaderTot").SetAsString(x.FieldByName("VaderOrgan").AsString() + "-" +
                                                 x.FieldByName("VaderRing").AsString());
+            static const QStringList names = [] {
+                QStringList n;
+                for (int i = 1; i <= 10; ++i) n << QString("Duifcode%1").arg(i);
+                return n;
+            }();
             QString codes;
-            for (int i = 1; i <= 10; ++i) codes += x.FieldByName(QString("Duifcode%1").arg(i)).AsString();
+            for (const auto& n : names) codes += x.FieldByName(n).AsString();
             x.FieldByName("DuifcodesTot").SetAsString(codes);
         };
         d->Open();

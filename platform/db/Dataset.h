@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -178,19 +179,26 @@ private:
     void BindFieldsToFile();
     void AssignBufferIndexes();
     std::vector<QVariant> BlankRecord() const;
-    std::vector<OrderCol> OrderColumns() const;
+    const std::vector<OrderCol>& OrderColumns() const { return orderCols_; }
+    std::vector<OrderCol> ComputeOrderColumns() const;
+    std::vector<OrderCol> orderCols_;
     QString OrderBy() const;
     void BuildWhere(QString& where, QVariantList& params) const;
     void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
     void RebuildView();
     bool ApplyChanges();
     bool Qualifies(qint64 rowid);
-    void PlaceInView(qint64 rowid, const std::vector<QVariant>* storedKey);
+    int PlaceInView(qint64 rowid);
     std::vector<QVariant> OrderKeyOf(qint64 rowid);
     int CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const;
     int PosOf(qint64 rowid);
-    void InvalidatePosMap() { posValid_ = false; }
-    bool LoadCurrent();
+    void InvalidatePosMap() {
+        posValid_ = false;
+        posLookups_ = 0;
+    }
+    enum class Fetch { Single, Block, Fresh };
+    bool LoadCurrent(Fetch how = Fetch::Single);
+    bool FetchAt(int pos, std::vector<QVariant>& buf, Fetch how);
     void MoveToPos(int p);
     void SetEmptyPosition();
     void CalcFields(std::vector<QVariant>& buf);
@@ -220,6 +228,7 @@ private:
     uint64_t viewGen_ = 0;
     std::unordered_map<qint64, int> posMap_;
     bool posValid_ = false;
+    int posLookups_ = 0;
     bool modified_ = false;
     qint64 currentRowid_ = -1;
     int savedPos_ = -1;
@@ -229,6 +238,11 @@ private:
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
     int storedCount_ = 0;
+    bool calcPending_ = false;  // the current record's calculated fields wait for a read
+    QString fetchSql_, blockSql_, orderBy_, keySql_;
+    std::unordered_map<qint64, std::vector<QVariant>> rowCache_;
+    uint64_t cacheGen_ = 0;
+    QHash<QString, Field*> byName_;
 };
 
 // Runs work on several datasets as one transaction per table file: all or

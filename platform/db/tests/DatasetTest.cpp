@@ -375,3 +375,18 @@ TEST_F(DbFixture, DisplayFormatsShowValuesAsTheFormsWriteThem) {
     datum.displayFormat = "dd-mm-yy";
     EXPECT_EQ(datum.DisplayText(), "07-03-21");
 }
+
+TEST_F(DbFixture, AWalkingCursorReadsValuesPostedThroughAnother) {
+    auto a = OpenBirds();
+    auto b = OpenBirds();
+    for (int i = 0; i < 100; ++i) Add(*a, 2021, "NL", QString::number(1000 + i));
+    b->Refresh();
+    b->First();
+    b->Next();  // reads ahead
+    ASSERT_TRUE(a->FindKey({2021, "NL", "1050"}));
+    a->Edit();
+    a->FieldByName("Naam").SetAsString("Nieuw");
+    a->Post();
+    while (!b->Eof() && b->FieldByName("Ring").AsString() != "1050") b->Next();
+    EXPECT_EQ(b->FieldByName("Naam").AsString(), "Nieuw");
+}
