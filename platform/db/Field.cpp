@@ -73,6 +73,8 @@ QString Field::AsString() const {
     if (v.isNull() || !v.isValid()) return {};
     switch (type_) {
         case FieldType::Text:
+            // A field declared narrower than the file's column shows its own width.
+            return size_ > 0 ? v.toString().left(size_) : v.toString();
         case FieldType::Memo: return v.toString();
         case FieldType::Int16:
         case FieldType::Int32: return QString::number(v.toInt());
@@ -163,6 +165,10 @@ bool Field::AsBoolean() const {
 
 QString Field::DisplayText() const {
     if (IsNull()) return {};
+    if (type_ == FieldType::Logical && !displayFormat.isEmpty()) {
+        const QStringList parts = displayFormat.split(';');
+        return AsBoolean() ? parts.value(0) : parts.value(1);
+    }
     if (!displayFormat.isEmpty() && Formatter()) return Formatter()(*this, Value());
     if (!displayFormat.isEmpty() && (type_ == FieldType::Date || type_ == FieldType::DateTime)) {
         QString f = displayFormat;
