@@ -1059,6 +1059,14 @@ void Dataset::Insert() {
     cur_ = BlankRecord();
     currentRowid_ = -1;
     state_ = DsState::Insert;
+    // A new record of a detail belongs to the master's current record.
+    if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
+        for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+            Field* mf = m->FindField(masterFields_[i]);
+            Field* f = FindField(index_.fields[i]);
+            if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
+        }
+    }
     CalcFields(cur_);
     if (OnNewRecord) OnNewRecord(*this);
     modified_ = false;
