@@ -94,6 +94,24 @@ void Dataset::SetTableName(const QString& fileName) {
 
 void Dataset::SetFieldNames(const QStringList& names) { declared_ = names; }
 
+Field& Dataset::AddField(const FieldDef& def) {
+    if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
+    if (FindField(def.name))
+        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' bestaat al").arg(name_, def.name));
+    auto f = std::make_unique<Field>(this, def.name, def.type, def.size, FieldKind::Data);
+    f->required = def.required;
+    f->minValue = def.minValue;
+    f->maxValue = def.maxValue;
+    Field& ref = *f;
+    persistent_.emplace(f.get(), def);
+    // Stored fields come before calculated and lookup fields.
+    auto it = std::find_if(fields_.begin(), fields_.end(), [](const auto& x) { return x->Kind() != FieldKind::Data; });
+    fields_.insert(it, std::move(f));
+    declared_ << def.name;
+    AssignBufferIndexes();
+    return ref;
+}
+
 Field& Dataset::AddCalcField(const QString& name, FieldType type, int size) {
     fields_.push_back(std::make_unique<Field>(this, name, type, size, FieldKind::Calculated));
     AssignBufferIndexes();
@@ -182,25 +200,48 @@ void Dataset::BindFieldsToFile() {
     QStringList names = declared_;
     if (names.isEmpty())
         for (const auto& f : def.fields) names << f.name;
+    // Check everything first, so a file that does not fit leaves the fields as they were.
+    auto findData = [&](const QString& name) -> Field* {
+        for (const auto& f : fields_)
+            if (f->Kind() == FieldKind::Data && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+        return nullptr;
+    };
+    for (const auto& n : names) {
+        const FieldDef* fd = def.Field(n);
+        if (!fd)
+            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FilePath()), FilePath());
+        const Field* f = findData(fd->name);
+        if (f && persistent_.count(f) && f->DataType() != fd->type)
+            throw DbError(NotATable, QStringLiteral("Veld '%1' heeft een ander type in %2").arg(fd->name, FilePath()),
+                          FilePath());
+    }
+    for (const auto& [f, own] : persistent_)
+        if (!names.contains(f->FieldName(), Qt::CaseInsensitive))
+            throw DbError(GeneralError, QStringLiteral("%1: veld '%2' is niet gedeclareerd").arg(name_, f->FieldName()));
+
     std::vector<std::unique_ptr<Field>> data, others;
     for (auto& f : fields_) (f->Kind() == FieldKind::Data ? data : others).push_back(std::move(f));
     std::vector<std::unique_ptr<Field>> bound;
     for (const auto& n : names) {
         const FieldDef* fd = def.Field(n);
-        if (!fd)
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, def.fileName), FilePath());
         auto it = std::find_if(data.begin(), data.end(), [&](const auto& f) {
-            return f && f->FieldName().compare(fd->name, Qt::CaseInsensitive) == 0 && f->DataType() == fd->type;
+            return f && f->FieldName().compare(fd->name, Qt::CaseInsensitive) == 0;
         });
         std::unique_ptr<Field> f;
-        if (it != data.end()) {
+        if (it != data.end() && persistent_.count(it->get())) {
+            // A persistent field stays the object its users hold.
             f = std::move(*it);
+            const FieldDef& own = persistent_.at(f.get());
+            f->required = own.required || fd->required;
+            f->minValue = own.minValue.isNull() ? fd->minValue : own.minValue;
+            f->maxValue = own.maxValue.isNull() ? fd->maxValue : own.maxValue;
         } else {
-            f = std::make_unique<Field>(this, fd->name, fd->type, fd->size, FieldKind::Data);
+            if (it != data.end() && (*it)->DataType() == fd->type) f = std::move(*it);
+            else f = std::make_unique<Field>(this, fd->name, fd->type, fd->size, FieldKind::Data);
+            f->required = fd->required;
+            f->minValue = fd->minValue;
+            f->maxValue = fd->maxValue;
         }
-        f->required = fd->required;
-        f->minValue = fd->minValue;
-        f->maxValue = fd->maxValue;
         bound.push_back(std::move(f));
     }
     storedCount_ = int(bound.size());
@@ -262,6 +303,7 @@ void Dataset::OpenCommon() {
 
 void Dataset::Open() {
     if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
     OpenSource();
     try {
         BindFieldsToFile();
@@ -572,7 +614,7 @@ int Dataset::PlaceInView(qint64 rowid) {
 
 bool Dataset::ApplyChanges() {
     std::vector<TableFile::Change> changes;
-    if (!file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
+    if (!file_ || !file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
     int currentAt = -1;
     for (const auto& c : changes) {
         // A new row cannot be in the view yet (its rowid may be an old one's).
@@ -858,6 +900,7 @@ bool Dataset::GotoCurrent(Dataset& other) {
 // ---- Keys --------------------------------------------------------------------------
 
 QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+    if (!file_) throw DbError(GeneralError, QStringLiteral("%1: zoeken is hier niet mogelijk").arg(name_));
     QString where;
     QVariantList params;
     BuildWhere(where, params);
@@ -1091,6 +1134,14 @@ void Dataset::Insert() {
     cur_ = BlankRecord();
     currentRowid_ = -1;
     state_ = DsState::Insert;
+    // A new record of a detail belongs to the master's current record.
+    if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
+        for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+            Field* mf = m->FindField(masterFields_[i]);
+            Field* f = FindField(index_.fields[i]);
+            if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
+        }
+    }
     CalcFields(cur_);
     if (OnNewRecord) OnNewRecord(*this);
     modified_ = false;

@@ -47,6 +47,12 @@ public:
     const QString& TableName() const { return tableName_; }
     // The stored fields this dataset declares (default: all fields of the file).
     void SetFieldNames(const QStringList& names);
+    // A persistent stored field: declared before the dataset opens, so it can
+    // carry its presentation and be reached by name while the dataset is
+    // closed. Opening checks that the file holds it with the same type. Its
+    // own range rule (when set) holds instead of the file's; it is required
+    // when either says so.
+    Field& AddField(const FieldDef& def);
     Field& AddCalcField(const QString& name, FieldType type, int size = 0);
     Field& AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDs,
                           const QString& keyFields, const QString& lookupKeyFields, const QString& resultField);
@@ -68,7 +74,7 @@ public:
     void SetActive(bool on) { on ? Open() : Close(); }
     bool Active() const { return state_ != DsState::Inactive; }
     QString FilePath() const;
-    const TableDef& FileDef() const;  // the declaration in the file
+    virtual const TableDef& FileDef() const;  // the declaration in the file
     bool HasFieldInFile(const QString& name) const;
 
     // ---- Navigation
@@ -132,7 +138,7 @@ public:
     QVariantList FieldValues(const QString& names);  // "A;B"
 
     // ---- Events
-    std::function<void(Dataset&)> BeforePost, AfterPost, OnCalcFields, AfterScroll, AfterOpen, BeforeClose,
+    std::function<void(Dataset&)> BeforeOpen, BeforePost, AfterPost, OnCalcFields, AfterScroll, AfterOpen, BeforeClose,
         OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, BeforeDelete, AfterDelete, AfterCancel;
     std::function<void(Dataset&, const DbError&, DataAction&)> OnPostError;
 
@@ -165,8 +171,10 @@ protected:
     virtual bool SourceStale();
     virtual void Freshen();
     void OpenCommon();
+    const QStringList& MasterFieldNames() const { return masterFields_; }
 
     std::vector<std::unique_ptr<Field>> fields_;
+    int storedCount_ = 0;
     std::vector<QVariant>* active_ = nullptr;  // the buffer fields read
     std::vector<QVariant> cur_;
     std::vector<qint64> view_;
@@ -237,12 +245,12 @@ private:
     int disableCount_ = 0;
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
-    int storedCount_ = 0;
     bool calcPending_ = false;  // the current record's calculated fields wait for a read
     QString fetchSql_, blockSql_, orderBy_, keySql_;
     std::unordered_map<qint64, std::vector<QVariant>> rowCache_;
     uint64_t cacheGen_ = 0;
     QHash<QString, Field*> byName_;
+    std::unordered_map<const Field*, FieldDef> persistent_;
 };
 
 // Runs work on several datasets as one transaction per table file: all or

@@ -61,6 +61,8 @@ QString Field::AsString() const {
     if (v.isNull() || !v.isValid()) return {};
     switch (type_) {
         case FieldType::Text:
+            // A field declared narrower than the file's column shows its own width.
+            return size_ > 0 ? v.toString().left(size_) : v.toString();
         case FieldType::Memo: return v.toString();
         case FieldType::Int16:
         case FieldType::Int32: return QString::number(v.toInt());
@@ -161,7 +163,12 @@ QString Field::TextOf(const QVariant& v) const {
             return displayFormat.isEmpty() ? QString::number(v.toInt()) : text::FormatFloat(displayFormat, v.toInt());
         case FieldType::Float:
             return displayFormat.isEmpty() ? FloatText(v.toDouble()) : text::FormatFloat(displayFormat, v.toDouble());
-        case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case FieldType::Logical: {
+            // A display format "Ja;Nee" names the two values.
+            if (displayFormat.isEmpty()) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            const QStringList parts = displayFormat.split(';');
+            return v.toBool() ? parts.value(0) : parts.value(1);
+        }
         case FieldType::Date:
             return text::FormatDate(displayFormat.isEmpty() ? text::GetFormatSettings().shortDateFormat : displayFormat,
                                     v.toDate());

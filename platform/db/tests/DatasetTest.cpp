@@ -292,6 +292,12 @@ TEST_F(DbFixture, MasterDetailFollowsUnlessTheSourceIsQuiet) {
     EXPECT_EQ(detail.RecordCount(), 2);
     master->EnableControls();
     EXPECT_EQ(detail.RecordCount(), 1);
+    // A new detail record takes the master's link fields.
+    detail.Insert();
+    EXPECT_EQ(detail.FieldByName("Dad").AsString(), "B");
+    detail.FieldByName("Naam").SetAsString("w");
+    detail.Post();
+    EXPECT_EQ(detail.RecordCount(), 2);
 }
 
 TEST_F(DbFixture, CalculatedAndLookupFieldsAreWorkedOutForEveryRecord) {
