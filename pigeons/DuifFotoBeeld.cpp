@@ -1,0 +1,328 @@
+#include "pigeons/DuifFotoBeeld.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <cmath>
+#include <cstdlib>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace pigeons {
+
+namespace {
+
+const QString kGeenFoto = QStringLiteral("Geen geldige foto");
+const QString kBeschadigd = QStringLiteral("Foto is beschadigd of onvolledig");
+const QString kTeGroot = QStringLiteral("Foto is te groot (%1 x %2 punten)");
+const QString kNietGevonden = QStringLiteral("Foto niet gevonden");
+
+QString TeGroot(QSize s) { return kTeGroot.arg(s.width()).arg(s.height()); }
+
+BeeldSoort SoortVan(const QByteArray& begin) {
+    if (begin.size() >= 3 && uchar(begin[0]) == 0xFF && uchar(begin[1]) == 0xD8 && uchar(begin[2]) == 0xFF)
+        return BeeldSoort::Jpeg;
+    if (begin.size() >= 2 && begin[0] == 'B' && begin[1] == 'M') return BeeldSoort::Bmp;
+    return BeeldSoort::Onbekend;
+}
+
+bool IsGroot(QSize s) {
+    return qint64(s.width()) * s.height() > kGrootBeeldPunten || s.width() > kGrootBeeldZijde ||
+           s.height() > kGrootBeeldZijde;
+}
+
+// ---- libjpeg ------------------------------------------------------------------
+//
+// libjpeg reports a fatal error through error_exit, which must not return:
+// it jumps back to the setjmp of the reading or writing routine. Those
+// routines keep every value that changes after their setjmp in a heap
+// object (the reader or writer below), never in a local with a destructor,
+// so the jump skips nothing that needs cleaning up.
+
+struct JpegFout {
+    jpeg_error_mgr pub;
+    jmp_buf sprong;
+    char tekst[JMSG_LENGTH_MAX];
+    bool afgebroken;  // the data ended before the picture did
+};
+
+[[noreturn]] void JpegFoutExit(j_common_ptr c) {
+    auto* f = reinterpret_cast<JpegFout*>(c->err);
+    (*c->err->format_message)(c, f->tekst);
+    std::longjmp(f->sprong, 1);
+}
+
+void JpegBericht(j_common_ptr c, int niveau) {
+    auto* f = reinterpret_cast<JpegFout*>(c->err);
+    if (niveau < 0 && c->err->msg_code == JWRN_JPEG_EOF) f->afgebroken = true;
+}
+
+void ZetFoutAfhandeling(JpegFout& f, j_common_ptr c) {
+    c->err = jpeg_std_error(&f.pub);
+    f.pub.error_exit = JpegFoutExit;
+    f.pub.emit_message = JpegBericht;
+    f.tekst[0] = 0;
+    f.afgebroken = false;
+}
+
+struct JpegLezer {
+    jpeg_decompress_struct cinfo{};
+    JpegFout fout{};
+    FILE* fp = nullptr;
+    bool gemaakt = false;
+    QImage beeld;
+    std::vector<JSAMPLE> rij;  // one CMYK row
+    ~JpegLezer() {
+        if (gemaakt) jpeg_destroy_decompress(&cinfo);
+        if (fp) std::fclose(fp);
+    }
+};
+
+// The scale 1/d (d = 1, 2, 4 or 8) that still gives at least `doel`.
+int SchaalDeler(QSize bron, QSize doel) {
+    for (int d : {8, 4, 2}) {
+        const int w = (bron.width() + d - 1) / d, h = (bron.height() + d - 1) / d;
+        if (w >= doel.width() && h >= doel.height()) return d;
+    }
+    return 1;
+}
+
+bool JpegOpen(JpegLezer* l, const QString& pad) {
+    l->fp = std::fopen(QFile::encodeName(pad).constData(), "rb");
+    return l->fp != nullptr;
+}
+
+// Header only, or header and pixels. Everything that changes after the
+// setjmp lives in *l.
+bool JpegVerwerk(JpegLezer* l, bool decodeer, QSize doel) {
+    ZetFoutAfhandeling(l->fout, reinterpret_cast<j_common_ptr>(&l->cinfo));
+    if (setjmp(l->fout.sprong)) return false;
+    jpeg_create_decompress(&l->cinfo);
+    l->gemaakt = true;
+    jpeg_stdio_src(&l->cinfo, l->fp);
+    jpeg_read_header(&l->cinfo, TRUE);
+    if (!decodeer) return true;
+
+    const QSize bron(int(l->cinfo.image_width), int(l->cinfo.image_height));
+    l->cinfo.scale_num = 1;
+    l->cinfo.scale_denom = unsigned(SchaalDeler(bron, doel));
+    const bool cmyk = l->cinfo.jpeg_color_space == JCS_CMYK || l->cinfo.jpeg_color_space == JCS_YCCK;
+    l->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_start_decompress(&l->cinfo);
+    const int w = int(l->cinfo.output_width), h = int(l->cinfo.output_height);
+    l->beeld = QImage(w, h, QImage::Format_RGB32);
+    if (l->beeld.isNull()) {
+        std::snprintf(l->fout.tekst, sizeof l->fout.tekst, "out of memory");
+        jpeg_abort_decompress(&l->cinfo);
+        return false;
+    }
+    if (cmyk) l->rij.resize(size_t(w) * 4);
+    // Adobe writes CMYK inverted; the marker tells.
+    const bool omgekeerd = l->cinfo.saw_Adobe_marker;
+    while (l->cinfo.output_scanline < l->cinfo.output_height && !l->fout.afgebroken) {
+        const int y = int(l->cinfo.output_scanline);
+        if (!cmyk) {
+            JSAMPROW r = reinterpret_cast<JSAMPROW>(l->beeld.scanLine(y));
+            jpeg_read_scanlines(&l->cinfo, &r, 1);
+            continue;
+        }
+        JSAMPROW r = l->rij.data();
+        jpeg_read_scanlines(&l->cinfo, &r, 1);
+        auto* uit = reinterpret_cast<QRgb*>(l->beeld.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            int c = r[4 * x], m = r[4 * x + 1], ye = r[4 * x + 2], k = r[4 * x + 3];
+            if (!omgekeerd) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+            uit[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
+        }
+    }
+    if (l->fout.afgebroken) {
+        jpeg_abort_decompress(&l->cinfo);
+        return false;
+    }
+    jpeg_finish_decompress(&l->cinfo);
+    return !l->fout.afgebroken;
+}
+
+QSize JpegGrootte(const JpegLezer& l) { return QSize(int(l.cinfo.image_width), int(l.cinfo.image_height)); }
+
+struct JpegSchrijver {
+    jpeg_compress_struct cinfo{};
+    JpegFout fout{};
+    FILE* fp = nullptr;
+    bool gemaakt = false;
+    ~JpegSchrijver() {
+        if (gemaakt) jpeg_destroy_compress(&cinfo);
+        if (fp) std::fclose(fp);
+    }
+};
+
+bool JpegSchrijf(JpegSchrijver* s, const QImage* beeld, int kwaliteit) {
+    ZetFoutAfhandeling(s->fout, reinterpret_cast<j_common_ptr>(&s->cinfo));
+    if (setjmp(s->fout.sprong)) return false;
+    jpeg_create_compress(&s->cinfo);
+    s->gemaakt = true;
+    jpeg_stdio_dest(&s->cinfo, s->fp);
+    s->cinfo.image_width = JDIMENSION(beeld->width());
+    s->cinfo.image_height = JDIMENSION(beeld->height());
+    s->cinfo.input_components = 4;
+    s->cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&s->cinfo);
+    jpeg_set_quality(&s->cinfo, kwaliteit, TRUE);
+    jpeg_start_compress(&s->cinfo, TRUE);
+    while (s->cinfo.next_scanline < s->cinfo.image_height) {
+        auto r = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(beeld->constScanLine(int(s->cinfo.next_scanline))));
+        jpeg_write_scanlines(&s->cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&s->cinfo);
+    return true;
+}
+
+// An uncompressed BMP must hold every row its header promises; Qt would
+// read a shorter file without a word.
+bool BmpVolledig(const QString& pad) {
+    QFile f(pad);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray k = f.read(34);
+    if (k.size() < 34) return false;
+    auto u32 = [&k](int at) {
+        quint32 v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | uchar(k[at + i]);
+        return v;
+    };
+    auto u16 = [&k](int at) { return quint32(uchar(k[at])) | (quint32(uchar(k[at + 1])) << 8); };
+    const quint32 kopGrootte = u32(14);
+    if (kopGrootte < 40) return true;  // the old OS/2 header: left to Qt
+    const quint32 compressie = u32(30);
+    if (compressie != 0 && compressie != 3) return true;  // run-length coded: left to Qt
+    const qint64 breedte = qint32(u32(18));
+    const qint64 hoogte = std::abs(qint64(qint32(u32(22))));
+    const qint64 rij = (breedte * u16(28) + 31) / 32 * 4;
+    return f.size() >= qint64(u32(10)) + rij * hoogte;
+}
+
+QSize Passend(QSize bron, QSize doos) {
+    if (!doos.isValid() || doos.isEmpty()) return bron;
+    if (bron.width() <= doos.width() && bron.height() <= doos.height()) return bron;
+    return bron.scaled(doos, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
+bool LeesBeeldKop(const QString& pad, BeeldKop& kop, QString* fout) {
+    kop = {};
+    auto zeg = [fout](const QString& t) {
+        if (fout) *fout = t;
+        return false;
+    };
+    QFile f(pad);
+    if (!f.open(QIODevice::ReadOnly)) return zeg(kNietGevonden);
+    kop.soort = SoortVan(f.read(3));
+    f.close();
+    switch (kop.soort) {
+        case BeeldSoort::Jpeg: {
+            auto l = std::make_unique<JpegLezer>();
+            if (!JpegOpen(l.get(), pad)) return zeg(kNietGevonden);
+            if (!JpegVerwerk(l.get(), false, {})) return zeg(kGeenFoto);
+            kop.grootte = JpegGrootte(*l);
+            break;
+        }
+        case BeeldSoort::Bmp: {
+            QImageReader r(pad, "bmp");
+            kop.grootte = r.size();
+            if (!kop.grootte.isValid()) return zeg(kGeenFoto);
+            break;
+        }
+        case BeeldSoort::Onbekend: return zeg(kGeenFoto);
+    }
+    if (kop.grootte.isEmpty()) return zeg(kGeenFoto);
+    return true;
+}
+
+GeladenBeeld LaadBeeld(const QString& pad, QSize doos) {
+    GeladenBeeld uit;
+    BeeldKop kop;
+    if (!LeesBeeldKop(pad, kop, &uit.fout)) return uit;
+    uit.origineel = kop.grootte;
+    const qint64 punten = qint64(kop.grootte.width()) * kop.grootte.height();
+
+    // What the caller gets: the doos, or the full size unless that is huge.
+    QSize doel;
+    if (doos.isValid() && !doos.isEmpty()) {
+        doel = Passend(kop.grootte, doos);
+    } else if (IsGroot(kop.grootte)) {
+        doel = Passend(kop.grootte, QSize(kVerkleindeZijde, kVerkleindeZijde));
+        uit.verkleind = true;
+    } else {
+        doel = kop.grootte;
+    }
+
+    if (kop.soort == BeeldSoort::Jpeg) {
+        if (punten > kMaxBeeldPunten) {
+            uit.fout = TeGroot(kop.grootte);
+            return uit;
+        }
+        auto l = std::make_unique<JpegLezer>();
+        if (!JpegOpen(l.get(), pad)) {
+            uit.fout = kNietGevonden;
+            return uit;
+        }
+        if (!JpegVerwerk(l.get(), true, doel)) {
+            uit.fout = l->fout.afgebroken ? kBeschadigd : kGeenFoto;
+            return uit;
+        }
+        uit.beeld = std::move(l->beeld);
+    } else {
+        // Qt decodes a BMP whole: refuse what would not fit in memory.
+        if (IsGroot(kop.grootte)) {
+            uit.fout = TeGroot(kop.grootte);
+            uit.verkleind = false;
+            return uit;
+        }
+        QImageReader r(pad, "bmp");
+        QImage b;
+        if (!BmpVolledig(pad) || !r.read(&b) || b.size() != kop.grootte) {
+            uit.fout = kBeschadigd;
+            return uit;
+        }
+        uit.beeld = std::move(b);
+    }
+    if (uit.beeld.size() != doel)
+        uit.beeld = uit.beeld.scaled(doel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return uit;
+}
+
+bool SchrijfJpeg(const QImage& beeld, const QString& pad, int kwaliteit, QString* fout) {
+    if (beeld.isNull()) {
+        if (fout) *fout = kGeenFoto;
+        return false;
+    }
+    const QImage rgb = beeld.convertToFormat(QImage::Format_RGB32);
+    auto s = std::make_unique<JpegSchrijver>();
+    s->fp = std::fopen(QFile::encodeName(pad).constData(), "wb");
+    if (!s->fp) {
+        if (fout) *fout = QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad);
+        return false;
+    }
+    const bool ok = JpegSchrijf(s.get(), &rgb, kwaliteit);
+    const bool dicht = std::fclose(s->fp) == 0;
+    s->fp = nullptr;
+    if (ok && dicht) return true;
+    if (fout) *fout = QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad);
+    QFile::remove(pad);
+    return false;
+}
+
+QSize PanelMaat(QSize beeld, int zijde) {
+    if (beeld.width() <= 0 || beeld.height() <= 0) return {};
+    if (beeld.height() > beeld.width())
+        return QSize(int(std::lround(double(beeld.width()) * zijde / beeld.height())), zijde);
+    return QSize(zijde, int(std::lround(double(beeld.height()) * zijde / beeld.width())));
+}
+
+}  // namespace pigeons

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+#include "core/tests/QStringPrint.h"
+#include "pigeons/DuifFotoBeeld.h"
+#include "pigeons/DuifFotoNaam.h"
+#include "pigeons/tests/FotoBestanden.h"
+#include "testsupport/TempFolder.h"
+
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << " x " << s.height(); }
+
+using namespace pigeons;
+using namespace fototest;
+
+// ---- Panel sizes ------------------------------------------------------------------
+
+struct PanelGeval {
+    QSize beeld;
+    int zijde;
+    QSize panel;
+};
+
+class PanelMaten : public ::testing::TestWithParam<PanelGeval> {};
+
+TEST_P(PanelMaten, TheLongerSideTakesThePanelAndTheOtherFollowsRounded) {
+    EXPECT_EQ(PanelMaat(GetParam().beeld, GetParam().zijde), GetParam().panel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gevallen, PanelMaten,
+                         ::testing::Values(PanelGeval{{300, 200}, 60, {60, 40}}, PanelGeval{{200, 300}, 60, {40, 60}},
+                                           PanelGeval{{250, 250}, 60, {60, 60}}, PanelGeval{{360, 240}, 180, {180, 120}},
+                                           PanelGeval{{240, 360}, 180, {120, 180}},
+                                           // 7 * 60 / 9 = 46.67 and 1000 * 60 / 1 = huge, 1 * 60 / 1000 = 0.06
+                                           PanelGeval{{7, 9}, 60, {47, 60}}, PanelGeval{{1000, 1}, 60, {60, 0}},
+                                           PanelGeval{{0, 0}, 60, {}}));
+
+// ---- Reading pictures -------------------------------------------------------------
+
+struct LaadGeval {
+    const char* naam;
+    std::function<void(const QString&)> maak;
+    QSize doos;
+    bool ok;
+    QSize grootte;   // of the picture handed back
+    QSize origineel;
+    bool verkleind;
+    const char* fout;  // part of the reason when refused
+};
+
+class LaadBeelden : public ::testing::TestWithParam<LaadGeval> {
+protected:
+    testsupport::TempFolder map;
+};
+
+TEST_P(LaadBeelden, SizeComesFromTheHeaderAndBadFilesAreRefusedWithAReason) {
+    const LaadGeval& g = GetParam();
+    const QString pad = map.File("foto.bin");
+    g.maak(pad);
+    const GeladenBeeld b = LaadBeeld(pad, g.doos);
+    EXPECT_EQ(b.Ok(), g.ok) << b.fout.toStdString();
+    if (g.ok) {
+        EXPECT_EQ(b.beeld.size(), g.grootte);
+        EXPECT_EQ(b.origineel, g.origineel);
+        EXPECT_EQ(b.verkleind, g.verkleind);
+    } else {
+        EXPECT_TRUE(b.fout.contains(QString::fromUtf8(g.fout))) << b.fout.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gevallen, LaadBeelden,
+    ::testing::Values(
+        LaadGeval{"JpegVolledig", [](const QString& p) { MaakJpeg(p, 300, 200); }, {}, true, {300, 200}, {300, 200}, false, ""},
+        LaadGeval{"JpegInDoos", [](const QString& p) { MaakJpeg(p, 300, 200); }, {60, 60}, true, {60, 40}, {300, 200}, false, ""},
+        LaadGeval{"KleineJpegNietVergroot", [](const QString& p) { MaakJpeg(p, 30, 20); }, {60, 60}, true, {30, 20}, {30, 20}, false, ""},
+        LaadGeval{"Bmp", [](const QString& p) { MaakBmp(p, 200, 300); }, {60, 60}, true, {40, 60}, {200, 300}, false, ""},
+        LaadGeval{"BmpVolledig", [](const QString& p) { MaakBmp(p, 64, 48); }, {}, true, {64, 48}, {64, 48}, false, ""},
+        LaadGeval{"ReuzeJpegVerkleind", [](const QString& p) { MaakGroteJpeg(p, 10000, 10000); }, {}, true,
+                  {kVerkleindeZijde, kVerkleindeZijde}, {10000, 10000}, true, ""},
+        LaadGeval{"ReuzeJpegAlsDuimnagel", [](const QString& p) { MaakGroteJpeg(p, 10000, 10000); }, {60, 60}, true, {60, 60},
+                  {10000, 10000}, false, ""},
+        LaadGeval{"ReuzeBmpGeweigerd", [](const QString& p) { Schrijf(p, BmpKop(10000, 10000)); }, {60, 60}, false, {}, {}, false,
+                  "te groot (10000 x 10000"},
+        LaadGeval{"AfgekapteJpeg",
+                  [](const QString& p) {
+                      MaakRuisJpeg(p, 200, 200);
+                      Kap(p, 0.5);
+                  },
+                  {}, false, {}, {}, false, "beschadigd"},
+        LaadGeval{"AfgekapteBmp",
+                  [](const QString& p) {
+                      MaakBmp(p, 100, 100);
+                      Kap(p, 0.5);
+                  },
+                  {}, false, {}, {}, false, "beschadigd"},
+        LaadGeval{"AlleenJpegKop", [](const QString& p) { Schrijf(p, QByteArray("\xFF\xD8\xFF\xE0", 4)); }, {}, false, {}, {}, false,
+                  "Geen geldige foto"},
+        LaadGeval{"Tekst", [](const QString& p) { Schrijf(p, "Dit is geen foto\r\n"); }, {}, false, {}, {}, false, "Geen geldige foto"},
+        LaadGeval{"Leeg", [](const QString& p) { Schrijf(p, {}); }, {}, false, {}, {}, false, "Geen geldige foto"},
+        LaadGeval{"Ontbreekt", [](const QString&) {}, {}, false, {}, {}, false, "niet gevonden"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+TEST(SchrijfJpegTest, APictureWrittenComesBackWithItsSizeAndColour) {
+    testsupport::TempFolder map;
+    const QString pad = map.File("uit.jpg");
+    ASSERT_TRUE(SchrijfJpeg(Beeld(64, 32, QColor(200, 20, 20)), pad));
+    const GeladenBeeld b = LaadBeeld(pad);
+    ASSERT_TRUE(b.Ok());
+    EXPECT_EQ(b.beeld.size(), QSize(64, 32));
+    const QColor c = b.beeld.pixelColor(32, 16);
+    EXPECT_NEAR(c.red(), 200, 8);
+    EXPECT_NEAR(c.green(), 20, 8);
+    EXPECT_NEAR(c.blue(), 20, 8);
+    QString fout;
+    EXPECT_FALSE(SchrijfJpeg(Beeld(4, 4), map.File("geen/map/uit.jpg"), 90, &fout));
+    EXPECT_FALSE(fout.isEmpty());
+}
+
+// ---- Photo names ------------------------------------------------------------------
+
+class FotoNamen : public ::testing::Test {
+protected:
+    testsupport::TempFolder start;
+    testsupport::TempFolder elders{false};
+};
+
+TEST_F(FotoNamen, OnlyBareNamesStandForAPhotoInTheFolder) {
+    MaakJpeg(start.File("Duif1.JPG"), 8, 8);
+    EXPECT_EQ(FotoPad("duif1.jpg", start.Path()), start.File("Duif1.JPG"));
+    for (const char* naam : {"", "..", "../Duif1.JPG", "sub/Duif1.JPG", "..\\Duif1.JPG", "ontbreekt.jpg"})
+        EXPECT_EQ(FotoPad(naam, start.Path()), "") << naam;
+    EXPECT_EQ(FotoPad(start.File("Duif1.JPG"), start.Path()), "");
+}
+
+TEST_F(FotoNamen, AChosenFileNeverOverwritesAnotherPhotoOfTheSameName) {
+    MaakJpeg(start.File("duif.jpg"), 8, 8, Qt::red);
+    MaakJpeg(elders.File("duif.jpg"), 8, 8, Qt::blue);
+    const QByteArray oud = Lees(start.File("duif.jpg"));
+
+    const FotoKopie k = KopieerFotoNaarMap(elders.File("duif.jpg"), start.Path());
+    ASSERT_TRUE(k.ok) << k.fout.toStdString();
+    EXPECT_EQ(k.naam, "duif_1.jpg");
+    EXPECT_EQ(Lees(start.File("duif.jpg")), oud);
+    EXPECT_EQ(Lees(start.File("duif_1.jpg")), Lees(elders.File("duif.jpg")));
+
+    // The same file again: its copy is found, nothing new is made.
+    const FotoKopie nogEens = KopieerFotoNaarMap(elders.File("duif.jpg"), start.Path());
+    EXPECT_EQ(nogEens.naam, "duif_1.jpg");
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FotoNamen, AFileAlreadyInTheFolderKeepsItsName) {
+    MaakJpeg(start.File("hier.jpg"), 8, 8);
+    const FotoKopie k = KopieerFotoNaarMap(start.File("hier.jpg"), start.Path());
+    EXPECT_TRUE(k.ok);
+    EXPECT_EQ(k.naam, "hier.jpg");
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files).size(), 1);
+}
+
+struct LangeNaam {
+    const char* bron;
+    const char* verwacht;
+    const char* bezet;  // a different photo that has the name already, or ""
+};
+
+class LangeNamen : public FotoNamen, public ::testing::WithParamInterface<LangeNaam> {};
+
+TEST_P(LangeNamen, ANameThatDoesNotFitTheFieldGetsAFreeNameThatFits) {
+    const LangeNaam& g = GetParam();
+    if (*g.bezet) MaakJpeg(start.File(g.bezet), 8, 8, Qt::red);
+    MaakJpeg(elders.File(g.bron), 8, 8, Qt::blue);
+    const FotoKopie k = KopieerFotoNaarMap(elders.File(g.bron), start.Path());
+    ASSERT_TRUE(k.ok) << k.fout.toStdString();
+    EXPECT_EQ(k.naam, g.verwacht);
+    EXPECT_LE(k.naam.size(), kFotoNaamLengte);
+    EXPECT_EQ(Lees(start.File(k.naam)), Lees(elders.File(g.bron)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gevallen, LangeNamen,
+    ::testing::Values(LangeNaam{"precies-dertig-tekens-lang.jpg", "precies-dertig-tekens-lang.jpg", ""},
+                      LangeNaam{"een-naam-die-te-lang-is-voor-het-veld.jpg", "een-naam-die-te-lang-is-vo.jpg", ""},
+                      LangeNaam{"een-naam-die-te-lang-is-voor-het-veld.jpg", "een-naam-die-te-lang-is-_1.jpg",
+                                "een-naam-die-te-lang-is-vo.jpg"}));

@@ -1,0 +1,104 @@
+#pragma once
+
+// Picture files for the tests: small JPEG and BMP files, damaged ones and a
+// very large JPEG written row by row (it never exists in memory whole).
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <cstdio>
+#include <vector>
+#include <jpeglib.h>
+
+#include "pigeons/DuifFotoBeeld.h"
+
+namespace fototest {
+
+inline QImage Beeld(int w, int h, QColor kleur = QColor(40, 90, 200)) {
+    QImage b(w, h, QImage::Format_RGB32);
+    b.fill(kleur);
+    return b;
+}
+
+inline void MaakJpeg(const QString& pad, int w, int h, QColor kleur = QColor(40, 90, 200)) {
+    pigeons::SchrijfJpeg(Beeld(w, h, kleur), pad);
+}
+
+// Random pixels: the compressed data is most of the file.
+inline void MaakRuisJpeg(const QString& pad, int w, int h) {
+    QImage b(w, h, QImage::Format_RGB32);
+    quint32 x = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w; ++i) {
+            x = x * 1103515245u + 12345u;
+            b.setPixel(i, y, x >> 8);
+        }
+    pigeons::SchrijfJpeg(b, pad);
+}
+
+inline void MaakBmp(const QString& pad, int w, int h, QColor kleur = QColor(200, 30, 30)) {
+    Beeld(w, h, kleur).save(pad, "BMP");
+}
+
+inline void Schrijf(const QString& pad, const QByteArray& inhoud) {
+    QFile f(pad);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(inhoud);
+}
+
+inline QByteArray Lees(const QString& pad) {
+    QFile f(pad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Keeps the first part of a file.
+inline void Kap(const QString& pad, double deel) {
+    const QByteArray b = Lees(pad);
+    Schrijf(pad, b.left(int(b.size() * deel)));
+}
+
+// A grey JPEG of w x h written one row at a time.
+inline void MaakGroteJpeg(const QString& pad, int w, int h) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    FILE* fp = std::fopen(QFile::encodeName(pad).constData(), "wb");
+    jpeg_stdio_dest(&c, fp);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 50, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> rij(size_t(w), 128);
+    JSAMPROW r = rij.data();
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, &r, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(fp);
+}
+
+// A BMP header that claims w x h pixels of 24 bits, with no pixels after it.
+inline QByteArray BmpKop(int w, int h) {
+    QByteArray b(54, 0);
+    auto put32 = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    const quint32 rij = quint32((w * 3 + 3) / 4 * 4);
+    put32(2, 54 + rij * quint32(h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(w));
+    put32(22, quint32(h));
+    b[26] = 1;   // planes
+    b[28] = 24;  // bits per pixel
+    return b;
+}
+
+}  // namespace fototest
