@@ -25,11 +25,15 @@ bool ZelfdeBestand(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == cb;
 }
 
-// The name is usable for this source: free in the folder, or already
-// holding the source itself or its content.
+// The name is usable for this source: nothing of that name in the folder,
+// or a file that already holds the source itself or its content. A folder
+// or a link of that name makes it taken.
 bool Bruikbaar(const QString& naam, const QString& bron, const QString& map) {
-    const QString bestaand = FotoPad(naam, map);
-    if (bestaand.isEmpty()) return true;
+    const QString pad = QDir(map).filePath(naam);
+    const QString bestaand = shell::FindFile(pad);
+    if (bestaand.isEmpty()) return !QFileInfo(pad).isSymLink();
+    const QFileInfo info(bestaand);
+    if (!info.isFile() || info.isSymLink()) return false;
     return ZelfdeBestand(bestaand, bron) || ZelfdeInhoud(bestaand, bron);
 }
 
@@ -82,7 +86,9 @@ FotoKopie KopieerFotoNaarMap(const QString& bron, const QString& map, int maxLen
         return uit;
     }
     const QString doel = QDir(map).filePath(naam);
-    if (!QFileInfo::exists(doel)) {
+    // The name holds this picture already, or is copied fresh (never over
+    // another file).
+    if (FotoPad(naam, map).isEmpty()) {
         QString fout;
         if (!shell::CopyFile(bron, doel, false, &fout)) {
             uit.fout = fout;

@@ -153,6 +153,15 @@ TEST_F(FotoNamen, AChosenFileNeverOverwritesAnotherPhotoOfTheSameName) {
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(FotoNamen, AFolderOfThatNameCountsAsTaken) {
+    QDir(start.Path()).mkdir("DUIF.JPG");
+    MaakJpeg(elders.File("duif.jpg"), 8, 8);
+    const FotoKopie k = KopieerFotoNaarMap(elders.File("duif.jpg"), start.Path());
+    ASSERT_TRUE(k.ok) << k.fout.toStdString();
+    EXPECT_EQ(k.naam, "duif_1.jpg");
+    EXPECT_TRUE(QFileInfo(start.File("duif_1.jpg")).isFile());
+}
+
 TEST_F(FotoNamen, AFileAlreadyInTheFolderKeepsItsName) {
     MaakJpeg(start.File("hier.jpg"), 8, 8);
     const FotoKopie k = KopieerFotoNaarMap(start.File("hier.jpg"), start.Path());

@@ -1,0 +1,203 @@
+#include "pigeons/forms/FotoSelect.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+#include "pigeons/DuifFotoBeeld.h"
+#include "pigeons/DuifFotoNaam.h"
+#include "platform/ui/Dialogs.h"
+
+TfmFotoSelect* fmFotoSelect = nullptr;
+
+const QString TfmFotoSelect::kMasker = QStringLiteral("*.bmp;*.jpg;");
+
+namespace {
+
+const QStringList kFilters = {"*.bmp", "*.jpg", "*.jpeg"};
+
+// The cursor shows the wait while a big picture is read.
+struct WachtCursor {
+    WachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WachtCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TfmFotoSelect::TfmFotoSelect(QWidget* parent) : QDialog(parent), startMap_(QDir::currentPath()) {
+    setObjectName(QStringLiteral("fmFotoSelect"));
+    setWindowTitle(QStringLiteral("Toekennen foto"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+
+    DriveComboBox1 = new QComboBox(this);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    lbMap = new QLabel(this);
+    lbMap->setObjectName(QStringLiteral("lbMap"));
+    lbMap->setWordWrap(true);
+    DirectoryListBox1 = new QListWidget(this);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    FileListBox1 = new QListWidget(this);
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    Edit1 = new QLineEdit(kMasker, this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+
+    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK->setDefault(true);
+    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
+    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
+    bbAnnuleren->setAutoDefault(false);
+    cbTonenFotos = new QCheckBox(QStringLiteral("Tonen foto's"), this);
+    cbTonenFotos->setObjectName(QStringLiteral("cbTonenFotos"));
+    cbTonenFotos->setChecked(true);
+
+    gbFoto = new QGroupBox(QStringLiteral("Foto"), this);
+    gbFoto->setObjectName(QStringLiteral("gbFoto"));
+    gbFoto->setFixedSize(195, 197);
+    imFoto = new QLabel(gbFoto);
+    imFoto->setObjectName(QStringLiteral("imFoto"));
+    imFoto->setScaledContents(true);
+    imFoto->setGeometry(7, 13, 180, 180);
+
+    auto* links = new QVBoxLayout;
+    links->addWidget(DriveComboBox1);
+    links->addWidget(lbMap);
+    links->addWidget(DirectoryListBox1, 1);
+    auto* midden = new QVBoxLayout;
+    midden->addWidget(Edit1);
+    midden->addWidget(FileListBox1, 1);
+    auto* rechts = new QVBoxLayout;
+    rechts->addWidget(gbFoto);
+    rechts->addWidget(cbTonenFotos);
+    rechts->addStretch();
+    rechts->addWidget(bbOK);
+    rechts->addWidget(bbAnnuleren);
+    auto* vorm = new QHBoxLayout(this);
+    vorm->addLayout(links, 1);
+    vorm->addLayout(midden, 1);
+    vorm->addLayout(rechts);
+    setFixedSize(784, 413);
+
+    VulPlaatsen();
+    ToonMap(startMap_);
+
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int i) { ToonMap(DriveComboBox1->itemData(i).toString()); });
+    connect(DirectoryListBox1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { MapGekozen(item); });
+    connect(FileListBox1, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item) KiesBestand(QDir(map_).filePath(item->text()));
+    });
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { ui::Guard([this] { Bevestig(); }); });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ui::Guard([this] { ToonVoorbeeld(); }); });
+    connect(cbTonenFotos, &QCheckBox::clicked, this, [this] { ui::Guard([this] { ToonVoorbeeld(); }); });
+    connect(bbOK, &QPushButton::clicked, this, [this] { ui::Guard([this] { Bevestig(); }); });
+    connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfmFotoSelect::VulPlaatsen() {
+    DriveComboBox1->clear();
+    DriveComboBox1->addItem(QStringLiteral("Startmap"), startMap_);
+    DriveComboBox1->addItem(QStringLiteral("Persoonlijke map"), QDir::homePath());
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
+        if (!s.isValid() || !s.isReady()) continue;
+        const QString root = s.rootPath();
+        if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys")) ||
+            root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run")))
+            continue;
+        DriveComboBox1->addItem(root, root);
+    }
+}
+
+void TfmFotoSelect::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    doelPad_.clear();
+}
+
+void TfmFotoSelect::ToonMap(const QString& map) {
+    QDir dir(map);
+    if (!dir.exists()) return;
+    map_ = dir.absolutePath();
+    lbMap->setText(QDir::toNativeSeparators(map_));
+
+    DirectoryListBox1->clear();
+    if (!dir.isRoot()) DirectoryListBox1->addItem(QStringLiteral(".."));
+    DirectoryListBox1->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+
+    FileListBox1->clear();
+    dir.setNameFilters(kFilters);
+    FileListBox1->addItems(dir.entryList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
+    gekozenPad_.clear();
+    Edit1->setText(kMasker);
+}
+
+void TfmFotoSelect::MapGekozen(QListWidgetItem* item) {
+    if (!item) return;
+    QDir dir(map_);
+    if (item->text() == QLatin1String("..")) dir.cdUp();
+    else dir.cd(item->text());
+    ToonMap(dir.absolutePath());
+}
+
+void TfmFotoSelect::KiesBestand(const QString& pad) {
+    const QFileInfo info(pad);
+    if (info.absolutePath() != map_) {
+        const QSignalBlocker stil(FileListBox1);
+        ToonMap(info.absolutePath());
+        const auto items = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+        if (!items.isEmpty()) FileListBox1->setCurrentItem(items.first());
+    }
+    gekozenPad_ = info.absoluteFilePath();
+    Edit1->setText(info.fileName());
+}
+
+void TfmFotoSelect::ToonVoorbeeld() {
+    imFoto->clear();
+    if (!cbTonenFotos->isChecked()) return;
+    gbFoto->setFixedSize(195, 197);
+    imFoto->setGeometry(7, 13, 180, 180);
+    if (gekozenPad_.isEmpty() || !QFileInfo(gekozenPad_).isFile()) return;
+    WachtCursor wacht;
+    const pigeons::GeladenBeeld b = pigeons::LaadBeeld(gekozenPad_, QSize(180, 180));
+    if (!b.Ok()) return;
+    const QSize panel = pigeons::PanelMaat(b.origineel, 180);
+    imFoto->setGeometry(gbFoto->width() / 2 - panel.width() / 2, gbFoto->height() / 2 - panel.height() / 2 + 5,
+                        panel.width(), panel.height());
+    imFoto->setPixmap(QPixmap::fromImage(b.beeld));
+}
+
+void TfmFotoSelect::Bevestig() {
+    if (gekozenPad_.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Geen foto gekozen"));
+        return;
+    }
+    // The picture must be readable before it becomes a bird's photo.
+    QString fout;
+    {
+        WachtCursor wacht;
+        fout = pigeons::LaadBeeld(gekozenPad_, QSize(180, 180)).fout;
+    }
+    if (!fout.isEmpty()) {
+        ui::Warning(fout + QStringLiteral("\n") + QFileInfo(gekozenPad_).fileName());
+        return;
+    }
+    const pigeons::FotoKopie kopie = pigeons::KopieerFotoNaarMap(gekozenPad_, startMap_);
+    if (!kopie.ok) {
+        ui::Warning(QStringLiteral("Bestand kon niet worden gecopieerd!") +
+                    (kopie.fout.isEmpty() ? QString() : QStringLiteral("\n") + kopie.fout));
+        return;
+    }
+    fotoNaam_ = kopie.naam;
+    doelPad_ = QDir(startMap_).filePath(kopie.naam);
+    accept();
+}

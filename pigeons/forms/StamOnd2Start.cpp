@@ -1,0 +1,46 @@
+#include "pigeons/forms/StamOnd2Start.h"
+
+#include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/FotoSelect.h"
+#include "pigeons/forms/RasOnd.h"
+#include "pigeons/forms/StamOnd2.h"
+#include "pigeons/forms/StamToevoegen.h"
+
+namespace {
+
+template <class T>
+void Maak(T*& instantie) {
+    if (!instantie) instantie = new T;
+}
+
+template <class T>
+void Weg(T*& instantie) {
+    delete instantie;
+    instantie = nullptr;
+}
+
+}  // namespace
+
+void MaakStamOnd2Vormen() {
+    Maak(fmDuifFoto);
+    Maak(fmFotoSelect);
+    Maak(fmStamOnd2);
+    Maak(fmRasOnd);
+    Maak(fmToevoegenKleur);
+    Maak(fmToevoegenRas);
+    Maak(fmToevoegenAdres);
+    Maak(fmToevoegenLand);
+    Maak(fmToevoegenDuifcode);
+}
+
+void VernietigStamOnd2Vormen() {
+    Weg(fmToevoegenDuifcode);
+    Weg(fmToevoegenLand);
+    Weg(fmToevoegenAdres);
+    Weg(fmToevoegenRas);
+    Weg(fmToevoegenKleur);
+    Weg(fmRasOnd);
+    Weg(fmStamOnd2);
+    Weg(fmFotoSelect);
+    Weg(fmDuifFoto);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// A start folder with the empty tables, a data module, the long-lived forms
+// of the pigeon form, photos and master lists, and a script that answers and
+// records every message box and modal form (the logic library's messages
+// included).
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "core/forms/UiMeldingen.h"
+#include "core/tests/DataModuleFixture.h"
+#include "core/tests/QStringPrint.h"
+#include "pigeons/forms/StamOnd2.h"
+#include "pigeons/forms/StamOnd2Start.h"
+#include "platform/ui/Dialogs.h"
+
+struct VormFixture : DataModuleFixture {
+    core::UiMeldingen uiMeldingen;
+    core::Meldingen* vorige = nullptr;
+    std::unique_ptr<ui::Script> script;
+
+    void SetUp() override {
+        DataModuleFixture::SetUp();
+        vorige = core::SetMeldingen(&uiMeldingen);
+        script = std::make_unique<ui::Script>();
+        Open({&dm->tbDuiven, &dm->tbDuifCtr, &dm->tbZoekRing, &dm->tbEigenaar, &dm->tbDuifCods, &dm->tbDfKleur,
+              &dm->tbLanden, &dm->tbRassen, &dm->tbAdressen, &dm->tbDiaryPg3});
+        MaakStamOnd2Vormen();
+    }
+    void TearDown() override {
+        VernietigStamOnd2Vormen();
+        TfmStamOnd2::KiesOuder = nullptr;
+        TfmStamOnd2::ToonNotities = nullptr;
+        TfmStamOnd2::ToonDagboek = nullptr;
+        script.reset();
+        core::SetMeldingen(vorige);
+        DataModuleFixture::TearDown();
+    }
+
+    void Eigenaar(const QString& land, const QString& kweekCode = {}) {
+        Put(dm->tbEigenaar, {{"Key", "E1"}, {"Landnaam", land}, {"KweekDfCode", kweekCode}});
+    }
+
+    // Shows the pigeon form as its callers do, but without a modal loop.
+    TfmStamOnd2& Toon(int mode) {
+        TfmStamOnd2& f = *fmStamOnd2;
+        if (mode == 1) f.SetModeToevoegen();
+        if (mode == 2) f.SetModeBewerken();
+        if (mode == 3) f.SetModeJongeDuif();
+        f.show();
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return f;
+    }
+
+    // Types into an edit as a user does: the focus goes there first.
+    static void Typ(QWidget* w, const QString& tekst) {
+        w->setFocus();
+        QTest::keyClicks(w, tekst);
+    }
+
+    static void Kies(QComboBox* lijst, int index) {
+        lijst->setCurrentIndex(index);
+        emit lijst->activated(index);
+    }
+
+    QStringList Meldingen() const {
+        QStringList uit;
+        for (const ui::Shown& s : script->Messages()) uit << s.text;
+        return uit;
+    }
+
+    // Every stored bird with every field, to see that nothing else changed.
+    QStringList AlleDuiven() {
+        db::Dataset ds;
+        ds.SetTableName("Duiven.db");
+        ds.Open();
+        QStringList uit;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            QStringList velden;
+            for (int i = 0; i < ds.FieldCount(); ++i) velden << ds.FieldAt(i).AsString();
+            uit << velden.join('|');
+        }
+        return uit;
+    }
+};
