@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "pigeons/DuifFotoBeeld.h"
@@ -122,6 +123,8 @@ void TfmFotoSelect::VulPlaatsen() {
 void TfmFotoSelect::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     doelPad_.clear();
+    // The folder may have changed since the last time.
+    if (!e->spontaneous()) ToonMap(map_);
 }
 
 void TfmFotoSelect::ToonMap(const QString& map) {
@@ -151,12 +154,11 @@ void TfmFotoSelect::MapGekozen(QListWidgetItem* item) {
 
 void TfmFotoSelect::KiesBestand(const QString& pad) {
     const QFileInfo info(pad);
-    if (info.absolutePath() != map_) {
-        const QSignalBlocker stil(FileListBox1);
+    const QSignalBlocker stil(FileListBox1);
+    if (info.absolutePath() != map_ || FileListBox1->findItems(info.fileName(), Qt::MatchExactly).isEmpty())
         ToonMap(info.absolutePath());
-        const auto items = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
-        if (!items.isEmpty()) FileListBox1->setCurrentItem(items.first());
-    }
+    const auto items = FileListBox1->findItems(info.fileName(), Qt::MatchExactly);
+    if (!items.isEmpty()) FileListBox1->setCurrentItem(items.first());
     gekozenPad_ = info.absoluteFilePath();
     Edit1->setText(info.fileName());
 }

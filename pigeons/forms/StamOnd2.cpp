@@ -297,14 +297,12 @@ void TfmStamOnd2::MaakBasisgegevens() {
         zoek->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         zoek->setToolTip(vader ? QStringLiteral("Zoeken vader") : QStringLiteral("Zoeken moeder"));
         zoek->setAutoDefault(false);
-        auto* rooster = new QGridLayout(g);
-        rooster->addWidget(organ, 0, 0);
-        rooster->addWidget(jaar, 0, 1);
-        rooster->addWidget(ringEd, 0, 2);
-        rooster->addWidget(zoek, 0, 3);
-        rooster->addWidget(land, 1, 0);
-        rooster->addWidget(naam, 1, 1, 1, 3);
-        rooster->setColumnStretch(4, 1);
+        auto* rij = new QHBoxLayout(g);
+        rij->setContentsMargins(6, 2, 6, 4);
+        rij->setSpacing(3);
+        for (QWidget* w : std::initializer_list<QWidget*>{organ, jaar, ringEd, zoek, land}) rij->addWidget(w);
+        rij->addSpacing(4);
+        rij->addWidget(naam, 1);
         if (vader) {
             gbVader = g, dbeVaderOrgan = organ, dbeVaderJaar = jaar, dbeVaderRing = ringEd;
             edVaderLand = land, lbVaderNaam = naam, bbZoekVader = zoek;
@@ -319,6 +317,8 @@ void TfmStamOnd2::MaakBasisgegevens() {
     // Pigeon codes.
     gbDuifcodes = Groep(p, "gbDuifcodes", QStringLiteral("Duifcodes"));
     auto* codes = new QGridLayout(gbDuifcodes);
+    codes->setContentsMargins(6, 2, 6, 4);
+    codes->setVerticalSpacing(3);
     for (int i = 0; i < 10; ++i) {
         cbDuifcode[i] = new QComboBox(gbDuifcodes);
         cbDuifcode[i]->setObjectName(QStringLiteral("cbDuifcode%1").arg(i + 1));
@@ -386,8 +386,8 @@ void TfmStamOnd2::MaakBasisgegevens() {
     rechts->addStretch();
 
     auto* pagina = new QHBoxLayout(p);
-    pagina->addLayout(links, 1);
-    pagina->addLayout(rechts, 1);
+    pagina->addLayout(links, 4);
+    pagina->addLayout(rechts, 5);
 }
 
 void TfmStamOnd2::MaakAankoopVerkoop() {

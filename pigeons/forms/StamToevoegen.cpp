@@ -23,6 +23,7 @@ TfmToevoegenBasis::TfmToevoegenBasis(const QString& naam, const QString& kopToev
     setModal(true);
 
     rooster_ = new QGridLayout;
+    rooster_->setColumnMinimumWidth(1, 170);
     bbOK = new QPushButton(QStringLiteral("OK"), this);
     bbOK->setObjectName(QStringLiteral("bbOK"));
     bbOK->setDefault(true);
