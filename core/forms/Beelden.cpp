@@ -1,0 +1,232 @@
+#include "core/forms/Beelden.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace core {
+
+namespace {
+
+constexpr int kIcon = 48;
+
+// A pigeon in profile, facing left, inside a 100 x 100 box.
+QPainterPath Duif() {
+    QPainterPath body;
+    body.moveTo(18, 40);                       // beak tip
+    body.lineTo(27, 36);
+    body.cubicTo(28, 22, 46, 20, 48, 36);      // head
+    body.cubicTo(52, 46, 60, 50, 74, 52);      // back
+    body.lineTo(96, 58);                       // tail top
+    body.lineTo(94, 68);                       // tail end
+    body.lineTo(74, 66);
+    body.cubicTo(62, 80, 40, 82, 34, 64);      // breast and belly
+    body.cubicTo(32, 54, 34, 48, 30, 42);      // neck
+    body.closeSubpath();
+    return body;
+}
+
+QPainterPath Vleugel() {
+    QPainterPath wing;
+    wing.moveTo(44, 52);
+    wing.cubicTo(56, 44, 72, 48, 84, 60);
+    wing.cubicTo(70, 64, 56, 66, 44, 52);
+    return wing;
+}
+
+void TekenDuif(QPainter& p, const QRectF& box, const QColor& body, const QColor& wing) {
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / 100.0, box.height() / 100.0);
+    p.setPen(QPen(body.darker(160), 1.5));
+    p.setBrush(body);
+    p.drawPath(Duif());
+    p.setBrush(wing);
+    p.drawPath(Vleugel());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 60, 40));
+    p.drawEllipse(QPointF(37, 32), 2.2, 2.2);  // eye
+    p.setBrush(QColor(90, 160, 120));
+    p.drawEllipse(QRectF(34, 44, 12, 8));       // neck sheen
+    p.restore();
+}
+
+QPainterPath Wolk(const QRectF& r) {
+    QPainterPath cloud;
+    const qreal w = r.width(), h = r.height();
+    cloud.addEllipse(QRectF(r.left(), r.top() + h * 0.35, w * 0.45, h * 0.6));
+    cloud.addEllipse(QRectF(r.left() + w * 0.2, r.top(), w * 0.5, h * 0.75));
+    cloud.addEllipse(QRectF(r.left() + w * 0.5, r.top() + h * 0.25, w * 0.5, h * 0.7));
+    cloud.addRect(QRectF(r.left() + w * 0.2, r.top() + h * 0.6, w * 0.6, h * 0.35));
+    return cloud.simplified();
+}
+
+QPixmap Leeg() {
+    QPixmap pm(kIcon, kIcon);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+void Pijl(QPainter& p, QPointF from, QPointF to, const QColor& c) {
+    p.setPen(QPen(c, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(from, to);
+    const qreal angle = qAtan2(to.y() - from.y(), to.x() - from.x());
+    QPolygonF head;
+    head << to << to - QPointF(qCos(angle - 0.6) * 9, qSin(angle - 0.6) * 9)
+         << to - QPointF(qCos(angle + 0.6) * 9, qSin(angle + 0.6) * 9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPolygon(head);
+}
+
+void TekenIcoon(QPainter& p, int index) {
+    const QColor ink(40, 60, 110);
+    switch (index) {
+        case 0:  // pigeons
+            TekenDuif(p, QRectF(0, 2, 48, 48), QColor(150, 160, 180), QColor(110, 120, 145));
+            break;
+        case 1: {  // results: a cup
+            p.setPen(QPen(QColor(150, 110, 10), 2));
+            p.setBrush(QColor(235, 190, 50));
+            QPainterPath cup;
+            cup.moveTo(12, 6);
+            cup.lineTo(36, 6);
+            cup.cubicTo(36, 24, 30, 30, 24, 30);
+            cup.cubicTo(18, 30, 12, 24, 12, 6);
+            p.drawPath(cup);
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(4, 8, 12, 12), 90 * 16, 180 * 16);
+            p.drawArc(QRectF(32, 8, 12, 12), -90 * 16, 180 * 16);
+            p.setBrush(QColor(235, 190, 50));
+            p.drawRect(QRectF(21, 30, 6, 8));
+            p.drawRect(QRectF(14, 38, 20, 6));
+            break;
+        }
+        case 2: {  // breeding: two eggs in a nest
+            p.setPen(QPen(QColor(170, 160, 140), 1.5));
+            p.setBrush(QColor(250, 248, 240));
+            p.drawEllipse(QRectF(10, 10, 15, 21));
+            p.drawEllipse(QRectF(23, 12, 15, 21));
+            p.setPen(QPen(QColor(120, 80, 40), 2));
+            p.setBrush(QColor(165, 115, 60));
+            QPainterPath nest;
+            nest.moveTo(4, 26);
+            nest.cubicTo(8, 44, 40, 44, 44, 26);
+            nest.closeSubpath();
+            p.drawPath(nest);
+            p.setPen(QPen(QColor(120, 80, 40), 1));
+            for (int i = 0; i < 4; ++i) p.drawLine(QPointF(8 + i * 3, 30 + i * 2), QPointF(40 - i * 3, 30 + i * 2));
+            break;
+        }
+        case 3: {  // address book
+            p.setPen(QPen(ink, 2));
+            p.setBrush(QColor(90, 140, 200));
+            p.drawRoundedRect(QRectF(9, 4, 32, 40), 3, 3);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(19, 12, 12, 12));
+            p.drawChord(QRectF(14, 24, 22, 18), 0, 180 * 16);
+            p.setPen(QPen(QColor(60, 60, 60), 3));
+            for (int y : {10, 20, 30, 40}) p.drawLine(QPointF(6, y), QPointF(11, y));
+            break;
+        }
+        case 4: {  // settings: a gear
+            p.translate(24, 24);
+            p.setPen(QPen(QColor(70, 70, 80), 1.5));
+            p.setBrush(QColor(150, 155, 165));
+            for (int i = 0; i < 8; ++i) {
+                p.drawRect(QRectF(-4, -21, 8, 10));
+                p.rotate(45);
+            }
+            p.drawEllipse(QPointF(0, 0), 15, 15);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(0, 0), 6, 6);
+            break;
+        }
+        case 5: {  // help
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(40, 110, 200));
+            p.drawEllipse(QRectF(4, 4, 40, 40));
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPixelSize(30);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(QRectF(4, 4, 40, 40), Qt::AlignCenter, QStringLiteral("?"));
+            break;
+        }
+        case 7: {  // diary: a calendar page
+            p.setPen(QPen(QColor(80, 80, 90), 1.5));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6, 8, 36, 34));
+            p.setBrush(QColor(200, 50, 50));
+            p.drawRect(QRectF(6, 8, 36, 9));
+            p.setPen(QPen(QColor(130, 130, 140), 1));
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c) p.drawRect(QRectF(10 + c * 8, 21 + r * 7, 5, 4));
+            p.setPen(QPen(QColor(80, 80, 90), 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(14, 4), QPointF(14, 11));
+            p.drawLine(QPointF(34, 4), QPointF(34, 11));
+            break;
+        }
+        case 8: {  // year overview: a chart
+            p.setPen(QPen(QColor(60, 60, 60), 2));
+            p.drawLine(QPointF(6, 4), QPointF(6, 42));
+            p.drawLine(QPointF(6, 42), QPointF(44, 42));
+            const QColor colours[] = {QColor(60, 130, 210), QColor(230, 140, 40), QColor(70, 170, 90),
+                                      QColor(200, 60, 60)};
+            const int heights[] = {16, 28, 22, 34};
+            p.setPen(Qt::NoPen);
+            for (int i = 0; i < 4; ++i) {
+                p.setBrush(colours[i]);
+                p.drawRect(QRectF(10 + i * 8.5, 41 - heights[i], 6.5, heights[i]));
+            }
+            break;
+        }
+        case 9:    // upload to the online service
+        case 10: {  // the online service's site
+            p.setPen(QPen(QColor(70, 110, 170), 1.5));
+            p.setBrush(QColor(200, 225, 250));
+            p.drawPath(Wolk(QRectF(2, 6, 44, 30)));
+            if (index == 9)
+                Pijl(p, QPointF(24, 46), QPointF(24, 20), QColor(30, 140, 60));
+            else
+                Pijl(p, QPointF(10, 40), QPointF(40, 40), QColor(40, 80, 170));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+QPixmap ProductBeeld(QSize size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(0.7, QColor(180, 215, 240));
+    sky.setColorAt(1, QColor(120, 170, 90));
+    p.fillRect(pm.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawPath(Wolk(QRectF(size.width() * 0.55, size.height() * 0.08, size.width() * 0.4, size.height() * 0.2)));
+    const qreal s = qMin(size.width(), size.height()) * 0.9;
+    TekenDuif(p, QRectF((size.width() - s) / 2, (size.height() - s) / 2 + s * 0.05, s, s), QColor(165, 175, 195),
+              QColor(120, 130, 155));
+    return pm;
+}
+
+QIcon ToolbarBeeld(int index) {
+    QPixmap pm = Leeg();
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        TekenIcoon(p, index);
+    }
+    return QIcon(pm);
+}
+
+}  // namespace core
