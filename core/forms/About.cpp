@@ -30,6 +30,7 @@ QLabel* MaakLabel(QWidget* parent, const char* name) {
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info"));
+    setMinimumWidth(440);
     auto* kolom = new QVBoxLayout(this);
 
     QLabel* titel = MaakLabel(this, "Label4");

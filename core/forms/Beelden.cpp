@@ -14,24 +14,24 @@ constexpr int kIcon = 48;
 // A pigeon in profile, facing left, inside a 100 x 100 box.
 QPainterPath Duif() {
     QPainterPath body;
-    body.moveTo(18, 40);                       // beak tip
-    body.lineTo(27, 36);
-    body.cubicTo(28, 22, 46, 20, 48, 36);      // head
-    body.cubicTo(52, 46, 60, 50, 74, 52);      // back
-    body.lineTo(96, 58);                       // tail top
-    body.lineTo(94, 68);                       // tail end
-    body.lineTo(74, 66);
-    body.cubicTo(62, 80, 40, 82, 34, 64);      // breast and belly
-    body.cubicTo(32, 54, 34, 48, 30, 42);      // neck
+    body.moveTo(4, 36);                        // beak tip
+    body.lineTo(12, 31);
+    body.cubicTo(13, 17, 31, 15, 33, 28);      // crown and nape
+    body.cubicTo(37, 39, 56, 41, 72, 44);      // back
+    body.lineTo(98, 50);                       // tail top
+    body.lineTo(96, 61);                       // tail end
+    body.lineTo(74, 59);
+    body.cubicTo(64, 80, 34, 84, 23, 62);      // belly and breast
+    body.cubicTo(19, 53, 19, 44, 13, 38);      // throat
     body.closeSubpath();
     return body;
 }
 
 QPainterPath Vleugel() {
     QPainterPath wing;
-    wing.moveTo(44, 52);
-    wing.cubicTo(56, 44, 72, 48, 84, 60);
-    wing.cubicTo(70, 64, 56, 66, 44, 52);
+    wing.moveTo(34, 45);
+    wing.cubicTo(50, 35, 72, 41, 90, 55);
+    wing.cubicTo(70, 62, 48, 63, 34, 45);
     return wing;
 }
 
@@ -39,21 +39,31 @@ void TekenDuif(QPainter& p, const QRectF& box, const QColor& body, const QColor&
     p.save();
     p.translate(box.topLeft());
     p.scale(box.width() / 100.0, box.height() / 100.0);
-    p.setPen(QPen(body.darker(160), 1.5));
+    p.setPen(QPen(QColor(200, 70, 60), 3, Qt::SolidLine, Qt::RoundCap));  // legs
+    p.drawLine(QPointF(45, 76), QPointF(43, 90));
+    p.drawLine(QPointF(52, 77), QPointF(53, 90));
+    p.setPen(QPen(body.darker(170), 1.5));
     p.setBrush(body);
     p.drawPath(Duif());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(95, 150, 120, 200));
+    p.drawEllipse(QRectF(17, 36, 16, 12));     // neck sheen
+    p.setPen(QPen(wing.darker(140), 1.2));
     p.setBrush(wing);
     p.drawPath(Vleugel());
+    p.setPen(QPen(wing.darker(160), 1));
+    for (int i = 0; i < 3; ++i) p.drawLine(QPointF(60 + i * 9, 50 + i * 1.5), QPointF(68 + i * 8, 57));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 60, 40));
-    p.drawEllipse(QPointF(37, 32), 2.2, 2.2);  // eye
-    p.setBrush(QColor(90, 160, 120));
-    p.drawEllipse(QRectF(34, 44, 12, 8));       // neck sheen
+    p.setBrush(QColor(210, 90, 40));
+    p.drawEllipse(QPointF(20, 27), 3, 3);      // eye
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(20, 27), 1.3, 1.3);
     p.restore();
 }
 
 QPainterPath Wolk(const QRectF& r) {
     QPainterPath cloud;
+    cloud.setFillRule(Qt::WindingFill);
     const qreal w = r.width(), h = r.height();
     cloud.addEllipse(QRectF(r.left(), r.top() + h * 0.35, w * 0.45, h * 0.6));
     cloud.addEllipse(QRectF(r.left() + w * 0.2, r.top(), w * 0.5, h * 0.75));
@@ -84,7 +94,7 @@ void TekenIcoon(QPainter& p, int index) {
     const QColor ink(40, 60, 110);
     switch (index) {
         case 0:  // pigeons
-            TekenDuif(p, QRectF(0, 2, 48, 48), QColor(150, 160, 180), QColor(110, 120, 145));
+            TekenDuif(p, QRectF(0, 0, 48, 48), QColor(150, 160, 180), QColor(110, 120, 145));
             break;
         case 1: {  // results: a cup
             p.setPen(QPen(QColor(150, 110, 10), 2));
