@@ -73,6 +73,7 @@ LocalCfgRead LoadLocalCfg(const QString& fileName, text::CodePage codePage, Loca
         return result;
     }
     ParseLocalCfg(r.lines, cfg);
+    result.lines = r.lines;
     return result;
 }
 

@@ -34,6 +34,7 @@ struct LocalCfgRead {
     bool exists = false;  // the file was there
     bool ok = true;       // false: it was there but could not be read (error says why)
     QString error;
+    QStringList lines;    // the file's lines as read
 };
 
 // Reads the file into cfg (which keeps its values for keys the file lacks).

@@ -38,7 +38,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     titelFont.setPixelSize(23);
     titelFont.setBold(true);
     titel->setFont(titelFont);
-    titel->setStyleSheet(QStringLiteral("color: #c00000;"));
+    QPalette rood = titel->palette();
+    rood.setColor(QPalette::WindowText, QColor(0xc0, 0, 0));
+    titel->setPalette(rood);
     kolom->addWidget(titel);
 
     auto* rij = new QHBoxLayout;

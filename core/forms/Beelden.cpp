@@ -69,7 +69,7 @@ QPainterPath Wolk(const QRectF& r) {
     cloud.addEllipse(QRectF(r.left() + w * 0.2, r.top(), w * 0.5, h * 0.75));
     cloud.addEllipse(QRectF(r.left() + w * 0.5, r.top() + h * 0.25, w * 0.5, h * 0.7));
     cloud.addRect(QRectF(r.left() + w * 0.2, r.top() + h * 0.6, w * 0.6, h * 0.35));
-    return cloud.simplified();
+    return cloud;
 }
 
 QPixmap Leeg() {
@@ -195,9 +195,15 @@ void TekenIcoon(QPainter& p, int index) {
         }
         case 9:    // upload to the online service
         case 10: {  // the online service's site
-            p.setPen(QPen(QColor(70, 110, 170), 1.5));
+            // The outlines of all parts first, then the fill over the inner
+            // ones: only the outer edge stays.
+            const QPainterPath cloud = Wolk(QRectF(3, 7, 42, 28));
+            p.setPen(QPen(QColor(70, 110, 170), 3));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(cloud);
+            p.setPen(Qt::NoPen);
             p.setBrush(QColor(200, 225, 250));
-            p.drawPath(Wolk(QRectF(2, 6, 44, 30)));
+            p.drawPath(cloud);
             if (index == 9)
                 Pijl(p, QPointF(24, 46), QPointF(24, 20), QColor(30, 140, 60));
             else

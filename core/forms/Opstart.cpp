@@ -3,6 +3,7 @@
 #include "core/Editie.h"
 #include "core/forms/Melding.h"
 #include "core/forms/StartSch.h"
+#include "core/forms/VudaStijl.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/ui/Dialogs.h"
 
@@ -57,12 +58,13 @@ bool TerminateRequested() { return Terminated(); }
 
 bool StartVuda() {
     Terminated() = false;
+    if (!qobject_cast<TVudaStijl*>(QApplication::style()))
+        QApplication::setStyle(new TVudaStijl(QApplication::style()->name()));
 
     // The splash window, painted at once so that it is seen during the start.
     fmStartScherm = new TfmStartScherm;
     fmStartScherm->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    fmStartScherm->repaint();
 
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);

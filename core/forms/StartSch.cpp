@@ -46,7 +46,9 @@ TfmStartScherm::TfmStartScherm(QWidget* parent) : QWidget(parent, Qt::SplashScre
     titelFont.setPixelSize(23);
     titelFont.setBold(true);
     titel->setFont(titelFont);
-    titel->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    QPalette rood = titel->palette();
+    rood.setColor(QPalette::WindowText, Qt::red);
+    titel->setPalette(rood);
 
     auto* panel2 = new QFrame(panel1);
     panel2->setObjectName(QStringLiteral("Panel2"));

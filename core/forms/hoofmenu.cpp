@@ -261,7 +261,6 @@ void TfmHoofdScherm::BuildToolBar() {
     toolBar1_->setMovable(false);
     toolBar1_->setFloatable(false);
     toolBar1_->setIconSize(QSize(48, 48));
-    toolBar1_->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { border: 1px solid palette(mid); }"));
     for (const KnopRij& rij : kKnoppen) {
         const QString name = QString::fromLatin1(rij.name);
         if (rij.image < 0) {
@@ -404,8 +403,11 @@ void TfmHoofdScherm::Construct() {
 
     LoadLocalCfg(QStringLiteral("Local.cfg"));
     FixDatabaseLocation();
-    // A folder without an edition marker is not ours: leave it as it was.
-    if (found_) SaveLocalCfg(QStringLiteral("Local.cfg"));
+    // A missing file is created with the current values. An existing one
+    // keeps the sizes of the last closing until the data is opened (a file
+    // rewritten here would hold the design size, not the user's). A folder
+    // without an edition marker is not ours: it is left as it was.
+    if (found_ && !QFileInfo::exists(QStringLiteral("Local.cfg"))) SaveLocalCfg(QStringLiteral("Local.cfg"));
 }
 
 // ---- Services ---------------------------------------------------------------
@@ -441,6 +443,7 @@ void TfmHoofdScherm::SetStatusPanel(int index, const QString& text) {
 void TfmHoofdScherm::LoadLocalCfg(const QString& fileName) {
     const core::LocalCfgRead r = core::LoadLocalCfg(fileName, EditionCodePage(edition_), cfg_);
     localCfgReadFailed_ = !r.ok;
+    localCfgRegels_ = r.lines;
     if (!r.ok) ui::ShowMessage(QStringLiteral("Fout bij lezen %1: %2").arg(fileName, r.error));
 }
 
@@ -459,8 +462,13 @@ void TfmHoofdScherm::SaveLocalCfg(const QString& fileName) {
     out.mainWindowState = WindowStateText();
     out.mainWidth = width();
     out.mainHeight = height();
+    // The same lines as the file holds: nothing to write.
+    const QStringList regels = core::LocalCfgLines(out);
+    if (regels == localCfgRegels_ && QFileInfo::exists(fileName)) return;
     QString error;
-    if (!core::SaveLocalCfg(fileName, EditionCodePage(edition_), out, &error))
+    if (core::SaveLocalCfg(fileName, EditionCodePage(edition_), out, &error))
+        localCfgRegels_ = regels;
+    else
         ui::ShowMessage(QStringLiteral("Fout bij opslaan %1: %2").arg(fileName, error));
 }
 

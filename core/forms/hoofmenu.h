@@ -152,6 +152,7 @@ private:
     std::unique_ptr<TSettingsFile> settings_;
     core::LocalCfg cfg_;
     bool localCfgReadFailed_ = false;
+    QStringList localCfgRegels_;  // what the file holds, as last read or written
     QString markerPath_;
 
     // Start checks

@@ -112,7 +112,6 @@ TEST_F(StartTest, WindowSizeFromLocalCfgAndKeptAtClosing) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(fmHoofdScherm->isMaximized());
     EXPECT_EQ(fmHoofdScherm->size(), QSize(800, 600));
-    // Written at creation with the design state, as read: the values stay in memory.
     EXPECT_EQ(fmHoofdScherm->GetMainWidth(), 800);
 
     fmHoofdScherm->resize(640, 480);
@@ -362,6 +361,26 @@ TEST(HoofdScherm, CaptionsToolBarAndStatusBar) {
     EXPECT_EQ(window.findChild<QLabel*>("lbOpenstaandeDagboekItems")->text(), QString("Openstaande dagboek items"));
     EXPECT_TRUE(window.IsNTPlatform());
     EXPECT_EQ(window.GetStartFolder(), folder.Path());
+}
+
+TEST(HoofdScherm, MissingLocalCfgIsCreatedAtCreationAnExistingOneKept) {
+    testsupport::TempFolder folder;
+    folder.Write("NLD.9", "");
+    ui::Script script;
+    {
+        TfmHoofdScherm window;
+        EXPECT_EQ(ReadFile(folder.File("Local.cfg")),
+                  QByteArray("DatabaseLocation=\r\nMainWindowState=1\r\nMainWidth=860\r\nMainHeight=680\r\n"
+                             "PigeonWindowState=\r\nPigeonWindowWidth=0\r\nPigeonWindowHeight=0\r\n"));
+    }
+    const QByteArray stored = "DatabaseLocation=\r\nMainWindowState=0\r\nMainWidth=900\r\nMainHeight=700\r\n";
+    folder.Write("Local.cfg", stored);
+    TfmHoofdScherm window;
+    EXPECT_EQ(ReadFile(folder.File("Local.cfg")), stored);
+    EXPECT_EQ(window.GetMainWidth(), 900);
+    window.SetPigeonWindowWidth(640);
+    window.SaveLocalCfg("Local.cfg");
+    EXPECT_TRUE(ReadFile(folder.File("Local.cfg")).contains("PigeonWindowWidth=640\r\n"));
 }
 
 TEST(HoofdScherm, StartFolderIsRestored) {
