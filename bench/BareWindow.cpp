@@ -15,11 +15,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         if (painted_) return;
         painted_ = true;
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("first-paint-ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
-        QTimer::singleShot(0, this, &QWidget::close);
+        // Reported once the paint is on the screen, as Vuda does.
+        QTimer::singleShot(0, this, [this] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-paint-ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            close();
+        });
     }
 
 private:

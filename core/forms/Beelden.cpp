@@ -1,6 +1,5 @@
 #include "core/forms/Beelden.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -46,7 +45,7 @@ void TekenDuif(QPainter& p, const QRectF& box, const QColor& body, const QColor&
     p.setBrush(body);
     p.drawPath(Duif());
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(95, 150, 120, 200));
+    p.setBrush(QColor(110, 150, 135));
     p.drawEllipse(QRectF(17, 36, 16, 12));     // neck sheen
     p.setPen(QPen(wing.darker(140), 1.2));
     p.setBrush(wing);
@@ -221,13 +220,20 @@ QPixmap ProductBeeld(QSize size) {
     QPixmap pm(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, size.height());
-    sky.setColorAt(0, QColor(70, 130, 200));
-    sky.setColorAt(0.7, QColor(180, 215, 240));
-    sky.setColorAt(1, QColor(120, 170, 90));
-    p.fillRect(pm.rect(), sky);
+    // Sky to horizon to grass, row by row (a gradient brush would start the
+    // painter's worker threads for this one small picture).
+    const int h = size.height();
+    auto mix = [](const QColor& a, const QColor& b, double t) {
+        return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                                a.blueF() + (b.blueF() - a.blueF()) * t);
+    };
+    const QColor top(70, 130, 200), horizon(180, 215, 240), grass(120, 170, 90);
+    for (int y = 0; y < h; ++y) {
+        const double t = h > 1 ? static_cast<double>(y) / (h - 1) : 0;
+        p.fillRect(0, y, size.width(), 1, t < 0.7 ? mix(top, horizon, t / 0.7) : mix(horizon, grass, (t - 0.7) / 0.3));
+    }
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 170));
+    p.setBrush(QColor(225, 237, 247));
     p.drawPath(Wolk(QRectF(size.width() * 0.55, size.height() * 0.08, size.width() * 0.4, size.height() * 0.2)));
     const qreal s = qMin(size.width(), size.height()) * 0.9;
     TekenDuif(p, QRectF((size.width() - s) / 2, (size.height() - s) / 2 + s * 0.05, s, s), QColor(165, 175, 195),

@@ -602,14 +602,19 @@ void TfmHoofdScherm::FormShow() {
 
 void TfmHoofdScherm::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    // The checks may show message boxes: run them after the paint, once for
-    // any number of paints that came in meanwhile.
+    // The checks may show message boxes: run them after the paint (when the
+    // window is on the screen), once for any number of paints that came in
+    // meanwhile.
     if (paintQueued_) return;
     paintQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             paintQueued_ = false;
+            if (!getekend_) {
+                getekend_ = true;
+                emit EersteTekening();
+            }
             ui::Guard([this] { FormPaint(); });
         },
         Qt::QueuedConnection);

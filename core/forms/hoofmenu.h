@@ -116,6 +116,8 @@ public:
     void SetStatusPanel(int index, const QString& text);
 
 signals:
+    // The window has been painted for the first time; its checks follow.
+    void EersteTekening();
     // After the first paint has run its checks.
     void EerstePaint();
 
@@ -163,6 +165,7 @@ private:
     bool duivenAanwezig_ = false;
     bool onlineStartGedaan_ = false;
     bool paintQueued_ = false;
+    bool getekend_ = false;
     bool shown_ = false;
 
     // Components
