@@ -9,11 +9,6 @@ namespace core {
 
 namespace {
 
-Edition& Current() {
-    static Edition edition = Edition::None;
-    return edition;
-}
-
 void Set(std::vector<MenuZichtbaarheid>& out, std::initializer_list<const char*> items, bool visible) {
     for (const char* item : items) out.push_back({QString::fromLatin1(item), visible});
 }
@@ -173,8 +168,5 @@ std::vector<MenuZichtbaarheid> EditieMenuZichtbaarheid(Edition edition, const Ed
     }
     return out;
 }
-
-Edition CurrentEdition() { return Current(); }
-void SetCurrentEdition(Edition edition) { Current() = edition; }
 
 }  // namespace core

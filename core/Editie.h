@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// The country edition as the marker files of the start folder give it, and
-// the edition of this run for code that has no window at hand.
+// The country edition as the marker files of the start folder give it (the
+// main window hands the result to core::SetCurrentEdition).
 
 namespace core {
 
@@ -58,10 +58,5 @@ struct MenuZichtbaarheid {
 // base state of every edition, then the block of the edition (none for
 // Edition::None). Applied in order; a later setting of an item wins.
 std::vector<MenuZichtbaarheid> EditieMenuZichtbaarheid(Edition edition, const EditieMarkers& markers);
-
-// The edition of this run. The main window sets it while it is created;
-// Edition::None before that.
-Edition CurrentEdition();
-void SetCurrentEdition(Edition edition);
 
 }  // namespace core

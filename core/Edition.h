@@ -33,3 +33,11 @@ inline text::CodePage EditionCodePage(Edition edition) {
         default: return text::CodePage::Cp1252;
     }
 }
+
+// The edition the program runs as: fixed at start by the main window,
+// asked here by everything else.
+namespace core {
+using ::Edition;
+Edition CurrentEdition();
+void SetCurrentEdition(Edition edition);
+}  // namespace core

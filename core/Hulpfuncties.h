@@ -129,3 +129,6 @@ QString UnscrambleText(const QString& tekst);
 QString UnscrambleLetter(int nummer);
 
 }  // namespace core
+
+// The routines that work on the tables of the data module.
+#include "core/HulpfunctiesDb.h"

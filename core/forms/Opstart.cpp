@@ -1,7 +1,11 @@
 #include "core/forms/Opstart.h"
 
 #include "core/Editie.h"
+#include "core/Unit3.h"
+#include "core/forms/UiMeldingen.h"
 #include "core/forms/Melding.h"
+#include "core/forms/Preview.h"
+#include "core/forms/PrintIns.h"
 #include "core/forms/StartSch.h"
 #include "core/forms/VudaStijl.h"
 #include "core/forms/hoofmenu.h"
@@ -58,6 +62,7 @@ bool TerminateRequested() { return Terminated(); }
 
 bool StartVuda() {
     Terminated() = false;
+    InstallUiMeldingen();
     if (!qobject_cast<TVudaStijl*>(QApplication::style()))
         QApplication::setStyle(new TVudaStijl(QApplication::style()->name()));
 
@@ -70,9 +75,8 @@ bool StartVuda() {
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 
-    // The data module is created here, before the main window:  Maak(DM);
-
-    // The main window, then the long-lived forms in their fixed order:
+    // The data module, the main window, then the long-lived forms in their
+    // fixed order:
     // fmDagboek, fmDfSelLayout, fmDuiven, FrmSchermStam, FmPrintStOptions,
     // fmDuifFoto, fmPresVlu2, fmPresDf2, fmZoekVlu, fmPresDuifKlas,
     // fmKoppelsKweek, fmNotities, fmVluOnd, fmPresOnd, fmKopOnd, fmZoekKop,
@@ -98,7 +102,10 @@ bool StartVuda() {
     // fmKleurDialoog2, fmCloudBackup, fmCloudRestore, fmMD5,
     // fmCloudBackupWaarschuwing. Each is made here, in that order, once it
     // exists; none may rely on a form made after it.
+    Maak(DM);
     Maak(fmHoofdScherm);
+    Maak(fmPreview);
+    Maak(fmPrinterInstellingen);
     Maak(fmMelding);
 
     fmStartScherm->hide();

@@ -1,6 +1,8 @@
 #include "core/forms/hoofmenu.h"
 
 #include "core/Settings.h"
+#include "core/Unit3.h"
+#include "platform/db/Field.h"
 #include "core/StandaardFoto.h"
 #include "core/Versie.h"
 #include "core/forms/About.h"
@@ -363,9 +365,17 @@ void TfmHoofdScherm::FormCreate() {
         ui::ShowMessage(QStringLiteral("Version file not found"));
         core::Terminate();
     }
-    // Data module: the English edition shows flight and result distances with
-    // four decimals (tbVluchtenAfstand, tbPrestatsDAfstand: "###0.0000;;#",
-    // edit "###0.0000"; tbBestPresAfstand: "###0.0000").
+    if (edition_ == Edition::EN && core::DM) {
+        // Distances in miles, with four decimals.
+        for (const char* name : {"tbVluchtenAfstand", "tbPrestatsDAfstand"}) {
+            if (db::Field* field = core::DM->FindField(QString::fromLatin1(name))) {
+                field->displayFormat = QStringLiteral("###0.0000;;#");
+                field->editFormat = QStringLiteral("###0.0000");
+            }
+        }
+        if (db::Field* field = core::DM->FindField(QStringLiteral("tbBestPresAfstand")))
+            field->displayFormat = QStringLiteral("###0.0000");
+    }
 
     fontCharset_ = 1;
     if (!found_) {

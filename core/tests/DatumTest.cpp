@@ -13,16 +13,12 @@ namespace {
 // Fixes today at 1 May 2026 and records every warning shown.
 class DatumTest : public ::testing::Test {
 protected:
-    DatumTest() : klok_(QDate(2026, 5, 1)) {
-        vorige_ = SetWaarschuwingHandler([this](const QString& tekst) { meldingen_ << tekst; });
-    }
-    ~DatumTest() override { SetWaarschuwingHandler(vorige_); }
+    DatumTest() : klok_(QDate(2026, 5, 1)) {}
 
-    QStringList meldingen_;
+    MeldingOpname meldingen_;
 
 private:
     VasteKlok klok_;
-    WaarschuwingHandler vorige_;
 };
 
 struct PanelGeval {
@@ -54,11 +50,15 @@ TEST_F(DatumTest, DatePanels) {
     };
     for (const PanelGeval& g : gevallen) {
         SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(g.dag, g.maand, g.jaar).toStdString());
-        meldingen_.clear();
+        meldingen_.Wis();
         EXPECT_EQ(DatumPanelToText(g.dag, g.maand, g.jaar), QString::fromLatin1(g.tekst));
         EXPECT_EQ(DatumPanelToDate(g.dag, g.maand, g.jaar), g.datum);
         const bool fout = QString::fromLatin1(g.tekst) == "-1";
-        EXPECT_EQ(meldingen_, fout ? QStringList({"Ongeldige datum", "Ongeldige datum"}) : QStringList());
+        for (const auto& m : meldingen_.Lijst()) {
+            EXPECT_EQ(m.titel, "Veldrinax");
+            EXPECT_EQ(m.icoon, Icoon::Stop);
+        }
+        EXPECT_EQ(meldingen_.Teksten(), fout ? QStringList({"Ongeldige datum", "Ongeldige datum"}) : QStringList());
     }
 }
 

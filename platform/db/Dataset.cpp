@@ -9,6 +9,11 @@ namespace db {
 
 namespace {
 
+// Rows read together in one statement when a cursor walks its view: the
+// table file is locked once per block instead of once per row.
+constexpr int kBlockRows = 64;
+constexpr size_t kCacheLimit = 8192;
+
 const QVariant& NullValue() {
     static const QVariant v;
     return v;
@@ -88,6 +93,24 @@ void Dataset::SetTableName(const QString& fileName) {
 }
 
 void Dataset::SetFieldNames(const QStringList& names) { declared_ = names; }
+
+Field& Dataset::AddField(const FieldDef& def) {
+    if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
+    if (FindField(def.name))
+        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' bestaat al").arg(name_, def.name));
+    auto f = std::make_unique<Field>(this, def.name, def.type, def.size, FieldKind::Data);
+    f->required = def.required;
+    f->minValue = def.minValue;
+    f->maxValue = def.maxValue;
+    Field& ref = *f;
+    persistent_.emplace(f.get(), def);
+    // Stored fields come before calculated and lookup fields.
+    auto it = std::find_if(fields_.begin(), fields_.end(), [](const auto& x) { return x->Kind() != FieldKind::Data; });
+    fields_.insert(it, std::move(f));
+    declared_ << def.name;
+    AssignBufferIndexes();
+    return ref;
+}
 
 Field& Dataset::AddCalcField(const QString& name, FieldType type, int size) {
     fields_.push_back(std::make_unique<Field>(this, name, type, size, FieldKind::Calculated));
@@ -177,25 +200,48 @@ void Dataset::BindFieldsToFile() {
     QStringList names = declared_;
     if (names.isEmpty())
         for (const auto& f : def.fields) names << f.name;
+    // Check everything first, so a file that does not fit leaves the fields as they were.
+    auto findData = [&](const QString& name) -> Field* {
+        for (const auto& f : fields_)
+            if (f->Kind() == FieldKind::Data && f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+        return nullptr;
+    };
+    for (const auto& n : names) {
+        const FieldDef* fd = def.Field(n);
+        if (!fd)
+            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FilePath()), FilePath());
+        const Field* f = findData(fd->name);
+        if (f && persistent_.count(f) && f->DataType() != fd->type)
+            throw DbError(NotATable, QStringLiteral("Veld '%1' heeft een ander type in %2").arg(fd->name, FilePath()),
+                          FilePath());
+    }
+    for (const auto& [f, own] : persistent_)
+        if (!names.contains(f->FieldName(), Qt::CaseInsensitive))
+            throw DbError(GeneralError, QStringLiteral("%1: veld '%2' is niet gedeclareerd").arg(name_, f->FieldName()));
+
     std::vector<std::unique_ptr<Field>> data, others;
     for (auto& f : fields_) (f->Kind() == FieldKind::Data ? data : others).push_back(std::move(f));
     std::vector<std::unique_ptr<Field>> bound;
     for (const auto& n : names) {
         const FieldDef* fd = def.Field(n);
-        if (!fd)
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, def.fileName), FilePath());
         auto it = std::find_if(data.begin(), data.end(), [&](const auto& f) {
-            return f && f->FieldName().compare(fd->name, Qt::CaseInsensitive) == 0 && f->DataType() == fd->type;
+            return f && f->FieldName().compare(fd->name, Qt::CaseInsensitive) == 0;
         });
         std::unique_ptr<Field> f;
-        if (it != data.end()) {
+        if (it != data.end() && persistent_.count(it->get())) {
+            // A persistent field stays the object its users hold.
             f = std::move(*it);
+            const FieldDef& own = persistent_.at(f.get());
+            f->required = own.required || fd->required;
+            f->minValue = own.minValue.isNull() ? fd->minValue : own.minValue;
+            f->maxValue = own.maxValue.isNull() ? fd->maxValue : own.maxValue;
         } else {
-            f = std::make_unique<Field>(this, fd->name, fd->type, fd->size, FieldKind::Data);
+            if (it != data.end() && (*it)->DataType() == fd->type) f = std::move(*it);
+            else f = std::make_unique<Field>(this, fd->name, fd->type, fd->size, FieldKind::Data);
+            f->required = fd->required;
+            f->minValue = fd->minValue;
+            f->maxValue = fd->maxValue;
         }
-        f->required = fd->required;
-        f->minValue = fd->minValue;
-        f->maxValue = fd->maxValue;
         bound.push_back(std::move(f));
     }
     storedCount_ = int(bound.size());
@@ -205,8 +251,21 @@ void Dataset::BindFieldsToFile() {
 }
 
 void Dataset::AssignBufferIndexes() {
-    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->bufferIndex = int(i);
+    byName_.clear();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->bufferIndex = int(i);
+        byName_.insert(fields_[i]->FieldName(), fields_[i].get());
+        byName_.insert(fields_[i]->FieldName().toCaseFolded(), fields_[i].get());
+    }
     cur_ = BlankRecord();
+    QStringList names;
+    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
+    fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(','));
+    QStringList marks;
+    for (int i = 0; i < kBlockRows; ++i) marks << QStringLiteral("?");
+    blockSql_ = QStringLiteral("SELECT rowid%1%2 FROM data WHERE rowid IN (%3)")
+                    .arg(names.isEmpty() ? QString() : QStringLiteral(","), names.join(','), marks.join(','));
+    rowCache_.clear();
 }
 
 std::vector<QVariant> Dataset::BlankRecord() const {
@@ -234,10 +293,17 @@ void Dataset::OpenCommon() {
     for (const auto& f : index_.fields)
         if (!def.Field(f))
             throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f, def.fileName), FilePath());
+    orderCols_ = ComputeOrderColumns();
+    orderBy_.clear();
+    orderBy_ = OrderBy();
+    QStringList names;
+    for (const auto& c : OrderColumns()) names << QuoteIdent(c.column);
+    keySql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(','));
 }
 
 void Dataset::Open() {
     if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
     OpenSource();
     try {
         BindFieldsToFile();
@@ -280,7 +346,7 @@ void Dataset::Close() {
 
 // ---- The view -------------------------------------------------------------------
 
-std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
+std::vector<Dataset::OrderCol> Dataset::ComputeOrderColumns() const {
     std::vector<OrderCol> cols;
     const TableDef& def = FileDef();
     for (const auto& name : index_.fields) {
@@ -291,6 +357,7 @@ std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
 }
 
 QString Dataset::OrderBy() const {
+    if (!orderBy_.isEmpty()) return orderBy_;
     QStringList parts;
     for (const auto& c : OrderColumns())
         parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
@@ -320,7 +387,7 @@ QVariantList Dataset::MasterValues() const {
 
 void Dataset::BuildWhere(QString& where, QVariantList& params) const {
     QStringList conds;
-    const auto cols = OrderColumns();
+    const auto& cols = OrderColumns();
     auto colExpr = [&](size_t i) { return QuoteIdent(cols[i].column); };
     auto collate = [&](size_t i) { return cols[i].nocase ? QStringLiteral(" COLLATE NOCASE") : QString(); };
     if (master_) {
@@ -508,12 +575,10 @@ bool Dataset::Qualifies(qint64 rowid) {
 }
 
 std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
-    const auto cols = OrderColumns();
+    const auto& cols = OrderColumns();
     std::vector<QVariant> key;
     if (cols.empty()) return key;
-    QStringList names;
-    for (const auto& c : cols) names << QuoteIdent(c.column);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
+    Stmt s = file_->Prepare(keySql_);
     s.Bind(1, rowid);
     if (s.Step())
         for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
@@ -523,7 +588,7 @@ std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
 }
 
 int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const {
-    const auto cols = OrderColumns();
+    const auto& cols = OrderColumns();
     const size_t n = std::min({a.size(), b.size(), cols.size()});
     for (size_t i = 0; i < n; ++i) {
         int c = CompareStored(a[i], b[i], cols[i].nocase);
@@ -534,7 +599,7 @@ int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::v
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-void Dataset::PlaceInView(qint64 rowid, const std::vector<QVariant>*) {
+int Dataset::PlaceInView(qint64 rowid) {
     const std::vector<QVariant> key = OrderKeyOf(rowid);
     size_t lo = 0, hi = view_.size();
     while (lo < hi) {
@@ -544,22 +609,33 @@ void Dataset::PlaceInView(qint64 rowid, const std::vector<QVariant>*) {
     }
     view_.insert(view_.begin() + long(lo), rowid);
     InvalidatePosMap();
+    return int(lo);
 }
 
 bool Dataset::ApplyChanges() {
     std::vector<TableFile::Change> changes;
-    if (!file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
+    if (!file_ || !file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
+    int currentAt = -1;
     for (const auto& c : changes) {
-        const int p = PosOf(c.rowid);
+        // A new row cannot be in the view yet (its rowid may be an old one's).
+        const int p = c.op == ChangeOp::Insert ? -1 : PosOf(c.rowid);
         if (p >= 0) {
             view_.erase(view_.begin() + p);
             InvalidatePosMap();
             if (pos_ > p) --pos_;
+            if (currentAt > p) --currentAt;
+            if (currentAt == p) currentAt = -1;
         }
-        if (c.op != ChangeOp::Delete && Qualifies(c.rowid)) PlaceInView(c.rowid, nullptr);
+        if (c.op != ChangeOp::Delete && Qualifies(c.rowid)) {
+            const int at = PlaceInView(c.rowid);
+            if (currentAt >= at) ++currentAt;
+            if (c.rowid == currentRowid_) currentAt = at;
+        }
     }
     viewGen_ = file_->Generation();
-    if (currentRowid_ >= 0) {
+    if (currentAt >= 0) {
+        pos_ = currentAt;
+    } else if (currentRowid_ >= 0) {
         const int p = PosOf(currentRowid_);
         if (p >= 0) pos_ = p;
     }
@@ -569,6 +645,12 @@ bool Dataset::ApplyChanges() {
 
 int Dataset::PosOf(qint64 rowid) {
     if (rowid < 0) return -1;
+    if (pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowid) return pos_;
+    if (!posValid_ && ++posLookups_ <= 2) {
+        // A few lookups after a change: a scan is cheaper than a new map.
+        const auto it = std::find(view_.begin(), view_.end(), rowid);
+        return it == view_.end() ? -1 : int(it - view_.begin());
+    }
     if (!posValid_) {
         posMap_.clear();
         posMap_.reserve(view_.size());
@@ -580,9 +662,7 @@ int Dataset::PosOf(qint64 rowid) {
 }
 
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
-    QStringList names;
-    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(',')));
+    Stmt s = file_->Prepare(fetchSql_);
     s.Bind(1, rowid);
     if (!s.Step()) return false;
     buf.resize(fields_.size());
@@ -591,13 +671,51 @@ bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
     return true;
 }
 
-bool Dataset::LoadCurrent() {
+bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, Fetch how) {
+    const qint64 rowid = view_[size_t(pos)];
+    if (!file_ || how == Fetch::Fresh) return FetchStored(rowid, buf);
+    if (cacheGen_ != file_->Generation() || rowCache_.size() > kCacheLimit) {
+        rowCache_.clear();
+        cacheGen_ = file_->Generation();
+    }
+    auto it = rowCache_.find(rowid);
+    if (it == rowCache_.end() && how == Fetch::Single) return FetchStored(rowid, buf);
+    if (it == rowCache_.end()) {
+        // Read the block around this row in the direction of travel.
+        const int n = int(view_.size());
+        int from = pos < pos_ ? std::max(0, pos - kBlockRows + 1) : pos;
+        const int to = std::min(n, from + kBlockRows);
+        Stmt st = file_->Prepare(blockSql_);
+        int b = 1;
+        for (int p = from; p < to; ++p) st.Bind(b++, view_[size_t(p)]);
+        for (; b <= kBlockRows; ++b) st.Bind(b, qint64(-1));
+        while (st.Step()) {
+            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
+            for (int i = 0; i < storedCount_; ++i) row[size_t(i)] = FromStorage(fields_[size_t(i)]->DataType(), st.Column(i + 1));
+            rowCache_[st.Int64(0)] = std::move(row);
+        }
+        it = rowCache_.find(rowid);
+        if (it == rowCache_.end()) return false;
+    }
+    buf.resize(fields_.size());
+    std::copy(it->second.begin(), it->second.end(), buf.begin());
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    return true;
+}
+
+bool Dataset::LoadCurrent(Fetch how) {
     if (pos_ < 0 || pos_ >= int(view_.size())) return false;
     const qint64 rowid = view_[size_t(pos_)];
-    std::vector<QVariant> buf = BlankRecord();
-    if (!FetchStored(rowid, buf)) return false;
+    std::vector<QVariant> buf;
+    buf.swap(cur_);
+    const bool ok = FetchAt(pos_, buf, how);
+    if (!ok) {
+        buf.swap(cur_);
+        return false;
+    }
     CalcFields(buf);
     cur_.swap(buf);
+    calcPending_ = false;
     currentRowid_ = rowid;
     return true;
 }
@@ -615,8 +733,11 @@ void Dataset::MoveToPos(int p) {
         Notify(DataEvent::RecordChange);
         return;
     }
-    pos_ = std::clamp(p, 0, int(view_.size()) - 1);
-    if (!LoadCurrent()) {
+    const int target = std::clamp(p, 0, int(view_.size()) - 1);
+    // A walk through the view reads ahead; a jump reads one row.
+    const Fetch how = (pos_ >= 0 && std::abs(target - pos_) == 1) ? Fetch::Block : Fetch::Single;
+    pos_ = target;
+    if (!LoadCurrent(how)) {
         // The record went away under us: reread the view and take the nearest.
         RebuildView();
         if (view_.empty()) {
@@ -633,6 +754,7 @@ void Dataset::MoveToPos(int p) {
 }
 
 void Dataset::CalcFields(std::vector<QVariant>& buf) {
+    if (&buf == &cur_) calcPending_ = false;
     if (size_t(storedCount_) == fields_.size() && !OnCalcFields) return;
     std::vector<QVariant>* savedBuf = active_;
     const DsState savedState = state_;
@@ -778,11 +900,12 @@ bool Dataset::GotoCurrent(Dataset& other) {
 // ---- Keys --------------------------------------------------------------------------
 
 QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+    if (!file_) throw DbError(GeneralError, QStringLiteral("%1: zoeken is hier niet mogelijk").arg(name_));
     QString where;
     QVariantList params;
     BuildWhere(where, params);
     QStringList conds;
-    const auto order = OrderColumns();
+    const auto& order = OrderColumns();
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef* fd = FileDef().Field(fields[i]);
         if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(fields[i], FileDef().fileName));
@@ -814,14 +937,10 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
     return out;
 }
 
-bool Dataset::FindKey(const QVariantList& values) {
-    CheckActive();
-    CheckBrowseMode();
-    const QStringList fields = IndexFields();
-    if (values.size() > fields.size() || fields.isEmpty())
-        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
-    for (qint64 r : cands) {
+bool Dataset::GotoFirstOf(const QList<qint64>& rowids) {
+    // The first candidate in this cursor's order that it shows; a cursor
+    // that has not seen the latest posts catches up first.
+    for (qint64 r : rowids) {
         int p = PosOf(r);
         if (p < 0 && SourceStale()) {
             Freshen();
@@ -833,6 +952,16 @@ bool Dataset::FindKey(const QVariantList& values) {
         }
     }
     return false;
+}
+
+bool Dataset::FindKey(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    if (values.size() > fields.size() || fields.isEmpty())
+        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
+    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
+    return GotoFirstOf(cands);
 }
 
 void Dataset::FindNearest(const QVariantList& values) {
@@ -926,18 +1055,7 @@ bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOp
     CheckActive();
     CheckBrowseMode();
     const QList<qint64> cands = Candidates(SplitNames(fields), values, opts, 64);
-    for (qint64 r : cands) {
-        int p = PosOf(r);
-        if (p < 0 && SourceStale()) {
-            Freshen();
-            p = PosOf(r);
-        }
-        if (p >= 0) {
-            MoveToPos(p);
-            return true;
-        }
-    }
-    return false;
+    return GotoFirstOf(cands);
 }
 
 QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
@@ -1016,6 +1134,14 @@ void Dataset::Insert() {
     cur_ = BlankRecord();
     currentRowid_ = -1;
     state_ = DsState::Insert;
+    // A new record of a detail belongs to the master's current record.
+    if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
+        for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+            Field* mf = m->FindField(masterFields_[i]);
+            Field* f = FindField(index_.fields[i]);
+            if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
+        }
+    }
     CalcFields(cur_);
     if (OnNewRecord) OnNewRecord(*this);
     modified_ = false;
@@ -1036,7 +1162,7 @@ void Dataset::Edit() {
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
-    if (!LoadCurrent())
+    if (!LoadCurrent(Fetch::Fresh))
         throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
     state_ = DsState::Edit;
     modified_ = false;
@@ -1159,9 +1285,8 @@ void Dataset::Delete() {
 // ---- Fields --------------------------------------------------------------------------
 
 Field* Dataset::FindField(const QString& name) const {
-    for (const auto& f : fields_)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
-    return nullptr;
+    if (Field* f = byName_.value(name)) return f;
+    return byName_.value(name.toCaseFolded());
 }
 
 Field& Dataset::FieldByName(const QString& name) {
@@ -1179,6 +1304,12 @@ QVariantList Dataset::FieldValues(const QString& names) {
 
 const QVariant& Dataset::BufferValue(int index) const {
     if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();
+    if (calcPending_ && active_ == &cur_ && index >= storedCount_) {
+        // Calculated fields of a record being typed are worked out when read.
+        auto* self = const_cast<Dataset*>(this);
+        self->calcPending_ = false;
+        self->CalcFields(self->cur_);
+    }
     return (*active_)[size_t(index)];
 }
 
@@ -1197,8 +1328,8 @@ void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
     if (f.readOnly) throw DbError(GeneralError, QStringLiteral("Veld '%1' kan niet gewijzigd worden").arg(f.FieldName()));
     cur_[idx] = typed;
     modified_ = true;
+    if (size_t(storedCount_) != fields_.size()) calcPending_ = true;
     if (f.OnChange) f.OnChange(f);
-    CalcFields(cur_);
     Notify(DataEvent::FieldChange, &f);
 }
 
@@ -1246,8 +1377,8 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
         values = cur_;
         return true;
     }
-    std::vector<QVariant> buf = BlankRecord();
-    if (!FetchStored(view_[size_t(pos)], buf)) return false;
+    std::vector<QVariant> buf;
+    if (!FetchAt(pos, buf, Fetch::Block)) return false;
     CalcFields(buf);
     values.swap(buf);
     return true;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -46,6 +47,12 @@ public:
     const QString& TableName() const { return tableName_; }
     // The stored fields this dataset declares (default: all fields of the file).
     void SetFieldNames(const QStringList& names);
+    // A persistent stored field: declared before the dataset opens, so it can
+    // carry its presentation and be reached by name while the dataset is
+    // closed. Opening checks that the file holds it with the same type. Its
+    // own range rule (when set) holds instead of the file's; it is required
+    // when either says so.
+    Field& AddField(const FieldDef& def);
     Field& AddCalcField(const QString& name, FieldType type, int size = 0);
     Field& AddLookupField(const QString& name, FieldType type, int size, Dataset* lookupDs,
                           const QString& keyFields, const QString& lookupKeyFields, const QString& resultField);
@@ -67,7 +74,7 @@ public:
     void SetActive(bool on) { on ? Open() : Close(); }
     bool Active() const { return state_ != DsState::Inactive; }
     QString FilePath() const;
-    const TableDef& FileDef() const;  // the declaration in the file
+    virtual const TableDef& FileDef() const;  // the declaration in the file
     bool HasFieldInFile(const QString& name) const;
 
     // ---- Navigation
@@ -131,7 +138,7 @@ public:
     QVariantList FieldValues(const QString& names);  // "A;B"
 
     // ---- Events
-    std::function<void(Dataset&)> BeforePost, AfterPost, OnCalcFields, AfterScroll, AfterOpen, BeforeClose,
+    std::function<void(Dataset&)> BeforeOpen, BeforePost, AfterPost, OnCalcFields, AfterScroll, AfterOpen, BeforeClose,
         OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, BeforeDelete, AfterDelete, AfterCancel;
     std::function<void(Dataset&, const DbError&, DataAction&)> OnPostError;
 
@@ -164,8 +171,10 @@ protected:
     virtual bool SourceStale();
     virtual void Freshen();
     void OpenCommon();
+    const QStringList& MasterFieldNames() const { return masterFields_; }
 
     std::vector<std::unique_ptr<Field>> fields_;
+    int storedCount_ = 0;
     std::vector<QVariant>* active_ = nullptr;  // the buffer fields read
     std::vector<QVariant> cur_;
     std::vector<qint64> view_;
@@ -178,19 +187,26 @@ private:
     void BindFieldsToFile();
     void AssignBufferIndexes();
     std::vector<QVariant> BlankRecord() const;
-    std::vector<OrderCol> OrderColumns() const;
+    const std::vector<OrderCol>& OrderColumns() const { return orderCols_; }
+    std::vector<OrderCol> ComputeOrderColumns() const;
+    std::vector<OrderCol> orderCols_;
     QString OrderBy() const;
     void BuildWhere(QString& where, QVariantList& params) const;
     void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
     void RebuildView();
     bool ApplyChanges();
     bool Qualifies(qint64 rowid);
-    void PlaceInView(qint64 rowid, const std::vector<QVariant>* storedKey);
+    int PlaceInView(qint64 rowid);
     std::vector<QVariant> OrderKeyOf(qint64 rowid);
     int CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const;
     int PosOf(qint64 rowid);
-    void InvalidatePosMap() { posValid_ = false; }
-    bool LoadCurrent();
+    void InvalidatePosMap() {
+        posValid_ = false;
+        posLookups_ = 0;
+    }
+    enum class Fetch { Single, Block, Fresh };
+    bool LoadCurrent(Fetch how = Fetch::Single);
+    bool FetchAt(int pos, std::vector<QVariant>& buf, Fetch how);
     void MoveToPos(int p);
     void SetEmptyPosition();
     void CalcFields(std::vector<QVariant>& buf);
@@ -200,6 +216,7 @@ private:
     void MasterChanged();
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
+    bool GotoFirstOf(const QList<qint64>& rowids);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
 
     QString name_;
@@ -219,6 +236,7 @@ private:
     uint64_t viewGen_ = 0;
     std::unordered_map<qint64, int> posMap_;
     bool posValid_ = false;
+    int posLookups_ = 0;
     bool modified_ = false;
     qint64 currentRowid_ = -1;
     int savedPos_ = -1;
@@ -227,7 +245,12 @@ private:
     int disableCount_ = 0;
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
-    int storedCount_ = 0;
+    bool calcPending_ = false;  // the current record's calculated fields wait for a read
+    QString fetchSql_, blockSql_, orderBy_, keySql_;
+    std::unordered_map<qint64, std::vector<QVariant>> rowCache_;
+    uint64_t cacheGen_ = 0;
+    QHash<QString, Field*> byName_;
+    std::unordered_map<const Field*, FieldDef> persistent_;
 };
 
 // Runs work on several datasets as one transaction per table file: all or

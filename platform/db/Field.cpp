@@ -6,6 +6,8 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
+#include "platform/text/Format.h"
+#include "platform/text/FormatSettings.h"
 
 namespace db {
 
@@ -35,23 +37,9 @@ QDate ParseDate(const QString& s, bool* ok) {
     return {};
 }
 
-QString FloatText(double v) {
-    QString s = QString::number(v, 'g', 15);
-    if (s.contains('e')) s = QString::number(v, 'f', 6);
-    return s.replace('.', Field::DecimalSeparator());
-}
+QString FloatText(double v) { return text::FloatToStr(v); }
 
 }  // namespace
-
-std::function<QString(const Field&, const QVariant&)>& Field::Formatter() {
-    static std::function<QString(const Field&, const QVariant&)> f;
-    return f;
-}
-
-QChar& Field::DecimalSeparator() {
-    static QChar sep = ',';
-    return sep;
-}
 
 Field::Field(Dataset* ds, const QString& name, FieldType type, int size, FieldKind kind)
     : ds_(ds), name_(name), type_(type), size_(size), kind_(kind) {}
@@ -73,6 +61,8 @@ QString Field::AsString() const {
     if (v.isNull() || !v.isValid()) return {};
     switch (type_) {
         case FieldType::Text:
+            // A field declared narrower than the file's column shows its own width.
+            return size_ > 0 ? v.toString().left(size_) : v.toString();
         case FieldType::Memo: return v.toString();
         case FieldType::Int16:
         case FieldType::Int32: return QString::number(v.toInt());
@@ -165,21 +155,28 @@ QString Field::DisplayText() const { return TextOf(Value()); }
 
 QString Field::TextOf(const QVariant& v) const {
     if (v.isNull() || !v.isValid() || (IsTextType(type_) && v.toString().isEmpty())) return {};
-    if (!displayFormat.isEmpty() && Formatter()) return Formatter()(*this, v);
     switch (type_) {
         case FieldType::Text:
         case FieldType::Memo: return v.toString();
         case FieldType::Int16:
-        case FieldType::Int32: return QString::number(v.toInt());
-        case FieldType::Float: return FloatText(v.toDouble());
-        case FieldType::Logical: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case FieldType::Date:
-        case FieldType::DateTime: {
-            QString f = displayFormat.isEmpty() ? QStringLiteral("dd-mm-yyyy") : displayFormat;
-            f.replace(QStringLiteral("mm"), QStringLiteral("MM")).replace(QStringLiteral("nn"), QStringLiteral("mm"));
-            return type_ == FieldType::Date ? v.toDate().toString(f) : v.toDateTime().toString(f);
+        case FieldType::Int32:
+            return displayFormat.isEmpty() ? QString::number(v.toInt()) : text::FormatFloat(displayFormat, v.toInt());
+        case FieldType::Float:
+            return displayFormat.isEmpty() ? FloatText(v.toDouble()) : text::FormatFloat(displayFormat, v.toDouble());
+        case FieldType::Logical: {
+            // A display format "Ja;Nee" names the two values.
+            if (displayFormat.isEmpty()) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            const QStringList parts = displayFormat.split(';');
+            return v.toBool() ? parts.value(0) : parts.value(1);
         }
-        case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case FieldType::Date:
+            return text::FormatDate(displayFormat.isEmpty() ? text::GetFormatSettings().shortDateFormat : displayFormat,
+                                    v.toDate());
+        case FieldType::DateTime:
+            return text::FormatDateTime(displayFormat.isEmpty() ? QStringLiteral("c") : displayFormat, v.toDateTime());
+        case FieldType::Time:
+            return text::FormatDateTime(displayFormat.isEmpty() ? text::GetFormatSettings().longTimeFormat : displayFormat,
+                                        QDateTime(QDate(1899, 12, 30), v.toTime()));
     }
     return v.toString();
 }

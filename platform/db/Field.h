@@ -14,6 +14,7 @@ namespace db {
 class Dataset;
 
 enum class FieldKind { Data, Calculated, Lookup };
+enum class Alignment { Left, Right, Center };
 
 // A field of a dataset: reads and writes the value of the current record.
 class Field {
@@ -53,8 +54,10 @@ public:
     void Clear();
 
     // Presentation.
-    QString displayFormat;    // "###0.000;;#", "dd-mm-yy"
+    QString displayFormat;    // "###0.000;;#", "dd-mm-yy"; logical fields: "+;-" (true;false)
+    QString editFormat;       // numbers while edited: "###0.000"
     QString editMask;         // "aa\-aa;0; "
+    Alignment alignment = Alignment::Left;
     QString displayLabel;
     int displayWidth = 0;
     bool visible = true;
@@ -73,10 +76,6 @@ public:
     QVariant Convert(const QVariant& v) const;
 
     int bufferIndex = -1;  // place in the record buffer (set by the dataset)
-
-    // Program-wide presentation hooks (the text layer installs Delphi-style formats).
-    static std::function<QString(const Field&, const QVariant&)>& Formatter();
-    static QChar& DecimalSeparator();
 
 private:
     Dataset* ds_;

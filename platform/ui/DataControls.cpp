@@ -44,6 +44,14 @@ bool FieldLink::ReadOnly() const {
     return !f || f->readOnly || f->IsCalculated();
 }
 
+void FieldLink::WriteText(const QString& text) {
+    if (!dirty_) return;
+    db::Field* f = Field();
+    dirty_ = false;
+    if (!f || !Editing()) return;
+    Guard([&] { f->SetAsString(text); });
+}
+
 bool FieldLink::BeginEdit() {
     db::Dataset* ds = DataSet();
     if (!ds || !ds->Active() || ReadOnly()) return false;
@@ -102,14 +110,7 @@ void DBEdit::Load() {
     setText(link_.Editing() || f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText());
 }
 
-void DBEdit::UpdateField() {
-    if (!link_.Dirty()) return;
-    db::Field* f = link_.Field();
-    link_.SetDirty(false);
-    if (!f || !link_.Editing()) return;
-    const QString t = text();
-    Guard([&] { f->SetAsString(t); });
-}
+void DBEdit::UpdateField() { link_.WriteText(text()); }
 
 void DBEdit::focusOutEvent(QFocusEvent* e) {
     UpdateField();
@@ -131,14 +132,7 @@ void DBMemo::Load() {
     setPlainText(f ? f->AsString() : QString());
 }
 
-void DBMemo::UpdateField() {
-    if (!link_.Dirty()) return;
-    db::Field* f = link_.Field();
-    link_.SetDirty(false);
-    if (!f || !link_.Editing()) return;
-    const QString t = toPlainText();
-    Guard([&] { f->SetAsString(t); });
-}
+void DBMemo::UpdateField() { link_.WriteText(toPlainText()); }
 
 void DBMemo::focusOutEvent(QFocusEvent* e) {
     UpdateField();
@@ -166,14 +160,7 @@ void DBComboBox::Load() {
     if (i >= 0 && !isEditable()) setCurrentIndex(i);
 }
 
-void DBComboBox::UpdateField() {
-    if (!link_.Dirty()) return;
-    db::Field* f = link_.Field();
-    link_.SetDirty(false);
-    if (!f || !link_.Editing()) return;
-    const QString t = currentText();
-    Guard([&] { f->SetAsString(t); });
-}
+void DBComboBox::UpdateField() { link_.WriteText(currentText()); }
 
 // ---- DBCheckBox ----------------------------------------------------------------------
 

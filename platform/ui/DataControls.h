@@ -39,6 +39,8 @@ public:
     // The user changed the control: put the dataset in edit state.
     bool BeginEdit();
     void SetDirty(bool d) { dirty_ = d; }
+    // Writes a pending edit of the control into the field.
+    void WriteText(const QString& text);
     bool Dirty() const { return dirty_; }
     bool ReadOnly() const;
 

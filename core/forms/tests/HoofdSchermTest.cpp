@@ -6,6 +6,8 @@
 
 #include "core/Editie.h"
 #include "core/Settings.h"
+#include "core/Unit3.h"
+#include "platform/db/Field.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
@@ -190,6 +192,25 @@ TEST_F(StartTest, DataLocationFromLocalCfg) {
     EXPECT_FALSE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
     EXPECT_FALSE(fmHoofdScherm->MenuItem("Importeren")->isEnabled());
     EXPECT_TRUE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
+}
+
+TEST_F(StartTest, EnglishEditionShowsDistancesWithFourDecimals) {
+    Prepare({"ENG.9", "Pluvak9.cfg"});
+    ASSERT_TRUE(Start());
+    ASSERT_NE(core::DM, nullptr);
+    for (const char* name : {"tbVluchtenAfstand", "tbPrestatsDAfstand"}) {
+        EXPECT_EQ(core::DM->FindField(name)->displayFormat, QString("###0.0000;;#")) << name;
+        EXPECT_EQ(core::DM->FindField(name)->editFormat, QString("###0.0000")) << name;
+    }
+    EXPECT_EQ(core::DM->FindField("tbBestPresAfstand")->displayFormat, QString("###0.0000"));
+    core::StopVuda();
+    EXPECT_EQ(core::DM, nullptr);
+
+    testsupport::TempFolder dutch;
+    dutch.Write("NLD.9", "");
+    dutch.Write("Pluvak9.cfg", "");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(core::DM->FindField("tbVluchtenAfstand")->displayFormat, QString("###0.000;;#"));
 }
 
 TEST_F(StartTest, AboutBoxAndExitFromTheMenu) {

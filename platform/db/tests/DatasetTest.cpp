@@ -292,6 +292,12 @@ TEST_F(DbFixture, MasterDetailFollowsUnlessTheSourceIsQuiet) {
     EXPECT_EQ(detail.RecordCount(), 2);
     master->EnableControls();
     EXPECT_EQ(detail.RecordCount(), 1);
+    // A new detail record takes the master's link fields.
+    detail.Insert();
+    EXPECT_EQ(detail.FieldByName("Dad").AsString(), "B");
+    detail.FieldByName("Naam").SetAsString("w");
+    detail.Post();
+    EXPECT_EQ(detail.RecordCount(), 2);
 }
 
 TEST_F(DbFixture, CalculatedAndLookupFieldsAreWorkedOutForEveryRecord) {
@@ -356,4 +362,37 @@ TEST_F(DbFixture, RequiredAndRangeRulesAreCheckedBeforeThePost) {
         ds.Cancel();
     }
     EXPECT_EQ(ds.RecordCount(), 0);
+}
+
+TEST_F(DbFixture, DisplayFormatsShowValuesAsTheFormsWriteThem) {
+    auto ds = OpenBirds();
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Ring").SetAsString("1");
+    ds->FieldByName("Bedrag").SetAsFloat(0);
+    ds->FieldByName("Datum").SetAsDate(QDate(2021, 3, 7));
+    ds->Post();
+    db::Field& bedrag = ds->FieldByName("Bedrag");
+    bedrag.displayFormat = "###0.000;;#";
+    EXPECT_EQ(bedrag.DisplayText(), "");  // zero shows empty
+    EXPECT_EQ(bedrag.TextOf(12.5), "12,500");
+    db::Field& datum = ds->FieldByName("Datum");
+    EXPECT_EQ(datum.DisplayText(), "07-03-2021");
+    datum.displayFormat = "dd-mm-yy";
+    EXPECT_EQ(datum.DisplayText(), "07-03-21");
+}
+
+TEST_F(DbFixture, AWalkingCursorReadsValuesPostedThroughAnother) {
+    auto a = OpenBirds();
+    auto b = OpenBirds();
+    for (int i = 0; i < 100; ++i) Add(*a, 2021, "NL", QString::number(1000 + i));
+    b->Refresh();
+    b->First();
+    b->Next();  // reads ahead
+    ASSERT_TRUE(a->FindKey({2021, "NL", "1050"}));
+    a->Edit();
+    a->FieldByName("Naam").SetAsString("Nieuw");
+    a->Post();
+    while (!b->Eof() && b->FieldByName("Ring").AsString() != "1050") b->Next();
+    EXPECT_EQ(b->FieldByName("Naam").AsString(), "Nieuw");
 }

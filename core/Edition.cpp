@@ -1,0 +1,15 @@
+#include "core/Edition.h"
+
+namespace core {
+
+namespace {
+Edition& Huidige() {
+    static Edition edition = Edition::NL;
+    return edition;
+}
+}  // namespace
+
+Edition CurrentEdition() { return Huidige(); }
+void SetCurrentEdition(Edition edition) { Huidige() = edition; }
+
+}  // namespace core

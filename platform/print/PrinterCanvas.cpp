@@ -1,0 +1,185 @@
+#include "platform/print/PrinterCanvas.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace print {
+
+namespace {
+constexpr int PdfResolution = 600;
+
+Canvas*& Override() {
+    static Canvas* canvas = nullptr;
+    return canvas;
+}
+PrinterCanvas*& Instance() {
+    static PrinterCanvas* printer = nullptr;
+    return printer;
+}
+void DeleteInstance() {
+    delete Instance();
+    Instance() = nullptr;
+}
+}  // namespace
+
+QString PdfPrinterText() { return QStringLiteral("PDF-bestand"); }
+
+QStringList PrinterCanvas::SystemPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+QString PrinterCanvas::DefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+
+PrinterCanvas::PrinterCanvas() {
+    const QString def = DefaultPrinter();
+    if (def.isEmpty())
+        SelectPdf();
+    else
+        SelectPrinter(def);
+}
+
+PrinterCanvas::~PrinterCanvas() { DropJob(); }
+
+void PrinterCanvas::MakePrinter() {
+    if (Printing()) DropJob();
+    if (pdf_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setResolution(PdfResolution);
+        printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                            QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name_);
+        printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        printer_->setOutputFormat(QPrinter::NativeFormat);
+        if (info.isNull()) printer_->setPrinterName(name_);
+    }
+}
+
+void PrinterCanvas::SelectPrinter(const QString& name) {
+    pdf_ = false;
+    name_ = name;
+    MakePrinter();
+}
+
+void PrinterCanvas::SelectPdf() {
+    pdf_ = true;
+    name_.clear();
+    MakePrinter();
+}
+
+QPaintDevice* PrinterCanvas::Device() { return printer_.get(); }
+
+void PrinterCanvas::SetOrientation(Orientation o) {
+    printer_->setPageOrientation(o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+Orientation PrinterCanvas::GetOrientation() const {
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? Orientation::Landscape
+                                                                           : Orientation::Portrait;
+}
+
+int PrinterCanvas::PageWidth() const { return printer_->pageLayout().paintRectPixels(printer_->resolution()).width(); }
+
+int PrinterCanvas::PageHeight() const {
+    return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
+}
+
+void PrinterCanvas::Fail(const QString& message) {
+    DropJob();
+    throw PrintError(message);
+}
+
+void PrinterCanvas::BeginDoc(const QString& title) {
+    if (Printing()) DropJob();   // a job that was never ended
+    printer_->setDocName(title);
+    printer_->setCreator(QStringLiteral("Veldrinax"));
+    if (pdf_) {
+        if (pdfFile_.isEmpty()) throw PrintError(QStringLiteral("Er is geen PDF-bestand gekozen."));
+        const QFileInfo target(pdfFile_);
+        QTemporaryFile temp(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
+                                                          QStringLiteral(".XXXXXX.part")));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
+                             QDir::toNativeSeparators(pdfFile_));
+        tempFile_ = temp.fileName();
+        temp.close();
+        printer_->setOutputFileName(tempFile_);
+    } else {
+        if (QPrinterInfo::printerInfo(name_).isNull())
+            throw PrintError(QStringLiteral("De printer \"%1\" is niet gevonden.").arg(name_));
+    }
+    if (!painter_.begin(printer_.get())) {
+        if (pdf_)
+            Fail(QStringLiteral("Het bestand kan niet worden geschreven:\n") + QDir::toNativeSeparators(pdfFile_));
+        Fail(QStringLiteral("De printer \"%1\" kan niet afdrukken.").arg(name_));
+    }
+    PainterReset();
+    StartDocument(title);
+}
+
+void PrinterCanvas::NewPage() {
+    if (!Printing()) return;
+    if (!printer_->newPage()) Fail(QStringLiteral("Er kan geen nieuwe bladzijde worden begonnen."));
+    PainterReset();
+    NextPage();
+}
+
+void PrinterCanvas::EndDoc() {
+    if (!Printing()) return;
+    StopDocument();
+    const bool ended = painter_.end();
+    if (!ended || printer_->printerState() == QPrinter::Error) {
+        if (pdf_)
+            Fail(QStringLiteral("Het bestand kan niet worden geschreven:\n") + QDir::toNativeSeparators(pdfFile_));
+        Fail(QStringLiteral("Afdrukken op de printer \"%1\" is mislukt.").arg(name_));
+    }
+    if (pdf_) {
+        const QString temp = tempFile_;
+        tempFile_.clear();
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pdfFile_).constData()) != 0) {
+            QFile::remove(temp);
+            throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
+                             QDir::toNativeSeparators(pdfFile_));
+        }
+    }
+}
+
+void PrinterCanvas::Abort() { DropJob(); }
+
+void PrinterCanvas::DropJob() {
+    if (painter_.isActive()) {
+        printer_->abort();
+        painter_.end();
+    }
+    if (!tempFile_.isEmpty()) {
+        QFile::remove(tempFile_);
+        tempFile_.clear();
+    }
+    StopDocument();
+}
+
+Canvas& Printer() {
+    if (Canvas* c = Override()) return *c;
+    return SystemPrinter();
+}
+
+PrinterCanvas& SystemPrinter() {
+    if (!Instance()) {
+        Instance() = new PrinterCanvas;
+        qAddPostRoutine(DeleteInstance);
+    }
+    return *Instance();
+}
+
+ScopedPrinter::ScopedPrinter(Canvas& canvas) : previous_(Override()) { Override() = &canvas; }
+ScopedPrinter::~ScopedPrinter() { Override() = previous_; }
+
+}  // namespace print

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QProcess>
+
+#include "platform/print/Fonts.h"
+#include "platform/print/ImageCanvas.h"
+#include "platform/print/PrinterCanvas.h"
+#include "platform/print/RecordingCanvas.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Rows of the picture that hold a pixel darker than mid-grey.
+std::pair<int, int> InkRows(const QImage& img) {
+    int first = -1, last = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+}  // namespace
+
+TEST(PrintFonts, NamesOfThePagesMapToInstalledFaces) {
+    struct Case { const char* name; const char* family; } cases[] = {
+        {"Arial", "Liberation Sans"},          {"Courier New", "Liberation Mono"},
+        {"Times New Roman", "Liberation Serif"}, {"Orator10 BT", "Liberation Mono"},
+        {"Wingdings", "Liberation Mono"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(print::FontFamily(c.name), c.family) << c.name;
+        print::Font f;
+        f.name = c.name;
+        // The face is really there: the font database resolves to it.
+        EXPECT_EQ(QFontInfo(print::MakeFont(f)).family(), c.family) << c.name;
+    }
+}
+
+TEST(PrintImageCanvas, TextHangsFromItsTopLeftAndShapesFill) {
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        print::ImageCanvas c(img);
+        c.SetFont({"Courier New", 20, print::fsBold, Qt::black});
+        EXPECT_GT(c.TextWidth("WWWW"), c.TextWidth("WW"));
+        c.TextOut(10, 100, "Hi there");
+        c.SetBrush({Qt::red, true});
+        c.FillRect(300, 10, 350, 60);
+    }
+    const auto [first, last] = InkRows(img.copy(0, 0, 290, 300));
+    EXPECT_GE(first, 100);   // nothing above the top of the text
+    EXPECT_LT(last, 100 + 40);
+    EXPECT_EQ(img.pixelColor(320, 30), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(360, 30), QColor(Qt::white));
+}
+
+TEST(PrintRecordingCanvas, LandscapeSwapsThePageAndPagesAreCounted) {
+    print::RecordingCanvas c(4800, 6800);
+    c.SetOrientation(print::Orientation::Landscape);
+    EXPECT_EQ(c.PageWidth(), 6800);
+    EXPECT_EQ(c.PageHeight(), 4800);
+    c.BeginDoc("Veldrinax");
+    c.TextOut(1, 2, "a");
+    c.NewPage();
+    c.TextOut(1, 2, "b");
+    c.EndDoc();
+    EXPECT_EQ(c.Pages(), 2);
+    EXPECT_EQ(c.Texts(2), QStringList{"b"});
+    EXPECT_TRUE(c.Ended());
+}
+
+class PdfPrinter : public ::testing::Test {
+protected:
+    testsupport::TempFolder folder;
+    print::PrinterCanvas printer;
+    void SetUp() override { printer.SelectPdf(); }
+};
+
+TEST_F(PdfPrinter, WritesTheDocumentUnderTheChosenNameOnly) {
+    const QString pdf = folder.File("lijst.pdf");
+    printer.SetPdfFile(pdf);
+    printer.SetOrientation(print::Orientation::Portrait);
+    EXPECT_LT(printer.PageWidth(), printer.PageHeight());
+    printer.BeginDoc("Veldrinax");
+    printer.SetFont({"Courier New", 10, 0, Qt::black});
+    printer.TextOut(100, 100, "Eerste blad");
+    printer.NewPage();
+    EXPECT_EQ(printer.PageNumber(), 2);
+    printer.TextOut(100, 100, "Tweede blad");
+    printer.EndDoc();
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("Eerste blad"));
+    EXPECT_GT(text.indexOf("Tweede blad"), text.indexOf("Eerste blad"));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
+TEST_F(PdfPrinter, FolderThatCannotBeWrittenGivesAClearError) {
+    const QString pdf = folder.File("geen-map/lijst.pdf");
+    printer.SetPdfFile(pdf);
+    try {
+        printer.BeginDoc("Veldrinax");
+        FAIL() << "no error";
+    } catch (const print::PrintError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Het bestand kan niet worden geschreven"));
+        EXPECT_TRUE(e.Message().contains("lijst.pdf"));
+    }
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PdfPrinter, DroppedJobLeavesTheOldFileAndNoTemporary) {
+    const QString pdf = folder.File("lijst.pdf");
+    folder.Write("lijst.pdf", "oud");
+    printer.SetPdfFile(pdf);
+    printer.BeginDoc("Veldrinax");
+    printer.TextOut(100, 100, "half");
+    printer.Abort();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "oud");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
+TEST(SystemPrinter, UnknownPrinterEndsTheJobWithAMessage) {
+    print::PrinterCanvas printer;
+    printer.SelectPrinter("Bestaat niet 42");
+    try {
+        printer.BeginDoc("Veldrinax");
+        FAIL() << "no error";
+    } catch (const print::PrintError& e) {
+        EXPECT_EQ(e.Message(), "De printer \"Bestaat niet 42\" is niet gevonden.");
+    }
+    EXPECT_FALSE(printer.Printing());
+}
+
+TEST(SystemPrinter, TestsCanPutACanvasInThePrintersPlace) {
+    print::RecordingCanvas rec;
+    {
+        print::ScopedPrinter scoped(rec);
+        EXPECT_EQ(&print::Printer(), &rec);
+    }
+    EXPECT_EQ(&print::Printer(), &print::SystemPrinter());
+}
