@@ -5,6 +5,15 @@
 // end (the limit for the ratio is 3).
 #include <benchmark/benchmark.h>
 
+#include "core/Unit3.h"
+#include "core/forms/Melding.h"
+#include "core/forms/Preview.h"
+#include "core/forms/PrintIns.h"
+#include "core/forms/StartSch.h"
+#include "core/forms/hoofmenu.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -126,11 +135,40 @@ void BM_VudaStart(benchmark::State& state) { Run(state, false, g_volgende); }
 BENCHMARK(BM_VudaFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_VudaStart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
+// The steps of the start one by one, in this process (after a first round,
+// so that fonts, style and plugins are loaded): where the time of a start goes.
+template <class T>
+void BM_Maak(benchmark::State& state) {
+    QTemporaryDir base;
+    const QString folder = base.path() + QStringLiteral("/start");
+    FreshFolder(folder);
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(folder);
+    ui::Script script;  // no message box may wait for an answer
+    delete new T;
+    for (auto _ : state) {
+        T* made = new T;
+        benchmark::DoNotOptimize(made);
+        state.PauseTiming();
+        delete made;
+        state.ResumeTiming();
+    }
+    QDir::setCurrent(cwd);
+}
+
+BENCHMARK_TEMPLATE(BM_Maak, TfmStartScherm)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Maak, core::TDM)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Maak, TfmHoofdScherm)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Maak, TfmPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Maak, TfmPrinterInstellingen)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Maak, TfmMelding)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("VUDA_QUIT_AFTER_START", "1", 1);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
