@@ -136,6 +136,8 @@ int RunVuda(const std::function<void()>& beforeLoop) {
         }
     } catch (const std::exception& e) {
         ui::ShowException(e);
+    } catch (...) {
+        ui::MessageBox(QStringLiteral("Onbekende fout"), ui::AppTitle(), ui::Icon::Stop);
     }
     StopVuda();
     return 0;
