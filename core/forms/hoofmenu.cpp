@@ -254,7 +254,7 @@ void TfmHoofdScherm::BuildMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 
     connect(MenuItem(QStringLiteral("Afsluiten1")), &QAction::triggered, this, &QWidget::close);
-    connect(MenuItem(QStringLiteral("Info2")), &QAction::triggered, this, [this] { Info2Click(); });
+    connect(MenuItem(QStringLiteral("Info2")), &QAction::triggered, this, [this] { ui::Guard([this] { Info2Click(); }); });
 }
 
 void TfmHoofdScherm::BuildToolBar() {
