@@ -78,11 +78,13 @@ void Dataset::CheckActive() const {
 // ---- Configuration ---------------------------------------------------------------
 
 void Dataset::SetDatabaseName(const QString& folder) {
+    if (folder == folder_) return;
     if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
     folder_ = folder;
 }
 
 void Dataset::SetTableName(const QString& fileName) {
+    if (fileName == tableName_) return;
     if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
     tableName_ = fileName;
 }
