@@ -245,10 +245,15 @@ void Dataset::BindFieldsToFile() {
     for (auto& f : others) bound.push_back(std::move(f));
     fields_ = std::move(bound);
     AssignBufferIndexes();
+    storedColumns_ = StoredColumns();
+    storedTypes_.clear();
+    for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
 }
 
 void Dataset::AssignBufferIndexes() {
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->bufferIndex = int(i);
+    lookupGroups_.clear();
+    block_.clear();
     cur_ = BlankRecord();
 }
 
@@ -482,7 +487,7 @@ void Dataset::LoadView(std::vector<qint64>& rowids) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
+    Stmt s = file_->Read(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
     s.BindAll(params);
     while (s.Step()) rowids.push_back(s.Int64(0));
 }
@@ -493,11 +498,13 @@ bool Dataset::SourceStale() {
 }
 
 void Dataset::Freshen() {
+    ReadScope scope;
     if (!SourceStale()) return;
     if (!ApplyChanges()) RebuildView();
 }
 
 void Dataset::RebuildView() {
+    ReadScope scope;
     if (file_) file_->Sync();
     std::vector<qint64> rows;
     rows.reserve(view_.size());
@@ -543,7 +550,7 @@ bool Dataset::Qualifies(qint64 rowid) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
+    Stmt s = file_->Read(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
     s.Bind(1, rowid);
     for (int i = 0; i < params.size(); ++i) s.Bind(i + 2, params[i]);
     const bool there = s.Step();
@@ -557,7 +564,7 @@ std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
     if (cols.empty()) return key;
     QStringList names;
     for (const auto& c : cols) names << QuoteIdent(c.column);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
     s.Bind(1, rowid);
     if (s.Step())
         for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
@@ -623,23 +630,79 @@ int Dataset::PosOf(qint64 rowid) {
     return it == posMap_.end() ? -1 : it->second;
 }
 
-bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
+QString Dataset::StoredColumns() const {
     QStringList names;
     for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(',')));
+    return names.isEmpty() ? QStringLiteral("NULL") : names.join(',');
+}
+
+void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
+    for (int i = 0; i < storedCount_; ++i) {
+        const FieldType t = storedTypes_[size_t(i)];
+        QVariant v = s.Column(firstColumn + i);
+        if (IsTextType(t))
+            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
+        else
+            buf[size_t(i)] = FromStorage(t, v);
+    }
+}
+
+bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_));
     s.Bind(1, rowid);
     if (!s.Step()) return false;
     buf.resize(fields_.size());
-    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = FromStorage(fields_[size_t(i)]->DataType(), s.Column(i));
+    ReadStored(s, 0, buf);
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
     return true;
 }
 
-bool Dataset::LoadCurrent() {
+// Reading in order fetches the rows of the view in blocks: one statement for
+// a block of rows, kept until the file changes.
+bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
+    const qint64 rowid = view_[size_t(pos)];
+    if (!file_) return FetchStored(rowid, buf);
+    if (blockGen_ != file_->Generation()) {
+        block_.clear();
+        blockGen_ = file_->Generation();
+    }
+    auto it = block_.find(rowid);
+    if (it == block_.end()) {
+        if (!newBlock) return FetchStored(rowid, buf);
+        constexpr int kBlock = 64;
+        block_.clear();
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
+        Stmt s = file_->Read(QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks));
+        const int start = pos / kBlock * kBlock;
+        for (int i = 0; i < kBlock; ++i)
+            s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
+        while (s.Step()) {
+            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
+            ReadStored(s, 1, row);
+            block_.emplace(s.Int64(0), std::move(row));
+        }
+        it = block_.find(rowid);
+        if (it == block_.end()) return false;
+    }
+    if (consume) {
+        // Read in order, a record is taken once.
+        buf = std::move(it->second);
+        block_.erase(it);
+    } else {
+        buf.assign(it->second.begin(), it->second.end());
+    }
+    buf.resize(fields_.size());
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    return true;
+}
+
+bool Dataset::LoadCurrent(bool inOrder) {
     if (pos_ < 0 || pos_ >= int(view_.size())) return false;
+    ReadScope scope;
     const qint64 rowid = view_[size_t(pos_)];
-    std::vector<QVariant> buf = BlankRecord();
-    if (!FetchStored(rowid, buf)) return false;
+    std::vector<QVariant> buf;  // FetchAt fills every place
+    if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
     CalcFields(buf);
     cur_.swap(buf);
     currentRowid_ = rowid;
@@ -654,23 +717,34 @@ void Dataset::SetEmptyPosition() {
 }
 
 void Dataset::MoveToPos(int p) {
+    if (PlaceAt(p)) Moved();
+    else Notify(DataEvent::RecordChange);
+}
+
+bool Dataset::PlaceAt(int p) {
+    ReadScope scope;
     if (view_.empty()) {
         SetEmptyPosition();
-        Notify(DataEvent::RecordChange);
-        return;
+        return false;
     }
-    pos_ = std::clamp(p, 0, int(view_.size()) - 1);
-    if (!LoadCurrent()) {
+    // A step to the next or previous record reads on in blocks.
+    const int target = std::clamp(p, 0, int(view_.size()) - 1);
+    const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
+    pos_ = target;
+    if (!LoadCurrent(inOrder)) {
         // The record went away under us: reread the view and take the nearest.
         RebuildView();
         if (view_.empty()) {
             SetEmptyPosition();
-            Notify(DataEvent::RecordChange);
-            return;
+            return false;
         }
         pos_ = std::clamp(p, 0, int(view_.size()) - 1);
         if (!LoadCurrent()) SetEmptyPosition();
     }
+    return true;
+}
+
+void Dataset::Moved() {
     bof_ = eof_ = false;
     Notify(DataEvent::RecordChange);
     if (AfterScroll) AfterScroll(*this);
@@ -684,18 +758,39 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
     state_ = DsState::CalcFields;
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
     try {
-        if (OnCalcFields) OnCalcFields(*this);
-        for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) {
-            Field& f = *fields_[i];
-            if (f.Kind() != FieldKind::Lookup || !f.lookupDataSet || !f.lookupDataSet->Active()) continue;
+        // Lookup fields first, so the calculation can use them; one search
+        // per lookup dataset and key for all fields it fills.
+        if (lookupGroups_.empty())
+            for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) {
+                const Field& f = *fields_[i];
+                if (f.Kind() != FieldKind::Lookup || !f.lookupDataSet) continue;
+                auto same = [&](const std::vector<size_t>& g) {
+                    const Field& o = *fields_[g.front()];
+                    return o.lookupDataSet == f.lookupDataSet && o.keyFields == f.keyFields && o.lookupKeyFields == f.lookupKeyFields;
+                };
+                auto g = std::find_if(lookupGroups_.begin(), lookupGroups_.end(), same);
+                if (g == lookupGroups_.end()) lookupGroups_.push_back({i});
+                else g->push_back(i);
+            }
+        for (const auto& group : lookupGroups_) {
+            const Field& first = *fields_[group.front()];
+            if (!first.lookupDataSet->Active()) continue;
             QVariantList keys;
-            for (const auto& k : SplitNames(f.keyFields)) {
+            for (const auto& k : SplitNames(first.keyFields)) {
                 Field* kf = FindField(k);
                 keys << (kf ? kf->Value() : QVariant());
             }
-            const QVariant v = f.lookupDataSet->Lookup(f.lookupKeyFields, keys, f.lookupResultField);
-            buf[i] = v.isNull() ? QVariant() : f.Convert(v);
+            QStringList results;
+            for (size_t i : group) results << fields_[i]->lookupResultField;
+            const QVariant v = first.lookupDataSet->Lookup(first.lookupKeyFields, keys, results.join(';'));
+            if (v.isNull()) continue;
+            const QVariantList values = group.size() == 1 ? QVariantList{v} : v.toList();
+            for (size_t j = 0; j < group.size() && j < size_t(values.size()); ++j) {
+                Field& f = *fields_[group[j]];
+                buf[group[j]] = values[qsizetype(j)].isNull() ? QVariant() : f.Convert(values[qsizetype(j)]);
+            }
         }
+        if (OnCalcFields) OnCalcFields(*this);
     } catch (const std::exception&) {
         // A calculation that fails leaves its fields blank.
     }
@@ -708,8 +803,14 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
 void Dataset::First() {
     CheckActive();
     CheckBrowseMode();
-    Freshen();
-    MoveToPos(0);
+    bool placed = false;
+    {
+        ReadScope scope;
+        Freshen();
+        placed = PlaceAt(0);
+    }
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
     bof_ = true;
     if (view_.empty()) eof_ = true;
 }
@@ -852,7 +953,7 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
                             .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")),
                                  OrderBy())
                             .arg(limit);
-    Stmt s = file_->Prepare(sql);
+    Stmt s = file_->Read(sql);
     s.BindAll(params);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
@@ -865,24 +966,35 @@ bool Dataset::FindKey(const QVariantList& values) {
     const QStringList fields = IndexFields();
     if (values.size() > fields.size() || fields.isEmpty())
         throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
-    for (qint64 r : cands) {
-        int p = PosOf(r);
-        if (p < 0 && SourceStale()) {
-            Freshen();
+    return GoToFirstOf(fields.mid(0, int(values.size())), values, {});
+}
+
+bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
+    bool placed = false;
+    {
+        ReadScope scope;
+        const QList<qint64> cands = Candidates(fields, values, opts, 64);
+        int p = -1;
+        for (qint64 r : cands) {
             p = PosOf(r);
+            if (p < 0 && SourceStale()) {
+                Freshen();
+                p = PosOf(r);
+            }
+            if (p >= 0) break;
         }
-        if (p >= 0) {
-            MoveToPos(p);
-            return true;
-        }
+        if (p < 0) return false;
+        placed = PlaceAt(p);
     }
-    return false;
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
+    return true;
 }
 
 void Dataset::FindNearest(const QVariantList& values) {
     CheckActive();
     CheckBrowseMode();
+    ReadScope scope;
     Freshen();
     const QStringList fields = IndexFields();
     std::vector<QVariant> key;
@@ -970,23 +1082,12 @@ void Dataset::CancelRange() {
 bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
     CheckActive();
     CheckBrowseMode();
-    const QList<qint64> cands = Candidates(SplitNames(fields), values, opts, 64);
-    for (qint64 r : cands) {
-        int p = PosOf(r);
-        if (p < 0 && SourceStale()) {
-            Freshen();
-            p = PosOf(r);
-        }
-        if (p >= 0) {
-            MoveToPos(p);
-            return true;
-        }
-    }
-    return false;
+    return GoToFirstOf(SplitNames(fields), values, opts);
 }
 
 QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
     CheckActive();
+    ReadScope scope;
     const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
     if (cands.isEmpty()) return {};
     const QStringList names = SplitNames(resultFields);
@@ -998,7 +1099,7 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, c
         cols << QuoteIdent(fd->name);
         types.push_back(fd->type);
     }
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
     s.Bind(1, cands.front());
     if (!s.Step()) return {};
     if (names.size() == 1) return FromStorage(types[0], s.Column(0));
@@ -1283,8 +1384,15 @@ void Dataset::Notify(DataEvent e, Field* f) {
 void Dataset::MasterChanged() {
     if (!Active()) return;
     if (state_ == DsState::Edit || state_ == DsState::Insert) CheckBrowseMode();
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    bool placed = false;
+    {
+        ReadScope scope;
+        RebuildView();
+        if (view_.empty()) SetEmptyPosition();
+        else placed = PlaceAt(0);
+    }
+    if (placed) Moved();
+    else if (!view_.empty()) Notify(DataEvent::RecordChange);
     bof_ = true;
     Notify(DataEvent::DataSetChange);
 }
@@ -1299,8 +1407,9 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
         values = cur_;
         return true;
     }
+    ReadScope scope;
     std::vector<QVariant> buf = BlankRecord();
-    if (!FetchStored(view_[size_t(pos)], buf)) return false;
+    if (!FetchAt(pos, buf, true, false)) return false;
     CalcFields(buf);
     values.swap(buf);
     return true;

@@ -21,6 +21,7 @@
 namespace db {
 
 class TableFile;
+class Stmt;
 
 enum class DsState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 enum class DataAction { Fail, Abort, Retry };
@@ -198,8 +199,16 @@ private:
     int CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const;
     int PosOf(qint64 rowid);
     void InvalidatePosMap() { posValid_ = false; }
-    bool LoadCurrent();
+    bool LoadCurrent(bool inOrder = false);
+    // The stored values of the record at pos: from the block read last while
+    // the file is unchanged, else a new block when newBlock, else that record alone.
+    bool FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume);
+    void ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const;
+    QString StoredColumns() const;
     void MoveToPos(int p);
+    bool PlaceAt(int p);  // positions and reads; false when the view is empty
+    bool GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts);
+    void Moved();         // tells the controls and runs AfterScroll
     void SetEmptyPosition();
     void CalcFields(std::vector<QVariant>& buf);
     bool PassesCallbackFilter(qint64 rowid);
@@ -236,6 +245,11 @@ private:
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
     std::unordered_map<const Field*, FieldDef> persistent_;
+    QString storedColumns_;
+    std::vector<FieldType> storedTypes_;
+    std::vector<std::vector<size_t>> lookupGroups_;
+    std::unordered_map<qint64, std::vector<QVariant>> block_;
+    uint64_t blockGen_ = 0;
 };
 
 // Runs work on several datasets as one transaction per table file: all or
