@@ -1,0 +1,26 @@
+#include "core/Uitpakken.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/zip/Zip.h"
+
+namespace core {
+
+UitpakResultaat PakUit(const QString& archief, const QString& masker, const QString& map) {
+    UitpakResultaat r;
+    const QString doel = map.isEmpty() ? QDir::currentPath() : QDir(map).absolutePath();
+    const QString bron = QFileInfo(archief).absoluteFilePath();
+    if (!QFileInfo(bron).isFile()) {
+        r.fout = QStringLiteral("Bestand niet gevonden: %1").arg(bron);
+        return r;
+    }
+    const zipfile::Result uit = zipfile::Extract(bron, masker, doel);
+    r.namen = uit.names;
+    r.ok = uit.ok && !uit.names.isEmpty();
+    if (!uit.ok) r.fout = uit.error;
+    else if (uit.names.isEmpty()) r.fout = QStringLiteral("Geen bestand %1 gevonden in %2").arg(masker, bron);
+    return r;
+}
+
+}  // namespace core
