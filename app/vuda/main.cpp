@@ -1,5 +1,6 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
+#include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
 
 #include <QApplication>
@@ -31,5 +32,11 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
-    return core::RunVuda(QuitAfterStart);
+    const int result = core::RunVuda([] {
+        MaakStamOnd2Vormen();
+        KoppelStamlijstMenu(*fmHoofdScherm);
+        QuitAfterStart();
+    });
+    VernietigStamOnd2Vormen();
+    return result;
 }

@@ -1,10 +1,17 @@
 #include "pigeons/forms/StamOnd2Start.h"
 
+#include <QAction>
+
+#include "core/forms/hoofmenu.h"
+#include "pigeons/forms/DfcdOnd.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/FotoSelect.h"
+#include "pigeons/forms/KleurOnd.h"
+#include "pigeons/forms/LandOnd.h"
 #include "pigeons/forms/RasOnd.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/StamToevoegen.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -43,4 +50,19 @@ void VernietigStamOnd2Vormen() {
     Weg(fmStamOnd2);
     Weg(fmFotoSelect);
     Weg(fmDuifFoto);
+}
+
+void KoppelStamlijstMenu(TfmHoofdScherm& hoofdScherm) {
+    TfmHoofdScherm* hoofd = &hoofdScherm;
+    const std::pair<const char*, void (*)(QWidget*)> items[] = {
+        {"Landen", ToonLandenOnd},
+        {"mnRassen", ToonRasOnd},
+        {"Duifkleuren", ToonKleurOnd},
+        {"Duifcodes", ToonDuifcodesOnd},
+    };
+    for (const auto& [naam, toon] : items) {
+        QAction* item = hoofd->MenuItem(QString::fromLatin1(naam));
+        if (!item) continue;
+        QObject::connect(item, &QAction::triggered, hoofd, [hoofd, toon = toon] { ui::Guard([&] { toon(hoofd); }); });
+    }
 }
