@@ -377,3 +377,46 @@ TEST_F(StamOnd2, MarkingColoursAreStoredAsWindowsColourValues) {
     QTest::mouseClick(f.bbUitschakelenVak, Qt::LeftButton);
     EXPECT_TRUE(dm->tbDuiven.FieldByName("KleurAchtergrond").IsNull());
 }
+
+TEST_F(Ouders, LeavingAParentsYearMakesItWhole) {
+    TfmStamOnd2& f = Toon(1);
+    Typ(f.dbeVaderJaar, "19");
+    f.dbeVaderRing->setFocus();
+    EXPECT_EQ(dm->tbDuiven.FieldByName("VaderJaar").AsString(), "2019");
+    EXPECT_EQ(f.dbeVaderJaar->text(), "2019");
+}
+
+// ---- Diary page -------------------------------------------------------------------------
+
+TEST_F(StamOnd2, TheDiaryPageShowsTheEntriesThatNameTheBird) {
+    AddBird(dm->tbDuiven, 2021, "NL", "1234567");
+    AddBird(dm->tbDuiven, 2021, "NL", "7654321");
+    Open({&dm->tbDiary});
+    Put(dm->tbDiary, {{"DagboekDatum", "01-03-2022"}, {"DagVolgnummer", "1"}, {"Handeling", "Enten"}, {"Status", "1"}});
+    Put(dm->tbDiary, {{"DagboekDatum", "02-03-2022"}, {"DagVolgnummer", "1"}, {"Handeling", "Wegen"}, {"Status", "0"}});
+    db::Dataset links;
+    links.SetTableName("DiaryPg.DB");
+    links.Open();
+    Put(links, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"}, {"DagboekDatum", "01-03-2022"}, {"DagVolgnummer", "1"}});
+    Put(links, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"}, {"DagboekDatum", "02-03-2022"}, {"DagVolgnummer", "1"}});
+    Put(links, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "7654321"}, {"DagboekDatum", "02-03-2022"}, {"DagVolgnummer", "1"}});
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2021, "NL", "1234567"}));
+
+    std::vector<QString> geopend;
+    TfmStamOnd2::ToonDagboek = [&](int volgnummer, int jaar, const QDate& datum, const QString& organ, const QString& ring, int status) {
+        geopend.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6").arg(volgnummer).arg(jaar).arg(datum.toString("dd-MM-yyyy"), organ, ring).arg(status));
+    };
+    TfmStamOnd2& f = Toon(2);
+    EXPECT_EQ(Column(dm->tbDiaryPg3, "TmpHandeling"), QStringList({"Enten", "Wegen"}));
+    EXPECT_EQ(Column(dm->tbDiaryPg3, "TmpStatus"), QStringList({"True", "False"}));
+    dm->tbDiaryPg3.First();
+    QTest::mouseClick(f.bbDagboek, Qt::LeftButton);
+    EXPECT_EQ(geopend, std::vector<QString>({"1 2021 01-03-2022 NL 1234567 2"}));
+    f.reject();
+
+    // A new bird has no entries: the diary opens on today.
+    Toon(1);
+    EXPECT_EQ(dm->tbDiaryPg3.RecordCount(), 0);
+    QTest::mouseClick(f.bbDagboek, Qt::LeftButton);
+    EXPECT_EQ(geopend.back(), QStringLiteral("0 0 %1   2").arg(QDate::currentDate().toString("dd-MM-yyyy")));
+}
