@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/db/Dataset.h"
+
 namespace pigeons {
 
 namespace {
@@ -82,6 +84,35 @@ db::Filter ZoekSelectie(const ZoekKeuze& k) {
     if (k.geslachtIndex == 1) delen.push_back(db::Filter::Eq(QStringLiteral("Geslacht"), QStringLiteral("M")));
     if (k.geslachtIndex == 2) delen.push_back(db::Filter::Eq(QStringLiteral("Geslacht"), QStringLiteral("V")));
     return db::Filter::All(std::move(delen));
+}
+
+void PasSelectieToe(db::Dataset& ds, bool filtered, const db::Filter& filter) {
+    if (!filtered) {
+        ds.SetFiltered(false);
+        ds.SetFilter(filter);
+    } else if (ds.Filtered()) {
+        ds.SetFilter(filter);
+    } else {
+        ds.SetFilter(filter);
+        ds.SetFiltered(true);
+    }
+    if (ds.Active()) ds.First();
+}
+
+bool GaNaarSleutel(db::Dataset& ds, const QString& jaar, const QStringList& overige) {
+    if (!ds.Active()) return false;
+    QVariantList sleutel;
+    const QString t = jaar.trimmed();
+    if (t.isEmpty()) {
+        sleutel << QVariant();
+    } else {
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        if (!ok || n < -32768 || n > 32767) return false;
+        sleutel << n;
+    }
+    for (const QString& o : overige) sleutel << o;
+    return ds.FindKey(sleutel);
 }
 
 bool LeesVanafJaar(const QString& tekst, int* jaar) {

@@ -10,6 +10,10 @@
 
 #include "platform/db/Filter.h"
 
+namespace db {
+class Dataset;
+}
+
 namespace pigeons {
 
 // A text condition: the field equals the value exactly (case-sensitive,
@@ -56,6 +60,15 @@ struct ZoekKeuze {
 };
 
 db::Filter ZoekSelectie(const ZoekKeuze& keuze);
+
+// Puts a selection on a cursor of the pigeon file, reading its records once,
+// and goes to the first bird.
+void PasSelectieToe(db::Dataset& ds, bool filtered, const db::Filter& filter);
+
+// A key search on the cursor's current index from typed texts: the year
+// (blank when empty) and the texts of the next key fields. A year that is no
+// whole number searches nothing. Without a match the cursor stays.
+bool GaNaarSleutel(db::Dataset& ds, const QString& jaar, const QStringList& overige);
 
 // The year typed in the search's year box as a number: empty counts as
 // 1900; false for anything that is not a whole number of at most four

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the pigeon forms ask of the main window: its settings store and its
+// keeper of the pigeon window's state and size.
+
+#include <QString>
+
+class TSettingsFile;
+
+namespace pigeons {
+
+TSettingsFile* Instellingen();
+QString GetPigeonWindowState();
+void SetPigeonWindowState(const QString& state);
+int GetPigeonWindowWidth();
+void SetPigeonWindowWidth(int width);
+int GetPigeonWindowHeight();
+void SetPigeonWindowHeight(int height);
+
+// Until the main window holds them.
+void SetInstellingen(TSettingsFile* settings);
+
+}  // namespace pigeons
+
+namespace pigeons {
+
+// F1: opens the help page "html\hs" + context + ".htm" through the desktop;
+// a missing page is reported with its path.
+void ToonHelp(int helpContext);
+
+}  // namespace pigeons
+
+namespace pigeons {
+
+// The hourglass cursor for the life of the object.
+class Zandloper {
+public:
+    Zandloper();
+    ~Zandloper();
+    Zandloper(const Zandloper&) = delete;
+    Zandloper& operator=(const Zandloper&) = delete;
+};
+
+}  // namespace pigeons

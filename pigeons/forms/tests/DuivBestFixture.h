@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QTest>
+#include <memory>
+
+#include "core/Settings.h"
+#include "core/tests/DataModuleFixture.h"
+#include "core/tests/QStringPrint.h"
+#include "pigeons/forms/DuivBestHoofd.h"
+#include "platform/ui/Dialogs.h"
+
+// A start folder with the empty tables, the data module with the pigeon
+// tables open, an owner record, a settings store and a script for the
+// dialogs.
+struct DuivBestFixture : DataModuleFixture {
+    ui::Script script;
+    std::unique_ptr<TSettingsFile> settings;
+
+    void SetUp() override {
+        DataModuleFixture::SetUp();
+        settings = std::make_unique<TSettingsFile>("Settings.cfg", Edition::NL, text::CodePage::Cp1252);
+        pigeons::SetInstellingen(settings.get());
+        pigeons::SetPigeonWindowState({});
+        pigeons::SetPigeonWindowWidth(0);
+        pigeons::SetPigeonWindowHeight(0);
+        Open({&dm->tbEigenaar, &dm->tbDuifCods, &dm->tbDuiven, &dm->tbDuiven2, &dm->tbZoekRing, &dm->tbPrintList});
+        Put(dm->tbEigenaar, {{"Key", "1"}});
+    }
+    void TearDown() override {
+        pigeons::SetInstellingen(nullptr);
+        DataModuleFixture::TearDown();
+    }
+
+    void Owner(std::initializer_list<std::pair<const char*, QString>> values) {
+        dm->tbEigenaar.Edit();
+        for (const auto& [field, value] : values) dm->tbEigenaar.FieldByName(field).SetAsString(value);
+        dm->tbEigenaar.Post();
+    }
+    void Code(const QString& code, const QString& omschrijving) {
+        Put(dm->tbDuifCods, {{"DuifCode", code}, {"Omschrijving", omschrijving}});
+    }
+    // A bird through the main cursor; further fields by name.
+    void Bird(int jaar, const QString& organ, const QString& ring,
+              std::initializer_list<std::pair<const char*, QString>> more = {}) {
+        db::Dataset& ds = dm->tbDuiven;
+        ds.Insert();
+        ds.FieldByName("DuifJaar").SetAsInteger(jaar);
+        ds.FieldByName("DuifOrgan").SetAsString(organ);
+        ds.FieldByName("DuifRing").SetAsString(ring);
+        ds.FieldByName("DuifRingKort").SetAsString(ring.right(3));
+        for (const auto& [field, value] : more) ds.FieldByName(field).SetAsString(value);
+        ds.Post();
+    }
+    static QStringList Messages(const ui::Script& s) {
+        QStringList out;
+        for (const auto& m : s.Messages()) out << m.text;
+        return out;
+    }
+};
