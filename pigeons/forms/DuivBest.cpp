@@ -283,7 +283,8 @@ void TfmDuiven::BuildForm() {
                     {"Ras", "Ras", 141},          {"Baknr", "Koppelnr", 45},       {"Dad", "Dad", 25},
                     {"Bak", "Bak", 25}};
     std::vector<ui::GridColumn> cols;
-    for (const auto& k : kolommen) cols.push_back({k.veld, QString::fromUtf8(k.titel), k.breedte, true});
+    for (const auto& k : kolommen)
+        cols.push_back({k.veld, QString::fromUtf8(k.titel), pigeons::Breedte(k.breedte, DBGrid1), true});
     DBGrid1->Model().SetColumns(cols);
 
     {

@@ -40,3 +40,16 @@ Zandloper::Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 Zandloper::~Zandloper() { QApplication::restoreOverrideCursor(); }
 
 }  // namespace pigeons
+
+#include <QFontMetrics>
+#include <QWidget>
+#include <cmath>
+
+namespace pigeons {
+
+int Breedte(int ontwerp, const QWidget* widget) {
+    const double factor = std::max(1.0, widget->fontMetrics().averageCharWidth() / 5.0);
+    return int(std::lround(ontwerp * factor));
+}
+
+}  // namespace pigeons

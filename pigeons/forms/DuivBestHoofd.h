@@ -42,3 +42,14 @@ public:
 };
 
 }  // namespace pigeons
+
+class QWidget;
+
+namespace pigeons {
+
+// A width laid out for the small dialog font of the Windows editions (an
+// average character of 5 pixels), grown with the widget's font so that the
+// texts fit that the width was meant for.
+int Breedte(int ontwerp, const QWidget* widget);
+
+}  // namespace pigeons

@@ -88,7 +88,7 @@ TfmZoekRing::~TfmZoekRing() = default;
 void TfmZoekRing::BuildForm() {
     setObjectName(QStringLiteral("fmZoekRing"));
     setWindowTitle(QStringLiteral("Zoeken ringnummer"));
-    resize(470, 560);
+    resize(560, 560);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -192,10 +192,10 @@ void TfmZoekRing::BuildForm() {
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), 93);
-    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), 35);
-    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), 104);
-    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), 171);
+    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), pigeons::Breedte(93, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), pigeons::Breedte(35, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), pigeons::Breedte(104, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), pigeons::Breedte(171, DBGrid1));
     DBGrid1->setItemDelegateForColumn(1, new MiddenDelegate(DBGrid1));
 
     bbOK = new QPushButton(QStringLiteral("OK"), this);

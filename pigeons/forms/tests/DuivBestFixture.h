@@ -52,6 +52,20 @@ struct DuivBestFixture : DataModuleFixture {
         for (const auto& [field, value] : more) ds.FieldByName(field).SetAsString(value);
         ds.Post();
     }
+    // Shows a form modally through the dialog service, as a caller does, and
+    // lets the user act on it while it is open; gives its modal result.
+    template <class Form>
+    int ShowModal(Form& form, const std::function<void(Form&)>& user) {
+        script.OnModal(form.objectName(), [&form, user](QDialog*) {
+            form.show();
+            form.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            user(form);
+            if (form.isVisible()) form.close();
+            return form.result();
+        });
+        return ui::ShowModal(&form);
+    }
     static QStringList Messages(const ui::Script& s) {
         QStringList out;
         for (const auto& m : s.Messages()) out << m.text;

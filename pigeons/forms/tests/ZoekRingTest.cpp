@@ -34,15 +34,7 @@ protected:
     // Shows the search modally, lets the user act on it, and gives the result.
     int Toon(int tab, const std::function<void(TfmZoekRing&)>& user) {
         settings->WriteInteger("ZoekschermTabblad", tab);
-        script.OnModal("fmZoekRing", [this, user](QDialog*) {
-            fm->show();
-            fm->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(fm.get()));
-            user(*fm);
-            if (fm->isVisible()) fm->close();
-            return fm->result();
-        });
-        return ui::ShowModal(fm.get());
+        return ShowModal(*fm, user);
     }
     // The rings the grid shows, top to bottom.
     QStringList Grid() {
