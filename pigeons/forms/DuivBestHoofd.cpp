@@ -1,21 +1,23 @@
 #include "pigeons/forms/DuivBestHoofd.h"
 
+#include "core/forms/hoofmenu.h"
+
 namespace pigeons {
 
-namespace {
-TSettingsFile* settings = nullptr;
-QString state;
-int width = 0, height = 0;
-}  // namespace
+TSettingsFile* Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
+QString GetPigeonWindowState() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowState() : QString(); }
+int GetPigeonWindowWidth() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowWidth() : 0; }
+int GetPigeonWindowHeight() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowHeight() : 0; }
 
-TSettingsFile* Instellingen() { return settings; }
-void SetInstellingen(TSettingsFile* s) { settings = s; }
-QString GetPigeonWindowState() { return state; }
-void SetPigeonWindowState(const QString& s) { state = s; }
-int GetPigeonWindowWidth() { return width; }
-void SetPigeonWindowWidth(int w) { width = w; }
-int GetPigeonWindowHeight() { return height; }
-void SetPigeonWindowHeight(int h) { height = h; }
+void SetPigeonWindowState(const QString& state) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowState(state);
+}
+void SetPigeonWindowWidth(int width) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowWidth(width);
+}
+void SetPigeonWindowHeight(int height) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowHeight(height);
+}
 
 }  // namespace pigeons
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the pigeon forms ask of the main window: its settings store and its
-// keeper of the pigeon window's state and size.
+// keeper of the pigeon window's state and size. Without a main window (a
+// form on its own) there is no store and nothing is kept.
 
 #include <QString>
 
@@ -16,9 +17,6 @@ int GetPigeonWindowWidth();
 void SetPigeonWindowWidth(int width);
 int GetPigeonWindowHeight();
 void SetPigeonWindowHeight(int height);
-
-// Until the main window holds them.
-void SetInstellingen(TSettingsFile* settings);
 
 }  // namespace pigeons
 

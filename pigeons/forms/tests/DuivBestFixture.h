@@ -7,28 +7,29 @@
 #include "core/Settings.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "platform/ui/Dialogs.h"
 
-// A start folder with the empty tables, the data module with the pigeon
-// tables open, an owner record, a settings store and a script for the
-// dialogs.
+// A start folder of the Dutch edition with the empty tables, the data
+// module with the pigeon tables open and an owner record, the main window
+// with its settings store, and a script for the dialogs.
 struct DuivBestFixture : DataModuleFixture {
     ui::Script script;
-    std::unique_ptr<TSettingsFile> settings;
+    std::unique_ptr<TfmHoofdScherm> hoofdscherm;
+    TSettingsFile* settings = nullptr;
 
     void SetUp() override {
         DataModuleFixture::SetUp();
-        settings = std::make_unique<TSettingsFile>("Settings.cfg", Edition::NL, text::CodePage::Cp1252);
-        pigeons::SetInstellingen(settings.get());
-        pigeons::SetPigeonWindowState({});
-        pigeons::SetPigeonWindowWidth(0);
-        pigeons::SetPigeonWindowHeight(0);
+        start.Write("NLD.9", "");
+        hoofdscherm = std::make_unique<TfmHoofdScherm>();
+        fmHoofdScherm = hoofdscherm.get();
+        settings = fmHoofdScherm->SettingsFile();
         Open({&dm->tbEigenaar, &dm->tbDuifCods, &dm->tbDuiven, &dm->tbDuiven2, &dm->tbZoekRing, &dm->tbPrintList});
         Put(dm->tbEigenaar, {{"Key", "1"}});
     }
     void TearDown() override {
-        pigeons::SetInstellingen(nullptr);
+        hoofdscherm.reset();
         DataModuleFixture::TearDown();
     }
 

@@ -190,9 +190,9 @@ TEST_F(Duivenscherm, StoredChoicesAreReadAndWrittenBack) {
     EXPECT_EQ(fm->LinkerBreedte(), fm->width() - 40);
     EXPECT_EQ(fm->rgExtraDisplay->ItemIndex(), 1) << "no choice: the pedigree card";
 
-    pigeons::SetPigeonWindowState("0");
-    pigeons::SetPigeonWindowWidth(700);
-    pigeons::SetPigeonWindowHeight(500);
+    fmHoofdScherm->SetPigeonWindowState("0");
+    fmHoofdScherm->SetPigeonWindowWidth(700);
+    fmHoofdScherm->SetPigeonWindowHeight(500);
     settings->WriteInteger("Duivenscherm_Split", 300);
     Toon([this](TfmDuiven& d) {
         EXPECT_FALSE(d.isMaximized());
@@ -208,8 +208,8 @@ TEST_F(Duivenscherm, StoredChoicesAreReadAndWrittenBack) {
     EXPECT_EQ(settings->ReadInteger("Duivenscherm_ExtraDisplay"), 1);
     EXPECT_EQ(settings->ReadInteger("Duivenscherm_Split"), 300);
     EXPECT_EQ(settings->ReadInteger("DuivenSortering"), 0);
-    EXPECT_EQ(pigeons::GetPigeonWindowState(), "0");
-    EXPECT_EQ(pigeons::GetPigeonWindowWidth(), 700);
+    EXPECT_EQ(fmHoofdScherm->GetPigeonWindowState(), "0");
+    EXPECT_EQ(fmHoofdScherm->GetPigeonWindowWidth(), 700);
     EXPECT_EQ(fm->DBGrid1->Model().DataSource(), nullptr) << "the grid is unbound on closing";
 }
 
