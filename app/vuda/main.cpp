@@ -1,5 +1,6 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
+#include "pigeons/forms/DuivBestStart.h"
 #include "platform/shell/Shell.h"
 
 #include <QApplication>
@@ -31,5 +32,6 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
+    pigeons::RegistreerForms();
     return core::RunVuda(QuitAfterStart);
 }
