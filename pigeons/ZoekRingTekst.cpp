@@ -1,6 +1,9 @@
 #include "pigeons/ZoekRingTekst.h"
 
+#include <vector>
+
 #include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
 
 namespace pigeons {
 
@@ -17,30 +20,40 @@ bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters) {
 
 int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     const QString zoek = zoektekst.toUpper();
-    db::Field& mark = ds.FieldByName(QLatin1String(kSelectieVeld));
+    ds.CheckBrowseMode();
+    const db::Field& mark = ds.FieldByName(QLatin1String(kSelectieVeld));
+    const db::Field& jaar = ds.FieldByName(QStringLiteral("DuifJaar"));
+    const db::Field& ring = ds.FieldByName(QStringLiteral("DuifRing"));
     const QString ja = QLatin1String(kGevonden);
+
+    // First read every bird, then write the marks that change: the walk
+    // reads in blocks that a write in between would break up.
+    struct Wijziging {
+        db::Dataset::Bookmark bird;
+        bool gevonden;
+    };
+    std::vector<Wijziging> wijzigingen;
     int gevonden = 0;
-    db::Transaction tx({&ds});
-    try {
+    {
+        db::ReadScope lezen;
         for (ds.First(); !ds.Eof(); ds.Next()) {
-        const bool match = BevatZoektekst(ds, zoek);
-        if (match) ++gevonden;
-        const QString nieuw = match ? ja : QString();
-        if (mark.AsString() == nieuw) continue;
-        try {
-            ds.Edit();
-            mark.SetAsString(nieuw);
-            ds.Post();
-        } catch (const db::AbortError&) {
-            // The post rules refused the row (a bird without year or ring).
-            if (ds.State() != db::DsState::Browse) ds.Cancel();
+            const bool match = BevatZoektekst(ds, zoek);
+            if (match) ++gevonden;
+            if (mark.AsString() == (match ? ja : QString())) continue;
+            // The key rule of the pigeon file: a bird without year or ring is never written.
+            if (jaar.AsString().isEmpty() || ring.AsString().trimmed().isEmpty()) continue;
+            wijzigingen.push_back({ds.GetBookmark(), match});
         }
-        }
-    } catch (...) {
-        if (ds.State() != db::DsState::Browse) ds.Cancel();
-        throw;
     }
+    if (wijzigingen.empty()) return gevonden;
+
+    // Only the mark is written, so the row is updated in place rather than
+    // posted whole through the cursor.
+    const QStringList kolom = {QLatin1String(kSelectieVeld)};
+    db::Transaction tx({&ds});
+    for (const Wijziging& w : wijzigingen) ds.File()->Update(w.bird, kolom, {w.gevonden ? ja : QString()});
     tx.Commit();
+    ds.Refresh();
     return gevonden;
 }
 

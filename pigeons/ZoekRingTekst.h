@@ -24,9 +24,9 @@ bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters);
 // Walks every record of the dataset from the first (the caller has switched
 // its filter off) and sets the mark of the birds that match to "J" and of
 // the others to empty, writing only the birds whose mark changes, all in one
-// transaction. A bird that the table's post rules refuse keeps its mark.
-// Returns the number of matches. A failure of the table (a lock) writes
-// nothing and reaches the caller.
+// transaction. A bird without year or ring (which the key rule never
+// writes) keeps its mark. Returns the number of matches. A failure of the
+// table (a lock) writes nothing and reaches the caller.
 int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst);
 
 // The print list: adds the bird that is current in `duiven` by its key (year

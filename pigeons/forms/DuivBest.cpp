@@ -588,9 +588,10 @@ void TfmDuiven::ToonFoto() {
     const QString naam = ds.Active() ? ds.FieldByName(QStringLiteral("Afbeelding")).AsString() : QString();
     // Names stored by the Windows editions use "\" between folders.
     const QString pad = QString(naam).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader(pad);
-    const QSize grootte = reader.size();
-    if (naam.isEmpty() || !QFileInfo(pad).isFile() || !grootte.isValid()) {
+    QImageReader reader;
+    if (!naam.isEmpty() && QFileInfo(pad).isFile()) reader.setFileName(pad);
+    const QSize grootte = reader.fileName().isEmpty() ? QSize() : reader.size();
+    if (!grootte.isValid()) {
         imDuifFotoKlein->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + naam);
         imDuifFotoKlein->clear();
         return;

@@ -15,11 +15,6 @@ protected:
         Bird(2021, "BE", "2000303", "Ζεύς", "Janssens", "");
         Bird(2021, "NL", "1000404", "Witpen", "De Vries", "");
         dm->tbZoekRing.Refresh();
-        AfterPost = dm->tbZoekRing.AfterPost;
-        dm->tbZoekRing.AfterPost = [this](db::Dataset& ds) {
-            ++posts;
-            if (AfterPost) AfterPost(ds);
-        };
     }
     void Bird(int jaar, const char* organ, const char* ring, const QString& naam, const QString& fokker,
               const QString& notities) {
@@ -36,13 +31,15 @@ protected:
             if (check.FieldByName("Selectie").AsString() == "J") out << check.FieldByName("DuifRing").AsString();
         return out;
     }
+    // Searches; `writes` counts the rows written to the file.
     int Zoek(const QString& tekst) {
-        posts = 0;
-        return pigeons::MarkeerZoektekst(dm->tbZoekRing, tekst);
+        const auto voor = dm->tbZoekRing.File()->Generation();
+        const int n = pigeons::MarkeerZoektekst(dm->tbZoekRing, tekst);
+        writes = int(dm->tbZoekRing.File()->Generation() - voor);
+        return n;
     }
 
-    int posts = 0;
-    std::function<void(db::Dataset&)> AfterPost;
+    int writes = 0;
 };
 
 }  // namespace
@@ -51,14 +48,14 @@ TEST_F(TekstZoeken, MarksMatchesInAnyFieldAndLetterCaseAndWritesOnlyChangedMarks
     // Name, breeder, notes, the ring text (calculated) and the codes text all count.
     EXPECT_EQ(Zoek("ja"), 3);
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "1000202", "2000303"}));
-    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(writes, 3);
     EXPECT_EQ(Zoek("be-21"), 1);  // ring text "BE-21-2000303"
     EXPECT_EQ(Gemarkeerd(), QStringList({"2000303"}));
-    EXPECT_EQ(posts, 2) << "two marks cleared, one kept";
+    EXPECT_EQ(writes, 2) << "two marks cleared, one kept";
     EXPECT_EQ(Zoek("ζεύς"), 1);
     EXPECT_EQ(Zoek("ΖΕΎΣ"), 1);
     EXPECT_EQ(Gemarkeerd(), QStringList({"2000303"}));
-    EXPECT_EQ(posts, 0) << "the same bird again: nothing to write";
+    EXPECT_EQ(writes, 0) << "the same bird again: nothing to write";
 }
 
 TEST_F(TekstZoeken, TheMarkItselfIsNotSearched) {
@@ -99,10 +96,10 @@ TEST_F(TekstZoeken, HostileTextsAreValuesAndOnlyMarksAreWritten) {
 
 TEST_F(TekstZoeken, AFailingWriteLeavesEveryMarkAsItWas) {
     Zoek("Witpen");
-    int n = 0;
-    dm->tbZoekRing.BeforePost = [&n](db::Dataset&) {
-        if (++n == 2) throw db::DbError(db::LockError, "Duiven.db is vergrendeld");
-    };
+    // The file refuses the mark of the second bird that changes.
+    db::TableFile::Open({}, "Duiven.db")
+        ->Exec("CREATE TRIGGER weiger BEFORE UPDATE OF Selectie ON data WHEN NEW.DuifRing = '1000202' "
+               "BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
     EXPECT_THROW(Zoek("e"), db::DbError);
     EXPECT_EQ(dm->tbZoekRing.State(), db::DsState::Browse);
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000404"}));
@@ -120,4 +117,15 @@ TEST_F(TekstZoeken, PrintListHoldsEachBirdOnce) {
     check.Open();
     EXPECT_EQ(Column(check, "DuifRing"), QStringList({"1000202", "2000303"}));
     EXPECT_EQ(Column(check, "DuifJaar"), QStringList({"2020", "2021"}));
+}
+
+// A bird without a ring (left by an old import) is never written, and does
+// not stop the search of the birds after it.
+TEST_F(TekstZoeken, ABirdWithoutRingKeepsItsMarkAndTheSearchGoesOn) {
+    db::TableFile::Open({}, "Duiven.db")
+        ->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2020), "NL", "", "Jan zonder ring"});
+    dm->tbZoekRing.Refresh();
+    EXPECT_EQ(Zoek("jan"), 3);
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));
+    EXPECT_EQ(writes, 2);
 }
