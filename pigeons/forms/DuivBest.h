@@ -6,7 +6,8 @@
 // the grid (the bird's pedigree card or its results graph, drawn by the
 // forms that own those drawings).
 //
-// The main menu calls LoadInstellingen and then shows the window modally.
+// Made once after the data module; the main menu calls LoadInstellingen and
+// then shows the window modally.
 
 #include <QDialog>
 #include <QImage>

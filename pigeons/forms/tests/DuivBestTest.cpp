@@ -8,6 +8,7 @@
 
 #include "core/forms/RadioGroup.h"
 #include "pigeons/forms/DuivBest.h"
+#include "pigeons/forms/ZoekRing.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -250,4 +251,12 @@ TEST_F(Duivenscherm, PrintColourPanelAndNotesButtonFollowTheBird) {
         NaarDuif("1000303");
         EXPECT_FALSE(d.pnAfdrukkleuren->isVisible());
     });
+}
+
+TEST_F(Duivenscherm, HelpKeyNamesTheMissingPage) {
+    Toon([](TfmDuiven& d) { QTest::keyClick(&d, Qt::Key_F1); });
+    TfmZoekRing zoek;
+    ShowModal<TfmZoekRing>(zoek, [](TfmZoekRing& z) { QTest::keyClick(&z, Qt::Key_F1); });
+    EXPECT_EQ(Messages(script), QStringList({"Bestand niet gevonden\n\nhtml\\hs1710.htm",
+                                             "Bestand niet gevonden\n\nhtml\\hs1715.htm"}));
 }
