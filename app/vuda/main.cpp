@@ -1,5 +1,6 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
+#include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
 
@@ -32,11 +33,7 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
-    const int result = core::RunVuda([] {
-        MaakStamOnd2Vormen();
-        KoppelStamlijstMenu(*fmHoofdScherm);
-        QuitAfterStart();
-    });
-    VernietigStamOnd2Vormen();
-    return result;
+    pigeons::RegistreerForms();
+    pigeons::RegistreerStamOnd2Forms();
+    return core::RunVuda(QuitAfterStart);
 }

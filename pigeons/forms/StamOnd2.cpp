@@ -29,6 +29,7 @@
 #include "pigeons/forms/FotoSelect.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
+#include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
@@ -566,6 +567,13 @@ void TfmStamOnd2::VolgendBijVol(QLineEdit* edit, int lengte, QWidget* volgende) 
     connect(edit, &QLineEdit::textEdited, this, [edit, lengte, volgende](const QString& tekst) {
         if (edit->hasFocus() && tekst.size() >= lengte) volgende->setFocus(Qt::TabFocusReason);
     });
+}
+
+bool TfmStamOnd2::ZoekRingOuder(int geslacht, const QString& duifcode) {
+    if (!fmZoekRing) return false;
+    fmZoekRing->rgGeslacht->SetItemIndex(geslacht);
+    fmZoekRing->Prepare(duifcode);
+    return ui::ShowModal(fmZoekRing) == ui::mrOk;
 }
 
 // ---- Modes and showing ----------------------------------------------------------------------

@@ -66,8 +66,10 @@ public:
     // The pigeon search for a parent: set its sex choice (1 cocks for the
     // father, 2 hens for the mother), prepare it with the pigeon code and
     // show it; true when it ended with OK. The chosen bird is then the
-    // current row of tbZoekRing. Without it the search buttons are off.
-    static inline std::function<bool(int geslacht, const QString& duifcode)> KiesOuder;
+    // current row of tbZoekRing. By default fmZoekRing; without one the
+    // search buttons are off.
+    static bool ZoekRingOuder(int geslacht, const QString& duifcode);
+    static inline std::function<bool(int geslacht, const QString& duifcode)> KiesOuder = ZoekRingOuder;
     // The notes window on the current bird, shown modally.
     static inline std::function<void()> ToonNotities;
     // The diary, opened on an entry (or on today with volgnummer 0) and

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "pigeons/forms/DfcdOnd.h"
 #include "pigeons/forms/DuifFoto.h"
@@ -60,9 +61,32 @@ void KoppelStamlijstMenu(TfmHoofdScherm& hoofdScherm) {
         {"Duifkleuren", ToonKleurOnd},
         {"Duifcodes", ToonDuifcodesOnd},
     };
+    QObject* context = fmRasOnd ? static_cast<QObject*>(fmRasOnd) : hoofd;
     for (const auto& [naam, toon] : items) {
         QAction* item = hoofd->MenuItem(QString::fromLatin1(naam));
         if (!item) continue;
-        QObject::connect(item, &QAction::triggered, hoofd, [hoofd, toon = toon] { ui::Guard([&] { toon(hoofd); }); });
+        QObject::connect(item, &QAction::triggered, context, [hoofd, toon = toon] { ui::Guard([&] { toon(hoofd); }); });
     }
 }
+
+namespace pigeons {
+
+void RegistreerStamOnd2Forms() {
+    core::RegistreerForm(QStringLiteral("fmDuifFoto"), fmDuifFoto);
+    core::RegistreerForm(QStringLiteral("fmFotoSelect"), fmFotoSelect);
+    core::RegistreerForm(QStringLiteral("fmStamOnd2"), fmStamOnd2);
+    core::RegistreerForm(
+        QStringLiteral("fmRasOnd"),
+        [] {
+            fmRasOnd = new TfmRasOnd;
+            if (fmHoofdScherm) KoppelStamlijstMenu(*fmHoofdScherm);
+        },
+        [] { Weg(fmRasOnd); });
+    core::RegistreerForm(QStringLiteral("fmToevoegenKleur"), fmToevoegenKleur);
+    core::RegistreerForm(QStringLiteral("fmToevoegenRas"), fmToevoegenRas);
+    core::RegistreerForm(QStringLiteral("fmToevoegenAdres"), fmToevoegenAdres);
+    core::RegistreerForm(QStringLiteral("fmToevoegenLand"), fmToevoegenLand);
+    core::RegistreerForm(QStringLiteral("fmToevoegenDuifcode"), fmToevoegenDuifcode);
+}
+
+}  // namespace pigeons

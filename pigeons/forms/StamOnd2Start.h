@@ -5,14 +5,22 @@
 
 class TfmHoofdScherm;
 
-// Makes the long-lived forms in their start order (fmDuifFoto,
-// fmFotoSelect, fmStamOnd2, fmRasOnd, fmToevoegenKleur, fmToevoegenRas,
-// fmToevoegenAdres, fmToevoegenLand, fmToevoegenDuifcode); the data module
-// must exist. Destroying them goes newest first.
+namespace pigeons {
+
+// Registers fmDuifFoto, fmFotoSelect, fmStamOnd2, fmRasOnd and the add
+// dialogs with the start. Once made, the main menu's "Landencodes",
+// "Rassen", "Duifkleuren" and "Duifcodes" open their lists. Called by the
+// program before it starts.
+void RegistreerStamOnd2Forms();
+
+}  // namespace pigeons
+
+// Makes the same forms at once, in the start's order, and destroys them
+// newest first (for a program or test that does not run the start).
 void MaakStamOnd2Vormen();
 void VernietigStamOnd2Vormen();
 
-// The main menu's "Landencodes", "Rassen", "Duifkleuren" and "Duifcodes":
-// the lists of countries, colours and codes are made for one showing, the
-// breeds list is the long-lived fmRasOnd.
+// Connects the main menu's master-list items: the lists of countries,
+// colours and codes are made for one showing, the breeds list is the
+// long-lived fmRasOnd. The connections go with fmRasOnd.
 void KoppelStamlijstMenu(TfmHoofdScherm& hoofdScherm);

@@ -4,6 +4,7 @@
 
 #include "core/forms/RadioGroup.h"
 #include "pigeons/forms/StamToevoegen.h"
+#include "pigeons/forms/ZoekRing.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/ui/DataControls.h"
 
@@ -173,6 +174,26 @@ TEST_F(Ouders, AParentPickedThroughTheSearchGetsNoWarning) {
     dm->tbDuiven2.Open();
     ASSERT_TRUE(dm->tbDuiven2.FindKey({2021, "", "3333333"}));
     EXPECT_EQ(dm->tbDuiven2.FieldByName("VaderRing").AsString(), "1111111");
+}
+
+TEST_F(Ouders, TheParentSearchIsThePigeonSearchSetToHens) {
+    fmZoekRing = new TfmZoekRing;
+    int geslacht = -1;
+    script->OnModal("fmZoekRing", [&](QDialog* d) {
+        geslacht = static_cast<TfmZoekRing*>(d)->rgGeslacht->ItemIndex();
+        EXPECT_TRUE(dm->tbZoekRing.FindKey({2020, "NL", "1111111"}));
+        return ui::mrOk;
+    });
+    TfmStamOnd2& f = Toon(1);
+    Typ(f.edDuifJaar, "2021");
+    QTest::keyClicks(f.edDuifRing, "3333333");
+    QTest::mouseClick(f.bbZoekMoeder, Qt::LeftButton);
+    EXPECT_EQ(geslacht, 2);
+    EXPECT_TRUE(Meldingen().isEmpty());
+    EXPECT_EQ(dm->tbDuiven.FieldByName("MoederRing").AsString(), "1111111");
+    EXPECT_EQ(f.lbMoederNaam->text(), "Hen");
+    delete fmZoekRing;
+    fmZoekRing = nullptr;
 }
 
 // The steps that post early (the parent search, the notes window) never let

@@ -7,13 +7,19 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "core/tests/QStringPrint.h"
+#include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/FotoSelect.h"
+#include "pigeons/forms/RasOnd.h"
+#include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/StamOnd2Start.h"
+#include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
 
-// The program started in a Dutch start folder; the master-list items of its
-// menu open their lists.
+// The program started in a Dutch start folder makes the registered forms;
+// the master-list items of its menu open their lists.
 TEST(StamlijstMenu, EachItemOpensItsList) {
+    pigeons::RegistreerStamOnd2Forms();
     testsupport::TempFolder start;
     start.Write("NLD.9", "");
     start.Write("Pluvak9.cfg", "");
@@ -21,8 +27,9 @@ TEST(StamlijstMenu, EachItemOpensItsList) {
     ASSERT_TRUE(core::StartVuda());
     QSignalSpy geschilderd(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
     ASSERT_TRUE(geschilderd.wait(5000));
-    MaakStamOnd2Vormen();
-    KoppelStamlijstMenu(*fmHoofdScherm);
+    for (QObject* vorm : std::initializer_list<QObject*>{fmStamOnd2, fmDuifFoto, fmFotoSelect, fmRasOnd, fmToevoegenKleur,
+                                                         fmToevoegenRas, fmToevoegenAdres, fmToevoegenLand, fmToevoegenDuifcode})
+        EXPECT_NE(vorm, nullptr);
 
     const std::pair<const char*, const char*> items[] = {
         {"Landen", "fmLandenOnd"}, {"mnRassen", "fmRasOnd"}, {"Duifkleuren", "fmKleurOnd"}, {"Duifcodes", "fmDuifcodesOnd"}};
@@ -39,6 +46,7 @@ TEST(StamlijstMenu, EachItemOpensItsList) {
         EXPECT_EQ(script.Log()[0].text, vorm);
         EXPECT_EQ(getoond, fmHoofdScherm->MenuItem(item)->text().remove('&'));
     }
-    VernietigStamOnd2Vormen();
     core::StopVuda();
+    EXPECT_EQ(fmStamOnd2, nullptr);
+    EXPECT_EQ(fmRasOnd, nullptr);
 }

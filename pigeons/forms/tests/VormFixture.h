@@ -20,6 +20,7 @@ struct VormFixture : DataModuleFixture {
     core::UiMeldingen uiMeldingen;
     core::Meldingen* vorige = nullptr;
     std::unique_ptr<ui::Script> script;
+    decltype(TfmStamOnd2::KiesOuder) standaardKiesOuder = TfmStamOnd2::KiesOuder;
 
     void SetUp() override {
         DataModuleFixture::SetUp();
@@ -31,7 +32,7 @@ struct VormFixture : DataModuleFixture {
     }
     void TearDown() override {
         VernietigStamOnd2Vormen();
-        TfmStamOnd2::KiesOuder = nullptr;
+        TfmStamOnd2::KiesOuder = standaardKiesOuder;
         TfmStamOnd2::ToonNotities = nullptr;
         TfmStamOnd2::ToonDagboek = nullptr;
         script.reset();
