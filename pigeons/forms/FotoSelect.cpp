@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -107,17 +106,13 @@ TfmFotoSelect::TfmFotoSelect(QWidget* parent) : QDialog(parent), startMap_(QDir:
 }
 
 void TfmFotoSelect::VulPlaatsen() {
+    // Fixed places only: asking the system for its mounted volumes may hang
+    // on a network share that is gone.
     DriveComboBox1->clear();
     DriveComboBox1->addItem(QStringLiteral("Startmap"), startMap_);
     DriveComboBox1->addItem(QStringLiteral("Persoonlijke map"), QDir::homePath());
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
-        if (!s.isValid() || !s.isReady()) continue;
-        const QString root = s.rootPath();
-        if (root.startsWith(QLatin1String("/proc")) || root.startsWith(QLatin1String("/sys")) ||
-            root.startsWith(QLatin1String("/dev")) || root.startsWith(QLatin1String("/run")))
-            continue;
-        DriveComboBox1->addItem(root, root);
-    }
+    for (const char* plaats : {"/media", "/mnt", "/"})
+        if (QDir(QString::fromLatin1(plaats)).exists()) DriveComboBox1->addItem(QString::fromLatin1(plaats), QString::fromLatin1(plaats));
 }
 
 void TfmFotoSelect::showEvent(QShowEvent* e) {
