@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "pigeons/DuifFotoNaam.h"
 #include "pigeons/StamLijst.h"
 #include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/DuivBestHoofd.h"
 #include "pigeons/forms/FotoSelect.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
@@ -42,6 +44,7 @@ using core::DM;
 namespace {
 
 constexpr int kOpmerkingenLengte = 572;
+constexpr int kHelpContext = 1711;
 
 db::Dataset& Duiven() { return DM->tbDuiven; }
 
@@ -730,6 +733,14 @@ void TfmStamOnd2::done(int r) {
     ui::Guard([] {
         DM->tbDiary3.Close();
     });
+}
+
+void TfmStamOnd2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        ui::Guard([] { pigeons::ToonHelp(kHelpContext); });
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TfmStamOnd2::bbNotitiesClick() {

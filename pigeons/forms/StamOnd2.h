@@ -206,6 +206,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void MaakBasisgegevens();

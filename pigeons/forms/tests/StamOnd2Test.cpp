@@ -441,3 +441,12 @@ TEST_F(StamOnd2, TheDiaryPageShowsTheEntriesThatNameTheBird) {
     QTest::mouseClick(f.bbDagboek, Qt::LeftButton);
     EXPECT_EQ(geopend.back(), QStringLiteral("0 0 %1   2").arg(QDate::currentDate().toString("dd-MM-yyyy")));
 }
+
+TEST_F(StamOnd2, F1NamesAMissingHelpPage) {
+    Eigenaar("NL");
+    TfmStamOnd2& f = Toon(1);
+    QTest::keyClick(&f, Qt::Key_F1);
+    ASSERT_EQ(Meldingen().size(), 1);
+    EXPECT_TRUE(Meldingen()[0].startsWith("Bestand niet gevonden"));
+    EXPECT_TRUE(Meldingen()[0].endsWith("hs1711.htm"));
+}
