@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +21,10 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
+#include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/DuivBestFoto.h"
 #include "pigeons/DuivSelectie.h"
+#include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -588,25 +589,27 @@ void TfmDuiven::ToonFoto() {
     const QString naam = ds.Active() ? ds.FieldByName(QStringLiteral("Afbeelding")).AsString() : QString();
     // Names stored by the Windows editions use "\" between folders.
     const QString pad = QString(naam).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QImageReader reader;
-    if (!naam.isEmpty() && QFileInfo(pad).isFile()) reader.setFileName(pad);
-    const QSize grootte = reader.fileName().isEmpty() ? QSize() : reader.size();
-    if (!grootte.isValid()) {
+    pigeons::BeeldKop kop;
+    if (naam.isEmpty() || !QFileInfo(pad).isFile() || !pigeons::LeesBeeldKop(pad, kop)) {
         imDuifFotoKlein->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + naam);
         imDuifFotoKlein->clear();
         return;
     }
-    imDuifFotoKlein->setToolTip(QStringLiteral("Klik voor vergroting"));
-    const QSize klein = pigeons::DuimnagelGrootte(grootte.width(), grootte.height());
-    reader.setScaledSize(klein);
-    imDuifFotoKlein->setPixmap(QPixmap::fromImage(reader.read()));
+    const QSize klein = pigeons::DuimnagelGrootte(kop.grootte.width(), kop.grootte.height());
+    // The picture loader refuses damaged or oversized files instead of decoding them whole.
+    const pigeons::GeladenBeeld beeld = pigeons::LaadBeeld(pad, klein);
+    imDuifFotoKlein->setToolTip(beeld.Ok() ? QStringLiteral("Klik voor vergroting") : beeld.fout);
+    if (beeld.Ok()) imDuifFotoKlein->setPixmap(QPixmap::fromImage(beeld.beeld.scaled(klein)));
+    else imDuifFotoKlein->clear();
     pnFoto->setFixedSize(klein);
     pnFoto->move(pigeons::DuimnagelPlaats(gbFoto->size(), pnFoto->size()));
 }
 
 void TfmDuiven::FotoKlik() {
     core::TDM& dm = *core::DM;
-    if (dm.tbDuiven.Active() && dm.tbDuiven2.Active() && !dm.tbDuiven2.IsEmpty()) dm.tbDuiven.GotoCurrent(dm.tbDuiven2);
+    if (!dm.tbDuiven.Active() || !dm.tbDuiven2.Active() || dm.tbDuiven2.IsEmpty()) return;
+    dm.tbDuiven.GotoCurrent(dm.tbDuiven2);
+    if (fmDuifFoto) fmDuifFoto->ShowDuifFoto();
 }
 
 void TfmDuiven::ToonAfdrukkleuren() {

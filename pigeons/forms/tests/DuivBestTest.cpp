@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "core/forms/RadioGroup.h"
+#include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
@@ -147,6 +148,16 @@ TEST_F(Duivenscherm, ThumbnailKeepsThePhotoAspect) {
         EXPECT_EQ(d.gbFoto->size(), QSize(80, 92));
         d.cbFoto->click();
         EXPECT_FALSE(d.imDuifFotoKlein->pixmap().isNull());
+
+        // A click on the thumbnail shows the bird's photo in the photo window.
+        TfmDuifFoto foto;
+        fmDuifFoto = &foto;
+        ui::Script script;
+        QTest::mouseClick(d.imDuifFotoKlein, Qt::LeftButton);
+        fmDuifFoto = nullptr;
+        EXPECT_EQ(dm->tbDuiven.FieldByName("DuifRing").AsString(), "1000101");
+        ASSERT_FALSE(script.Log().empty());
+        EXPECT_EQ(script.Log().back().kind, ui::Shown::Form);
     });
 }
 
