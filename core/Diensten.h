@@ -15,10 +15,11 @@ struct Diensten {
     // ---- Online service and backup
     // Keeps the five newest automatic backups of the start folder.
     std::function<void()> deleteOldBackups;
-    // Writes the backup archive (without photos) under the name; the tables
+    // Writes the backup archive (without photos) under the name from the
+    // start folder and the data location ("" = the start folder); the tables
     // are closed afterwards. False with the reason in *fout on failure; no
     // half archive is then left under the name.
-    std::function<bool(const QString& archief, QString* fout)> zipBestanden;
+    std::function<bool(const QString& archief, const QString& dataLocatie, QString* fout)> zipBestanden;
     // Removes the online service's request and reply files.
     std::function<void()> deleteTempFiles;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;

@@ -1,0 +1,33 @@
+#include "online/forms/OnlineDiensten.h"
+
+#include "core/Diensten.h"
+#include "online/Backup.h"
+#include "online/SyncOnline.h"
+#include "online/forms/Bericht.h"
+
+#include <QDir>
+
+namespace online {
+
+void InstallDiensten() {
+    core::Diensten& d = core::GetDiensten();
+    d.deleteOldBackups = [] { DeleteOldBackups(QDir::currentPath()); };
+    // The automatic backup is made by a backup dialog that is never shown:
+    // its photo choice is off.
+    d.zipBestanden = [](const QString& archief, const QString& dataLocatie, QString* fout) {
+        return ZipBestanden(archief, dataLocatie, false, fout) != 0;
+    };
+    d.deleteTempFiles = [] { DeleteTempFiles(); };
+    d.checkPrestatiebestand = [](const QString& jaar) { return CheckPrestatiebestand(jaar); };
+    d.checkVersie = [](const QString& jaar) { return CheckVersie(jaar); };
+    d.uploadInstellingen = [] { return UploadInstellingen(); };
+    d.toonBericht = [](const QString& caption, const QString& tekst) {
+        if (!fmBericht) fmBericht = new TfmBericht;
+        fmBericht->Toon(caption, tekst);
+    };
+    d.sluitBericht = [] {
+        if (fmBericht) fmBericht->close();
+    };
+}
+
+}  // namespace online
