@@ -1,10 +1,35 @@
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
+#include "platform/shell/Shell.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// For smoke tests and the start-up benchmark only: with VUDA_QUIT_AFTER_START=1
+// the program writes the moment the main window was first painted (monotonic
+// clock, nanoseconds) to standard output, and closes the main window once the
+// checks of that first paint have run.
+void QuitAfterStart() {
+    if (qEnvironmentVariable("VUDA_QUIT_AFTER_START") != QLatin1String("1")) return;
+    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EersteTekening, fmHoofdScherm, [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("first-paint-ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+    });
+    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm,
+                     [] { QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); }); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    shell::RememberStartFolder();
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("Veldrinax");
-    w.show();
-    return app.exec();
+    return core::RunVuda(QuitAfterStart);
 }

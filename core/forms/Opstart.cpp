@@ -1,0 +1,146 @@
+#include "core/forms/Opstart.h"
+
+#include "core/Editie.h"
+#include "core/Unit3.h"
+#include "core/forms/UiMeldingen.h"
+#include "core/forms/Melding.h"
+#include "core/forms/Preview.h"
+#include "core/forms/PrintIns.h"
+#include "core/forms/StartSch.h"
+#include "core/forms/VudaStijl.h"
+#include "core/forms/hoofmenu.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProgressBar>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+bool& Terminated() {
+    static bool terminated = false;
+    return terminated;
+}
+
+bool& LoopRunning() {
+    static bool running = false;
+    return running;
+}
+
+// How to destroy each long-lived form, in the order of creation.
+std::vector<std::function<void()>>& Vernietigers() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+// Creates a form into its global instance; it lives until StopVuda.
+template <class T>
+void Maak(T*& instance) {
+    instance = new T;
+    Vernietigers().push_back([&instance] {
+        delete instance;
+        instance = nullptr;
+    });
+}
+
+}  // namespace
+
+void Terminate() {
+    Terminated() = true;
+    // Before the loop runs the start sees the flag; an exit now would stay
+    // pending and end the next event loop of any kind at once.
+    if (LoopRunning()) QCoreApplication::exit(0);
+}
+
+bool TerminateRequested() { return Terminated(); }
+
+bool StartVuda() {
+    Terminated() = false;
+    InstallUiMeldingen();
+    if (!qobject_cast<TVudaStijl*>(QApplication::style()))
+        QApplication::setStyle(new TVudaStijl(QApplication::style()->name()));
+
+    // The splash window, painted at once so that it is seen during the start.
+    fmStartScherm = new TfmStartScherm;
+    fmStartScherm->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
+    fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
+    fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
+
+    // The data module, the main window, then the long-lived forms in their
+    // fixed order:
+    // fmDagboek, fmDfSelLayout, fmDuiven, FrmSchermStam, FmPrintStOptions,
+    // fmDuifFoto, fmPresVlu2, fmPresDf2, fmZoekVlu, fmPresDuifKlas,
+    // fmKoppelsKweek, fmNotities, fmVluOnd, fmPresOnd, fmKopOnd, fmZoekKop,
+    // fmKweekOnd, fmGebruiker, fmLosplaatsen, fmPrDuDr, fmPrVlDr, fmPrVerwDu,
+    // fmPrVerwVl, fmPrVerwDa, fmHoklijst, fmDfSel, fmKoppelLijst,
+    // fmKweekRonde, fmPagInst, fmKoppelkaartjes, fmZoekRing, fmZoekJong,
+    // fmNakomelingen, fmProForma, fmPresBeste, fmPrBstDf, fmFotoSelect,
+    // fmDfcToev, fmRingenSeries, fmVluNotities, fmStamOnd2, fmPreview,
+    // fmAdressen, fmAdresOnd, fmAdressenAfdrukken, fmZoekAdres, fmVerkopen,
+    // fmPresJaaroverzicht, fmWHZB_Instel, fmWHZB_Cat, fmWHZB_Duif,
+    // fmVelocityCalc, fmBepalingKoppeldatum, fmProformaBladeren,
+    // fmPreviewNotities, fmRSheetKeuze, fmRaceSheet, fmMapDialog,
+    // fmEntingsLijst, fmBericht, fmAutoRestore, fmHernoemVlucht,
+    // fmBerekenenAspunkte, fmInvoerJongen, fmCopyKweekjaar, fmHoknrsWijzigen,
+    // fmRasOnd, fmLijstenScherm, fmDfSelDad, fmAanwezigeDuiven, fmSelLid,
+    // fmDagboekDuifSelectie, fmPrinterInstellingen, fmToevoegenCategorie,
+    // fmCategorieOnderhoud, fmDagboekVerplaatsen, fmToevoegenKleur,
+    // fmToevoegenRas, fmToevoegenAdres, fmToevoegenLand, fmToevoegenDuifcode,
+    // fmCopieDuif, fmExportDialoog, fmZoekInJaarPrest, fmDuifcodesVervangen,
+    // fmGrafiekInstellingen, fmPresLiefhebberOverzicht, fmTBOTB,
+    // fmOnlineBeveiligingMaken, fmTBOTB_Opslaan, fmLandcodesVervangen,
+    // fmGrafiek3, fmPrDskBel1, fmSyncOnline, fmMelding, fmPrestatiesFamilie,
+    // fmKleurDialoog2, fmCloudBackup, fmCloudRestore, fmMD5,
+    // fmCloudBackupWaarschuwing. Each is made here, in that order, once it
+    // exists; none may rely on a form made after it.
+    Maak(DM);
+    Maak(fmHoofdScherm);
+    Maak(fmPreview);
+    Maak(fmPrinterInstellingen);
+    Maak(fmMelding);
+
+    fmStartScherm->hide();
+    fmStartScherm->close();
+
+    if (TerminateRequested()) return false;
+    fmHoofdScherm->FormShow();
+    return true;
+}
+
+void StopVuda() {
+    auto& list = Vernietigers();
+    while (!list.empty()) {
+        list.back()();
+        list.pop_back();
+    }
+    delete fmStartScherm;
+    fmStartScherm = nullptr;
+}
+
+int RunVuda(const std::function<void()>& beforeLoop) {
+    try {
+        if (StartVuda()) {
+            if (beforeLoop) beforeLoop();
+            LoopRunning() = true;
+            QApplication::exec();
+            LoopRunning() = false;
+        }
+    } catch (const std::exception& e) {
+        ui::ShowException(e);
+    } catch (...) {
+        ui::MessageBox(QStringLiteral("Onbekende fout"), ui::AppTitle(), ui::Icon::Stop);
+    }
+    StopVuda();
+    return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,671 @@
+#include "core/forms/hoofmenu.h"
+
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "platform/db/Field.h"
+#include "core/StandaardFoto.h"
+#include "core/Versie.h"
+#include "core/forms/About.h"
+#include "core/forms/Beelden.h"
+#include "core/forms/Opstart.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSet>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfmHoofdScherm* fmHoofdScherm = nullptr;
+
+namespace {
+
+// The main menu: each row a menu or an item under its parent ("" for the
+// menu bar); a caption of "-" makes a separator.
+struct MenuRij {
+    const char* parent;
+    const char* name;
+    const char* caption;
+};
+
+const MenuRij kMenu[] = {
+    {"", "Bestanden1", "&Bestand"},
+    {"Bestanden1", "Beveiliging1", "Beveiliging gegevens"},
+    {"Beveiliging1", "Maken1", "Beveiliging maken"},
+    {"Beveiliging1", "mnOnlineBeveiliging", "Online beveiliging"},
+    {"Beveiliging1", "Terugzetten1", "Beveiliging terugzetten"},
+    {"Beveiliging1", "mnAutoRestore", "Terugzetten auto-backup"},
+    {"Beveiliging1", "N13", "-"},
+    {"Beveiliging1", "mnCloudBackup", "Beveiliging naar Veldrinax-Cloud"},
+    {"Beveiliging1", "mnCloudRestore", "Terugzetten Cloud-beveiliging"},
+    {"Bestanden1", "Uitwisseling", "Uitwisseling gegevens"},
+    {"Uitwisseling", "StamNaarDisk", "Exporteren stamboomgegevens"},
+    {"Uitwisseling", "StamVanDisk", "Importeren stamboomgegevens"},
+    {"Bestanden1", "Reorganiserenbestanden1", "Indexeren bestanden"},
+    {"Bestanden1", "N4", "-"},
+    {"Bestanden1", "Importeren", "Importeren oudere versies"},
+    {"Importeren", "mnImportDos6NL", "DOS Versie 6 (NL, B)"},
+    {"Importeren", "mnImportDos4DU", "DOS-Version 4"},
+    {"Importeren", "mnImportDos3FR", "DOS Version 3 (Fr)"},
+    {"Importeren", "mnImportWin1NL", "Windows Versie 1 (NL, B)"},
+    {"Importeren", "mnImportWin2NL", "Windows Versie 2 (NL, B)"},
+    {"Importeren", "mnImportWin3NL", "Windows Versie 3 (NL, B)"},
+    {"Importeren", "mnImportWin4NL", "Windows Versie 4 (NL, B)"},
+    {"Importeren", "mnImportWin5NL", "Windows Versie 5 (NL, B)"},
+    {"Importeren", "mnImportWin6NL", "Windows Versie 6 (NL, B)"},
+    {"Importeren", "mnImportWin7NL", "Windows Versie 7 (NL, B)"},
+    {"Importeren", "mnImportWin8NL", "Windows Versie 8 (NL, B)"},
+    {"Bestanden1", "mnNetwerk", "Netwerk"},
+    {"Bestanden1", "N1", "-"},
+    {"Bestanden1", "Afsluiten1", "Afsluiten"},
+
+    {"", "Stamboom1", "&Duiven"},
+    {"Stamboom1", "mnDuiven", "Duifgegevens"},
+    {"Stamboom1", "mnSerieStambomen", "Serie stamkaarten afdrukken"},
+    {"Stamboom1", "N8", "-"},
+    {"Stamboom1", "Hoklijst", "Hoklijst"},
+    {"Stamboom1", "mnEntingslijst", "Entingslijst"},
+    {"Stamboom1", "LstDuifc", "Overzicht op duifcode"},
+    {"Stamboom1", "N9", "-"},
+    {"Stamboom1", "DfcToevVerw", "Toevoegen/verwijderen duifcodes"},
+    {"Stamboom1", "mnLandcodesVervangen", "Landcodes vervangen"},
+    {"Stamboom1", "mnAankopenVerkopen", "Overzicht aankopen/verkopen"},
+    {"Stamboom1", "mnLijstPerDad", "Lijst per hok"},
+    {"Stamboom1", "mnHoknrsWijzigen", "Duiven naar ander hok"},
+    {"Stamboom1", "mnLijstAanwezigeDuiven", "Lijst aanwezige duiven"},
+
+    {"", "Prestaties1", "&Prestaties"},
+    {"Prestaties1", "Onderhoud1", "Onderhoud vluchten"},
+    {"Prestaties1", "Onderhoudprestaties1", "Onderhoud prestaties"},
+    {"Prestaties1", "Verwijderenprestaties1", "Verwijderen prestaties"},
+    {"Verwijderenprestaties1", "vaneenduif1", "Verwijderen prestaties van een duif"},
+    {"Verwijderenprestaties1", "vaneenvlucht1", "Verwijderen prestaties van een vlucht"},
+    {"Verwijderenprestaties1", "opdatum1", "Verwijderen prestaties op datum"},
+    {"Prestaties1", "N5", "-"},
+    {"Prestaties1", "Pervlucht1", "Bladeren per vlucht"},
+    {"Prestaties1", "Perduif1", "Bladeren per duif"},
+    {"Prestaties1", "PresBesteDuiven", "Zoeken beste duiven"},
+    {"Prestaties1", "mnJaaroverzicht", "Jaaroverzicht"},
+    {"Prestaties1", "mnKopPrijzen", "Kopprijzen hok"},
+    {"Prestaties1", "mnSpecialeCompetitiesNL", "WHZB/TBOTB"},
+    {"mnSpecialeCompetitiesNL", "mnWHZB_TBOTB", "Competitie WHZB/TBOTB (2014)"},
+    {"mnSpecialeCompetitiesNL", "mnWHZB", "Competitie WHZB"},
+    {"mnSpecialeCompetitiesNL", "mnTBOTB", "Competitie TBOTB (2011-2013)"},
+    {"Prestaties1", "mnLadenPrestatiesNL", "Laden prestaties"},
+    {"mnLadenPrestatiesNL", "mnPrestCloudNl", "Automatisch prestaties laden van Veldrinax-Cloud server"},
+    {"Prestaties1", "mnPrestDiskNl", "Toevoegen prestatie-bestand Tessarion (via Email ontvangen)"},
+    {"Prestaties1", "mnToevoegenBricon", "Toevoegen Bricon &Bestand"},
+    {"Prestaties1", "mnPrestDiskDu", "Toevoegen prestatie-bestand TESSARION"},
+    {"mnPrestDiskDu", "mnDV_Disk", "DV Datenaustauschprotokoll"},
+    {"mnPrestDiskDu", "mnPrFlugDisk", "PR_FLUG.DAT"},
+    {"mnPrestDiskDu", "mnTessarionDisk", "LEISTUNG.PR4"},
+    {"Prestaties1", "mnPrestDiskFr", "Toevoegen prestatie-bestand TESSARION"},
+    {"mnPrestDiskFr", "mnLeistungPR4_FR", "LEISTUNG.PR4"},
+    {"Prestaties1", "mnBerekenAspunkte", "Berechnen alle Aspunkte"},
+
+    {"", "Kweek1", "&Kweek"},
+    {"Kweek1", "mnBepalenKoppelDatum", "Bepaling koppeldatum"},
+    {"Kweek1", "Koppels_Kweek", "Bladeren koppels en kweek"},
+    {"Kweek1", "Onderhoudkweek1", "Onderhoud kweek"},
+    {"Kweek1", "N3", "-"},
+    {"Kweek1", "Ringenserietoevoegen", "Ringenserie toevoegen"},
+    {"Kweek1", "mnInvoerJongen", "Toevoegen jonge duiven"},
+    {"Kweek1", "N6", "-"},
+    {"Kweek1", "Nakomelingenlijst", "Nakomelingenlijst"},
+    {"Kweek1", "Proforma", "Pro-forma stamboom"},
+    {"Kweek1", "N2", "-"},
+    {"Kweek1", "Koppellijst", "Koppellijst"},
+    {"Kweek1", "KweekPerRonde", "Lijst kweek per ronde"},
+    {"Kweek1", "Koppelkaartjes", "Koppelkaartjes voor broedbakken"},
+    {"Kweek1", "JongeDuivenLijst", "Lijst jonge duiven"},
+    {"Kweek1", "ZoekenJong", "Zoeken jonge duif in kweekbestand"},
+    {"Kweek1", "mnCopieerKweekjaar", "Copieer kweekjaar"},
+
+    {"", "mnExtra", "&Extra"},
+    {"mnExtra", "Afstandenkaartjes1", "Losplaatsen en afstanden"},
+    {"mnExtra", "Snelheidsberekening1", "Snelheidsberekening"},
+    {"mnExtra", "Schattingaankomsttijd1", "Schatting aankomsttijd"},
+    {"mnExtra", "mnVelocityCalc", "Velocity Calculator"},
+    {"mnExtra", "N10", "-"},
+    {"mnExtra", "mnVluchtLijnen", "Vluchtlijnen analyse"},
+    {"mnExtra", "N11", "-"},
+    {"mnExtra", "mnDagboek", "Dagboek"},
+
+    {"", "Extra", "&Instellingen"},
+    {"Extra", "mnEigenaarsgegevens", "Gebruikersgegevens"},
+    {"Extra", "mnAdressen", "Adresboek"},
+    {"Extra", "N7", "-"},
+    {"Extra", "Landen", "Landencodes"},
+    {"Extra", "mnRassen", "Rassen"},
+    {"Extra", "Duifkleuren", "Duifkleuren"},
+    {"Extra", "Duifcodes", "Duifcodes"},
+    {"Extra", "mnCategorie", "Dagboek categorie\u00ebn"},
+
+    {"", "Info1", "&Help"},
+    {"Info1", "Helponderwerpen", "Veldrinax Help-onderwerpen"},
+    {"Info1", "mnOnlineHandleiding", "Online handleiding"},
+    {"Info1", "mnPDFHandleidingPluvak", "PDF manual"},
+    {"Info1", "mnUpdateControle", "Controleren op updates"},
+    {"Info1", "mnInstallerenDuitseHandleiding", "Installieren Deutsches Handbuch"},
+    {"Info1", "mnInstallerenEngelseHandleiding", "Install English Manual"},
+    {"Info1", "N12", "-"},
+    {"Info1", "Info2", "Info..."},
+};
+
+// Tool bar: name, image index, hint; an empty hint marks a separator.
+struct KnopRij {
+    const char* name;
+    int image;
+    const char* hint;
+};
+
+const KnopRij kKnoppen[] = {
+    {"toolbutDuiven", 0, "Duifgegevens"},
+    {"ToolButton2", -1, ""},
+    {"toolbutPrestaties", 1, "Prestaties per vlucht"},
+    {"toolbutJaaroverzicht", 8, "Jaaroverzicht"},
+    {"ToolButton1", -1, ""},
+    {"toolbutKweek", 2, "Bladeren koppels en kweek"},
+    {"toolbutAdressen", 3, "Adresboek"},
+    {"toolbutDagboek", 7, "Dagboek"},
+    {"toolbutUpload", 9, "Uploaden naar veldrinax-cloud"},
+    {"toolbutNaarCloud", 10, "Ga naar Veldrinax-Cloud"},
+    {"toolbutInstellingen", 4, "Instellingen"},
+    {"ToolButton6", -1, ""},
+    {"toolbutHelp", 5, "Veldrinax Help-onderwerpen"},
+};
+
+// The tool buttons that follow the state of the data.
+const char* const kDataKnoppen[] = {"toolbutDuiven", "toolbutPrestaties", "toolbutAdressen", "toolbutDagboek",
+                                    "toolbutInstellingen", "toolbutKweek", "toolbutJaaroverzicht", "toolbutUpload"};
+
+constexpr int kPanelBreedtes[] = {40, 270, 180, 180, 250, 50};
+
+constexpr int kOntwerpBreedte = 860;
+constexpr int kOntwerpHoogte = 680;
+
+// The file of that name in the folder, found without regard to case; empty
+// when there is none.
+QString ZoekBestand(const QString& folder, const QString& name) {
+    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(n);
+    return QString();
+}
+
+}  // namespace
+
+TfmHoofdScherm::TfmHoofdScherm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("fmHoofdScherm"));
+    resize(kOntwerpBreedte, kOntwerpHoogte);
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    BuildPanels();
+    FormCreate();
+    Construct();
+}
+
+TfmHoofdScherm::~TfmHoofdScherm() {
+    if (fmHoofdScherm == this) fmHoofdScherm = nullptr;
+}
+
+// ---- Design -----------------------------------------------------------------
+
+void TfmHoofdScherm::BuildMenus() {
+    QSet<QString> submenus;
+    for (const MenuRij& rij : kMenu) submenus.insert(QString::fromLatin1(rij.parent));
+
+    QHash<QString, QMenu*> menus;
+    for (const MenuRij& rij : kMenu) {
+        const QString name = QString::fromLatin1(rij.name);
+        const QString parentName = QString::fromLatin1(rij.parent);
+        const QString caption = QString::fromUtf8(rij.caption);
+        QMenu* parentMenu = menus.value(parentName);
+        QAction* action = nullptr;
+        if (submenus.contains(name)) {
+            QMenu* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+        } else if (caption == u"-") {
+            action = parentMenu->addSeparator();
+        } else {
+            action = new QAction(caption, this);
+            parentMenu->addAction(action);
+        }
+        action->setObjectName(name);
+        menuItems_.insert(name, action);
+        if (!parentName.isEmpty()) menuParent_.insert(name, parentName);
+        menuNames_.append(name);
+    }
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+
+    connect(MenuItem(QStringLiteral("Afsluiten1")), &QAction::triggered, this, &QWidget::close);
+    connect(MenuItem(QStringLiteral("Info2")), &QAction::triggered, this, [this] { ui::Guard([this] { Info2Click(); }); });
+}
+
+void TfmHoofdScherm::BuildToolBar() {
+    toolBar1_ = addToolBar(QStringLiteral("ToolBar1"));
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setMovable(false);
+    toolBar1_->setFloatable(false);
+    toolBar1_->setIconSize(QSize(48, 48));
+    for (const KnopRij& rij : kKnoppen) {
+        const QString name = QString::fromLatin1(rij.name);
+        if (rij.image < 0) {
+            toolBar1_->addSeparator()->setObjectName(name);
+            continue;
+        }
+        auto* button = new QToolButton(toolBar1_);
+        button->setObjectName(name);
+        button->setAutoRaise(true);  // flat
+        button->setIcon(core::ToolbarBeeld(rij.image));
+        button->setIconSize(QSize(48, 48));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolBar1_->addWidget(button);
+        toolButtons_.insert(name, button);
+    }
+}
+
+void TfmHoofdScherm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int width : kPanelBreedtes) {
+        auto* panel = new QLabel(bar);
+        panel->setFixedWidth(width);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel);
+        statusPanels_.append(panel);
+    }
+}
+
+void TfmHoofdScherm::BuildPanels() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("pnClient"));
+    auto* row = new QHBoxLayout(client);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    // The open diary entries, left.
+    auto* dagboek = new QFrame(client);
+    dagboek->setObjectName(QStringLiteral("pnDagboek"));
+    dagboek->setFixedWidth(389);
+    auto* dagboekKolom = new QVBoxLayout(dagboek);
+    dagboekKolom->setContentsMargins(0, 0, 0, 0);
+    dagboekKolom->setSpacing(0);
+    auto* kop = new QFrame(dagboek);
+    kop->setObjectName(QStringLiteral("Panel2"));
+    kop->setFixedHeight(29);
+    kop->setFrameShape(QFrame::Panel);
+    kop->setFrameShadow(QFrame::Raised);
+    auto* kopRij = new QHBoxLayout(kop);
+    kopRij->setContentsMargins(8, 0, 8, 0);
+    lbOpenstaandeDagboekItems_ = new QLabel(kop);
+    lbOpenstaandeDagboekItems_->setObjectName(QStringLiteral("lbOpenstaandeDagboekItems"));
+    kopRij->addWidget(lbOpenstaandeDagboekItems_);
+    dagboekKolom->addWidget(kop);
+    dbgridDagboek_ = new ui::DBGrid(dagboek);
+    dbgridDagboek_->setObjectName(QStringLiteral("dbgridDagboek"));
+    dbgridDagboek_->setShowGrid(true);
+    QPalette kleur = dbgridDagboek_->palette();
+    kleur.setColor(QPalette::Base, QColor(216, 228, 248));
+    dbgridDagboek_->setPalette(kleur);
+    dagboekKolom->addWidget(dbgridDagboek_);
+    dagboek->hide();
+    row->addWidget(dagboek);
+    pnDagboek_ = dagboek;
+
+    // The free area with the owner's start photo.
+    pnFotoRuimte_ = new QWidget(client);
+    pnFotoRuimte_->setObjectName(QStringLiteral("pnFotoRuimte"));
+    pnStandaardFoto_ = new QWidget(pnFotoRuimte_);
+    pnStandaardFoto_->setObjectName(QStringLiteral("pnStandaardFoto"));
+    imStandaardFoto_ = new QLabel(pnStandaardFoto_);
+    imStandaardFoto_->setObjectName(QStringLiteral("imStandaardFoto"));
+    imStandaardFoto_->setScaledContents(true);
+    pnStandaardFoto_->hide();
+    pnFotoRuimte_->installEventFilter(this);
+    row->addWidget(pnFotoRuimte_, 1);
+
+    setCentralWidget(client);
+}
+
+// ---- Creation ---------------------------------------------------------------
+
+void TfmHoofdScherm::DetectNTPlatform() {
+    // Pedigrees are always printed by the program itself here; there is no
+    // outside print program to hand them to.
+    ntPlatform_ = true;
+}
+
+void TfmHoofdScherm::FormCreate() {
+    DetectNTPlatform();
+
+    found_ = false;
+    edition_ = Edition::None;
+    markers_ = core::LeesEditieMarkers(QDir::currentPath());
+    edition_ = core::KiesEditie(markers_);
+    found_ = edition_ != Edition::None;
+    core::SetCurrentEdition(edition_);
+    if (!found_) {
+        ui::ShowMessage(QStringLiteral("Version file not found"));
+        core::Terminate();
+    }
+    if (edition_ == Edition::EN && core::DM) {
+        // Distances in miles, with four decimals.
+        for (const char* name : {"tbVluchtenAfstand", "tbPrestatsDAfstand"}) {
+            if (db::Field* field = core::DM->FindField(QString::fromLatin1(name))) {
+                field->displayFormat = QStringLiteral("###0.0000;;#");
+                field->editFormat = QStringLiteral("###0.0000");
+            }
+        }
+        if (db::Field* field = core::DM->FindField(QStringLiteral("tbBestPresAfstand")))
+            field->displayFormat = QStringLiteral("###0.0000");
+    }
+
+    fontCharset_ = 1;
+    if (!found_) {
+        ui::ShowMessage(QStringLiteral(" Wrong Veldrinax version file"));
+        core::Terminate();
+    }
+    for (const core::MenuZichtbaarheid& z : core::EditieMenuZichtbaarheid(edition_, markers_))
+        if (QAction* item = MenuItem(z.item)) item->setVisible(z.zichtbaar);
+    fontCharset_ = core::EditieCharset(edition_);
+
+    setWindowTitle(QStringLiteral("Veldrinax"));
+    dbgridDagboek_->AddColumn(QStringLiteral("DagboekDatum"), QStringLiteral("Datum"));
+    dbgridDagboek_->AddColumn(QStringLiteral("Handeling"), QStringLiteral("Handeling"), 275);
+    lbOpenstaandeDagboekItems_->setText(QStringLiteral("Openstaande dagboek items"));
+    for (const KnopRij& rij : kKnoppen) {
+        if (QToolButton* button = ToolButton(QString::fromLatin1(rij.name))) {
+            button->setText(QString());
+            button->setToolTip(QString::fromUtf8(rij.hint));
+            button->setFixedSize(100, 65);
+        }
+    }
+}
+
+void TfmHoofdScherm::Construct() {
+    firstPaintPending_ = true;
+    onlineStartGedaan_ = false;
+    duivenAanwezig_ = false;
+    recheckPending_ = true;
+    startFolder_ = QDir::currentPath();
+    cfg_ = core::LocalCfg();
+
+    settings_ = std::make_unique<TSettingsFile>(QStringLiteral("Settings.cfg"), edition_, EditionCodePage(edition_));
+    settings_->SetMessageFunction([](const QString& text) { ui::ShowMessage(text); });
+    if (!settings_->LastError().isEmpty()) ui::ShowMessage(settings_->LastError());
+
+    LoadLocalCfg(QStringLiteral("Local.cfg"));
+    FixDatabaseLocation();
+    // A missing file is created with the current values. An existing one
+    // keeps the sizes of the last closing until the data is opened (a file
+    // rewritten here would hold the design size, not the user's). A folder
+    // without an edition marker is not ours: it is left as it was.
+    if (found_ && !QFileInfo::exists(QStringLiteral("Local.cfg"))) SaveLocalCfg(QStringLiteral("Local.cfg"));
+}
+
+// ---- Services ---------------------------------------------------------------
+
+void TfmHoofdScherm::RestoreStartFolder() const { QDir::setCurrent(startFolder_); }
+
+QString TfmHoofdScherm::GetEigenaarNaam() const { return settings_->ReadString(SettingsKey::EigenaarNaam).left(25); }
+QString TfmHoofdScherm::GetLidnummer() const { return settings_->ReadString(SettingsKey::Lidnummer).left(8); }
+QString TfmHoofdScherm::GetKlantnummer() const { return settings_->ReadString(SettingsKey::Klantnummer).left(12); }
+
+QAction* TfmHoofdScherm::MenuItem(const QString& name) const { return menuItems_.value(name); }
+
+bool TfmHoofdScherm::IsMenuItemReachable(const QString& name) const {
+    for (QString n = name; !n.isEmpty(); n = menuParent_.value(n)) {
+        const QAction* item = MenuItem(n);
+        if (!item || !item->isVisible()) return false;
+    }
+    return true;
+}
+
+QToolButton* TfmHoofdScherm::ToolButton(const QString& name) const { return toolButtons_.value(name); }
+
+QString TfmHoofdScherm::StatusPanel(int index) const {
+    return index >= 0 && index < statusPanels_.size() ? statusPanels_[index]->text() : QString();
+}
+
+void TfmHoofdScherm::SetStatusPanel(int index, const QString& text) {
+    if (index >= 0 && index < statusPanels_.size()) statusPanels_[index]->setText(text);
+}
+
+// ---- Workstation file and data location ---------------------------------------
+
+void TfmHoofdScherm::LoadLocalCfg(const QString& fileName) {
+    const core::LocalCfgRead r = core::LoadLocalCfg(fileName, EditionCodePage(edition_), cfg_);
+    localCfgReadFailed_ = !r.ok;
+    localCfgRegels_ = r.lines;
+    if (!r.ok) ui::ShowMessage(QStringLiteral("Fout bij lezen %1: %2").arg(fileName, r.error));
+}
+
+QString TfmHoofdScherm::WindowStateText() const {
+    // Before the window is first shown it has its design state: maximized.
+    if (!shown_) return QStringLiteral("1");
+    if (isMinimized()) return QString();
+    return isMaximized() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void TfmHoofdScherm::SaveLocalCfg(const QString& fileName) {
+    // A file that could not be read is not replaced: it may still hold the
+    // data location.
+    if (localCfgReadFailed_) return;
+    core::LocalCfg out = cfg_;
+    out.mainWindowState = WindowStateText();
+    out.mainWidth = width();
+    out.mainHeight = height();
+    // The same lines as the file holds: nothing to write.
+    const QStringList regels = core::LocalCfgLines(out);
+    if (regels == localCfgRegels_ && QFileInfo::exists(fileName)) return;
+    QString error;
+    if (core::SaveLocalCfg(fileName, EditionCodePage(edition_), out, &error))
+        localCfgRegels_ = regels;
+    else
+        ui::ShowMessage(QStringLiteral("Fout bij opslaan %1: %2").arg(fileName, error));
+}
+
+void TfmHoofdScherm::FixDatabaseLocation() {
+    const QString marker = QStringLiteral("Pluvak9.cfg");
+    if (cfg_.databaseLocation.isEmpty()) {
+        markerPath_ = marker;
+        SetStatusPanel(3, QStringLiteral("Locatie database: ."));
+    } else {
+        markerPath_ = cfg_.databaseLocation + u'/' + marker;
+        SetStatusPanel(3, QStringLiteral("Locatie database: ") + cfg_.databaseLocation);
+    }
+}
+
+bool TfmHoofdScherm::OpenDatabase() {
+    const QString validity = ZoekBestand(QString(), QStringLiteral("Prestats.val"));
+    if (!validity.isEmpty()) QFile::remove(validity);
+    // Data module: recreate the work table "DuifSel.db" empty.
+
+    const QFileInfo marker(markerPath_);
+    if (ZoekBestand(marker.path(), marker.fileName()).isEmpty()) {
+        ui::MessageBox(QStringLiteral("Pad naar database niet gevonden!\n\nControleer de netwerk instellingen"),
+                       QStringLiteral("Netwerk fout"));
+        return false;
+    }
+    SaveLocalCfg(QStringLiteral("Local.cfg"));
+
+    // Data module: close tbDiaryCat, open every table at the data location and
+    // enable the data sources; an error gives "Een van de bestanden bevat een
+    // fout" + "\n\nProbeer de bestanden te indexeren" + "  (1)" or "  (2)" and
+    // the result false.
+    return true;
+}
+
+void TfmHoofdScherm::ReopenDatabase() {
+    if (!databaseOk_) return;
+    // Data module: open every table again at the data location.
+}
+
+void TfmHoofdScherm::EnableMenus(bool ok) {
+    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
+        MenuItem(QString::fromLatin1(menu))->setEnabled(ok);
+    // Data module: show pnDagboek as the owner settings ask, bind the grid to
+    // dsDiary5 and filter it to the open entries.
+    const bool lokaal = cfg_.databaseLocation.isEmpty();
+    for (const char* item : {"Beveiliging1", "Reorganiserenbestanden1", "Importeren"})
+        MenuItem(QString::fromLatin1(item))->setEnabled(lokaal);
+    ShowStandaardFoto();
+}
+
+void TfmHoofdScherm::EnableToolButtons(bool ok) {
+    for (const char* name : kDataKnoppen) ToolButton(QString::fromLatin1(name))->setEnabled(ok);
+}
+
+void TfmHoofdScherm::ShowStandaardFoto() {
+    const QString bestand = standaardAfbeelding_ ? standaardAfbeelding_() : QString();
+    const bool tonen = !bestand.isEmpty() && settings_->ReadBool(QStringLiteral("StandaardFotoOpHoofdscherm")) &&
+                       QFileInfo(bestand).isFile();
+    if (!tonen) {
+        pnStandaardFoto_->setVisible(false);
+        return;
+    }
+    // Every paint asks for the photo: load it only when it changed.
+    const QFileInfo info(bestand);
+    const QString sleutel = info.absoluteFilePath() + u'|' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (sleutel != fotoBestand_) {
+        QImageReader reader(bestand);
+        const QImage beeld = reader.read();
+        fotoBestand_ = sleutel;
+        fotoGrootte_ = beeld.size();
+        imStandaardFoto_->setPixmap(QPixmap::fromImage(beeld));
+    }
+    if (fotoGrootte_.isEmpty()) {
+        pnStandaardFoto_->setVisible(false);
+        return;
+    }
+    PlaatsStandaardFoto();
+    pnStandaardFoto_->setVisible(true);
+}
+
+void TfmHoofdScherm::PlaatsStandaardFoto() {
+    const QRect plaats = core::StandaardFotoPlaats(pnFotoRuimte_->width(), pnFotoRuimte_->height(),
+                                                   fotoGrootte_.width(), fotoGrootte_.height());
+    if (pnStandaardFoto_->geometry() != plaats) pnStandaardFoto_->setGeometry(plaats);
+    if (imStandaardFoto_->geometry() != QRect(QPoint(0, 0), plaats.size()))
+        imStandaardFoto_->setGeometry(QRect(QPoint(0, 0), plaats.size()));
+}
+
+void TfmHoofdScherm::CheckStartStatus() {
+    if (recheckPending_) {
+        kleurenTabelOk_ = false;
+        EnableMenus(false);
+        EnableToolButtons(false);
+        // Data module: open tbDfKleur to see that the colours table opens.
+        kleurenTabelOk_ = true;
+        databaseOk_ = OpenDatabase();
+        recheckPending_ = false;
+    }
+    SetStatusPanel(1, QStringLiteral("Eigenaar: ") + GetEigenaarNaam());
+    SetStatusPanel(2, QStringLiteral("Lidnummer: ") + GetLidnummer());
+    setWindowTitle(core::ProductRegel() + QStringLiteral(" (") + core::ReleaseTekst() + QStringLiteral(") ") +
+                   GetLidnummer() + u' ' + GetEigenaarNaam());
+    const bool ok = databaseOk_ && kleurenTabelOk_;
+    EnableMenus(ok);
+    // Data module: open tbDuiven2 when closed; more than 20 pigeons hide
+    // "Importeren", one or more set duivenAanwezig_.
+    EnableToolButtons(ok);
+    MenuItem(QStringLiteral("mnNetwerk"))->setVisible(true);
+    MenuItem(QStringLiteral("mnInvoerJongen"))->setVisible(true);
+    QAction* aanwezig = MenuItem(QStringLiteral("mnLijstAanwezigeDuiven"));
+    aanwezig->setVisible(true);
+    aanwezig->setText(QStringLiteral("Lijst aanwezige duiven"));
+}
+
+// ---- Events -------------------------------------------------------------------
+
+void TfmHoofdScherm::FormShow() {
+    if (cfg_.mainWidth > 0 || cfg_.mainHeight > 0)
+        resize(cfg_.mainWidth > 0 ? cfg_.mainWidth : width(), cfg_.mainHeight > 0 ? cfg_.mainHeight : height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    shown_ = true;
+    if (cfg_.mainWindowState == u"0")
+        show();
+    else
+        showMaximized();
+}
+
+void TfmHoofdScherm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The checks may show message boxes: run them after the paint (when the
+    // window is on the screen), once for any number of paints that came in
+    // meanwhile.
+    if (paintQueued_) return;
+    paintQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            paintQueued_ = false;
+            if (!getekend_) {
+                getekend_ = true;
+                emit EersteTekening();
+            }
+            ui::Guard([this] { FormPaint(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TfmHoofdScherm::FormPaint() {
+    CheckStartStatus();
+    const bool eerste = firstPaintPending_;
+    if (firstPaintPending_) {
+        firstPaintPending_ = false;
+        onlineStartGedaan_ = true;
+        // Online service: a newer results file (NotitificatieNieuwPrestatiebestand,
+        // NL edition, pigeons present) and a newer program version.
+    }
+    MenuItem(QStringLiteral("mnPrestDiskNl"))->setVisible(true);
+    // Online service: remove its temporary files.
+    if (eerste) emit EerstePaint();
+}
+
+void TfmHoofdScherm::closeEvent(QCloseEvent* event) {
+    ui::Guard([this] { FormClose(); });
+    event->accept();
+}
+
+void TfmHoofdScherm::FormClose() {
+    // Online service: keep the five newest automatic backups.
+    databaseOk_ = OpenDatabase();
+    // Online service: with the data in order, the daily automatic backup and
+    // the reminder of a due cloud backup, under the notice window.
+    if (!settings_->Save()) ui::ShowMessage(settings_->LastError());
+    // Online service: remove its temporary files.
+}
+
+bool TfmHoofdScherm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnFotoRuimte_ && event->type() == QEvent::Resize && pnStandaardFoto_->isVisible() &&
+        !fotoGrootte_.isEmpty())
+        PlaatsStandaardFoto();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmHoofdScherm::Info2Click() {
+    TAboutBox box(this);
+    ui::ShowModal(&box);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "core/Edition.h"
+#include "core/Editie.h"
+#include "core/LocalCfg.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TSettingsFile;
+
+namespace ui {
+class DBGrid;
+}
+
+// The main window: menu bar, tool bar, status bar, the open-diary panel and
+// the owner's start photo. It is also where the rest of the program asks
+// the facts of this run: the edition, the start folder, the owner's
+// identity, the settings store, the data location and the window sizes.
+class TfmHoofdScherm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Chooses the edition from the marker files of the current folder (the
+    // start folder), sets menus and texts for it, opens "Settings.cfg",
+    // reads "Local.cfg" and fixes the data location. Without an edition
+    // marker it says so and asks the program to end.
+    explicit TfmHoofdScherm(QWidget* parent = nullptr);
+    ~TfmHoofdScherm() override;
+
+    // ---- Edition --------------------------------------------------------
+    Edition GetEdition() const { return edition_; }
+    bool IsEditieNL() const { return edition_ == Edition::NL; }
+    bool IsEditieBE() const { return IsBelgian(edition_); }
+    bool IsEditieBENL() const { return edition_ == Edition::BENL; }
+    bool IsEditieBEFR() const { return edition_ == Edition::BEFR; }
+    bool IsEditieDE() const { return edition_ == Edition::DE; }
+    bool IsEditieFR() const { return edition_ == Edition::FR; }
+    bool IsEditieSP() const { return edition_ == Edition::SP; }
+    bool IsEditieEN() const { return edition_ == Edition::EN; }
+    bool IsEditieHU() const { return edition_ == Edition::HU; }
+    bool IsEditiePL() const { return edition_ == Edition::PL; }
+    bool IsEditieSK() const { return edition_ == Edition::SK; }
+    // An edition marker was found.
+    bool IsEditieGevonden() const { return found_; }
+    // Pedigrees are printed by the program itself (always so here).
+    bool IsNTPlatform() const { return ntPlatform_; }
+    // The character set of the window font: 238 East European, 1 default.
+    int GetFontCharset() const { return fontCharset_; }
+
+    // ---- Start folder ---------------------------------------------------
+    const QString& GetStartFolder() const { return startFolder_; }
+    // Makes the start folder current again, after anything that may have
+    // changed the current folder.
+    void RestoreStartFolder() const;
+
+    // ---- Owner (from the settings store) ---------------------------------
+    QString GetEigenaarNaam() const;  // at most 25 characters
+    QString GetLidnummer() const;     // at most 8
+    QString GetKlantnummer() const;   // at most 12
+
+    // ---- Settings store ---------------------------------------------------
+    TSettingsFile* SettingsFile() const { return settings_.get(); }
+
+    // ---- Window sizes ----------------------------------------------------
+    const QString& GetMainWindowState() const { return cfg_.mainWindowState; }
+    int GetMainWidth() const { return cfg_.mainWidth; }
+    int GetMainHeight() const { return cfg_.mainHeight; }
+    const QString& GetPigeonWindowState() const { return cfg_.pigeonWindowState; }
+    void SetPigeonWindowState(const QString& state) { cfg_.pigeonWindowState = state; }
+    int GetPigeonWindowWidth() const { return cfg_.pigeonWindowWidth; }
+    void SetPigeonWindowWidth(int width) { cfg_.pigeonWindowWidth = width; }
+    int GetPigeonWindowHeight() const { return cfg_.pigeonWindowHeight; }
+    void SetPigeonWindowHeight(int height) { cfg_.pigeonWindowHeight = height; }
+
+    // ---- Data location and start checks -----------------------------------
+    const QString& GetDatabaseLocation() const { return cfg_.databaseLocation; }
+    // "Pluvak9.cfg" in the data folder: proves that the data lies there.
+    const QString& GetMarkerPath() const { return markerPath_; }
+    void LoadLocalCfg(const QString& fileName);
+    void SaveLocalCfg(const QString& fileName);
+    bool OpenDatabase();
+    void ReopenDatabase();
+    void EnableMenus(bool ok);
+    void ShowStandaardFoto();
+    void CheckStartStatus();
+    bool IsDatabaseOk() const { return databaseOk_; }
+    // The next paint checks and opens the data again.
+    void SetHercontrole() { recheckPending_ = true; }
+
+    // Where the owner's default picture comes from (the owner table's
+    // picture field once the data module is there).
+    void SetStandaardAfbeeldingBron(std::function<QString()> bron) { standaardAfbeelding_ = std::move(bron); }
+
+    // Applies the stored window state and size and shows the window: normal
+    // only with state "0", maximized otherwise.
+    void FormShow();
+
+    // ---- Components by name ---------------------------------------------------
+    // A menu item or a submenu's item by its name; nullptr when unknown.
+    QAction* MenuItem(const QString& name) const;
+    // The item and every menu above it are visible.
+    bool IsMenuItemReachable(const QString& name) const;
+    // Every menu item's name, top menus first, in menu order.
+    const QStringList& MenuItemNames() const { return menuNames_; }
+    QToolButton* ToolButton(const QString& name) const;
+    QString StatusPanel(int index) const;
+    void SetStatusPanel(int index, const QString& text);
+
+signals:
+    // The window has been painted for the first time; its checks follow.
+    void EersteTekening();
+    // After the first paint has run its checks.
+    void EerstePaint();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildPanels();
+    void FormCreate();
+    void DetectNTPlatform();
+    void Construct();
+    void FixDatabaseLocation();
+    void FormPaint();
+    void FormClose();
+    void EnableToolButtons(bool ok);
+    QString WindowStateText() const;
+    void PlaatsStandaardFoto();
+    void Info2Click();
+
+    // Edition
+    Edition edition_ = Edition::None;
+    core::EditieMarkers markers_;
+    bool found_ = false;
+    bool ntPlatform_ = true;
+    int fontCharset_ = 1;
+
+    // Start folder, settings, workstation
+    QString startFolder_;
+    std::unique_ptr<TSettingsFile> settings_;
+    core::LocalCfg cfg_;
+    bool localCfgReadFailed_ = false;
+    QStringList localCfgRegels_;  // what the file holds, as last read or written
+    QString markerPath_;
+
+    // Start checks
+    bool databaseOk_ = false;
+    bool recheckPending_ = true;
+    bool firstPaintPending_ = true;
+    bool kleurenTabelOk_ = false;
+    bool duivenAanwezig_ = false;
+    bool onlineStartGedaan_ = false;
+    bool paintQueued_ = false;
+    bool getekend_ = false;
+    bool shown_ = false;
+
+    // Components
+    QHash<QString, QAction*> menuItems_;
+    QHash<QString, QString> menuParent_;
+    QStringList menuNames_;
+    QToolBar* toolBar1_ = nullptr;
+    QHash<QString, QToolButton*> toolButtons_;
+    QList<QLabel*> statusPanels_;
+    QWidget* pnDagboek_ = nullptr;
+    QLabel* lbOpenstaandeDagboekItems_ = nullptr;
+    ui::DBGrid* dbgridDagboek_ = nullptr;
+    QWidget* pnFotoRuimte_ = nullptr;
+    QWidget* pnStandaardFoto_ = nullptr;
+    QLabel* imStandaardFoto_ = nullptr;
+    QString fotoBestand_;
+    QSize fotoGrootte_;
+    std::function<QString()> standaardAfbeelding_;
+};
+
+extern TfmHoofdScherm* fmHoofdScherm;
