@@ -130,8 +130,18 @@ QString RingToText(const QString& organ, const QString& jaar, const QString& rin
         y -= 1900;
     else if (y >= 100)
         y = 0;
-    QString tekst = organ.isEmpty() ? QString() : organ + u'-';
-    return tekst + TweeCijfers(int(y)) + u'-' + ring;
+    // y now lies from 0 to 99.
+    QString tekst;
+    tekst.reserve(organ.size() + ring.size() + 4);
+    if (!organ.isEmpty()) {
+        tekst += organ;
+        tekst += u'-';
+    }
+    tekst += QChar(u'0' + int(y / 10));
+    tekst += QChar(u'0' + int(y % 10));
+    tekst += u'-';
+    tekst += ring;
+    return tekst;
 }
 
 QString RingToPrintText(const QString& land, const QString& organ, const QString& jaar,

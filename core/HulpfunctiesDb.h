@@ -39,4 +39,51 @@ bool FindKweekRonde(const QString& jaar, const QString& baknr, const QString& ko
 // tbDuifCods.
 bool DuifcodeExists(const QString& code);
 
+// ---- Opening and closing all tables -------------------------------------------------------
+
+// The status bar of the main window, as far as the opening of the tables
+// uses it. The main window installs itself.
+class StatusBalk {
+public:
+    virtual ~StatusBalk() = default;
+    virtual void SetPanelText(int panel, const QString& tekst) = 0;
+    virtual void Repaint() = 0;
+};
+StatusBalk* SetStatusBalk(StatusBalk* balk);  // returns the one in use
+
+// Gives the datasets of the data location the folder ("" = the current
+// folder), upgrades an outdated owner table and opens the datasets step by
+// step, each step's number in status panel 0. A table that cannot be opened
+// fails the step with the table layer's error naming the file; the datasets
+// of the later steps stay closed and the panel keeps the step's number.
+// A missing work table is made empty on its way.
+void OpenAllTables(const QString& locatie);
+// Closes the datasets of the data location and the work tables but the
+// print list and the sales selection.
+void CloseAllTables();
+// Switches the data sources together (not those of tbDuiven2, tbPlaatsen and tbPrintList).
+void EnableDataSources(bool aan);
+// True when the marker file exists; otherwise "Pad naar database niet
+// gevonden!" with the caption "Netwerk fout".
+bool CheckDatabasePad(const QString& pad);
+// Brings an owner table without the field Extra2 to the current layout,
+// keeping its rows (the old table is kept as "~Eigenaar.db"), and merges a
+// row keyed "" into the owner record "E1". When the empty template cannot
+// be unpacked or its rows cannot all be copied, the old table goes back
+// under its own name, the user is told what failed, and the result is false.
+bool UpgradeEigenaarTabel(const QString& locatie);
+// False (and the table files removed) when "WHZBTot.db" in the current
+// folder cannot be opened; otherwise whether it has the field "Cat12".
+bool CheckWHZBTotaal();
+// Unpacks "VerAfd" + naam + ".cfg" from "EmptFil.Res" into the current folder.
+bool ExtractVerAfdCfg(const QString& naam);
+
+// ---- Work tables made anew ---------------------------------------------------------------
+// Both leave their datasets closed; a file that is still open elsewhere fails.
+void RecreateDuifSel();
+void RecreateNakomel();
+
+// The archive of empty tables in the start folder.
+QString EmptFilRes();
+
 }  // namespace core

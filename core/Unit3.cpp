@@ -278,9 +278,13 @@ void TDM::SetupVluchten() {
 
     // Results. The cursor that the results screens edit carries the ranges of the per-level fields.
     Declareer(tbPrestats, "PRESTATS.DB", {}, [](db::FieldDef& f) {
-        if (f.name.startsWith("Prijs(")) f.minValue = 0, f.maxValue = 9999;
-        else if (f.name.startsWith("Punten(")) f.minValue = 0.0, f.maxValue = 99999.99;
-        else if (f.name.startsWith("PresPunten(")) f.minValue = 0, f.maxValue = 10;
+        auto bereik = [&f](const QVariant& min, const QVariant& max) {
+            f.minValue = min;
+            f.maxValue = max;
+        };
+        if (f.name.startsWith("Prijs(")) bereik(0, 9999);
+        else if (f.name.startsWith("Punten(")) bereik(0.0, 99999.99);
+        else if (f.name.startsWith("PresPunten(")) bereik(0, 10);
     });
     Declareer(tbPrestatsD, "PRESTATS.DB");
     Declareer(tbPrestatsD2, "PRESTATS.DB");

@@ -331,3 +331,55 @@ TEST_F(DataModuleFixture, AMissingWorkTableIsMadeWhenItIsFirstOpened) {
     db::TableFile::Remove("", "Plaatsen.db");
     EXPECT_THROW(dm->tbPlaatsen.Open(), db::DbError);
 }
+
+// ---- Field rules: errors of datasets without a post-error rule reach the caller ----------
+
+struct RegelGeval {
+    const char* dataset;
+    std::vector<std::pair<const char*, QString>> waarden;
+    int code;  // 0: posted
+};
+
+class VeldRegels : public DataModuleFixture, public ::testing::WithParamInterface<RegelGeval> {};
+
+TEST_P(VeldRegels, AreCheckedBeforeThePost) {
+    const auto& c = GetParam();
+    Dataset& ds = *dm->FindDataset(c.dataset);
+    ds.Open();
+    ds.Insert();
+    for (const auto& [veld, waarde] : c.waarden) ds.FieldByName(veld).SetAsString(waarde);
+    try {
+        ds.Post();
+        EXPECT_EQ(c.code, 0) << "posted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Code(), c.code) << e.Message().toStdString();
+        EXPECT_EQ(ds.State(), db::DsState::Insert);
+        ds.Cancel();
+    }
+    Dataset tabel;
+    tabel.SetTableName(ds.TableName());
+    tabel.Open();
+    EXPECT_EQ(tabel.RecordCount(), c.code == 0 ? 1 : 0);
+    EXPECT_TRUE(meldingen.Lijst().empty());
+}
+
+const std::pair<const char*, QString> kResultaat[] = {
+    {"DuifJaar", "2021"}, {"DuifRing", "1"}, {"Vluchtdatum", "01-05-2021"}, {"Vluchtcode", "A"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Gevallen, VeldRegels,
+    ::testing::Values(
+        RegelGeval{"tbVluchten", {{"Vluchtcode", "A"}}, db::RequiredError},
+        RegelGeval{"tbVluchten", {{"Vluchtdatum", "01-05-2021"}, {"AantalDuiven(12)", "100000"}}, db::MaxValueError},
+        RegelGeval{"tbVluchten", {{"Vluchtdatum", "01-05-2021"}, {"AantalDuiven(1)", "-1"}}, db::MinValueError},
+        RegelGeval{"tbVluchten", {{"Vluchtdatum", "01-05-2021"}, {"AantalDuiven(16)", "99999"}}, 0},
+        RegelGeval{"tbKweekOpSl1", {{"Jaar", "2021"}, {"Baknr", "0101"}, {"Koppelnr", "1"}}, db::RequiredError},
+        RegelGeval{"tbPrestats", {kResultaat[0], kResultaat[1], kResultaat[2], kResultaat[3], {"Prijs(3)", "10000"}}, db::MaxValueError},
+        RegelGeval{"tbPrestats", {kResultaat[0], kResultaat[1], kResultaat[2], kResultaat[3], {"Punten(9)", "100000"}}, db::MaxValueError},
+        RegelGeval{"tbPrestats", {kResultaat[0], kResultaat[1], kResultaat[2], kResultaat[3], {"PresPunten(16)", "11"}}, db::MaxValueError},
+        RegelGeval{"tbPrestats",
+                   {kResultaat[0], kResultaat[1], kResultaat[2], kResultaat[3], {"Prijs(3)", "9999"}, {"Punten(9)", "99999,99"},
+                    {"PresPunten(16)", "10"}},
+                   0},
+        // Only the results screens' cursor carries the per-level ranges.
+        RegelGeval{"tbPrest", {kResultaat[0], kResultaat[1], kResultaat[2], kResultaat[3], {"Prijs(3)", "10000"}}, 0}));

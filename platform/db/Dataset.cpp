@@ -9,11 +9,6 @@ namespace db {
 
 namespace {
 
-// Rows read together in one statement when a cursor walks its view: the
-// table file is locked once per block instead of once per row.
-constexpr int kBlockRows = 64;
-constexpr size_t kCacheLimit = 8192;
-
 const QVariant& NullValue() {
     static const QVariant v;
     return v;
@@ -83,11 +78,13 @@ void Dataset::CheckActive() const {
 // ---- Configuration ---------------------------------------------------------------
 
 void Dataset::SetDatabaseName(const QString& folder) {
+    if (folder == folder_) return;
     if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
     folder_ = folder;
 }
 
 void Dataset::SetTableName(const QString& fileName) {
+    if (fileName == tableName_) return;
     if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
     tableName_ = fileName;
 }
@@ -248,24 +245,17 @@ void Dataset::BindFieldsToFile() {
     for (auto& f : others) bound.push_back(std::move(f));
     fields_ = std::move(bound);
     AssignBufferIndexes();
+    storedColumns_ = StoredColumns();
+    storedTypes_.clear();
+    for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
 }
 
 void Dataset::AssignBufferIndexes() {
+    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->bufferIndex = int(i);
     byName_.clear();
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        fields_[i]->bufferIndex = int(i);
-        byName_.insert(fields_[i]->FieldName(), fields_[i].get());
-        byName_.insert(fields_[i]->FieldName().toCaseFolded(), fields_[i].get());
-    }
+    lookupGroups_.clear();
+    block_.clear();
     cur_ = BlankRecord();
-    QStringList names;
-    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
-    fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(','));
-    QStringList marks;
-    for (int i = 0; i < kBlockRows; ++i) marks << QStringLiteral("?");
-    blockSql_ = QStringLiteral("SELECT rowid%1%2 FROM data WHERE rowid IN (%3)")
-                    .arg(names.isEmpty() ? QString() : QStringLiteral(","), names.join(','), marks.join(','));
-    rowCache_.clear();
 }
 
 std::vector<QVariant> Dataset::BlankRecord() const {
@@ -293,12 +283,6 @@ void Dataset::OpenCommon() {
     for (const auto& f : index_.fields)
         if (!def.Field(f))
             throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f, def.fileName), FilePath());
-    orderCols_ = ComputeOrderColumns();
-    orderBy_.clear();
-    orderBy_ = OrderBy();
-    QStringList names;
-    for (const auto& c : OrderColumns()) names << QuoteIdent(c.column);
-    keySql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(','));
 }
 
 void Dataset::Open() {
@@ -346,7 +330,7 @@ void Dataset::Close() {
 
 // ---- The view -------------------------------------------------------------------
 
-std::vector<Dataset::OrderCol> Dataset::ComputeOrderColumns() const {
+std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
     std::vector<OrderCol> cols;
     const TableDef& def = FileDef();
     for (const auto& name : index_.fields) {
@@ -357,7 +341,6 @@ std::vector<Dataset::OrderCol> Dataset::ComputeOrderColumns() const {
 }
 
 QString Dataset::OrderBy() const {
-    if (!orderBy_.isEmpty()) return orderBy_;
     QStringList parts;
     for (const auto& c : OrderColumns())
         parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
@@ -387,7 +370,7 @@ QVariantList Dataset::MasterValues() const {
 
 void Dataset::BuildWhere(QString& where, QVariantList& params) const {
     QStringList conds;
-    const auto& cols = OrderColumns();
+    const auto cols = OrderColumns();
     auto colExpr = [&](size_t i) { return QuoteIdent(cols[i].column); };
     auto collate = [&](size_t i) { return cols[i].nocase ? QStringLiteral(" COLLATE NOCASE") : QString(); };
     if (master_) {
@@ -505,7 +488,7 @@ void Dataset::LoadView(std::vector<qint64>& rowids) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
+    Stmt s = file_->Read(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
     s.BindAll(params);
     while (s.Step()) rowids.push_back(s.Int64(0));
 }
@@ -516,11 +499,13 @@ bool Dataset::SourceStale() {
 }
 
 void Dataset::Freshen() {
+    ReadScope scope;
     if (!SourceStale()) return;
     if (!ApplyChanges()) RebuildView();
 }
 
 void Dataset::RebuildView() {
+    ReadScope scope;
     if (file_) file_->Sync();
     std::vector<qint64> rows;
     rows.reserve(view_.size());
@@ -566,7 +551,7 @@ bool Dataset::Qualifies(qint64 rowid) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Prepare(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
+    Stmt s = file_->Read(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
     s.Bind(1, rowid);
     for (int i = 0; i < params.size(); ++i) s.Bind(i + 2, params[i]);
     const bool there = s.Step();
@@ -575,10 +560,12 @@ bool Dataset::Qualifies(qint64 rowid) {
 }
 
 std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
-    const auto& cols = OrderColumns();
+    const auto cols = OrderColumns();
     std::vector<QVariant> key;
     if (cols.empty()) return key;
-    Stmt s = file_->Prepare(keySql_);
+    QStringList names;
+    for (const auto& c : cols) names << QuoteIdent(c.column);
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
     s.Bind(1, rowid);
     if (s.Step())
         for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
@@ -588,7 +575,7 @@ std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
 }
 
 int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const {
-    const auto& cols = OrderColumns();
+    const auto cols = OrderColumns();
     const size_t n = std::min({a.size(), b.size(), cols.size()});
     for (size_t i = 0; i < n; ++i) {
         int c = CompareStored(a[i], b[i], cols[i].nocase);
@@ -661,58 +648,79 @@ int Dataset::PosOf(qint64 rowid) {
     return it == posMap_.end() ? -1 : it->second;
 }
 
+QString Dataset::StoredColumns() const {
+    QStringList names;
+    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
+    return names.isEmpty() ? QStringLiteral("NULL") : names.join(',');
+}
+
+void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
+    for (int i = 0; i < storedCount_; ++i) {
+        const FieldType t = storedTypes_[size_t(i)];
+        QVariant v = s.Column(firstColumn + i);
+        if (IsTextType(t))
+            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
+        else
+            buf[size_t(i)] = FromStorage(t, v);
+    }
+}
+
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
-    Stmt s = file_->Prepare(fetchSql_);
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_));
     s.Bind(1, rowid);
     if (!s.Step()) return false;
     buf.resize(fields_.size());
-    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = FromStorage(fields_[size_t(i)]->DataType(), s.Column(i));
+    ReadStored(s, 0, buf);
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
     return true;
 }
 
-bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, Fetch how) {
+// Reading in order fetches the rows of the view in blocks: one statement for
+// a block of rows, kept until the file changes.
+bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
     const qint64 rowid = view_[size_t(pos)];
-    if (!file_ || how == Fetch::Fresh) return FetchStored(rowid, buf);
-    if (cacheGen_ != file_->Generation() || rowCache_.size() > kCacheLimit) {
-        rowCache_.clear();
-        cacheGen_ = file_->Generation();
+    if (!file_) return FetchStored(rowid, buf);
+    if (blockGen_ != file_->Generation()) {
+        block_.clear();
+        blockGen_ = file_->Generation();
     }
-    auto it = rowCache_.find(rowid);
-    if (it == rowCache_.end() && how == Fetch::Single) return FetchStored(rowid, buf);
-    if (it == rowCache_.end()) {
-        // Read the block around this row in the direction of travel.
-        const int n = int(view_.size());
-        int from = pos < pos_ ? std::max(0, pos - kBlockRows + 1) : pos;
-        const int to = std::min(n, from + kBlockRows);
-        Stmt st = file_->Prepare(blockSql_);
-        int b = 1;
-        for (int p = from; p < to; ++p) st.Bind(b++, view_[size_t(p)]);
-        for (; b <= kBlockRows; ++b) st.Bind(b, qint64(-1));
-        while (st.Step()) {
+    auto it = block_.find(rowid);
+    if (it == block_.end()) {
+        if (!newBlock) return FetchStored(rowid, buf);
+        constexpr int kBlock = 64;
+        block_.clear();
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
+        Stmt s = file_->Read(QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks));
+        const int start = pos / kBlock * kBlock;
+        for (int i = 0; i < kBlock; ++i)
+            s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
+        while (s.Step()) {
             std::vector<QVariant> row(static_cast<size_t>(storedCount_));
-            for (int i = 0; i < storedCount_; ++i) row[size_t(i)] = FromStorage(fields_[size_t(i)]->DataType(), st.Column(i + 1));
-            rowCache_[st.Int64(0)] = std::move(row);
+            ReadStored(s, 1, row);
+            block_.emplace(s.Int64(0), std::move(row));
         }
-        it = rowCache_.find(rowid);
-        if (it == rowCache_.end()) return false;
+        it = block_.find(rowid);
+        if (it == block_.end()) return false;
+    }
+    if (consume) {
+        // Read in order, a record is taken once.
+        buf = std::move(it->second);
+        block_.erase(it);
+    } else {
+        buf.assign(it->second.begin(), it->second.end());
     }
     buf.resize(fields_.size());
-    std::copy(it->second.begin(), it->second.end(), buf.begin());
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
     return true;
 }
 
-bool Dataset::LoadCurrent(Fetch how) {
+bool Dataset::LoadCurrent(bool inOrder) {
     if (pos_ < 0 || pos_ >= int(view_.size())) return false;
+    ReadScope scope;
     const qint64 rowid = view_[size_t(pos_)];
-    std::vector<QVariant> buf;
-    buf.swap(cur_);
-    const bool ok = FetchAt(pos_, buf, how);
-    if (!ok) {
-        buf.swap(cur_);
-        return false;
-    }
+    std::vector<QVariant> buf;  // FetchAt fills every place
+    if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
     CalcFields(buf);
     cur_.swap(buf);
     calcPending_ = false;
@@ -728,26 +736,34 @@ void Dataset::SetEmptyPosition() {
 }
 
 void Dataset::MoveToPos(int p) {
+    if (PlaceAt(p)) Moved();
+    else Notify(DataEvent::RecordChange);
+}
+
+bool Dataset::PlaceAt(int p) {
+    ReadScope scope;
     if (view_.empty()) {
         SetEmptyPosition();
-        Notify(DataEvent::RecordChange);
-        return;
+        return false;
     }
+    // A step to the next or previous record reads on in blocks.
     const int target = std::clamp(p, 0, int(view_.size()) - 1);
-    // A walk through the view reads ahead; a jump reads one row.
-    const Fetch how = (pos_ >= 0 && std::abs(target - pos_) == 1) ? Fetch::Block : Fetch::Single;
+    const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
     pos_ = target;
-    if (!LoadCurrent(how)) {
+    if (!LoadCurrent(inOrder)) {
         // The record went away under us: reread the view and take the nearest.
         RebuildView();
         if (view_.empty()) {
             SetEmptyPosition();
-            Notify(DataEvent::RecordChange);
-            return;
+            return false;
         }
         pos_ = std::clamp(p, 0, int(view_.size()) - 1);
         if (!LoadCurrent()) SetEmptyPosition();
     }
+    return true;
+}
+
+void Dataset::Moved() {
     bof_ = eof_ = false;
     Notify(DataEvent::RecordChange);
     if (AfterScroll) AfterScroll(*this);
@@ -762,18 +778,39 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
     state_ = DsState::CalcFields;
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
     try {
-        if (OnCalcFields) OnCalcFields(*this);
-        for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) {
-            Field& f = *fields_[i];
-            if (f.Kind() != FieldKind::Lookup || !f.lookupDataSet || !f.lookupDataSet->Active()) continue;
+        // Lookup fields first, so the calculation can use them; one search
+        // per lookup dataset and key for all fields it fills.
+        if (lookupGroups_.empty())
+            for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) {
+                const Field& f = *fields_[i];
+                if (f.Kind() != FieldKind::Lookup || !f.lookupDataSet) continue;
+                auto same = [&](const std::vector<size_t>& g) {
+                    const Field& o = *fields_[g.front()];
+                    return o.lookupDataSet == f.lookupDataSet && o.keyFields == f.keyFields && o.lookupKeyFields == f.lookupKeyFields;
+                };
+                auto g = std::find_if(lookupGroups_.begin(), lookupGroups_.end(), same);
+                if (g == lookupGroups_.end()) lookupGroups_.push_back({i});
+                else g->push_back(i);
+            }
+        for (const auto& group : lookupGroups_) {
+            const Field& first = *fields_[group.front()];
+            if (!first.lookupDataSet->Active()) continue;
             QVariantList keys;
-            for (const auto& k : SplitNames(f.keyFields)) {
+            for (const auto& k : SplitNames(first.keyFields)) {
                 Field* kf = FindField(k);
                 keys << (kf ? kf->Value() : QVariant());
             }
-            const QVariant v = f.lookupDataSet->Lookup(f.lookupKeyFields, keys, f.lookupResultField);
-            buf[i] = v.isNull() ? QVariant() : f.Convert(v);
+            QStringList results;
+            for (size_t i : group) results << fields_[i]->lookupResultField;
+            const QVariant v = first.lookupDataSet->Lookup(first.lookupKeyFields, keys, results.join(';'));
+            if (v.isNull()) continue;
+            const QVariantList values = group.size() == 1 ? QVariantList{v} : v.toList();
+            for (size_t j = 0; j < group.size() && j < size_t(values.size()); ++j) {
+                Field& f = *fields_[group[j]];
+                buf[group[j]] = values[qsizetype(j)].isNull() ? QVariant() : f.Convert(values[qsizetype(j)]);
+            }
         }
+        if (OnCalcFields) OnCalcFields(*this);
     } catch (const std::exception&) {
         // A calculation that fails leaves its fields blank.
     }
@@ -786,8 +823,14 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
 void Dataset::First() {
     CheckActive();
     CheckBrowseMode();
-    Freshen();
-    MoveToPos(0);
+    bool placed = false;
+    {
+        ReadScope scope;
+        Freshen();
+        placed = PlaceAt(0);
+    }
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
     bof_ = true;
     if (view_.empty()) eof_ = true;
 }
@@ -905,7 +948,7 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
     QVariantList params;
     BuildWhere(where, params);
     QStringList conds;
-    const auto& order = OrderColumns();
+    const auto order = OrderColumns();
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef* fd = FileDef().Field(fields[i]);
         if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(fields[i], FileDef().fileName));
@@ -930,28 +973,11 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
                             .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")),
                                  OrderBy())
                             .arg(limit);
-    Stmt s = file_->Prepare(sql);
+    Stmt s = file_->Read(sql);
     s.BindAll(params);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
     return out;
-}
-
-bool Dataset::GotoFirstOf(const QList<qint64>& rowids) {
-    // The first candidate in this cursor's order that it shows; a cursor
-    // that has not seen the latest posts catches up first.
-    for (qint64 r : rowids) {
-        int p = PosOf(r);
-        if (p < 0 && SourceStale()) {
-            Freshen();
-            p = PosOf(r);
-        }
-        if (p >= 0) {
-            MoveToPos(p);
-            return true;
-        }
-    }
-    return false;
 }
 
 bool Dataset::FindKey(const QVariantList& values) {
@@ -960,13 +986,35 @@ bool Dataset::FindKey(const QVariantList& values) {
     const QStringList fields = IndexFields();
     if (values.size() > fields.size() || fields.isEmpty())
         throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    const QList<qint64> cands = Candidates(fields.mid(0, int(values.size())), values, {}, 64);
-    return GotoFirstOf(cands);
+    return GoToFirstOf(fields.mid(0, int(values.size())), values, {});
+}
+
+bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
+    bool placed = false;
+    {
+        ReadScope scope;
+        const QList<qint64> cands = Candidates(fields, values, opts, 64);
+        int p = -1;
+        for (qint64 r : cands) {
+            p = PosOf(r);
+            if (p < 0 && SourceStale()) {
+                Freshen();
+                p = PosOf(r);
+            }
+            if (p >= 0) break;
+        }
+        if (p < 0) return false;
+        placed = PlaceAt(p);
+    }
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
+    return true;
 }
 
 void Dataset::FindNearest(const QVariantList& values) {
     CheckActive();
     CheckBrowseMode();
+    ReadScope scope;
     Freshen();
     const QStringList fields = IndexFields();
     std::vector<QVariant> key;
@@ -1054,12 +1102,12 @@ void Dataset::CancelRange() {
 bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
     CheckActive();
     CheckBrowseMode();
-    const QList<qint64> cands = Candidates(SplitNames(fields), values, opts, 64);
-    return GotoFirstOf(cands);
+    return GoToFirstOf(SplitNames(fields), values, opts);
 }
 
 QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
     CheckActive();
+    ReadScope scope;
     const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
     if (cands.isEmpty()) return {};
     const QStringList names = SplitNames(resultFields);
@@ -1071,7 +1119,7 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, c
         cols << QuoteIdent(fd->name);
         types.push_back(fd->type);
     }
-    Stmt s = file_->Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
+    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
     s.Bind(1, cands.front());
     if (!s.Step()) return {};
     if (names.size() == 1) return FromStorage(types[0], s.Column(0));
@@ -1162,7 +1210,7 @@ void Dataset::Edit() {
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
-    if (!LoadCurrent(Fetch::Fresh))
+    if (!LoadCurrent())
         throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
     state_ = DsState::Edit;
     modified_ = false;
@@ -1285,6 +1333,12 @@ void Dataset::Delete() {
 // ---- Fields --------------------------------------------------------------------------
 
 Field* Dataset::FindField(const QString& name) const {
+    if (byName_.isEmpty() && !fields_.empty()) {
+        for (const auto& f : fields_) {
+            byName_.insert(f->FieldName(), f.get());
+            byName_.insert(f->FieldName().toCaseFolded(), f.get());
+        }
+    }
     if (Field* f = byName_.value(name)) return f;
     return byName_.value(name.toCaseFolded());
 }
@@ -1361,8 +1415,15 @@ void Dataset::Notify(DataEvent e, Field* f) {
 void Dataset::MasterChanged() {
     if (!Active()) return;
     if (state_ == DsState::Edit || state_ == DsState::Insert) CheckBrowseMode();
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    bool placed = false;
+    {
+        ReadScope scope;
+        RebuildView();
+        if (view_.empty()) SetEmptyPosition();
+        else placed = PlaceAt(0);
+    }
+    if (placed) Moved();
+    else if (!view_.empty()) Notify(DataEvent::RecordChange);
     bof_ = true;
     Notify(DataEvent::DataSetChange);
 }
@@ -1377,8 +1438,9 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
         values = cur_;
         return true;
     }
-    std::vector<QVariant> buf;
-    if (!FetchAt(pos, buf, Fetch::Block)) return false;
+    ReadScope scope;
+    std::vector<QVariant> buf = BlankRecord();
+    if (!FetchAt(pos, buf, true, false)) return false;
     CalcFields(buf);
     values.swap(buf);
     return true;

@@ -4,9 +4,9 @@
 // state. Several datasets may work on one file; each sees the others' posts
 // after a refresh or a new lookup.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QHash>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -22,6 +22,7 @@
 namespace db {
 
 class TableFile;
+class Stmt;
 
 enum class DsState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 enum class DataAction { Fail, Abort, Retry };
@@ -187,9 +188,7 @@ private:
     void BindFieldsToFile();
     void AssignBufferIndexes();
     std::vector<QVariant> BlankRecord() const;
-    const std::vector<OrderCol>& OrderColumns() const { return orderCols_; }
-    std::vector<OrderCol> ComputeOrderColumns() const;
-    std::vector<OrderCol> orderCols_;
+    std::vector<OrderCol> OrderColumns() const;
     QString OrderBy() const;
     void BuildWhere(QString& where, QVariantList& params) const;
     void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
@@ -204,10 +203,16 @@ private:
         posValid_ = false;
         posLookups_ = 0;
     }
-    enum class Fetch { Single, Block, Fresh };
-    bool LoadCurrent(Fetch how = Fetch::Single);
-    bool FetchAt(int pos, std::vector<QVariant>& buf, Fetch how);
+    bool LoadCurrent(bool inOrder = false);
+    // The stored values of the record at pos: from the block read last while
+    // the file is unchanged, else a new block when newBlock, else that record alone.
+    bool FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume);
+    void ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const;
+    QString StoredColumns() const;
     void MoveToPos(int p);
+    bool PlaceAt(int p);  // positions and reads; false when the view is empty
+    bool GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts);
+    void Moved();         // tells the controls and runs AfterScroll
     void SetEmptyPosition();
     void CalcFields(std::vector<QVariant>& buf);
     bool PassesCallbackFilter(qint64 rowid);
@@ -216,7 +221,6 @@ private:
     void MasterChanged();
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
-    bool GotoFirstOf(const QList<qint64>& rowids);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
 
     QString name_;
@@ -245,12 +249,14 @@ private:
     int disableCount_ = 0;
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
-    bool calcPending_ = false;  // the current record's calculated fields wait for a read
-    QString fetchSql_, blockSql_, orderBy_, keySql_;
-    std::unordered_map<qint64, std::vector<QVariant>> rowCache_;
-    uint64_t cacheGen_ = 0;
-    QHash<QString, Field*> byName_;
     std::unordered_map<const Field*, FieldDef> persistent_;
+    bool calcPending_ = false;  // the current record's calculated fields wait for a read
+    mutable QHash<QString, Field*> byName_;  // built on first use after the fields change
+    QString storedColumns_;
+    std::vector<FieldType> storedTypes_;
+    std::vector<std::vector<size_t>> lookupGroups_;
+    std::unordered_map<qint64, std::vector<QVariant>> block_;
+    uint64_t blockGen_ = 0;
 };
 
 // Runs work on several datasets as one transaction per table file: all or

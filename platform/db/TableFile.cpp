@@ -8,11 +8,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <map>
 
 namespace db {
 
 namespace {
+
+int& ReadDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+std::vector<TableFile*>& Readers() {
+    static std::vector<TableFile*> readers;
+    return readers;
+}
 
 std::map<QString, std::weak_ptr<TableFile>>& Registry() {
     static std::map<QString, std::weak_ptr<TableFile>> registry;
@@ -137,7 +148,8 @@ QVariant Stmt::Column(int i) const {
         case SQLITE_NULL: return QVariant();
         default: {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(st_, i)));
+            const int n = sqlite3_column_bytes(st_, i);
+            return QVariant(n == 0 ? QString() : QString::fromUtf8(t, n));
         }
     }
 }
@@ -145,11 +157,22 @@ QVariant Stmt::Column(int i) const {
 qint64 Stmt::Int64(int i) const { return sqlite3_column_int64(st_, i); }
 bool Stmt::IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
 
+// ---- ReadScope ------------------------------------------------------------
+
+ReadScope::ReadScope() { ++ReadDepth(); }
+
+ReadScope::~ReadScope() {
+    if (--ReadDepth() > 0) return;
+    const std::vector<TableFile*> open = Readers();
+    for (TableFile* f : open) f->EndRead();
+}
+
 // ---- TableFile ------------------------------------------------------------
 
 TableFile::TableFile(const QString& path) : path_(path) {}
 
 TableFile::~TableFile() {
+    EndRead();
     for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
     auto& reg = Registry();
@@ -198,7 +221,8 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 }
 
 void TableFile::OpenConnection() {
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // Each connection is used from the user-interface thread only.
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet geopend worden"));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
@@ -285,12 +309,30 @@ Stmt TableFile::Prepare(const QString& sql) {
     return Stmt(db_, st, path_);
 }
 
+Stmt TableFile::Read(const QString& sql) {
+    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(db_, QStringLiteral("BEGIN")) == SQLITE_OK) {
+        readTx_ = true;
+        Readers().push_back(this);
+    }
+    return Prepare(sql);
+}
+
+void TableFile::EndRead() {
+    if (!readTx_) return;
+    readTx_ = false;
+    auto& r = Readers();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    if (ExecRaw(db_, QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(db_, QStringLiteral("ROLLBACK"));
+}
+
 void TableFile::Exec(const QString& sql) {
+    EndRead();
     const int rc = ExecRaw(db_, sql);
     if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(db_), QStringLiteral("kan niet bijgewerkt worden"));
 }
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
+    EndRead();
     QStringList cols, marks;
     for (const auto& c : columns) {
         cols << QuoteIdent(c);
@@ -307,6 +349,7 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
 }
 
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    EndRead();
     if (columns.isEmpty()) return;
     QStringList sets;
     for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
@@ -318,6 +361,7 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
 }
 
 void TableFile::Delete(qint64 rowid) {
+    EndRead();
     Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
     s.Bind(1, rowid);
     s.Step();
@@ -365,7 +409,7 @@ void TableFile::InvalidateAll() {
 }
 
 void TableFile::Sync() {
-    Stmt s = Prepare(QStringLiteral("PRAGMA data_version"));
+    Stmt s = Read(QStringLiteral("PRAGMA data_version"));
     if (!s.Step()) return;
     const int64_t v = s.Int64(0);
     if (dataVersion_ != -1 && v != dataVersion_) InvalidateAll();
@@ -503,7 +547,7 @@ QVariant FromStorage(FieldType t, const QVariant& s) {
     if (s.isNull()) return IsTextType(t) ? QVariant(QString()) : QVariant();
     switch (t) {
         case FieldType::Text:
-        case FieldType::Memo: return s.toString();
+        case FieldType::Memo: return s.typeId() == QMetaType::QString ? s : QVariant(s.toString());
         case FieldType::Int16:
         case FieldType::Int32: return QVariant(int(s.toLongLong()));
         case FieldType::Logical: return QVariant(s.toLongLong() != 0);

@@ -45,6 +45,20 @@ private:
 
 enum class ChangeOp { Insert, Update, Delete };
 
+// Groups reads under one lock per file. Outside a transaction every
+// statement takes and releases the file's lock; while a ReadScope lives,
+// the reading statements of a file (TableFile::Read) share one read
+// transaction, which ends with the outermost scope or before the file is
+// written. Scopes are meant for short reading work, never around a wait for
+// the user: another program cannot commit to a file while it is being read.
+class ReadScope {
+public:
+    ReadScope();
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+
 class TableFile {
 public:
     ~TableFile();
@@ -72,6 +86,9 @@ public:
     const TableDef& Def() const { return def_; }
 
     Stmt Prepare(const QString& sql);
+    // A reading statement: inside a ReadScope it joins the file's read transaction.
+    Stmt Read(const QString& sql);
+    void EndRead();
     void Exec(const QString& sql);
 
     // Writes; values are in storage form and match `columns`.
@@ -112,6 +129,7 @@ private:
     std::deque<Change> log_;
     int64_t dataVersion_ = -1;
     int txDepth_ = 0;
+    bool readTx_ = false;
 };
 
 // Storage form of a typed value and back.

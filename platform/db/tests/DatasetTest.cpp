@@ -364,6 +364,50 @@ TEST_F(DbFixture, RequiredAndRangeRulesAreCheckedBeforeThePost) {
     EXPECT_EQ(ds.RecordCount(), 0);
 }
 
+namespace {
+QString SqliteCli(const QString& file, const QString& sql) {
+    QProcess p;
+    p.start("sqlite3", {"-cmd", ".timeout 100", file, sql});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError()).trimmed();
+}
+}  // namespace
+
+TEST_F(DbFixture, ReadingInOrderFollowsWritesAndAReadScopeNeverHoldsBackAPost) {
+    auto a = OpenBirds();
+    auto b = OpenBirds();
+    for (int i = 0; i < 150; ++i) Add(*a, 2021, "NL", QString::number(1000 + i), QString("N%1").arg(i));
+    // Walking b in order reads in blocks; a post through a in the middle shows on.
+    b->First();
+    for (int i = 0; i < 70; ++i) b->Next();
+    ASSERT_TRUE(a->FindKey({2021, "NL", "1071"}));
+    a->Edit();
+    a->FieldByName("Naam").SetAsString("Gewijzigd");
+    a->Post();
+    b->Next();
+    EXPECT_EQ(b->FieldByName("Naam").AsString(), "Gewijzigd");
+    // A change by another program is seen after a refresh.
+    EXPECT_EQ(SqliteCli(a->FilePath(), "UPDATE data SET Naam='Extern' WHERE Ring='1072'"), "");
+    b->Refresh();
+    b->Next();
+    EXPECT_EQ(b->FieldByName("Naam").AsString(), "Extern");
+    {
+        db::ReadScope scope;
+        b->First();
+        EXPECT_EQ(b->FieldByName("Ring").AsString(), "1000");
+        // A write inside a scope is committed before it returns ...
+        Add(*a, 2020, "NL", "1", "Binnen");
+        EXPECT_EQ(SqliteCli(a->FilePath(), "SELECT Naam FROM data WHERE Ring='1'"), "Binnen");
+        // ... while the read lock keeps another program from committing.
+        b->Next();
+        EXPECT_NE(SqliteCli(a->FilePath(), "DELETE FROM data WHERE Ring='1'"), "");
+    }
+    // After the scope the file is free again.
+    EXPECT_EQ(SqliteCli(a->FilePath(), "DELETE FROM data WHERE Ring='1'"), "");
+    b->Refresh();
+    EXPECT_EQ(b->RecordCount(), 150);
+}
+
 TEST_F(DbFixture, DisplayFormatsShowValuesAsTheFormsWriteThem) {
     auto ds = OpenBirds();
     ds->Insert();
