@@ -59,8 +59,7 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
 }
 
 int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout) {
-    if (core::DM)
-        for (db::Dataset* ds : core::DM->TableDatasets()) ds->Close();
+    if (core::DM) core::CloseAllTables();
     const ArchiefResultaat r = SchrijfBackupArchief(archief, QDir::currentPath(), dataLocatie, fotos);
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;

@@ -1,5 +1,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
+#include "diary/forms/DagboekDiensten.h"
+#include "online/forms/OnlineDiensten.h"
 #include "platform/shell/Shell.h"
 
 #include <QApplication>
@@ -31,5 +33,8 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
+    // The subsystems built on the core put their services where it finds them.
+    online::InstallDiensten();
+    diary::InstallDiensten();
     return core::RunVuda(QuitAfterStart);
 }

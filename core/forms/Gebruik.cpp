@@ -24,6 +24,7 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -123,6 +124,11 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     PageControl1->setCurrentWidget(tsPersoonsgegevens);
     LaadInstellingen();
     core::SetUserPrintPreferences(this);
+}
+
+TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->SettingsFile(), parent) {
+    connect(this, &TfmGebruiker::Gesloten, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->GebruikerGesloten(); }); });
+    connect(this, &TfmGebruiker::CloudBackupGedaan, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->ReopenDatabase(); }); });
 }
 
 TfmGebruiker::~TfmGebruiker() {

@@ -36,6 +36,9 @@ public:
     // Binds to the data module DM and loads the user settings from the
     // store (which must outlive the form).
     explicit TfmGebruiker(TSettingsFile& settings, QWidget* parent = nullptr);
+    // The program's form: the main window's settings store, and the main
+    // window follows the form's closing.
+    explicit TfmGebruiker(QWidget* parent = nullptr);
     ~TfmGebruiker() override;
 
     // ---- Print preferences

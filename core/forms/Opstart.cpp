@@ -3,6 +3,8 @@
 #include "core/Editie.h"
 #include "core/Unit3.h"
 #include "core/forms/UiMeldingen.h"
+#include "core/forms/Gebruik.h"
+#include "core/forms/MapDial.h"
 #include "core/forms/Melding.h"
 #include "core/forms/Preview.h"
 #include "core/forms/PrintIns.h"
@@ -104,7 +106,9 @@ bool StartVuda() {
     // exists; none may rely on a form made after it.
     Maak(DM);
     Maak(fmHoofdScherm);
+    Maak(fmGebruiker);
     Maak(fmPreview);
+    Maak(fmMapDialog);
     Maak(fmPrinterInstellingen);
     Maak(fmMelding);
 
