@@ -23,6 +23,10 @@ TfmBericht::TfmBericht(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Customi
     kolom->addWidget(lbAutomatischeBeveiliging);
 }
 
+TfmBericht::~TfmBericht() {
+    if (fmBericht == this) fmBericht = nullptr;
+}
+
 void TfmBericht::Toon(const QString& caption, const QString& tekst) {
     setWindowTitle(caption);
     lbAutomatischeBeveiliging->setText(tekst);

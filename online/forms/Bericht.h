@@ -11,6 +11,7 @@ class TfmBericht : public QWidget {
     Q_OBJECT
 public:
     explicit TfmBericht(QWidget* parent = nullptr);
+    ~TfmBericht() override;
 
     QLabel* lbAutomatischeBeveiliging;
 

@@ -3,6 +3,7 @@
 #include "core/Diensten.h"
 #include "online/Backup.h"
 #include "online/SyncOnline.h"
+#include "core/forms/hoofmenu.h"
 #include "online/forms/Bericht.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ void InstallDiensten() {
     d.checkVersie = [](const QString& jaar) { return CheckVersie(jaar); };
     d.uploadInstellingen = [] { return UploadInstellingen(); };
     d.toonBericht = [](const QString& caption, const QString& tekst) {
-        if (!fmBericht) fmBericht = new TfmBericht;
+        // Made at its first use; it goes with the main window.
+        if (!fmBericht) fmBericht = new TfmBericht(fmHoofdScherm);
         fmBericht->Toon(caption, tekst);
     };
     d.sluitBericht = [] {
