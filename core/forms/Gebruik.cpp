@@ -129,11 +129,34 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
 TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->SettingsFile(), parent) {
     connect(this, &TfmGebruiker::Gesloten, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->GebruikerGesloten(); }); });
     connect(this, &TfmGebruiker::CloudBackupGedaan, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->ReopenDatabase(); }); });
+    // The owner block of printed page headers: the owner's name and the
+    // owner record as they stand when a page is printed.
+    core::SetOwnerBlockSource([] {
+        core::OwnerBlock blok;
+        if (fmHoofdScherm) {
+            blok.naam = fmHoofdScherm->GetEigenaarNaam();
+            blok.engels = fmHoofdScherm->IsEditieEN();
+        }
+        db::Dataset* eigenaar = Eigenaar();
+        if (eigenaar && eigenaar->Active() && !eigenaar->IsEmpty()) {
+            auto veld = [eigenaar](const char* naam) { return eigenaar->FieldByName(QLatin1String(naam)).AsString(); };
+            blok.adres = veld("Adres");
+            blok.postCode = veld("PostCode");
+            blok.woonplaats = veld("Woonplaats");
+            blok.city = veld("City");
+            blok.telefoonnr1 = veld("Telefoonnr1");
+            blok.telefoonnr2 = veld("Telefoonnr2");
+            blok.faxnr = veld("Faxnr");
+        }
+        return blok;
+    });
+    eigenBlok_ = true;
 }
 
 TfmGebruiker::~TfmGebruiker() {
     disconnect(focusVolger_);
     if (&core::UserPrintPreferences() == this) core::SetUserPrintPreferences(nullptr);
+    if (eigenBlok_) core::SetOwnerBlockSource({});
     if (fmGebruiker == this) fmGebruiker = nullptr;
 }
 

@@ -176,7 +176,8 @@ private:
     int publicatieBijActivering_ = 0;
     bool reroziBijActivering_ = false;
     QMetaObject::Connection focusVolger_;
-    bool bezig_ = false;  // a leave handler runs: focus moves it causes are not leaves
+    bool bezig_ = false;
+    bool eigenBlok_ = false;  // this form gives the page headers their owner block  // a leave handler runs: focus moves it causes are not leaves
 };
 
 extern TfmGebruiker* fmGebruiker;

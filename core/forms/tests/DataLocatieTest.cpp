@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "core/Diensten.h"
+#include "core/PrintSettings.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
@@ -162,6 +163,7 @@ TEST_F(Program, TheIdentityTypedOnTheOwnerFormIsWhatTheMainWindowReportsAfterARe
     EXPECT_EQ(fmHoofdScherm->GetKlantnummer(), "K-77");
     EXPECT_EQ(fmHoofdScherm->StatusPanel(2), "Lidnummer: 04512345");
     EXPECT_EQ(fmHoofdScherm->windowTitle(), "Veldrinax 2020 (Release 9.28) 04512345 J. Jansen");
+    EXPECT_EQ(core::CurrentOwnerBlock().naam, "J. Jansen");  // the page headers' owner
 }
 
 TEST_F(Program, TheNetworkMenuChoosesTheLocationAndTheStartFolderStoresEmpty) {
