@@ -1,5 +1,5 @@
-// Writes every table of the schema catalogue, empty, into a folder: the
-// contents of the empty-table archive "EmptFil.Res" that the build packs.
+// Writes every table of the schema catalogue, empty, into a folder and packs
+// them into the empty-table archive "EmptFil.Res" installed beside the program.
 
 #include <QDir>
 #include <QString>
@@ -7,10 +7,11 @@
 
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
+#include "platform/zip/Zip.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "gebruik: mkemptfil <map>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "gebruik: mkemptfil <map> <archief>\n");
         return 2;
     }
     const QString map = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
         core::CreateTables(map, core::TabelPlaats::Startmap);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "mkemptfil: %s\n", qPrintable(e.Message()));
+        return 1;
+    }
+    const zipfile::Result r = zipfile::PackFolder(QString::fromLocal8Bit(argv[2]), map, QStringLiteral("*.*"));
+    if (!r) {
+        std::fprintf(stderr, "mkemptfil: %s\n", qPrintable(r.error));
         return 1;
     }
     return 0;

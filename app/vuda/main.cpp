@@ -2,6 +2,7 @@
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
 #include "online/forms/OnlineDiensten.h"
+#include "pigeons/forms/DuivBestStart.h"
 #include "platform/shell/Shell.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
+    pigeons::RegistreerForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

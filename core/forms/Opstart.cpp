@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QProgressBar>
 
 #include <exception>
@@ -41,6 +42,37 @@ std::vector<std::function<void()>>& Vernietigers() {
     return list;
 }
 
+// The long-lived forms after the main window, in the order they are made.
+const char* const kFormVolgorde[] = {
+    "fmDagboek", "fmDfSelLayout", "fmDuiven", "FrmSchermStam", "FmPrintStOptions", "fmDuifFoto", "fmPresVlu2",
+    "fmPresDf2", "fmZoekVlu", "fmPresDuifKlas", "fmKoppelsKweek", "fmNotities", "fmVluOnd", "fmPresOnd", "fmKopOnd",
+    "fmZoekKop", "fmKweekOnd", "fmGebruiker", "fmLosplaatsen", "fmPrDuDr", "fmPrVlDr", "fmPrVerwDu", "fmPrVerwVl",
+    "fmPrVerwDa", "fmHoklijst", "fmDfSel", "fmKoppelLijst", "fmKweekRonde", "fmPagInst", "fmKoppelkaartjes",
+    "fmZoekRing", "fmZoekJong", "fmNakomelingen", "fmProForma", "fmPresBeste", "fmPrBstDf", "fmFotoSelect",
+    "fmDfcToev", "fmRingenSeries", "fmVluNotities", "fmStamOnd2", "fmPreview", "fmAdressen", "fmAdresOnd",
+    "fmAdressenAfdrukken", "fmZoekAdres", "fmVerkopen", "fmPresJaaroverzicht", "fmWHZB_Instel", "fmWHZB_Cat",
+    "fmWHZB_Duif", "fmVelocityCalc", "fmBepalingKoppeldatum", "fmProformaBladeren", "fmPreviewNotities",
+    "fmRSheetKeuze", "fmRaceSheet", "fmMapDialog", "fmEntingsLijst", "fmBericht", "fmAutoRestore", "fmHernoemVlucht",
+    "fmBerekenenAspunkte", "fmInvoerJongen", "fmCopyKweekjaar", "fmHoknrsWijzigen", "fmRasOnd", "fmLijstenScherm",
+    "fmDfSelDad", "fmAanwezigeDuiven", "fmSelLid", "fmDagboekDuifSelectie", "fmPrinterInstellingen",
+    "fmToevoegenCategorie", "fmCategorieOnderhoud", "fmDagboekVerplaatsen", "fmToevoegenKleur", "fmToevoegenRas",
+    "fmToevoegenAdres", "fmToevoegenLand", "fmToevoegenDuifcode", "fmCopieDuif", "fmExportDialoog",
+    "fmZoekInJaarPrest", "fmDuifcodesVervangen", "fmGrafiekInstellingen", "fmPresLiefhebberOverzicht", "fmTBOTB",
+    "fmOnlineBeveiligingMaken", "fmTBOTB_Opslaan", "fmLandcodesVervangen", "fmGrafiek3", "fmPrDskBel1",
+    "fmSyncOnline", "fmMelding", "fmPrestatiesFamilie", "fmKleurDialoog2", "fmCloudBackup", "fmCloudRestore",
+    "fmMD5", "fmCloudBackupWaarschuwing",
+};
+
+struct FormMaker {
+    std::function<void()> maak;
+    std::function<void()> vernietig;
+};
+
+QHash<QString, FormMaker>& Geregistreerd() {
+    static QHash<QString, FormMaker> forms;
+    return forms;
+}
+
 // Creates a form into its global instance; it lives until StopVuda.
 template <class T>
 void Maak(T*& instance) {
@@ -52,6 +84,10 @@ void Maak(T*& instance) {
 }
 
 }  // namespace
+
+void RegistreerForm(const QString& instantie, std::function<void()> maak, std::function<void()> vernietig) {
+    Geregistreerd().insert(instantie, {std::move(maak), std::move(vernietig)});
+}
 
 void Terminate() {
     Terminated() = true;
@@ -78,39 +114,21 @@ bool StartVuda() {
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 
     // The data module, the main window, then the long-lived forms in their
-    // fixed order:
-    // fmDagboek, fmDfSelLayout, fmDuiven, FrmSchermStam, FmPrintStOptions,
-    // fmDuifFoto, fmPresVlu2, fmPresDf2, fmZoekVlu, fmPresDuifKlas,
-    // fmKoppelsKweek, fmNotities, fmVluOnd, fmPresOnd, fmKopOnd, fmZoekKop,
-    // fmKweekOnd, fmGebruiker, fmLosplaatsen, fmPrDuDr, fmPrVlDr, fmPrVerwDu,
-    // fmPrVerwVl, fmPrVerwDa, fmHoklijst, fmDfSel, fmKoppelLijst,
-    // fmKweekRonde, fmPagInst, fmKoppelkaartjes, fmZoekRing, fmZoekJong,
-    // fmNakomelingen, fmProForma, fmPresBeste, fmPrBstDf, fmFotoSelect,
-    // fmDfcToev, fmRingenSeries, fmVluNotities, fmStamOnd2, fmPreview,
-    // fmAdressen, fmAdresOnd, fmAdressenAfdrukken, fmZoekAdres, fmVerkopen,
-    // fmPresJaaroverzicht, fmWHZB_Instel, fmWHZB_Cat, fmWHZB_Duif,
-    // fmVelocityCalc, fmBepalingKoppeldatum, fmProformaBladeren,
-    // fmPreviewNotities, fmRSheetKeuze, fmRaceSheet, fmMapDialog,
-    // fmEntingsLijst, fmBericht, fmAutoRestore, fmHernoemVlucht,
-    // fmBerekenenAspunkte, fmInvoerJongen, fmCopyKweekjaar, fmHoknrsWijzigen,
-    // fmRasOnd, fmLijstenScherm, fmDfSelDad, fmAanwezigeDuiven, fmSelLid,
-    // fmDagboekDuifSelectie, fmPrinterInstellingen, fmToevoegenCategorie,
-    // fmCategorieOnderhoud, fmDagboekVerplaatsen, fmToevoegenKleur,
-    // fmToevoegenRas, fmToevoegenAdres, fmToevoegenLand, fmToevoegenDuifcode,
-    // fmCopieDuif, fmExportDialoog, fmZoekInJaarPrest, fmDuifcodesVervangen,
-    // fmGrafiekInstellingen, fmPresLiefhebberOverzicht, fmTBOTB,
-    // fmOnlineBeveiligingMaken, fmTBOTB_Opslaan, fmLandcodesVervangen,
-    // fmGrafiek3, fmPrDskBel1, fmSyncOnline, fmMelding, fmPrestatiesFamilie,
-    // fmKleurDialoog2, fmCloudBackup, fmCloudRestore, fmMD5,
-    // fmCloudBackupWaarschuwing. Each is made here, in that order, once it
-    // exists; none may rely on a form made after it.
+    // fixed order (kFormVolgorde): each is made once it exists; none may rely
+    // on a form made after it.
     Maak(DM);
     Maak(fmHoofdScherm);
-    Maak(fmGebruiker);
-    Maak(fmPreview);
-    Maak(fmMapDialog);
-    Maak(fmPrinterInstellingen);
-    Maak(fmMelding);
+    RegistreerForm(QStringLiteral("fmGebruiker"), fmGebruiker);
+    RegistreerForm(QStringLiteral("fmPreview"), fmPreview);
+    RegistreerForm(QStringLiteral("fmMapDialog"), fmMapDialog);
+    RegistreerForm(QStringLiteral("fmPrinterInstellingen"), fmPrinterInstellingen);
+    RegistreerForm(QStringLiteral("fmMelding"), fmMelding);
+    for (const char* naam : kFormVolgorde) {
+        const auto it = Geregistreerd().constFind(QLatin1String(naam));
+        if (it == Geregistreerd().constEnd()) continue;
+        it->maak();
+        Vernietigers().push_back(it->vernietig);
+    }
 
     fmStartScherm->hide();
     fmStartScherm->close();

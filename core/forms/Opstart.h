@@ -4,9 +4,31 @@
 // the data module, the main window and the long-lived forms in their fixed
 // order; then the message loop until the main window closes.
 
+#include <QString>
+
 #include <functional>
 
 namespace core {
+
+// The long-lived forms of the later subsystems. Each forms library registers
+// a maker and a destroyer per form under the name of its global instance
+// ("fmDuiven"); the start makes the registered forms after the main window in
+// the fixed order of the form list, and the end destroys them, newest first,
+// before the main window and the data module. A maker may connect the form
+// to the main window's menu items and tool buttons. Registering a name
+// again replaces its maker.
+void RegistreerForm(const QString& instantie, std::function<void()> maak, std::function<void()> vernietig);
+
+// The same for a form that is made with `new T` into its global instance.
+template <class T>
+void RegistreerForm(const QString& instantie, T*& globaal) {
+    RegistreerForm(
+        instantie, [&globaal] { globaal = new T; },
+        [&globaal] {
+            delete globaal;
+            globaal = nullptr;
+        });
+}
 
 // Asks the program to end: the start goes on creating its forms but shows
 // no main window, and a running message loop ends.

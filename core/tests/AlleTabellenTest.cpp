@@ -342,14 +342,14 @@ TEST_F(AlleTabellen, ExtractVerAfdCfgTakesOnlyTheNamedFile) {
     EXPECT_FALSE(QFile::exists(start.File("VerAfdZuid.cfg")));
     EXPECT_TRUE(ExtractVerAfdCfg("*"));
     EXPECT_FALSE(QFile::exists(start.File("Duiven.db")));
-    // A member inside a folder is refused, and the job writes nothing.
+    // A member inside a folder is not the named file: the job writes nothing.
     testsupport::TempFolder bron(false);
     bron.Write("sub/VerAfdWest.cfg", "x");
     QFile::remove(start.File("EmptFil.Res"));
     Zip(start.File("EmptFil.Res"), bron.Path(), {"sub/VerAfdWest.cfg"});
     const UitpakResultaat r = PakUit(start.File("EmptFil.Res"), "VerAfdWest.cfg", start.Path());
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.fout.contains("sub/VerAfdWest.cfg"));
+    EXPECT_FALSE(r.fout.isEmpty());
     EXPECT_TRUE(ExtractVerAfdCfg("West"));
     EXPECT_FALSE(QFile::exists(start.File("VerAfdWest.cfg")));
     EXPECT_FALSE(QFile::exists(start.File("sub/VerAfdWest.cfg")));

@@ -3,6 +3,7 @@
 #include "core/Diensten.h"
 #include "online/Backup.h"
 #include "online/SyncOnline.h"
+#include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "online/forms/Bericht.h"
 
@@ -11,6 +12,8 @@
 namespace online {
 
 void InstallDiensten() {
+    // The notice window is one of the start's long-lived forms.
+    core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
     core::Diensten& d = core::GetDiensten();
     d.deleteOldBackups = [] { DeleteOldBackups(QDir::currentPath()); };
     // The automatic backup is made by a backup dialog that is never shown:
@@ -23,7 +26,8 @@ void InstallDiensten() {
     d.checkVersie = [](const QString& jaar) { return CheckVersie(jaar); };
     d.uploadInstellingen = [] { return UploadInstellingen(); };
     d.toonBericht = [](const QString& caption, const QString& tekst) {
-        // Made at its first use; it goes with the main window.
+        // A program started without it makes it at its first use; it then
+        // goes with the main window.
         if (!fmBericht) fmBericht = new TfmBericht(fmHoofdScherm);
         fmBericht->Toon(caption, tekst);
     };

@@ -1,9 +1,9 @@
 #pragma once
 
 // Puts the services of the online service and backup subsystem where the
-// application core finds them (core::GetDiensten), and makes the notice
-// window fmBericht when it is not there yet. Called once at start, after
-// the main window.
+// application core finds them (core::GetDiensten) and registers its
+// long-lived notice window fmBericht with the start. Called once, before
+// the start.
 namespace online {
 
 void InstallDiensten();

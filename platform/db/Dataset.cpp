@@ -93,8 +93,9 @@ void Dataset::SetFieldNames(const QStringList& names) { declared_ = names; }
 
 Field& Dataset::AddField(const FieldDef& def) {
     if (Active()) throw DbError(GeneralError, QStringLiteral("%1: kan niet bij een geopende tabel").arg(name_));
-    if (FindField(def.name))
-        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' bestaat al").arg(name_, def.name));
+    for (const auto& existing : fields_)
+        if (existing->FieldName().compare(def.name, Qt::CaseInsensitive) == 0)
+            throw DbError(GeneralError, QStringLiteral("%1: veld '%2' bestaat al").arg(name_, def.name));
     auto f = std::make_unique<Field>(this, def.name, def.type, def.size, FieldKind::Data);
     f->required = def.required;
     f->minValue = def.minValue;
@@ -255,7 +256,12 @@ void Dataset::AssignBufferIndexes() {
     byName_.clear();
     lookupGroups_.clear();
     block_.clear();
-    cur_ = BlankRecord();
+    if (Active()) {
+        cur_ = BlankRecord();
+    } else {
+        // A closed dataset only needs room for every field (declaring is cheap).
+        cur_.assign(fields_.size(), QVariant());
+    }
 }
 
 std::vector<QVariant> Dataset::BlankRecord() const {

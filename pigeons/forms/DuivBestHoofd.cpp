@@ -1,0 +1,57 @@
+#include "pigeons/forms/DuivBestHoofd.h"
+
+#include "core/forms/hoofmenu.h"
+
+namespace pigeons {
+
+TSettingsFile* Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
+QString GetPigeonWindowState() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowState() : QString(); }
+int GetPigeonWindowWidth() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowWidth() : 0; }
+int GetPigeonWindowHeight() { return fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowHeight() : 0; }
+
+void SetPigeonWindowState(const QString& state) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowState(state);
+}
+void SetPigeonWindowWidth(int width) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowWidth(width);
+}
+void SetPigeonWindowHeight(int height) {
+    if (fmHoofdScherm) fmHoofdScherm->SetPigeonWindowHeight(height);
+}
+
+}  // namespace pigeons
+
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+
+namespace pigeons {
+
+void ToonHelp(int helpContext) {
+    const QString pad = QStringLiteral("html\\hs") + QString::number(helpContext) + QStringLiteral(".htm");
+    if (shell::OpenDocument(pad) == shell::OpenResult::NotFound)
+        ui::ShowMessage(QStringLiteral("Bestand niet gevonden") + QStringLiteral("\n\n") + pad);
+}
+
+}  // namespace pigeons
+
+#include <QApplication>
+
+namespace pigeons {
+
+Zandloper::Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Zandloper::~Zandloper() { QApplication::restoreOverrideCursor(); }
+
+}  // namespace pigeons
+
+#include <QFontMetrics>
+#include <QWidget>
+#include <cmath>
+
+namespace pigeons {
+
+int Breedte(int ontwerp, const QWidget* widget) {
+    const double factor = std::max(1.0, widget->fontMetrics().averageCharWidth() / 5.0);
+    return int(std::lround(ontwerp * factor));
+}
+
+}  // namespace pigeons

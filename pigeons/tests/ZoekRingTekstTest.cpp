@@ -1,0 +1,131 @@
+#include "core/tests/DataModuleFixture.h"
+#include "core/tests/QStringPrint.h"
+#include "pigeons/ZoekRingTekst.h"
+#include "platform/db/TableFile.h"
+
+namespace {
+
+class TekstZoeken : public DataModuleFixture {
+protected:
+    void SetUp() override {
+        DataModuleFixture::SetUp();
+        Open({&dm->tbDuiven, &dm->tbZoekRing});
+        Bird(2019, "NL", "1000101", "Blauwe Jan", "Jansen", "");
+        Bird(2020, "NL", "1000202", "Rode", "Pietersen", "eerste jaar snel");
+        Bird(2021, "BE", "2000303", "Ζεύς", "Janssens", "");
+        Bird(2021, "NL", "1000404", "Witpen", "De Vries", "");
+        dm->tbZoekRing.Refresh();
+    }
+    void Bird(int jaar, const char* organ, const char* ring, const QString& naam, const QString& fokker,
+              const QString& notities) {
+        Put(dm->tbDuiven, {{"DuifJaar", QString::number(jaar)}, {"DuifOrgan", organ}, {"DuifRing", ring},
+                           {"Duifnaam", naam}, {"Fokker", fokker}, {"Notities", notities}});
+    }
+    // The rings whose stored mark is "J", read through a cursor of its own.
+    QStringList Gemarkeerd() {
+        db::Dataset check;
+        check.SetTableName("Duiven.db");
+        check.Open();
+        QStringList out;
+        for (check.First(); !check.Eof(); check.Next())
+            if (check.FieldByName("Selectie").AsString() == "J") out << check.FieldByName("DuifRing").AsString();
+        return out;
+    }
+    // Searches; `writes` counts the rows written to the file.
+    int Zoek(const QString& tekst) {
+        const auto voor = dm->tbZoekRing.File()->Generation();
+        const int n = pigeons::MarkeerZoektekst(dm->tbZoekRing, tekst);
+        writes = int(dm->tbZoekRing.File()->Generation() - voor);
+        return n;
+    }
+
+    int writes = 0;
+};
+
+}  // namespace
+
+TEST_F(TekstZoeken, MarksMatchesInAnyFieldAndLetterCaseAndWritesOnlyChangedMarks) {
+    // Name, breeder, notes, the ring text (calculated) and the codes text all count.
+    EXPECT_EQ(Zoek("ja"), 3);
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "1000202", "2000303"}));
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(Zoek("be-21"), 1);  // ring text "BE-21-2000303"
+    EXPECT_EQ(Gemarkeerd(), QStringList({"2000303"}));
+    EXPECT_EQ(writes, 2) << "two marks cleared, one kept";
+    EXPECT_EQ(Zoek("ζεύς"), 1);
+    EXPECT_EQ(Zoek("ΖΕΎΣ"), 1);
+    EXPECT_EQ(Gemarkeerd(), QStringList({"2000303"}));
+    EXPECT_EQ(writes, 0) << "the same bird again: nothing to write";
+}
+
+TEST_F(TekstZoeken, TheMarkItselfIsNotSearched) {
+    EXPECT_EQ(Zoek("Witpen"), 1);
+    EXPECT_EQ(Zoek("J"), 3) << "Jan, the notes 'jaar', Janssens; not the marked Witpen";
+    EXPECT_FALSE(Gemarkeerd().contains("1000404"));
+}
+
+TEST_F(TekstZoeken, EmptyTextClearsEveryMark) {
+    Zoek("n");
+    ASSERT_FALSE(Gemarkeerd().isEmpty());
+    EXPECT_EQ(Zoek(""), 0);
+    EXPECT_TRUE(Gemarkeerd().isEmpty());
+}
+
+TEST_F(TekstZoeken, HostileTextsAreValuesAndOnlyMarksAreWritten) {
+    db::Dataset before;
+    before.SetTableName("Duiven.db");
+    before.Open();
+    auto snapshot = [&] {
+        QStringList rows;
+        before.Refresh();
+        for (before.First(); !before.Eof(); before.Next()) {
+            QStringList v;
+            for (int i = 0; i < before.FieldCount(); ++i)
+                if (before.FieldAt(i).FieldName() != "Selectie") v << before.FieldAt(i).AsString();
+            rows << v.join('|');
+        }
+        return rows;
+    };
+    const QStringList was = snapshot();
+    for (const QString& t : {QString("'"), QString("%"), QString("_"), QString("*"), QString("' OR ''='"),
+                             QString(1000, QChar(u'é')), QString("漢字")})
+        EXPECT_EQ(Zoek(t), 0) << qPrintable(t);
+    EXPECT_EQ(snapshot(), was);
+    EXPECT_EQ(dm->tbZoekRing.RecordCount(), 4);
+}
+
+TEST_F(TekstZoeken, AFailingWriteLeavesEveryMarkAsItWas) {
+    Zoek("Witpen");
+    // The file refuses the mark of the second bird that changes.
+    db::TableFile::Open({}, "Duiven.db")
+        ->Exec("CREATE TRIGGER weiger BEFORE UPDATE OF Selectie ON data WHEN NEW.DuifRing = '1000202' "
+               "BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
+    EXPECT_THROW(Zoek("e"), db::DbError);
+    EXPECT_EQ(dm->tbZoekRing.State(), db::DsState::Browse);
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000404"}));
+}
+
+TEST_F(TekstZoeken, PrintListHoldsEachBirdOnce) {
+    dm->tbZoekRing.First();
+    dm->tbZoekRing.Next();
+    EXPECT_TRUE(pigeons::VoegToeAanPrintList(dm->tbZoekRing, dm->tbPrintList));
+    EXPECT_FALSE(pigeons::VoegToeAanPrintList(dm->tbZoekRing, dm->tbPrintList));
+    dm->tbZoekRing.Next();
+    EXPECT_TRUE(pigeons::VoegToeAanPrintList(dm->tbZoekRing, dm->tbPrintList));
+    db::Dataset check;
+    check.SetTableName("~PrtList.db");
+    check.Open();
+    EXPECT_EQ(Column(check, "DuifRing"), QStringList({"1000202", "2000303"}));
+    EXPECT_EQ(Column(check, "DuifJaar"), QStringList({"2020", "2021"}));
+}
+
+// A bird without a ring (left by an old import) is never written, and does
+// not stop the search of the birds after it.
+TEST_F(TekstZoeken, ABirdWithoutRingKeepsItsMarkAndTheSearchGoesOn) {
+    db::TableFile::Open({}, "Duiven.db")
+        ->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2020), "NL", "", "Jan zonder ring"});
+    dm->tbZoekRing.Refresh();
+    EXPECT_EQ(Zoek("jan"), 3);
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));
+    EXPECT_EQ(writes, 2);
+}
