@@ -5,6 +5,7 @@
 // end (the limit for the ratio is 3).
 #include <benchmark/benchmark.h>
 
+#include "core/Schema.h"
 #include "core/Unit3.h"
 #include "core/forms/Melding.h"
 #include "core/forms/Preview.h"
@@ -74,10 +75,13 @@ long long TimeToFirstPaint(const char* program, const QString& folder) {
     return std::atoll(text.c_str() + at + 15) - start;
 }
 
-// A start folder with an empty loft: the Dutch edition and the data marker.
+// A start folder with an empty loft: the empty tables, the Dutch edition
+// and the data marker.
 void FreshFolder(const QString& path) {
     QDir(path).removeRecursively();
     QDir().mkpath(path);
+    core::CreateTables(path, core::TabelPlaats::DataLocatie);
+    core::CreateTables(path, core::TabelPlaats::Startmap);
     for (const char* name : {"NLD.9", "Pluvak9.cfg"}) {
         QFile f(QDir(path).filePath(QString::fromLatin1(name)));
         f.open(QIODevice::WriteOnly);

@@ -1,5 +1,7 @@
-# Runs Vuda in a temporary start folder holding only an edition marker and
-# the data-folder marker; it must paint its main window and end with 0.
+# Runs Vuda in a temporary start folder holding the empty tables, an edition
+# marker and the data-folder marker; it must paint its main window and end
+# with 0, leaving the workstation file, the settings and the day's automatic
+# backup behind and nothing else.
 string(RANDOM LENGTH 10 suffix)
 set(folder "$ENV{TMPDIR}")
 if(NOT folder)
@@ -7,7 +9,13 @@ if(NOT folder)
 endif()
 set(folder "${folder}/vuda-smoke-${suffix}")
 file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${EMPTFIL}" WORKING_DIRECTORY "${folder}" RESULT_VARIABLE unpacked)
+if(NOT unpacked EQUAL 0)
+  file(REMOVE_RECURSE "${folder}")
+  message(FATAL_ERROR "The empty tables could not be unpacked from ${EMPTFIL}")
+endif()
 file(TOUCH "${folder}/NLD.9" "${folder}/Pluvak9.cfg")
+file(GLOB before RELATIVE "${folder}" "${folder}/*")
 execute_process(COMMAND "${VUDA}" WORKING_DIRECTORY "${folder}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 50)
 file(GLOB written RELATIVE "${folder}" "${folder}/*")
@@ -18,7 +26,8 @@ endif()
 if(NOT output MATCHES "first-paint-ns=[0-9]+")
   message(FATAL_ERROR "Vuda ended without painting its main window\n${output}\n${errors}")
 endif()
+list(REMOVE_ITEM written ${before})
 list(SORT written)
-if(NOT written STREQUAL "Local.cfg;NLD.9;Pluvak9.cfg;Settings.cfg")
-  message(FATAL_ERROR "Unexpected files in the start folder: ${written}")
+if(NOT written MATCHES "^Local\\.cfg;Settings\\.cfg;V9[0-9][0-9][0-9][0-9][0-9][0-9]\\.bck$")
+  message(FATAL_ERROR "Unexpected new files in the start folder: ${written}")
 endif()

@@ -1,5 +1,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
+#include "diary/forms/DagboekDiensten.h"
+#include "online/forms/OnlineDiensten.h"
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
@@ -35,5 +37,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pigeons::RegistreerForms();
     pigeons::RegistreerStamOnd2Forms();
+    // The subsystems built on the core put their services where it finds them.
+    online::InstallDiensten();
+    diary::InstallDiensten();
     return core::RunVuda(QuitAfterStart);
 }

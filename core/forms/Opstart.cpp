@@ -3,6 +3,8 @@
 #include "core/Editie.h"
 #include "core/Unit3.h"
 #include "core/forms/UiMeldingen.h"
+#include "core/forms/Gebruik.h"
+#include "core/forms/MapDial.h"
 #include "core/forms/Melding.h"
 #include "core/forms/Preview.h"
 #include "core/forms/PrintIns.h"
@@ -116,7 +118,9 @@ bool StartVuda() {
     // on a form made after it.
     Maak(DM);
     Maak(fmHoofdScherm);
+    RegistreerForm(QStringLiteral("fmGebruiker"), fmGebruiker);
     RegistreerForm(QStringLiteral("fmPreview"), fmPreview);
+    RegistreerForm(QStringLiteral("fmMapDialog"), fmMapDialog);
     RegistreerForm(QStringLiteral("fmPrinterInstellingen"), fmPrinterInstellingen);
     RegistreerForm(QStringLiteral("fmMelding"), fmMelding);
     for (const char* naam : kFormVolgorde) {

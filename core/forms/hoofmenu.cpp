@@ -1,17 +1,28 @@
 #include "core/forms/hoofmenu.h"
 
+#include "core/Diensten.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/TableFile.h"
+#include "platform/text/TextFile.h"
+#include "core/Melding.h"
 #include "core/StandaardFoto.h"
 #include "core/Versie.h"
 #include "core/forms/About.h"
 #include "core/forms/Beelden.h"
+#include "core/forms/Gebruik.h"
+#include "core/forms/MapDial.h"
 #include "core/forms/Opstart.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryFile>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +206,44 @@ constexpr int kPanelBreedtes[] = {40, 270, 180, 180, 250, 50};
 constexpr int kOntwerpBreedte = 860;
 constexpr int kOntwerpHoogte = 680;
 
+// The status bar panels that the opening of the tables writes its steps in.
+class HoofdStatusBalk : public core::StatusBalk {
+public:
+    explicit HoofdStatusBalk(TfmHoofdScherm* scherm) : scherm_(scherm) {}
+    void SetPanelText(int panel, const QString& tekst) override { scherm_->SetStatusPanel(panel, tekst); }
+    void Repaint() override { scherm_->statusBar()->repaint(); }
+
+private:
+    TfmHoofdScherm* scherm_;
+};
+
+// Whether the program may write in the folder: a file made and removed
+// again, the one test that holds on every kind of share and for every user.
+bool KanSchrijvenIn(const QString& folder) {
+    QTemporaryFile proef(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral(".vuda-XXXXXX")));
+    return proef.open();
+}
+
+// Keeps the hourglass and the notice window up while the closing backup
+// runs, and takes both away however it ends.
+class BackupMelding {
+public:
+    BackupMelding() {
+        if (auto& toon = core::GetDiensten().toonBericht)
+            toon(QStringLiteral("Beveiliging gegevens"), QStringLiteral("Automatische beveiliging gegevens"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BackupMelding() {
+        QApplication::restoreOverrideCursor();
+        if (auto& sluit = core::GetDiensten().sluitBericht) sluit();
+    }
+    BackupMelding(const BackupMelding&) = delete;
+    BackupMelding& operator=(const BackupMelding&) = delete;
+};
+
+const QString kTabelFout = QStringLiteral("Een van de bestanden bevat een fout") + QStringLiteral("\r\r") +
+                           QStringLiteral("Probeer de bestanden te indexeren");
+
 // The file of that name in the folder, found without regard to case; empty
 // when there is none.
 QString ZoekBestand(const QString& folder, const QString& name) {
@@ -219,6 +268,7 @@ TfmHoofdScherm::TfmHoofdScherm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfmHoofdScherm::~TfmHoofdScherm() {
+    if (statusBalk_) core::SetStatusBalk(nullptr);
     if (fmHoofdScherm == this) fmHoofdScherm = nullptr;
 }
 
@@ -254,6 +304,7 @@ void TfmHoofdScherm::BuildMenus() {
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
 
     connect(MenuItem(QStringLiteral("Afsluiten1")), &QAction::triggered, this, &QWidget::close);
+    connect(MenuItem(QStringLiteral("mnNetwerk")), &QAction::triggered, this, [this] { ui::Guard([this] { mnNetwerkClick(); }); });
     connect(MenuItem(QStringLiteral("Info2")), &QAction::triggered, this, [this] { ui::Guard([this] { Info2Click(); }); });
 }
 
@@ -411,6 +462,9 @@ void TfmHoofdScherm::Construct() {
     settings_->SetMessageFunction([](const QString& text) { ui::ShowMessage(text); });
     if (!settings_->LastError().isEmpty()) ui::ShowMessage(settings_->LastError());
 
+    statusBalk_ = std::make_unique<HoofdStatusBalk>(this);
+    core::SetStatusBalk(statusBalk_.get());
+
     LoadLocalCfg(QStringLiteral("Local.cfg"));
     FixDatabaseLocation();
     // A missing file is created with the current values. An existing one
@@ -493,39 +547,106 @@ void TfmHoofdScherm::FixDatabaseLocation() {
     }
 }
 
+void TfmHoofdScherm::ChooseDatabaseLocation() {
+    if (!fmMapDialog) fmMapDialog = new TfmMapDialog(this);
+    if (ui::ShowModal(fmMapDialog) != ui::mrOk) return;
+    QString locatie = fmMapDialog->Directory();
+    if (locatie == startFolder_) locatie.clear();
+    cfg_.databaseLocation = locatie;
+    FixDatabaseLocation();
+}
+
+void TfmHoofdScherm::mnNetwerkClick() {
+    if (core::DM) core::CloseAllTables();
+    ChooseDatabaseLocation();
+    databaseOk_ = OpenDatabase();
+    EnableMenus(databaseOk_);
+    EnableToolButtons(databaseOk_);
+}
+
 bool TfmHoofdScherm::OpenDatabase() {
     const QString validity = ZoekBestand(QString(), QStringLiteral("Prestats.val"));
     if (!validity.isEmpty()) QFile::remove(validity);
-    // Data module: recreate the work table "DuifSel.db" empty.
+    // The selection work table is made anew; when it is still in use the
+    // opening below reports it.
+    if (core::DM) {
+        try {
+            core::RecreateDuifSel();
+        } catch (const std::exception& e) {
+            ui::ShowException(e);
+        }
+    }
 
-    const QFileInfo marker(markerPath_);
-    if (ZoekBestand(marker.path(), marker.fileName()).isEmpty()) {
-        ui::MessageBox(QStringLiteral("Pad naar database niet gevonden!\n\nControleer de netwerk instellingen"),
-                       QStringLiteral("Netwerk fout"));
+    if (!core::CheckDatabasePad(markerPath_)) return false;
+    // A data folder the program may not write in is refused before anything
+    // is written, "Local.cfg" included.
+    const QString map = cfg_.databaseLocation.isEmpty() ? startFolder_ : cfg_.databaseLocation;
+    if (!KanSchrijvenIn(map)) {
+        core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
         return false;
     }
     SaveLocalCfg(QStringLiteral("Local.cfg"));
+    if (!core::DM) return true;
 
-    // Data module: close tbDiaryCat, open every table at the data location and
-    // enable the data sources; an error gives "Een van de bestanden bevat een
-    // fout" + "\n\nProbeer de bestanden te indexeren" + "  (1)" or "  (2)" and
-    // the result false.
-    return true;
+    core::DM->tbDiaryCat.Close();
+    dagboekFilter_.clear();
+    bool result = false;
+    try {
+        core::OpenAllTables(cfg_.databaseLocation);
+        result = true;
+    } catch (const std::exception&) {
+        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+        result = false;
+    }
+    try {
+        core::EnableDataSources(true);
+    } catch (const std::exception&) {
+        ui::ShowMessage(kTabelFout + QStringLiteral("  (2)"));
+        result = false;
+    }
+    return result;
 }
 
 void TfmHoofdScherm::ReopenDatabase() {
-    if (!databaseOk_) return;
-    // Data module: open every table again at the data location.
+    if (!databaseOk_ || !core::DM) return;
+    try {
+        core::OpenAllTables(cfg_.databaseLocation);
+    } catch (const std::exception&) {
+        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+    }
+    dagboekFilter_.clear();
 }
 
 void TfmHoofdScherm::EnableMenus(bool ok) {
     for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
         MenuItem(QString::fromLatin1(menu))->setEnabled(ok);
-    // Data module: show pnDagboek as the owner settings ask, bind the grid to
-    // dsDiary5 and filter it to the open entries.
+    if (ok && core::DM) {
+        pnDagboek_->setVisible(fmGebruiker ? fmGebruiker->chkDagboekOpHoofdscherm->isChecked()
+                                           : settings_->ReadBool(QStringLiteral("DagboekOpHoofdscherm")));
+        if (dbgridDagboek_->Model().DataSource() != &core::DM->dsDiary5) dbgridDagboek_->SetDataSource(&core::DM->dsDiary5);
+        FilterDagboek();
+    }
     const bool lokaal = cfg_.databaseLocation.isEmpty();
     for (const char* item : {"Beveiliging1", "Reorganiserenbestanden1", "Importeren"})
         MenuItem(QString::fromLatin1(item))->setEnabled(lokaal);
+    ShowStandaardFoto();
+}
+
+void TfmHoofdScherm::FilterDagboek() {
+    // Every paint passes here: the view is filtered again only when the day
+    // or the days ahead changed, or the tables were opened again.
+    const QString dagen = fmGebruiker ? fmGebruiker->DagboekAantalDagenVooruit()
+                                      : QString::number(settings_->ReadInteger(QStringLiteral("DagboekAantalDagenVooruit")));
+    const QString sleutel = Clock::Today().toString(Qt::ISODate) + u'|' + dagen;
+    if (sleutel == dagboekFilter_) return;
+    dagboekFilter_ = sleutel;
+    if (auto& filter = core::GetDiensten().setFilterOpenstaand) filter();
+}
+
+void TfmHoofdScherm::GebruikerGesloten() {
+    if (fmGebruiker) pnDagboek_->setVisible(fmGebruiker->chkDagboekOpHoofdscherm->isChecked());
+    dagboekFilter_.clear();
+    if (databaseOk_ && core::DM) FilterDagboek();
     ShowStandaardFoto();
 }
 
@@ -533,8 +654,14 @@ void TfmHoofdScherm::EnableToolButtons(bool ok) {
     for (const char* name : kDataKnoppen) ToolButton(QString::fromLatin1(name))->setEnabled(ok);
 }
 
+QString TfmHoofdScherm::StandaardAfbeelding() const {
+    if (standaardAfbeelding_) return standaardAfbeelding_();
+    if (!core::DM || !core::DM->tbEigenaar.Active() || core::DM->tbEigenaar.IsEmpty()) return QString();
+    return core::DM->tbEigenaar.FieldByName(QStringLiteral("StandaardAfbeelding")).AsString().trimmed();
+}
+
 void TfmHoofdScherm::ShowStandaardFoto() {
-    const QString bestand = standaardAfbeelding_ ? standaardAfbeelding_() : QString();
+    const QString bestand = StandaardAfbeelding();
     const bool tonen = !bestand.isEmpty() && settings_->ReadBool(QStringLiteral("StandaardFotoOpHoofdscherm")) &&
                        QFileInfo(bestand).isFile();
     if (!tonen) {
@@ -567,15 +694,35 @@ void TfmHoofdScherm::PlaatsStandaardFoto() {
         imStandaardFoto_->setGeometry(QRect(QPoint(0, 0), plaats.size()));
 }
 
+void TfmHoofdScherm::CheckKleurenTabel() {
+    if (!core::DM) {
+        kleurenTabelOk_ = true;
+        return;
+    }
+    // The colours table of the data location: a start folder without tables
+    // of its own does not make a good location fail.
+    db::Dataset& kleuren = core::DM->tbDfKleur;
+    try {
+        kleuren.Close();
+        kleuren.SetDatabaseName(cfg_.databaseLocation);
+        kleuren.Open();
+        if (kleuren.Active()) kleurenTabelOk_ = true;
+    } catch (const std::exception&) {
+        // A table that does not open fails the check; the opening of all
+        // tables that follows says what is wrong.
+    }
+    kleuren.Close();
+}
+
 void TfmHoofdScherm::CheckStartStatus() {
     if (recheckPending_) {
+        // Cleared first: a check that fails is not run again by every paint.
+        recheckPending_ = false;
         kleurenTabelOk_ = false;
         EnableMenus(false);
         EnableToolButtons(false);
-        // Data module: open tbDfKleur to see that the colours table opens.
-        kleurenTabelOk_ = true;
+        CheckKleurenTabel();
         databaseOk_ = OpenDatabase();
-        recheckPending_ = false;
     }
     SetStatusPanel(1, QStringLiteral("Eigenaar: ") + GetEigenaarNaam());
     SetStatusPanel(2, QStringLiteral("Lidnummer: ") + GetLidnummer());
@@ -583,8 +730,14 @@ void TfmHoofdScherm::CheckStartStatus() {
                    GetLidnummer() + u' ' + GetEigenaarNaam());
     const bool ok = databaseOk_ && kleurenTabelOk_;
     EnableMenus(ok);
-    // Data module: open tbDuiven2 when closed; more than 20 pigeons hide
-    // "Importeren", one or more set duivenAanwezig_.
+    if (databaseOk_ && core::DM) {
+        // Importing an older edition is offered to a nearly empty loft only.
+        db::Dataset& duiven = core::DM->tbDuiven2;
+        if (!duiven.Active()) duiven.Open();
+        const int aantal = duiven.RecordCount();
+        if (aantal > 20) MenuItem(QStringLiteral("Importeren"))->setVisible(false);
+        if (aantal >= 1) duivenAanwezig_ = true;
+    }
     EnableToolButtons(ok);
     MenuItem(QStringLiteral("mnNetwerk"))->setVisible(true);
     MenuItem(QStringLiteral("mnInvoerJongen"))->setVisible(true);
@@ -636,11 +789,14 @@ void TfmHoofdScherm::FormPaint() {
     if (firstPaintPending_) {
         firstPaintPending_ = false;
         onlineStartGedaan_ = true;
-        // Online service: a newer results file (NotitificatieNieuwPrestatiebestand,
-        // NL edition, pigeons present) and a newer program version.
+        const core::Diensten& d = core::GetDiensten();
+        if (settings_->ReadBool(QStringLiteral("NotitificatieNieuwPrestatiebestand")) && IsEditieNL() && duivenAanwezig_ &&
+            d.checkPrestatiebestand)
+            d.checkPrestatiebestand(QStringLiteral("2020"));
+        if (d.checkVersie) d.checkVersie(QStringLiteral("2017"));
     }
     MenuItem(QStringLiteral("mnPrestDiskNl"))->setVisible(true);
-    // Online service: remove its temporary files.
+    if (auto& opruimen = core::GetDiensten().deleteTempFiles) opruimen();
     if (eerste) emit EerstePaint();
 }
 
@@ -650,12 +806,77 @@ void TfmHoofdScherm::closeEvent(QCloseEvent* event) {
 }
 
 void TfmHoofdScherm::FormClose() {
-    // Online service: keep the five newest automatic backups.
+    RestoreStartFolder();
+    const core::Diensten& d = core::GetDiensten();
+    if (d.deleteOldBackups) d.deleteOldBackups();
     databaseOk_ = OpenDatabase();
-    // Online service: with the data in order, the daily automatic backup and
-    // the reminder of a due cloud backup, under the notice window.
+    if (databaseOk_) {
+        // A failure here is shown; the settings below are written all the same.
+        ui::Guard([this] {
+            BackupMelding melding;
+            if (core::DM) {
+                db::Dataset& selectie = core::DM->tbDuifSel;
+                selectie.Close();
+                db::TableFile::Empty(selectie.DatabaseName(), selectie.TableName());
+            }
+            MakeAutoBackup();
+            CheckCloudBackup();
+        });
+    }
     if (!settings_->Save()) ui::ShowMessage(settings_->LastError());
-    // Online service: remove its temporary files.
+    if (d.deleteTempFiles) d.deleteTempFiles();
+}
+
+void TfmHoofdScherm::MakeAutoBackup() {
+    RestoreStartFolder();
+    const QString naam = QStringLiteral("V9") + Clock::Today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".bck");
+    const core::Diensten& d = core::GetDiensten();
+    // One automatic backup a day: a second closing on the same day makes none.
+    if (ZoekBestand(QString(), naam).isEmpty() && d.zipBestanden) {
+        QString fout;
+        if (!d.zipBestanden(naam, cfg_.databaseLocation, &fout))
+            core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
+    }
+    RestoreStartFolder();
+    ReopenDatabase();
+}
+
+void TfmHoofdScherm::CheckCloudBackup() {
+    const int weken = settings_->ReadInteger(QStringLiteral("CloudBackupInterval"));
+    if (weken == 0) {
+        ShowCloudBackupWaarschuwing();
+        return;
+    }
+    const text::ReadResult bestand =
+        text::ReadLines(ZoekBestand(QString(), QStringLiteral("CloudBck.cfg")), EditionCodePage(edition_));
+    const QString vorige = bestand.ok && !bestand.lines.isEmpty() ? bestand.lines.first() : QString();
+    bool nodig = true;
+    if (!vorige.isEmpty()) {
+        bool okDag = false, okMaand = false, okJaar = false;
+        const int dag = vorige.mid(0, 2).toInt(&okDag);
+        const int maand = vorige.mid(3, 2).toInt(&okMaand);
+        const int jaar = vorige.mid(6, 4).toInt(&okJaar);
+        const QDate datum(jaar, maand, dag);
+        if (okDag && okMaand && okJaar && datum.isValid())
+            nodig = Clock::Today() >= datum.addDays(7LL * weken);
+        else if (okDag && okMaand && okJaar)
+            core::ToonWaarschuwing(QStringLiteral("Ongeldige datum"));
+    }
+    if (!nodig) return;
+    QString tekst;
+    if (!vorige.isEmpty())
+        tekst = QStringLiteral("Vorige Cloud Backup") + QStringLiteral("\r\r") + vorige + QStringLiteral("\r\r");
+    tekst += QStringLiteral("Nieuwe Cloud Backup maken?");
+    QApplication::restoreOverrideCursor();  // a question is answered with the normal cursor
+    const int antwoord = ui::MessageBox(tekst, QStringLiteral("Beveiliging naar Veldrinax-Cloud"), ui::Icon::Question,
+                                        ui::BtnYes | ui::BtnNo);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (antwoord == ui::mrYes && core::GetDiensten().makeCloudBackup) core::GetDiensten().makeCloudBackup();
+}
+
+void TfmHoofdScherm::ShowCloudBackupWaarschuwing() {
+    if (settings_->ReadBool(QStringLiteral("ToonCloudBackupWaarschuwing")) && core::GetDiensten().toonCloudBackupWaarschuwing)
+        core::GetDiensten().toonCloudBackupWaarschuwing();
 }
 
 bool TfmHoofdScherm::eventFilter(QObject* watched, QEvent* event) {

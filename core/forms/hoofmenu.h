@@ -2,6 +2,7 @@
 
 #include "core/Edition.h"
 #include "core/Editie.h"
+#include "core/HulpfunctiesDb.h"
 #include "core/LocalCfg.h"
 
 #include <QHash>
@@ -87,11 +88,25 @@ public:
     const QString& GetMarkerPath() const { return markerPath_; }
     void LoadLocalCfg(const QString& fileName);
     void SaveLocalCfg(const QString& fileName);
+    // Chooses the data location with fmMapDialog; a cancelled dialog keeps it.
+    void ChooseDatabaseLocation();
+    // Checks the data location (marker, a folder the program may write in)
+    // and opens every table there; says what failed.
     bool OpenDatabase();
     void ReopenDatabase();
     void EnableMenus(bool ok);
     void ShowStandaardFoto();
+    void CheckKleurenTabel();
     void CheckStartStatus();
+    // Menu "Netwerk": close the tables, choose the location, open again.
+    void mnNetwerkClick();
+    // At closing: the day's automatic backup and the cloud-backup reminder.
+    void MakeAutoBackup();
+    void CheckCloudBackup();
+    void ShowCloudBackupWaarschuwing();
+    // The owner settings form has closed: the diary panel and the start
+    // photo follow its settings.
+    void GebruikerGesloten();
     bool IsDatabaseOk() const { return databaseOk_; }
     // The next paint checks and opens the data again.
     void SetHercontrole() { recheckPending_ = true; }
@@ -139,6 +154,8 @@ private:
     void FormClose();
     void EnableToolButtons(bool ok);
     QString WindowStateText() const;
+    QString StandaardAfbeelding() const;
+    void FilterDagboek();
     void PlaatsStandaardFoto();
     void Info2Click();
 
@@ -166,6 +183,7 @@ private:
     bool onlineStartGedaan_ = false;
     bool paintQueued_ = false;
     bool getekend_ = false;
+    QString dagboekFilter_;  // today and the days ahead of the diary filter in force
     bool shown_ = false;
 
     // Components
@@ -184,6 +202,7 @@ private:
     QString fotoBestand_;
     QSize fotoGrootte_;
     std::function<QString()> standaardAfbeelding_;
+    std::unique_ptr<core::StatusBalk> statusBalk_;
 };
 
 extern TfmHoofdScherm* fmHoofdScherm;

@@ -2,6 +2,9 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/text/EditMask.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -106,11 +109,37 @@ void DBEdit::Load() {
         clear();
         return;
     }
-    setMaxLength(f->DataType() == db::FieldType::Text && f->Size() > 0 ? f->Size() : 32767);
+    // A field with an edit mask is typed through it: the line edit shows the
+    // literals and blank positions, and the field stores the mask's value.
+    if (f->editMask != mask_) {
+        mask_ = f->editMask;
+        setInputMask(mask_.isEmpty() ? QString() : text::EditMask(mask_).ToQtInputMask());
+    }
+    if (!mask_.isEmpty()) {
+        setText(text::EditMask(mask_).Format(f->AsString()));
+        return;
+    }
+    int width = f->DataType() == db::FieldType::Text && f->Size() > 0 ? f->Size() : 32767;
+    if (maxTyped_ > 0) width = std::min(width, maxTyped_);
+    setMaxLength(width);
     setText(link_.Editing() || f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText());
 }
 
-void DBEdit::UpdateField() { link_.WriteText(text()); }
+void DBEdit::UpdateField() {
+    if (!mask_.isEmpty()) {
+        const text::EditMask mask(mask_);
+        QString value = mask.IsBlank(displayText()) ? QString() : mask.Value(displayText());
+        while (value.endsWith(u' ')) value.chop(1);
+        link_.WriteText(value);
+        return;
+    }
+    link_.WriteText(text());
+}
+
+void DBEdit::SetMaxTyped(int n) {
+    maxTyped_ = n;
+    Load();
+}
 
 void DBEdit::focusOutEvent(QFocusEvent* e) {
     UpdateField();

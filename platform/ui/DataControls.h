@@ -63,6 +63,9 @@ public:
     void SetDataField(const QString& f) { link_.SetDataField(f); }
     // Writes a pending edit into the field now.
     void UpdateField();
+    // At most this many characters may be typed, even when the field is
+    // wider (0: the field's width).
+    void SetMaxTyped(int n);
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
@@ -70,6 +73,8 @@ protected:
 private:
     void Load();
     FieldLink link_;
+    int maxTyped_ = 0;
+    QString mask_;  // the field's edit mask in use, as text
 };
 
 class DBMemo : public QPlainTextEdit {

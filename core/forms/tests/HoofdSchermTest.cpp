@@ -5,6 +5,7 @@
 #include "core/forms/hoofmenu.h"
 
 #include "core/Editie.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "platform/db/Field.h"
@@ -40,11 +41,18 @@ QByteArray ReadFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The empty tables of a start folder that holds the data itself.
+void MaakTabellen(const QString& folder) {
+    core::CreateTables(folder, core::TabelPlaats::DataLocatie);
+    core::CreateTables(folder, core::TabelPlaats::Startmap);
+}
+
 // A start folder with the given files; the program started in it through
 // the real start-up, and ended again at the end of the test.
 class StartTest : public testing::Test {
 protected:
     void Prepare(const QStringList& files, const QByteArray& localCfg = {}) {
+        MaakTabellen(folder.Path());
         for (const QString& f : files) folder.Write(f, "");
         if (!localCfg.isEmpty()) folder.Write("Local.cfg", localCfg);
     }
@@ -88,6 +96,7 @@ TEST_F(StartTest, TitleAndSplashFollowTheMarkers) {
     };
     for (const auto& c : cases) {
         testsupport::TempFolder own;
+        MaakTabellen(own.Path());
         for (const QString& f : c.files) own.Write(f, "");
         own.Write("Pluvak9.cfg", "");
         ASSERT_TRUE(Start());
@@ -132,6 +141,7 @@ TEST_F(StartTest, WithoutStoredStateTheWindowOpensMaximized) {
     };
     for (const auto& c : cases) {
         testsupport::TempFolder own;
+        MaakTabellen(own.Path());
         own.Write("NLD.9", "");
         own.Write("Pluvak9.cfg", "");
         if (!c.localCfg.isEmpty()) own.Write("Local.cfg", c.localCfg);
@@ -169,7 +179,7 @@ TEST_F(StartTest, MissingDataMarkerKeepsTheMenusDisabled) {
     Prepare({"NLD.9"});
     ASSERT_TRUE(Start());
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text, QString("Pad naar database niet gevonden!\n\nControleer de netwerk instellingen"));
+    EXPECT_EQ(script.Messages()[0].text, QString("Pad naar database niet gevonden!\r\rControleer de netwerk instellingen"));
     EXPECT_EQ(script.Messages()[0].caption, QString("Netwerk fout"));
     EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
     for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
@@ -182,6 +192,7 @@ TEST_F(StartTest, MissingDataMarkerKeepsTheMenusDisabled) {
 
 TEST_F(StartTest, DataLocationFromLocalCfg) {
     testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
     data.Write("pluvak9.CFG", "");
     Prepare({"NLD.9"}, "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
     ASSERT_TRUE(Start());
@@ -207,6 +218,7 @@ TEST_F(StartTest, EnglishEditionShowsDistancesWithFourDecimals) {
     EXPECT_EQ(core::DM, nullptr);
 
     testsupport::TempFolder dutch;
+    MaakTabellen(dutch.Path());
     dutch.Write("NLD.9", "");
     dutch.Write("Pluvak9.cfg", "");
     ASSERT_TRUE(Start());

@@ -31,7 +31,7 @@ TEST(DuivBestStart, MenuAndToolButtonOpenThePreparedPigeonFileWindow) {
     ASSERT_TRUE(painted.wait(5000));
     ASSERT_NE(fmDuiven, nullptr);
     ASSERT_NE(fmZoekRing, nullptr);
-    ui::Guard([&] { core::OpenAllTables(folder.Path()); });
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());  // the first paint opened every table
     core::DM->tbDuiven.Insert();
     core::DM->tbDuiven.FieldByName("DuifJaar").SetAsInteger(2024);
     core::DM->tbDuiven.FieldByName("DuifRing").SetAsString("1234567");

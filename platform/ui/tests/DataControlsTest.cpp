@@ -99,3 +99,28 @@ TEST_F(Birds, DisabledSourceKeepsControlsStill) {
     src.SetEnabled(true);
     EXPECT_EQ(edit.text(), "Duif 40");
 }
+
+TEST_F(Birds, EditWithAnEditMaskShowsTheLiteralsAndStoresTheDigits) {
+    ds.FieldByName("Ring").editMask = "99\\:99\\:9;0;_";
+    ui::DBEdit edit;
+    edit.SetDataSource(&src);
+    edit.SetDataField("Ring");
+    EXPECT_EQ(edit.displayText(), "00:1_:_");
+    edit.setFocus();
+    edit.setCursorPosition(0);
+    edit.selectAll();
+    QTest::keyClicks(&edit, "12345");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Ring").AsString(), "12345");
+    EXPECT_EQ(edit.displayText(), "12:34:5");
+}
+
+TEST_F(Birds, TypingCanBeLimitedBelowTheFieldsWidth) {
+    ui::DBEdit edit;
+    edit.SetDataSource(&src);
+    edit.SetDataField("Naam");
+    edit.SetMaxTyped(6);
+    EXPECT_EQ(edit.maxLength(), 6);
+    ds.Next();
+    EXPECT_EQ(edit.maxLength(), 6);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the application core asks of the subsystems built on top of it: the
+// online service and backup, and the diary. The core cannot call their
+// forms directly (they come after it), so each of those subsystems puts its
+// services here when the program starts. A service that nobody put here
+// does nothing and answers "no".
+
+#include <QString>
+#include <functional>
+
+namespace core {
+
+struct Diensten {
+    // ---- Online service and backup
+    // Keeps the five newest automatic backups of the start folder.
+    std::function<void()> deleteOldBackups;
+    // Writes the backup archive (without photos) under the name from the
+    // start folder and the data location ("" = the start folder); the tables
+    // are closed afterwards. False with the reason in *fout on failure; no
+    // half archive is then left under the name.
+    std::function<bool(const QString& archief, const QString& dataLocatie, QString* fout)> zipBestanden;
+    // Removes the online service's request and reply files.
+    std::function<void()> deleteTempFiles;
+    std::function<bool(const QString& jaar)> checkPrestatiebestand;
+    std::function<bool(const QString& jaar)> checkVersie;
+    // The cloud backup itself, as the close-time reminder asks for it.
+    std::function<void()> makeCloudBackup;
+    // The cloud backup form, shown modally ("Nu beveiligen").
+    std::function<void()> toonCloudBackup;
+    // The warning shown at closing when no cloud-backup interval is set.
+    std::function<void()> toonCloudBackupWaarschuwing;
+    // Sends the publication settings of the owner settings form.
+    std::function<bool()> uploadInstellingen;
+    // The small notice window of the automatic backup.
+    std::function<void(const QString& caption, const QString& tekst)> toonBericht;
+    std::function<void()> sluitBericht;
+
+    // ---- Diary
+    // Filters the main window's diary view to the open entries.
+    std::function<void()> setFilterOpenstaand;
+};
+
+Diensten& GetDiensten();
+
+}  // namespace core

@@ -1,0 +1,794 @@
+#include "core/forms/Gebruik.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/Diensten.h"
+#include "core/Hulpfuncties.h"
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "core/forms/Help.h"
+#include "core/forms/RadioGroup.h"
+#include "core/forms/hoofmenu.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
+
+TfmGebruiker* fmGebruiker = nullptr;
+
+namespace {
+
+constexpr int kHelpContext = 2110;
+
+db::DataSource* EigenaarBron() { return core::DM ? &core::DM->dsEigenaar : nullptr; }
+db::Dataset* Eigenaar() { return core::DM ? &core::DM->tbEigenaar : nullptr; }
+
+QLabel* Label(const QString& tekst, QWidget* parent) { return new QLabel(tekst, parent); }
+
+QGroupBox* Groep(const char* naam, const QString& titel, QWidget* parent) {
+    auto* g = new QGroupBox(titel, parent);
+    g->setObjectName(QLatin1String(naam));
+    return g;
+}
+
+QLineEdit* Edit(const char* naam, int lengte, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(naam));
+    e->setMaxLength(lengte);
+    return e;
+}
+
+QCheckBox* Vinkje(const QString& naam, const QString& titel, QWidget* parent) {
+    auto* c = new QCheckBox(titel, parent);
+    c->setObjectName(naam);
+    return c;
+}
+
+bool LigtIn(const QWidget* w, const QWidget* container) { return w && (w == container || container->isAncestorOf(w)); }
+
+}  // namespace
+
+// ---- Creation ---------------------------------------------------------------------------
+
+TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(parent), settings_(settings) {
+    setObjectName(QStringLiteral("fmGebruiker"));
+    setWindowTitle(QStringLiteral("Gebruikersgegevens"));
+    editieNL_ = settings_.GetEdition() == Edition::NL;
+
+    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK->setDefault(true);
+    bbOpslaan = new QPushButton(QStringLiteral("Opslaan"), this);
+    bbOpslaan->setObjectName(QStringLiteral("bbOpslaan"));
+    bbOpslaan->setAutoDefault(false);
+    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
+    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
+    bbAnnuleren->setAutoDefault(false);
+    bbHelp = new QPushButton(QStringLiteral("&Help"), this);
+    bbHelp->setObjectName(QStringLiteral("bbHelp"));
+    bbHelp->hide();
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    BouwPersoonsgegevens();
+    BouwHoklijstgegevens();
+    BouwPrestatiegegevens();
+    BouwKweekgegevens();
+    BouwDagboek();
+    BouwLettertypes();
+    BouwCloud();
+
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addWidget(bbOK);
+    knoppen->addWidget(bbOpslaan);
+    knoppen->addWidget(bbAnnuleren);
+    knoppen->addWidget(bbHelp);
+    knoppen->addStretch();
+    auto* form = new QVBoxLayout(this);
+    form->addLayout(knoppen);
+    form->addWidget(PageControl1, 1);
+    form->addWidget(StatusBar1);
+    setMinimumSize(860, 560);
+
+    connect(bbOK, &QPushButton::clicked, this, [this] { ui::Guard([this] { OKClick(); }); });
+    connect(bbOpslaan, &QPushButton::clicked, this, [this] { ui::Guard([this] { OpslaanClick(); }); });
+    connect(bbAnnuleren, &QPushButton::clicked, this, [this] { ui::Guard([this] { AnnulerenClick(); }); });
+    connect(bbHelp, &QPushButton::clicked, this, [] { ui::Guard([] { core::ToonHelp(kHelpContext); }); });
+    focusVolger_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* oud, QWidget* nieuw) { FocusVeranderd(oud, nieuw); });
+    core::KoppelHelp(this, kHelpContext);
+
+    // Edition rows.
+    lbCity->setVisible(settings_.GetEdition() == Edition::EN);
+    dbeCity->setVisible(settings_.GetEdition() == Edition::EN);
+    cbNotitificatieNieuwPrestatiebestand->setVisible(editieNL_);
+
+    PageControl1->setCurrentWidget(tsPersoonsgegevens);
+    LaadInstellingen();
+    core::SetUserPrintPreferences(this);
+}
+
+TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->SettingsFile(), parent) {
+    connect(this, &TfmGebruiker::Gesloten, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->GebruikerGesloten(); }); });
+    connect(this, &TfmGebruiker::CloudBackupGedaan, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->ReopenDatabase(); }); });
+    // The owner block of printed page headers: the owner's name and the
+    // owner record as they stand when a page is printed.
+    core::SetOwnerBlockSource([] {
+        core::OwnerBlock blok;
+        if (fmHoofdScherm) {
+            blok.naam = fmHoofdScherm->GetEigenaarNaam();
+            blok.engels = fmHoofdScherm->IsEditieEN();
+        }
+        db::Dataset* eigenaar = Eigenaar();
+        if (eigenaar && eigenaar->Active() && !eigenaar->IsEmpty()) {
+            auto veld = [eigenaar](const char* naam) { return eigenaar->FieldByName(QLatin1String(naam)).AsString(); };
+            blok.adres = veld("Adres");
+            blok.postCode = veld("PostCode");
+            blok.woonplaats = veld("Woonplaats");
+            blok.city = veld("City");
+            blok.telefoonnr1 = veld("Telefoonnr1");
+            blok.telefoonnr2 = veld("Telefoonnr2");
+            blok.faxnr = veld("Faxnr");
+        }
+        return blok;
+    });
+    eigenBlok_ = true;
+}
+
+TfmGebruiker::~TfmGebruiker() {
+    disconnect(focusVolger_);
+    if (&core::UserPrintPreferences() == this) core::SetUserPrintPreferences(nullptr);
+    if (eigenBlok_) core::SetOwnerBlockSource({});
+    if (fmGebruiker == this) fmGebruiker = nullptr;
+}
+
+ui::DBEdit* TfmGebruiker::Veld(const QString& veld, QWidget* parent) {
+    auto* e = new ui::DBEdit(parent);
+    e->setObjectName(QStringLiteral("dbe") + veld);
+    e->SetDataSource(EigenaarBron());
+    e->SetDataField(veld);
+    return e;
+}
+
+QComboBox* TfmGebruiker::CodeLijst(const QString& naam, const QString& veld, QWidget* parent, QWidget** display) {
+    auto* lijst = new QComboBox(parent);
+    lijst->setObjectName(naam);
+    lijst->setMinimumWidth(150);
+    auto* toon = new ui::DBText(parent);
+    toon->setObjectName(QStringLiteral("dbt") + veld);
+    toon->SetDataSource(EigenaarBron());
+    toon->SetDataField(veld);
+    toon->setFrameShape(QFrame::StyledPanel);
+    toon->setMinimumWidth(24);
+    *display = toon;
+    connect(lijst, &QComboBox::activated, this,
+            [this, lijst, veld](int item) { ui::Guard([&] { CodeGekozen(lijst, veld, item); }); });
+    return lijst;
+}
+
+void TfmGebruiker::BouwPersoonsgegevens() {
+    tsPersoonsgegevens = new QWidget;
+    tsPersoonsgegevens->setObjectName(QStringLiteral("tsPersoonsgegevens"));
+    PageControl1->addTab(tsPersoonsgegevens, QStringLiteral("Persoonsgegevens"));
+    auto* pagina = new QGridLayout(tsPersoonsgegevens);
+
+    gbIdentiteit = Groep("gbIdentiteit", QString(), tsPersoonsgegevens);
+    auto* id = new QGridLayout(gbIdentiteit);
+    edLidnr = Edit("edLidnr", core::kLidnummerLengte, gbIdentiteit);
+    // The member number names files: no character a file name cannot hold.
+    edLidnr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/\\\\:*?\"<>|]*")), edLidnr));
+    edNaam = Edit("edNaam", core::kEigenaarNaamLengte, gbIdentiteit);
+    edKlantnummer = Edit("edKlantnummer", core::kKlantnummerLengte, gbIdentiteit);
+    id->addWidget(Label(QStringLiteral("Lidnummer"), gbIdentiteit), 0, 0);
+    id->addWidget(edLidnr, 0, 1);
+    id->addWidget(Label(QStringLiteral("Naam"), gbIdentiteit), 1, 0);
+    id->addWidget(edNaam, 1, 1);
+    id->addWidget(Label(QStringLiteral("Klantnummer"), gbIdentiteit), 2, 0);
+    id->addWidget(edKlantnummer, 2, 1);
+    id->addWidget(Label(QStringLiteral("Landcode"), gbIdentiteit), 3, 0);
+    id->addWidget(Veld(QStringLiteral("Landnaam"), gbIdentiteit), 3, 1);
+    pagina->addWidget(gbIdentiteit, 0, 0);
+
+    gbAdres = Groep("gbAdres", QStringLiteral("Adresgegevens"), tsPersoonsgegevens);
+    auto* adres = new QGridLayout(gbAdres);
+    const std::pair<const char*, const char*> rijen[] = {{"Adres", "Adres"},
+                                                         {"Postcode", "PostCode"},
+                                                         {"Woonplaats", "Woonplaats"},
+                                                         {"Telefoonnr. 1", "Telefoonnr1"},
+                                                         {"Telefoonnr. 2", "Telefoonnr2"}};
+    int r = 0;
+    for (const auto& [titel, veld] : rijen) {
+        adres->addWidget(Label(QString::fromUtf8(titel), gbAdres), r, 0);
+        adres->addWidget(Veld(QLatin1String(veld), gbAdres), r, 1);
+        ++r;
+    }
+    lbCity = Label(QStringLiteral("Regio"), gbAdres);
+    dbeCity = Veld(QStringLiteral("City"), gbAdres);
+    adres->addWidget(lbCity, r, 0);
+    adres->addWidget(dbeCity, r, 1);
+    ++r;
+    gbExtraVelden = Groep("gbExtraVelden", QStringLiteral("Extra velden"), gbAdres);
+    auto* extra = new QVBoxLayout(gbExtraVelden);
+    for (const char* veld : {"Email", "Extra2"}) {
+        ui::DBEdit* e = Veld(QLatin1String(veld), gbExtraVelden);
+        e->SetMaxTyped(36);
+        extra->addWidget(e);
+    }
+    adres->addWidget(gbExtraVelden, r, 0, 1, 2);
+    pagina->addWidget(gbAdres, 0, 1, 2, 1);
+
+    gbCoordinaten = Groep("gbCoordinaten", QStringLiteral("Coördinaten"), tsPersoonsgegevens);
+    auto* coord = new QGridLayout(gbCoordinaten);
+    dbeYBreedte = Veld(QStringLiteral("YBreedte"), gbCoordinaten);
+    dbeXLengte = Veld(QStringLiteral("XLengte"), gbCoordinaten);
+    bbPlusMin = new QPushButton(QStringLiteral("+/-"), gbCoordinaten);
+    bbPlusMin->setObjectName(QStringLiteral("bbPlusMin"));
+    bbPlusMin->setAutoDefault(false);
+    bbPlusMin->setFixedWidth(36);
+    dbtXPosNeg = new ui::DBText(gbCoordinaten);
+    dbtXPosNeg->setObjectName(QStringLiteral("dbtXPosNeg"));
+    dbtXPosNeg->SetDataSource(EigenaarBron());
+    dbtXPosNeg->SetDataField(QStringLiteral("XPosNeg"));
+    dbtXPosNeg->setFixedWidth(16);
+    coord->addWidget(Label(QStringLiteral("Latitude"), gbCoordinaten), 0, 0);
+    coord->addWidget(dbeYBreedte, 0, 1, 1, 3);
+    coord->addWidget(Label(QStringLiteral("Longitude"), gbCoordinaten), 1, 0);
+    coord->addWidget(dbtXPosNeg, 1, 1);
+    coord->addWidget(dbeXLengte, 1, 2);
+    coord->addWidget(bbPlusMin, 1, 3);
+    pagina->addWidget(gbCoordinaten, 1, 0);
+    pagina->setRowStretch(2, 1);
+    connect(bbPlusMin, &QPushButton::clicked, this, [this] { ui::Guard([this] { PlusMinClick(); }); });
+}
+
+void TfmGebruiker::BouwHoklijstgegevens() {
+    tsHoklijstgegevens = new QWidget;
+    tsHoklijstgegevens->setObjectName(QStringLiteral("tsHoklijstgegevens"));
+    PageControl1->addTab(tsHoklijstgegevens, QStringLiteral("Hoklijstgegevens"));
+    auto* pagina = new QGridLayout(tsHoklijstgegevens);
+
+    auto* links = new QGridLayout;
+    links->addWidget(Label(QStringLiteral("Hoklijst voor het jaar"), tsHoklijstgegevens), 0, 0);
+    links->addWidget(Veld(QStringLiteral("HoklijstJaar"), tsHoklijstgegevens), 0, 1);
+    links->addWidget(Label(QStringLiteral("Geboortedatum"), tsHoklijstgegevens), 1, 0);
+    pnGeboortedatum = new QWidget(tsHoklijstgegevens);
+    pnGeboortedatum->setObjectName(QStringLiteral("pnGeboortedatum"));
+    auto* datum = new QHBoxLayout(pnGeboortedatum);
+    datum->setContentsMargins(0, 0, 0, 0);
+    edGeboorteDD = Edit("edGeboorteDD", 2, pnGeboortedatum);
+    edGeboorteMM = Edit("edGeboorteMM", 2, pnGeboortedatum);
+    edGeboorteJJ = Edit("edGeboorteJJ", 4, pnGeboortedatum);
+    for (QLineEdit* e : {edGeboorteDD, edGeboorteMM}) e->setFixedWidth(32);
+    edGeboorteJJ->setFixedWidth(52);
+    datum->addWidget(edGeboorteDD);
+    datum->addWidget(Label(QStringLiteral("-"), pnGeboortedatum));
+    datum->addWidget(edGeboorteMM);
+    datum->addWidget(Label(QStringLiteral("-"), pnGeboortedatum));
+    datum->addWidget(edGeboorteJJ);
+    datum->addStretch();
+    links->addWidget(pnGeboortedatum, 1, 1);
+    int r = 2;
+    for (const char* veld : {"Verenigingsnaam", "Verenigingsplaats", "Afdeling"}) {
+        links->addWidget(Label(QLatin1String(veld), tsHoklijstgegevens), r, 0);
+        links->addWidget(Veld(QLatin1String(veld), tsHoklijstgegevens), r, 1);
+        ++r;
+    }
+    pagina->addLayout(links, 0, 0);
+
+    gbKlokken = Groep("gbKlokken", QStringLiteral("Klokgegevens"), tsHoklijstgegevens);
+    auto* klok = new QGridLayout(gbKlokken);
+    klok->addWidget(Label(QStringLiteral("Klokmerk"), gbKlokken), 0, 0);
+    klok->addWidget(Label(QStringLiteral("Kloknummer"), gbKlokken), 0, 1);
+    for (int i = 1; i <= 4; ++i) {
+        klok->addWidget(Veld(QStringLiteral("Klokmerk%1").arg(i), gbKlokken), i, 0);
+        klok->addWidget(Veld(QStringLiteral("Kloknum%1").arg(i), gbKlokken), i, 1);
+    }
+    pagina->addWidget(gbKlokken, 1, 0);
+
+    gbHokduifcodes = Groep("gbHokduifcodes", QStringLiteral("Duifcodes voor hoklijst"), tsHoklijstgegevens);
+    auto* codes = new QGridLayout(gbHokduifcodes);
+    QComboBox** lijsten[] = {&cbDuifcodeDad1, &cbDuifcodeDad2, &cbDuifcodeDad3};
+    for (int i = 0; i < 3; ++i) {
+        QWidget* toon = nullptr;
+        *lijsten[i] = CodeLijst(QStringLiteral("cbDuifcodeDad%1").arg(i + 1), QStringLiteral("DadDfCo%1").arg(i + 1),
+                                gbHokduifcodes, &toon);
+        codes->addWidget(*lijsten[i], i, 0);
+        codes->addWidget(toon, i, 1);
+    }
+    pagina->addWidget(gbHokduifcodes, 0, 1);
+
+    gbRingenSeries = Groep("gbRingenSeries", QStringLiteral("Ringenseries jonge duiven"), tsHoklijstgegevens);
+    auto* series = new QGridLayout(gbRingenSeries);
+    for (int i = 1; i <= 3; ++i) {
+        series->addWidget(Veld(QStringLiteral("RingSerie%1A").arg(i), gbRingenSeries), i, 0);
+        series->addWidget(Label(QStringLiteral("t/m"), gbRingenSeries), i, 1);
+        series->addWidget(Veld(QStringLiteral("RingSerie%1B").arg(i), gbRingenSeries), i, 2);
+    }
+    pagina->addWidget(gbRingenSeries, 1, 1);
+    pagina->setRowStretch(2, 1);
+
+    for (QLineEdit* e : {edGeboorteDD, edGeboorteMM, edGeboorteJJ}) e->installEventFilter(this);
+    // Two characters of day or month move on to the next part.
+    connect(edGeboorteDD, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() >= 2) edGeboorteMM->setFocus(Qt::TabFocusReason);
+    });
+    connect(edGeboorteMM, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.size() >= 2) edGeboorteJJ->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void TfmGebruiker::BouwPrestatiegegevens() {
+    tsPrestatiegegevens = new QWidget;
+    tsPrestatiegegevens->setObjectName(QStringLiteral("tsPrestatiegegevens"));
+    PageControl1->addTab(tsPrestatiegegevens, QStringLiteral("Prestatiegegevens"));
+    auto* pagina = new QGridLayout(tsPrestatiegegevens);
+
+    gbPrestaties = Groep("gbPrestaties", QStringLiteral("Naamgevingen prestatieniveaus"), tsPrestatiegegevens);
+    auto* niveaus = new QGridLayout(gbPrestaties);
+    niveaus->setVerticalSpacing(2);
+    for (int n = 1; n <= 16; ++n) {
+        const int kolom = n <= 8 ? 0 : 3;
+        const int rij = (n - 1) % 8;
+        niveaus->addWidget(Label(QStringLiteral("%1.").arg(n), gbPrestaties), rij, kolom, Qt::AlignRight);
+        dbePrestNiv[size_t(n - 1)] = Veld(QStringLiteral("PrestNiv%1").arg(n), gbPrestaties);
+        dbePrestNiv[size_t(n - 1)]->setFixedWidth(90);
+        niveaus->addWidget(dbePrestNiv[size_t(n - 1)], rij, kolom + 1);
+        chkSelPresNiv[size_t(n - 1)] = Vinkje(QStringLiteral("chkSelPresNiv%1").arg(n), QString(), gbPrestaties);
+        niveaus->addWidget(chkSelPresNiv[size_t(n - 1)], rij, kolom + 2);
+    }
+    niveaus->setColumnStretch(6, 1);
+    pagina->addWidget(gbPrestaties, 0, 0, 1, 2);
+
+    gbPrestatieVoorwaarden = Groep("gbPrestatieVoorwaarden", QStringLiteral("Selectiecriteria beste prestaties"), tsPrestatiegegevens);
+    auto* voorwaarden = new QGridLayout(gbPrestatieVoorwaarden);
+    voorwaarden->addWidget(Label(QStringLiteral("Minimum verhoudingsgetal"), gbPrestatieVoorwaarden), 0, 0);
+    auto* verhouding = new QHBoxLayout;
+    verhouding->addWidget(Label(QStringLiteral("1 : "), gbPrestatieVoorwaarden));
+    edMinPrijsVerh = Edit("edMinPrijsVerh", 3, gbPrestatieVoorwaarden);
+    edMinPrijsVerh->setFixedWidth(48);
+    edMinPrijsVerh->installEventFilter(this);
+    verhouding->addWidget(edMinPrijsVerh);
+    verhouding->addStretch();
+    voorwaarden->addLayout(verhouding, 0, 1);
+    voorwaarden->addWidget(Label(QStringLiteral("Prestatie percentage"), gbPrestatieVoorwaarden), 1, 0);
+    dbtMinPerc = new ui::DBText(gbPrestatieVoorwaarden);
+    dbtMinPerc->setObjectName(QStringLiteral("dbtMinPerc"));
+    dbtMinPerc->SetDataSource(EigenaarBron());
+    dbtMinPerc->SetDataField(QStringLiteral("MinPerc"));
+    voorwaarden->addWidget(dbtMinPerc, 1, 1);
+    voorwaarden->addWidget(Label(QStringLiteral("Minimum aantal duiven in concours"), gbPrestatieVoorwaarden), 2, 0);
+    voorwaarden->addWidget(Veld(QStringLiteral("MinDuifMee"), gbPrestatieVoorwaarden), 2, 1);
+    voorwaarden->addWidget(Label(QStringLiteral("Minimum afstand"), gbPrestatieVoorwaarden), 3, 0);
+    voorwaarden->addWidget(Veld(QStringLiteral("MinAfstand"), gbPrestatieVoorwaarden), 3, 1);
+    pagina->addWidget(gbPrestatieVoorwaarden, 1, 0);
+
+    gbVliegDuifCode = Groep("gbVliegDuifCode", QStringLiteral("Duifcode voor vliegduiven"), tsPrestatiegegevens);
+    auto* vlieg = new QHBoxLayout(gbVliegDuifCode);
+    QWidget* toon = nullptr;
+    cbDuifcodeVliegduiven = CodeLijst(QStringLiteral("cbDuifcodeVliegduiven"), QStringLiteral("VliegDfCode"), gbVliegDuifCode, &toon);
+    vlieg->addWidget(cbDuifcodeVliegduiven);
+    vlieg->addWidget(toon);
+    pagina->addWidget(gbVliegDuifCode, 1, 1, Qt::AlignTop);
+
+    cbNotitificatieNieuwPrestatiebestand =
+        Vinkje(QStringLiteral("cbNotitificatieNieuwPrestatiebestand"),
+               QStringLiteral("Automatisch melden als nieuw prestatiebestand beschikbaar is op Veldrinax-Cloud"), tsPrestatiegegevens);
+    pagina->addWidget(cbNotitificatieNieuwPrestatiebestand, 2, 0, 1, 2);
+    pagina->setRowStretch(3, 1);
+}
+
+void TfmGebruiker::BouwKweekgegevens() {
+    tsKweekgegevens = new QWidget;
+    tsKweekgegevens->setObjectName(QStringLiteral("tsKweekgegevens"));
+    PageControl1->addTab(tsKweekgegevens, QStringLiteral("Kweekgegevens"));
+    auto* pagina = new QGridLayout(tsKweekgegevens);
+    gbKweekDuifCode = Groep("gbKweekDuifCode", QStringLiteral("Duifcode voor kweekduiven"), tsKweekgegevens);
+    auto* kweek = new QHBoxLayout(gbKweekDuifCode);
+    QWidget* toon = nullptr;
+    cbDuifcodeKweekduiven = CodeLijst(QStringLiteral("cbDuifcodeKweekduiven"), QStringLiteral("KweekDfCode"), gbKweekDuifCode, &toon);
+    kweek->addWidget(cbDuifcodeKweekduiven);
+    kweek->addWidget(toon);
+    pagina->addWidget(gbKweekDuifCode, 0, 0);
+    pagina->setColumnStretch(1, 1);
+    pagina->setRowStretch(1, 1);
+}
+
+void TfmGebruiker::BouwDagboek() {
+    tsDagboek = new QWidget;
+    tsDagboek->setObjectName(QStringLiteral("tsDagboek"));
+    PageControl1->addTab(tsDagboek, QStringLiteral("Hoofdscherm"));
+    auto* pagina = new QGridLayout(tsDagboek);
+    auto* groep = Groep("gbDagboek", QStringLiteral("Dagboekweergave hoofdscherm"), tsDagboek);
+    auto* dagboek = new QGridLayout(groep);
+    chkDagboekOpHoofdscherm = Vinkje(QStringLiteral("chkDagboekOpHoofdscherm"), QStringLiteral("Dagboek op hoofdscherm"), groep);
+    edDagboekAantalDagenVooruit = Edit("edDagboekAantalDagenVooruit", 3, groep);
+    edDagboekAantalDagenVooruit->setFixedWidth(48);
+    dagboek->addWidget(chkDagboekOpHoofdscherm, 0, 0, 1, 2);
+    dagboek->addWidget(Label(QStringLiteral("Aantal dagen van te voren"), groep), 1, 0);
+    dagboek->addWidget(edDagboekAantalDagenVooruit, 1, 1);
+    pagina->addWidget(groep, 0, 0);
+    chkStandaardFotoOpHoofdscherm = Vinkje(QStringLiteral("chkStandaardFotoOpHoofdscherm"),
+                                           QStringLiteral("Weergave standaard foto op hoofdscherm"), tsDagboek);
+    pagina->addWidget(chkStandaardFotoOpHoofdscherm, 1, 0);
+    pagina->setColumnStretch(1, 1);
+    pagina->setRowStretch(2, 1);
+}
+
+void TfmGebruiker::BouwLettertypes() {
+    tsLettertypes = new QWidget;
+    tsLettertypes->setObjectName(QStringLiteral("tsLettertypes"));
+    PageControl1->addTab(tsLettertypes, QStringLiteral("Lettertypes"));
+    auto* pagina = new QGridLayout(tsLettertypes);
+    rgLettertype = new TRadioGroup(QStringLiteral("rgLettertype"), QStringLiteral("Standaard lettertype bij afdrukken"), tsLettertypes);
+    rgLettertype->SetItems({QStringLiteral("Normaal"), QStringLiteral("Groot")});
+    cbTussenlijnen = Vinkje(QStringLiteral("cbTussenlijnen"), QStringLiteral("Tussenlijnen in lijsten"), tsLettertypes);
+    pagina->addWidget(rgLettertype, 0, 0);
+    pagina->addWidget(cbTussenlijnen, 1, 0);
+    pagina->setColumnStretch(1, 1);
+    pagina->setRowStretch(2, 1);
+    // A click here is written at once; a change copied in by the print
+    // dialog (SetLettertype) waits for SaveInstellingen.
+    connect(rgLettertype, &TRadioGroup::Clicked, this,
+            [this](int index) { settings_.WriteInteger(QStringLiteral("StandaardFont"), index); });
+    connect(cbTussenlijnen, &QCheckBox::clicked, this, [this](bool on) { settings_.WriteBool(QStringLiteral("Underline"), on); });
+}
+
+void TfmGebruiker::BouwCloud() {
+    tsCloud = new QWidget;
+    tsCloud->setObjectName(QStringLiteral("tsCloud"));
+    PageControl1->addTab(tsCloud, QStringLiteral("Cloud"));
+    auto* pagina = new QVBoxLayout(tsCloud);
+
+    gbToestemmingPublicatie = Groep("gbToestemmingPublicatie", QStringLiteral("Gevens openbaar maken op internet"), tsCloud);
+    auto* publicatie = new QVBoxLayout(gbToestemmingPublicatie);
+    auto* uitleg = Label(QStringLiteral("U kunt stambomen of prestaties vanuit uw Veldrinax-cloud openbaar maken\n"
+                                        "door bijv. het aanklikken van een ringnummer in een online uitslag.\n"
+                                        "Dit gebeurt alleen als daarvoor toestemming wordt gegeven in dit scherm. "),
+                         gbToestemmingPublicatie);
+    uitleg->setObjectName(QStringLiteral("memoPublicatie"));
+    publicatie->addWidget(uitleg);
+    rgGegevensTonenTessarionWebsite = new TRadioGroup(QStringLiteral("rgGegevensTonenTessarionWebsite"),
+                                                      QStringLiteral("Gegevens tonen op uitslagenpagina's  Tessarion"),
+                                                      gbToestemmingPublicatie);
+    rgGegevensTonenTessarionWebsite->SetItems(
+        {QStringLiteral("Geen gegevens tonen"), QStringLiteral("Stambomen van duiven tonen"), QStringLiteral("Prestaties van duiven tonen")});
+    publicatie->addWidget(rgGegevensTonenTessarionWebsite);
+    pagina->addWidget(gbToestemmingPublicatie);
+
+    chkStamboomTonenVanafRerozi =
+        Vinkje(QStringLiteral("chkStamboomTonenVanafRerozi"), QStringLiteral("Stambomen tonen vanuit Rerozi web"), tsCloud);
+    chkStamboomTonenVanafRerozi->hide();
+
+    gbCloudBackup = Groep("gbCloudBackup", QStringLiteral("Beveiliging naar Veldrinax-Cloud"), tsCloud);
+    auto* cloud = new QHBoxLayout(gbCloudBackup);
+    const QStringList elke = QStringLiteral("Elke # weken").split(u'#');
+    edCloudBackupInterval = Edit("edCloudBackupInterval", 2, gbCloudBackup);
+    edCloudBackupInterval->setFixedWidth(36);
+    cloud->addWidget(Label(elke.value(0).trimmed(), gbCloudBackup));
+    cloud->addWidget(edCloudBackupInterval);
+    cloud->addWidget(Label(elke.value(1).trimmed(), gbCloudBackup));
+    cloud->addWidget(Label(QStringLiteral("0 = ") + QStringLiteral("Nooit"), gbCloudBackup));
+    cloud->addStretch();
+    bbCloudBackupNu = new QPushButton(QStringLiteral("Nu beveiligen"), gbCloudBackup);
+    bbCloudBackupNu->setObjectName(QStringLiteral("bbCloudBackupNu"));
+    bbCloudBackupNu->setAutoDefault(false);
+    cloud->addWidget(bbCloudBackupNu);
+    pagina->addWidget(gbCloudBackup);
+    pagina->addStretch();
+    connect(bbCloudBackupNu, &QPushButton::clicked, this, [this] { ui::Guard([this] { CloudBackupNuClick(); }); });
+}
+
+void TfmGebruiker::LaadInstellingen() {
+    const core::GebruikerInstellingen s = core::LeesGebruikerInstellingen(settings_, editieNL_);
+    rgLettertype->SetItemIndex(s.standaardFont);
+    rgGegevensTonenTessarionWebsite->SetItemIndex(s.gegevensTonen);
+    for (int n = 0; n < 16; ++n) chkSelPresNiv[size_t(n)]->setChecked(s.selPresNiv[size_t(n)]);
+    cbNotitificatieNieuwPrestatiebestand->setChecked(s.notificatieNieuwPrestatiebestand);
+    chkDagboekOpHoofdscherm->setChecked(s.dagboekOpHoofdscherm);
+    chkStandaardFotoOpHoofdscherm->setChecked(s.standaardFotoOpHoofdscherm);
+    edDagboekAantalDagenVooruit->setText(s.dagboekAantalDagenVooruit);
+    edCloudBackupInterval->setText(s.cloudBackupInterval);
+    cbTussenlijnen->setChecked(s.underline);
+    chkStamboomTonenVanafRerozi->setChecked(s.stamboomTonenVanafRerozi);
+    // Both radio groups' keys exist from the first start on.
+    settings_.WriteInteger(QStringLiteral("StandaardFont"), rgLettertype->ItemIndex());
+    settings_.WriteInteger(QStringLiteral("GegevensTonenTessarionWebsite"), rgGegevensTonenTessarionWebsite->ItemIndex());
+}
+
+// ---- Settings other forms read -----------------------------------------------------------
+
+int TfmGebruiker::GetLettertype() const { return rgLettertype->ItemIndex() == 1 ? 1 : 0; }
+
+void TfmGebruiker::SetLettertype(int index) { rgLettertype->SetItemIndex(index == 1 ? 1 : 0); }
+
+bool TfmGebruiker::GetTussenlijnen() const { return cbTussenlijnen->isChecked(); }
+
+void TfmGebruiker::SetTussenlijnen(bool on) {
+    cbTussenlijnen->setChecked(on);
+    settings_.WriteBool(QStringLiteral("Underline"), on);
+}
+
+bool TfmGebruiker::IsNiveauGeselecteerd(int n) const {
+    return n >= 1 && n <= 16 && chkSelPresNiv[size_t(n - 1)]->isChecked();
+}
+
+QString TfmGebruiker::DagboekAantalDagenVooruit() const { return edDagboekAantalDagenVooruit->text(); }
+
+void TfmGebruiker::SaveInstellingen() {
+    core::GebruikerInstellingen s;
+    s.standaardFont = GetLettertype();
+    s.gegevensTonen = std::max(rgGegevensTonenTessarionWebsite->ItemIndex(), 0);
+    for (int n = 0; n < 16; ++n) s.selPresNiv[size_t(n)] = chkSelPresNiv[size_t(n)]->isChecked();
+    s.notificatieNieuwPrestatiebestand = cbNotitificatieNieuwPrestatiebestand->isChecked();
+    s.dagboekOpHoofdscherm = chkDagboekOpHoofdscherm->isChecked();
+    s.standaardFotoOpHoofdscherm = chkStandaardFotoOpHoofdscherm->isChecked();
+    s.dagboekAantalDagenVooruit = edDagboekAantalDagenVooruit->text();
+    s.cloudBackupInterval = edCloudBackupInterval->text();
+    s.underline = cbTussenlijnen->isChecked();
+    s.stamboomTonenVanafRerozi = chkStamboomTonenVanafRerozi->isChecked();
+    // The empty texts are filled in before a conversion can fail, as typed.
+    if (s.dagboekAantalDagenVooruit.isEmpty()) edDagboekAantalDagenVooruit->setText(QStringLiteral("10"));
+    if (s.cloudBackupInterval.isEmpty()) edCloudBackupInterval->setText(QStringLiteral("1"));
+    core::SchrijfGebruikerInstellingen(settings_, s);
+}
+
+// ---- Showing and activation -------------------------------------------------------------
+
+void TfmGebruiker::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous()) return;
+    ui::Guard([this] { FormShow(); });
+    ui::Guard([this] { FormActivate(); });
+}
+
+void TfmGebruiker::FormShow() {
+    const core::EigenaarIdentiteit id = core::LeesEigenaarIdentiteit(settings_);
+    edLidnr->setText(id.lidnummer);
+    edNaam->setText(id.naam);
+    edKlantnummer->setText(id.klantnummer);
+
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return;
+    if (!eigenaar->IsEmpty() && eigenaar->FieldByName(QStringLiteral("MinPerc")).AsFloat() > core::kMaxMinPerc) {
+        EditEigenaar();
+        eigenaar->FieldByName(QStringLiteral("MinPerc")).SetAsFloat(core::kMaxMinPerc);
+        PostEigenaar();
+    }
+    edMinPrijsVerh->setText(QString::number(core::PercNaarPrijsVerhouding(eigenaar->FieldByName(QStringLiteral("MinPerc")).AsFloat())));
+
+    db::Field& geboorte = eigenaar->FieldByName(QStringLiteral("Geboortedatum"));
+    if (geboorte.IsNull() || core::IsNulDatum(geboorte.AsDate())) {
+        edGeboorteDD->clear();
+        edGeboorteMM->clear();
+        edGeboorteJJ->clear();
+    } else {
+        const QDate d = geboorte.AsDate();
+        edGeboorteDD->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0')));
+        edGeboorteMM->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0')));
+        edGeboorteJJ->setText(QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0')));
+    }
+}
+
+void TfmGebruiker::FormActivate() {
+    gbToestemmingPublicatie->setVisible(editieNL_);
+    bbCloudBackupNu->setEnabled(true);
+    publicatieBijActivering_ = rgGegevensTonenTessarionWebsite->ItemIndex();
+    reroziBijActivering_ = chkStamboomTonenVanafRerozi->isChecked();
+    VulCodeLijsten();
+}
+
+void TfmGebruiker::VulCodeLijsten() {
+    codes_ = core::DuifcodeKeuze{{QString()}, {QString()}};
+    if (core::DM && core::DM->tbDuifCods.Active()) {
+        core::DM->dsDuifCods.SetEnabled(false);
+        try {
+            codes_ = core::LeesDuifcodeKeuze(core::DM->tbDuifCods);
+        } catch (...) {
+            core::DM->dsDuifCods.SetEnabled(true);
+            throw;
+        }
+        core::DM->dsDuifCods.SetEnabled(true);
+    }
+    const std::pair<QComboBox*, const char*> lijsten[] = {{cbDuifcodeDad1, "DadDfCo1"},
+                                                           {cbDuifcodeDad2, "DadDfCo2"},
+                                                           {cbDuifcodeDad3, "DadDfCo3"},
+                                                           {cbDuifcodeVliegduiven, "VliegDfCode"},
+                                                           {cbDuifcodeKweekduiven, "KweekDfCode"}};
+    db::Dataset* eigenaar = Eigenaar();
+    const bool record = eigenaar && eigenaar->Active() && !eigenaar->IsEmpty();
+    for (const auto& [lijst, veld] : lijsten) {
+        const QSignalBlocker stil(lijst);
+        lijst->clear();
+        lijst->addItems(codes_.omschrijvingen);
+        const QString code = record ? eigenaar->FieldByName(QLatin1String(veld)).AsString() : QString();
+        lijst->setCurrentIndex(codes_.ItemVan(code));
+    }
+}
+
+void TfmGebruiker::CodeGekozen(QComboBox* lijst, const QString& veld, int item) {
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return;
+    // The code of the chosen item itself: two codes with the same
+    // description stay apart.
+    EditEigenaar();
+    eigenaar->FieldByName(veld).SetAsString(codes_.CodeVan(item));
+    Q_UNUSED(lijst);
+}
+
+// ---- The owner record ---------------------------------------------------------------------
+
+void TfmGebruiker::EditEigenaar() {
+    db::Dataset* eigenaar = Eigenaar();
+    if (eigenaar->State() == db::DsState::Edit || eigenaar->State() == db::DsState::Insert) return;
+    eigenaar->Edit();
+}
+
+void TfmGebruiker::PostEigenaar() {
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return;
+    if (eigenaar->State() != db::DsState::Edit && eigenaar->State() != db::DsState::Insert) return;
+    // A table without its owner record gets the record here.
+    if (eigenaar->State() == db::DsState::Insert && eigenaar->FieldByName(QStringLiteral("Key")).AsString().isEmpty())
+        eigenaar->FieldByName(QStringLiteral("Key")).SetAsString(QStringLiteral("E1"));
+    eigenaar->Post();
+}
+
+bool TfmGebruiker::VerlaatMinPrijsVerh() {
+    const core::VerhoudingInvoer invoer = core::LeesPrijsVerhouding(edMinPrijsVerh->text());
+    if (invoer.fout != core::VerhoudingFout::Geen) {
+        QTimer::singleShot(0, edMinPrijsVerh, [this] { edMinPrijsVerh->setFocus(Qt::OtherFocusReason); });
+        const char* tekst = invoer.fout == core::VerhoudingFout::GeenGetal ? "Onjuiste waarde voor prijsverhouding" : "Ongeldige waarde";
+        ui::Guard([tekst] { throw std::runtime_error(tekst); });
+        return false;
+    }
+    if (invoer.opgehoogd) edMinPrijsVerh->setText(QStringLiteral("1"));
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return true;
+    bool ok = false;
+    ui::Guard([&] {
+        EditEigenaar();
+        eigenaar->FieldByName(QStringLiteral("MinPerc")).SetAsFloat(core::PrijsVerhoudingNaarPerc(invoer.n));
+        PostEigenaar();
+        ok = true;
+    });
+    return ok;
+}
+
+void TfmGebruiker::VerlaatGeboortedatum() {
+    const QString dd = edGeboorteDD->text(), mm = edGeboorteMM->text(), jj = edGeboorteJJ->text();
+    if (core::DatumPanelToText(dd, mm, jj) == u"-1") {
+        edGeboorteDD->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return;
+    db::Field& veld = eigenaar->FieldByName(QStringLiteral("Geboortedatum"));
+    const bool leeg = dd.isEmpty() && mm.isEmpty() && jj.isEmpty();
+    const QDate datum = leeg ? QDate() : core::DatumPanelToDate(dd, mm, jj);
+    const QDate oud = veld.IsNull() ? QDate() : veld.AsDate();
+    if (datum == oud) return;
+    EditEigenaar();
+    if (leeg)
+        veld.Clear();
+    else
+        veld.SetAsDate(datum);
+}
+
+void TfmGebruiker::BewaarIdentiteit() {
+    core::SchrijfEigenaarIdentiteit(settings_, {edNaam->text(), edLidnr->text(), edKlantnummer->text()});
+    // The identity is the owner's key to the online service: it is on disk at once.
+    if (!settings_.Save()) ui::ShowMessage(settings_.LastError());
+}
+
+// ---- Buttons --------------------------------------------------------------------------------
+
+void TfmGebruiker::OKClick() {
+    if (!VerhoudingAfgehandeld()) return;
+    PostEigenaar();
+    BewaarIdentiteit();
+    accept();
+}
+
+void TfmGebruiker::OpslaanClick() {
+    if (!VerhoudingAfgehandeld()) return;
+    PostEigenaar();
+    BewaarIdentiteit();
+}
+
+void TfmGebruiker::AnnulerenClick() { reject(); }
+
+void TfmGebruiker::PlusMinClick() {
+    db::Dataset* eigenaar = Eigenaar();
+    if (!eigenaar || !eigenaar->Active()) return;
+    EditEigenaar();
+    db::Field& teken = eigenaar->FieldByName(QStringLiteral("XPosNeg"));
+    teken.SetAsString(teken.AsString() == u"-" ? QString() : QStringLiteral("-"));
+    dbeXLengte->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmGebruiker::CloudBackupNuClick() {
+    if (auto& toon = core::GetDiensten().toonCloudBackup) toon();
+    emit CloudBackupGedaan();
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+void TfmGebruiker::reject() {
+    // Esc, "Annuleren" and the close box drop the pending owner changes.
+    ui::Guard([] {
+        db::Dataset* eigenaar = Eigenaar();
+        if (eigenaar && eigenaar->Active()) eigenaar->Cancel();
+    });
+    QDialog::reject();
+}
+
+void TfmGebruiker::done(int result) {
+    // Days or weeks that are not numbers keep the form open.
+    try {
+        SaveInstellingen();
+    } catch (const db::AbortError&) {
+        return;
+    } catch (const std::exception& e) {
+        ui::ShowException(e);
+        return;
+    }
+    emit Gesloten();
+    const bool publicatie = rgGegevensTonenTessarionWebsite->ItemIndex() != publicatieBijActivering_;
+    const bool rerozi = reroziBijActivering_ && !chkStamboomTonenVanafRerozi->isChecked();
+    if (publicatie || rerozi) {
+        if (auto& upload = core::GetDiensten().uploadInstellingen) ui::Guard([&] { upload(); });
+    }
+    QDialog::done(result);
+}
+
+// ---- Focus ----------------------------------------------------------------------------------
+
+bool TfmGebruiker::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        const auto reden = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move to another control counts as leaving.
+        const bool verlaten = reden != Qt::ActiveWindowFocusReason && reden != Qt::PopupFocusReason;
+        if (verlaten && watched == edMinPrijsVerh && !bezig_) {
+            bezig_ = true;
+            VerlaatMinPrijsVerh();
+            bezig_ = false;
+        } else if (verlaten && watched == edGeboorteJJ && !edGeboorteJJ->text().isEmpty()) {
+            edGeboorteJJ->setText(core::NormalizeJaar(edGeboorteJJ->text()));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfmGebruiker::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
+    if (bezig_ || !isVisible()) return;
+    if (!LigtIn(oud, pnGeboortedatum) || !nieuw || LigtIn(nieuw, pnGeboortedatum) || !isAncestorOf(nieuw)) return;
+    bezig_ = true;
+    ui::Guard([this] { VerlaatGeboortedatum(); });
+    bezig_ = false;
+}
+
+bool TfmGebruiker::VerhoudingAfgehandeld() {
+    if (!edMinPrijsVerh->hasFocus()) return true;
+    bezig_ = true;
+    const bool ok = VerlaatMinPrijsVerh();
+    bezig_ = false;
+    return ok;
+}

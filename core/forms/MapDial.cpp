@@ -1,0 +1,148 @@
+#include "core/forms/MapDial.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "platform/ui/Dialogs.h"
+
+TfmMapDialog* fmMapDialog = nullptr;
+
+// ---- Folder list ------------------------------------------------------------------------
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QWidget(parent), list_(new QListWidget(this)) {
+    auto* kolom = new QVBoxLayout(this);
+    kolom->setContentsMargins(0, 0, 0, 0);
+    kolom->addWidget(list_);
+    connect(list_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        ui::Guard([&] { SetDirectory(item->data(Qt::UserRole).toString()); });
+    });
+    SetDirectory(QDir::currentPath());
+}
+
+void TDirectoryListBox::SetDirectory(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isDir()) return;
+    directory_ = QDir::cleanPath(info.absoluteFilePath());
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon dicht = style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    list_->clear();
+    // The parents from the root down, each one step further in.
+    QStringList keten;
+    for (QDir d(directory_);; ) {
+        keten.prepend(d.absolutePath());
+        if (!d.cdUp()) break;
+    }
+    int diepte = 0;
+    for (const QString& map : keten) {
+        const QString naam = QDir(map).isRoot() ? map : QFileInfo(map).fileName();
+        auto* item = new QListWidgetItem(open, QString(diepte * 2, u' ') + naam, list_);
+        item->setData(Qt::UserRole, map);
+        ++diepte;
+    }
+    list_->setCurrentRow(list_->count() - 1);
+    const QStringList submappen = QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& sub : submappen) {
+        auto* item = new QListWidgetItem(dicht, QString(diepte * 2, u' ') + sub, list_);
+        item->setData(Qt::UserRole, QDir(directory_).filePath(sub));
+    }
+    emit Changed(directory_);
+}
+
+// ---- Dialog -----------------------------------------------------------------------------
+
+TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmMapDialog"));
+    setWindowTitle(QStringLiteral("Zoek map"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Selecteer station en map"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = new QLabel(QStringLiteral("Station"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DriveComboBox1 = new QComboBox(GroupBox1);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DirectoryListBox1 = new TDirectoryListBox(GroupBox1);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setMinimumSize(320, 240);
+    auto* groep1 = new QVBoxLayout(GroupBox1);
+    auto* station = new QHBoxLayout;
+    station->addWidget(Label1);
+    station->addWidget(DriveComboBox1, 1);
+    groep1->addLayout(station);
+    groep1->addWidget(DirectoryListBox1, 1);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Locatie database"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    lbDatabaseLocation = new QLabel(GroupBox2);
+    lbDatabaseLocation->setObjectName(QStringLiteral("lbDatabaseLocation"));
+    lbDatabaseLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* groep2 = new QVBoxLayout(GroupBox2);
+    groep2->addWidget(lbDatabaseLocation);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    bbAnnuleren = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuleren"), this);
+    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
+    bbAnnuleren->setAutoDefault(false);
+    auto* knoppen = new QHBoxLayout;
+    knoppen->addStretch();
+    knoppen->addWidget(BitBtn1);
+    knoppen->addWidget(bbAnnuleren);
+
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(GroupBox1, 1);
+    form->addWidget(GroupBox2);
+    form->addLayout(knoppen);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DriveComboBox1, &QComboBox::activated, this, [this](int i) { ui::Guard([&] { StationGekozen(i); }); });
+    connect(DirectoryListBox1, &TDirectoryListBox::Changed, this, [this](const QString& map) { MapGewijzigd(map); });
+    VulStations();
+    MapGewijzigd(DirectoryListBox1->Directory());
+}
+
+QString TfmMapDialog::Directory() const { return DirectoryListBox1->Directory(); }
+
+void TfmMapDialog::VulStations() {
+    // The mounted file systems that hold files, the root first.
+    QStringList wortels{QStringLiteral("/")};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady()) continue;
+        const QByteArray soort = volume.fileSystemType();
+        if (soort == "proc" || soort == "sysfs" || soort == "devpts" || soort == "cgroup" || soort == "cgroup2" ||
+            soort == "overlay" || soort == "squashfs")
+            continue;
+        if (!wortels.contains(volume.rootPath())) wortels << volume.rootPath();
+    }
+    DriveComboBox1->clear();
+    DriveComboBox1->addItems(wortels);
+}
+
+void TfmMapDialog::StationGekozen(int index) {
+    if (index >= 0) DirectoryListBox1->SetDirectory(DriveComboBox1->itemText(index));
+}
+
+void TfmMapDialog::MapGewijzigd(const QString& map) {
+    lbDatabaseLocation->setText(QDir::toNativeSeparators(map));
+    // The drive box shows the file system the folder lies on.
+    const QString wortel = QStorageInfo(map).rootPath();
+    const int i = DriveComboBox1->findText(wortel);
+    if (i >= 0) DriveComboBox1->setCurrentIndex(i);
+}
+
+void TfmMapDialog::showEvent(QShowEvent* e) {
+    VulStations();
+    MapGewijzigd(DirectoryListBox1->Directory());
+    QDialog::showEvent(e);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// The choice of the data location: a drive (a mounted file system) and a
+// folder list in which the user walks to the folder that holds the data.
+// The dialog lives for the whole run, so a second showing starts at the
+// folder last browsed. Browsing never changes the program's current folder.
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The folder list: the folder's parents from the root down, the folder
+// itself, then its subfolders. Activating an entry (double click, Enter)
+// makes it the folder.
+class TDirectoryListBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+    const QString& Directory() const { return directory_; }
+    void SetDirectory(const QString& path);
+    QListWidget* List() const { return list_; }
+
+signals:
+    void Changed(const QString& directory);
+
+private:
+    QListWidget* list_;
+    QString directory_;
+};
+
+class TfmMapDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmMapDialog(QWidget* parent = nullptr);
+
+    // The folder chosen in the folder list, whole.
+    QString Directory() const;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label1;
+    QComboBox* DriveComboBox1;
+    TDirectoryListBox* DirectoryListBox1;
+    QGroupBox* GroupBox2;
+    QLabel* lbDatabaseLocation;
+    QPushButton* BitBtn1;
+    QPushButton* bbAnnuleren;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void VulStations();
+    void StationGekozen(int index);
+    void MapGewijzigd(const QString& map);
+};
+
+extern TfmMapDialog* fmMapDialog;

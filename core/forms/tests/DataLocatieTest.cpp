@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/Diensten.h"
+#include "core/PrintSettings.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "core/forms/Gebruik.h"
+#include "core/forms/MapDial.h"
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
+#include "core/forms/tests/ProgrammaFixture.h"
+#include "core/tests/QStringPrint.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
+#include "platform/ui/Dialogs.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file of a folder with its contents: what "nothing written" compares.
+QMap<QString, QByteArray> Contents(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) out[name] = ReadFile(QDir(folder).filePath(name));
+    return out;
+}
+
+void AddBirds(const QString& folder, int from, int count) {
+    auto duiven = db::TableFile::Open(folder, "Duiven.db");
+    for (int i = from; i < from + count; ++i)
+        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing"}, {qint64(2024), QStringLiteral("NL"), QString::number(1000000 + i)});
+}
+
+class Program : public ProgrammaFixture {
+protected:
+    static bool MenusEnabled() {
+        for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
+            if (fmHoofdScherm->MenuItem(menu)->isEnabled()) return true;
+        return fmHoofdScherm->ToolButton("toolbutDuiven")->isEnabled();
+    }
+};
+
+}  // namespace
+
+TEST_F(Program, ADataLocationWithoutItsMarkerIsReportedAndLocalCfgStaysAsItWas) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    const QByteArray local = "DatabaseLocation=" + data.Path().toUtf8() + "\r\nMainWindowState=0\r\nMainWidth=700\r\n";
+    start.Write("Local.cfg", local);
+    const auto before = Contents(data.Path());
+    Start();
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen");
+    EXPECT_EQ(script.Messages()[0].caption, "Netwerk fout");
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_FALSE(MenusEnabled());
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Bestanden1")->isEnabled());
+    EXPECT_EQ(ReadFile(start.File("Local.cfg")), local);
+    EXPECT_EQ(Contents(data.Path()), before);
+}
+
+TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
+    testsupport::TempFolder readOnly(false), foreign(false), good(false);
+    for (const auto* f : {&readOnly, &good}) core::CreateTables(f->Path(), core::TabelPlaats::DataLocatie);
+    for (const auto* f : {&readOnly, &foreign, &good}) f->Write("Pluvak9.cfg", "");
+    for (const char* name : {"Duiven.db", "Eigenaar.db", "DfKleur.db"}) foreign.Write(name, "a spreadsheet, not a table");
+    struct Case {
+        const char* what;
+        QString folder;
+        QString message;
+        bool localCfgKept;
+    } cases[] = {
+        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true},
+        {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true},
+        {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray local = "DatabaseLocation=" + c.folder.toUtf8() + "\r\n";
+        start.Write("Local.cfg", local);
+        const auto before = Contents(c.folder);
+        script.Clear();
+        {
+            std::unique_ptr<testsupport::ReadOnlyFolder> locked;
+            if (c.folder == readOnly.Path()) locked = std::make_unique<testsupport::ReadOnlyFolder>(c.folder);
+            Start();
+            ASSERT_FALSE(Messages().isEmpty());
+            EXPECT_EQ(Messages().first(), c.message);
+            EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+            EXPECT_FALSE(MenusEnabled());
+            fmHoofdScherm->close();  // closing checks again: no backup, nothing written there
+            core::StopVuda();
+        }
+        EXPECT_EQ(Contents(c.folder), before);
+        if (c.localCfgKept) EXPECT_EQ(ReadFile(start.File("Local.cfg")), local);
+    }
+    // The same program with a good location opens it.
+    start.Write("Local.cfg", "DatabaseLocation=" + good.Path().toUtf8() + "\r\n");
+    script.Clear();
+    Start();
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_TRUE(MenusEnabled());
+    EXPECT_EQ(core::DM->tbDuiven.DatabaseName(), good.Path());
+}
+
+TEST_F(Program, MoreThanTwentyBirdsHideTheImportOfOlderEditionsAtTheNextPaint) {
+    AddBirds(start.Path(), 0, 20);
+    Start();
+    EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable("Importeren"));
+    Paint();
+    EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable("Importeren"));
+
+    db::Dataset& duiven = core::DM->tbDuiven;
+    duiven.Insert();
+    duiven.FieldByName("DuifJaar").SetAsInteger(2024);
+    duiven.FieldByName("DuifRing").SetAsString("7777777");
+    duiven.Post();
+    EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable("Importeren"));
+    Paint();
+    EXPECT_FALSE(fmHoofdScherm->IsMenuItemReachable("Importeren"));
+    EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST_F(Program, TheIdentityTypedOnTheOwnerFormIsWhatTheMainWindowReportsAfterARestart) {
+    Start();
+    ASSERT_NE(fmGebruiker, nullptr);
+    script.OnModal("fmGebruiker", [](QDialog* form) {
+        auto* fm = static_cast<TfmGebruiker*>(form);
+        fm->show();
+        fm->edNaam->setText("J. Jansen");
+        fm->edLidnr->setText("04512345");
+        fm->edKlantnummer->setText("K-77");
+        QTest::mouseClick(fm->bbOK, Qt::LeftButton);
+        return fm->result();
+    });
+    EXPECT_EQ(ui::ShowModal(fmGebruiker), ui::mrOk);
+    core::StopVuda();
+
+    Start();
+    EXPECT_EQ(fmHoofdScherm->GetEigenaarNaam(), "J. Jansen");
+    EXPECT_EQ(fmHoofdScherm->GetLidnummer(), "04512345");
+    EXPECT_EQ(fmHoofdScherm->GetKlantnummer(), "K-77");
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(2), "Lidnummer: 04512345");
+    EXPECT_EQ(fmHoofdScherm->windowTitle(), "Veldrinax 2020 (Release 9.28) 04512345 J. Jansen");
+    EXPECT_EQ(core::CurrentOwnerBlock().naam, "J. Jansen");  // the page headers' owner
+}
+
+TEST_F(Program, TheNetworkMenuChoosesTheLocationAndTheStartFolderStoresEmpty) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    AddBirds(data.Path(), 0, 3);
+    Start();
+    auto choose = [&](const QString& folder, int answer) {
+        script.OnModal("fmMapDialog", [folder, answer](QDialog* dialog) {
+            auto* fm = static_cast<TfmMapDialog*>(dialog);
+            fm->DirectoryListBox1->SetDirectory(folder);
+            EXPECT_EQ(fm->lbDatabaseLocation->text(), QDir::toNativeSeparators(folder));
+            return answer;
+        });
+        fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+    };
+    choose(data.Path(), ui::mrOk);
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(3), "Locatie database: " + data.Path());
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 3);
+    EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith("DatabaseLocation=" + data.Path().toUtf8() + "\r\n"));
+    EXPECT_FALSE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
+
+    choose(start.Path(), ui::mrCancel);  // cancelled: the same location, opened again
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+
+    choose(start.Path(), ui::mrOk);
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), "");
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(3), "Locatie database: .");
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 0);
+    EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith("DatabaseLocation=\r\n"));
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
+TEST_F(Program, TheCloudBackupReminderComesWhenTheIntervalHasPassed) {
+    start.Write("Settings.cfg", "CloudBackupInterval=2\r\n");
+    Start();
+    int backups = 0, warnings = 0;
+    core::GetDiensten().makeCloudBackup = [&] { ++backups; };
+    core::GetDiensten().toonCloudBackupWaarschuwing = [&] { ++warnings; };
+    Clock::Fixed today(QDate(2025, 3, 22));
+    struct Case {
+        const char* file;  // nullptr: no file
+        int answer;
+        QString question;  // empty: no question
+    } cases[] = {
+        {"01/03/2025\r\n", ui::mrYes, "Vorige Cloud Backup\r\r01/03/2025\r\rNieuwe Cloud Backup maken?"},  // three weeks back
+        {"08/03/2025\r\n", ui::mrYes, "Vorige Cloud Backup\r\r08/03/2025\r\rNieuwe Cloud Backup maken?"},  // exactly two weeks
+        {"15/03/2025\r\n", ui::mrYes, ""},                                                                 // one week back
+        {nullptr, ui::mrNo, "Nieuwe Cloud Backup maken?"},
+        {"", ui::mrNo, "Nieuwe Cloud Backup maken?"},
+        {"gisteren\r\n", ui::mrNo, "Vorige Cloud Backup\r\rgisteren\r\rNieuwe Cloud Backup maken?"},
+    };
+    int expectedBackups = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        QFile::remove(start.File("CloudBck.cfg"));
+        if (c.file) start.Write("CloudBck.cfg", c.file);
+        script.Clear();
+        if (!c.question.isEmpty()) script.Answer(c.answer);
+        fmHoofdScherm->CheckCloudBackup();
+        if (c.question.isEmpty()) {
+            EXPECT_TRUE(script.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].text, c.question);
+        EXPECT_EQ(script.Messages()[0].caption, "Beveiliging naar Veldrinax-Cloud");
+        EXPECT_EQ(script.Messages()[0].icon, ui::Icon::Question);
+        if (c.answer == ui::mrYes) ++expectedBackups;
+        EXPECT_EQ(backups, expectedBackups);
+    }
+    // A date that is no date is said so, and the backup counts as due.
+    start.Write("CloudBck.cfg", "31/04/2025\r\n");
+    script.Clear();
+    script.Answer(ui::mrOk);
+    script.Answer(ui::mrNo);
+    fmHoofdScherm->CheckCloudBackup();
+    EXPECT_EQ(Messages(), (QStringList{"Ongeldige datum", "Vorige Cloud Backup\r\r31/04/2025\r\rNieuwe Cloud Backup maken?"}));
+
+    // Without an interval only the warning form, when the setting asks for it.
+    fmHoofdScherm->SettingsFile()->WriteInteger("CloudBackupInterval", 0);
+    script.Clear();
+    fmHoofdScherm->CheckCloudBackup();
+    EXPECT_TRUE(script.Messages().empty());
+    EXPECT_EQ(warnings, 1);
+    fmHoofdScherm->SettingsFile()->WriteBool("ToonCloudBackupWaarschuwing", 0);
+    fmHoofdScherm->CheckCloudBackup();
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(Program, TheOpenDiaryEntriesAndTheStartPhotoFollowTheOwnerSettings) {
+    QImage(910, 539, QImage::Format_RGB32).save(start.File("hok.png"));
+    auto eigenaar = db::TableFile::Open(start.Path(), "Eigenaar.db");
+    eigenaar->Insert({"Key", "StandaardAfbeelding"}, {QStringLiteral("E1"), QStringLiteral("hok.png")});
+    int filters = 0;
+    core::GetDiensten().setFilterOpenstaand = [&] { ++filters; };
+    Start();
+    QWidget* dagboek = fmHoofdScherm->findChild<QWidget*>("pnDagboek");
+    QWidget* foto = fmHoofdScherm->findChild<QWidget*>("pnStandaardFoto");
+    EXPECT_TRUE(dagboek->isVisible());
+    EXPECT_TRUE(foto->isVisible());
+    EXPECT_EQ(filters, 1);
+    Paint();
+    EXPECT_EQ(filters, 1);  // a paint with nothing changed filters nothing again
+
+    script.OnModal("fmGebruiker", [](QDialog* form) {
+        auto* fm = static_cast<TfmGebruiker*>(form);
+        fm->show();
+        fm->chkDagboekOpHoofdscherm->setChecked(false);
+        fm->chkStandaardFotoOpHoofdscherm->setChecked(false);
+        fm->edDagboekAantalDagenVooruit->setText("3");
+        QTest::mouseClick(fm->bbOK, Qt::LeftButton);
+        return fm->result();
+    });
+    ui::ShowModal(fmGebruiker);
+    EXPECT_FALSE(dagboek->isVisible());
+    EXPECT_FALSE(foto->isVisible());
+    EXPECT_EQ(filters, 2);
+}

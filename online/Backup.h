@@ -1,0 +1,64 @@
+#pragma once
+
+// The backup archive and the automatic backups.
+//
+// A backup archive (".bck") is a zip archive of the loft's files under
+// their bare names: the tables and every ".cfg" file of the start folder
+// (settings and markers), and with photos also the ".jpg" and ".bmp"
+// files. When the data lies in a folder of its own (the data location),
+// its tables and its marker "Pluvak9.cfg" are taken from there, in place of
+// any file of the same name in the start folder, so that a backup always
+// holds the loft's data.
+//
+// Automatic backups are archives without photos named "V9" + yymmdd +
+// ".bck" in the start folder, one a day; the five newest are kept.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace online {
+
+// The files a backup takes from the start folder, as a zip mask.
+QString BackupMasker(bool fotos);
+
+struct ArchiefResultaat {
+    bool ok = false;
+    QStringList namen;  // the members written
+    QString fout;       // why it failed; empty when ok
+};
+
+// Writes the archive (a relative name means the start folder) from the
+// start folder and, when dataLocatie is not empty, the data location. The
+// tables must be closed. Writing is atomic: on failure no half archive is
+// left under the name, and an earlier archive of that name stays.
+ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie, bool fotos);
+
+// Closes every table of the data module and writes the backup archive from
+// the current folder (the start folder) and the data location; the tables
+// stay closed. The archive's own result: 0 on failure, else the number of
+// members. The reason of a failure goes to *fout.
+int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout = nullptr);
+
+// ---- Automatic backups -----------------------------------------------------------------
+
+// "V9" + yymmdd + ".bck".
+QString AutoBackupNaam(const QDate& datum);
+
+struct AutoBackup {
+    QString sleutel;  // 999999 minus yymmdd, six digits: the newest first
+    QString naam;     // the file name as it lies in the folder
+    QString Regel() const;  // "V9240115.bck   (15-01-2024)"
+};
+
+// The automatic backups of the folder, newest first: the files matching
+// "v9??????.bck" (case does not matter) whose six characters after "V9" are
+// digits.
+std::vector<AutoBackup> AutoBackups(const QString& map);
+
+// Keeps the five newest automatic backups of the folder and deletes the
+// others; a file that cannot be deleted is left.
+void DeleteOldBackups(const QString& map);
+
+}  // namespace online

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include "core/forms/tests/ProgrammaFixture.h"
+#include "core/Schema.h"
+#include "core/Unit3.h"
+#include "platform/db/Dataset.h"
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
+#include "online/forms/Bericht.h"
+#include "online/forms/OnlineDiensten.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/zip/Zip.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Backups(const QString& folder) {
+    return QDir(folder).entryList({"V9*.bck"}, QDir::Files, QDir::Name);
+}
+
+// The program with the online services installed as the program installs
+// them; closed by the user.
+class Closing : public ProgrammaFixture {
+protected:
+    Clock::Fixed today{QDate(2026, 3, 16)};
+
+    void SetUp() override {
+        ProgrammaFixture::SetUp();
+        start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
+        online::InstallDiensten();
+    }
+    void StartAndClose() {
+        Start();
+        fmHoofdScherm->close();
+        core::StopVuda();
+    }
+};
+
+}  // namespace
+
+TEST_F(Closing, OneAutomaticBackupADayAndTheFiveNewestKept) {
+    for (const char* day : {"V9260101.bck", "V9260102.bck", "V9260201.bck", "V9260202.bck", "V9260301.bck",
+                            "V9260302.bck", "V9260315.bck"})
+        start.Write(day, "older");
+
+    Start();
+    fmHoofdScherm->close();
+    ASSERT_NE(fmBericht, nullptr);
+    EXPECT_EQ(fmBericht->windowTitle(), "Beveiliging gegevens");
+    EXPECT_EQ(fmBericht->lbAutomatischeBeveiliging->text(), "Automatische beveiliging gegevens");
+    EXPECT_FALSE(fmBericht->isVisible());
+    core::StopVuda();
+    EXPECT_EQ(Backups(start.Path()), (QStringList{"V9260201.bck", "V9260202.bck", "V9260301.bck", "V9260302.bck",
+                                                  "V9260315.bck", "V9260316.bck"}));
+    const QString archive = start.File("V9260316.bck");
+    QStringList members;
+    for (const auto& m : zipfile::List(archive).members) members << m.name;
+    for (const QString& table :
+         core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap))
+        EXPECT_TRUE(members.contains(table)) << table.toStdString();
+    for (const char* cfg : {"Settings.cfg", "Pluvak9.cfg", "Local.cfg"}) EXPECT_TRUE(members.contains(cfg)) << cfg;
+    QProcess unzip;
+    unzip.start("unzip", {"-t", archive});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+
+    // The second closing of the day makes none and leaves the first as it is.
+    const QByteArray first = ReadFile(archive);
+    StartAndClose();
+    EXPECT_EQ(ReadFile(archive), first);
+    EXPECT_EQ(Backups(start.Path()),
+              (QStringList{"V9260202.bck", "V9260301.bck", "V9260302.bck", "V9260315.bck", "V9260316.bck"}));
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
+TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
+    QByteArray groot(400000, '\0');
+    for (char& c : groot) c = char(QRandomGenerator::global()->bounded(256));
+    start.Write("Groot.cfg", groot);
+    Start();
+    {
+        testsupport::DiskFull disk(200000);
+        fmHoofdScherm->close();
+    }
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].startsWith("Beveiliging bestanden is afgebroken!\r\rArchief ")) << Messages()[0].toStdString();
+    EXPECT_EQ(script.Messages()[0].icon, ui::Icon::Stop);
+    EXPECT_TRUE(Backups(start.Path()).isEmpty());
+    EXPECT_TRUE(QDir(start.Path()).entryList({".V9*"}, QDir::Hidden | QDir::Files).isEmpty());  // no half archive
+    core::StopVuda();
+
+    QFile::remove(start.File("Groot.cfg"));
+    script.Clear();
+    Start();
+    {
+        testsupport::ReadOnlyFolder locked(start.Path());
+        fmHoofdScherm->MakeAutoBackup();
+    }
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].startsWith("Beveiliging bestanden is afgebroken!\r\r")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Backups(start.Path()).isEmpty());
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_TRUE(core::DM->tbDuiven.Active());  // the tables are open again
+}

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include "core/Schema.h"
+#include "online/Backup.h"
+#include "online/SyncOnline.h"
+#include "platform/zip/Zip.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+QStringList Members(const QString& archive) {
+    QStringList names;
+    for (const auto& m : zipfile::List(archive).members) names << m.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+QByteArray MemberBytes(const QString& archive, const QString& name) {
+    testsupport::TempFolder out(false);
+    if (!zipfile::Extract(archive, name, out.Path())) return {};
+    QFile f(out.File(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Random(int size) {
+    QByteArray bytes(size, '\0');
+    for (char& c : bytes) c = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+// The start folder of a loft: every table, the settings, the marker, a
+// photo, and files that are not the loft's.
+struct Loft : ::testing::Test {
+    testsupport::TempFolder start;
+    void SetUp() override {
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        start.Write("Settings.cfg", "Underline=1\r\n");
+        start.Write("Pluvak9.cfg", "");
+        start.Write("Local.cfg", "DatabaseLocation=\r\n");
+        start.Write("Duif.jpg", "jpeg");
+        start.Write("Brief.txt", "not ours");
+        start.Write(".Duiven.db.1234.tmp", "half");
+    }
+    static QStringList AllTables() {
+        QStringList names = core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap);
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(Loft, TheArchiveHoldsEveryTableAndTheCfgFilesAndOpensInUnzip) {
+    QString fout;
+    const int n = online::ZipBestanden("V9260316.bck", QString(), false, &fout);
+    EXPECT_TRUE(fout.isEmpty()) << fout.toStdString();
+    QStringList expected = AllTables() << "Local.cfg" << "Pluvak9.cfg" << "Settings.cfg";
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(Members(start.File("V9260316.bck")), expected);
+    EXPECT_EQ(n, expected.size());
+
+    QProcess unzip;
+    unzip.start("unzip", {"-t", start.File("V9260316.bck")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+
+    ASSERT_GT(online::ZipBestanden("Fotos.bck", QString(), true), 0);
+    EXPECT_TRUE(Members(start.File("Fotos.bck")).contains("Duif.jpg"));
+    EXPECT_FALSE(Members(start.File("Fotos.bck")).contains("V9260316.bck"));
+}
+
+TEST_F(Loft, TheDataOfALocationElsewhereReplacesTheStartFoldersCopies) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "data");
+    data.Write("Eigen.cfg", "not taken");
+    // A stale copy of the birds in the start folder, spelled otherwise.
+    QFile::remove(start.File("Duiven.db"));
+    start.Write("DUIVEN.DB", "stale");
+
+    ASSERT_GT(online::ZipBestanden("V9260316.bck", data.Path(), false), 0);
+    const QString archive = start.File("V9260316.bck");
+    QStringList expected = AllTables() << "Local.cfg" << "Pluvak9.cfg" << "Settings.cfg";
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(Members(archive), expected);
+    QFile duiven(data.File("Duiven.db"));
+    ASSERT_TRUE(duiven.open(QIODevice::ReadOnly));
+    EXPECT_EQ(MemberBytes(archive, "Duiven.db"), duiven.readAll());
+    EXPECT_EQ(MemberBytes(archive, "Pluvak9.cfg"), "data");
+}
+
+TEST_F(Loft, AFailedBackupLeavesNoArchiveUnderItsName) {
+    start.Write("Groot.cfg", Random(400000));  // more than the disk takes
+    QString fout;
+    {
+        testsupport::DiskFull disk(200000);
+        EXPECT_EQ(online::ZipBestanden("V9260316.bck", QString(), false, &fout), 0);
+    }
+    EXPECT_FALSE(fout.isEmpty());
+    EXPECT_FALSE(QFile::exists(start.File("V9260316.bck")));
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Hidden | QDir::Files, QDir::Name).filter(".tmp").size(), 1);  // only ours
+
+    // An earlier archive of the same name stays as it was.
+    start.Write("Pluvak9.bck", "earlier");
+    {
+        testsupport::ReadOnlyFolder readOnly(start.Path());
+        EXPECT_EQ(online::ZipBestanden("Pluvak9.bck", QString(), false, &fout), 0);
+    }
+    EXPECT_TRUE(fout.contains("Pluvak9.bck")) << fout.toStdString();
+    QFile earlier(start.File("Pluvak9.bck"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+TEST(AutoBackups, TheFiveNewestAreKeptAndOnlyAutomaticBackupsCount) {
+    testsupport::TempFolder start;
+    const QStringList days = {"V9231231.bck", "v9240115.bck", "V9240116.bck", "V9240201.bck",
+                              "V9240301.bck", "V9240302.bck", "V9240303.bck"};
+    for (const QString& name : days) start.Write(name, "zip");
+    for (const char* other : {"v9abcdef.bck", "V9NL2403.bck", "Pluvak9.bck"}) start.Write(other, "zip");
+
+    const std::vector<online::AutoBackup> list = online::AutoBackups(start.Path());
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(list.front().naam, "V9240303.bck");
+    EXPECT_EQ(list.back().naam, "V9231231.bck");
+    EXPECT_EQ(list.back().sleutel, "768768");
+    EXPECT_EQ(list[5].Regel(), "v9240115.bck   (15-01-2024)");
+
+    online::DeleteOldBackups(start.Path());
+    QStringList left = QDir(start.Path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{"Pluvak9.bck", "V9240116.bck", "V9240201.bck", "V9240301.bck", "V9240302.bck",
+                                 "V9240303.bck", "V9NL2403.bck", "v9abcdef.bck"}));
+    online::DeleteOldBackups(start.Path());
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files).size(), 8);
+    EXPECT_EQ(online::AutoBackupNaam(QDate(2026, 12, 13)), "V9261213.bck");
+}
+
+TEST(OnlineTempFiles, OnlyTheServicesWorkFilesGo) {
+    testsupport::TempFolder start;
+    for (const char* name : {"TST0", "tst", "UploadNaw.log", "Pluvak9Cloud.BCK", "kvupd9.exe", "tst2"}) start.Write(name, "x");
+    online::DeleteTempFiles();
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Pluvak9Cloud.BCK", "kvupd9.exe", "tst2"}));
+}
