@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QHash>
 #include <QProgressBar>
+#include <QSet>
 
 #include <exception>
 #include <functional>
@@ -68,6 +69,12 @@ struct FormMaker {
     std::function<void()> vernietig;
 };
 
+// The registered forms made in this run; emptied when the run ends.
+QSet<QString>& Gemaakt() {
+    static QSet<QString> gemaakt;
+    return gemaakt;
+}
+
 QHash<QString, FormMaker>& Geregistreerd() {
     static QHash<QString, FormMaker> forms;
     return forms;
@@ -98,6 +105,19 @@ void Terminate() {
 
 bool TerminateRequested() { return Terminated(); }
 
+void MaakForms() {
+    // Each form is made once; none may rely on a form made after it.
+    QSet<QString>& gemaakt = Gemaakt();
+    for (const char* naam : kFormVolgorde) {
+        const QString n = QLatin1String(naam);
+        const auto it = Geregistreerd().constFind(n);
+        if (it == Geregistreerd().constEnd() || gemaakt.contains(n)) continue;
+        gemaakt.insert(n);
+        it->maak();
+        Vernietigers().push_back(it->vernietig);
+    }
+}
+
 bool StartVuda() {
     Terminated() = false;
     InstallUiMeldingen();
@@ -113,9 +133,9 @@ bool StartVuda() {
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 
-    // The data module, the main window, then the long-lived forms in their
-    // fixed order (kFormVolgorde): each is made once it exists; none may rely
-    // on a form made after it.
+    // The data module and the main window; the long-lived forms follow in
+    // their fixed order (kFormVolgorde) as soon as the main window is on the
+    // screen, before the checks of its first paint enable any menu.
     Maak(DM);
     Maak(fmHoofdScherm);
     RegistreerForm(QStringLiteral("fmGebruiker"), fmGebruiker);
@@ -123,12 +143,7 @@ bool StartVuda() {
     RegistreerForm(QStringLiteral("fmMapDialog"), fmMapDialog);
     RegistreerForm(QStringLiteral("fmPrinterInstellingen"), fmPrinterInstellingen);
     RegistreerForm(QStringLiteral("fmMelding"), fmMelding);
-    for (const char* naam : kFormVolgorde) {
-        const auto it = Geregistreerd().constFind(QLatin1String(naam));
-        if (it == Geregistreerd().constEnd()) continue;
-        it->maak();
-        Vernietigers().push_back(it->vernietig);
-    }
+    fmHoofdScherm->naEersteTekening = [] { MaakForms(); };
 
     fmStartScherm->hide();
     fmStartScherm->close();
@@ -139,6 +154,7 @@ bool StartVuda() {
 }
 
 void StopVuda() {
+    Gemaakt().clear();
     auto& list = Vernietigers();
     while (!list.empty()) {
         list.back()();

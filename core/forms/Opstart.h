@@ -39,6 +39,10 @@ bool TerminateRequested();
 // the main window is shown and the loop should run.
 bool StartVuda();
 
+// Makes the registered long-lived forms not made yet, in their fixed order.
+// The start calls it once the main window has been painted.
+void MaakForms();
+
 // Destroys the long-lived forms, newest first, the data module and the
 // splash window.
 void StopVuda();

@@ -777,6 +777,7 @@ void TfmHoofdScherm::paintEvent(QPaintEvent* event) {
             if (!getekend_) {
                 getekend_ = true;
                 emit EersteTekening();
+                if (naEersteTekening) ui::Guard(naEersteTekening);
             }
             ui::Guard([this] { FormPaint(); });
         },

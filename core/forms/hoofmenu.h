@@ -183,6 +183,13 @@ private:
     bool onlineStartGedaan_ = false;
     bool paintQueued_ = false;
     bool getekend_ = false;
+
+public:
+    // Runs once when the window has been painted for the first time, before the
+    // checks of that paint (the start makes the long-lived forms there).
+    std::function<void()> naEersteTekening;
+
+private:
     QString dagboekFilter_;  // today and the days ahead of the diary filter in force
     bool shown_ = false;
 
