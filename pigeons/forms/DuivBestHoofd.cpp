@@ -2,6 +2,8 @@
 
 #include "core/forms/hoofmenu.h"
 
+#include "core/forms/Help.h"
+
 namespace pigeons {
 
 TSettingsFile* Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
@@ -26,11 +28,7 @@ void SetPigeonWindowHeight(int height) {
 
 namespace pigeons {
 
-void ToonHelp(int helpContext) {
-    const QString pad = QStringLiteral("html\\hs") + QString::number(helpContext) + QStringLiteral(".htm");
-    if (shell::OpenDocument(pad) == shell::OpenResult::NotFound)
-        ui::ShowMessage(QStringLiteral("Bestand niet gevonden") + QStringLiteral("\n\n") + pad);
-}
+void ToonHelp(int helpContext) { core::ToonHelp(helpContext); }
 
 }  // namespace pigeons
 

@@ -1057,7 +1057,8 @@ void Dataset::EditKey() {
     state_ = DsState::SetKey;
 }
 
-bool Dataset::GotoKey() {
+QVariantList Dataset::TakeKeyBuffer() {
+    // The key typed in set-key state, for every field of the current index.
     QVariantList values;
     for (const auto& f : IndexFields()) {
         Field* fld = FindField(f);
@@ -1065,19 +1066,12 @@ bool Dataset::GotoKey() {
     }
     active_ = &cur_;
     state_ = DsState::Browse;
-    return FindKey(values);
+    return values;
 }
 
-void Dataset::GotoNearest() {
-    QVariantList values;
-    for (const auto& f : IndexFields()) {
-        Field* fld = FindField(f);
-        values << (fld ? keyBuf_[size_t(fld->bufferIndex)] : QVariant());
-    }
-    active_ = &cur_;
-    state_ = DsState::Browse;
-    FindNearest(values);
-}
+bool Dataset::GotoKey() { return FindKey(TakeKeyBuffer()); }
+
+void Dataset::GotoNearest() { FindNearest(TakeKeyBuffer()); }
 
 void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
     CheckActive();

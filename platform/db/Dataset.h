@@ -214,6 +214,7 @@ private:
     bool GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts);
     void Moved();         // tells the controls and runs AfterScroll
     void SetEmptyPosition();
+    QVariantList TakeKeyBuffer();
     void CalcFields(std::vector<QVariant>& buf);
     bool PassesCallbackFilter(qint64 rowid);
     void WriteRecord();

@@ -268,6 +268,6 @@ TEST_F(Duivenscherm, HelpKeyNamesTheMissingPage) {
     Toon([](TfmDuiven& d) { QTest::keyClick(&d, Qt::Key_F1); });
     TfmZoekRing zoek;
     ShowModal<TfmZoekRing>(zoek, [](TfmZoekRing& z) { QTest::keyClick(&z, Qt::Key_F1); });
-    EXPECT_EQ(Messages(script), QStringList({"Bestand niet gevonden\n\nhtml\\hs1710.htm",
-                                             "Bestand niet gevonden\n\nhtml\\hs1715.htm"}));
+    EXPECT_EQ(Messages(script), QStringList({"Bestand niet gevonden\r\rhtml\\hs1710.htm",
+                                             "Bestand niet gevonden\r\rhtml\\hs1715.htm"}));
 }
