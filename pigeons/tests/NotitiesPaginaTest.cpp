@@ -134,13 +134,14 @@ TEST(NotitiesPaginaTest, BirdWithoutOrganisation) {
 
 TEST(NotitiesPaginaTest, MemoLinesFollowBreaksThenWrap) {
     // Text layout needs the fonts of a GUI application.
-    static std::unique_ptr<QGuiApplication> app;
+    // Kept to the end of the run: Qt's own clean-up at exit must not run it down.
+    static QGuiApplication* app = nullptr;
     if (!QGuiApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char naam[] = "pigeons_tests";
         static char* argv[] = {naam, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = new QGuiApplication(argc, argv);
     }
     QFont f(QStringLiteral("Liberation Mono"));
     f.setPixelSize(10);
