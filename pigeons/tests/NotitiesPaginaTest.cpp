@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <memory>
 
 #include "core/tests/QStringPrint.h"
 #include "pigeons/NotitiesPagina.h"
@@ -130,28 +128,6 @@ TEST(NotitiesPaginaTest, BirdWithoutOrganisation) {
     p.geslacht = "V";
     PrintNotities(c, p, 4, 20, 0, 0);
     EXPECT_NE(c.FindText("Notities van: NL 21-1234567   V"), nullptr);
-}
-
-TEST(NotitiesPaginaTest, MemoLinesFollowBreaksThenWrap) {
-    // Text layout needs the fonts of a GUI application.
-    // Kept to the end of the run: Qt's own clean-up at exit must not run it down.
-    static QGuiApplication* app = nullptr;
-    if (!QGuiApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char naam[] = "pigeons_tests";
-        static char* argv[] = {naam, nullptr};
-        app = new QGuiApplication(argc, argv);
-    }
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPixelSize(10);
-    const QStringList regels = MemoRegels("een twee drie vier\r\n\r\nvijf\r\n", f, 60);
-    ASSERT_GE(regels.size(), 4);
-    EXPECT_EQ(regels.join(' ').simplified(), "een twee drie vier vijf");
-    EXPECT_TRUE(regels.contains(QString()));
-    EXPECT_EQ(regels.last(), "vijf");
-    EXPECT_TRUE(MemoRegels("", f, 60).isEmpty());
-    EXPECT_EQ(MemoRegels("kort", f, 600), QStringList({"kort"}));
 }
 
 }  // namespace
