@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -306,6 +307,28 @@ TEST_F(BulkVormen, CountryCodesAreReplacedAndAnExistingNewCodeIsChosen) {
     ds.Open();
     EXPECT_EQ(Column(ds, "Land"), QStringList({"BE", "BE", "DE"}));
     EXPECT_TRUE(dm->tbLanden.Locate("Land", {"DE"}));
+}
+
+// Pictures of the forms, for looking at the layout; only when
+// VUDA_SCREENSHOTS names a folder.
+TEST_F(BulkVormen, Schermafdrukken) {
+    if (qEnvironmentVariableIsEmpty("VUDA_SCREENSHOTS")) GTEST_SKIP() << "VUDA_SCREENSHOTS not set";
+    const QDir map(qEnvironmentVariable("VUDA_SCREENSHOTS"));
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"KweekJaar", "2024"}});
+    Put(dm->tbLanden, {{"Land", "NL"}});
+    Put(dm->tbDuiven, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"}, {"Duifnaam", "Blauwe Jan"},
+                       {"Notities", "Wint de eerste vlucht van het jaar.\r\nGoede kweker, rustig op het hok."}});
+    dm->tbDuiven.First();
+    const std::pair<QDialog*, const char*> vormen[] = {{fmNotities, "fmNotities"},
+                                                       {fmRingenSeries, "fmRingenSeries"},
+                                                       {fmHoknrsWijzigen, "fmHoknrsWijzigen"},
+                                                       {fmLandcodesVervangen, "fmLandcodesVervangen"}};
+    for (const auto& [vorm, naam] : vormen) {
+        Open(vorm);
+        QApplication::processEvents();
+        vorm->grab().save(map.filePath(QString::fromLatin1(naam) + ".png"));
+        vorm->hide();
+    }
 }
 
 }  // namespace
