@@ -25,6 +25,10 @@ class QStatusBar;
 class QFrame;
 class TRadioGroup;
 
+namespace db {
+class Dataset;
+}
+
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -67,6 +71,17 @@ public:
     // clear. tbDuiven stands on the bird when they are called.
     std::function<void(TfmDuiven&)> tekenStamkaart;
     std::function<void(TfmDuiven&, int niveau)> tekenGrafiek;
+
+    // The actions on the birds (their buttons, and a double-click on the
+    // grid for Bewerken).
+    void Toevoegen();
+    void Bewerken();
+    void Verwijderen();
+    void CopieerDuif();
+    void Zoeken();
+    // Puts the grid on the current record of another cursor of the pigeon
+    // file; when that bird is outside the selection, offers to widen it.
+    bool ZetGridOp(db::Dataset& bron);
 
     // The width of the left part (buttons, selection, record panel, grid).
     int LinkerBreedte() const;
@@ -132,6 +147,9 @@ protected:
 
 private:
     void BuildForm();
+    void KoppelActies();
+    bool GeenDuiven();
+    void ToonNotitiesKnop();
     void PasVensterToe();
     void Activeer();
     void FormClose();
