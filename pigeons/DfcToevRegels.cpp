@@ -84,7 +84,7 @@ int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) 
             for (int i = 0; i < kCodes; ++i) {
                 if (codes[i] == was[i]) continue;
                 w.kolommen << CodeVeld(i);
-                w.waarden << (codes[i].isEmpty() ? QVariant() : QVariant(codes[i]));
+                w.waarden << QVariant(codes[i].isEmpty() ? QStringLiteral("") : codes[i]);  // text is stored as "", never NULL
             }
             wijzigingen.push_back(std::move(w));
         }
