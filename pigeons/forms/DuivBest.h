@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QVariantList>
 #include <functional>
 
 class QComboBox;
@@ -79,9 +80,11 @@ public:
     void Verwijderen();
     void CopieerDuif();
     void Zoeken();
-    // Puts the grid on the current record of another cursor of the pigeon
-    // file; when that bird is outside the selection, offers to widen it.
-    bool ZetGridOp(db::Dataset& bron);
+    // Puts the grid on the bird with this key (year, organisation, ring: the
+    // current record of another cursor, taken before the grid is refreshed,
+    // which moves tbDuiven); when that bird is outside the selection, offers
+    // to widen it.
+    bool ZetGridOp(const QVariantList& sleutel);
 
     // The width of the left part (buttons, selection, record panel, grid).
     int LinkerBreedte() const;

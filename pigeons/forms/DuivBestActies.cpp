@@ -27,6 +27,13 @@ QString Veld(db::Dataset& ds, const char* naam) {
     return ds.Active() && !ds.IsEmpty() ? ds.FieldByName(QLatin1String(naam)).AsString() : QString();
 }
 
+const QString kSleutel = QStringLiteral("DuifJaar;DuifOrgan;DuifRing");
+
+QVariantList Sleutel(db::Dataset& ds) {
+    if (!ds.Active() || ds.IsEmpty()) return {};
+    return ds.FieldValues(kSleutel);
+}
+
 }  // namespace
 
 void TfmDuiven::KoppelActies() {
@@ -50,11 +57,11 @@ void TfmDuiven::ToonNotitiesKnop() {
     bbNotities->setEnabled(!Veld(core::DM->tbDuiven2, "Notities").isEmpty());
 }
 
-bool TfmDuiven::ZetGridOp(db::Dataset& bron) {
+bool TfmDuiven::ZetGridOp(const QVariantList& sleutel) {
     db::Dataset& grid = core::DM->tbDuiven2;
-    if (!bron.Active() || bron.IsEmpty() || !grid.Active()) return false;
+    if (sleutel.size() != 3 || !grid.Active()) return false;
     statusPanels_[1]->clear();
-    if (grid.GotoCurrent(bron)) return true;
+    if (grid.Locate(kSleutel, sleutel)) return true;
     if (ui::MessageBox(QStringLiteral("Selectie uitbreiden?"), QStringLiteral("Duif valt buiten selectie"), ui::Icon::None,
                        ui::BtnYes | ui::BtnNo) != ui::mrYes)
         return false;
@@ -64,10 +71,10 @@ bool TfmDuiven::ZetGridOp(db::Dataset& bron) {
         cboGeslacht->setCurrentIndex(0);
     }
     ZetFilter();
-    if (grid.GotoCurrent(bron)) return true;
+    if (grid.Locate(kSleutel, sleutel)) return true;
     // The loft text still excludes the bird; the grid stays on the first bird.
     statusPanels_[1]->setText(QStringLiteral("Duif valt buiten selectie") + QStringLiteral(": ") +
-                              core::RingToText(Veld(bron, "DuifOrgan"), Veld(bron, "DuifJaar"), Veld(bron, "DuifRing")));
+                              core::RingToText(sleutel[1].toString(), sleutel[0].toString(), sleutel[2].toString()));
     return false;
 }
 
@@ -76,8 +83,9 @@ void TfmDuiven::Toevoegen() {
     core::TDM& dm = *core::DM;
     fmStamOnd2->SetModeToevoegen();
     ui::ShowModal(fmStamOnd2);
+    const QVariantList sleutel = Sleutel(dm.tbDuiven);
     dm.tbDuiven2.Refresh();
-    ZetGridOp(dm.tbDuiven);
+    ZetGridOp(sleutel);
     ToonAantal();
     ToonAfdrukkleuren();
     ToonExtraDisplay();
@@ -126,9 +134,10 @@ void TfmDuiven::CopieerDuif() {
         fmStamOnd2->SetModeBewerken();
         ui::ShowModal(fmStamOnd2);
     }
+    const QVariantList sleutel = Sleutel(dm.tbDuiven);
     ToonFoto();
     grid.Refresh();
-    ZetGridOp(dm.tbDuiven);
+    ZetGridOp(sleutel);
     ToonAantal();
     ToonAfdrukkleuren();
     ToonNotitiesKnop();
@@ -147,5 +156,5 @@ void TfmDuiven::Zoeken() {
         ui::ShowMessage(kGeenDuiven);
         return;
     }
-    ZetGridOp(dm.tbZoekRing);
+    ZetGridOp(Sleutel(dm.tbZoekRing));
 }
