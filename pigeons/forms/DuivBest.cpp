@@ -372,6 +372,7 @@ void TfmDuiven::BuildForm() {
     connect(bbChangeSortorder, &QPushButton::clicked, this, [this] { ui::Guard([this] { ChangeSortorder(); }); });
     connect(bbRefresh, &QPushButton::clicked, this, [this] { ui::Guard([this] { Refresh(); }); });
     connect(bbAfdrukmenu, &QPushButton::clicked, this, [this] { ui::Guard([this] { ToonExtraDisplay(); }); });
+    KoppelActies();
 }
 
 bool TfmDuiven::eventFilter(QObject* watched, QEvent* e) {

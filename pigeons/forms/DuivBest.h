@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QVariantList>
 #include <functional>
 
 class QComboBox;
@@ -24,6 +25,10 @@ class QSplitter;
 class QStatusBar;
 class QFrame;
 class TRadioGroup;
+
+namespace db {
+class Dataset;
+}
 
 namespace ui {
 class DBEdit;
@@ -67,6 +72,19 @@ public:
     // clear. tbDuiven stands on the bird when they are called.
     std::function<void(TfmDuiven&)> tekenStamkaart;
     std::function<void(TfmDuiven&, int niveau)> tekenGrafiek;
+
+    // The actions on the birds (their buttons, and a double-click on the
+    // grid for Bewerken).
+    void Toevoegen();
+    void Bewerken();
+    void Verwijderen();
+    void CopieerDuif();
+    void Zoeken();
+    // Puts the grid on the bird with this key (year, organisation, ring: the
+    // current record of another cursor, taken before the grid is refreshed,
+    // which moves tbDuiven); when that bird is outside the selection, offers
+    // to widen it.
+    bool ZetGridOp(const QVariantList& sleutel);
 
     // The width of the left part (buttons, selection, record panel, grid).
     int LinkerBreedte() const;
@@ -132,6 +150,9 @@ protected:
 
 private:
     void BuildForm();
+    void KoppelActies();
+    bool GeenDuiven();
+    void ToonNotitiesKnop();
     void PasVensterToe();
     void Activeer();
     void FormClose();

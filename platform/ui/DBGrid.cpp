@@ -120,7 +120,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
     db::Field* f = nullptr;
     if (!cols_.empty()) f = ds->FindField(cols_[size_t(visibleCols_[size_t(index.column())])].field);
     else if (index.column() < ds->FieldCount()) f = &ds->FieldAt(index.column());
-    if (role == Qt::DisplayRole) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (!f) return {};
         if (current) return f->DisplayText();
         const auto* row = Row(index.row());
@@ -155,6 +155,38 @@ QVariant DataGridModel::headerData(int section, Qt::Orientation o, int role) con
     return {};
 }
 
+db::Field* DataGridModel::FieldAt(int column) const {
+    db::Dataset* ds = DataSet();
+    if (!ds || column < 0) return nullptr;
+    if (!cols_.empty())
+        return column < int(visibleCols_.size()) ? ds->FindField(cols_[size_t(visibleCols_[size_t(column)])].field)
+                                                 : nullptr;
+    return column < ds->FieldCount() ? &ds->FieldAt(column) : nullptr;
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!editable_ || !index.isValid()) return f;
+    const db::Field* field = FieldAt(index.column());
+    if (field && !field->IsCalculated()) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    db::Dataset* ds = DataSet();
+    db::Field* field = FieldAt(index.column());
+    if (role != Qt::EditRole || !editable_ || !ds || !ds->Active() || !field || field->IsCalculated()) return false;
+    bool ok = false;
+    Guard([&] {
+        if (ds->CurrentPos() != index.row()) ds->SetRecNo(index.row() + 1);
+        if (ds->CurrentPos() != index.row()) return;
+        if (ds->State() == db::DsState::Browse) ds->Edit();
+        field->SetAsString(value.toString());
+        ok = true;
+    });
+    return ok;
+}
+
 // ---- DBGrid ----------------------------------------------------------------------------
 
 DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this)) {
@@ -178,6 +210,14 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(t
         FollowCursor();
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit RecordDoubleClicked(); });
+}
+
+void DBGrid::SetEditable(bool editable) {
+    model_->SetEditable(editable);
+    setSelectionBehavior(editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                             : QAbstractItemView::NoEditTriggers);
 }
 
 void DBGrid::SetDataSource(db::DataSource* src) {

@@ -16,6 +16,7 @@
 
 namespace db {
 class Dataset;
+class Field;
 }
 
 namespace ui {
@@ -42,11 +43,17 @@ public:
     // Row colours: foreground and background of a record (invalid: default).
     using RowColors = std::function<std::pair<QColor, QColor>(const std::vector<QVariant>& values)>;
     void SetRowColors(RowColors f) { rowColors_ = std::move(f); }
+    // An editable grid writes a typed cell into its record: the cursor goes
+    // to that record, which enters edit mode; leaving the record posts it.
+    void SetEditable(bool editable) { editable_ = editable; }
+    bool Editable() const { return editable_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // The record values at a row (cached).
     const std::vector<QVariant>* Row(int row) const;
@@ -63,6 +70,8 @@ private:
     std::vector<GridColumn> cols_;
     std::vector<int> visibleCols_;
     RowColors rowColors_;
+    bool editable_ = false;
+    db::Field* FieldAt(int column) const;
     mutable std::unordered_map<int, std::vector<QVariant>> cache_;
     mutable std::list<int> order_;
     int rows_ = 0;
@@ -77,6 +86,9 @@ public:
     void AddColumn(const QString& field, const QString& title = {}, int width = 0);
     // Selects the dataset's current record.
     void FollowCursor();
+    // Cells take typed values (see DataGridModel::SetEditable); rows are
+    // then not selected as a whole.
+    void SetEditable(bool editable);
 
 signals:
     void RecordDoubleClicked();

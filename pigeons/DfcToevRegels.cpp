@@ -1,0 +1,101 @@
+#include "pigeons/DfcToevRegels.h"
+
+#include <vector>
+
+#include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
+
+namespace pigeons {
+
+namespace {
+
+constexpr int kCodes = 10;
+
+QString ZonderBlanco(const QString& s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' ')) --n;
+    return s.left(n);
+}
+
+QString CodeVeld(int i) { return QStringLiteral("Duifcode%1").arg(i + 1); }
+
+}  // namespace
+
+QString DfcToevJaar(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    if (t == QLatin1String("0000")) return t;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (t.isEmpty() || !ok || n < 0) return QStringLiteral("1900");
+    if (n < 21) return QString::number(2000 + n);
+    if (n < 100) return QString::number(1900 + n);
+    if (n < 1000) return QStringLiteral("0000");
+    return QString::number(n);
+}
+
+QString CodeVanKeuze(const QString& entry) { return entry.left(1); }
+
+bool VervangCode(QStringList& codes, const QString& oud, const QString& nieuw) {
+    const QString van = ZonderBlanco(oud), naar = ZonderBlanco(nieuw);
+    if (van.isEmpty() || van == naar) return false;
+    bool gewijzigd = false;
+    for (QString& c : codes) {
+        if (ZonderBlanco(c) != van) continue;
+        c = naar;
+        gewijzigd = true;
+    }
+    if (gewijzigd && !naar.isEmpty()) {
+        bool eerste = true;
+        for (QString& c : codes) {
+            if (ZonderBlanco(c) != naar) continue;
+            if (eerste) eerste = false;
+            else c.clear();
+        }
+    }
+    return gewijzigd;
+}
+
+int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) {
+    const QString van = ZonderBlanco(oud), naar = ZonderBlanco(nieuw);
+    if (van.isEmpty() || van == naar) return 0;
+    ds.CheckBrowseMode();
+    std::vector<const db::Field*> velden;
+    for (int i = 0; i < kCodes; ++i) velden.push_back(&ds.FieldByName(CodeVeld(i)));
+    const db::Field& jaar = ds.FieldByName(QStringLiteral("DuifJaar"));
+    const db::Field& ring = ds.FieldByName(QStringLiteral("DuifRing"));
+
+    // First read every bird, then write the birds that change: the walk
+    // reads in blocks that a write in between would break up.
+    struct Wijziging {
+        db::Dataset::Bookmark bird;
+        QStringList kolommen;
+        QVariantList waarden;
+    };
+    std::vector<Wijziging> wijzigingen;
+    {
+        db::ReadScope lezen;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            QStringList codes;
+            for (const db::Field* f : velden) codes << f->AsString();
+            const QStringList was = codes;
+            if (!VervangCode(codes, van, naar)) continue;
+            if (jaar.AsString().isEmpty() || ring.AsString().trimmed().isEmpty()) continue;
+            Wijziging w{ds.GetBookmark(), {}, {}};
+            for (int i = 0; i < kCodes; ++i) {
+                if (codes[i] == was[i]) continue;
+                w.kolommen << CodeVeld(i);
+                w.waarden << QVariant(codes[i].isEmpty() ? QStringLiteral("") : codes[i]);  // text is stored as "", never NULL
+            }
+            wijzigingen.push_back(std::move(w));
+        }
+    }
+    if (wijzigingen.empty()) return 0;
+
+    db::Transaction tx({&ds});
+    for (const Wijziging& w : wijzigingen) ds.File()->Update(w.bird, w.kolommen, w.waarden);
+    tx.Commit();
+    ds.Refresh();
+    return int(wijzigingen.size());
+}
+
+}  // namespace pigeons

@@ -1,0 +1,107 @@
+#include "core/tests/DataModuleFixture.h"
+#include "core/tests/QStringPrint.h"
+#include "pigeons/DfcToevRegels.h"
+#include "platform/db/TableFile.h"
+
+namespace {
+
+TEST(DfcToevJaar, YearBoxRule) {
+    const std::pair<const char*, const char*> gevallen[] = {
+        {"", "1900"},    {"0000", "0000"}, {"0", "2000"},    {"12", "2012"}, {"15", "2015"}, {"20", "2020"},
+        {"21", "1921"},  {"45", "1945"},   {"99", "1999"},   {"100", "0000"}, {"250", "0000"}, {"999", "0000"},
+        {"1000", "1000"}, {"2024", "2024"}, {"abc", "1900"}, {"  ", "1900"},
+    };
+    for (const auto& [in, uit] : gevallen) EXPECT_EQ(pigeons::DfcToevJaar(in), uit) << in;
+}
+
+TEST(VervangCode, OneBirdsCodes) {
+    struct Geval {
+        QStringList voor;
+        const char* oud;
+        const char* nieuw;
+        QStringList na;
+        bool gewijzigd;
+    } gevallen[] = {
+        // the new code stays once, in the first field that holds it
+        {{"N", "", "O"}, "O", "N", {"N", "", ""}, true},
+        {{"O", "", "N"}, "O", "N", {"N", "", ""}, true},
+        {{"O", "X", "O"}, "O", "N", {"N", "X", ""}, true},
+        // a blank new code empties the fields
+        {{"O", "X", "O"}, "O", " ", {"", "X", ""}, true},
+        {{"O", "X", "O"}, "O", "", {"", "X", ""}, true},
+        // nothing to replace: a bird that holds the new code twice is left alone
+        {{"N", "N", "X"}, "O", "N", {"N", "N", "X"}, false},
+        // no old code, or old equals new
+        {{"O", "", ""}, "", "N", {"O", "", ""}, false},
+        {{"O", "", ""}, " ", "N", {"O", "", ""}, false},
+        {{"O", "", ""}, "O", "O", {"O", "", ""}, false},
+        // codes are compared exactly
+        {{"o", "", ""}, "O", "N", {"o", "", ""}, false},
+    };
+    for (auto& g : gevallen) {
+        QStringList codes = g.voor;
+        EXPECT_EQ(pigeons::VervangCode(codes, g.oud, g.nieuw), g.gewijzigd) << g.voor.join(',').toStdString();
+        EXPECT_EQ(codes, g.na) << g.voor.join(',').toStdString();
+    }
+}
+
+class CodesVervangen : public DataModuleFixture {
+protected:
+    void SetUp() override {
+        DataModuleFixture::SetUp();
+        Open({&dm->tbDuiven, &dm->tbZoekRing});
+        Bird("1000101", {{"Duifcode1", "N"}, {"Duifcode3", "O"}});
+        Bird("1000202", {{"Duifcode1", "O"}, {"Duifcode3", "N"}});
+        Bird("1000303", {{"Duifcode2", "X"}});
+        Bird("1000404", {{"Duifcode10", "O"}, {"Duifnaam", "Tien"}});
+        dm->tbZoekRing.Refresh();
+    }
+    void Bird(const char* ring, std::initializer_list<std::pair<const char*, QString>> more) {
+        db::Dataset& ds = dm->tbDuiven;
+        ds.Insert();
+        ds.FieldByName("DuifJaar").SetAsInteger(2021);
+        ds.FieldByName("DuifOrgan").SetAsString("NL");
+        ds.FieldByName("DuifRing").SetAsString(ring);
+        for (const auto& [f, v] : more) ds.FieldByName(f).SetAsString(v);
+        ds.Post();
+    }
+    // Each bird's ten codes, "." for an empty one, read through a cursor of its own.
+    QStringList Codes() {
+        db::Dataset check;
+        check.SetTableName("Duiven.db");
+        check.Open();
+        QStringList out;
+        for (check.First(); !check.Eof(); check.Next()) {
+            QString c;
+            for (int i = 1; i <= 10; ++i) {
+                const QString v = check.FieldByName(QStringLiteral("Duifcode%1").arg(i)).AsString();
+                c += v.isEmpty() ? QStringLiteral(".") : v;
+            }
+            out << c;
+        }
+        return out;
+    }
+};
+
+TEST_F(CodesVervangen, EveryBirdOfThePigeonFileOnlyChangedOnesWritten) {
+    // A selection on the cursor does not limit the replacement: the caller switches it off.
+    const int n = pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N");
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(Codes(), QStringList({"N.........", "N.........", ".X........", ".........N"}));
+    db::Dataset check;
+    check.SetTableName("Duiven.db");
+    check.Open();
+    ASSERT_TRUE(check.Locate("DuifRing", {"1000404"}));
+    EXPECT_EQ(check.FieldByName("Duifnaam").AsString(), "Tien");
+
+    // By the blank entry: the code goes everywhere
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", " "), 3);
+    EXPECT_EQ(Codes(), QStringList({"..........", "..........", ".X........", ".........."}));
+    // Nothing left to replace, nothing written
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", "Y"), 0);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "", "Y"), 0);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "X", "X"), 0);
+    EXPECT_EQ(Codes(), QStringList({"..........", "..........", ".X........", ".........."}));
+}
+
+}  // namespace
