@@ -79,6 +79,7 @@ public:
     void Bewerken();
     void Verwijderen();
     void CopieerDuif();
+    void Notities();
     void Zoeken();
     // Puts the grid on the bird with this key (year, organisation, ring: the
     // current record of another cursor, taken before the grid is refreshed,

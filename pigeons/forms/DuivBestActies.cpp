@@ -14,6 +14,7 @@
 #include "pigeons/CopieDuif.h"
 #include "pigeons/forms/CopieDuif.h"
 #include "pigeons/forms/DuivBest.h"
+#include "pigeons/forms/Notities.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/ui/DBGrid.h"
@@ -39,7 +40,7 @@ QVariantList Sleutel(db::Dataset& ds) {
 void TfmDuiven::KoppelActies() {
     const std::pair<QPushButton*, void (TfmDuiven::*)()> acties[] = {
         {bbToevoegen, &TfmDuiven::Toevoegen}, {bbBewerken, &TfmDuiven::Bewerken}, {bbVerwijderen, &TfmDuiven::Verwijderen},
-        {bbCopyDuif, &TfmDuiven::CopieerDuif}, {bbZoeken, &TfmDuiven::Zoeken},
+        {bbCopyDuif, &TfmDuiven::CopieerDuif}, {bbZoeken, &TfmDuiven::Zoeken}, {bbNotities, &TfmDuiven::Notities},
     };
     for (const auto& [knop, actie] : acties)
         connect(knop, &QPushButton::clicked, this, [this, actie = actie] { ui::Guard([this, actie] { (this->*actie)(); }); });
@@ -103,6 +104,15 @@ void TfmDuiven::Bewerken() {
     ToonAfdrukkleuren();
     ToonNotitiesKnop();
     ToonExtraDisplay();
+}
+
+void TfmDuiven::Notities() {
+    if (GeenDuiven() || !fmNotities) return;
+    core::TDM& dm = *core::DM;
+    dm.tbDuiven.GotoCurrent(dm.tbDuiven2);
+    ui::ShowModal(fmNotities);
+    dm.tbDuiven2.Refresh();
+    ToonNotitiesKnop();
 }
 
 void TfmDuiven::Verwijderen() {

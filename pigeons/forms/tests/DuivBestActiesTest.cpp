@@ -6,6 +6,7 @@
 #include "pigeons/forms/CopieDuif.h"
 #include "pigeons/forms/DfcToev.h"
 #include "pigeons/forms/DuivBest.h"
+#include "pigeons/forms/Notities.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
@@ -107,6 +108,25 @@ TEST_F(Acties, EditOpensThePigeonFormOnTheGridsBird) {
     });
     EXPECT_EQ(gezien, "1000303");
     EXPECT_EQ(mode, 2);
+}
+
+TEST_F(Acties, NotesShowTheNotesOfTheGridsBirdAndFollowWhatWasTyped) {
+    TfmNotities notities;
+    fmNotities = &notities;
+    script.OnModal("fmNotities", [&](QDialog*) {
+        EXPECT_EQ(dm->tbDuiven.FieldByName("DuifRing").AsString(), "1000202");
+        dm->tbDuiven.Edit();
+        dm->tbDuiven.FieldByName("Notities").SetAsString("");
+        dm->tbDuiven.Post();
+        return int(ui::mrOk);
+    });
+    Toon([this](TfmDuiven& d) {
+        ASSERT_TRUE(dm->tbDuiven2.Locate("DuifRing", {"1000202"}));
+        ASSERT_TRUE(d.bbNotities->isEnabled());
+        d.bbNotities->click();
+        EXPECT_FALSE(d.bbNotities->isEnabled());  // the notes were emptied
+    });
+    fmNotities = nullptr;
 }
 
 TEST_F(Acties, AddOutsideTheSelectionAsksToWiden) {
