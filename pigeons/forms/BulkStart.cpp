@@ -5,6 +5,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "pigeons/forms/DadWijz.h"
+#include "pigeons/forms/DfcVerv.h"
 #include "pigeons/forms/LandVerv.h"
 #include "pigeons/forms/Notities.h"
 #include "pigeons/forms/RingSeri.h"
@@ -55,6 +56,8 @@ void RegistreerBulkForms() {
     Registreer("fmRingenSeries", fmRingenSeries, "Ringenserietoevoegen");
     Registreer("fmHoknrsWijzigen", fmHoknrsWijzigen, "mnHoknrsWijzigen");
     Registreer("fmLandcodesVervangen", fmLandcodesVervangen, "mnLandcodesVervangen");
+    // Shown by the bulk pigeon-code form, not by a menu item.
+    Registreer("fmDuifcodesVervangen", fmDuifcodesVervangen, nullptr);
 }
 
 }  // namespace pigeons

@@ -1,6 +1,5 @@
 #include "pigeons/forms/DfcToev.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
@@ -18,6 +17,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pigeons/DfcToevRegels.h"
 #include "pigeons/DuivSelectie.h"
+#include "pigeons/forms/DfcVerv.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -28,19 +28,6 @@ TfmDfcToev* fmDfcToev = nullptr;
 namespace {
 
 constexpr int kHelpContext = 1760;
-
-// The chooser of the code to replace and its replacement, a long-lived form
-// of its own; found by its name among the program's windows.
-QDialog* VervangDialoog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == QLatin1String("fmDuifcodesVervangen")) return d;
-    return nullptr;
-}
-
-QString GekozenCode(QDialog* dialoog, const char* naam) {
-    auto* box = dialoog->findChild<QComboBox*>(QLatin1String(naam));
-    return box && box->currentIndex() >= 0 ? pigeons::CodeVanKeuze(box->currentText()) : QString();
-}
 
 QLineEdit* Cijfers(QWidget* parent, const char* name, int aantal, int breedte) {
     auto* e = new QLineEdit(parent);
@@ -181,7 +168,7 @@ void TfmDfcToev::showEvent(QShowEvent* e) {
         VulDuifcodes();
         Activeer();
         StartSelectie();
-        bbVervangen->setEnabled(VervangDialoog() != nullptr);
+        bbVervangen->setEnabled(fmDuifcodesVervangen != nullptr);
         meDuifRingKort->setFocus();
     });
 }
@@ -271,11 +258,11 @@ void TfmDfcToev::StartSelectie() {
 // ---- Replacement -------------------------------------------------------------------------------
 
 void TfmDfcToev::DuifcodesVervangen() {
-    QDialog* dialoog = VervangDialoog();
-    if (!dialoog || ui::ShowModal(dialoog) != ui::mrOk) return;
-    const QString oud = GekozenCode(dialoog, "cbDuifcodeOud");
-    const QString nieuw = GekozenCode(dialoog, "cbDuifcodeNieuw");
-    if (oud.trimmed().isEmpty() || oud == nieuw) return;
+    if (!fmDuifcodesVervangen || ui::ShowModal(fmDuifcodesVervangen) != ui::mrOk) return;
+    const QString oud = fmDuifcodesVervangen->OudeCode();
+    // The add entry of the new list is no code: nothing to replace with.
+    const std::optional<QString> nieuw = fmDuifcodesVervangen->NieuweCode();
+    if (!nieuw || oud.trimmed().isEmpty() || oud == *nieuw) return;
 
     pigeons::Zandloper zandloper;
     core::TDM& dm = *core::DM;
@@ -290,7 +277,7 @@ void TfmDfcToev::DuifcodesVervangen() {
         ~Weer() { ds.SetEnabled(true); }
     } weer{dm.dsZoekRing};
     try {
-        pigeons::VervangDuifcodes(ds, oud, nieuw);
+        pigeons::VervangDuifcodes(ds, oud, *nieuw);
     } catch (...) {
         // Nothing was written; the grids show the selection again.
         dm.dsZoekRing.SetEnabled(true);

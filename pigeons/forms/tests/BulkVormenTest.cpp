@@ -8,6 +8,7 @@
 #include "pigeons/NotitiesPagina.h"
 #include "pigeons/forms/BulkStart.h"
 #include "pigeons/forms/DadWijz.h"
+#include "pigeons/forms/DfcVerv.h"
 #include "pigeons/forms/LandVerv.h"
 #include "pigeons/forms/Notities.h"
 #include "pigeons/forms/RingSeri.h"
@@ -28,8 +29,11 @@ protected:
         fmRingenSeries = new TfmRingenSeries;
         fmHoknrsWijzigen = new TfmHoknrsWijzigen;
         fmLandcodesVervangen = new TfmLandcodesVervangen;
+        fmDuifcodesVervangen = new TfmDuifcodesVervangen;
     }
     void TearDown() override {
+        delete fmDuifcodesVervangen;
+        fmDuifcodesVervangen = nullptr;
         delete fmLandcodesVervangen;
         delete fmHoknrsWijzigen;
         delete fmRingenSeries;
@@ -46,6 +50,11 @@ protected:
         f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f));
         return *f;
+    }
+    static QStringList Items(const QComboBox* c) {
+        QStringList uit;
+        for (int i = 0; i < c->count(); ++i) uit << c->itemText(i);
+        return uit;
     }
     static void Verlaat(QWidget* w) {
         w->clearFocus();
@@ -309,6 +318,95 @@ TEST_F(BulkVormen, CountryCodesAreReplacedAndAnExistingNewCodeIsChosen) {
     EXPECT_TRUE(dm->tbLanden.Locate("Land", {"DE"}));
 }
 
+// ---- Pigeon-code chooser --------------------------------------------------------------------
+
+TEST_F(BulkVormen, CodeChooserListsTheCodesAndOkGivesTheChosenPair) {
+    TfmDuifcodesVervangen& f = *fmDuifcodesVervangen;
+    // Without codes the old list is empty and gives no code.
+    Open(&f);
+    EXPECT_TRUE(Items(f.cbDuifcodeOud).isEmpty());
+    EXPECT_EQ(f.OudeCode(), "");
+    EXPECT_EQ(Items(f.cbDuifcodeNieuw), QStringList({" ", "<Nieuw>"}));
+    f.hide();
+
+    Put(dm->tbDuifCods, {{"Duifcode", "K"}, {"Omschrijving", "Kweek"}});
+    Put(dm->tbDuifCods, {{"Duifcode", "A"}, {"Omschrijving", "Aanwezig"}});
+    Open(&f);
+    EXPECT_EQ(f.windowTitle(), "Duifcodes vervangen");
+    EXPECT_EQ(Items(f.cbDuifcodeOud), QStringList({"A - Aanwezig", "K - Kweek"}));
+    EXPECT_EQ(Items(f.cbDuifcodeNieuw), QStringList({" ", "<Nieuw>", "A - Aanwezig", "K - Kweek"}));
+    EXPECT_EQ(f.cbDuifcodeOud->currentIndex(), 0);
+    EXPECT_EQ(f.cbDuifcodeNieuw->currentIndex(), 0);
+    EXPECT_EQ(f.OudeCode(), "A");
+    EXPECT_EQ(f.NieuweCode(), std::optional<QString>(" "));
+    f.hide();
+
+    // "OK" closes with OK; the opener reads the two codes.
+    script->OnModal("fmDuifcodesVervangen", [](QDialog* d) {
+        auto& k = static_cast<TfmDuifcodesVervangen&>(*d);
+        k.show();
+        k.cbDuifcodeOud->setCurrentIndex(1);
+        k.cbDuifcodeNieuw->setCurrentIndex(2);
+        QTest::mouseClick(k.bbOK, Qt::LeftButton);
+        return k.result();
+    });
+    EXPECT_EQ(ui::ShowModal(&f), ui::mrOk);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.OudeCode(), "K");
+    EXPECT_EQ(f.NieuweCode(), std::optional<QString>("A"));
+
+    // The close box gives no OK. The old code stays chosen between showings;
+    // the new list starts at the blank entry again.
+    script->OnModal("fmDuifcodesVervangen", [](QDialog* d) {
+        d->show();
+        EXPECT_EQ(static_cast<TfmDuifcodesVervangen*>(d)->OudeCode(), "K");
+        EXPECT_EQ(static_cast<TfmDuifcodesVervangen*>(d)->cbDuifcodeNieuw->currentIndex(), 0);
+        d->close();
+        return d->result();
+    });
+    EXPECT_NE(ui::ShowModal(&f), ui::mrOk);
+    EXPECT_TRUE(Meldingen().isEmpty());
+}
+
+TEST_F(BulkVormen, CodeChooserAddEntryStoresAndChoosesTheTypedCode) {
+    Put(dm->tbDuifCods, {{"Duifcode", "A"}, {"Omschrijving", "Aanwezig"}});
+    TfmDuifcodesVervangen& f = Open(fmDuifcodesVervangen);
+    const auto typ = [this](const char* code, const char* omschrijving, int antwoord) {
+        script->OnModal("fmToevoegenDuifcode", [=](QDialog* d) {
+            auto* t = static_cast<TfmToevoegenBasis*>(d);
+            EXPECT_EQ(t->Modus(), 0);
+            t->SetWaarden(code, omschrijving);
+            return antwoord;
+        });
+    };
+    struct Geval {
+        const char* naam;
+        const char* code;
+        int antwoord;
+        const char* gekozen;   // the new list's entry afterwards
+        QStringList meldingen;
+    } gevallen[] = {
+        {"new code", "V", ui::mrOk, "V - Vliegduif", {}},
+        {"existing code", "A", ui::mrOk, "A - Aanwezig", {"Fout: duifcode bestaat reeds!"}},
+        {"empty code", "", ui::mrOk, " ", {}},
+        {"cancelled", "W", ui::mrCancel, " ", {}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        script->Clear();
+        typ(g.code, "Vliegduif", g.antwoord);
+        Kies(f.cbDuifcodeNieuw, 1);
+        EXPECT_EQ(Meldingen(), g.meldingen);
+        EXPECT_EQ(f.cbDuifcodeNieuw->currentText(), g.gekozen);
+        ASSERT_TRUE(f.NieuweCode().has_value());   // "<Nieuw>" never stays chosen
+    }
+    EXPECT_EQ(Column(dm->tbDuifCods, "DuifCode"), QStringList({"A", "V"}));
+    EXPECT_EQ(Items(f.cbDuifcodeNieuw), QStringList({" ", "<Nieuw>", "A - Aanwezig", "V - Vliegduif"}));
+    // The existing code kept its description, the code table its first row.
+    EXPECT_TRUE(dm->tbDuifCods.Locate("DuifCode", {"A"}));
+    EXPECT_EQ(dm->tbDuifCods.FieldByName("Omschrijving").AsString(), "Aanwezig");
+}
+
 // Pictures of the forms, for looking at the layout; only when
 // VUDA_SCREENSHOTS names a folder.
 TEST_F(BulkVormen, Schermafdrukken) {
@@ -316,13 +414,15 @@ TEST_F(BulkVormen, Schermafdrukken) {
     const QDir map(qEnvironmentVariable("VUDA_SCREENSHOTS"));
     Put(dm->tbEigenaar, {{"Key", "E1"}, {"KweekJaar", "2024"}});
     Put(dm->tbLanden, {{"Land", "NL"}});
+    Put(dm->tbDuifCods, {{"Duifcode", "A"}, {"Omschrijving", "Aanwezig"}});
     Put(dm->tbDuiven, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"}, {"Duifnaam", "Blauwe Jan"},
                        {"Notities", "Wint de eerste vlucht van het jaar.\r\nGoede kweker, rustig op het hok."}});
     dm->tbDuiven.First();
     const std::pair<QDialog*, const char*> vormen[] = {{fmNotities, "fmNotities"},
                                                        {fmRingenSeries, "fmRingenSeries"},
                                                        {fmHoknrsWijzigen, "fmHoknrsWijzigen"},
-                                                       {fmLandcodesVervangen, "fmLandcodesVervangen"}};
+                                                       {fmLandcodesVervangen, "fmLandcodesVervangen"},
+                                                       {fmDuifcodesVervangen, "fmDuifcodesVervangen"}};
     for (const auto& [vorm, naam] : vormen) {
         Open(vorm);
         QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "core/forms/RadioGroup.h"
 #include "pigeons/forms/CopieDuif.h"
 #include "pigeons/forms/DfcToev.h"
+#include "pigeons/forms/DfcVerv.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/Notities.h"
 #include "pigeons/forms/StamOnd2.h"
@@ -196,19 +197,6 @@ TEST_F(Acties, CopyMakesTheNewBirdAndOpensItForEditing) {
 
 // ---- The bulk pigeon-code form ------------------------------------------------------------
 
-// Stands in for the chooser of the code to replace: its two boxes by name.
-struct VervangDialoog : QDialog {
-    QComboBox* oud = new QComboBox(this);
-    QComboBox* nieuw = new QComboBox(this);
-    VervangDialoog() {
-        setObjectName("fmDuifcodesVervangen");
-        oud->setObjectName("cbDuifcodeOud");
-        nieuw->setObjectName("cbDuifcodeNieuw");
-        oud->addItems({"A - Aanwezig", "K - Kweek"});
-        nieuw->addItems({" ", "A - Aanwezig", "K - Kweek"});
-    }
-};
-
 class Bulk : public Acties {
 protected:
     std::unique_ptr<TfmDfcToev> bulk;
@@ -216,10 +204,25 @@ protected:
         Acties::SetUp();
         Owner({{"ZoekJaar", "2021"}});
         bulk = std::make_unique<TfmDfcToev>();
+        fmDuifcodesVervangen = new TfmDuifcodesVervangen;
     }
     void TearDown() override {
+        delete fmDuifcodesVervangen;
+        fmDuifcodesVervangen = nullptr;
         bulk.reset();
         Acties::TearDown();
+    }
+    // Answers the chooser as a user does: shown, the two entries chosen,
+    // then "OK".
+    void KiesCodes(int oud, int nieuw) {
+        script.OnModal("fmDuifcodesVervangen", [oud, nieuw](QDialog* d) {
+            auto& k = static_cast<TfmDuifcodesVervangen&>(*d);
+            k.show();
+            k.cbDuifcodeOud->setCurrentIndex(oud);
+            k.cbDuifcodeNieuw->setCurrentIndex(nieuw);
+            QTest::mouseClick(k.bbOK, Qt::LeftButton);
+            return k.result();
+        });
     }
     QStringList Grid() {
         QStringList out;
@@ -242,7 +245,6 @@ protected:
 };
 
 TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
-    VervangDialoog kiezer;
     ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
         EXPECT_EQ(f.meJaar->text(), "2021");
         EXPECT_EQ(f.cbSelCo1->itemText(0), "* - Alle duifcodes");
@@ -283,21 +285,23 @@ TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
         f.meDuifRingKort->setText("303");
         f.bbStartSelectie->click();
         EXPECT_EQ(Grid(), QStringList({"303"}));
-        script.OnModal("fmDuifcodesVervangen", [&](QDialog*) {
-            kiezer.oud->setCurrentIndex(0);
-            kiezer.nieuw->setCurrentIndex(2);
-            return int(ui::mrOk);
-        });
+        KiesCodes(0, 3);   // "A - Aanwezig" by "K - Kweek"
         f.bbVervangen->click();
         EXPECT_EQ(Grid(), QStringList({"303"}));
+        EXPECT_EQ(CodesVan("1000101"), "K...Z.....");
+        EXPECT_EQ(CodesVan("1000202"), "K.........");
+        EXPECT_EQ(CodesVan("1000303"), ".K........");
         // Replace by the blank entry; then a cancelled chooser changes nothing.
-        script.OnModal("fmDuifcodesVervangen", [&](QDialog*) {
-            kiezer.oud->setCurrentIndex(1);
-            kiezer.nieuw->setCurrentIndex(0);
-            return int(ui::mrOk);
-        });
+        KiesCodes(1, 0);   // "K - Kweek" by the blank entry
         f.bbVervangen->click();
-        script.OnModal("fmDuifcodesVervangen", [&](QDialog*) { return int(ui::mrCancel); });
+        script.OnModal("fmDuifcodesVervangen", [](QDialog* d) {
+            auto& k = static_cast<TfmDuifcodesVervangen&>(*d);
+            k.show();
+            k.cbDuifcodeOud->setCurrentIndex(0);
+            k.cbDuifcodeNieuw->setCurrentIndex(3);
+            k.close();
+            return k.result();
+        });
         f.bbVervangen->click();
         f.grab().save(QStringLiteral("/tmp/fmDfcToev.png"));
     });
@@ -308,6 +312,8 @@ TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
 }
 
 TEST_F(Bulk, WithoutTheChooserTheReplacementIsOff) {
+    delete fmDuifcodesVervangen;
+    fmDuifcodesVervangen = nullptr;
     ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) { EXPECT_FALSE(f.bbVervangen->isEnabled()); });
 }
 
