@@ -1,4 +1,6 @@
 #include "core/forms/hoofmenu.h"
+#include "platform/shell/Shell.h"
+#include <QKeyEvent>
 
 #include "core/Diensten.h"
 #include "core/Settings.h"
@@ -265,6 +267,23 @@ TfmHoofdScherm::TfmHoofdScherm(QWidget* parent) : QMainWindow(parent) {
     BuildPanels();
     FormCreate();
     Construct();
+    KoppelCommandos();
+}
+
+// The commands of the menu and tool bar whose forms belong to the core.
+void TfmHoofdScherm::KoppelCommandos() {
+    auto koppel = [this](QAction* item, void (TfmHoofdScherm::*actie)()) {
+        connect(item, &QAction::triggered, this, [this, actie] { ui::Guard([this, actie] { (this->*actie)(); }); });
+    };
+    auto knop = [this](const char* naam, void (TfmHoofdScherm::*actie)()) {
+        if (QToolButton* b = ToolButton(QString::fromLatin1(naam)))
+            connect(b, &QToolButton::clicked, this, [this, actie] { ui::Guard([this, actie] { (this->*actie)(); }); });
+    };
+    koppel(MenuItem(QStringLiteral("mnEigenaarsgegevens")), &TfmHoofdScherm::EigenaarsgegevensClick);
+    koppel(MenuItem(QStringLiteral("Helponderwerpen")), &TfmHoofdScherm::HelpClick);
+    koppel(MenuItem(QStringLiteral("mnPDFHandleidingPluvak")), &TfmHoofdScherm::PdfHandleidingClick);
+    knop("toolbutInstellingen", &TfmHoofdScherm::EigenaarsgegevensClick);
+    knop("toolbutHelp", &TfmHoofdScherm::HelpClick);
 }
 
 TfmHoofdScherm::~TfmHoofdScherm() {
@@ -885,6 +904,37 @@ bool TfmHoofdScherm::eventFilter(QObject* watched, QEvent* event) {
         !fotoGrootte_.isEmpty())
         PlaatsStandaardFoto();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmHoofdScherm::EigenaarsgegevensClick() {
+    // The owner form's close runs what follows the owner settings (GebruikerGesloten).
+    if (!fmGebruiker) return;
+    fmGebruiker->PageControl1->setCurrentWidget(fmGebruiker->tsPersoonsgegevens);
+    ui::ShowModal(fmGebruiker);
+}
+
+void TfmHoofdScherm::HelpClick() {
+    const QString pad = QStringLiteral("html\\index.htm");
+    if (shell::OpenDocument(pad) == shell::OpenResult::NotFound)
+        ui::ShowMessage(QStringLiteral("Bestand niet gevonden") + QStringLiteral("\r\r") + pad);
+}
+
+void TfmHoofdScherm::PdfHandleidingClick() {
+    const QString pad = QStringLiteral("PDF\\cloud.PDF");
+    if (shell::FindFile(QString(pad).replace(QLatin1Char('\\'), QLatin1Char('/'))).isEmpty()) {
+        ui::ShowMessage(QStringLiteral("File PDF\\Pluvak.PDF not found"));
+        return;
+    }
+    if (shell::OpenDocument(pad) == shell::OpenResult::NotFound)
+        ui::ShowMessage(QStringLiteral("Bestand niet gevonden") + QStringLiteral("\r\r") + pad);
+}
+
+void TfmHoofdScherm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        ui::Guard([this] { HelpClick(); });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void TfmHoofdScherm::Info2Click() {

@@ -139,6 +139,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -158,6 +159,10 @@ private:
     void FilterDagboek();
     void PlaatsStandaardFoto();
     void Info2Click();
+    void KoppelCommandos();
+    void EigenaarsgegevensClick();
+    void HelpClick();
+    void PdfHandleidingClick();
 
     // Edition
     Edition edition_ = Edition::None;

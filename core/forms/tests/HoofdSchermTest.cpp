@@ -3,6 +3,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/StartSch.h"
 #include "core/forms/hoofmenu.h"
+#include "core/forms/Gebruik.h"
 
 #include "core/Editie.h"
 #include "core/Schema.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QTabWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -241,6 +244,32 @@ TEST_F(StartTest, AboutBoxAndExitFromTheMenu) {
     fmHoofdScherm->MenuItem("Afsluiten1")->trigger();
     EXPECT_FALSE(fmHoofdScherm->isVisible());
     EXPECT_TRUE(QFile::exists(folder.File("Settings.cfg")));  // the settings were written back
+}
+
+TEST_F(StartTest, OwnerSettingsAndHelpFromTheMenuAndToolBar) {
+    Prepare({"NLD.9", "Pluvak9.cfg"});
+    ASSERT_TRUE(Start());
+    ASSERT_NE(fmGebruiker, nullptr);
+    fmGebruiker->PageControl1->setCurrentIndex(fmGebruiker->PageControl1->count() - 1);
+    QWidget* page = nullptr;
+    script.OnModal("fmGebruiker", [&page](QDialog*) {
+        page = fmGebruiker->PageControl1->currentWidget();
+        return int(ui::mrCancel);
+    });
+    fmHoofdScherm->MenuItem("mnEigenaarsgegevens")->trigger();
+    EXPECT_EQ(page, fmGebruiker->tsPersoonsgegevens);
+    script.OnModal("fmGebruiker", [](QDialog*) { return int(ui::mrCancel); });
+    fmHoofdScherm->ToolButton("toolbutInstellingen")->click();
+    EXPECT_EQ(script.Log().size(), 2u);
+
+    script.Clear();
+    fmHoofdScherm->MenuItem("Helponderwerpen")->trigger();
+    fmHoofdScherm->ToolButton("toolbutHelp")->click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(fmHoofdScherm, &f1);
+    fmHoofdScherm->MenuItem("mnPDFHandleidingPluvak")->trigger();
+    const QString help = "Bestand niet gevonden\r\rhtml\\index.htm";
+    EXPECT_EQ(MessageTexts(script), (QStringList{help, help, help, "File PDF\\Pluvak.PDF not found"}));
 }
 
 // ---- Editions and menus --------------------------------------------------------
