@@ -42,3 +42,35 @@ int LeesGeheel(const QString& tekst, int limiet) {
 }
 
 }  // namespace flights
+
+#include "core/Schema.h"
+#include "core/Unit3.h"
+#include "platform/db/TableFile.h"
+
+namespace flights {
+
+void SchrijfAankomsten(const std::vector<AankomstRij>& rijen) {
+    db::Dataset& tb = core::DM->tbAankomst;
+    db::DataSource& ds = core::DM->dsAankomst;
+    tb.Close();
+    const QString map = tb.DatabaseName(), naam = tb.TableName();
+    if (db::TableFile::Exists(map, naam))
+        db::TableFile::Empty(map, naam);
+    else
+        core::CreateTable(map, naam);
+    tb.SetIndexName(QStringLiteral("Snelheid_Reverse"));
+    tb.Open();
+    ds.SetEnabled(false);
+    for (const AankomstRij& r : rijen) {
+        tb.Append();
+        tb.FieldByName(QStringLiteral("Snelheid")).SetAsInteger(r.snelheid);
+        tb.FieldByName(QStringLiteral("Tijd")).SetAsInteger(r.tijd);
+        tb.FieldByName(QStringLiteral("Dag")).SetAsInteger(r.dag);
+        tb.Post();
+    }
+    tb.Refresh();
+    ds.SetEnabled(true);
+    tb.First();
+}
+
+}  // namespace flights

@@ -34,3 +34,12 @@ QString AankomstTijdTekst(int tijd);
 int LeesGeheel(const QString& tekst, int limiet = 0);
 
 }  // namespace flights
+
+namespace flights {
+
+// Empties the work table "Aankomst" of the data module (making it when the
+// start folder lacks it), writes the rows and leaves tbAankomst open on the
+// index "Snelheid_Reverse" at its first row.
+void SchrijfAankomsten(const std::vector<AankomstRij>& rijen);
+
+}  // namespace flights

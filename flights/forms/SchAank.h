@@ -1,0 +1,53 @@
+#pragma once
+
+// The arrival-time estimate: at which time and day birds at a range of
+// speeds reach the loft, for a release point (or, in the English edition,
+// miles and yards) and a release time.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace flights {
+class MaskVeld;
+}
+namespace ui {
+class DBGrid;
+}
+
+class TfmSchattingAankomst : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmSchattingAankomst(QWidget* parent = nullptr);
+
+    void BerekenAankomsten();
+    void LeesMiles();
+    void LeesYards();
+
+    QComboBox* cbLosplaats;
+    QLabel* lbLosplaats;
+    QLabel* lbAfstandTitel;
+    QLabel* lbAfstand;
+    QLabel* lbKm;
+    flights::MaskVeld* meLossingstijd;
+    flights::MaskVeld* meLossingsdag;
+    QLabel* lbMilesYards;
+    QLineEdit* edMiles;
+    QLineEdit* edYards;
+    QPushButton* bbBerekenAankomsten;
+    ui::DBGrid* DBGrid1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void FormActivate();
+    void cbLosplaatsChange();
+
+    double afstand_ = 0;  // km of the chosen release point
+    int miles_ = 0, yards_ = 0;
+};
