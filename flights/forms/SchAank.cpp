@@ -126,6 +126,13 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     connect(bbBerekenAankomsten, &QPushButton::clicked, this, [this] { ui::Guard([this] { BerekenAankomsten(); }); });
 }
 
+TfmSchattingAankomst::~TfmSchattingAankomst() {
+    // Leaving a field while the form goes away checks nothing.
+    for (QLineEdit* ed : findChildren<QLineEdit*>())
+        if (auto* veld = dynamic_cast<flights::MaskVeld*>(ed)) veld->OnExit = nullptr;
+    for (QLineEdit* ed : {edMiles, edYards}) ed->removeEventFilter(this);
+}
+
 void TfmSchattingAankomst::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     ui::Guard([this] { FormActivate(); });

@@ -22,6 +22,7 @@ class TfmSchattingAankomst : public QDialog {
     Q_OBJECT
 public:
     explicit TfmSchattingAankomst(QWidget* parent = nullptr);
+    ~TfmSchattingAankomst() override;
 
     void BerekenAankomsten();
     void LeesMiles();

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -225,6 +226,12 @@ void TfmSnelheid::ZetNeutrDagen(int lossingsdag) {
         lbNeutrdagIn[i]->setText(QString::number(lossingsdag + i));
         lbNeutrdagUit[i]->setText(QString::number(lossingsdag + i + 1));
     }
+}
+
+TfmSnelheid::~TfmSnelheid() {
+    // Leaving a field while the form goes away checks nothing.
+    for (QLineEdit* ed : findChildren<QLineEdit*>())
+        if (auto* veld = dynamic_cast<flights::MaskVeld*>(ed)) veld->OnExit = nullptr;
 }
 
 void TfmSnelheid::showEvent(QShowEvent* e) {

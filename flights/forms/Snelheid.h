@@ -26,6 +26,7 @@ class TfmSnelheid : public QDialog {
     Q_OBJECT
 public:
     explicit TfmSnelheid(QWidget* parent = nullptr);
+    ~TfmSnelheid() override;
 
     static int TijdInSeconden(const QString& tekst, int laagsteUur, int hoogsteUur) {
         return flights::TijdInSeconden(tekst, laagsteUur, hoogsteUur);

@@ -97,6 +97,10 @@ TfmVelocityCalc::TfmVelocityCalc(QWidget* parent) : QDialog(parent) {
     });
 }
 
+TfmVelocityCalc::~TfmVelocityCalc() {
+    for (QLineEdit* ed : {edMiles, edYards, edHours, edMinutes, edSeconds}) ed->removeEventFilter(this);
+}
+
 void TfmVelocityCalc::ClearFields() {
     for (QLineEdit* ed : {edMiles, edYards, edHours, edMinutes, edSeconds, edVelocity}) ed->clear();
 }

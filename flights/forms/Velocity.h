@@ -12,6 +12,7 @@ class TfmVelocityCalc : public QDialog {
     Q_OBJECT
 public:
     explicit TfmVelocityCalc(QWidget* parent = nullptr);
+    ~TfmVelocityCalc() override;
 
     void ClearFields();
     void LeesMiles();
