@@ -74,7 +74,7 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     DBGrid1->AddColumn(QStringLiteral("Tijd"), QStringLiteral("Tijd"));
     DBGrid1->AddColumn(QStringLiteral("Dag"), QStringLiteral("Dag"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setMinimumSize(280, 320);
+    DBGrid1->setMinimumSize(340, 320);
 
     auto* gb = new QGroupBox(QStringLiteral("Lossingsgegevens"), this);
     auto* r = new QGridLayout(gb);

@@ -171,6 +171,7 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     (new QVBoxLayout(tsBerekening))->addWidget(RichEdit1);
 
     (new QVBoxLayout(this))->addWidget(PageControl1);
+    setMinimumWidth(500);
 
     // ---- Checks on leaving a field
     ControleerTijd(meLossingstijd, 0, 24);
