@@ -15,7 +15,14 @@
 
 #include "core/Edition.h"
 #include "core/Unit3.h"
+#include "core/Hulpfuncties.h"
+#include "core/PrintSettings.h"
+#include "core/forms/PrintIns.h"
+#include "core/forms/hoofmenu.h"
 #include "flights/SchAank.h"
+#include "flights/SchAankPrint.h"
+#include "platform/print/PrinterCanvas.h"
+#include "platform/text/Format.h"
 #include "flights/Snelheid.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/DBGrid.h"
@@ -68,6 +75,8 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     }
     bbBerekenAankomsten = new QPushButton(QStringLiteral("Bereken aankomsttijden"), this);
     bbBerekenAankomsten->setObjectName(QStringLiteral("bbBerekenAankomsten"));
+    bbPrinten = new QPushButton(QStringLiteral("Afdrukken"), this);
+    bbPrinten->setObjectName(QStringLiteral("bbPrinten"));
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->AddColumn(QStringLiteral("Snelheid"), QStringLiteral("Snelheid"));
@@ -94,6 +103,7 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     r->addWidget(new QLabel(QStringLiteral("dag"), gb), 3, 2);
     r->addWidget(meLossingsdag, 3, 3);
     r->addWidget(bbBerekenAankomsten, 4, 0, 1, 4);
+    r->addWidget(bbPrinten, 5, 0, 1, 4);
     auto* vorm = new QHBoxLayout(this);
     auto* links = new QVBoxLayout;
     links->addWidget(gb);
@@ -124,6 +134,7 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
 
     connect(cbLosplaats, &QComboBox::activated, this, [this] { ui::Guard([this] { cbLosplaatsChange(); }); });
     connect(bbBerekenAankomsten, &QPushButton::clicked, this, [this] { ui::Guard([this] { BerekenAankomsten(); }); });
+    connect(bbPrinten, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbPrintenClick(); }); });
 }
 
 TfmSchattingAankomst::~TfmSchattingAankomst() {
@@ -184,6 +195,7 @@ void TfmSchattingAankomst::BerekenAankomsten() {
         Fout(QStringLiteral("Ongeldige lossingsdag"));
     }
     const int lossing = dag * 86400 + tijd;
+    lossing_ = lossing;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Terug {
         ~Terug() { QApplication::restoreOverrideCursor(); }
@@ -191,8 +203,60 @@ void TfmSchattingAankomst::BerekenAankomsten() {
     if (Engels()) {
         LeesMiles();
         LeesYards();
-        flights::SchrijfAankomsten(flights::AankomstRijenYards(miles_, yards_, lossing));
+        rijen_ = flights::AankomstRijenYards(miles_, yards_, lossing);
     } else {
-        flights::SchrijfAankomsten(flights::AankomstRijenMeters(afstand_, lossing));
+        rijen_ = flights::AankomstRijenMeters(afstand_, lossing);
     }
+    flights::SchrijfAankomsten(rijen_);
+}
+
+void TfmSchattingAankomst::bbPrintenClick() {
+    if (!fmPrinterInstellingen) return;
+    fmPrinterInstellingen->Setup(28);
+    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
+    Afdrukken();
+}
+
+void TfmSchattingAankomst::PrintKop(flights::AankomstKop& kop) const {
+    db::Dataset& eig = core::DM->tbEigenaar;
+    auto e = [&eig](const char* veld) { return eig.Active() ? eig.FieldByName(QLatin1String(veld)).AsString() : QString(); };
+    const QString naam = fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString();
+    kop.eigenaar = naam + QStringLiteral(", ") + e("Adres") + QStringLiteral(", ") + e("PostCode") + QStringLiteral(", ") +
+                   e("Woonplaats");
+    kop.engels = Engels();
+    QString afstand;
+    if (kop.engels) {
+        kop.plaats = QStringLiteral("Distance: ") + edMiles->text() + QStringLiteral(" Miles ") + edYards->text() +
+                     QStringLiteral(" Yards");
+        afstand = text::FloatToStr(miles_ * 1760.0 + yards_);
+    } else {
+        db::Dataset& lp = core::DM->tbLosplts;
+        auto l = [&lp](const char* veld) { return lp.FieldByName(QLatin1String(veld)).AsString(); };
+        kop.plaats = QStringLiteral("Losplaats: ") + cbLosplaats->currentText();
+        if (cbLosplaats->currentIndex() >= 0 && lp.Active() && !lp.IsEmpty())
+            kop.plaats += QStringLiteral("      Latitude ") + core::CoordToText(l("YPosNeg"), l("YBreedte")) +
+                          QStringLiteral("  Longitude ") + core::CoordToText(l("XPosNeg"), l("XLengte"));
+        afstand = text::FloatToStr(afstand_);
+    }
+    const int tijd = lossing_ % 86400;
+    kop.lossing = QStringLiteral("Lossingstijd: ") + flights::AankomstTijdTekst(tijd / 3600 * 10000 + tijd / 60 % 60 * 100).left(5) +
+                  QStringLiteral(" Dag: ") + QString::number(lossing_ / 86400) + QStringLiteral("      Afstand=") + afstand;
+    kop.printFont = core::UserPrintPreferences().GetPrintFont();
+}
+
+void TfmSchattingAankomst::Afdrukken() {
+    BerekenAankomsten();
+    flights::AankomstKop kop;
+    PrintKop(kop);
+    print::Canvas& printer = print::Printer();
+    printer.SetOrientation(print::Orientation::Portrait);
+    printer.BeginDoc(QStringLiteral("Veldrinax"));
+    try {
+        flights::PrintAankomsten(printer, kop, rijen_);
+    } catch (...) {
+        printer.Abort();
+        throw;
+    }
+    printer.EndDoc();
+    core::DM->tbAankomst.First();
 }

@@ -6,6 +6,10 @@
 
 #include <QDialog>
 
+#include <vector>
+
+#include "flights/SchAankPrint.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +31,7 @@ public:
     void BerekenAankomsten();
     void LeesMiles();
     void LeesYards();
+    void Afdrukken();
 
     QComboBox* cbLosplaats;
     QLabel* lbLosplaats;
@@ -39,6 +44,7 @@ public:
     QLineEdit* edMiles;
     QLineEdit* edYards;
     QPushButton* bbBerekenAankomsten;
+    QPushButton* bbPrinten;
     ui::DBGrid* DBGrid1;
 
 protected:
@@ -48,7 +54,11 @@ protected:
 private:
     void FormActivate();
     void cbLosplaatsChange();
+    void bbPrintenClick();
+    void PrintKop(flights::AankomstKop& kop) const;
 
     double afstand_ = 0;  // km of the chosen release point
     int miles_ = 0, yards_ = 0;
+    int lossing_ = 0;
+    std::vector<flights::AankomstRij> rijen_;  // of the last calculation
 };

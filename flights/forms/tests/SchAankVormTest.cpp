@@ -2,7 +2,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PrintSettings.h"
+#include "core/forms/PrintIns.h"
 #include "flights/forms/SchAank.h"
+#include "platform/print/PrinterCanvas.h"
+#include "platform/print/RecordingCanvas.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "flights/forms/tests/CalculatorFixture.h"
 
@@ -77,4 +81,39 @@ TEST_F(SchAankVorm, MetricTableAndReleaseErrors) {
     dm->tbAankomst.First();
     EXPECT_EQ(dm->tbAankomst.FieldByName("Snelheid").AsInteger(), 2300);
     EXPECT_EQ(dm->tbAankomst.FieldByName("Dag").AsInteger(), 1);
+}
+
+TEST_F(SchAankVorm, PrintsAfterThePrintDialog) {
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"Adres", "Dorpsstraat 1"}, {"PostCode", "1234 AB"}, {"Woonplaats", "Ede"},
+                         {"YBreedte", "5200000"}, {"XLengte", "0500000"}});
+    Put(dm->tbLosplts, {{"Losplaats", "Noyon"}, {"YBreedte", "4935000"}, {"XLengte", "0300000"}});
+    core::MemoryPrintPreferences prefs;
+    core::SetUserPrintPreferences(&prefs);
+    fmPrinterInstellingen = new TfmPrinterInstellingen;
+    print::RecordingCanvas canvas;
+    print::ScopedPrinter printer(canvas);
+    Open(Edition::NL);
+    Kies(f->cbLosplaats, "Noyon");
+    f->meLossingstijd->ZetTekst("0730");
+
+    script->OnModal("fmPrinterInstellingen", [](QDialog*) { return int(ui::mrCancel); });
+    QTest::mouseClick(f->bbPrinten, Qt::LeftButton);
+    EXPECT_TRUE(canvas.Ops().empty());
+
+    script->OnModal("fmPrinterInstellingen", [](QDialog*) { return int(ui::mrOk); });
+    QTest::mouseClick(f->bbPrinten, Qt::LeftButton);
+    EXPECT_EQ(Meldingen(), QStringList());
+    QStringList teksten;
+    for (const auto& r : canvas.Ops())
+        if (r.kind == print::Recorded::Text) teksten << r.text;
+    EXPECT_EQ(teksten.value(0), "Schatting aankomsttijd");
+    EXPECT_TRUE(teksten.value(1).endsWith(", Dorpsstraat 1, 1234 AB, Ede")) << teksten.value(1).toStdString();
+    EXPECT_EQ(teksten.value(2), "Losplaats: Noyon      Latitude 49:35:00,0  Longitude 03:00:00,0");
+    EXPECT_TRUE(teksten.value(3).startsWith("Lossingstijd: 07:30 Dag: 0      Afstand=")) << teksten.value(3).toStdString();
+    EXPECT_TRUE(teksten.contains("2300"));
+    EXPECT_EQ(dm->tbAankomst.RecordCount(), 73);
+
+    delete fmPrinterInstellingen;
+    fmPrinterInstellingen = nullptr;
+    core::SetUserPrintPreferences(nullptr);
 }
