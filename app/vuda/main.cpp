@@ -2,6 +2,7 @@
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
 #include "online/forms/OnlineDiensten.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/BulkStart.h"
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pigeons::RegistreerForms();
     pigeons::RegistreerStamOnd2Forms();
+    pedigree::RegistreerForms();
     pigeons::RegistreerBulkForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
