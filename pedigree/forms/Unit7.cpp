@@ -292,7 +292,6 @@ QString TFrmSchermStam::GetNotitiesTekst() const {
 void TFrmSchermStam::RefreshStamboom() {
     if (!core::DM) return;
     db::Dataset& duiven = core::DM->tbDuiven;
-    const int keuze = NaamRasFokker ? NaamRasFokker() : 0;
     // The boxes move the pigeon cursor from bird to bird; its controls stay
     // quiet meanwhile.
     duiven.DisableControls();
@@ -314,7 +313,6 @@ void TFrmSchermStam::RefreshStamboom() {
         const QRect r = vakRechthoek_[size_t(p)];
         DrawVakScherm(r.left(), r.top(), Stamboom.PosGevonden[size_t(p)], s.ring, s.jaar, s.organ,
                       OntwerpHoogte(p));
-        (void)keuze;
     });
     BBVader->setEnabled(Stamboom.PosGevonden[2] == 1);
     BBMoeder->setEnabled(Stamboom.PosGevonden[3] == 1);
