@@ -11,7 +11,9 @@
 #include "core/Hulpfuncties.h"
 #include "core/PrintSettings.h"
 #include "core/Unit3.h"
+#include "core/Settings.h"
 #include "core/forms/Gebruik.h"
+#include "core/forms/hoofmenu.h"
 #include "pedigree/Inteelt.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
@@ -42,6 +44,12 @@ const Plaats kPlaats[kSchermPosities] = {
     {444, 10},  {444, 71},  {444, 132}, {444, 193}, {444, 254}, {444, 315}, {444, 376}, {444, 437},
     {617, 10},  {617, 32},  {617, 71},  {617, 93},  {617, 132}, {617, 154}, {617, 193}, {617, 215},
     {617, 254}, {617, 276}, {617, 315}, {617, 337}, {617, 376}, {617, 398}, {617, 437}, {617, 459}};
+
+// A whole-number setting of the store, or the default without a store.
+int Instelling(const char* sleutel, int standaard) {
+    TSettingsFile* s = fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
+    return s ? s->ReadInteger(QLatin1String(sleutel)) : standaard;
+}
 
 int OntwerpHoogte(int p) { return p <= 7 ? 80 : (p <= 15 ? 40 : 20); }
 
@@ -182,7 +190,17 @@ void TFrmSchermStam::FormCreate() {
     bbSelecterenKoppel->setText(QStringLiteral("Dit koppel selecteren"));
     bbVorigeDuif->setToolTip(QStringLiteral("Vorige duif"));
     bbVolgendeDuif->setToolTip(QStringLiteral("Volgende duif"));
+    CorPercY = Instelling("StamkaartYCorPerc", 100);
+    CorPercX = Instelling("StamkaartXCorPerc", 100);
+    MargeLinksCm = Instelling("StamkaartLMarge", 0) * 0.1;
+    MargeBovenCm = Instelling("StamkaartBMarge", 0) * 0.1;
 }
+
+int TFrmSchermStam::KeuzeNaamRasFokker() const {
+    return NaamRasFokker ? NaamRasFokker() : Instelling("NaamRasFokker", 0);
+}
+
+int TFrmSchermStam::KeuzeKoptekst() const { return Koptekst ? Koptekst() : Instelling("TaalKoptekst", -1); }
 
 void TFrmSchermStam::SetMode(int mode) {
     pnProForma->hide();
@@ -373,8 +391,8 @@ void TFrmSchermStam::DrawVakScherm(int links, int boven, std::uint8_t gevonden, 
     PrestatieSamenvatting.clear();
     const DuifSleutel sleutel{organ, ring, jaar};
     auto tekst = [&p](int x, int y, const QString& t) { p.drawText(x, y + p.fontMetrics().ascent(), t); };
-    const int keuze = NaamRasFokker ? NaamRasFokker() : 0;
-    const int koptekst = Koptekst ? Koptekst() : -1;
+    const int keuze = KeuzeNaamRasFokker();
+    const int koptekst = KeuzeKoptekst();
     if (gevonden) {
         const DuifVakGegevens d{Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"),
                                 Veld("Ras"),  Veld("Fokker"),   Veld("Kleur")};

@@ -102,10 +102,13 @@ public:
     // (0 cocks, 1 hens); the first of them "*" accepts every code. Empty
     // hook: every code is accepted.
     static inline std::function<QStringList(int geslacht)> BladerKeuzes;
-    // The name/breed/breeder choice of the print options (0 to 5); empty: 0.
+    // The name/breed/breeder choice of the print options (0 to 5); empty:
+    // the stored choice "NaamRasFokker".
     static inline std::function<int()> NaamRasFokker;
-    // The heading choice of the print options; empty: none.
+    // The heading choice of the print options; empty: the stored "TaalKoptekst".
     static inline std::function<int()> Koptekst;
+    int KeuzeNaamRasFokker() const;
+    int KeuzeKoptekst() const;
     // Closes the code choice when the screen closes.
     static inline std::function<void()> SluitProformaBladeren;
 

@@ -263,4 +263,30 @@ TEST_F(SchermStamTest, InbreedingLinesOfSevenGenerations) {
     EXPECT_TRUE(Meldingen().isEmpty());
 }
 
+TEST_F(SchermStamTest, SmallPhotoKeepsItsProportions) {
+    QImage hoog(40, 80, QImage::Format_RGB32);
+    hoog.fill(Qt::red);
+    ASSERT_TRUE(hoog.save("hoog.bmp"));
+    Duif(2020, "1");
+    Duif(2020, "2");
+    dm->tbDuiven.FindKey({2020, "NL", "1"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Afbeelding").SetAsString("hoog.bmp");
+    dm->tbDuiven.Post();
+    TFrmSchermStam& f = Toon(6);
+    EXPECT_EQ(f.imDuifFotoKlein->toolTip(), "Klik voor vergroting");
+    EXPECT_EQ(f.pnFoto->geometry(), QRect(23, 7, 33, 65));  // 40 * 65 / 80 = 32.5 -> 33, centred
+    EXPECT_FALSE(f.imDuifFotoKlein->pixmap().isNull());
+    f.close();
+    dm->tbDuiven.FindKey({2020, "NL", "2"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Afbeelding").SetAsString("weg.jpg");
+    dm->tbDuiven.Post();
+    Toon(6);
+    EXPECT_EQ(f.imDuifFotoKlein->toolTip(), "Foto niet gevonden: weg.jpg");
+    EXPECT_TRUE(f.imDuifFotoKlein->pixmap().isNull());
+    EXPECT_EQ(f.pnFoto->geometry(), QRect(7, 7, 65, 65));
+    f.close();
+}
+
 }  // namespace
