@@ -24,6 +24,7 @@ struct SchermStamTest : VormFixture {
     void TearDown() override {
         scherm.reset();
         TFrmSchermStam::BladerKeuzes = nullptr;
+        TFrmSchermStam::NaamRasFokker = nullptr;
         VormFixture::TearDown();
     }
 
@@ -286,6 +287,32 @@ TEST_F(SchermStamTest, SmallPhotoKeepsItsProportions) {
     EXPECT_EQ(f.imDuifFotoKlein->toolTip(), "Foto niet gevonden: weg.jpg");
     EXPECT_TRUE(f.imDuifFotoKlein->pixmap().isNull());
     EXPECT_EQ(f.pnFoto->geometry(), QRect(7, 7, 65, 65));
+    f.close();
+}
+
+TEST_F(SchermStamTest, HoverOverFoundBoxesAndResultsSummary) {
+    Duif(2020, "1", "2018/2", "");
+    Open({&dm->tbPrestats});
+    db::Dataset& v = dm->tbVluchten;
+    v.Insert();
+    v.FieldByName("Vluchtdatum").SetAsDate(QDate(2021, 5, 1));
+    v.FieldByName("Vluchtcode").SetAsString("A");
+    v.FieldByName("Losplaats").SetAsString("Ver");
+    v.FieldByName("Afstand").SetAsFloat(300);
+    v.FieldByName("AantalDuiven(1)").SetAsInteger(100);
+    v.Post();
+    Put(dm->tbPrestats, {{"DuifJaar", "2020"}, {"DuifOrgan", "NL"}, {"DuifRing", "1"}, {"Vluchtdatum", "01-05-2021"},
+                         {"Vluchtcode", "A"}, {"Prijs(1)", "3"}});
+    // Without the owner form no level counts: the result is a flight without a prize.
+    TFrmSchermStam::NaamRasFokker = [] { return 3; };
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    EXPECT_EQ(f.BestePrestatie.PrestatieSamenvatting, "Prijs 1/0 (=0%)");  // the subject, the only bird found
+    f.Image2MouseMove(Midden(1));
+    EXPECT_EQ(f.HuidigePos, 1);
+    EXPECT_EQ(f.Image2->cursor().shape(), Qt::PointingHandCursor);
+    f.Image2MouseMove(Midden(2));  // recorded but missing
+    EXPECT_EQ(f.Image2->cursor().shape(), Qt::ArrowCursor);
     f.close();
 }
 
