@@ -20,6 +20,7 @@
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/Canvas.h"
 #include "platform/print/Fonts.h"
 #include "platform/ui/Dialogs.h"
 
@@ -438,6 +439,63 @@ void TFrmSchermStam::ShowFotoKlein() {
         imDuifFotoKlein->clear();
     else
         imDuifFotoKlein->setPixmap(QPixmap::fromImage(beeld));
+}
+
+void TFrmSchermStam::DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar,
+                                  const QString& organ, int hoogtePx) {
+    if (!PrintCanvas) return;
+    VakPrintOpties opties = PrintOpties ? PrintOpties() : VakPrintOpties{};
+    opties.printFont = core::UserPrintPreferences().GetPrintFont();
+    opties.grootLettertype = core::UserPrintPreferences().GetLettertype() == 1;
+    VakPrintDuif duif;
+    duif.positie = HuidigePos;
+    duif.sleutel = {organ, ring, jaar};
+    duif.gevonden = gevonden == 1;
+    duif.inteeltLijn = HuidigePos > 0 && HuidigePos < kPosities ? InteeltLijn[size_t(HuidigePos)] : 0;
+    if (duif.gevonden && core::DM) {
+        duif.d = {Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"), Veld("Ras"), Veld("Fokker"), Veld("Kleur")};
+        duif.foto = Veld("Afbeelding");
+        duif.fotoBestaat = !duif.foto.trimmed().isEmpty() && QFileInfo(duif.foto).isFile();
+        duif.opmerkingen = WrapOpmerkingen(Veld("Opmerkingen"));
+        const QString notities = Veld("Notities");
+        if (!notities.trimmed().isEmpty())
+            duif.notities = QString(notities).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+        db::Dataset& d = core::DM->tbDuiven;
+        auto kleur = [&d](const char* naam) {
+            db::Field& f = d.FieldByName(QLatin1String(naam));
+            return f.AsString().isEmpty() ? -1 : f.AsInteger();
+        };
+        duif.kleurVoorgrond = kleur("KleurVoorgrond");
+        duif.kleurAchtergrond = kleur("KleurAchtergrond");
+        CalcBestePrestaties(organ, jaar, ring);
+    } else {
+        BestePrestatie.Reset({});
+        BestePrestatie.Sluit();
+    }
+    TVakPrinter printer(*PrintCanvas, opties, {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx});
+    printer.NotitiesLijst = &NotitiesLijst;
+    if (DrawVerbindingenPrint)
+        printer.Verbindingen = [this](int vx, int vy, int h, int g) {
+            VakLinks = vx;
+            VakBoven = vy;
+            VakHoogte = h;
+            Generatie = g;
+            DrawVerbindingenPrint(*this, vx, vy, h, g);
+        };
+    if (DrawFoto)
+        printer.TekenFoto = [this](const QString& pad, int l, int t, int r, int b) { DrawFoto(*this, pad, l, t, r, b); };
+    printer.Teken(x, y, hoogtePx, duif, BestePrestatie);
+}
+
+void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {
+    if (PrintCanvas) PrintCanvas->SetFontStyle((vet ? print::fsBold : 0) | (cursief ? print::fsItalic : 0));
+}
+
+void TFrmSchermStam::DrawPaginanummer(int pagina) {
+    if (!PrintCanvas) return;
+    PrintCanvas->TextOut(int(10 * PixelsPerMmX + MargeLinksPx), int(280 * PixelsPerMmY + MargeBovenPx),
+                         QString(45, QLatin1Char(' ')) + QStringLiteral("- ") + QString::number(pagina) +
+                             QStringLiteral(" -"));
 }
 
 // ---- Navigation --------------------------------------------------------------------------

@@ -20,6 +20,11 @@
 
 #include "pedigree/BestePrestaties.h"
 #include "pedigree/Stamboom.h"
+#include "pedigree/VakPrint.h"
+
+namespace print {
+class Canvas;
+}
 
 class QMenu;
 class QAction;
@@ -90,6 +95,14 @@ public:
     void ShowFotoKlein();
     void DrawVakScherm(int links, int boven, std::uint8_t gevonden, const QString& ring, int jaar,
                        const QString& organ, int ontwerpHoogte);
+    // One box of a printed page on PrintCanvas (x, y in device pixels before
+    // the margins); HuidigePos is set and tbDuiven stands on a found bird.
+    void DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar, const QString& organ,
+                      int hoogtePx);
+    // Font style of the print canvas.
+    void SetTekstStijl(bool vet, bool cursief);
+    // The page number line of a notes page.
+    void DrawPaginanummer(int pagina);
     QRect VakRechthoek(int positie) const { return vakRechthoek_[size_t(positie)]; }
     const QImage& Tekening() const { return beeld_; }
 
@@ -109,6 +122,11 @@ public:
     static inline std::function<int()> Koptekst;
     int KeuzeNaamRasFokker() const;
     int KeuzeKoptekst() const;
+    // The print options as the printed boxes read them; empty: the defaults.
+    static inline std::function<pedigree::VakPrintOpties()> PrintOpties;
+    // The layout's connectors and photo drawing of a printed page.
+    static inline std::function<void(TFrmSchermStam&, int x, int y, int h, int generatie)> DrawVerbindingenPrint;
+    static inline std::function<void(TFrmSchermStam&, const QString& pad, int l, int t, int r, int b)> DrawFoto;
     // Closes the code choice when the screen closes.
     static inline std::function<void()> SluitProformaBladeren;
 
@@ -131,6 +149,9 @@ public:
     QString PrestatieSamenvatting;
     std::array<QString, 3> BladerCodes;
     int VakLinks = 0, VakBoven = 0, VakHoogte = 0;
+    // Print-run state: the canvas and its pixels per millimetre, the margins in pixels.
+    print::Canvas* PrintCanvas = nullptr;
+    double PixelsPerMmX = 1, PixelsPerMmY = 1, MargeLinksPx = 0, MargeBovenPx = 0;
     int CorPercX = 100, CorPercY = 100;
     double MargeLinksCm = 0, MargeBovenCm = 0;
 

@@ -6,6 +6,7 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/RecordingCanvas.h"
 
 namespace {
 
@@ -314,6 +315,41 @@ TEST_F(SchermStamTest, HoverOverFoundBoxesAndResultsSummary) {
     f.Image2MouseMove(Midden(2));  // recorded but missing
     EXPECT_EQ(f.Image2->cursor().shape(), Qt::ArrowCursor);
     f.close();
+}
+
+TEST_F(SchermStamTest, PrintedBoxReadsTheBirdFromThePigeonTable) {
+    Duif(2020, "1", "2018/2", "", "V");
+    dm->tbDuiven.FindKey({2020, "NL", "1"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Notities").SetAsString("eerste\r\ntweede");
+    dm->tbDuiven.FieldByName("Opmerkingen").SetAsString("Goede vlieger");
+    dm->tbDuiven.Post();
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = scherm->PixelsPerMmY = 10;
+    scherm->MargeLinksPx = 50;
+    TFrmSchermStam::PrintOpties = [] {
+        pedigree::VakPrintOpties o;
+        o.opmerking = true;
+        return o;
+    };
+    scherm->HuidigePos = 1;
+    scherm->DrawVakPrint(100, 100, 1, "1", 2020, "NL", 400);
+    scherm->HuidigePos = 2;
+    scherm->DrawVakPrint(100, 600, 0, "2", 2018, "NL", 400);
+    TFrmSchermStam::PrintOpties = nullptr;
+    QStringList teksten;
+    for (const auto& r : canvas.Ops(print::Recorded::Text)) teksten << r.text.trimmed();
+    EXPECT_TRUE(teksten.contains("Goede vlieger"));
+    EXPECT_TRUE(teksten.contains("NL-18-2"));  // the missing father: ring only
+    EXPECT_EQ(canvas.Ops(print::Recorded::Rectangle).front().x1, 150);
+    ASSERT_EQ(scherm->NotitiesLijst.size(), 4);
+    EXPECT_EQ(scherm->NotitiesLijst.mid(1, 2), QStringList({"eerste", "tweede"}));
+    EXPECT_EQ(scherm->GetNotitiesTekst().right(4), "==\r\n");
+    scherm->DrawPaginanummer(3);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().text, QString(45, ' ') + "- 3 -");
+    EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().x1, 150);
+    scherm->PrintCanvas = nullptr;
 }
 
 }  // namespace
