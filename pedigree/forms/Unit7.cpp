@@ -130,6 +130,22 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     bbVorigeDuif = Knop(this, "bbVorigeDuif", QStringLiteral("<"), 4, 466, 21, 21);
     bbVolgendeDuif = Knop(this, "bbVolgendeDuif", QStringLiteral(">"), 26, 466, 21, 21);
 
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->hide();
+    Panel7 = new QFrame(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->hide();
+    for (int i = 0; i <= 16; ++i) {
+        QFrame* pn = new QFrame(Panel7);
+        pn->setObjectName(QStringLiteral("pnInteelt%1").arg(i));
+        pn->setAutoFillBackground(true);
+        QPalette pal = pn->palette();
+        pal.setColor(QPalette::Window, InteeltKleuren()[size_t(i)]);
+        pn->setPalette(pal);
+        pnInteelt[size_t(i)] = pn;
+    }
+
     pmDuifGegevens = new QMenu(this);
     pmDuifGegevens->setObjectName(QStringLiteral("pmDuifGegevens"));
     pmStamboomgegevens = pmDuifGegevens->addAction(QStringLiteral("Duifgegevens"));
@@ -287,7 +303,7 @@ QString TFrmSchermStam::BestePrestatiesTekst(const QString& organ, int jaar, con
 }
 
 void TFrmSchermStam::CalcInteeltlijnen() {
-    for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = InteeltKleuren()[size_t(i)];
+    for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = pnInteelt[size_t(i)]->palette().color(QPalette::Window);
     Stamboom.Vul(AantalPosities, ZoekerOp(core::DM->tbDuiven));
     const InteeltLijnen l = pedigree::CalcInteeltlijnen(Stamboom, AantalPosities);
     InteeltLijn = l.lijn;

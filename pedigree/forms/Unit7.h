@@ -173,6 +173,9 @@ public:
     QPushButton* bbVolgendeDuivin;
     QPushButton* bbVorigeDuif;
     QPushButton* bbVolgendeDuif;
+    QLabel* Image1;                          // hidden
+    QFrame* Panel7;                          // hidden: the inbreeding palette
+    std::array<QFrame*, 17> pnInteelt{};     // pnInteelt0 .. pnInteelt16
     QMenu* pmDuifGegevens;
     QAction* pmStamboomgegevens;
 

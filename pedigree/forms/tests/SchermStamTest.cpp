@@ -261,6 +261,7 @@ TEST_F(SchermStamTest, InbreedingLinesOfSevenGenerations) {
     EXPECT_EQ(scherm->InteeltLijn[6], 1);
     EXPECT_EQ(scherm->InteeltLijn[5], 2);
     EXPECT_EQ(scherm->InteeltLijn[2], 0);
+    EXPECT_EQ(scherm->InteeltKleur[16], QColor(192, 192, 192));
     EXPECT_EQ(Huidig(), "1");
     EXPECT_TRUE(Meldingen().isEmpty());
 }
