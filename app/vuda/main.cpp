@@ -3,6 +3,7 @@
 #include "diary/forms/DagboekDiensten.h"
 #include "flights/forms/CalculatorsStart.h"
 #include "online/forms/OnlineDiensten.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
 #include "pigeons/forms/BulkStart.h"
 #include "pigeons/forms/DuivBestStart.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     pigeons::RegistreerForms();
     pigeons::RegistreerStamOnd2Forms();
+    pedigree::RegistreerForms();
     pigeons::RegistreerActieForms();
     pigeons::RegistreerBulkForms();
     flights::RegistreerCalculatorForms();

@@ -1,0 +1,48 @@
+#include "pedigree/forms/SchermStamStart.h"
+
+#include <QPushButton>
+
+#include "core/Unit3.h"
+#include "core/forms/Opstart.h"
+#include "pedigree/forms/Unit7.h"
+#include "pigeons/forms/DuivBest.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/Dialogs.h"
+
+namespace pedigree {
+
+void ToonStamboomVanDuiven(TfmDuiven* venster) {
+    if (!FrmSchermStam || !core::DM) return;
+    ui::Guard([venster] {
+        db::Dataset& lijst = core::DM->tbDuiven2;
+        if (!lijst.Active() || lijst.IsEmpty()) {
+            ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+            return;
+        }
+        core::DM->tbDuiven.GotoCurrent(lijst);
+        FrmSchermStam->SetMode(3);
+        ui::ShowModal(FrmSchermStam);
+        lijst.Refresh();
+        if (venster) {
+            venster->ToonAfdrukkleuren();
+            venster->ToonExtraDisplay();
+        }
+    });
+}
+
+void RegistreerForms() {
+    core::RegistreerForm(
+        QStringLiteral("FrmSchermStam"),
+        [] {
+            FrmSchermStam = new TFrmSchermStam;
+            if (fmDuiven)
+                QObject::connect(fmDuiven->bbStamboom, &QPushButton::clicked, FrmSchermStam,
+                                 [] { ToonStamboomVanDuiven(fmDuiven); });
+        },
+        [] {
+            delete FrmSchermStam;
+            FrmSchermStam = nullptr;
+        });
+}
+
+}  // namespace pedigree

@@ -1,0 +1,702 @@
+#include "pedigree/forms/Unit7.h"
+
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "core/Hulpfuncties.h"
+#include "core/PrintSettings.h"
+#include "core/Unit3.h"
+#include "core/Settings.h"
+#include "core/forms/Gebruik.h"
+#include "core/forms/hoofmenu.h"
+#include "pedigree/Inteelt.h"
+#include "pedigree/VakInhoud.h"
+#include "pigeons/DuifFotoBeeld.h"
+#include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/StamOnd2.h"
+#include "platform/db/Dataset.h"
+#include "platform/print/Canvas.h"
+#include "platform/print/Fonts.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCheckBox>
+
+TFrmSchermStam* FrmSchermStam = nullptr;
+
+using namespace pedigree;
+
+namespace {
+
+const QColor kGeldGroen(192, 220, 192);
+constexpr int kOntwerpBreedte = 788;
+constexpr int kOntwerpHoogte = 497;
+
+struct Plaats {
+    int x, y;
+};
+// Design places of the 31 boxes (index = position).
+const Plaats kPlaats[kSchermPosities] = {
+    {0, 0},     {10, 203},  {98, 81},   {98, 325},  {271, 20},  {271, 142}, {271, 264}, {271, 386},
+    {444, 10},  {444, 71},  {444, 132}, {444, 193}, {444, 254}, {444, 315}, {444, 376}, {444, 437},
+    {617, 10},  {617, 32},  {617, 71},  {617, 93},  {617, 132}, {617, 154}, {617, 193}, {617, 215},
+    {617, 254}, {617, 276}, {617, 315}, {617, 337}, {617, 376}, {617, 398}, {617, 437}, {617, 459}};
+
+// A whole-number setting of the store, or the default without a store.
+int Instelling(const char* sleutel, int standaard) {
+    TSettingsFile* s = fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
+    return s ? s->ReadInteger(QLatin1String(sleutel)) : standaard;
+}
+
+int OntwerpHoogte(int p) { return p <= 7 ? 80 : (p <= 15 ? 40 : 20); }
+
+QString Veld(const char* naam) {
+    db::Field* f = core::DM ? core::DM->tbDuiven.FindField(QLatin1String(naam)) : nullptr;
+    return f ? f->AsString() : QString();
+}
+
+QPushButton* Knop(QWidget* ouder, const char* naam, const QString& tekst, int x, int y, int b, int h) {
+    auto* k = new QPushButton(tekst, ouder);
+    k->setObjectName(QLatin1String(naam));
+    k->setGeometry(x, y, b, h);
+    k->setAutoDefault(false);
+    return k;
+}
+
+}  // namespace
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+TStamboomBeeld::TStamboomBeeld(QWidget* parent) : QLabel(parent) { setMouseTracking(true); }
+
+void TStamboomBeeld::mouseMoveEvent(QMouseEvent* e) {
+    emit Beweeg(e->position().toPoint());
+    QLabel::mouseMoveEvent(e);
+}
+
+void TStamboomBeeld::mousePressEvent(QMouseEvent* e) {
+    emit Klik(e->position().toPoint());
+    QLabel::mousePressEvent(e);
+}
+
+void TStamboomBeeld::contextMenuEvent(QContextMenuEvent* e) { emit Menu(e->globalPos()); }
+
+void TFotoKlik::mousePressEvent(QMouseEvent* e) {
+    emit Klik();
+    QLabel::mousePressEvent(e);
+}
+
+// ---- The form ----------------------------------------------------------------------------
+
+TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmSchermStam"));
+    setFixedSize(kOntwerpBreedte, kOntwerpHoogte);
+    setFont(QFont(QStringLiteral("MS Sans Serif")));
+
+    Image2 = new TStamboomBeeld(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, 0, kOntwerpBreedte, kOntwerpHoogte);
+
+    BBVader = Knop(this, "BBVader", QStringLiteral("Naar &Vader"), 119, 40, 111, 25);
+    BBMoeder = Knop(this, "BBMoeder", QStringLiteral("Naar &Moeder"), 119, 426, 111, 25);
+    BBTerug = Knop(this, "BBTerug", QStringLiteral("&Terug"), 3, 389, 92, 25);
+    BBTerug->setEnabled(false);
+    BBPrint = Knop(this, "BBPrint", QStringLiteral("Afdrukmenu"), 3, 426, 111, 25);
+
+    pnFotoLijst = new QFrame(this);
+    pnFotoLijst->setObjectName(QStringLiteral("pnFotoLijst"));
+    pnFotoLijst->setFrameShape(QFrame::Panel);
+    pnFotoLijst->setGeometry(4, 4, 80, 80);
+    pnFoto = new QFrame(pnFotoLijst);
+    pnFoto->setObjectName(QStringLiteral("pnFoto"));
+    imDuifFotoKlein = new TFotoKlik(pnFoto);
+    imDuifFotoKlein->setObjectName(QStringLiteral("imDuifFotoKlein"));
+    imDuifFotoKlein->setScaledContents(true);
+
+    bbSelecterenKoppel = Knop(this, "bbSelecterenKoppel", QStringLiteral("Dit koppel selecteren"), 3, 459, 227, 25);
+    pnProForma = new QFrame(this);
+    pnProForma->setObjectName(QStringLiteral("pnProForma"));
+    pnProForma->setFrameShape(QFrame::Panel);
+    pnProForma->setGeometry(184, 203, 81, 83);
+    bbVorigeDoffer = Knop(pnProForma, "bbVorigeDoffer", QStringLiteral("<"), 3, 3, 37, 26);
+    bbVolgendeDoffer = Knop(pnProForma, "bbVolgendeDoffer", QStringLiteral(">"), 41, 3, 37, 26);
+    bbInstellingen = Knop(pnProForma, "bbInstellingen", QStringLiteral("Duifcodes"), 3, 29, 75, 25);
+    bbVorigeDuivin = Knop(pnProForma, "bbVorigeDuivin", QStringLiteral("<"), 3, 54, 37, 26);
+    bbVolgendeDuivin = Knop(pnProForma, "bbVolgendeDuivin", QStringLiteral(">"), 41, 54, 37, 26);
+    bbVorigeDuif = Knop(this, "bbVorigeDuif", QStringLiteral("<"), 4, 466, 21, 21);
+    bbVolgendeDuif = Knop(this, "bbVolgendeDuif", QStringLiteral(">"), 26, 466, 21, 21);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->hide();
+    Panel7 = new QFrame(this);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->hide();
+    for (int i = 0; i <= 16; ++i) {
+        QFrame* pn = new QFrame(Panel7);
+        pn->setObjectName(QStringLiteral("pnInteelt%1").arg(i));
+        pn->setAutoFillBackground(true);
+        QPalette pal = pn->palette();
+        pal.setColor(QPalette::Window, InteeltKleuren()[size_t(i)]);
+        pn->setPalette(pal);
+        pnInteelt[size_t(i)] = pn;
+    }
+
+    pmDuifGegevens = new QMenu(this);
+    pmDuifGegevens->setObjectName(QStringLiteral("pmDuifGegevens"));
+    pmStamboomgegevens = pmDuifGegevens->addAction(QStringLiteral("Duifgegevens"));
+    pmStamboomgegevens->setObjectName(QStringLiteral("pmStamboomgegevens"));
+
+    FormCreate();
+
+    // The picture and the box places at the designed size.
+    schaal_ = double(Image2->width()) / kOntwerpBreedte;
+    for (int p = 1; p < kSchermPosities; ++p) {
+        const int l = int(kPlaats[p].x * schaal_), t = int(kPlaats[p].y * schaal_);
+        vakRechthoek_[size_t(p)] = QRect(QPoint(l, t), QPoint(l + int(157 * schaal_), t + int(OntwerpHoogte(p) * schaal_)));
+    }
+    beeld_ = QImage(Image2->size(), QImage::Format_RGB32);
+    beeld_.fill(kGeldGroen);
+    ToonBeeld();
+    for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = InteeltKleuren()[size_t(i)];
+    SetMode(0);
+
+    connect(BBVader, &QPushButton::clicked, this, [this] { ui::Guard([this] { BBVaderClick(); }); });
+    connect(BBMoeder, &QPushButton::clicked, this, [this] { ui::Guard([this] { BBMoederClick(); }); });
+    connect(BBTerug, &QPushButton::clicked, this, [this] { ui::Guard([this] { BBTerugClick(); }); });
+    connect(bbVorigeDuif, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbVorigeDuifClick(); }); });
+    connect(bbVolgendeDuif, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbVolgendeDuifClick(); }); });
+    connect(bbVorigeDoffer, &QPushButton::clicked, this, [this] { ui::Guard([this] { BladerProForma(1, 0); }); });
+    connect(bbVolgendeDoffer, &QPushButton::clicked, this, [this] { ui::Guard([this] { BladerProForma(0, 0); }); });
+    connect(bbVorigeDuivin, &QPushButton::clicked, this, [this] { ui::Guard([this] { BladerProForma(1, 1); }); });
+    connect(bbVolgendeDuivin, &QPushButton::clicked, this, [this] { ui::Guard([this] { BladerProForma(0, 1); }); });
+    connect(bbInstellingen, &QPushButton::clicked, this, [] {
+        if (ToonProformaBladeren) ui::Guard([] { ToonProformaBladeren(); });
+    });
+    connect(BBPrint, &QPushButton::clicked, this, [this] {
+        if (ToonAfdrukmenu) ui::Guard([this] { ToonAfdrukmenu(*this); });
+    });
+    connect(bbSelecterenKoppel, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(imDuifFotoKlein, &TFotoKlik::Klik, this, [] {
+        if (fmDuifFoto) ui::Guard([] { fmDuifFoto->ShowDuifFoto(); });
+    });
+    connect(Image2, &TStamboomBeeld::Beweeg, this, [this](QPoint p) { Image2MouseMove(p); });
+    connect(Image2, &TStamboomBeeld::Klik, this, [this](QPoint p) { ui::Guard([this, p] { Image2MouseDown(p); }); });
+    connect(Image2, &TStamboomBeeld::Menu, this, [this](QPoint g) {
+        if (menuAan_) pmDuifGegevens->popup(g);
+    });
+}
+
+TFrmSchermStam::~TFrmSchermStam() {
+    if (FrmSchermStam == this) FrmSchermStam = nullptr;
+}
+
+void TFrmSchermStam::FormCreate() {
+    setWindowTitle(QStringLiteral("Stamboom"));
+    BBVader->setText(QStringLiteral("Naar Vader"));
+    BBMoeder->setText(QStringLiteral("Naar Moeder"));
+    BBVader->setToolTip(QStringLiteral("Stamboom vader"));
+    BBMoeder->setToolTip(QStringLiteral("Stamboom moeder"));
+    BBTerug->setText(QStringLiteral("Terug"));
+    BBPrint->setText(QStringLiteral("Afdrukmenu"));
+    bbInstellingen->setText(QStringLiteral("Duifcodes"));
+    bbSelecterenKoppel->setText(QStringLiteral("Dit koppel selecteren"));
+    bbVorigeDuif->setToolTip(QStringLiteral("Vorige duif"));
+    bbVolgendeDuif->setToolTip(QStringLiteral("Volgende duif"));
+    CorPercY = Instelling("StamkaartYCorPerc", 100);
+    CorPercX = Instelling("StamkaartXCorPerc", 100);
+    MargeLinksCm = Instelling("StamkaartLMarge", 0) * 0.1;
+    MargeBovenCm = Instelling("StamkaartBMarge", 0) * 0.1;
+}
+
+int TFrmSchermStam::KeuzeNaamRasFokker() const {
+    return NaamRasFokker ? NaamRasFokker() : Instelling("NaamRasFokker", 0);
+}
+
+int TFrmSchermStam::KeuzeKoptekst() const { return Koptekst ? Koptekst() : Instelling("TaalKoptekst", -1); }
+
+void TFrmSchermStam::SetMode(int mode) {
+    pnProForma->hide();
+    bbSelecterenKoppel->hide();
+    bbVorigeDuif->hide();
+    bbVolgendeDuif->hide();
+    if (mode == 3 || mode == 5) {
+        bbVorigeDuif->show();
+        bbVolgendeDuif->show();
+    }
+    if (mode == 4 || mode == 5) pnProForma->show();
+    if (mode == 4) bbSelecterenKoppel->show();
+    // The neighbouring forms these buttons open may not be there.
+    BBPrint->setEnabled(bool(ToonAfdrukmenu));
+    bbInstellingen->setEnabled(bool(ToonProformaBladeren));
+}
+
+void TFrmSchermStam::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ui::Guard([this] { FormActivate(); });
+}
+
+void TFrmSchermStam::done(int result) {
+    ui::Guard([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TFrmSchermStam::FormActivate() {
+    SetStartDuif();
+    RefreshStamboom();
+}
+
+void TFrmSchermStam::FormClose() {
+    if (!core::DM) return;
+    Stamboom.ZetPositie(1, {HistOrgan[1], HistRing[1], HistJaar[1]});
+    HuidigePos = 1;
+    ZoekPositie(1);
+    if (SluitProformaBladeren) SluitProformaBladeren();
+}
+
+void TFrmSchermStam::SetStartDuif() {
+    const DuifSleutel s{Veld("DuifOrgan"), Veld("DuifRing"),
+                        core::DM ? core::DM->tbDuiven.FieldByName(QStringLiteral("DuifJaar")).AsInteger() : 0};
+    Stamboom.ZetPositie(1, s);
+    HistDiepte = 1;
+    HistOrgan[1] = s.organ;
+    HistRing[1] = s.ring;
+    HistJaar[1] = s.jaar;
+    BBTerug->setEnabled(false);
+}
+
+int TFrmSchermStam::CalcGeneratie() {
+    Generatie = pedigree::CalcGeneratie(HuidigePos);
+    return Generatie;
+}
+
+bool TFrmSchermStam::ZoekPositie(int positie) {
+    const DuifSleutel s = Stamboom.Sleutel(positie);
+    HuidigOrgan = s.organ;
+    HuidigRing = s.ring;
+    HuidigJaar = s.jaar;
+    return Stamboom.Zoek(positie, ZoekerOp(core::DM->tbDuiven));
+}
+
+std::array<bool, kNiveaus> TFrmSchermStam::Niveaus() const {
+    std::array<bool, kNiveaus> uit{};
+    if (fmGebruiker)
+        for (int n = 0; n < kNiveaus; ++n) {
+            QCheckBox* c = fmGebruiker->chkSelPresNiv[size_t(n)];
+            uit[size_t(n)] = c && c->isChecked();
+        }
+    return uit;
+}
+
+void TFrmSchermStam::CalcBestePrestaties(const QString& organ, int jaar, const QString& ring) {
+    pedigree::CalcBestePrestaties(BestePrestatie, organ, jaar, ring, Niveaus());
+    PrestatieSamenvatting = BestePrestatie.PrestatieSamenvatting;
+}
+
+QString TFrmSchermStam::BestePrestatiesTekst(const QString& organ, int jaar, const QString& ring) {
+    CalcBestePrestaties(organ, jaar, ring);
+    return BestePrestatie.Tekst();
+}
+
+void TFrmSchermStam::CalcInteeltlijnen() {
+    for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = pnInteelt[size_t(i)]->palette().color(QPalette::Window);
+    Stamboom.Vul(AantalPosities, ZoekerOp(core::DM->tbDuiven));
+    const InteeltLijnen l = pedigree::CalcInteeltlijnen(Stamboom, AantalPosities);
+    InteeltLijn = l.lijn;
+    if (l.TeVeel())
+        ui::ShowMessage(QStringLiteral("Max. 16 inteeltlijnen kunnen worden weergegeven") + QStringLiteral("\r\r") +
+                        QStringLiteral("Overige worden in grijs weergegeven"));
+    HuidigePos = 1;
+    ZoekPositie(1);
+}
+
+void TFrmSchermStam::SetLabelTaal(int taal) { LabelTeksten = pedigree::LabelTeksten(taal); }
+
+QString TFrmSchermStam::GetNotitiesTekst() const {
+    QString uit;
+    for (const QString& r : NotitiesLijst) uit += r + QStringLiteral("\r\n");
+    return uit;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void TFrmSchermStam::RefreshStamboom() {
+    if (!core::DM) return;
+    db::Dataset& duiven = core::DM->tbDuiven;
+    // The boxes move the pigeon cursor from bird to bird; its controls stay
+    // quiet meanwhile.
+    duiven.DisableControls();
+    struct Weer {
+        db::Dataset& d;
+        ~Weer() { d.EnableControls(); }
+    } weer{duiven};
+    beeld_.fill(kGeldGroen);
+    Stamboom.Vul(kSchermPosities, ZoekerOp(duiven), [&](int p) {
+        HuidigePos = p;
+        const DuifSleutel s = Stamboom.Sleutel(p);
+        HuidigOrgan = s.organ;
+        HuidigRing = s.ring;
+        HuidigJaar = s.jaar;
+        if (p == 1) {
+            FotoBestand = Stamboom.PosGevonden[1] ? Veld("Afbeelding") : QString();
+            ShowFotoKlein();
+        }
+        const QRect r = vakRechthoek_[size_t(p)];
+        DrawVakScherm(r.left(), r.top(), Stamboom.PosGevonden[size_t(p)], s.ring, s.jaar, s.organ,
+                      OntwerpHoogte(p));
+    });
+    BBVader->setEnabled(Stamboom.PosGevonden[2] == 1);
+    BBMoeder->setEnabled(Stamboom.PosGevonden[3] == 1);
+    HuidigePos = 1;
+    ZoekPositie(1);
+    ToonBeeld();
+}
+
+void TFrmSchermStam::ToonBeeld() { Image2->setPixmap(QPixmap::fromImage(beeld_)); }
+
+void TFrmSchermStam::DrawVerbindingenScherm(QPainter& p) {
+    const double s = schaal_;
+    const int x = VakLinks, y = VakBoven, h = VakHoogte;
+    p.setPen(Qt::black);
+    auto lijn = [&p](double x1, double y1, double x2, double y2) {
+        p.drawLine(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
+    };
+    if (Generatie == 1) {
+        const double mx = x + 75 * s;
+        lijn(mx, y, mx, y - 80 * s);
+        lijn(mx, y - 80 * s, mx + 15 * s, y - 80 * s);
+        lijn(mx, y + h, mx, y + h + 80 * s);
+        lijn(mx, y + h + 80 * s, mx + 15 * s, y + h + 80 * s);
+    } else if (Generatie >= 2 && Generatie <= 4) {
+        const double stijg[] = {60, 30, 10}, daal[] = {70, 35, 12};
+        const double bx = x + 157 * s + 11 * s, by = y + h / 2;
+        lijn(x + 157 * s, by, bx, by);
+        const double op = by - stijg[Generatie - 2] * s, neer = by + daal[Generatie - 2] * s;
+        lijn(bx, by, bx, op);
+        lijn(bx, op, bx + 11 * s, op);
+        lijn(bx, by, bx, neer);
+        lijn(bx, neer, bx + 11 * s, neer);
+    }
+}
+
+void TFrmSchermStam::DrawVakScherm(int links, int boven, std::uint8_t gevonden, const QString& ring, int jaar,
+                                   const QString& organ, int ontwerpHoogte) {
+    const double s = schaal_;
+    const int h = int(ontwerpHoogte * s), w = int(157 * s);
+    VakHoogte = h;
+    VakLinks = links;
+    VakBoven = boven;
+    CalcGeneratie();
+    QPainter p(&beeld_);
+    DrawVerbindingenScherm(p);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(QRect(QPoint(links + 5, boven + 5), QPoint(links + 5 + w, boven + 5 + h)));
+    p.setPen(Qt::black);
+    p.setBrush(gevonden ? QColor(Qt::white) : kGeldGroen);
+    p.drawRect(QRect(links, boven, w, h));
+
+    QFont f(print::FontFamily(core::UserPrintPreferences().GetPrintFont()));
+    f.setPixelSize(11);  // 8 points on a 96-dpi screen
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(gevonden ? QColor(Qt::red) : QColor(Qt::black));
+    PrestatieSamenvatting.clear();
+    const DuifSleutel sleutel{organ, ring, jaar};
+    auto tekst = [&p](int x, int y, const QString& t) { p.drawText(x, y + p.fontMetrics().ascent(), t); };
+    const int keuze = KeuzeNaamRasFokker();
+    const int koptekst = KeuzeKoptekst();
+    if (gevonden) {
+        const DuifVakGegevens d{Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"),
+                                Veld("Ras"),  Veld("Fokker"),   Veld("Kleur")};
+        // Only the lines of choices 3 to 5 show the summary of the results.
+        if (keuze >= 3 && keuze <= 5) CalcBestePrestaties(organ, jaar, ring);
+        const VakTekst t = SchermVakTekst(sleutel, true, d, keuze, PrestatieSamenvatting, koptekst);
+        tekst(links + 3, boven + 3, t.ring);
+        f.setBold(false);
+        p.setFont(f);
+        p.setPen(Qt::blue);
+        if (ontwerpHoogte > 20) tekst(links + 3, boven + 22, t.regelA);
+        if (ontwerpHoogte > 40) {
+            tekst(links + 3, boven + 38, t.regelB);
+            tekst(links + 3, boven + 54, t.kleur);
+        }
+    } else if (!sleutel.Leeg()) {
+        const VakTekst t = SchermVakTekst(sleutel, false, {}, keuze, {}, koptekst);
+        tekst(links + 4, boven + 3, t.ring);
+    }
+}
+
+void TFrmSchermStam::ShowFotoKlein() {
+    pnFotoLijst->resize(80, 80);
+    int b = 65, h = 65;
+    QImage beeld;
+    if (!FotoBestand.trimmed().isEmpty() && QFileInfo(FotoBestand).isFile()) {
+        imDuifFotoKlein->setToolTip(QStringLiteral("Klik voor vergroting"));
+        pigeons::GeladenBeeld g = pigeons::LaadBeeld(FotoBestand, QSize(130, 130));
+        if (g.Ok()) {
+            beeld = g.beeld;
+            const QSize o = g.origineel.isValid() ? g.origineel : beeld.size();
+            if (o.height() > o.width())
+                b = int(o.width() * 65.0 / o.height() + 0.5);
+            else if (o.width() > 0)
+                h = int(o.height() * 65.0 / o.width() + 0.5);
+        }
+    } else {
+        imDuifFotoKlein->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + FotoBestand);
+    }
+    pnFoto->setGeometry((80 - b) / 2, (80 - h) / 2, b, h);
+    imDuifFotoKlein->setGeometry(0, 0, b, h);
+    if (beeld.isNull())
+        imDuifFotoKlein->clear();
+    else
+        imDuifFotoKlein->setPixmap(QPixmap::fromImage(beeld));
+}
+
+void TFrmSchermStam::DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar,
+                                  const QString& organ, int hoogtePx) {
+    if (!PrintCanvas) return;
+    VakPrintOpties opties = PrintOpties ? PrintOpties() : VakPrintOpties{};
+    opties.printFont = core::UserPrintPreferences().GetPrintFont();
+    opties.grootLettertype = core::UserPrintPreferences().GetLettertype() == 1;
+    VakPrintDuif duif;
+    duif.positie = HuidigePos;
+    duif.sleutel = {organ, ring, jaar};
+    duif.gevonden = gevonden == 1;
+    duif.inteeltLijn = HuidigePos > 0 && HuidigePos < kPosities ? InteeltLijn[size_t(HuidigePos)] : 0;
+    if (duif.gevonden && core::DM) {
+        duif.d = {Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"), Veld("Ras"), Veld("Fokker"), Veld("Kleur")};
+        duif.foto = Veld("Afbeelding");
+        duif.fotoBestaat = !duif.foto.trimmed().isEmpty() && QFileInfo(duif.foto).isFile();
+        duif.opmerkingen = WrapOpmerkingen(Veld("Opmerkingen"));
+        const QString notities = Veld("Notities");
+        if (!notities.trimmed().isEmpty())
+            duif.notities = QString(notities).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+        db::Dataset& d = core::DM->tbDuiven;
+        auto kleur = [&d](const char* naam) {
+            db::Field& f = d.FieldByName(QLatin1String(naam));
+            return f.AsString().isEmpty() ? -1 : f.AsInteger();
+        };
+        duif.kleurVoorgrond = kleur("KleurVoorgrond");
+        duif.kleurAchtergrond = kleur("KleurAchtergrond");
+        CalcBestePrestaties(organ, jaar, ring);
+    } else {
+        BestePrestatie.Reset({});
+        BestePrestatie.Sluit();
+    }
+    TVakPrinter printer(*PrintCanvas, opties, {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx});
+    printer.NotitiesLijst = &NotitiesLijst;
+    if (DrawVerbindingenPrint)
+        printer.Verbindingen = [this](int vx, int vy, int h, int g) {
+            VakLinks = vx;
+            VakBoven = vy;
+            VakHoogte = h;
+            Generatie = g;
+            DrawVerbindingenPrint(*this, vx, vy, h, g);
+        };
+    if (DrawFoto)
+        printer.TekenFoto = [this](const QString& pad, int l, int t, int r, int b) { DrawFoto(*this, pad, l, t, r, b); };
+    printer.Teken(x, y, hoogtePx, duif, BestePrestatie);
+}
+
+void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {
+    if (PrintCanvas) PrintCanvas->SetFontStyle((vet ? print::fsBold : 0) | (cursief ? print::fsItalic : 0));
+}
+
+void TFrmSchermStam::DrawPaginanummer(int pagina) {
+    if (!PrintCanvas) return;
+    PrintCanvas->TextOut(int(10 * PixelsPerMmX + MargeLinksPx), int(280 * PixelsPerMmY + MargeBovenPx),
+                         QString(45, QLatin1Char(' ')) + QStringLiteral("- ") + QString::number(pagina) +
+                             QStringLiteral(" -"));
+}
+
+// ---- Navigation --------------------------------------------------------------------------
+
+void TFrmSchermStam::NaarOuder(int positie) {
+    if (HistDiepte >= 99 || Stamboom.PosGevonden[size_t(positie)] != 1) return;
+    const DuifSleutel s = Stamboom.Sleutel(positie);
+    Stamboom.ZetPositie(1, s);
+    ++HistDiepte;
+    HistOrgan[size_t(HistDiepte)] = s.organ;
+    HistRing[size_t(HistDiepte)] = s.ring;
+    HistJaar[size_t(HistDiepte)] = s.jaar;
+    BBTerug->setEnabled(true);
+    RefreshStamboom();
+}
+
+void TFrmSchermStam::BBVaderClick() { NaarOuder(2); }
+void TFrmSchermStam::BBMoederClick() { NaarOuder(3); }
+
+void TFrmSchermStam::BBTerugClick() {
+    if (HistDiepte > 1) {
+        --HistDiepte;
+        Stamboom.ZetPositie(1, {HistOrgan[size_t(HistDiepte)], HistRing[size_t(HistDiepte)], HistJaar[size_t(HistDiepte)]});
+    }
+    BBTerug->setEnabled(HistDiepte > 1);
+    RefreshStamboom();
+}
+
+void TFrmSchermStam::bbVorigeDuifClick() {
+    db::Dataset& lijst = core::DM->tbDuiven2;
+    if (!lijst.Active()) return;
+    lijst.Prior();
+    core::DM->tbDuiven.GotoCurrent(lijst);
+    SetStartDuif();
+    RefreshStamboom();
+}
+
+void TFrmSchermStam::bbVolgendeDuifClick() {
+    db::Dataset& lijst = core::DM->tbDuiven2;
+    if (!lijst.Active() || lijst.Eof()) return;
+    lijst.Next();
+    core::DM->tbDuiven.GotoCurrent(lijst);
+    SetStartDuif();
+    RefreshStamboom();
+}
+
+int TFrmSchermStam::VakOp(QPoint punt) const {
+    int gevonden = 0;
+    for (int p = 1; p < kSchermPosities; ++p) {
+        const QRect& r = vakRechthoek_[size_t(p)];
+        // The border itself does not count.
+        if (r.left() < punt.x() && punt.x() < r.right() && r.top() < punt.y() && punt.y() < r.bottom()) gevonden = p;
+    }
+    return gevonden;
+}
+
+void TFrmSchermStam::Image2MouseMove(QPoint punt) {
+    menuAan_ = false;
+    Image2->setCursor(Qt::ArrowCursor);
+    for (int p = 1; p < kSchermPosities; ++p) {
+        const QRect& r = vakRechthoek_[size_t(p)];
+        if (r.left() < punt.x() && punt.x() < r.right() && r.top() < punt.y() && punt.y() < r.bottom() &&
+            Stamboom.PosGevonden[size_t(p)] == 1) {
+            HuidigePos = p;
+            menuAan_ = true;
+            Image2->setCursor(Qt::PointingHandCursor);
+        }
+    }
+}
+
+void TFrmSchermStam::Image2MouseDown(QPoint punt) {
+    const int p = VakOp(punt);
+    if (p == 0 || !core::DM) return;
+    db::Dataset& duiven = core::DM->tbDuiven;
+    const db::Dataset::Bookmark terug = duiven.GetBookmark();
+    struct Afsluiten {
+        TFrmSchermStam* f;
+        db::Dataset& d;
+        db::Dataset::Bookmark b;
+        ~Afsluiten() {
+            try {
+                if (d.State() == db::DsState::Insert || d.State() == db::DsState::Edit) d.Cancel();
+                if (d.BookmarkValid(b)) d.GotoBookmark(b);
+                f->RefreshStamboom();
+            } catch (const std::exception& e) {
+                ui::ShowException(e);
+            }
+        }
+    } afsluiten{this, duiven, terug};
+
+    auto bewerk = [] {
+        if (!fmStamOnd2) return;
+        fmStamOnd2->SetModeBewerken();
+        ui::ShowModal(fmStamOnd2);
+    };
+    if (ZoekPositie(p)) {
+        bewerk();
+        return;
+    }
+    const DuifSleutel s = Stamboom.Sleutel(p);
+    if (s.Leeg()) {
+        ui::ShowMessage(QStringLiteral("Duif niet gevonden"));
+        return;
+    }
+    const QString vraag = QStringLiteral("Ringnummer ") + core::RingToText(s.organ, QString::number(s.jaar), s.ring) +
+                          QStringLiteral("\r\r") + QStringLiteral("Toevoegen") + QStringLiteral("?");
+    if (!ui::Ask(vraag, QStringLiteral("Duif niet gevonden"))) return;
+    try {
+        duiven.Insert();
+        duiven.FieldByName(QStringLiteral("DuifJaar")).SetAsInteger(s.jaar);
+        duiven.FieldByName(QStringLiteral("DuifRing")).SetAsString(s.ring);
+        duiven.FieldByName(QStringLiteral("DuifOrgan")).SetAsString(s.organ);
+        duiven.FieldByName(QStringLiteral("DuifRingKort")).SetAsString(core::MakeDuifRingKort(s.ring));
+        duiven.FieldByName(QStringLiteral("Geslacht")).SetAsString(p % 2 ? QStringLiteral("V") : QStringLiteral("M"));
+        duiven.Post();
+    } catch (const std::exception&) {
+        // A refused post leaves nothing behind; the lookup below tells the user.
+        if (duiven.State() == db::DsState::Insert) duiven.Cancel();
+    }
+    if (ZoekPositie(p))
+        bewerk();
+    else
+        ui::ShowMessage(QStringLiteral("Duif kan niet worden toegevoegd"));
+}
+
+// ---- Pro-forma browsing ------------------------------------------------------------------
+
+bool TFrmSchermStam::MatchDuifcodes() const {
+    db::Dataset& kandidaat = core::DM->tbZoekRing;
+    for (int i = 1; i <= 10; ++i) {
+        const QString code = kandidaat.FieldByName(QStringLiteral("Duifcode%1").arg(i)).AsString().trimmed();
+        if (code.isEmpty()) continue;
+        for (const QString& b : BladerCodes)
+            if (!b.isEmpty() && b == code) return true;
+    }
+    return false;
+}
+
+void TFrmSchermStam::BladerProForma(int richting, int geslacht) {
+    if (!core::DM) return;
+    db::Dataset& zoek = core::DM->tbZoekRing;
+    zoek.SetFiltered(false);
+    zoek.Close();
+    zoek.SetIndexName(QString());
+    zoek.Open();
+    zoek.First();
+
+    const QStringList keuzes = BladerKeuzes ? BladerKeuzes(geslacht) : QStringList();
+    for (int i = 0; i < 3; ++i) BladerCodes[size_t(i)] = i < keuzes.size() ? keuzes.at(i).left(1) : QString();
+    const bool alleCodes = keuzes.isEmpty() || keuzes.first().startsWith(QLatin1Char('*'));
+
+    const int ouderPos = geslacht == 0 ? 2 : 3;
+    const DuifSleutel ouder = Stamboom.Sleutel(ouderPos);
+    // Without a parent yet, the first bird in the direction of browsing is
+    // a candidate itself.
+    bool eersteTelt = false;
+    if (ouder.Leeg()) {
+        if (richting == 1) zoek.Last();
+        eersteTelt = !zoek.IsEmpty();
+    } else if (!zoek.FindKey({ouder.jaar, ouder.organ, ouder.ring})) {
+        zoek.First();
+    }
+    const QString gewenst = geslacht == 0 ? QStringLiteral("M") : QStringLiteral("V");
+    const QString rol = geslacht == 0 ? QStringLiteral("Vader") : QStringLiteral("Moeder");
+    for (;;) {
+        if (eersteTelt) {
+            eersteTelt = false;
+        } else {
+            if (richting == 1) zoek.Prior(); else zoek.Next();
+            if ((richting == 1 && zoek.Bof()) || (richting != 1 && zoek.Eof())) {
+                ui::ShowMessage(QStringLiteral("Einde gegevens"));
+                return;
+            }
+        }
+        if (zoek.FieldByName(QStringLiteral("Geslacht")).AsString() != gewenst) continue;
+        if (!alleCodes && !MatchDuifcodes()) continue;
+        if (!ZoekPositie(1)) return;  // the young bird is gone
+        db::Dataset& duiven = core::DM->tbDuiven;
+        duiven.Edit();
+        duiven.FieldByName(rol + QStringLiteral("Organ")).SetAsString(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
+        duiven.FieldByName(rol + QStringLiteral("Jaar")).SetAsInteger(zoek.FieldByName(QStringLiteral("DuifJaar")).AsInteger());
+        duiven.FieldByName(rol + QStringLiteral("Ring")).SetAsString(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
+        duiven.Post();
+        SetStartDuif();
+        RefreshStamboom();
+        return;
+    }
+}

@@ -1,0 +1,212 @@
+#pragma once
+
+// The pedigree screen: one bird, the subject, with four generations of its
+// ancestors in 31 boxes. The user walks up to the father or mother and back,
+// steps to the previous or next bird of the pigeon file window, opens a bird
+// of the tree in the pigeon form, adds an ancestor known only by its ring
+// and, for a planned young bird, browses candidate fathers and mothers.
+//
+// Callers position the data module's tbDuiven on the bird, choose a mode
+// with SetMode and show the screen modally. When the modal call returns,
+// tbDuiven stands on the first bird of the history.
+
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+
+#include <array>
+#include <functional>
+
+#include "pedigree/BestePrestaties.h"
+#include "pedigree/Stamboom.h"
+#include "pedigree/VakPrint.h"
+
+namespace print {
+class Canvas;
+}
+
+class QMenu;
+class QAction;
+class QPushButton;
+class QFrame;
+
+// The tree picture: reports mouse moves and presses in its own pixels.
+class TStamboomBeeld : public QLabel {
+    Q_OBJECT
+public:
+    explicit TStamboomBeeld(QWidget* parent = nullptr);
+
+signals:
+    void Beweeg(QPoint punt);
+    void Klik(QPoint punt);
+    void Menu(QPoint globaal);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+};
+
+// A picture that reports a click.
+class TFotoKlik : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Klik();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class TFrmSchermStam : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSchermStam(QWidget* parent = nullptr);
+    ~TFrmSchermStam() override;
+
+    // ---- Services of other forms ------------------------------------------------------
+    // 3: previous/next bird; 4: pro-forma browsing and "Dit koppel
+    // selecteren"; 5: pro-forma browsing and previous/next bird; any other
+    // value: the tree alone.
+    void SetMode(int mode);
+    // The current row of tbDuiven becomes the subject and the start of the history.
+    void SetStartDuif();
+    // Fills positions 2 to 31 from position 1 and draws the tree.
+    void RefreshStamboom();
+    void SetAantalPosities(int n) { AantalPosities = n; }
+    int GetAantalPosities() const { return AantalPosities; }
+
+    // The best results of a bird (the slots and PrestatieSamenvatting).
+    void CalcBestePrestaties(const QString& organ, int jaar, const QString& ring);
+    QString BestePrestatiesTekst(const QString& organ, int jaar, const QString& ring);
+    // The inbreeding lines of positions 1 to AantalPosities - 1 (filled
+    // anew from position 1); more than 16 lines are reported once.
+    void CalcInteeltlijnen();
+    void SetLabelTaal(int taal);
+    QString GetNotitiesTekst() const;
+    // The generation of HuidigePos into Generatie.
+    int CalcGeneratie();
+    // Pro-forma browsing: richting 1 previous, 0 next; geslacht 0 cocks, 1 hens.
+    void BladerProForma(int richting, int geslacht);
+    bool MatchDuifcodes() const;
+    void ShowFotoKlein();
+    void DrawVakScherm(int links, int boven, std::uint8_t gevonden, const QString& ring, int jaar,
+                       const QString& organ, int ontwerpHoogte);
+    // One box of a printed page on PrintCanvas (x, y in device pixels before
+    // the margins); HuidigePos is set and tbDuiven stands on a found bird.
+    void DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar, const QString& organ,
+                      int hoogtePx);
+    // Font style of the print canvas.
+    void SetTekstStijl(bool vet, bool cursief);
+    // The page number line of a notes page.
+    void DrawPaginanummer(int pagina);
+    QRect VakRechthoek(int positie) const { return vakRechthoek_[size_t(positie)]; }
+    const QImage& Tekening() const { return beeld_; }
+
+    // ---- Hooks to the neighbouring forms (empty: their buttons stay off) -------------
+    // The print menu of "Afdrukmenu".
+    static inline std::function<void(TFrmSchermStam&)> ToonAfdrukmenu;
+    // The code choice for pro-forma browsing ("Duifcodes").
+    static inline std::function<void()> ToonProformaBladeren;
+    // The first characters of the three selected code entries for a sex
+    // (0 cocks, 1 hens); the first of them "*" accepts every code. Empty
+    // hook: every code is accepted.
+    static inline std::function<QStringList(int geslacht)> BladerKeuzes;
+    // The name/breed/breeder choice of the print options (0 to 5); empty:
+    // the stored choice "NaamRasFokker".
+    static inline std::function<int()> NaamRasFokker;
+    // The heading choice of the print options; empty: the stored "TaalKoptekst".
+    static inline std::function<int()> Koptekst;
+    int KeuzeNaamRasFokker() const;
+    int KeuzeKoptekst() const;
+    // The print options as the printed boxes read them; empty: the defaults.
+    static inline std::function<pedigree::VakPrintOpties()> PrintOpties;
+    // The layout's connectors and photo drawing of a printed page.
+    static inline std::function<void(TFrmSchermStam&, int x, int y, int h, int generatie)> DrawVerbindingenPrint;
+    static inline std::function<void(TFrmSchermStam&, const QString& pad, int l, int t, int r, int b)> DrawFoto;
+    // Closes the code choice when the screen closes.
+    static inline std::function<void()> SluitProformaBladeren;
+
+    // ---- State ---------------------------------------------------------------------------
+    pedigree::TStamboom Stamboom;
+    int HuidigePos = 1;
+    QString HuidigOrgan, HuidigRing;
+    int HuidigJaar = 0;
+    int Generatie = 1;
+    int HistDiepte = 1;
+    std::array<QString, 100> HistOrgan, HistRing;
+    std::array<int, 100> HistJaar{};
+    QString FotoBestand;
+    int AantalPosities = pedigree::kSchermPosities;
+    QStringList NotitiesLijst;
+    QStringList LabelTeksten;
+    std::array<int, pedigree::kPosities> InteeltLijn{};
+    std::array<QColor, 17> InteeltKleur;
+    pedigree::TBestePrestaties BestePrestatie;
+    QString PrestatieSamenvatting;
+    std::array<QString, 3> BladerCodes;
+    int VakLinks = 0, VakBoven = 0, VakHoogte = 0;
+    // Print-run state: the canvas and its pixels per millimetre, the margins in pixels.
+    print::Canvas* PrintCanvas = nullptr;
+    double PixelsPerMmX = 1, PixelsPerMmY = 1, MargeLinksPx = 0, MargeBovenPx = 0;
+    int CorPercX = 100, CorPercY = 100;
+    double MargeLinksCm = 0, MargeBovenCm = 0;
+
+    // ---- Components ------------------------------------------------------------------------
+    TStamboomBeeld* Image2;
+    QPushButton* BBVader;
+    QPushButton* BBMoeder;
+    QPushButton* BBTerug;
+    QPushButton* BBPrint;
+    QFrame* pnFotoLijst;
+    QFrame* pnFoto;
+    TFotoKlik* imDuifFotoKlein;
+    QPushButton* bbSelecterenKoppel;
+    QFrame* pnProForma;
+    QPushButton* bbVorigeDoffer;
+    QPushButton* bbVolgendeDoffer;
+    QPushButton* bbInstellingen;
+    QPushButton* bbVorigeDuivin;
+    QPushButton* bbVolgendeDuivin;
+    QPushButton* bbVorigeDuif;
+    QPushButton* bbVolgendeDuif;
+    QLabel* Image1;                          // hidden
+    QFrame* Panel7;                          // hidden: the inbreeding palette
+    std::array<QFrame*, 17> pnInteelt{};     // pnInteelt0 .. pnInteelt16
+    QMenu* pmDuifGegevens;
+    QAction* pmStamboomgegevens;
+
+    // ---- Handlers (public so that a test or another form can drive them) ----------------
+    void FormActivate();
+    void BBVaderClick();
+    void BBMoederClick();
+    void BBTerugClick();
+    void bbVorigeDuifClick();
+    void bbVolgendeDuifClick();
+    void Image2MouseMove(QPoint punt);
+    void Image2MouseDown(QPoint punt);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void done(int result) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void NaarOuder(int positie);
+    int VakOp(QPoint punt) const;
+    void DrawVerbindingenScherm(QPainter& p);
+    bool ZoekPositie(int positie);
+    void ToonBeeld();
+    std::array<bool, pedigree::kNiveaus> Niveaus() const;
+
+    QImage beeld_;
+    double schaal_ = 1.0;
+    std::array<QRect, pedigree::kSchermPosities> vakRechthoek_;
+    bool menuAan_ = false;
+};
+
+extern TFrmSchermStam* FrmSchermStam;

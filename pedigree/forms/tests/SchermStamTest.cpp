@@ -1,0 +1,356 @@
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include "pedigree/forms/SchermStamStart.h"
+#include "pedigree/forms/Unit7.h"
+#include "pigeons/forms/tests/VormFixture.h"
+#include "platform/db/Dataset.h"
+#include "platform/print/RecordingCanvas.h"
+
+namespace {
+
+const QColor kGeldGroen(192, 220, 192);
+
+struct SchermStamTest : VormFixture {
+    std::unique_ptr<TFrmSchermStam> scherm;
+
+    void SetUp() override {
+        VormFixture::SetUp();
+        Open({&dm->tbDuiven2, &dm->tbVluchten});
+        Eigenaar("NL");
+        scherm = std::make_unique<TFrmSchermStam>();
+        FrmSchermStam = scherm.get();
+    }
+    void TearDown() override {
+        scherm.reset();
+        TFrmSchermStam::BladerKeuzes = nullptr;
+        TFrmSchermStam::NaamRasFokker = nullptr;
+        VormFixture::TearDown();
+    }
+
+    // A bird "NL", year, ring, with parents as "year/ring".
+    void Duif(int jaar, const QString& ring, const QString& vader = {}, const QString& moeder = {},
+              const QString& geslacht = {}, const QString& codes = {}) {
+        db::Dataset& ds = dm->tbDuiven;
+        ds.Insert();
+        ds.FieldByName("DuifJaar").SetAsInteger(jaar);
+        ds.FieldByName("DuifOrgan").SetAsString(jaar == 9999 ? "99999" : "NL");
+        ds.FieldByName("DuifRing").SetAsString(ring);
+        ds.FieldByName("Geslacht").SetAsString(geslacht);
+        ds.FieldByName("Duifnaam").SetAsString(jaar == 9999 ? "Jonge duif" : "Naam " + ring);
+        for (int i = 0; i < codes.size(); ++i) ds.FieldByName(QString("Duifcode%1").arg(i + 1)).SetAsString(codes.mid(i, 1));
+        for (auto [rol, ouder] : {std::pair<QString, QString>{"Vader", vader}, {"Moeder", moeder}}) {
+            if (ouder.isEmpty()) continue;
+            ds.FieldByName(rol + "Jaar").SetAsInteger(ouder.section('/', 0, 0).toInt());
+            ds.FieldByName(rol + "Organ").SetAsString("NL");
+            ds.FieldByName(rol + "Ring").SetAsString(ouder.section('/', 1, 1));
+        }
+        ds.Post();
+    }
+    void Op(int jaar, const QString& ring) {
+        ASSERT_TRUE(dm->tbDuiven.FindKey({jaar, jaar == 9999 ? "99999" : "NL", ring}));
+    }
+    TFrmSchermStam& Toon(int mode) {
+        scherm->SetMode(mode);
+        scherm->show();
+        return *scherm;
+    }
+    QPoint Midden(int positie) { return scherm->VakRechthoek(positie).center(); }
+    void Klik(int positie) { QTest::mouseClick(scherm->Image2, Qt::LeftButton, {}, Midden(positie)); }
+    QColor Binnen(int positie) {
+        const QRect r = scherm->VakRechthoek(positie);
+        return scherm->Tekening().pixelColor(r.right() - 3, r.bottom() - 3);
+    }
+    QString Huidig() { return dm->tbDuiven.FieldByName("DuifRing").AsString(); }
+};
+
+TEST_F(SchermStamTest, DrawsFoundMissingAndEmptyBoxes) {
+    Duif(2020, "1", "2018/2", "2018/3", "M");
+    Duif(2018, "2", "2015/4", "", "M");
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(3);
+    EXPECT_EQ(f.windowTitle(), "Stamboom");
+    EXPECT_TRUE(f.BBVader->isEnabled());
+    EXPECT_FALSE(f.BBMoeder->isEnabled());  // the mother is recorded but missing
+    EXPECT_FALSE(f.BBTerug->isEnabled());
+    EXPECT_FALSE(f.BBPrint->isEnabled());  // no print menu yet
+    EXPECT_TRUE(f.bbVorigeDuif->isVisibleTo(&f));
+    EXPECT_FALSE(f.pnProForma->isVisibleTo(&f));
+    EXPECT_EQ(Binnen(1), QColor(Qt::white));
+    EXPECT_EQ(Binnen(2), QColor(Qt::white));
+    EXPECT_EQ(Binnen(3), kGeldGroen);  // missing: money green
+    EXPECT_EQ(Binnen(4), kGeldGroen);  // 2015/4 missing
+    EXPECT_EQ(f.Stamboom.PosRing[3], "3");
+    EXPECT_TRUE(f.Stamboom.Leeg(6));   // parents of a missing bird
+    EXPECT_EQ(Huidig(), "1");          // back on the subject
+    if (!qEnvironmentVariableIsEmpty("PEDIGREE_SHOT")) f.grab().save(qEnvironmentVariable("PEDIGREE_SHOT"));
+    f.close();
+}
+
+TEST_F(SchermStamTest, WalksUpAndBackAndClosesOnTheStartBird) {
+    Duif(2020, "1", "2018/2", "2018/3");
+    Duif(2018, "2", "2015/4", "");
+    Duif(2018, "3");
+    Duif(2015, "4");
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    QTest::mouseClick(f.BBVader, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "2");
+    EXPECT_EQ(f.HistDiepte, 2);
+    EXPECT_TRUE(f.BBTerug->isEnabled());
+    QTest::mouseClick(f.BBVader, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "4");
+    EXPECT_FALSE(f.BBVader->isEnabled());
+    QTest::mouseClick(f.BBTerug, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "2");
+    QTest::mouseClick(f.BBTerug, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "1");
+    EXPECT_FALSE(f.BBTerug->isEnabled());
+    f.BBTerugClick();  // at depth 1 only redraws
+    EXPECT_EQ(f.HistDiepte, 1);
+    QTest::mouseClick(f.BBMoeder, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "3");
+    f.reject();
+    EXPECT_EQ(Huidig(), "1");
+}
+
+TEST_F(SchermStamTest, OwnFatherStopsAtDepth99) {
+    Duif(2020, "1", "2020/1", "");
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    for (int i = 0; i < 120; ++i) f.BBVaderClick();
+    EXPECT_EQ(f.HistDiepte, 99);
+    f.close();
+}
+
+TEST_F(SchermStamTest, ClickOpensFoundBirdAndAddsMissingAncestors) {
+    Duif(2020, "1", "2018/2", "2018/3");
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    QStringList geopend;
+    auto bewerk = [&](QDialog*) {
+        geopend << Huidig() + "/" + dm->tbDuiven.FieldByName("Geslacht").AsString();
+        return int(ui::mrCancel);
+    };
+    // The subject: the pigeon form in edit mode.
+    script->OnModal("fmStamOnd2", bewerk);
+    Klik(1);
+    // The missing father: asked, added as a cock, then edited.
+    script->Answer(ui::mrYes);
+    script->OnModal("fmStamOnd2", bewerk);
+    Klik(2);
+    // The missing mother: No adds nothing; Yes adds a hen.
+    script->Answer(ui::mrNo);
+    Klik(3);
+    script->Answer(ui::mrYes);
+    script->OnModal("fmStamOnd2", bewerk);
+    Klik(3);
+    // An empty box, a border and a place beside the boxes.
+    Klik(4);
+    QTest::mouseClick(f.Image2, Qt::LeftButton, {}, f.VakRechthoek(1).topLeft() + QPoint(5, 0));
+    QTest::mouseClick(f.Image2, Qt::LeftButton, {}, QPoint(780, 300));
+    EXPECT_EQ(geopend, QStringList({"1/", "2/M", "3/V"}));
+    const QString vraag = "Ringnummer NL-18-2\r\rToevoegen?";
+    EXPECT_EQ(Meldingen(), QStringList({vraag, "Ringnummer NL-18-3\r\rToevoegen?",
+                                        "Ringnummer NL-18-3\r\rToevoegen?", "Duif niet gevonden"}));
+    EXPECT_EQ(script->Messages().front().caption, "Duif niet gevonden");
+    EXPECT_EQ(AlleDuiven().size(), 3);
+    EXPECT_EQ(Huidig(), "1");
+    EXPECT_EQ(Binnen(2), QColor(Qt::white));
+    f.close();
+}
+
+TEST_F(SchermStamTest, PreviousAndNextBirdOfThePigeonFile) {
+    Duif(2020, "1");
+    Duif(2020, "2");
+    dm->tbDuiven2.Refresh();
+    dm->tbDuiven2.First();
+    dm->tbDuiven.GotoCurrent(dm->tbDuiven2);
+    TFrmSchermStam& f = Toon(3);
+    QTest::mouseClick(f.bbVorigeDuif, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "1");
+    QTest::mouseClick(f.bbVolgendeDuif, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "2");
+    QTest::mouseClick(f.BBVader, Qt::LeftButton);  // disabled: no father
+    QTest::mouseClick(f.bbVolgendeDuif, Qt::LeftButton);
+    QTest::mouseClick(f.bbVolgendeDuif, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[1], "2");
+    f.reject();
+    EXPECT_EQ(Huidig(), "2");
+}
+
+TEST_F(SchermStamTest, ProFormaBrowsesCandidatesOfTheRightSex) {
+    Duif(2019, "10", "", "", "M", "A");
+    Duif(2019, "11", "", "", "V");
+    Duif(2019, "12", "", "", "M", "B");
+    Duif(2019, "13", "", "", "M", "");
+    Duif(9999, "9999999");
+    Op(9999, "9999999");
+    TFrmSchermStam& f = Toon(5);
+    EXPECT_TRUE(f.pnProForma->isVisibleTo(&f));
+    EXPECT_FALSE(f.bbSelecterenKoppel->isVisibleTo(&f));
+    EXPECT_FALSE(f.bbInstellingen->isEnabled());
+    EXPECT_EQ(Binnen(1), QColor(Qt::white));
+    QTest::mouseClick(f.bbVolgendeDoffer, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[2], "10");  // the first cock counts too
+    QTest::mouseClick(f.bbVolgendeDoffer, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[2], "12");  // the hen is skipped
+    QTest::mouseClick(f.bbVorigeDoffer, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[2], "10");
+    // With a chosen code: only birds carrying it.
+    TFrmSchermStam::BladerKeuzes = [](int) { return QStringList({"B - Blauw", "", ""}); };
+    QTest::mouseClick(f.bbVolgendeDoffer, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[2], "12");
+    QTest::mouseClick(f.bbVolgendeDoffer, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[2], "12");  // nothing further: the parent stays
+    EXPECT_EQ(Meldingen(), QStringList({"Einde gegevens"}));
+    TFrmSchermStam::BladerKeuzes = nullptr;
+    QTest::mouseClick(f.bbVolgendeDuivin, Qt::LeftButton);
+    EXPECT_EQ(f.Stamboom.PosRing[3], "11");
+    dm->tbDuiven.FindKey({9999, "99999", "9999999"});
+    EXPECT_EQ(dm->tbDuiven.FieldByName("VaderRing").AsString(), "12");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("MoederRing").AsString(), "11");
+    f.close();
+}
+
+TEST_F(SchermStamTest, PairModeSelectsWithOk) {
+    Duif(9999, "9999999");
+    Op(9999, "9999999");
+    TFrmSchermStam& f = Toon(4);
+    EXPECT_TRUE(f.bbSelecterenKoppel->isVisibleTo(&f));
+    EXPECT_FALSE(f.bbVorigeDuif->isVisibleTo(&f));
+    QTest::mouseClick(f.bbSelecterenKoppel, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(SchermStamTest, PigeonFileButtonOpensTheScreenOnTheSelectedBird) {
+    pedigree::ToonStamboomVanDuiven(nullptr);
+    EXPECT_EQ(Meldingen(), QStringList({"Geen duiven gevonden"}));
+    Duif(2020, "1");
+    Duif(2020, "2");
+    dm->tbDuiven2.Refresh();
+    dm->tbDuiven2.Last();
+    dm->tbDuiven.First();
+    QString getoond;
+    bool vorigeZichtbaar = false;
+    script->OnModal("FrmSchermStam", [&](QDialog* d) {
+        d->show();
+        getoond = scherm->Stamboom.PosRing[1];
+        vorigeZichtbaar = scherm->bbVorigeDuif->isVisibleTo(scherm.get());
+        d->close();
+        return 0;
+    });
+    pedigree::ToonStamboomVanDuiven(nullptr);
+    EXPECT_EQ(getoond, "2");
+    EXPECT_TRUE(vorigeZichtbaar);
+}
+
+TEST_F(SchermStamTest, InbreedingLinesOfSevenGenerations) {
+    // Father and mother are full siblings.
+    Duif(2020, "1", "2018/2", "2018/3");
+    Duif(2018, "2", "2015/4", "2015/5");
+    Duif(2018, "3", "2015/4", "2015/5");
+    Duif(2015, "4");
+    Duif(2015, "5");
+    Op(2020, "1");
+    scherm->SetStartDuif();
+    scherm->SetAantalPosities(128);
+    scherm->CalcInteeltlijnen();
+    EXPECT_EQ(scherm->InteeltLijn[4], 1);
+    EXPECT_EQ(scherm->InteeltLijn[6], 1);
+    EXPECT_EQ(scherm->InteeltLijn[5], 2);
+    EXPECT_EQ(scherm->InteeltLijn[2], 0);
+    EXPECT_EQ(scherm->InteeltKleur[16], QColor(192, 192, 192));
+    EXPECT_EQ(Huidig(), "1");
+    EXPECT_TRUE(Meldingen().isEmpty());
+}
+
+TEST_F(SchermStamTest, SmallPhotoKeepsItsProportions) {
+    QImage hoog(40, 80, QImage::Format_RGB32);
+    hoog.fill(Qt::red);
+    ASSERT_TRUE(hoog.save("hoog.bmp"));
+    Duif(2020, "1");
+    Duif(2020, "2");
+    dm->tbDuiven.FindKey({2020, "NL", "1"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Afbeelding").SetAsString("hoog.bmp");
+    dm->tbDuiven.Post();
+    TFrmSchermStam& f = Toon(6);
+    EXPECT_EQ(f.imDuifFotoKlein->toolTip(), "Klik voor vergroting");
+    EXPECT_EQ(f.pnFoto->geometry(), QRect(23, 7, 33, 65));  // 40 * 65 / 80 = 32.5 -> 33, centred
+    EXPECT_FALSE(f.imDuifFotoKlein->pixmap().isNull());
+    f.close();
+    dm->tbDuiven.FindKey({2020, "NL", "2"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Afbeelding").SetAsString("weg.jpg");
+    dm->tbDuiven.Post();
+    Toon(6);
+    EXPECT_EQ(f.imDuifFotoKlein->toolTip(), "Foto niet gevonden: weg.jpg");
+    EXPECT_TRUE(f.imDuifFotoKlein->pixmap().isNull());
+    EXPECT_EQ(f.pnFoto->geometry(), QRect(7, 7, 65, 65));
+    f.close();
+}
+
+TEST_F(SchermStamTest, HoverOverFoundBoxesAndResultsSummary) {
+    Duif(2020, "1", "2018/2", "");
+    Open({&dm->tbPrestats});
+    db::Dataset& v = dm->tbVluchten;
+    v.Insert();
+    v.FieldByName("Vluchtdatum").SetAsDate(QDate(2021, 5, 1));
+    v.FieldByName("Vluchtcode").SetAsString("A");
+    v.FieldByName("Losplaats").SetAsString("Ver");
+    v.FieldByName("Afstand").SetAsFloat(300);
+    v.FieldByName("AantalDuiven(1)").SetAsInteger(100);
+    v.Post();
+    Put(dm->tbPrestats, {{"DuifJaar", "2020"}, {"DuifOrgan", "NL"}, {"DuifRing", "1"}, {"Vluchtdatum", "01-05-2021"},
+                         {"Vluchtcode", "A"}, {"Prijs(1)", "3"}});
+    // Without the owner form no level counts: the result is a flight without a prize.
+    TFrmSchermStam::NaamRasFokker = [] { return 3; };
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    EXPECT_EQ(f.BestePrestatie.PrestatieSamenvatting, "Prijs 1/0 (=0%)");  // the subject, the only bird found
+    f.Image2MouseMove(Midden(1));
+    EXPECT_EQ(f.HuidigePos, 1);
+    EXPECT_EQ(f.Image2->cursor().shape(), Qt::PointingHandCursor);
+    f.Image2MouseMove(Midden(2));  // recorded but missing
+    EXPECT_EQ(f.Image2->cursor().shape(), Qt::ArrowCursor);
+    f.close();
+}
+
+TEST_F(SchermStamTest, PrintedBoxReadsTheBirdFromThePigeonTable) {
+    Duif(2020, "1", "2018/2", "", "V");
+    dm->tbDuiven.FindKey({2020, "NL", "1"});
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Notities").SetAsString("eerste\r\ntweede");
+    dm->tbDuiven.FieldByName("Opmerkingen").SetAsString("Goede vlieger");
+    dm->tbDuiven.Post();
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = scherm->PixelsPerMmY = 10;
+    scherm->MargeLinksPx = 50;
+    TFrmSchermStam::PrintOpties = [] {
+        pedigree::VakPrintOpties o;
+        o.opmerking = true;
+        return o;
+    };
+    scherm->HuidigePos = 1;
+    scherm->DrawVakPrint(100, 100, 1, "1", 2020, "NL", 400);
+    scherm->HuidigePos = 2;
+    scherm->DrawVakPrint(100, 600, 0, "2", 2018, "NL", 400);
+    TFrmSchermStam::PrintOpties = nullptr;
+    QStringList teksten;
+    for (const auto& r : canvas.Ops(print::Recorded::Text)) teksten << r.text.trimmed();
+    EXPECT_TRUE(teksten.contains("Goede vlieger"));
+    EXPECT_TRUE(teksten.contains("NL-18-2"));  // the missing father: ring only
+    EXPECT_EQ(canvas.Ops(print::Recorded::Rectangle).front().x1, 150);
+    ASSERT_EQ(scherm->NotitiesLijst.size(), 4);
+    EXPECT_EQ(scherm->NotitiesLijst.mid(1, 2), QStringList({"eerste", "tweede"}));
+    EXPECT_EQ(scherm->GetNotitiesTekst().right(4), "==\r\n");
+    scherm->DrawPaginanummer(3);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().text, QString(45, ' ') + "- 3 -");
+    EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().x1, 150);
+    scherm->PrintCanvas = nullptr;
+}
+
+}  // namespace
