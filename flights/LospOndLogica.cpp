@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include "core/Hulpfuncties.h"
+#include "core/Lorstring.h"
+#include "core/Pagina.h"
 #include "platform/db/Dataset.h"
 
 namespace flights {
@@ -75,6 +78,45 @@ void ImporteerLP(db::Dataset& ds, const std::vector<LPLosplaats>& lijst, bool ov
     ds.Refresh();
     ds.First();
     ds.EnableControls();
+}
+
+void MaakAfstandenLijst(core::TPagina& p, db::Dataset& lp, db::Dataset& eig, Edition editie, QStringList* alsTekst) {
+    const bool coord = IsCoordinatenEditie(editie);
+    auto veld = [](db::Dataset& ds, const char* naam) { return ds.FieldByName(naam).AsString(); };
+    p.SetTitel1(QStringLiteral("    Afstandenkaart"));
+    if (coord)
+        p.SetTitel2("Latitude " + core::CoordToText(veld(eig, "YPosNeg"), veld(eig, "YBreedte")) + "   Longitude " +
+                    core::CoordToText(veld(eig, "XPosNeg"), veld(eig, "XLengte")));
+    else
+        p.SetTitel2(QString::fromUtf8("Hokco\u00f6rdinaten: ") + veld(eig, "Xcoord") + " - " + veld(eig, "Ycoord"));
+    p.SetKolom(1, 20, QStringLiteral("Losplaats"), QString(), true);
+    p.SetKolom(2, 13, coord ? QStringLiteral("Latitude") : QStringLiteral("Longitude"), QString(), true);
+    p.SetKolom(3, 13, coord ? QStringLiteral("Longitude") : QStringLiteral("Latitude"), QString(), true);
+    p.SetKolom(4, 20, QStringLiteral("Afstand"), QString(), true);
+    if (alsTekst) {
+        alsTekst->clear();
+        *alsTekst << p.GetTitel(1) << p.GetTitel(2) << QStringLiteral(" ") << p.KopTekst(1) << QStringLiteral(" ");
+    } else {
+        p.BeginDoc();
+        p.PrintKop();
+    }
+    lp.DisableControls();
+    for (lp.First(); !lp.Eof(); lp.Next()) {
+        p.SetCel(1, veld(lp, "Losplaats"));
+        if (coord) {
+            p.SetCel(2, core::AlignRight(core::CoordToText(veld(lp, "YPosNeg"), veld(lp, "YBreedte")), 11));
+            p.SetCel(3, core::AlignRight(core::CoordToText(veld(lp, "XPosNeg"), veld(lp, "XLengte")), 11));
+        } else {
+            p.SetCel(2, core::AlignRight(veld(lp, "XCoord"), 9));
+            p.SetCel(3, core::AlignRight(veld(lp, "YCoord"), 9));
+        }
+        p.SetCel(4, core::AlignRight(QString::number(lp.FieldByName("Afstand").AsFloat(), 'f', 6), 14));
+        if (alsTekst) *alsTekst << p.RegelTekst();
+        else p.PrintRegel();
+    }
+    if (!alsTekst) p.EndDoc();
+    lp.First();
+    lp.EnableControls();
 }
 
 bool KaartCoordinatenGeldig(const QString& yBreedte, const QString& xLengte) {

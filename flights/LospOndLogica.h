@@ -10,6 +10,10 @@
 
 #include "core/Edition.h"
 
+namespace core {
+class TPagina;
+}
+
 namespace db {
 class Dataset;
 }
@@ -49,6 +53,14 @@ QString KaartAdres(const QString& basis, const QString& yBreedte, const QString&
 
 // The default base address of the online map.
 QString StandaardKaartBasis();
+
+// The distance list "Afstandenkaart" of every release point of losplts in
+// its current order, the loft's coordinates from eigenaar. Printed on the
+// page printer, or, when alsTekst is given, built as text lines there
+// (titles, " ", column header, " ", one line per release point) without
+// printing. losplts is left on its first record.
+void MaakAfstandenLijst(core::TPagina& pagina, db::Dataset& losplts, db::Dataset& eigenaar, Edition editie,
+                        QStringList* alsTekst);
 
 // Whether the edition works with geographic coordinates and a computed distance.
 bool IsCoordinatenEditie(Edition editie);

@@ -3,7 +3,10 @@
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "flights/LospOndLogica.h"
+#include "core/Edition.h"
+#include "core/Pagina.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/RecordingCanvas.h"
 
 using namespace flights;
 
@@ -65,6 +68,38 @@ TEST_F(LospImportTest, ExistingNamesAreSkippedOrOverwritten) {
     EXPECT_EQ(dm->tbLosplts.FieldByName("XPosNeg").AsString(), "-");
     EXPECT_EQ(dm->tbLosplts.FieldByName("XCoord").AsString(), "");
     EXPECT_EQ(dm->tbLosplts.RecordCount(), 2);
+}
+
+TEST_F(LospImportTest, DistanceListAsTextAndPrinted) {
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"YBreedte", "5100000"}, {"XLengte", "0500000"}, {"Xcoord", "7"}, {"Ycoord", "9"}});
+    Put(dm->tbLosplts, {{"Losplaats", "Blois"}, {"YBreedte", "5000000"}, {"XLengte", "0500000"}});
+    core::SetCurrentEdition(Edition::NL);
+    print::RecordingCanvas canvas;
+    QStringList tekst;
+    {
+        core::TPagina pagina(0, 4, 9, 1, &canvas);
+        MaakAfstandenLijst(pagina, dm->tbLosplts, dm->tbEigenaar, Edition::NL, &tekst);
+    }
+    EXPECT_EQ(canvas.Pages(), 0);
+    ASSERT_EQ(tekst.size(), 7);
+    EXPECT_EQ(tekst[0], "    Afstandenkaart");
+    EXPECT_EQ(tekst[1], "Latitude 51:00:00,0   Longitude 05:00:00,0");
+    EXPECT_TRUE(tekst[3].startsWith("Losplaats")) << tekst[3].toStdString();
+    // One degree of latitude along a meridian is about 111.2 km.
+    EXPECT_TRUE(tekst[5].startsWith("Blois                 50:00:00,0    05:00:00,0       111.2"))
+        << tekst[5].toStdString();
+    EXPECT_EQ(dm->tbLosplts.FieldByName("Losplaats").AsString(), "Blois");
+
+    // Other editions: grid coordinates, distance 0.
+    core::SetCurrentEdition(Edition::DE);
+    {
+        core::TPagina pagina(0, 4, 9, 1, &canvas);
+        MaakAfstandenLijst(pagina, dm->tbLosplts, dm->tbEigenaar, Edition::DE, nullptr);
+    }
+    core::SetCurrentEdition(Edition::None);
+    EXPECT_EQ(canvas.Pages(), 1);
+    EXPECT_TRUE(canvas.Texts().join('|').contains(QString::fromUtf8("Hokco\u00f6rdinaten: 7 - 9")));
+    EXPECT_TRUE(canvas.Texts().join('|').contains("0.000000")) << canvas.Texts().join('|').toStdString();
 }
 
 TEST(LospOndKaart, RefusesImpossibleCoordinates) {
