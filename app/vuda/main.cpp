@@ -1,6 +1,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
+#include "flights/forms/VluchtenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pigeons/forms/ActiesStart.h"
 #include "pigeons/forms/BulkStart.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     pigeons::RegistreerStamOnd2Forms();
     pigeons::RegistreerActieForms();
     pigeons::RegistreerBulkForms();
+    flights::RegistreerVluchtenForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

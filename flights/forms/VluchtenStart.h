@@ -1,0 +1,12 @@
+#pragma once
+
+// The long-lived forms of flights and results in the program and the main
+// menu's commands that open them.
+
+namespace flights {
+
+// Registers the forms with the start; once made, "Losplaatsen en afstanden"
+// shows the release-point window. Called by the program before it starts.
+void RegistreerVluchtenForms();
+
+}  // namespace flights
