@@ -2,6 +2,7 @@
 
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/Canvas.h"
 #include "platform/text/Format.h"
 
 namespace flights {
@@ -118,6 +119,32 @@ std::vector<QStringList> NotitiePaginas(const QStringList& regels) {
         i += passen;
     }
     return paginas;
+}
+
+void PrintNotities(print::Canvas& c, const QString& omschrijving, const QStringList& regels) {
+    c.SetOrientation(print::Orientation::Portrait);
+    c.BeginDoc(QStringLiteral("Veldrinax"));
+    auto x = [&c](int u) { return int(u * (c.PageWidth() / 196.0)); };
+    auto y = [&c](int u) { return int(u * (c.PageHeight() / 290.0)); };
+    c.SetFont({QStringLiteral("Arial"), 15, print::fsBold});
+    c.TextOut(x(40), y(16), QStringLiteral("Notities van vlucht: ") + omschrijving);
+    c.SetFont({QStringLiteral("Orator10 BT"), 8, print::fsNone});
+    const std::vector<QStringList> paginas = NotitiePaginas(regels);
+    for (size_t p = 0; p < paginas.size(); ++p) {
+        if (p > 0) c.NewPage();
+        int regel = p == 0 ? 8 : 7;
+        for (const QString& r : paginas[p]) c.TextOut(x(10), y(4 * regel++), r);
+    }
+    c.EndDoc();
+}
+
+std::optional<double> AfstandVanLosplaats(const QString& naam) {
+    db::Dataset& lp = core::DM->tbLosplts;
+    lp.Close();
+    lp.SetIndexName(QString());
+    lp.Open();
+    if (naam.isEmpty() || !lp.FindKey({naam})) return std::nullopt;
+    return lp.FieldByName("Afstand").AsFloat();
 }
 
 QString VluchtOmschrijving(const QString& code, const QString& losplaats, const QDate& datum) {

@@ -6,11 +6,16 @@
 // flight search and the pages of a flight's printed notes.
 
 #include <QDate>
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 #include "platform/db/Filter.h"
+
+namespace print {
+class Canvas;
+}
 
 namespace flights {
 
@@ -46,6 +51,16 @@ db::Filter ZoekVluFilter(int jaar);
 // The printed notes split into pages: the first page takes 61 lines, each
 // further page 62. No empty page after the last line.
 std::vector<QStringList> NotitiePaginas(const QStringList& regels);
+
+// Prints the notes: the header "Notities van vlucht: " + omschrijving in
+// Arial 15 pt bold on the first page, then the lines in Orator10 BT 8 pt,
+// one per row of 4 page units (196 x 290 units per page), from row 8 on
+// the first page and row 7 on each later page.
+void PrintNotities(print::Canvas& canvas, const QString& omschrijving, const QStringList& regels);
+
+// The calculated distance of the release point of exactly that name in
+// tbLosplts (primary index), or nothing when there is none.
+std::optional<double> AfstandVanLosplaats(const QString& naam);
 
 // "code release-point date" as the flights window shows it in captions.
 QString VluchtOmschrijving(const QString& code, const QString& losplaats, const QDate& datum);

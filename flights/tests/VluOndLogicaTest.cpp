@@ -4,6 +4,7 @@
 #include "core/tests/QStringPrint.h"
 #include "flights/VluOndLogica.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/RecordingCanvas.h"
 
 using namespace flights;
 
@@ -123,6 +124,22 @@ TEST_F(VluOndTest, SearchListsFlightsAfterTheFirstOfJanuary) {
     EXPECT_EQ(ZoekJaarTekst("2021  "), "2021");
     dm->tbZoekVlu.SetFilter(ZoekVluFilter(1900));
     EXPECT_EQ(dm->tbZoekVlu.RecordCount(), 3);
+}
+
+TEST(VluOndNotities, PrintsHeaderOnceAndLaterPagesFromRow7) {
+    print::RecordingCanvas c;
+    QStringList regels;
+    for (int i = 1; i <= 62; ++i) regels << "r" + QString::number(i);
+    PrintNotities(c, "A Orleans 14-05-2022", regels);
+    EXPECT_EQ(c.Pages(), 2);
+    EXPECT_TRUE(c.Ended());
+    ASSERT_NE(c.FindText("Notities van vlucht: A Orleans 14-05-2022", 1), nullptr);
+    const print::Recorded* eerste = c.FindText("r1", 1);
+    const print::Recorded* laatste = c.FindText("r62", 2);
+    ASSERT_TRUE(eerste && laatste);
+    EXPECT_EQ(eerste->y1, int(32 * (c.PageHeight() / 290.0)));
+    EXPECT_EQ(laatste->y1, int(28 * (c.PageHeight() / 290.0)));
+    EXPECT_EQ(c.Texts(2).size(), 1);
 }
 
 TEST(VluOndNotities, PagesHold61ThenEach62Lines) {
