@@ -5,6 +5,9 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "flights/forms/LospOnd.h"
+#include "flights/forms/VluOnd.h"
+#include "flights/forms/VluOndHulp.h"
+#include "flights/forms/VluOndZoek.h"
 #include "platform/ui/Dialogs.h"
 
 namespace flights {
@@ -33,6 +36,11 @@ void Registreer(const char* instantie, T*& globaal, const char* menuItem) {
 }  // namespace
 
 void RegistreerVluchtenForms() {
+    // Shown by the flights window and by the windows that choose a flight.
+    Registreer("fmZoekVlu", fmZoekVlu, nullptr);
+    Registreer("fmVluNotities", fmVluNotities, nullptr);
+    Registreer("fmHernoemVlucht", fmHernoemVlucht, nullptr);
+    Registreer("fmVluOnd", fmVluOnd, "Onderhoud1");
     Registreer("fmLosplaatsen", fmLosplaatsen, "Afstandenkaartjes1");
 }
 

@@ -5,8 +5,8 @@
 
 namespace flights {
 
-// Registers the forms with the start; once made, "Losplaatsen en afstanden"
-// shows the release-point window. Called by the program before it starts.
+// Registers the forms with the start; once made, "Onderhoud vluchten" shows
+// the flights window and "Losplaatsen en afstanden" the release-point window. Called by the program before it starts.
 void RegistreerVluchtenForms();
 
 }  // namespace flights
