@@ -19,6 +19,7 @@
 #include "core/forms/PrintIns.h"
 #include "core/forms/hoofmenu.h"
 #include "flights/LospOndLogica.h"
+#include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/DBGrid.h"
@@ -30,11 +31,6 @@ TfmLosplaatsen* fmLosplaatsen = nullptr;
 const char* const TfmLosplaatsen::KaartAdresSleutel = "LospKaartAdres";
 
 namespace {
-
-struct Zandloper {
-    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zandloper() { QApplication::restoreOverrideCursor(); }
-};
 
 void StartmapTerug() {
     if (fmHoofdScherm) fmHoofdScherm->RestoreStartFolder();
@@ -92,27 +88,22 @@ TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
 
     gbSortering = new QGroupBox(QStringLiteral("Sortering"), this);
     gbSortering->setObjectName(QStringLiteral("gbSortering"));
-    auto knop = [this](QWidget* ouder, const char* naam, const char* tekst) {
-        auto* b = new QPushButton(QString::fromUtf8(tekst), ouder);
-        b->setObjectName(QString::fromLatin1(naam));
-        b->setAutoDefault(false);
-        return b;
-    };
-    bbSortLosplaats = knop(gbSortering, "bbSortLosplaats", "Losplaats");
-    bbSortLatitude = knop(gbSortering, "bbSortLatitude", "Latitude");
+    using flights::Knop;
+    bbSortLosplaats = Knop(gbSortering, "bbSortLosplaats", "Losplaats");
+    bbSortLatitude = Knop(gbSortering, "bbSortLatitude", "Latitude");
     auto* sort = new QHBoxLayout(gbSortering);
     sort->addWidget(bbSortLosplaats);
     sort->addWidget(bbSortLatitude);
     gbSortering->setVisible(!coord);
 
-    bbVerwijderen = knop(this, "bbVerwijderen", "Verwijderen");
-    bbToevoegen = knop(this, "bbToevoegen", "Toevoegen");
-    bbOpslaan = knop(this, "bbOpslaan", "Opslaan");
-    bbAnnuleren = knop(this, "bbAnnuleren", "Annuleren");
-    bbOK = knop(this, "bbOK", "OK");
+    bbVerwijderen = Knop(this, "bbVerwijderen", "Verwijderen");
+    bbToevoegen = Knop(this, "bbToevoegen", "Toevoegen");
+    bbOpslaan = Knop(this, "bbOpslaan", "Opslaan");
+    bbAnnuleren = Knop(this, "bbAnnuleren", "Annuleren");
+    bbOK = Knop(this, "bbOK", "OK");
     bbOK->setDefault(true);
-    bbAfdrukken = knop(this, "bbAfdrukken", "Afdrukken");
-    bbGoogleMaps = knop(this, "bbGoogleMaps", "Google maps");
+    bbAfdrukken = Knop(this, "bbAfdrukken", "Afdrukken");
+    bbGoogleMaps = Knop(this, "bbGoogleMaps", "Google maps");
 
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(gbDadCoord);
@@ -191,11 +182,7 @@ void TfmLosplaatsen::bbToevoegenClick() {
     DBGrid1->setFocus();
 }
 
-void TfmLosplaatsen::bbOpslaanClick() {
-    db::Dataset& lp = Losplts();
-    lp.UpdateRecord();
-    if (lp.State() == db::DsState::Edit || lp.State() == db::DsState::Insert) lp.Post();
-}
+void TfmLosplaatsen::bbOpslaanClick() { flights::PostIndienNodig(Losplts()); }
 
 void TfmLosplaatsen::bbOKClick() {
     bbOpslaanClick();
@@ -203,8 +190,7 @@ void TfmLosplaatsen::bbOKClick() {
 }
 
 void TfmLosplaatsen::bbAnnulerenClick() {
-    db::Dataset& lp = Losplts();
-    if (lp.State() == db::DsState::Edit || lp.State() == db::DsState::Insert) lp.Cancel();
+    flights::AnnuleerIndienNodig(Losplts());
     reject();
 }
 
@@ -255,7 +241,7 @@ void TfmLosplaatsen::BewaarAlsTekst() {
     }
     bool gelukt = false;
     {
-        Zandloper zandloper;
+        flights::Zandloper zandloper;
         gelukt = core::SaveTextLines(naam + QStringLiteral(".txt"), lijst_);
         StartmapTerug();
     }
@@ -270,7 +256,7 @@ void TfmLosplaatsen::bbAfdrukkenClick() {
         BewaarAlsTekst();
         return;
     }
-    Zandloper zandloper;
+    flights::Zandloper zandloper;
     MaakLijst(false);
 }
 

@@ -16,6 +16,7 @@
 #include "flights/VluOndLogica.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
+#include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
@@ -122,12 +123,7 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(ds);
-    auto knop = [this](const char* naam, const char* tekst) {
-        auto* b = new QPushButton(QString::fromUtf8(tekst), this);
-        b->setObjectName(QString::fromLatin1(naam));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto knop = [this](const char* naam, const char* tekst) { return flights::Knop(this, naam, tekst); };
     bbToevoegen = knop("bbToevoegen", "Toevoegen");
     bbOpslaan = knop("bbOpslaan", "Opslaan");
     bbVerwijderen = knop("bbVerwijderen", "Verwijderen");
@@ -296,11 +292,7 @@ void TfmVluOnd::bbToevoegenClick() {
     edVluchtDD->setFocus();
 }
 
-void TfmVluOnd::bbOpslaanClick() {
-    db::Dataset& vl = Vluchten();
-    vl.UpdateRecord();
-    if (vl.State() == db::DsState::Edit || vl.State() == db::DsState::Insert) vl.Post();
-}
+void TfmVluOnd::bbOpslaanClick() { flights::PostIndienNodig(Vluchten()); }
 
 void TfmVluOnd::bbOKClick() {
     bbOpslaanClick();
@@ -308,8 +300,7 @@ void TfmVluOnd::bbOKClick() {
 }
 
 void TfmVluOnd::bbAnnulerenClick() {
-    db::Dataset& vl = Vluchten();
-    if (vl.State() == db::DsState::Edit || vl.State() == db::DsState::Insert) vl.Cancel();
+    flights::AnnuleerIndienNodig(Vluchten());
     reject();
 }
 
@@ -323,10 +314,7 @@ void TfmVluOnd::bbVerwijderenClick() {
     if (ui::MessageBox(QStringLiteral("Deze vlucht met bijbehorende prestaties verwijderen?"), kop, ui::Icon::Question,
                        ui::BtnYes | ui::BtnNo, this) != ui::mrYes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Terug {
-        ~Terug() { QApplication::restoreOverrideCursor(); }
-    } terug;
+    flights::Zandloper zandloper;
     flights::VerwijderVlucht();
     ToonSleutel();
 }

@@ -11,6 +11,7 @@
 #include "core/Unit3.h"
 #include "core/forms/PrintIns.h"
 #include "flights/VluOndLogica.h"
+#include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Fonts.h"
 #include "platform/print/PrinterCanvas.h"
@@ -22,12 +23,7 @@ TfmHernoemVlucht* fmHernoemVlucht = nullptr;
 
 namespace {
 
-QPushButton* Knop(QWidget* ouder, const char* naam, const char* tekst) {
-    auto* b = new QPushButton(QString::fromUtf8(tekst), ouder);
-    b->setObjectName(QString::fromLatin1(naam));
-    b->setAutoDefault(false);
-    return b;
-}
+using flights::Knop;
 
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 
@@ -35,11 +31,6 @@ QString HuidigeVlucht() {
     db::Dataset& vl = Vluchten();
     return flights::VluchtOmschrijving(vl.FieldByName("Vluchtcode").AsString(), vl.FieldByName("Losplaats").AsString(),
                                        vl.FieldByName("Vluchtdatum").AsDate());
-}
-
-void PostIndienNodig(db::Dataset& ds) {
-    ds.UpdateRecord();
-    if (ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert) ds.Post();
 }
 
 }  // namespace
@@ -82,7 +73,7 @@ void TfmVluNotities::hideEvent(QHideEvent* e) {
 }
 
 void TfmVluNotities::bbOkClick() {
-    PostIndienNodig(Vluchten());
+    flights::PostIndienNodig(Vluchten());
     accept();
 }
 
@@ -90,10 +81,7 @@ void TfmVluNotities::Afdrukken() {
     if (!fmPrinterInstellingen) return;
     fmPrinterInstellingen->Setup(29);
     if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Terug {
-        ~Terug() { QApplication::restoreOverrideCursor(); }
-    } terug;
+    flights::Zandloper zandloper;
     flights::PrintNotities(print::Printer(), HuidigeVlucht(), DBMemo1->toPlainText().split('\n'));
 }
 

@@ -15,6 +15,7 @@
 #include "core/Unit3.h"
 #include "core/forms/hoofmenu.h"
 #include "flights/VluOndLogica.h"
+#include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -38,9 +39,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     meJaar->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), meJaar));
     meJaar->setFixedWidth(60);
     meJaar->installEventFilter(this);
-    btZoek = new QPushButton(QStringLiteral("Zoeken"), this);
-    btZoek->setObjectName(QStringLiteral("btZoek"));
-    btZoek->setAutoDefault(false);
+    btZoek = flights::Knop(this, "btZoek", "Zoeken");
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Model().SetColumns({{"Vluchtdatum", "Vluchtdatum", 90}, {"Vluchtcode", "Vluchtcode", 85},
@@ -50,9 +49,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbOK->setAutoDefault(false);
+    bbOK = flights::Knop(this, "bbOK", "OK");
 
     auto* boven = new QHBoxLayout;
     boven->addWidget(lbJaar);
