@@ -28,7 +28,7 @@ namespace {
 
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 
-bool Binnen(const QWidget* w, const QWidget* ouder) { return w && (w == ouder || ouder->isAncestorOf(w)); }
+using flights::Binnen;
 
 QLineEdit* Sleuteledit(QWidget* ouder, const char* naam, int lengte, int breedte) {
     auto* e = new QLineEdit(ouder);
@@ -161,12 +161,8 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     verbind(bbZoekVlucht, &TfmVluOnd::bbZoekVluchtClick);
     verbind(bbOK, &TfmVluOnd::bbOKClick);
     verbind(bbAnnuleren, &TfmVluOnd::bbAnnulerenClick);
-    connect(edVluchtDD, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() == 2) edVluchtMM->setFocus();
-    });
-    connect(edVluchtMM, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() == 2) edVluchtJJ->setFocus();
-    });
+    flights::Verder(edVluchtDD, 2, edVluchtMM);
+    flights::Verder(edVluchtMM, 2, edVluchtJJ);
     connect(dbcLosplaats, &QComboBox::currentTextChanged, this, [this] {
         if (!vullen_ && !dbcLosplaats->signalsBlocked()) ui::Guard([this] { LosplaatsGewijzigd(); });
     });
@@ -218,16 +214,7 @@ void TfmVluOnd::paintEvent(QPaintEvent* e) {
 void TfmVluOnd::ToonSleutel() {
     db::Dataset& vl = Vluchten();
     if (!vl.Active()) return;
-    const QDate d = vl.FieldByName("Vluchtdatum").AsDate();
-    if (core::IsNulDatum(d)) {
-        edVluchtDD->clear();
-        edVluchtMM->clear();
-        edVluchtJJ->clear();
-    } else {
-        edVluchtDD->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-        edVluchtMM->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-        edVluchtJJ->setText(QString::number(d.year()));
-    }
+    flights::ToonDatum(vl.FieldByName("Vluchtdatum").AsDate(), edVluchtDD, edVluchtMM, edVluchtJJ);
     meVluchtcode->setText(vl.FieldByName("Vluchtcode").AsString());
 }
 

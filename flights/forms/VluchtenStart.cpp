@@ -5,6 +5,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "flights/forms/LospOnd.h"
+#include "flights/forms/PresOnd.h"
 #include "flights/forms/VluOnd.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
@@ -41,6 +42,7 @@ void RegistreerVluchtenForms() {
     Registreer("fmVluNotities", fmVluNotities, nullptr);
     Registreer("fmHernoemVlucht", fmHernoemVlucht, nullptr);
     Registreer("fmVluOnd", fmVluOnd, "Onderhoud1");
+    Registreer("fmPresOnd", fmPresOnd, "Onderhoudprestaties1");
     Registreer("fmLosplaatsen", fmLosplaatsen, "Afstandenkaartjes1");
 }
 

@@ -6,7 +6,8 @@
 namespace flights {
 
 // Registers the forms with the start; once made, "Onderhoud vluchten" shows
-// the flights window and "Losplaatsen en afstanden" the release-point window. Called by the program before it starts.
+// the flights window, "Onderhoud prestaties" result entry and "Losplaatsen
+// en afstanden" the release-point window. Called by the program before it starts.
 void RegistreerVluchtenForms();
 
 }  // namespace flights
