@@ -5,6 +5,7 @@
 
 #include "flights/forms/PresOnd.h"
 #include "flights/forms/tests/VluchtenFixture.h"
+#include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 
@@ -100,6 +101,32 @@ TEST_F(PresOndVormTest, DeleteAsksWithTheRing) {
     EXPECT_EQ(script->Messages()[0].text, "Prestatie verwijderen?");
     EXPECT_EQ(script->Messages()[0].caption, "Prestatie: NL-21-1111111");
     EXPECT_EQ(dm->tbPrest.RecordCount(), 0);
+}
+
+TEST_F(PresOndVormTest, PigeonSearchTakesTheChosenBird) {
+    Maak(Edition::NL);
+    Open({&dm->tbZoekRing, &dm->tbDuifCods, &dm->tbDuiven, &dm->tbDuifCtr});
+    AddBird(dm->tbDuiven, 2020, "NL", "3333333");
+    auto zoek = std::make_unique<TfmZoekRing>();
+    fmZoekRing = zoek.get();
+    script->OnModal("fmZoekRing", [&](QDialog*) {
+        dm->tbZoekRing.Refresh();
+        EXPECT_TRUE(dm->tbZoekRing.FindKey({2020, "NL", "3333333"}));
+        return int(ui::mrOk);
+    });
+    vorm->bbZoekRing->click();
+    EXPECT_EQ(dm->tbPrestats.State(), db::DsState::Insert);
+    EXPECT_EQ(vorm->edDuifRing->text(), "3333333");
+    EXPECT_EQ(Veld("DuifRing"), "3333333");
+    EXPECT_EQ(Veld("Vluchtcode"), "A");
+
+    // Nothing listed.
+    dm->tbZoekRing.SetFilter(db::Filter::Eq("DuifRing", "0"));
+    dm->tbZoekRing.SetFiltered(true);
+    script->OnModal("fmZoekRing", [](QDialog*) { return int(ui::mrOk); });
+    vorm->bbZoekRing->click();
+    EXPECT_EQ(Meldingen().last(), "Geen duiven gevonden");
+    fmZoekRing = nullptr;
 }
 
 }  // namespace
