@@ -4,6 +4,7 @@
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
+#include "platform/text/Format.h"
 
 namespace flights {
 
@@ -72,6 +73,47 @@ bool KlokdeelGeldig(const QString& tekst, int max) {
     bool ok = false;
     const int v = tekst.toInt(&ok);
     return ok && v >= 0 && v <= max;
+}
+
+void BerekenAlleAspunten(const std::function<void(const QString&, const QString&)>& voortgang) {
+    db::Dataset& vl = core::DM->tbVluchten;
+    db::Dataset& ps = core::DM->tbPrestats;
+    vl.SetFiltered(false);
+    if (!vl.Active()) vl.Open();
+    if (!ps.Active()) ps.Open();
+    core::DM->dsVluchten.SetEnabled(true);
+    db::DataSource& dsP = core::DM->dsPrestats;
+    const bool aan = dsP.Enabled();
+    dsP.SetEnabled(false);
+    try {
+        db::Transaction tx({&ps});
+        for (vl.First(); !vl.Eof(); vl.Next()) {
+            if (voortgang)
+                voortgang(vl.FieldByName("Vluchtcode").AsString() + "   " +
+                              text::DateToStr(vl.FieldByName("Vluchtdatum").AsDate()) + "   " +
+                              vl.FieldByName("Losplaats").AsString(),
+                          QString());
+            for (ps.First(); !ps.Eof(); ps.Next()) {
+                const QString ring = ps.FieldByName("DuifRing").AsString();
+                if (ring.isEmpty()) continue;
+                if (voortgang) voortgang(QString(), ring);
+                NaarBewerken(ps);
+                for (int n = 1; n <= 16; ++n) {
+                    const int deelnemers = vl.FieldByName(QStringLiteral("AantalDuiven(%1)").arg(n)).AsInteger();
+                    const int plaats = ps.FieldByName(QStringLiteral("Prijs(%1)").arg(n)).AsInteger();
+                    ps.FieldByName(QStringLiteral("Punten(%1)").arg(n)).SetAsFloat(core::PrijsPercentage(deelnemers, plaats));
+                }
+                ps.Post();
+            }
+        }
+        tx.Commit();
+    } catch (...) {
+        if (Bewerkt(ps)) ps.Cancel();
+        dsP.SetEnabled(aan);
+        throw;
+    }
+    vl.First();
+    dsP.SetEnabled(aan);
 }
 
 }  // namespace flights

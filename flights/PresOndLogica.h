@@ -5,6 +5,7 @@
 // nomination, and the per-level coefficient and ace points.
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace flights {
@@ -29,5 +30,11 @@ void PrijsVerlaten(int niveau);
 // A typed clock part is kept when it is empty or a whole number from 0 to
 // max; otherwise it becomes "00".
 bool KlokdeelGeldig(const QString& tekst, int max);
+
+// The ace points of every result with a ring, level 1 to 16, from its
+// prizes and its flight's competing birds, in one transaction. The year
+// filter of tbVluchten is switched off and stays off; tbVluchten is left on
+// its first flight. voortgang gets each flight's line and each ring.
+void BerekenAlleAspunten(const std::function<void(const QString& vlucht, const QString& ring)>& voortgang);
 
 }  // namespace flights

@@ -6,6 +6,7 @@
 #include "core/forms/hoofmenu.h"
 #include "flights/forms/LospOnd.h"
 #include "flights/forms/PresOnd.h"
+#include "flights/forms/PresOndAspunkte.h"
 #include "flights/forms/VluOnd.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
@@ -43,6 +44,7 @@ void RegistreerVluchtenForms() {
     Registreer("fmHernoemVlucht", fmHernoemVlucht, nullptr);
     Registreer("fmVluOnd", fmVluOnd, "Onderhoud1");
     Registreer("fmPresOnd", fmPresOnd, "Onderhoudprestaties1");
+    Registreer("fmBerekenenAspunkte", fmBerekenenAspunkte, "mnBerekenAspunkte");
     Registreer("fmLosplaatsen", fmLosplaatsen, "Afstandenkaartjes1");
 }
 

@@ -72,6 +72,34 @@ TEST_F(PresOndTest, PrizeExitWritesCoefficientOrAcePointsByEdition) {
     EXPECT_DOUBLE_EQ(dm->tbPrestats.FieldByName("Punten(2)").AsFloat(), 0.0);
 }
 
+TEST_F(PresOndTest, AcePointsOfAllResultsOverEveryYear) {
+    Put(dm->tbVluchten, {{"Vluchtdatum", "01-06-2019"}, {"Vluchtcode", "B"}, {"AantalDuiven(1)", "30"}});
+    Put(dm->tbPrest, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "5"}, {"Vluchtdatum", "01-06-2019"},
+                      {"Vluchtcode", "B"}, {"Prijs(1)", "2"}});
+    Put(dm->tbPrest, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "6"}, {"Vluchtdatum", "01-06-2019"},
+                      {"Vluchtcode", "B"}, {"Prijs(1)", "11"}});
+    Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "7"}, {"Vluchtdatum", "14-05-2022"},
+                      {"Vluchtcode", "A"}, {"Prijs(1)", "40"}});
+    dm->SetFilterJaar(2022);
+    dm->tbVluchten.SetFiltered(true);
+    QStringList vluchten;
+    BerekenAlleAspunten([&](const QString& vlucht, const QString&) {
+        if (!vlucht.isEmpty()) vluchten << vlucht;
+    });
+    EXPECT_FALSE(dm->tbVluchten.Filtered());
+    EXPECT_EQ(vluchten, QStringList({"B   01-06-2019   ", "A   14-05-2022   ", "A   21-05-2022   "}));
+    db::Dataset& p = dm->tbPrest;
+    p.Refresh();
+    auto punten = [&p](int jaar, const char* ring) {
+        EXPECT_TRUE(p.FindKey({jaar, "NL", ring, QDate(jaar == 2018 ? 2019 : 2022, jaar == 2018 ? 6 : 5, jaar == 2018 ? 1 : 14),
+                               jaar == 2018 ? "B" : "A"}));
+        return p.FieldByName("Punten(1)").AsFloat();
+    };
+    EXPECT_DOUBLE_EQ(punten(2018, "5"), 90.0);
+    EXPECT_DOUBLE_EQ(punten(2018, "6"), 0.0);
+    EXPECT_DOUBLE_EQ(punten(2021, "7"), 2.5);
+}
+
 TEST(PresOndRegels, CoefficientAndClockParts) {
     EXPECT_FALSE(Coefficient(0, 3));
     EXPECT_FALSE(Coefficient(30, 0));

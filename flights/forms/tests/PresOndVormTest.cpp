@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "flights/forms/PresOnd.h"
+#include "flights/forms/PresOndAspunkte.h"
 #include "flights/forms/tests/VluchtenFixture.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
@@ -127,6 +128,22 @@ TEST_F(PresOndVormTest, PigeonSearchTakesTheChosenBird) {
     vorm->bbZoekRing->click();
     EXPECT_EQ(Meldingen().last(), "Geen duiven gevonden");
     fmZoekRing = nullptr;
+}
+
+TEST_F(PresOndVormTest, AcePointsOfAllResultsReportCompletion) {
+    Maak(Edition::DE);
+    vorm->close();
+    Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "2"}, {"Vluchtdatum", "14-05-2022"},
+                      {"Vluchtcode", "A"}, {"Prijs(1)", "3"}});
+    TfmBerekenenAspunkte f;
+    Toon(f);
+    f.bbStartBerekenen->click();
+    EXPECT_EQ(Meldingen(), QStringList({"Berechnen Aspunkte vollendet"}));
+    EXPECT_EQ(f.Label1->text(), "A   14-05-2022   ");
+    ASSERT_TRUE(dm->tbPrest.FindKey({2021, "NL", "2", QDate(2022, 5, 14), "A"}));
+    // 40 birds: 14 prizes; place 3 gets 100 - 2 x 100 / 14.
+    EXPECT_NEAR(dm->tbPrest.FieldByName("Punten(1)").AsFloat(), 85.71, 1e-9);
+    EXPECT_EQ(f.result(), int(ui::mrOk));
 }
 
 }  // namespace
