@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/TekstBestand.h"
 #include "core/Unit3.h"
+#include "core/forms/Help.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/hoofmenu.h"
 #include "flights/LospOndLogica.h"
@@ -43,6 +44,7 @@ db::Dataset& Losplts() { return core::DM->tbLosplts; }
 TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmLosplaatsen"));
     setWindowTitle(QStringLiteral("Losplaatsen"));
+    core::KoppelHelp(this, 2005);
     const bool coord = flights::IsCoordinatenEditie(core::CurrentEdition());
 
     auto* menu = new QMenuBar(this);

@@ -12,6 +12,7 @@
 #include "core/Edition.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
+#include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
 #include "flights/PresOndLogica.h"
 #include "flights/forms/VluOndZoek.h"
@@ -57,6 +58,7 @@ QWidget* Paneel(QWidget* ouder, const char* naam, std::initializer_list<QWidget*
 TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresOnd"));
     setWindowTitle(QStringLiteral("Onderhoud prestaties"));
+    core::KoppelHelp(this, 1820);
     db::DataSource* dsV = &core::DM->dsVluchten;
     db::DataSource* dsP = &core::DM->dsPrestats;
     const Edition editie = core::CurrentEdition();

@@ -13,6 +13,7 @@
 #include "core/Edition.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
+#include "core/forms/Help.h"
 #include "flights/VluOndLogica.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
@@ -43,6 +44,7 @@ QLineEdit* Sleuteledit(QWidget* ouder, const char* naam, int lengte, int breedte
 TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmVluOnd"));
     setWindowTitle(QStringLiteral("Onderhoud vluchten"));
+    core::KoppelHelp(this, 1810);
     db::DataSource* ds = &core::DM->dsVluchten;
 
     gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
