@@ -2,6 +2,7 @@
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
 #include "flights/forms/CalculatorsStart.h"
+#include "flights/forms/VluchtenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     pigeons::RegistreerActieForms();
     pigeons::RegistreerBulkForms();
     flights::RegistreerCalculatorForms();
+    flights::RegistreerVluchtenForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

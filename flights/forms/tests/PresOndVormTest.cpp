@@ -1,0 +1,149 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "flights/forms/PresOnd.h"
+#include "flights/forms/PresOndAspunkte.h"
+#include "flights/forms/tests/VluchtenFixture.h"
+#include "pigeons/forms/ZoekRing.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DataControls.h"
+
+namespace {
+
+struct PresOndVormTest : VluchtenFixture {
+    std::unique_ptr<TfmPresOnd> vorm;
+
+    void Maak(Edition e) {
+        core::SetCurrentEdition(e);
+        Put(dm->tbEigenaar, {{"Key", "E1"}, {"PrestNiv1", "Afdeling"}});
+        Put(dm->tbVluchten, {{"Vluchtdatum", "14-05-2022"}, {"Vluchtcode", "A"}, {"AantalDuiven(1)", "40"}});
+        Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1111111"},
+                          {"Vluchtdatum", "14-05-2022"}, {"Vluchtcode", "A"}, {"Opmerking", "bekend"}});
+        ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2022, 5, 14), "A"}));
+        dm->tbPrestats.Refresh();
+        vorm = std::make_unique<TfmPresOnd>();
+        Toon(*vorm);
+    }
+    void TearDown() override {
+        vorm.reset();
+        VluchtenFixture::TearDown();
+    }
+    // As a user tabs into the ring group: the focus first, then the texts typed over.
+    void TypRing(const char* organ, const char* jaar, const char* ring) {
+        vorm->edDuifOrgan->setFocus();
+        QApplication::processEvents();
+        for (QLineEdit* e : {vorm->edDuifOrgan, vorm->edDuifJaar, vorm->edDuifRing}) e->clear();
+        Typ(vorm->edDuifOrgan, organ);
+        Typ(vorm->edDuifJaar, jaar);
+        Typ(vorm->edDuifRing, ring);
+        vorm->edSnelheid->setFocus();
+        QApplication::processEvents();
+    }
+    QString Veld(const char* naam) { return dm->tbPrestats.FieldByName(naam).AsString(); }
+};
+
+TEST_F(PresOndVormTest, RingFindsOrStartsTheResultOfTheFlight) {
+    Maak(Edition::NL);
+    EXPECT_EQ(vorm->edVluchtDD->text(), "14");
+    EXPECT_EQ(vorm->StatusBar1->currentMessage(), "1");
+    Schermafdruk(*vorm, "fmPresOnd");
+
+    TypRing("NL", "21", "1111111");
+    EXPECT_EQ(dm->tbPrestats.State(), db::DsState::Edit);
+    EXPECT_EQ(Veld("Opmerking"), "bekend");
+    EXPECT_EQ(vorm->edDuifJaar->text(), "2021");
+
+    TypRing("NL", "2021", "2222222");
+    EXPECT_EQ(dm->tbPrestats.State(), db::DsState::Insert);
+    EXPECT_EQ(vorm->edDuifRing->text(), "2222222");
+    Typ(vorm->dbeKlokuur, "24");
+    Typ(vorm->dbeKlokmin, "07");
+    vorm->edSnelheid->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Veld("KloktijdUur"), "0");
+    EXPECT_EQ(Veld("KloktijdMin"), "7");
+    vorm->bbOpslaan->click();
+    EXPECT_EQ(dm->tbPrest.RecordCount(), 2);
+    EXPECT_EQ(vorm->StatusBar1->currentMessage(), "2");
+}
+
+TEST_F(PresOndVormTest, UnknownFlightIsRefused) {
+    Maak(Edition::NL);
+    for (QLineEdit* e : {vorm->edVluchtDD, vorm->edVluchtMM, vorm->edVluchtJJ, vorm->meVluchtcode}) e->clear();
+    Typ(vorm->edVluchtDD, "15");
+    Typ(vorm->edVluchtMM, "05");
+    Typ(vorm->edVluchtJJ, "2022");
+    Typ(vorm->meVluchtcode, "A");
+    vorm->edDuifOrgan->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Meldingen(), QStringList({"Vlucht niet gevonden"}));
+    EXPECT_EQ(vorm->edVluchtDD->text(), "14");
+    EXPECT_EQ(dm->tbVluchten.RecordCount(), 1);
+}
+
+TEST_F(PresOndVormTest, BelgianPrizeExitGivesTheCoefficient) {
+    Maak(Edition::BENL);
+    TypRing("NL", "2021", "1111111");
+    Typ(vorm->dbePrijs[0], "3");
+    vorm->dbePunten[0]->setFocus();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(dm->tbPrestats.FieldByName("PuntenExtra(1)").AsFloat(), 7.5);
+    EXPECT_EQ(vorm->dbePresPunten[0]->Link().DataField(), "PuntenExtra(1)");
+}
+
+TEST_F(PresOndVormTest, DeleteAsksWithTheRing) {
+    Maak(Edition::NL);
+    dm->tbPrestats.First();
+    script->Answer(ui::mrYes);
+    vorm->bbVerwijderen->click();
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Messages()[0].text, "Prestatie verwijderen?");
+    EXPECT_EQ(script->Messages()[0].caption, "Prestatie: NL-21-1111111");
+    EXPECT_EQ(dm->tbPrest.RecordCount(), 0);
+}
+
+TEST_F(PresOndVormTest, PigeonSearchTakesTheChosenBird) {
+    Maak(Edition::NL);
+    Open({&dm->tbZoekRing, &dm->tbDuifCods, &dm->tbDuiven, &dm->tbDuifCtr});
+    AddBird(dm->tbDuiven, 2020, "NL", "3333333");
+    auto zoek = std::make_unique<TfmZoekRing>();
+    fmZoekRing = zoek.get();
+    script->OnModal("fmZoekRing", [&](QDialog*) {
+        dm->tbZoekRing.Refresh();
+        EXPECT_TRUE(dm->tbZoekRing.FindKey({2020, "NL", "3333333"}));
+        return int(ui::mrOk);
+    });
+    vorm->bbZoekRing->click();
+    EXPECT_EQ(dm->tbPrestats.State(), db::DsState::Insert);
+    EXPECT_EQ(vorm->edDuifRing->text(), "3333333");
+    EXPECT_EQ(Veld("DuifRing"), "3333333");
+    EXPECT_EQ(Veld("Vluchtcode"), "A");
+
+    // Nothing listed.
+    dm->tbZoekRing.SetFilter(db::Filter::Eq("DuifRing", "0"));
+    dm->tbZoekRing.SetFiltered(true);
+    script->OnModal("fmZoekRing", [](QDialog*) { return int(ui::mrOk); });
+    vorm->bbZoekRing->click();
+    EXPECT_EQ(Meldingen().last(), "Geen duiven gevonden");
+    fmZoekRing = nullptr;
+}
+
+TEST_F(PresOndVormTest, AcePointsOfAllResultsReportCompletion) {
+    Maak(Edition::DE);
+    vorm->close();
+    Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "2"}, {"Vluchtdatum", "14-05-2022"},
+                      {"Vluchtcode", "A"}, {"Prijs(1)", "3"}});
+    TfmBerekenenAspunkte f;
+    Toon(f);
+    f.bbStartBerekenen->click();
+    EXPECT_EQ(Meldingen(), QStringList({"Berechnen Aspunkte vollendet"}));
+    EXPECT_EQ(f.Label1->text(), "A   14-05-2022   ");
+    ASSERT_TRUE(dm->tbPrest.FindKey({2021, "NL", "2", QDate(2022, 5, 14), "A"}));
+    // 40 birds: 14 prizes; place 3 gets 100 - 2 x 100 / 14.
+    EXPECT_NEAR(dm->tbPrest.FieldByName("Punten(1)").AsFloat(), 85.71, 1e-9);
+    EXPECT_EQ(f.result(), int(ui::mrOk));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QSignalSpy>
+
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
+#include "core/tests/QStringPrint.h"
+#include "flights/forms/LospOnd.h"
+#include "flights/forms/PresOnd.h"
+#include "flights/forms/VluOnd.h"
+#include "flights/forms/VluOndHulp.h"
+#include "flights/forms/VluOndZoek.h"
+#include "flights/forms/VluchtenStart.h"
+#include "platform/ui/Dialogs.h"
+#include "testsupport/TempFolder.h"
+
+// The program started in a Dutch start folder makes the flights' forms; the
+// menu items open them, and the end destroys them.
+TEST(VluchtenMenu, ItemsOpenTheirWindows) {
+    flights::RegistreerVluchtenForms();
+    testsupport::TempFolder start;
+    start.Write("NLD.9", "");
+    start.Write("Pluvak9.cfg", "");
+    ui::Script script;
+    ASSERT_TRUE(core::StartVuda());
+    QSignalSpy geschilderd(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
+    ASSERT_TRUE(geschilderd.wait(5000));
+    for (QObject* vorm : std::initializer_list<QObject*>{fmZoekVlu, fmVluNotities, fmHernoemVlucht, fmVluOnd, fmPresOnd,
+                                                         fmLosplaatsen})
+        EXPECT_NE(vorm, nullptr);
+
+    const std::pair<const char*, const char*> items[] = {
+        {"Onderhoud1", "fmVluOnd"}, {"Onderhoudprestaties1", "fmPresOnd"}, {"Afstandenkaartjes1", "fmLosplaatsen"}};
+    for (const auto& [item, vorm] : items) {
+        script.Clear();
+        script.OnModal(vorm, [](QDialog*) { return int(ui::mrOk); });
+        fmHoofdScherm->MenuItem(item)->trigger();
+        ASSERT_EQ(script.Log().size(), 1u) << item;
+        EXPECT_EQ(script.Log()[0].kind, ui::Shown::Form);
+        EXPECT_EQ(script.Log()[0].text, vorm);
+    }
+    core::StopVuda();
+    EXPECT_EQ(fmVluOnd, nullptr);
+    EXPECT_EQ(fmLosplaatsen, nullptr);
+}
