@@ -13,6 +13,7 @@
 #include "core/forms/hoofmenu.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHash>
@@ -94,6 +95,12 @@ void Maak(T*& instance) {
 
 void RegistreerForm(const QString& instantie, std::function<void()> maak, std::function<void()> vernietig) {
     Geregistreerd().insert(instantie, {std::move(maak), std::move(vernietig)});
+}
+
+void KoppelMenuItem(const char* menuItem, QDialog* form) {
+    if (!fmHoofdScherm) return;
+    if (QAction* mn = fmHoofdScherm->MenuItem(QLatin1String(menuItem)))
+        QObject::connect(mn, &QAction::triggered, form, [form] { ui::Guard([form] { ui::ShowModal(form); }); });
 }
 
 void Terminate() {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace core {
 
 // The long-lived forms of the later subsystems. Each forms library registers
@@ -30,6 +32,10 @@ void RegistreerForm(const QString& instantie, T*& globaal) {
         });
 }
 
+// The same, and a main-menu item (by its name) shows the form modally.
+template <class T>
+void RegistreerForm(const QString& instantie, T*& globaal, const char* menuItem);
+
 // Asks the program to end: the start goes on creating its forms but shows
 // no main window, and a running message loop ends.
 void Terminate();
@@ -51,5 +57,22 @@ void StopVuda();
 // start is shown with the standard error display. beforeLoop runs when the
 // main window is shown, just before the loop. Result 0.
 int RunVuda(const std::function<void()>& beforeLoop = {});
+
+// Shows a global form modally from a main-menu item (defined in Opstart.cpp).
+void KoppelMenuItem(const char* menuItem, QDialog* form);
+
+template <class T>
+void RegistreerForm(const QString& instantie, T*& globaal, const char* menuItem) {
+    RegistreerForm(
+        instantie,
+        [&globaal, menuItem] {
+            globaal = new T;
+            if (menuItem) KoppelMenuItem(menuItem, globaal);
+        },
+        [&globaal] {
+            delete globaal;
+            globaal = nullptr;
+        });
+}
 
 }  // namespace core

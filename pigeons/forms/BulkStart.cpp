@@ -14,29 +14,6 @@
 
 namespace pigeons {
 
-namespace {
-
-// Makes the form into its global instance and lets a main-menu item show it.
-template <class T>
-void Registreer(const char* instantie, T*& globaal, const char* menuItem) {
-    core::RegistreerForm(
-        QLatin1String(instantie),
-        [&globaal, menuItem] {
-            globaal = new T;
-            if (!fmHoofdScherm || !menuItem) return;
-            if (QAction* mn = fmHoofdScherm->MenuItem(QLatin1String(menuItem)))
-                QObject::connect(mn, &QAction::triggered, globaal, [&globaal] {
-                    ui::Guard([&globaal] { ui::ShowModal(globaal); });
-                });
-        },
-        [&globaal] {
-            delete globaal;
-            globaal = nullptr;
-        });
-}
-
-}  // namespace
-
 void ToonNotitiesVenster() {
     if (fmNotities) ui::ShowModal(fmNotities);
 }
@@ -53,11 +30,11 @@ void RegistreerBulkForms() {
             delete fmNotities;
             fmNotities = nullptr;
         });
-    Registreer("fmRingenSeries", fmRingenSeries, "Ringenserietoevoegen");
-    Registreer("fmHoknrsWijzigen", fmHoknrsWijzigen, "mnHoknrsWijzigen");
-    Registreer("fmLandcodesVervangen", fmLandcodesVervangen, "mnLandcodesVervangen");
+    core::RegistreerForm(QStringLiteral("fmRingenSeries"), fmRingenSeries, "Ringenserietoevoegen");
+    core::RegistreerForm(QStringLiteral("fmHoknrsWijzigen"), fmHoknrsWijzigen, "mnHoknrsWijzigen");
+    core::RegistreerForm(QStringLiteral("fmLandcodesVervangen"), fmLandcodesVervangen, "mnLandcodesVervangen");
     // Shown by the bulk pigeon-code form, not by a menu item.
-    Registreer("fmDuifcodesVervangen", fmDuifcodesVervangen, nullptr);
+    core::RegistreerForm(QStringLiteral("fmDuifcodesVervangen"), fmDuifcodesVervangen, nullptr);
 }
 
 }  // namespace pigeons
