@@ -291,7 +291,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
         }
         ++r;
     }
-    kl->addWidget(gbLetter, 0, 0, 2, 1);
+    kl->addWidget(gbLetter, 0, 0, 2, 1, Qt::AlignTop);
     rgKleurInstellingVakken = new TRadioGroup(QStringLiteral("rgKleurInstellingVakken"),
                                               QStringLiteral("Kleurinstelling vakken"), tsKleurinstellingen);
     rgKleurInstellingVakken->SetItems({QStringLiteral("Standaard kleur"), QStringLiteral("Kleurinstelling per duif"),
@@ -304,7 +304,8 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
     for (TKleurPaneel* p : {pnVakkenKleur, pnDoffersKleur, pnDuivinnenKleur}) vakken->addWidget(p);
     kl->addLayout(vakken, 0, 2);
     cbSchaduw = vinkje("cbSchaduw", QStringLiteral("Schaduw om vakken"), tsKleurinstellingen);
-    kl->addWidget(cbSchaduw, 1, 1);
+    kl->addWidget(cbSchaduw, 1, 1, Qt::AlignTop);
+    kl->setRowStretch(2, 1);
 
     // Page "Koptekst".
     auto* kt = new QHBoxLayout(tsKoptekst);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -258,6 +259,22 @@ TEST_F(PrintStOptionsTest, SettingsDialogPutsASelectChoiceBack) {
     EXPECT_EQ(f.cbFoto3->currentIndex(), pedigree::FotoDuif);
 }
 
+TEST_F(PrintStOptionsTest, TheDrawingReadsTheChoicesOfTheControls) {
+    TFmPrintStOptions& f = Maak();
+    f.rbGen6->click();
+    f.rgNaamRasFokker->SetItemIndex(4);
+    f.cbRasCursief->setChecked(true);
+    f.pnDoffersKleur->SetKleur(0x00FF8000);  // blue 255, green 128
+    pedigree::VakPrintOpties v = f.VakOpties();
+    EXPECT_EQ(v.layout, pedigree::Layout::Gen6);
+    EXPECT_EQ(v.naamRasFokker, 4);
+    EXPECT_TRUE(v.rasCursief);
+    EXPECT_EQ(v.doffers, QColor(0, 128, 255));
+    EXPECT_EQ(v.ring, QColor(255, 0, 0));  // default 255 is red
+    f.rbVerticaal->click();
+    EXPECT_EQ(f.VakOpties().layout, pedigree::Layout::Verticaal);
+}
+
 // ---- Page setup ---------------------------------------------------------------------
 
 struct PagInstTest : PrintStOptionsTest {
@@ -312,6 +329,31 @@ TEST_F(PagInstTest, ArrowsStepWithinTheirBound) {
     EXPECT_EQ(f.edYCorPerc->text(), "101");
     f.BitBtn1->click();
     EXPECT_EQ(f.result(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the forms for a look by eye, when VUDA_SCHERMBEELDEN names a folder.
+TEST_F(PagInstTest, Schermbeelden) {
+    const QString map = qEnvironmentVariable("VUDA_SCHERMBEELDEN");
+    if (map.isEmpty()) GTEST_SKIP();
+    Foto("breed.png", 300, 200);
+    Duif("1", "Rapido", "breed.png");
+    TFmPrintStOptions& f = Maak();
+    Op("1");
+    f.ToonAlsAfdrukmenu(true);
+    f.show();
+    for (int i = 0; i < 3; ++i) {
+        f.PageControl1->setCurrentIndex(i);
+        f.grab().save(map + QStringLiteral("/printopties%1.png").arg(i));
+    }
+    f.hide();
+    Toon().grab().save(map + "/paginst.png");
+    TfmKleurDialoog2 k;
+    k.show();
+    k.grab().save(map + "/kleur.png");
 }
 
 }  // namespace
