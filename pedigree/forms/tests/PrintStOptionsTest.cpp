@@ -17,6 +17,7 @@
 #include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/Unit6.h"
 #include "pedigree/forms/Unit7.h"
+#include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/tests/VormFixture.h"
 
 namespace {
@@ -273,6 +274,25 @@ TEST_F(PrintStOptionsTest, TheDrawingReadsTheChoicesOfTheControls) {
     EXPECT_EQ(v.ring, QColor(255, 0, 0));  // default 255 is red
     f.rbVerticaal->click();
     EXPECT_EQ(f.VakOpties().layout, pedigree::Layout::Verticaal);
+}
+
+TEST_F(PrintStOptionsTest, PigeonWindowShowsTheOptionsAsASettingsDialog) {
+    Open({&dm->tbDuiven2});
+    TFmPrintStOptions& f = Maak();
+    auto venster = std::make_unique<TfmDuiven>();
+    TfmDuiven::ToonPrintOpties = pedigree::ToonPrintOptiesAlsInstellingen;
+    f.cbFoto1->setCurrentIndex(pedigree::FotoSelecteren);
+    int keer = 0;
+    script->OnModal("FmPrintStOptions", [&](QDialog*) {
+        ++keer;
+        EXPECT_TRUE(f.bbOK->isVisibleTo(&f));
+        EXPECT_FALSE(f.bbAfdrukken->isVisibleTo(&f));
+        EXPECT_EQ(f.cbFoto1->currentIndex(), pedigree::FotoDuif);
+        return 1;
+    });
+    venster->bbAfdrukmenu->click();
+    EXPECT_EQ(keer, 1);
+    EXPECT_TRUE(Meldingen().isEmpty()) << Meldingen().join('|').toStdString();
 }
 
 // ---- Page setup ---------------------------------------------------------------------
