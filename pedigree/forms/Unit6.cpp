@@ -22,6 +22,7 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/Gebruik.h"
+#include "core/forms/Help.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
@@ -355,6 +356,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
             ui::ShowModal(fmGebruiker);
         });
     });
+    core::KoppelHelp(this, 1713);
     FormCreate();
 }
 
@@ -594,7 +596,6 @@ void TFmPrintStOptions::FotoKlik(int slot) {
 
 void TFmPrintStOptions::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (fmHoofdScherm) setFont(fmHoofdScherm->font());
     tonen_ = true;
     ui::Guard([this] {
         FillKoptekst();
