@@ -4,6 +4,7 @@
 
 #include "core/Unit3.h"
 #include "core/forms/Opstart.h"
+#include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
@@ -43,6 +44,7 @@ void RegistreerForms() {
             delete FrmSchermStam;
             FrmSchermStam = nullptr;
         });
+    RegistreerPrintStForms();
 }
 
 }  // namespace pedigree

@@ -207,10 +207,10 @@ void TFrmSchermStam::FormCreate() {
     bbSelecterenKoppel->setText(QStringLiteral("Dit koppel selecteren"));
     bbVorigeDuif->setToolTip(QStringLiteral("Vorige duif"));
     bbVolgendeDuif->setToolTip(QStringLiteral("Volgende duif"));
-    CorPercY = Instelling("StamkaartYCorPerc", 100);
-    CorPercX = Instelling("StamkaartXCorPerc", 100);
-    MargeLinksCm = Instelling("StamkaartLMarge", 0) * 0.1;
-    MargeBovenCm = Instelling("StamkaartBMarge", 0) * 0.1;
+    PagInst.yCorPerc = Instelling("StamkaartYCorPerc", 100);
+    PagInst.xCorPerc = Instelling("StamkaartXCorPerc", 100);
+    PagInst.lMarge = Instelling("StamkaartLMarge", 0) * 0.1;
+    PagInst.bMarge = Instelling("StamkaartBMarge", 0) * 0.1;
 }
 
 int TFrmSchermStam::KeuzeNaamRasFokker() const {

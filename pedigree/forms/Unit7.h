@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "pedigree/BestePrestaties.h"
+#include "pedigree/PrintStOpties.h"
 #include "pedigree/Stamboom.h"
 #include "pedigree/VakPrint.h"
 
@@ -152,8 +153,8 @@ public:
     // Print-run state: the canvas and its pixels per millimetre, the margins in pixels.
     print::Canvas* PrintCanvas = nullptr;
     double PixelsPerMmX = 1, PixelsPerMmY = 1, MargeLinksPx = 0, MargeBovenPx = 0;
-    int CorPercX = 100, CorPercY = 100;
-    double MargeLinksCm = 0, MargeBovenCm = 0;
+    // Margins in cm and box sizes in percent of a printed card (the page setup).
+    pedigree::PagInstWaarden PagInst;
 
     // ---- Components ------------------------------------------------------------------------
     TStamboomBeeld* Image2;

@@ -371,7 +371,12 @@ void TfmDuiven::BuildForm() {
     connect(cbFoto, &QCheckBox::clicked, this, [this] { ui::Guard([this] { ToonFoto(); }); });
     connect(bbChangeSortorder, &QPushButton::clicked, this, [this] { ui::Guard([this] { ChangeSortorder(); }); });
     connect(bbRefresh, &QPushButton::clicked, this, [this] { ui::Guard([this] { Refresh(); }); });
-    connect(bbAfdrukmenu, &QPushButton::clicked, this, [this] { ui::Guard([this] { ToonExtraDisplay(); }); });
+    connect(bbAfdrukmenu, &QPushButton::clicked, this, [this] {
+        ui::Guard([this] {
+            if (ToonPrintOpties) ToonPrintOpties();
+            ToonExtraDisplay();
+        });
+    });
     KoppelActies();
 }
 

@@ -128,6 +128,8 @@ public:
     QPushButton* bbNotities;
     QPushButton* bbGrafiek3;
     QPushButton* bbAfdrukmenu;
+    // The pedigree print options that "bbAfdrukmenu" shows as a settings dialog.
+    static inline std::function<void()> ToonPrintOpties;
     QLabel* pnAfdrukkleuren;
     QGroupBox* gbFoto;
     QFrame* pnFoto;
