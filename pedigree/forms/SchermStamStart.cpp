@@ -4,6 +4,7 @@
 
 #include "core/Unit3.h"
 #include "core/forms/Opstart.h"
+#include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/DuivBest.h"
@@ -45,6 +46,7 @@ void RegistreerForms() {
             FrmSchermStam = nullptr;
         });
     RegistreerPrintStForms();
+    RegistreerNakomForms();
 }
 
 }  // namespace pedigree

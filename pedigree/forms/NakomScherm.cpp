@@ -1,0 +1,318 @@
+#include "pedigree/forms/NakomScherm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "core/Hulpfuncties.h"
+#include "core/HulpfunctiesDb.h"
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "core/forms/PrintIns.h"
+#include "core/forms/hoofmenu.h"
+#include "pedigree/Nakomelingen.h"
+#include "pedigree/forms/Unit7.h"
+#include "pigeons/forms/ZoekRing.h"
+#include "core/forms/RadioGroup.h"
+#include "platform/db/Dataset.h"
+#include "platform/print/PrinterCanvas.h"
+#include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
+
+TfmNakomelingen* fmNakomelingen = nullptr;
+
+namespace {
+
+const char* const kCodeKeys[] = {"Nakomelingen_Duifcode1", "Nakomelingen_Duifcode2", "Nakomelingen_Duifcode3"};
+const QString kGeneraties = QStringLiteral("Nakomelingen_AantalGeneraties");
+
+QLineEdit* Edit(const char* naam, int lengte, int breedte) {
+    auto* e = new QLineEdit;
+    e->setObjectName(naam);
+    e->setMaxLength(lengte);
+    e->setFixedWidth(breedte);
+    return e;
+}
+
+QPushButton* Knop(const char* naam, const QString& tekst) {
+    auto* b = new QPushButton(tekst);
+    b->setObjectName(naam);
+    return b;
+}
+
+class Zandloper {
+public:
+    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Zandloper() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("fmNakomelingen"));
+    setWindowTitle(QStringLiteral("Nakomelingen"));
+
+    auto* gbRing = new QGroupBox(QStringLiteral("Ringnummer"));
+    gbRing->setObjectName(QStringLiteral("gbRingnummer"));
+    edDuifOrgan = Edit("edDuifOrgan", 5, 60);
+    edDuifJaar = Edit("edDuifJaar", 4, 50);
+    edDuifRing = Edit("edDuifRing", 7, 80);
+    bbZoekRing = Knop("bbZoekRing", QStringLiteral("..."));
+    bbZoekRing->setToolTip(QStringLiteral("Zoeken ringnummer"));
+    auto* lr = new QHBoxLayout(gbRing);
+    for (QWidget* w : {static_cast<QWidget*>(edDuifOrgan), static_cast<QWidget*>(edDuifJaar),
+                       static_cast<QWidget*>(edDuifRing), static_cast<QWidget*>(bbZoekRing)})
+        lr->addWidget(w);
+
+    auto* gbGen = new QGroupBox(QStringLiteral("Aantal generaties"));
+    edAantalGeneraties = Edit("edAantalGeneraties", 2, 40);
+    (new QHBoxLayout(gbGen))->addWidget(edAantalGeneraties);
+
+    auto* gbCodes = new QGroupBox(QStringLiteral("Duifcodes"));
+    auto* lc = new QHBoxLayout(gbCodes);
+    QComboBox** lijsten[] = {&cbDuifcode1, &cbDuifcode2, &cbDuifcode3};
+    const char* namen[] = {"cbDuifcode1", "cbDuifcode2", "cbDuifcode3"};
+    for (int i = 0; i < 3; ++i) {
+        *lijsten[i] = new QComboBox;
+        (*lijsten[i])->setObjectName(namen[i]);
+        (*lijsten[i])->setMinimumWidth(140);
+        lc->addWidget(*lijsten[i]);
+    }
+    cbGeslacht = new QComboBox;
+    cbGeslacht->setObjectName(QStringLiteral("cbGeslacht"));
+    cbGeslacht->addItems({QStringLiteral("Alle"), QStringLiteral("Doffers"), QStringLiteral("Duivinnen")});
+    lc->addWidget(new QLabel(QStringLiteral("Geslacht")));
+    lc->addWidget(cbGeslacht);
+
+    auto* gbAantal = new QGroupBox(QStringLiteral("Aantal gevonden"));
+    lbAantalGevonden = new QLabel(QStringLiteral("0"));
+    lbAantalGevonden->setObjectName(QStringLiteral("lbAantalGevonden"));
+    (new QHBoxLayout(gbAantal))->addWidget(lbAantalGevonden);
+
+    bbZoeken = Knop("bbZoeken", QStringLiteral("Selecteer"));
+    bbPrinten = Knop("bbPrinten", QStringLiteral("Afdrukken"));
+    bbStamboom = Knop("bbStamboom", QStringLiteral("Stamboom"));
+
+    DBGrid1 = new ui::DBGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto* boven = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(gbRing), static_cast<QWidget*>(gbGen), static_cast<QWidget*>(gbCodes),
+                       static_cast<QWidget*>(gbAantal)})
+        boven->addWidget(w);
+    boven->addStretch();
+    auto* knoppen = new QHBoxLayout;
+    for (QPushButton* b : {bbZoeken, bbPrinten, bbStamboom}) knoppen->addWidget(b);
+    knoppen->addStretch();
+    auto* hoofd = new QVBoxLayout(this);
+    hoofd->addLayout(boven);
+    hoofd->addLayout(knoppen);
+    hoofd->addWidget(DBGrid1, 1);
+    hoofd->addWidget(StatusBar1);
+    resize(900, 600);
+
+    bbZoeken->setDefault(true);
+    connect(bbZoeken, &QPushButton::clicked, this, [this] { ui::Guard([this] { FindNakomelingen(); }); });
+    connect(bbPrinten, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbPrintenClick(); }); });
+    connect(bbStamboom, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStamboomClick(); }); });
+    connect(bbZoekRing, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbZoekRingClick(); }); });
+    connect(DBGrid1, &ui::DBGrid::RecordDoubleClicked, this, [this] { ui::Guard([this] { bbStamboomClick(); }); });
+
+    // Typing a full part moves on; changing year or ring empties the list.
+    const std::pair<QLineEdit*, QWidget*> volgende[] = {
+        {edDuifOrgan, edDuifJaar}, {edDuifJaar, edDuifRing}, {edDuifRing, bbZoeken}};
+    for (const auto& [edit, naar] : volgende)
+        connect(edit, &QLineEdit::textEdited, this, [edit = edit, naar = naar](const QString& t) {
+            if (edit->hasFocus() && t.size() >= edit->maxLength()) naar->setFocus();
+        });
+    for (QLineEdit* e : {edDuifJaar, edDuifRing})
+        connect(e, &QLineEdit::textChanged, this, [this] { ui::Guard([this] { WisLijst(); }); });
+    connect(edDuifJaar, &QLineEdit::editingFinished, this,
+            [this] { edDuifJaar->setText(core::NormalizeJaar(edDuifJaar->text())); });
+    for (QLineEdit* e : {edDuifOrgan, edDuifJaar, edDuifRing}) e->installEventFilter(this);
+}
+
+bool TfmNakomelingen::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && o != nullptr) ToonStatus(QStringLiteral("Selecteer een ringnummer"));
+    return QDialog::eventFilter(o, e);
+}
+
+TSettingsFile* TfmNakomelingen::Instellingen() const {
+    if (instellingen) return instellingen;
+    return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
+}
+
+void TfmNakomelingen::ToonStatus(const QString& tekst) {
+    StatusBar1->showMessage(tekst);
+    StatusBar1->repaint();
+}
+
+void TfmNakomelingen::WisLijst() {
+    core::TDM* dm = core::DM;
+    if (!dm) return;
+    dm->tbGeneratie.Close();
+    core::RecreateNakomel();
+    dm->tbNakomel.Open();
+    lbAantalGevonden->setText(QStringLiteral("0"));
+}
+
+void TfmNakomelingen::LoadInstellingen() {
+    core::TDM& dm = *core::DM;
+    lbAantalGevonden->setText(QStringLiteral("0"));
+    if (!dm.tbNakomel.Active()) {
+        if (!QFile::exists(dm.tbNakomel.FilePath())) core::RecreateNakomel();
+        dm.tbNakomel.Open();
+    }
+    if (DBGrid1->Model().columnCount() == 0) {
+        DBGrid1->SetDataSource(&dm.dsNakomel);
+        const std::pair<const char*, const char*> kolommen[] = {
+            {"Generatie", "Gen"},  {"DuifRingTot", "Ringnummer"}, {"Geslacht", "G"},     {"Duifnaam", "Duifnaam"},
+            {"Duifcodes", "Duifcodes"}, {"VaderTot", "Vader"},   {"MoederTot", "Moeder"}};
+        for (const auto& [veld, titel] : kolommen) DBGrid1->AddColumn(veld, titel);
+    }
+
+    for (QComboBox* cb : {cbDuifcode1, cbDuifcode2, cbDuifcode3}) cb->clear();
+    cbDuifcode1->addItem(QStringLiteral("* - ") + QStringLiteral("Alle duifcodes"));
+    cbDuifcode2->addItem(QString());
+    cbDuifcode3->addItem(QString());
+    if (dm.tbDuifCods.Active()) {
+        db::Dataset& codes = dm.tbDuifCods;
+        dm.dsDuifCods.SetEnabled(false);
+        for (codes.First(); !codes.Eof(); codes.Next()) {
+            const QString entry = codes.FieldByName(QStringLiteral("DuifCode")).AsString() + QStringLiteral(" - ") +
+                                  codes.FieldByName(QStringLiteral("Omschrijving")).AsString();
+            for (QComboBox* cb : {cbDuifcode1, cbDuifcode2, cbDuifcode3}) cb->addItem(entry);
+        }
+        codes.First();
+        dm.dsDuifCods.SetEnabled(true);
+    }
+    TSettingsFile* s = Instellingen();
+    QComboBox* lijsten[] = {cbDuifcode1, cbDuifcode2, cbDuifcode3};
+    for (int i = 0; i < 3; ++i) {
+        const int k = s ? s->ReadInteger(QString::fromLatin1(kCodeKeys[i])) : 0;
+        lijsten[i]->setCurrentIndex(k >= 0 && k < lijsten[i]->count() ? k : 0);
+    }
+    const int n = pedigree::GeldigeGeneraties(s ? s->ReadInteger(kGeneraties) : 1);
+    edAantalGeneraties->setText(QString::number(n));
+}
+
+QStringList TfmNakomelingen::GekozenCodes() const {
+    QStringList codes;
+    for (QComboBox* cb : {cbDuifcode1, cbDuifcode2, cbDuifcode3}) codes << cb->currentText().left(1).trimmed();
+    return codes;
+}
+
+void TfmNakomelingen::SaveInstellingen() {
+    TSettingsFile* s = Instellingen();
+    if (!s) return;
+    QComboBox* lijsten[] = {cbDuifcode1, cbDuifcode2, cbDuifcode3};
+    for (int i = 0; i < 3; ++i) s->WriteInteger(QString::fromLatin1(kCodeKeys[i]), std::max(0, lijsten[i]->currentIndex()));
+    s->WriteInteger(kGeneraties, edAantalGeneraties->text().toInt());
+}
+
+void TfmNakomelingen::FindNakomelingen() {
+    core::TDM& dm = *core::DM;
+    Zandloper zandloper;
+    lbAantalGevonden->setText(QStringLiteral("0"));
+    lbAantalGevonden->repaint();
+    const QStringList codes = GekozenCodes();
+    {
+        const QSignalBlocker blok(edDuifJaar);
+        dm.tbGeneratie.Close();
+    }
+    core::RecreateNakomel();
+    dm.tbNakomel.Open();
+    bool ok = false;
+    int n = edAantalGeneraties->text().toInt(&ok);
+    if (!ok) {
+        edAantalGeneraties->setText(QStringLiteral("1"));
+        n = 1;
+    }
+    if (!dm.tbZoekRing.Active()) dm.tbZoekRing.Open();
+    pedigree::TNakomZoeker zoeker(dm.tbZoekRing, dm.tbNakomel);
+    zoeker.OnGeneratie = [this](int g) {
+        ToonStatus(g == 1 ? QStringLiteral("Zoeken in generatie 1") : QStringLiteral("Zoeken in generatie") + ' ' + QString::number(g));
+    };
+    zoeker.OnGevonden = [this](int aantal) {
+        lbAantalGevonden->setText(QString::number(aantal));
+        lbAantalGevonden->repaint();
+    };
+    zoeker.Zoek(edDuifOrgan->text(), edDuifJaar->text(), edDuifRing->text(), n, codes);
+    dm.tbNakomel.SetFilter(pedigree::NakomFilter(cbGeslacht->currentIndex()));
+    dm.tbNakomel.SetFiltered(true);
+    dm.tbNakomel.First();
+    SaveInstellingen();
+    lbAantalGevonden->setText(QString::number(dm.tbNakomel.RecordCount()));
+    ToonStatus(QStringLiteral("Zoeken voltooid"));
+}
+
+QStringList TfmNakomelingen::DrukLijst(int naarBestand) {
+    const QString ring = core::RingToText(edDuifOrgan->text(), edDuifJaar->text(), edDuifRing->text());
+    return pedigree::DrukNakomLijst(core::DM->tbNakomel, ring, naarBestand == 1 ? nullptr : &print::Printer());
+}
+
+void TfmNakomelingen::OpslaanTekst() {
+    const QStringList regels = DrukLijst(1);
+    const QString naam = ui::GetSaveFileName(this, QStringLiteral("Opslaan als ..."), QString(), QString());
+    if (fmHoofdScherm) fmHoofdScherm->RestoreStartFolder();
+    if (naam.isEmpty()) return;
+    bool gelukt = false;
+    {
+        Zandloper zandloper;
+        gelukt = pedigree::SchrijfNakomTekst(regels, naam);
+    }
+    ui::ShowMessage(gelukt ? QStringLiteral("Gereed") : QStringLiteral("Fout bij opslaan"));
+}
+
+void TfmNakomelingen::bbPrintenClick() {
+    if (!fmPrinterInstellingen) return;
+    fmPrinterInstellingen->Setup(6);
+    if (ui::ShowModal(fmPrinterInstellingen) != QDialog::Accepted) return;
+    if (fmPrinterInstellingen->AfdrukkenNaarBestand())
+        OpslaanTekst();
+    else
+        DrukLijst(0);
+}
+
+void TfmNakomelingen::bbStamboomClick() {
+    core::TDM& dm = *core::DM;
+    db::Dataset& lijst = dm.tbNakomel;
+    if (!lijst.Active() || lijst.IsEmpty() || lijst.FieldByName(QStringLiteral("DuifRing")).AsString().isEmpty()) return;
+    const QVariantList sleutel = lijst.FieldValues(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"));
+    if (!dm.tbDuiven.Locate(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"), sleutel)) {
+        ui::ShowMessage(QStringLiteral("Duif niet gevonden"));
+        return;
+    }
+    if (!FrmSchermStam) return;
+    FrmSchermStam->SetMode(6);
+    ui::ShowModal(FrmSchermStam);
+}
+
+void TfmNakomelingen::bbZoekRingClick() {
+    if (!fmZoekRing) return;
+    ToonStatus(QStringLiteral("Selecteer een ringnummer"));
+    fmZoekRing->rgGeslacht->SetItemIndex(0);
+    fmZoekRing->Prepare(QStringLiteral("*"));
+    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
+    db::Dataset& zoek = core::DM->tbZoekRing;
+    if (zoek.IsEmpty()) {
+        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+        return;
+    }
+    edDuifOrgan->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
+    edDuifJaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
+    edDuifRing->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
+}
