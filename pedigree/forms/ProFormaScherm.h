@@ -37,7 +37,7 @@ public:
     QPushButton* bbZoekMoeder;
     QPushButton* btStamboom;
 
-protected:
+    // Closing removes the young bird.
     void done(int r) override;
 
 private:
