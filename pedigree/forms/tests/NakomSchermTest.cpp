@@ -10,6 +10,7 @@
 #include "core/HulpfunctiesDb.h"
 #include "core/Settings.h"
 #include "pedigree/forms/NakomScherm.h"
+#include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/ProFormaScherm.h"
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/tests/VormFixture.h"
@@ -155,6 +156,26 @@ TEST_F(NakomSchermTest, SaveAsTextAndPedigreeOfARow) {
     dm->tbDuiven.Delete();
     f.bbStamboomClick();
     EXPECT_EQ(script->Messages().back().text, "Duif niet gevonden");
+}
+
+TEST_F(NakomSchermTest, PigeonWindowButtonSearchesTheSelectedBird) {
+    fmNakomelingen = nakom.get();
+    dm->tbDuiven2.Close();
+    pedigree::ToonNakomelingenVanDuiven();
+    EXPECT_EQ(script->Messages().back().text, "Geen duiven gevonden");
+
+    Open({&dm->tbDuiven2});
+    ASSERT_TRUE(dm->tbDuiven2.Locate("DuifJaar;DuifOrgan;DuifRing", {2021, "NL", "C"}));
+    QString gevonden;
+    script->OnModal("fmNakomelingen", [&](QDialog*) {
+        gevonden = nakom->lbAantalGevonden->text();
+        return 0;
+    });
+    pedigree::ToonNakomelingenVanDuiven();
+    fmNakomelingen = nullptr;
+    EXPECT_EQ(gevonden, "1");
+    EXPECT_EQ(nakom->edDuifJaar->text(), "2021");
+    EXPECT_EQ(nakom->edDuifRing->text(), "C");
 }
 
 struct ProFormaSchermTest : NakomSchermTest {
