@@ -199,6 +199,8 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
 }
 
 TfmPresDf2::~TfmPresDf2() {
+    // The children outlive this body; their signals must not reach it.
+    for (QObject* k : findChildren<QObject*>()) k->disconnect(this);
     disconnect(focus_);
     if (fmPresDf2 == this) fmPresDf2 = nullptr;
 }

@@ -125,6 +125,8 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
 }
 
 TfmPresVlu2::~TfmPresVlu2() {
+    // The children outlive this body; their signals must not reach it.
+    for (QObject* k : findChildren<QObject*>()) k->disconnect(this);
     if (luister_ && core::DM) core::DM->dsVluchten.Unlisten(luister_);
     if (fmPresVlu2 == this) fmPresVlu2 = nullptr;
 }
