@@ -60,6 +60,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresDf2"));
     setWindowTitle(QStringLiteral("Prestaties per duif"));
     core::KoppelHelp(this, 1850);
+    setWindowState(Qt::WindowMaximized);
 
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));

@@ -50,6 +50,7 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresVlu2"));
     setWindowTitle(QStringLiteral("Prestaties per vlucht"));
     core::KoppelHelp(this, 1840);
+    setWindowState(Qt::WindowMaximized);
 
     auto* lbJaar = new QLabel(QStringLiteral("Jaar"), this);
     edJaar = new QLineEdit(this);

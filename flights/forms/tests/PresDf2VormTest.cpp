@@ -73,6 +73,13 @@ TEST_F(PresDf2VormTest, FirstUseStoresTheDefaultRangeAndFiltersOnIt) {
     vorm->edAantalGetekenden->setText("20");
     EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
 
+    // A count that is no whole number is refused; the filter stays.
+    script->Clear();
+    vorm->edAantalGetekenden->setText("x");
+    EXPECT_EQ(Meldingen().size(), 1u);
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+    vorm->edAantalGetekenden->setText("20");
+
     // The filter stays on the view after the window closes.
     vorm->hide();
     EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);

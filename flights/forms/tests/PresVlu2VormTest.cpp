@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "core/Hulpfuncties.h"
+#include "flights/forms/PresOnd.h"
 #include "flights/forms/PresVlu2.h"
 #include "flights/forms/tests/VluchtenFixture.h"
 #include "platform/db/Dataset.h"
@@ -89,6 +90,27 @@ TEST_F(PresVlu2VormTest, PlacingOrderFollowsTheLevelAndTheFlight) {
     // Another flight rebuilds the table while the window is open.
     dm->tbVluchten.Next();
     EXPECT_EQ(Column(dm->tbPresKlas, "DuifRing"), QStringList({"1000003"}));
+}
+
+TEST_F(PresVlu2VormTest, DoubleClickInPlacingOrderOpensThatBirdsResult) {
+    Maak();
+    fmPresOnd = new TfmPresOnd;
+    Toon(*vorm);
+    Jaar("2022");
+    dm->tbVluchten.First();
+    vorm->rbKlassering->setChecked(true);
+    dm->tbPresKlas.Last();  // 1000001, while tbPrestats stands on its first row
+    ASSERT_EQ(dm->tbPrestats.FieldByName("DuifRing").AsString(), "1000001");
+    dm->tbPresKlas.First();  // 1000002
+    QString ring;
+    script->OnModal("fmPresOnd", [&](QDialog*) {
+        ring = dm->tbPrestats.FieldByName("DuifRing").AsString();
+        return int(ui::mrCancel);
+    });
+    emit vorm->DBGrid2->RecordDoubleClicked();
+    EXPECT_EQ(ring, "1000002");
+    delete fmPresOnd;
+    fmPresOnd = nullptr;
 }
 
 TEST_F(PresVlu2VormTest, PedigreeOfABirdNotInThePigeonFile) {
