@@ -6,6 +6,7 @@
 #include "core/Hulpfuncties.h"
 #include "flights/forms/PresOnd.h"
 #include "flights/forms/PresVlu2.h"
+#include "flights/forms/VluOndZoek.h"
 #include "flights/forms/tests/VluchtenFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
@@ -111,6 +112,30 @@ TEST_F(PresVlu2VormTest, DoubleClickInPlacingOrderOpensThatBirdsResult) {
     EXPECT_EQ(ring, "1000002");
     delete fmPresOnd;
     fmPresOnd = nullptr;
+}
+
+TEST_F(PresVlu2VormTest, FlightSearchSetsTheYearAndMovesToTheFlight) {
+    Maak();
+    fmZoekVlu = new TfmZoekVlu;
+    Toon(*vorm);
+    Jaar("2022");
+    script->OnModal("fmZoekVlu", [this](QDialog*) {
+        dm->tbZoekVlu.Refresh();
+        EXPECT_TRUE(dm->tbZoekVlu.Locate("Vluchtcode", {"B"}));
+        return int(ui::mrOk);
+    });
+    QTest::mouseClick(vorm->btZoekVlu, Qt::LeftButton);
+    EXPECT_EQ(vorm->edJaar->text(), "1998");
+    EXPECT_EQ(dm->tbVluchten.FieldByName("Losplaats").AsString(), "Peronne");
+    EXPECT_EQ(dm->tbVluchten.RecordCount(), 1);
+
+    // Cancelled: nothing changes.
+    script->OnModal("fmZoekVlu", [](QDialog*) { return int(ui::mrCancel); });
+    QTest::mouseClick(vorm->btZoekVlu, Qt::LeftButton);
+    EXPECT_EQ(vorm->edJaar->text(), "1998");
+    EXPECT_TRUE(Meldingen().isEmpty());
+    delete fmZoekVlu;
+    fmZoekVlu = nullptr;
 }
 
 TEST_F(PresVlu2VormTest, PedigreeOfABirdNotInThePigeonFile) {
