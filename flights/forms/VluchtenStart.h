@@ -7,7 +7,16 @@ namespace flights {
 
 // Registers the forms with the start; once made, "Onderhoud vluchten" shows
 // the flights window, "Onderhoud prestaties" result entry and "Losplaatsen
-// en afstanden" the release-point window. Called by the program before it starts.
+// en afstanden" the release-point window, "Bladeren per vlucht" and the tool
+// button "Prestaties per vlucht" the results per flight, "Bladeren per duif"
+// and the pigeon file window's "Prestaties" the results per pigeon. Called by
+// the program before it starts.
 void RegistreerVluchtenForms();
+
+// The results per pigeon in the given kind (2 main menu, 3 one bird).
+void ToonPrestatiesPerDuif(int modus);
+// "Prestaties" of the pigeon file window: "Geen duiven gevonden" with an
+// empty selection; otherwise the results of the selected bird.
+void ToonPrestatiesVanDuiven();
 
 }  // namespace flights

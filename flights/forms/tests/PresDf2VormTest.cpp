@@ -1,0 +1,138 @@
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "flights/forms/PresDf2.h"
+#include "flights/forms/tests/VluchtenFixture.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DBGrid.h"
+
+namespace {
+
+struct PresDf2VormTest : VluchtenFixture {
+    std::unique_ptr<TfmPresDf2> vorm;
+
+    void SetUp() override {
+        VluchtenFixture::SetUp();
+        Open({&dm->tbDuiven, &dm->tbPrestatsD});
+        Put(dm->tbEigenaar, {{"Key", "E1"}, {"PrestNiv1", "Afdeling"}});
+        AddBird(dm->tbDuiven, 2021, "NL", "1000001", "Blauwe");
+        AddBird(dm->tbDuiven, 2021, "NL", "1000002", "Zonder");
+        for (auto [datum, get] : {std::pair{"14-05-1999", "3"}, std::pair{"21-05-2022", "12"}, std::pair{"28-05-2022", ""}})
+            Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1000001"}, {"Vluchtdatum", datum},
+                              {"Vluchtcode", "A"}, {"Getekende", get}, {"Prijs(1)", "4"}});
+        ASSERT_TRUE(dm->tbDuiven.Locate("DuifJaar;DuifOrgan;DuifRing", {2021, "NL", "1000001"}));
+        dm->tbPrestatsD.Refresh();
+        vorm = std::make_unique<TfmPresDf2>();
+    }
+    void TearDown() override {
+        TfmPresDf2::MaakRapport = nullptr;
+        vorm.reset();
+        VluchtenFixture::TearDown();
+    }
+    QDate Opgeslagen(const char* veld) {
+        dm->tbEigenaar.Refresh();
+        return dm->tbEigenaar.FieldByName(veld).AsDate();
+    }
+    void TypDatum(QLineEdit* dd, QLineEdit* mm, QLineEdit* jj, const char* d, const char* m, const char* j) {
+        dd->setFocus();
+        QApplication::processEvents();
+        for (auto [e, t] : {std::pair{dd, d}, std::pair{mm, m}, std::pair{jj, j}}) {
+            e->setText(QString::fromLatin1(t));
+        }
+        vorm->edAantalGetekenden->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(PresDf2VormTest, FirstUseStoresTheDefaultRangeAndFiltersOnIt) {
+    vorm->SetModus(2);
+    Toon(*vorm);
+    Schermafdruk(*vorm, "PresDf2");
+    EXPECT_EQ(vorm->windowTitle(), "Prestaties per duif");
+    EXPECT_EQ(Opgeslagen("PrestStartDatum"), QDate(1900, 1, 1));
+    EXPECT_EQ(Opgeslagen("PrestEindDatum"), QDate(2000, 1, 1));
+    EXPECT_EQ(vorm->edEndJJ->text(), "2000");
+    EXPECT_EQ(vorm->edEndMM->text(), "1");
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 3);
+    EXPECT_TRUE(vorm->bbGrafiek3->isEnabled());
+
+    QTest::mouseClick(vorm->chkDatumSelectie, Qt::LeftButton);
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 1);
+
+    // The nominated count: empty becomes "0" and shows nothing.
+    QTest::mouseClick(vorm->chkGetekenden, Qt::LeftButton);
+    EXPECT_EQ(vorm->edAantalGetekenden->text(), "0");
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 0);
+    EXPECT_FALSE(vorm->bbGrafiek3->isEnabled());
+    QTest::mouseClick(vorm->chkDatumSelectie, Qt::LeftButton);
+    vorm->edAantalGetekenden->setText("10");
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 1);
+    vorm->edAantalGetekenden->setText("20");
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+
+    // A count that is no whole number is refused; the filter stays.
+    script->Clear();
+    vorm->edAantalGetekenden->setText("x");
+    EXPECT_EQ(Meldingen().size(), 1u);
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+    vorm->edAantalGetekenden->setText("20");
+
+    // The filter stays on the view after the window closes.
+    vorm->hide();
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+}
+
+TEST_F(PresDf2VormTest, DatePanelStoresAValidDateAndRestoresOnEmptyOrInvalid) {
+    Toon(*vorm);
+    TypDatum(vorm->edEndDD, vorm->edEndMM, vorm->edEndJJ, "31", "12", "2022");
+    EXPECT_EQ(Opgeslagen("PrestEindDatum"), QDate(2022, 12, 31));
+    QTest::mouseClick(vorm->chkDatumSelectie, Qt::LeftButton);
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 3);
+
+    TypDatum(vorm->edEndDD, vorm->edEndMM, vorm->edEndJJ, "", "", "");
+    EXPECT_EQ(vorm->edEndDD->text() + vorm->edEndMM->text() + vorm->edEndJJ->text(), "31122022");
+    EXPECT_EQ(Opgeslagen("PrestEindDatum"), QDate(2022, 12, 31));
+
+    TypDatum(vorm->edStartDD, vorm->edStartMM, vorm->edStartJJ, "31", "02", "2020");
+    EXPECT_TRUE(Meldingen().contains("Ongeldige datum"));
+    EXPECT_EQ(vorm->edStartJJ->text(), "1900");
+    EXPECT_EQ(Opgeslagen("PrestStartDatum"), QDate(1900, 1, 1));
+
+    TypDatum(vorm->edStartDD, vorm->edStartMM, vorm->edStartJJ, "1", "1", "2022");
+    EXPECT_EQ(Opgeslagen("PrestStartDatum"), QDate(2022, 1, 1));
+    EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+}
+
+TEST_F(PresDf2VormTest, KindSetsThePanelAndThirtySevenOnlyDrawsTheReport) {
+    for (auto [kind, hoogte] : {std::pair{2, 103}, std::pair{3, 42}, std::pair{6, 42}, std::pair{37, 42}}) {
+        vorm->SetModus(kind);
+        EXPECT_EQ(vorm->Panel3->height(), hoogte) << kind;
+    }
+    int getekend = 0;
+    TfmPresDf2::MaakRapport = [&] { ++getekend; };
+    vorm->SetModus(37);
+    Toon(*vorm);
+    QTRY_VERIFY(!vorm->isVisible());
+    EXPECT_EQ(getekend, 1);
+
+    ASSERT_TRUE(dm->tbDuiven.Locate("DuifJaar;DuifOrgan;DuifRing", {2021, "NL", "1000002"}));
+    Toon(*vorm);
+    QTRY_VERIFY(!vorm->isVisible());
+    EXPECT_EQ(getekend, 1);
+    EXPECT_EQ(Meldingen(), QStringList({"Geen prestaties gevonden"}));
+}
+
+TEST_F(PresDf2VormTest, ClickedLevelAndEditionColumn) {
+    core::SetCurrentEdition(Edition::BEFR);
+    vorm->ZetNiveauKolommen();
+    EXPECT_EQ(vorm->DBGrid2->Model().Columns()[10].field, "PuntenExtra(1)");
+    EXPECT_EQ(vorm->DBGrid2->Model().Columns()[10].title, "Coëff.");
+    vorm->tabNiveau->setCurrentIndex(3);
+    EXPECT_EQ(vorm->DBGrid2->Model().Columns()[7].field, "Prijs(4)");
+    EXPECT_EQ(vorm->DBGrid2->Model().Columns()[8].field, "AantalDuiven(4)");
+}
+
+}  // namespace
