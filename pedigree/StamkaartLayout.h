@@ -1,0 +1,81 @@
+#pragma once
+
+// Where the boxes, connectors and footer of a printed pedigree go, for each
+// of the page layouts, on the portrait grid of 196 x 290 mm. Positions
+// follow the pedigree numbering: 1 the subject, 2p the father of p, 2p + 1
+// the mother.
+
+#include <QString>
+
+#include <functional>
+
+namespace print {
+class Canvas;
+}
+
+namespace pedigree {
+
+enum class StamLayout { Geen, HalfBlad, Verticaal, Gen4, Gen3, Gen4Extra, Gen5, Gen6, Gen7 };
+
+// The place of one box in grid millimetres, before the margins.
+struct VakPlaats {
+    bool heeft = false;   // false: the position is looked up but not drawn
+    double x = 0, y = 0, hoogte = 0;
+};
+
+struct VoetregelPlaats {
+    double y = 0, rechts = 0;
+};
+
+// Positions 1 .. N - 1 are looked up (16, 32, 64 or 128).
+int AantalPosities(StamLayout l);
+double BreedteMm(StamLayout l);
+double SchaduwOffsetMm(StamLayout l);
+VakPlaats Plaats(StamLayout l, int positie);
+// Not drawn for StamLayout::Geen (heeft of the result is then irrelevant; rechts 0).
+VoetregelPlaats Voetregel(StamLayout l);
+int GeneratieVan(int positie);
+
+// Scale and margins in device pixels.
+struct StamMaat {
+    double px = 1, py = 1;
+    double margeLinksPx = 0, margeBovenPx = 0;
+};
+
+// The connector lines from a box to its parents' boxes. links, boven and
+// hoogte are the box's left, top (margins included) and height in pixels.
+// The father's lines are drawn when vader is true, the mother's when
+// moeder is true. The vertical layout has labels instead and gets nothing
+// here.
+void TekenVerbindingen(print::Canvas& c, StamLayout l, const StamMaat& m, double links, double boven,
+                       int hoogte, int generatie, bool vader, bool moeder);
+
+// The footer line: Courier New italic of the given size, black, its right
+// end at the given right edge (grid mm); the margins are not applied.
+void TekenVoetregel(print::Canvas& c, const StamMaat& m, int grootte, double yMm, double rechtsMm,
+                    const QString& tekst);
+
+// The footer text: the notice, then the owner's name without trailing
+// blanks; with a date, the date and three blanks go in front.
+QString VoetregelTekst(const QString& eigenaar, const QString& datum);
+
+// The heading text of heading item `item` and the label language it
+// chooses (-1: the labels stay as they are). `naam` is the bird's name,
+// `editiePL` the Polish edition.
+struct KopKeuze {
+    QString tekst;
+    int taal = -1;
+};
+KopKeuze KopTekst(int item, const QString& naam, bool editiePL);
+
+// The label language chosen by the edition marker files in the current
+// folder, -1 when none is there.
+int LabelTaalUitMarker();
+
+// The layout's boxes in device pixels before the margins (truncated), in
+// the order of the positions; for each position 1 .. N - 1 `vak` is called
+// when the layout has a box for it, and `voet` after every position.
+void LoopPosities(StamLayout l, const StamMaat& m, const std::function<void(int positie, int x, int y, int h)>& vak,
+                  const std::function<void()>& voet);
+
+}  // namespace pedigree
