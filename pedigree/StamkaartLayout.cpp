@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Lorstring.h"
 #include "platform/print/Canvas.h"
 
 namespace pedigree {
@@ -228,6 +229,62 @@ QString VoetregelTekst(const QString& eigenaar, const QString& datum) {
     QString t = QStringLiteral("Afgedrukt met Veldrinax voor ") + naam;
     if (!datum.isEmpty()) t = datum + QStringLiteral("   ") + t;
     return t;
+}
+
+void TekenVerticaalKader(print::Canvas& c, const StamMaat& m, bool fotoKader) {
+    struct R {
+        double l, t, r, b;
+    };
+    static const R kader[] = {{4, 2, 195, 285},        {4.5, 2.5, 194.5, 35},    {4.5, 35.5, 194.5, 50},
+                              {4.5, 50.5, 100, 284.5}, {100.5, 50.5, 194.5, 284.5}, {76, 20, 123, 87},
+                              {76.5, 20.5, 122.5, 86.5}};
+    static const R foto[] = {{76, 90.5, 123, 135.5}, {76.5, 91, 122.5, 135}};
+    auto teken = [&](const R& r) {
+        c.Rectangle(int(r.l * m.px + m.margeLinksPx), int(r.t * m.py + m.margeBovenPx),
+                    int(r.r * m.px + m.margeLinksPx), int(r.b * m.py + m.margeBovenPx));
+    };
+    for (const R& r : kader) teken(r);
+    if (fotoKader)
+        for (const R& r : foto) teken(r);
+}
+
+void TekenVerticaalLabels(print::Canvas& c, const StamMaat& m, int positie, double x, double y,
+                          const QStringList& labels, const QColor& kleur) {
+    auto label = [&](int nummer) { return nummer >= 1 && nummer <= labels.size() ? labels[nummer - 1] : QString(); };
+    auto tekst = [&](double tx, double ty, int nummer, int breedte) {
+        c.TextOut(int(tx), int(ty), core::AlignCenter(label(nummer), breedte));
+    };
+    auto haak = [&] {
+        double ly = y - 5.5 * m.py;
+        c.Line(int(x + 20 * m.px), int(ly), int(x + 65 * m.px), int(ly));
+        c.Line(int(x + 42.5 * m.px), int(ly), int(x + 42.5 * m.px), int(y - 3.5 * m.py));
+    };
+    c.SetFontStyle(print::fsNone);
+    c.SetFontSize(9);
+    c.SetFontColor(kleur);
+    double boven5 = y - 5 * m.py, boven95 = y - 9.5 * m.py;
+    switch (positie) {
+    case 2: tekst(x, boven5, 1, 22); break;
+    case 3: tekst(x, boven5, 2, 22); break;
+    case 4:
+    case 6:
+        tekst(x + 20 * m.px, boven95, 3, 24);
+        tekst(x, boven5, 4, 22);
+        haak();
+        break;
+    case 5:
+    case 7: tekst(x, boven5, 5, 22); break;
+    case 8:
+    case 12:
+        tekst(x, boven95, 6, 44);
+        tekst(x, boven5, 7, 22);
+        haak();
+        break;
+    case 10:
+    case 14: tekst(x, boven5, 8, 22); break;
+    default: break;
+    }
+    c.SetFontColor(Qt::black);
 }
 
 KopKeuze KopTekst(int item, const QString& naam, bool editiePL) {

@@ -5,7 +5,9 @@
 // follow the pedigree numbering: 1 the subject, 2p the father of p, 2p + 1
 // the mother.
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +60,16 @@ void TekenVoetregel(print::Canvas& c, const StamMaat& m, int grootte, double yMm
 // The footer text: the notice, then the owner's name without trailing
 // blanks; with a date, the date and three blanks go in front.
 QString VoetregelTekst(const QString& eigenaar, const QString& datum);
+
+// The vertical layout's page frame (margins added); the double frame around
+// photo 1 only when that slot has a file.
+void TekenVerticaalKader(print::Canvas& c, const StamMaat& m, bool fotoKader);
+
+// The vertical layout's labels above the box of `positie` (x, y its left
+// and top in pixels, margins included), in the canvas's font, regular, size
+// 9, in `kleur`; labels are the ten label texts. Leaves the font colour black.
+void TekenVerticaalLabels(print::Canvas& c, const StamMaat& m, int positie, double x, double y,
+                          const QStringList& labels, const QColor& kleur);
 
 // The heading text of heading item `item` and the label language it
 // chooses (-1: the labels stay as they are). `naam` is the bird's name,

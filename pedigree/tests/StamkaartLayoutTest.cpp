@@ -4,6 +4,7 @@
 
 #include "core/tests/QStringPrint.h"
 #include "pedigree/StamkaartLayout.h"
+#include "pedigree/VakInhoud.h"
 #include "platform/print/RecordingCanvas.h"
 #include "testsupport/TempFolder.h"
 
@@ -159,6 +160,46 @@ TEST(StamkaartLayout, KoptekstEnLabelTaal) {
     EXPECT_EQ(LabelTaalUitMarker(), 6);
     QFile("DEU.8").open(QIODevice::WriteOnly);
     EXPECT_EQ(LabelTaalUitMarker(), 2);   // the first marker in the list wins
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StamkaartLayout, VerticaalKaderMetEnZonderFoto) {
+    print::RecordingCanvas c;
+    TekenVerticaalKader(c, {10, 10, 200, 100}, false);
+    auto r = c.Ops(print::Recorded::Rectangle);
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ((std::array<int, 4>{r[0].x1, r[0].y1, r[0].x2, r[0].y2}), (std::array<int, 4>{240, 120, 2150, 2950}));
+    c.Clear();
+    TekenVerticaalKader(c, {10, 10, 0, 0}, true);
+    r = c.Ops(print::Recorded::Rectangle);
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ((std::array<int, 4>{r[8].x1, r[8].y1, r[8].x2, r[8].y2}), (std::array<int, 4>{765, 910, 1225, 1350}));
+}
+
+TEST(StamkaartLayout, VerticaalLabels) {
+    const QStringList labels = LabelTeksten(8);
+    print::RecordingCanvas c;
+    c.SetFontName("Courier New");
+    TekenVerticaalLabels(c, {10, 10}, 4, 90, 1440, labels, Qt::blue);
+    QStringList t = c.Texts();
+    ASSERT_EQ(t.size(), 2);
+    EXPECT_EQ(t[0], QString(" ").repeated((24 - 11) / 2) + "Grootouders");
+    EXPECT_EQ(t[1], QString(" ").repeated((22 - 10) / 2) + "Grootvader");
+    const print::Recorded* g = c.FindText(t[0]);
+    EXPECT_EQ(g->x1, 290);
+    EXPECT_EQ(g->y1, 1345);
+    EXPECT_EQ(g->font.size, 9);
+    EXPECT_EQ(g->font.color, QColor(Qt::blue));
+    EXPECT_EQ(g->font.name, "Courier New");   // the boxes' print font stays
+    EXPECT_EQ(c.Ops(print::Recorded::Line).size(), 2u);
+    EXPECT_EQ(c.GetFont().color, QColor(Qt::black));
+
+    c.Clear();
+    TekenVerticaalLabels(c, {10, 10}, 9, 90, 2500, labels, Qt::blue);   // no label above position 9
+    EXPECT_TRUE(c.Ops().empty());
 }
 
 }  // namespace
