@@ -287,6 +287,17 @@ void TekenVerticaalLabels(print::Canvas& c, const StamMaat& m, int positie, doub
     c.SetFontColor(Qt::black);
 }
 
+void TekenKopregel(print::Canvas& c, const StamMaat& m, StamLayout l, int uitlijning, const QString& tekst,
+                   const QColor& kleur) {
+    const bool verticaal = l == StamLayout::Verticaal;
+    c.SetFontColor(kleur);
+    int x = uitlijning == 1 ? int((verticaal ? 193 : 195) * m.px) - c.TextWidth(tekst)
+                            : int(50 * m.px + m.margeLinksPx);
+    c.TextOut(x, int((verticaal ? 8 : 1) * m.py + m.margeBovenPx), tekst);
+}
+
+QString ProFormaKopregel() { return QString(8, QLatin1Char(' ')) + QStringLiteral("Pro-forma stamboom"); }
+
 KopKeuze KopTekst(int item, const QString& naam, bool editiePL) {
     switch (item) {
     case 0: return {QStringLiteral("Pédigree Pigeon:"), 0};

@@ -80,6 +80,16 @@ struct KopKeuze {
 };
 KopKeuze KopTekst(int item, const QString& naam, bool editiePL);
 
+// The heading line in the canvas's font and the heading colour: alignment
+// item 0 starts it at 50 mm (with the left margin); item 1 puts its right
+// end at 195 mm (193 mm in the vertical layout) without margin. y is 1 mm
+// (8 mm in the vertical layout) plus the top margin.
+void TekenKopregel(print::Canvas& c, const StamMaat& m, StamLayout l, int uitlijning, const QString& tekst,
+                   const QColor& kleur);
+
+// The pro-forma young bird's heading line.
+QString ProFormaKopregel();
+
 // The label language chosen by the edition marker files in the current
 // folder, -1 when none is there.
 int LabelTaalUitMarker();

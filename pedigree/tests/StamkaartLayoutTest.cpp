@@ -203,3 +203,32 @@ TEST(StamkaartLayout, VerticaalLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 2 cm left margin moves a heading that starts at 50 mm, not a
+// right-aligned one; both move down with the top margin.
+TEST(StamkaartLayout, KopregelUitlijning) {
+    struct Geval {
+        StamLayout l;
+        int uitlijning;
+        int x, y;   // x: -1 right-aligned at 1950 px, -2 at 1930 px
+    };
+    const Geval gevallen[] = {{StamLayout::Gen4, 0, 700, 110},
+                              {StamLayout::Gen4, 1, -1, 110},
+                              {StamLayout::Verticaal, 1, -2, 180},
+                              {StamLayout::Verticaal, 0, 700, 180}};
+    for (const auto& g : gevallen) {
+        print::RecordingCanvas c;
+        TekenKopregel(c, {10, 10, 200, 100}, g.l, g.uitlijning, "Kop", Qt::red);
+        const print::Recorded* t = c.FindText("Kop");
+        ASSERT_NE(t, nullptr);
+        int x = g.x == -1 ? 1950 - c.TextWidth("Kop") : g.x == -2 ? 1930 - c.TextWidth("Kop") : g.x;
+        EXPECT_EQ(t->x1, x) << int(g.l) << " " << g.uitlijning;
+        EXPECT_EQ(t->y1, g.y);
+        EXPECT_EQ(t->font.color, QColor(Qt::red));
+    }
+    EXPECT_EQ(ProFormaKopregel(), "        Pro-forma stamboom");
+}
+
+}  // namespace
