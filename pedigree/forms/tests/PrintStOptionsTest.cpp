@@ -19,6 +19,7 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/tests/VormFixture.h"
+#include "platform/print/RecordingCanvas.h"
 
 namespace {
 
@@ -374,6 +375,51 @@ TEST_F(PagInstTest, Schermbeelden) {
     TfmKleurDialoog2 k;
     k.show();
     k.grab().save(map + "/kleur.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The printed box's connectors follow the layout chosen in the options and
+// leave out a missing parent unless empty boxes are printed.
+TEST_F(PrintStOptionsTest, ConnectorsFollowTheChosenLayout) {
+    Maak();
+    struct Geval {
+        QRadioButton* TFmPrintStOptions::* knop;
+        pedigree::StamLayout layout;
+    };
+    const Geval gevallen[] = {{&TFmPrintStOptions::rbGen5, pedigree::StamLayout::Gen5},
+                              {&TFmPrintStOptions::rbHalfBladNotities, pedigree::StamLayout::HalfBlad},
+                              {&TFmPrintStOptions::rbVerticaal, pedigree::StamLayout::Verticaal}};
+    for (const auto& g : gevallen) {
+        (opties.get()->*g.knop)->setChecked(true);
+        EXPECT_EQ(opties->GetStamLayout(), g.layout);
+    }
+    opties->rbGen4->setChecked(true);
+
+    TFrmSchermStam s;
+    print::RecordingCanvas canvas;
+    s.PrintCanvas = &canvas;
+    s.PixelsPerMmX = s.PixelsPerMmY = 10;
+    s.HuidigePos = 2;
+    s.Stamboom.PosRing[4] = "123";
+    s.Stamboom.PosRing[5] = " ";   // the mother was not found
+    opties->cbLegeVakkenAfdrukken->setChecked(false);
+    pedigree::DrawVerbindingenVolgensOpties(s, 440, 500, 600, 2);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size(), 3u);   // the father's three lines
+    canvas.Clear();
+    opties->cbLegeVakkenAfdrukken->setChecked(true);
+    pedigree::DrawVerbindingenVolgensOpties(s, 440, 500, 600, 2);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size(), 6u);
+
+    canvas.Clear();
+    opties->rbVerticaal->setChecked(true);
+    s.LabelTeksten = pedigree::LabelTeksten(8);
+    pedigree::DrawVerbindingenVolgensOpties(s, 230, 640, 600, 2);
+    ASSERT_EQ(canvas.Texts().size(), 1);
+    EXPECT_EQ(canvas.Texts().front().trimmed(), "Vader");
+    s.PrintCanvas = nullptr;
 }
 
 }  // namespace
