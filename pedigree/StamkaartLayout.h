@@ -29,6 +29,17 @@ struct VoetregelPlaats {
     double y = 0, rechts = 0;
 };
 
+// The page choices of the print options that a whole page reads.
+struct StamkaartKeuzes {
+    StamLayout layout = StamLayout::Gen4;
+    int uitlijningKop = 0;       // 0 at 50 mm, 1 right-aligned
+    int kleurInstelling = 0;     // 2: inbreeding lines
+    QColor kopKleur = Qt::black, standaardKleur = Qt::black;
+    bool datumAfdrukken = false;
+    bool legeVakken = false;
+    bool fotoKader = false;      // photo slot 1 has a file
+};
+
 // Positions 1 .. N - 1 are looked up (16, 32, 64 or 128).
 int AantalPosities(StamLayout l);
 double BreedteMm(StamLayout l);

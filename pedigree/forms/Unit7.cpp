@@ -503,6 +503,74 @@ void TFrmSchermStam::DrawVakPrint(int x, int y, std::uint8_t gevonden, const QSt
     printer.Teken(x, y, hoogtePx, duif, BestePrestatie);
 }
 
+void TFrmSchermStam::DrawStamkaart() {
+    if (!PrintCanvas || !core::DM) return;
+    print::Canvas& c = *PrintCanvas;
+    db::Dataset& duiven = core::DM->tbDuiven;
+    const StamkaartKeuzes k = StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{};
+    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
+    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
+    const StamMaat m{PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx};
+    c.SetFontName(QStringLiteral("Arial"));
+    c.SetFontSize(18);
+
+    Stamboom.ZetPositie(1, {Veld("DuifOrgan"), Veld("DuifRing"), duiven.FieldByName("DuifJaar").AsInteger()});
+    HuidigLand = Veld("Land");
+    FotoBestand = Veld("Afbeelding");
+    const QString geslacht = Veld("Geslacht"), naam = Veld("Duifnaam");
+    if (k.kleurInstelling == 2) CalcInteeltlijnen();
+    HuidigLand = HuidigLand.left(3).leftJustified(3, QLatin1Char(' '));
+    if (k.layout == StamLayout::Verticaal) TekenVerticaalKader(c, m, k.fotoKader);
+
+    const int marker = LabelTaalUitMarker();
+    if (marker >= 0) SetLabelTaal(marker);
+    const int koptekst = KeuzeKoptekst();
+    const KopKeuze kop = KopTekst(koptekst, naam, fmHoofdScherm && fmHoofdScherm->IsEditiePL());
+    if (kop.taal >= 0) SetLabelTaal(kop.taal);
+    const DuifSleutel subject = Stamboom.Sleutel(1);
+    const bool proForma = subject.organ == QStringLiteral("99999") && subject.jaar == 9999 &&
+                          subject.ring == QStringLiteral("9999999");
+    const QString kopregel =
+        proForma ? ProFormaKopregel()
+                 : kop.tekst + QStringLiteral(" ") +
+                       GetRingTekst(HuidigLand, subject.organ, geslacht, subject.ring, QString::number(subject.jaar),
+                                    koptekst);
+    TekenKopregel(c, m, k.layout, k.uitlijningKop, kopregel, k.kopKleur);
+
+    c.SetFontColor(k.standaardKleur);
+    if (k.layout == StamLayout::Verticaal) {
+        c.SetFontSize(12);
+        auto label = [&](int i) { return i <= LabelTeksten.size() ? LabelTeksten[i - 1] : QString(); };
+        c.TextOut(int(28 * PixelsPerMmX), int(42 * PixelsPerMmY + MargeBovenPx), label(9) + QStringLiteral(":"));
+        c.TextOut(int(140 * PixelsPerMmX), int(42 * PixelsPerMmY + MargeBovenPx), label(10) + QStringLiteral(":"));
+    }
+
+    const VoetregelPlaats voet = Voetregel(k.layout);
+    const QString eigenaar = fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString();
+    const QString voetTekst = VoetregelTekst(eigenaar, k.datumAfdrukken ? core::GetVandaagText() : QString());
+    Stamboom.Vul(AantalPosities, ZoekerOp(duiven), [&](int p) {
+        HuidigePos = p;
+        HuidigOrgan = Stamboom.PosOrgan[size_t(p)];
+        HuidigRing = Stamboom.PosRing[size_t(p)];
+        HuidigJaar = Stamboom.PosJaar[size_t(p)];
+        const VakPlaats v = pedigree::Plaats(k.layout, p);
+        if (v.heeft)
+            DrawVakPrint(int(v.x * PixelsPerMmX), int(v.y * PixelsPerMmY), Stamboom.PosGevonden[size_t(p)], HuidigRing,
+                         HuidigJaar, HuidigOrgan, int(v.hoogte * PixelsPerMmY));
+        if (k.layout != StamLayout::Geen) {
+            const print::Font f = c.GetFont();
+            TekenVoetregel(c, {PixelsPerMmX, PixelsPerMmY}, 7, voet.y, voet.rechts, voetTekst);
+            c.SetFont(f);
+        }
+    });
+    HuidigePos = 1;
+    HuidigOrgan = subject.organ;
+    HuidigRing = subject.ring;
+    HuidigJaar = subject.jaar;
+    Stamboom.Zoek(1, ZoekerOp(duiven));
+    c.SetFontColor(Qt::black);
+}
+
 void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {
     if (PrintCanvas) PrintCanvas->SetFontStyle((vet ? print::fsBold : 0) | (cursief ? print::fsItalic : 0));
 }

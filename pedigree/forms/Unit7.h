@@ -21,6 +21,7 @@
 #include "pedigree/BestePrestaties.h"
 #include "pedigree/PrintStOpties.h"
 #include "pedigree/Stamboom.h"
+#include "pedigree/StamkaartLayout.h"
 #include "pedigree/VakPrint.h"
 
 namespace print {
@@ -100,6 +101,10 @@ public:
     // the margins); HuidigePos is set and tbDuiven stands on a found bird.
     void DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar, const QString& organ,
                       int hoogtePx);
+    // The printed pedigree of the current pigeon-table row on PrintCanvas
+    // (scale and AantalPosities set by the caller); the table stands on the
+    // subject again afterwards.
+    void DrawStamkaart();
     // Font style of the print canvas.
     void SetTekstStijl(bool vet, bool cursief);
     // The page number line of a notes page.
@@ -125,6 +130,8 @@ public:
     int KeuzeKoptekst() const;
     // The print options as the printed boxes read them; empty: the defaults.
     static inline std::function<pedigree::VakPrintOpties()> PrintOpties;
+    // The page choices of the print options; empty: the defaults.
+    static inline std::function<pedigree::StamkaartKeuzes()> StamkaartOpties;
     // The layout's connectors and photo drawing of a printed page.
     static inline std::function<void(TFrmSchermStam&, int x, int y, int h, int generatie)> DrawVerbindingenPrint;
     static inline std::function<void(TFrmSchermStam&, const QString& pad, int l, int t, int r, int b)> DrawFoto;
@@ -141,6 +148,7 @@ public:
     std::array<QString, 100> HistOrgan, HistRing;
     std::array<int, 100> HistJaar{};
     QString FotoBestand;
+    QString HuidigLand;
     int AantalPosities = pedigree::kSchermPosities;
     QStringList NotitiesLijst;
     QStringList LabelTeksten;

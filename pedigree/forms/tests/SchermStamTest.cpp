@@ -6,6 +6,7 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/ImageCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 
 namespace {
@@ -351,6 +352,64 @@ TEST_F(SchermStamTest, PrintedBoxReadsTheBirdFromThePigeonTable) {
     EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().text, QString(45, ' ') + "- 3 -");
     EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().x1, 150);
     scherm->PrintCanvas = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A whole 4-generation page: heading, a box per drawn position, the father's
+// missing branch, the footer, and the pigeon table back on the subject.
+TEST_F(SchermStamTest, PrintedPageOfFourGenerations) {
+    Duif(2018, "2", "2016/4", "2016/5", "M");
+    Duif(2016, "4", "", "", "M");
+    Duif(2020, "1", "2018/2", "2018/3", "V");
+    Op(2020, "1");
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = 816.0 / 196;
+    scherm->PixelsPerMmY = 1172.0 / 290;
+    scherm->AantalPosities = 16;
+    scherm->PagInst.lMarge = 2;
+    TFrmSchermStam::StamkaartOpties = [] {
+        pedigree::StamkaartKeuzes k;
+        k.layout = pedigree::StamLayout::Gen4;
+        k.kopKleur = Qt::red;
+        return k;
+    };
+    scherm->DrawStamkaart();
+    TFrmSchermStam::StamkaartOpties = nullptr;
+    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+        QImage beeld(816, 1172, QImage::Format_RGB32);
+        beeld.fill(Qt::white);
+        print::ImageCanvas ic(beeld);
+        scherm->PrintCanvas = &ic;
+        scherm->DrawStamkaart();
+        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+    }
+    scherm->PrintCanvas = nullptr;
+
+    const auto kop = canvas.Ops(print::Recorded::Text).front();
+    EXPECT_TRUE(kop.text.contains("1")) << kop.text.toStdString();
+    EXPECT_EQ(kop.font.color, QColor(Qt::red));
+    EXPECT_EQ(kop.x1, int(50 * scherm->PixelsPerMmX + 20 * scherm->PixelsPerMmX));   // 2 cm left margin
+    EXPECT_EQ(Huidig(), "1");
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[1], 1);
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[2], 1);
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[3], 0);   // the mother is not in the table
+    EXPECT_EQ(scherm->Stamboom.PosRing[6], " ");
+    // the footer comes after every position, at the same place
+    int voet = 0;
+    for (const auto& t : canvas.Ops(print::Recorded::Text))
+        if (t.text.contains("Afgedrukt met Veldrinax")) {
+            ++voet;
+            EXPECT_EQ(t.y1, int(282 * scherm->PixelsPerMmY));
+        }
+    EXPECT_EQ(voet, 15);
+    // the subject's box moved by the margin
+    const auto rechthoeken = canvas.Ops(print::Recorded::Rectangle);
+    ASSERT_FALSE(rechthoeken.empty());
+    EXPECT_EQ(rechthoeken.front().x1, int(int(2.6 * scherm->PixelsPerMmX) + 20 * scherm->PixelsPerMmX));
 }
 
 }  // namespace
