@@ -48,6 +48,7 @@ void DrawVerbindingenVolgensOpties(TFrmSchermStam& s, int x, int y, int h, int g
 
 void VerwijderPrintStHaken() {
     TFrmSchermStam::DrawVerbindingenPrint = nullptr;
+    TFrmSchermStam::StamkaartOpties = nullptr;
     TFrmSchermStam::ToonAfdrukmenu = nullptr;
     TFrmSchermStam::NaamRasFokker = nullptr;
     TFrmSchermStam::Koptekst = nullptr;
@@ -71,6 +72,19 @@ void RegistreerPrintStForms() {
             };
             TFrmSchermStam::PrintOpties = [] { return FmPrintStOptions->VakOpties(); };
             TFrmSchermStam::DrawVerbindingenPrint = DrawVerbindingenVolgensOpties;
+            TFrmSchermStam::StamkaartOpties = [] {
+                const TFmPrintStOptions& o = *FmPrintStOptions;
+                StamkaartKeuzes k;
+                k.layout = o.GetStamLayout();
+                k.uitlijningKop = o.rgUitlijningKop->ItemIndex();
+                k.kleurInstelling = o.rgKleurInstellingVakken->ItemIndex();
+                k.kopKleur = KleurNummer(o.pnKopTekstKleur->Kleur());
+                k.standaardKleur = KleurNummer(o.pnStandaardTekstKleur->Kleur());
+                k.datumAfdrukken = o.cbDatumAfdrukken->isChecked();
+                k.legeVakken = o.cbLegeVakkenAfdrukken->isChecked();
+                k.fotoKader = !o.GetFotoBestand(1).isEmpty();
+                return k;
+            };
             // The print run that acts on the menu's choice comes later; until
             // then the screen shows the options without print buttons.
             TFrmSchermStam::ToonAfdrukmenu = [](TFrmSchermStam&) { ToonPrintOptiesAlsInstellingen(); };
