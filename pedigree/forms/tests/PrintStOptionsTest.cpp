@@ -19,6 +19,7 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/tests/VormFixture.h"
+#include "platform/print/ImageCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 
 namespace {
@@ -420,6 +421,48 @@ TEST_F(PrintStOptionsTest, ConnectorsFollowTheChosenLayout) {
     ASSERT_EQ(canvas.Texts().size(), 1);
     EXPECT_EQ(canvas.Texts().front().trimmed(), "Vader");
     s.PrintCanvas = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A 5-generation page drawn with the options' layout has the connectors of
+// the found parents only.
+TEST_F(PrintStOptionsTest, PageWithConnectorsOfTheFoundParents) {
+    Maak();
+    opties->rbGen5->setChecked(true);
+    opties->cbLegeVakkenAfdrukken->setChecked(false);
+    Put(dm->tbDuiven, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "2"}, {"VaderJaar", "2018"},
+                       {"VaderOrgan", "NL"}, {"VaderRing", "4"}});
+    Duif("1", "Jong", "", "2");
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2020, "NL", "1"}));
+    TFrmSchermStam s;
+    TFrmSchermStam::DrawVerbindingenPrint = pedigree::DrawVerbindingenVolgensOpties;
+    print::RecordingCanvas canvas;
+    s.PrintCanvas = &canvas;
+    s.PixelsPerMmX = 816.0 / 196;
+    s.PixelsPerMmY = 1172.0 / 290;
+    s.AantalPosities = 32;
+    TFrmSchermStam::DrawVerbindingenPrint = nullptr;
+    s.DrawStamkaart();
+    const size_t zonder = canvas.Ops(print::Recorded::Line).size();   // lines inside the boxes
+    canvas.Clear();
+    TFrmSchermStam::DrawVerbindingenPrint = pedigree::DrawVerbindingenVolgensOpties;
+    s.DrawStamkaart();
+    // the subject and bird 2 have a father each; no mothers
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size() - zonder, 2u + 3u);
+    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+        QImage beeld(816, 1172, QImage::Format_RGB32);
+        beeld.fill(Qt::white);
+        print::ImageCanvas ic(beeld);
+        s.PrintCanvas = &ic;
+        opties->cbLegeVakkenAfdrukken->setChecked(true);
+        s.DrawStamkaart();
+        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+    }
+    s.PrintCanvas = nullptr;
+    TFrmSchermStam::DrawVerbindingenPrint = nullptr;
 }
 
 }  // namespace
