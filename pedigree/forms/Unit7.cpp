@@ -15,12 +15,14 @@
 #include "core/forms/Gebruik.h"
 #include "core/forms/hoofmenu.h"
 #include "pedigree/Inteelt.h"
+#include "pedigree/StamkaartAfdruk.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Canvas.h"
+#include "platform/print/ImageCanvas.h"
 #include "platform/print/Fonts.h"
 #include "platform/ui/Dialogs.h"
 
@@ -569,6 +571,43 @@ void TFrmSchermStam::DrawStamkaart() {
     HuidigJaar = subject.jaar;
     Stamboom.Zoek(1, ZoekerOp(duiven));
     c.SetFontColor(Qt::black);
+}
+
+void TFrmSchermStam::DrawStamkaartAfbeelding(QImage& beeld) {
+    beeld = QImage(kStamkaartBreedte, kStamkaartHoogte, QImage::Format_RGB32);
+    beeld.fill(Qt::white);
+    const StamMaat m = AfbeeldingMaat(beeld.width(), beeld.height());
+    PixelsPerMmX = m.px;
+    PixelsPerMmY = m.py;
+    NotitiesLijst.clear();
+    print::ImageCanvas canvas(beeld);
+    PrintCanvas = &canvas;
+    try {
+        DrawStamkaart();
+    } catch (...) {
+        PrintCanvas = nullptr;
+        throw;
+    }
+    PrintCanvas = nullptr;
+}
+
+bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout layout) {
+    const DuifSleutel s = Stamboom.Sleutel(1);
+    const QString voorstel =
+        AfbeeldingNaamVoorstel(core::RingToText(s.organ, QString::number(s.jaar), s.ring), layout);
+    const QString gekozen = ui::GetSaveFileName(this, QString(), voorstel,
+                                                QStringLiteral("JPG (*.jpg);;BMP (*.bmp)"));
+    if (gekozen.isEmpty()) return false;
+    const bool bitmap = gekozen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    const QString naam = AddAfbeeldingExtensie(gekozen, bitmap ? 2 : 1);
+    QString fout;
+    bool gelukt = bitmap ? beeld.save(naam, "BMP") : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
+    if (!gelukt) {
+        ui::Warning(QStringLiteral("Kan het bestand ") + naam + QStringLiteral(" niet schrijven.") +
+                    (fout.isEmpty() ? QString() : QStringLiteral(" ") + fout));
+        return false;
+    }
+    return true;
 }
 
 void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {

@@ -105,6 +105,15 @@ public:
     // (scale and AantalPosities set by the caller); the table stands on the
     // subject again afterwards.
     void DrawStamkaart();
+    // The printed pedigree of the current pigeon-table row drawn into the
+    // pedigree picture (made 816 x 1172 and white) at the picture's scale;
+    // NotitiesLijst is cleared first. PrintCanvas is left unset.
+    void DrawStamkaartAfbeelding(QImage& beeld);
+    // Asks for a file name (proposed from the subject's ring and the layout)
+    // and saves the picture as JPEG or, for a name ending in ".bmp", as a
+    // bitmap; false when the dialog was cancelled or the file could not be
+    // written (the user is told why).
+    bool SaveStamkaartAfbeelding(const QImage& beeld, pedigree::StamLayout layout);
     // Font style of the print canvas.
     void SetTekstStijl(bool vet, bool cursief);
     // The page number line of a notes page.

@@ -413,3 +413,39 @@ TEST_F(SchermStamTest, PrintedPageOfFourGenerations) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pedigree picture is drawn at the picture's scale and saved as JPEG or
+// bitmap under the chosen name; a cancelled dialog or a folder that does not
+// exist saves nothing.
+TEST_F(SchermStamTest, PedigreePictureIsSavedAsJpegOrBitmap) {
+    Duif(2020, "1", "", "", "V");
+    Op(2020, "1");
+    scherm->AantalPosities = 16;
+    QImage beeld;
+    scherm->DrawStamkaartAfbeelding(beeld);
+    EXPECT_EQ(beeld.size(), QSize(816, 1172));
+    EXPECT_EQ(scherm->PrintCanvas, nullptr);
+    EXPECT_NEAR(scherm->PixelsPerMmX, 4.1633, 1e-4);
+
+    script->AnswerFile("kaart");
+    EXPECT_TRUE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    QImage jpg("kaart.jpg", "JPG");
+    EXPECT_EQ(jpg.size(), QSize(816, 1172));
+
+    script->AnswerFile("kaart.BMP");
+    EXPECT_TRUE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    EXPECT_EQ(QImage("kaart.BMP", "BMP").size(), QSize(816, 1172));
+
+    script->AnswerFile("");
+    EXPECT_FALSE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    EXPECT_TRUE(script->Messages().empty());
+
+    script->AnswerFile("geen_map/kaart");
+    EXPECT_FALSE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages().front().text.contains("geen_map/kaart.jpg"));
+}
+
+}  // namespace
