@@ -8,6 +8,7 @@
 #include "pedigree/forms/PagInst.h"
 #include "pedigree/forms/Unit6.h"
 #include "pedigree/forms/Unit7.h"
+#include "pedigree/StamkaartFoto.h"
 #include "platform/print/Canvas.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/ui/Dialogs.h"
@@ -48,6 +49,7 @@ void DrawVerbindingenVolgensOpties(TFrmSchermStam& s, int x, int y, int h, int g
 
 void VerwijderPrintStHaken() {
     TFrmSchermStam::DrawVerbindingenPrint = nullptr;
+    TFrmSchermStam::DrawFoto = nullptr;
     TFrmSchermStam::StamkaartOpties = nullptr;
     TFrmSchermStam::ToonAfdrukmenu = nullptr;
     TFrmSchermStam::NaamRasFokker = nullptr;
@@ -72,6 +74,9 @@ void RegistreerPrintStForms() {
             };
             TFrmSchermStam::PrintOpties = [] { return FmPrintStOptions->VakOpties(); };
             TFrmSchermStam::DrawVerbindingenPrint = DrawVerbindingenVolgensOpties;
+            TFrmSchermStam::DrawFoto = [](TFrmSchermStam& s, const QString& pad, int l, int t, int r, int b) {
+                if (s.PrintCanvas) TekenFoto(*s.PrintCanvas, pad, b - t, r - l, t, l);
+            };
             TFrmSchermStam::StamkaartOpties = [] {
                 const TFmPrintStOptions& o = *FmPrintStOptions;
                 StamkaartKeuzes k;
