@@ -38,6 +38,8 @@ struct StamkaartKeuzes {
     bool datumAfdrukken = false;
     bool legeVakken = false;
     bool fotoKader = false;      // photo slot 1 has a file
+    bool drieFotos = false;      // half page with 3 photos
+    QString fotoBestand[3], fotoNaam[3];   // the photo slots: resolved path and printed name
 };
 
 // Positions 1 .. N - 1 are looked up (16, 32, 64 or 128).

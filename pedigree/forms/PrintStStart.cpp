@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/forms/Opstart.h"
 #include "core/forms/RadioGroup.h"
@@ -88,6 +89,12 @@ void RegistreerPrintStForms() {
                 k.datumAfdrukken = o.cbDatumAfdrukken->isChecked();
                 k.legeVakken = o.cbLegeVakkenAfdrukken->isChecked();
                 k.fotoKader = !o.GetFotoBestand(1).isEmpty();
+                k.drieFotos = o.rbHalfBlad3Fotos->isChecked() && !o.rbHalfBlad->isChecked() &&
+                              !o.rbHalfBladNotities->isChecked();
+                for (int i = 0; i < 3; ++i) {
+                    k.fotoBestand[i] = o.GetFotoBestand(i + 1);
+                    k.fotoNaam[i] = o.GetFotoNaam(i + 1);
+                }
                 return k;
             };
             // The print run that acts on the menu's choice comes later; until

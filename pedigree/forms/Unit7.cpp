@@ -16,6 +16,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pedigree/Inteelt.h"
 #include "pedigree/StamkaartAfdruk.h"
+#include "pedigree/StamkaartFoto.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/forms/DuifFoto.h"
@@ -565,12 +566,39 @@ void TFrmSchermStam::DrawStamkaart() {
             c.SetFont(f);
         }
     });
+    DrawFotoVak(1, k);
+    if (k.layout == StamLayout::Gen4) DrawFotoVak(2, k);
+    if (k.drieFotos) {
+        DrawFotoVak(2, k);
+        DrawFotoVak(3, k);
+    }
     HuidigePos = 1;
     HuidigOrgan = subject.organ;
     HuidigRing = subject.ring;
     HuidigJaar = subject.jaar;
     Stamboom.Zoek(1, ZoekerOp(duiven));
     c.SetFontColor(Qt::black);
+}
+
+void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
+    if (!PrintCanvas || slot < 1 || slot > 3) return;
+    const QString pad = k.fotoBestand[slot - 1];
+    if (pad.isEmpty()) return;
+    if (!QFileInfo(pad).isFile()) {
+        ui::MessageBox(QStringLiteral("Foto niet gevonden"), pad, ui::Icon::None, ui::BtnOk, this);
+        return;
+    }
+    if (!IsStamkaartFoto(pad)) return;
+    const pigeons::GeladenBeeld geladen = pigeons::LaadBeeld(pad);
+    if (!geladen.Ok()) return;
+    const FotoVakPlaats p = PlaatsFotoVak(slot, k.layout, k.drieFotos, geladen.beeld.size(),
+                                          {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx},
+                                          PagInst.xCorPerc, PagInst.yCorPerc);
+    if (p.foto.isEmpty()) return;
+    PrintCanvas->StretchDraw(p.foto.left(), p.foto.top(), p.foto.left() + p.foto.width(),
+                             p.foto.top() + p.foto.height(), geladen.beeld);
+    if (p.metNaam)
+        PrintCanvas->TextOut(p.naam.x(), p.naam.y(), PasNaam(*PrintCanvas, k.fotoNaam[slot - 1], p.foto.width()));
 }
 
 void TFrmSchermStam::DrawStamkaartAfbeelding(QImage& beeld) {

@@ -114,6 +114,9 @@ public:
     // bitmap; false when the dialog was cancelled or the file could not be
     // written (the user is told why).
     bool SaveStamkaartAfbeelding(const QImage& beeld, pedigree::StamLayout layout);
+    // Photo slot 1 to 3 of the print options on PrintCanvas with its name
+    // under it; a slot whose file is missing is reported and left out.
+    void DrawFotoVak(int slot, const pedigree::StamkaartKeuzes& k);
     // Font style of the print canvas.
     void SetTekstStijl(bool vet, bool cursief);
     // The page number line of a notes page.

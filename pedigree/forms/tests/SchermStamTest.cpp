@@ -449,3 +449,42 @@ TEST_F(SchermStamTest, PedigreePictureIsSavedAsJpegOrBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Photo slots on a 4-generation page: slot 1 at the top left with its name,
+// slot 2 missing is reported with its path and left out.
+TEST_F(SchermStamTest, PhotoSlotsOnThePrintedPage) {
+    Duif(2020, "1", "", "", "V");
+    Op(2020, "1");
+    QImage foto(300, 300, QImage::Format_RGB32);
+    foto.fill(Qt::darkCyan);
+    ASSERT_TRUE(foto.save("slot1.jpg", "JPG"));
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = scherm->PixelsPerMmY = 10;
+    scherm->AantalPosities = 16;
+    TFrmSchermStam::StamkaartOpties = [] {
+        pedigree::StamkaartKeuzes k;
+        k.layout = pedigree::StamLayout::Gen4;
+        k.fotoBestand[0] = "slot1.jpg";
+        k.fotoNaam[0] = "s1";
+        k.fotoBestand[1] = "weg.jpg";
+        return k;
+    };
+    scherm->DrawStamkaart();
+    TFrmSchermStam::StamkaartOpties = nullptr;
+    scherm->PrintCanvas = nullptr;
+    const auto fotos = canvas.Ops(print::Recorded::Picture);
+    ASSERT_EQ(fotos.size(), 1u);
+    EXPECT_EQ(QPoint(fotos[0].x1, fotos[0].y1), QPoint(26, 40));
+    EXPECT_EQ(QPoint(fotos[0].x2, fotos[0].y2), QPoint(426, 440));
+    const print::Recorded* naam = canvas.FindText("s1");
+    ASSERT_NE(naam, nullptr);
+    EXPECT_EQ(QPoint(naam->x1, naam->y1), QPoint(26, 440));
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Messages().front().text, "Foto niet gevonden");
+    EXPECT_EQ(script->Messages().front().caption, "weg.jpg");
+}
+
+}  // namespace
