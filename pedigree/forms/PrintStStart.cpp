@@ -1,12 +1,16 @@
 #include "pedigree/forms/PrintStStart.h"
 
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/forms/Opstart.h"
 #include "core/forms/RadioGroup.h"
 #include "pedigree/forms/PagInst.h"
 #include "pedigree/forms/Unit6.h"
 #include "pedigree/forms/Unit7.h"
+#include "pedigree/StamkaartFoto.h"
+#include "platform/print/Canvas.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/ui/Dialogs.h"
 
@@ -22,7 +26,32 @@ void ToonPrintOptiesAlsInstellingen() {
     ui::ShowModal(FmPrintStOptions);
 }
 
+// The layout's connectors (labels in the vertical layout) from the box being
+// drawn to its parents' boxes.
+void DrawVerbindingenVolgensOpties(TFrmSchermStam& s, int x, int y, int h, int generatie) {
+    if (!FmPrintStOptions || !s.PrintCanvas) return;
+    const StamLayout l = FmPrintStOptions->GetStamLayout();
+    const StamMaat m{s.PixelsPerMmX, s.PixelsPerMmY, s.MargeLinksPx, s.MargeBovenPx};
+    if (l == StamLayout::Verticaal) {
+        TekenVerticaalLabels(*s.PrintCanvas, m, s.HuidigePos, x, y, s.LabelTeksten,
+                             KleurNummer(FmPrintStOptions->pnStandaardTekstKleur->Kleur()));
+        return;
+    }
+    const bool leeg = FmPrintStOptions->cbLegeVakkenAfdrukken->isChecked();
+    auto ouder = [&](int p) {
+        if (p <= 0 || p >= kPosities) return false;
+        const QString& ring = s.Stamboom.PosRing[size_t(p)];
+        return leeg || !(ring.isEmpty() || ring == QStringLiteral(" "));
+    };
+    TekenVerbindingen(*s.PrintCanvas, l, m, x, y, h, generatie, ouder(2 * s.HuidigePos),
+                      ouder(2 * s.HuidigePos + 1));
+    s.PrintCanvas->SetFontColor(Qt::black);
+}
+
 void VerwijderPrintStHaken() {
+    TFrmSchermStam::DrawVerbindingenPrint = nullptr;
+    TFrmSchermStam::DrawFoto = nullptr;
+    TFrmSchermStam::StamkaartOpties = nullptr;
     TFrmSchermStam::ToonAfdrukmenu = nullptr;
     TFrmSchermStam::NaamRasFokker = nullptr;
     TFrmSchermStam::Koptekst = nullptr;
@@ -45,6 +74,29 @@ void RegistreerPrintStForms() {
                 return i >= 0 ? i : FmPrintStOptions->KoptekstIndex;
             };
             TFrmSchermStam::PrintOpties = [] { return FmPrintStOptions->VakOpties(); };
+            TFrmSchermStam::DrawVerbindingenPrint = DrawVerbindingenVolgensOpties;
+            TFrmSchermStam::DrawFoto = [](TFrmSchermStam& s, const QString& pad, int l, int t, int r, int b) {
+                if (s.PrintCanvas) TekenFoto(*s.PrintCanvas, pad, b - t, r - l, t, l);
+            };
+            TFrmSchermStam::StamkaartOpties = [] {
+                const TFmPrintStOptions& o = *FmPrintStOptions;
+                StamkaartKeuzes k;
+                k.layout = o.GetStamLayout();
+                k.uitlijningKop = o.rgUitlijningKop->ItemIndex();
+                k.kleurInstelling = o.rgKleurInstellingVakken->ItemIndex();
+                k.kopKleur = KleurNummer(o.pnKopTekstKleur->Kleur());
+                k.standaardKleur = KleurNummer(o.pnStandaardTekstKleur->Kleur());
+                k.datumAfdrukken = o.cbDatumAfdrukken->isChecked();
+                k.legeVakken = o.cbLegeVakkenAfdrukken->isChecked();
+                k.fotoKader = !o.GetFotoBestand(1).isEmpty();
+                k.drieFotos = o.rbHalfBlad3Fotos->isChecked() && !o.rbHalfBlad->isChecked() &&
+                              !o.rbHalfBladNotities->isChecked();
+                for (int i = 0; i < 3; ++i) {
+                    k.fotoBestand[i] = o.GetFotoBestand(i + 1);
+                    k.fotoNaam[i] = o.GetFotoNaam(i + 1);
+                }
+                return k;
+            };
             // The print run that acts on the menu's choice comes later; until
             // then the screen shows the options without print buttons.
             TFrmSchermStam::ToonAfdrukmenu = [](TFrmSchermStam&) { ToonPrintOptiesAlsInstellingen(); };

@@ -452,6 +452,18 @@ TPrintStOpties TFmPrintStOptions::Opties() const {
     return o;
 }
 
+StamLayout TFmPrintStOptions::GetStamLayout() const {
+    const std::pair<QRadioButton*, StamLayout> volgorde[] = {
+        {rbHalfBlad, StamLayout::HalfBlad}, {rbHalfBladNotities, StamLayout::HalfBlad},
+        {rbHalfBlad3Fotos, StamLayout::HalfBlad}, {rbVerticaal, StamLayout::Verticaal},
+        {rbGen4, StamLayout::Gen4},          {rbGen3, StamLayout::Gen3},
+        {rbGen4Extra, StamLayout::Gen4Extra}, {rbGen5, StamLayout::Gen5},
+        {rbGen6, StamLayout::Gen6},          {rbGen7, StamLayout::Gen7}};
+    for (const auto& [rb, l] : volgorde)
+        if (rb->isChecked()) return l;
+    return StamLayout::Geen;
+}
+
 VakPrintOpties TFmPrintStOptions::VakOpties() const {
     const TPrintStOpties o = Opties();
     VakPrintOpties v;

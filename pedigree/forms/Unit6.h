@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "pedigree/PrintStOpties.h"
+#include "pedigree/StamkaartLayout.h"
 #include "pedigree/VakPrint.h"
 
 class QCheckBox;
@@ -74,6 +75,9 @@ public:
     // The choices as the controls hold them, and as a printed box reads them.
     pedigree::TPrintStOpties Opties() const;
     pedigree::VakPrintOpties VakOpties() const;
+    // The page layout: the first selected of the half-page options, the
+    // vertical one, 4, 3, 4 extra, 5, 6 and 7 generations; none: Geen.
+    pedigree::StamLayout GetStamLayout() const;
     void SchrijfDefaultPict(const QString& tekst);
     // The page setup that the form stores when it closes (the pedigree screen's).
     static inline std::function<pedigree::PagInstWaarden*()> PagInstBron;

@@ -15,12 +15,15 @@
 #include "core/forms/Gebruik.h"
 #include "core/forms/hoofmenu.h"
 #include "pedigree/Inteelt.h"
+#include "pedigree/StamkaartAfdruk.h"
+#include "pedigree/StamkaartFoto.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Canvas.h"
+#include "platform/print/ImageCanvas.h"
 #include "platform/print/Fonts.h"
 #include "platform/ui/Dialogs.h"
 
@@ -501,6 +504,138 @@ void TFrmSchermStam::DrawVakPrint(int x, int y, std::uint8_t gevonden, const QSt
     if (DrawFoto)
         printer.TekenFoto = [this](const QString& pad, int l, int t, int r, int b) { DrawFoto(*this, pad, l, t, r, b); };
     printer.Teken(x, y, hoogtePx, duif, BestePrestatie);
+}
+
+void TFrmSchermStam::DrawStamkaart() {
+    if (!PrintCanvas || !core::DM) return;
+    print::Canvas& c = *PrintCanvas;
+    db::Dataset& duiven = core::DM->tbDuiven;
+    const StamkaartKeuzes k = StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{};
+    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
+    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
+    const StamMaat m{PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx};
+    c.SetFontName(QStringLiteral("Arial"));
+    c.SetFontSize(18);
+
+    Stamboom.ZetPositie(1, {Veld("DuifOrgan"), Veld("DuifRing"), duiven.FieldByName("DuifJaar").AsInteger()});
+    HuidigLand = Veld("Land");
+    FotoBestand = Veld("Afbeelding");
+    const QString geslacht = Veld("Geslacht"), naam = Veld("Duifnaam");
+    if (k.kleurInstelling == 2) CalcInteeltlijnen();
+    HuidigLand = HuidigLand.left(3).leftJustified(3, QLatin1Char(' '));
+    if (k.layout == StamLayout::Verticaal) TekenVerticaalKader(c, m, k.fotoKader);
+
+    const int marker = LabelTaalUitMarker();
+    if (marker >= 0) SetLabelTaal(marker);
+    const int koptekst = KeuzeKoptekst();
+    const KopKeuze kop = KopTekst(koptekst, naam, fmHoofdScherm && fmHoofdScherm->IsEditiePL());
+    if (kop.taal >= 0) SetLabelTaal(kop.taal);
+    const DuifSleutel subject = Stamboom.Sleutel(1);
+    const bool proForma = subject.organ == QStringLiteral("99999") && subject.jaar == 9999 &&
+                          subject.ring == QStringLiteral("9999999");
+    const QString kopregel =
+        proForma ? ProFormaKopregel()
+                 : kop.tekst + QStringLiteral(" ") +
+                       GetRingTekst(HuidigLand, subject.organ, geslacht, subject.ring, QString::number(subject.jaar),
+                                    koptekst);
+    TekenKopregel(c, m, k.layout, k.uitlijningKop, kopregel, k.kopKleur);
+
+    c.SetFontColor(k.standaardKleur);
+    if (k.layout == StamLayout::Verticaal) {
+        c.SetFontSize(12);
+        auto label = [&](int i) { return i <= LabelTeksten.size() ? LabelTeksten[i - 1] : QString(); };
+        c.TextOut(int(28 * PixelsPerMmX), int(42 * PixelsPerMmY + MargeBovenPx), label(9) + QStringLiteral(":"));
+        c.TextOut(int(140 * PixelsPerMmX), int(42 * PixelsPerMmY + MargeBovenPx), label(10) + QStringLiteral(":"));
+    }
+
+    const VoetregelPlaats voet = Voetregel(k.layout);
+    const QString eigenaar = fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString();
+    const QString voetTekst = VoetregelTekst(eigenaar, k.datumAfdrukken ? core::GetVandaagText() : QString());
+    Stamboom.Vul(AantalPosities, ZoekerOp(duiven), [&](int p) {
+        HuidigePos = p;
+        HuidigOrgan = Stamboom.PosOrgan[size_t(p)];
+        HuidigRing = Stamboom.PosRing[size_t(p)];
+        HuidigJaar = Stamboom.PosJaar[size_t(p)];
+        const VakPlaats v = pedigree::Plaats(k.layout, p);
+        if (v.heeft)
+            DrawVakPrint(int(v.x * PixelsPerMmX), int(v.y * PixelsPerMmY), Stamboom.PosGevonden[size_t(p)], HuidigRing,
+                         HuidigJaar, HuidigOrgan, int(v.hoogte * PixelsPerMmY));
+        if (k.layout != StamLayout::Geen) {
+            const print::Font f = c.GetFont();
+            TekenVoetregel(c, {PixelsPerMmX, PixelsPerMmY}, 7, voet.y, voet.rechts, voetTekst);
+            c.SetFont(f);
+        }
+    });
+    DrawFotoVak(1, k);
+    if (k.layout == StamLayout::Gen4) DrawFotoVak(2, k);
+    if (k.drieFotos) {
+        DrawFotoVak(2, k);
+        DrawFotoVak(3, k);
+    }
+    HuidigePos = 1;
+    HuidigOrgan = subject.organ;
+    HuidigRing = subject.ring;
+    HuidigJaar = subject.jaar;
+    Stamboom.Zoek(1, ZoekerOp(duiven));
+    c.SetFontColor(Qt::black);
+}
+
+void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
+    if (!PrintCanvas || slot < 1 || slot > 3) return;
+    const QString pad = k.fotoBestand[slot - 1];
+    if (pad.isEmpty()) return;
+    if (!QFileInfo(pad).isFile()) {
+        ui::MessageBox(QStringLiteral("Foto niet gevonden"), pad, ui::Icon::None, ui::BtnOk, this);
+        return;
+    }
+    if (!IsStamkaartFoto(pad)) return;
+    const pigeons::GeladenBeeld geladen = pigeons::LaadBeeld(pad);
+    if (!geladen.Ok()) return;
+    const FotoVakPlaats p = PlaatsFotoVak(slot, k.layout, k.drieFotos, geladen.beeld.size(),
+                                          {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx},
+                                          PagInst.xCorPerc, PagInst.yCorPerc);
+    if (p.foto.isEmpty()) return;
+    PrintCanvas->StretchDraw(p.foto.left(), p.foto.top(), p.foto.left() + p.foto.width(),
+                             p.foto.top() + p.foto.height(), geladen.beeld);
+    if (p.metNaam)
+        PrintCanvas->TextOut(p.naam.x(), p.naam.y(), PasNaam(*PrintCanvas, k.fotoNaam[slot - 1], p.foto.width()));
+}
+
+void TFrmSchermStam::DrawStamkaartAfbeelding(QImage& beeld) {
+    beeld = QImage(kStamkaartBreedte, kStamkaartHoogte, QImage::Format_RGB32);
+    beeld.fill(Qt::white);
+    const StamMaat m = AfbeeldingMaat(beeld.width(), beeld.height());
+    PixelsPerMmX = m.px;
+    PixelsPerMmY = m.py;
+    NotitiesLijst.clear();
+    print::ImageCanvas canvas(beeld);
+    PrintCanvas = &canvas;
+    try {
+        DrawStamkaart();
+    } catch (...) {
+        PrintCanvas = nullptr;
+        throw;
+    }
+    PrintCanvas = nullptr;
+}
+
+bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout layout) {
+    const DuifSleutel s = Stamboom.Sleutel(1);
+    const QString voorstel =
+        AfbeeldingNaamVoorstel(core::RingToText(s.organ, QString::number(s.jaar), s.ring), layout);
+    const QString gekozen = ui::GetSaveFileName(this, QString(), voorstel,
+                                                QStringLiteral("JPG (*.jpg);;BMP (*.bmp)"));
+    if (gekozen.isEmpty()) return false;
+    const bool bitmap = gekozen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
+    const QString naam = AddAfbeeldingExtensie(gekozen, bitmap ? 2 : 1);
+    QString fout;
+    bool gelukt = bitmap ? beeld.save(naam, "BMP") : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
+    if (!gelukt) {
+        ui::Warning(QStringLiteral("Kan het bestand ") + naam + QStringLiteral(" niet schrijven.") +
+                    (fout.isEmpty() ? QString() : QStringLiteral(" ") + fout));
+        return false;
+    }
+    return true;
 }
 
 void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {

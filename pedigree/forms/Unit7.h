@@ -21,6 +21,7 @@
 #include "pedigree/BestePrestaties.h"
 #include "pedigree/PrintStOpties.h"
 #include "pedigree/Stamboom.h"
+#include "pedigree/StamkaartLayout.h"
 #include "pedigree/VakPrint.h"
 
 namespace print {
@@ -100,6 +101,22 @@ public:
     // the margins); HuidigePos is set and tbDuiven stands on a found bird.
     void DrawVakPrint(int x, int y, std::uint8_t gevonden, const QString& ring, int jaar, const QString& organ,
                       int hoogtePx);
+    // The printed pedigree of the current pigeon-table row on PrintCanvas
+    // (scale and AantalPosities set by the caller); the table stands on the
+    // subject again afterwards.
+    void DrawStamkaart();
+    // The printed pedigree of the current pigeon-table row drawn into the
+    // pedigree picture (made 816 x 1172 and white) at the picture's scale;
+    // NotitiesLijst is cleared first. PrintCanvas is left unset.
+    void DrawStamkaartAfbeelding(QImage& beeld);
+    // Asks for a file name (proposed from the subject's ring and the layout)
+    // and saves the picture as JPEG or, for a name ending in ".bmp", as a
+    // bitmap; false when the dialog was cancelled or the file could not be
+    // written (the user is told why).
+    bool SaveStamkaartAfbeelding(const QImage& beeld, pedigree::StamLayout layout);
+    // Photo slot 1 to 3 of the print options on PrintCanvas with its name
+    // under it; a slot whose file is missing is reported and left out.
+    void DrawFotoVak(int slot, const pedigree::StamkaartKeuzes& k);
     // Font style of the print canvas.
     void SetTekstStijl(bool vet, bool cursief);
     // The page number line of a notes page.
@@ -125,6 +142,8 @@ public:
     int KeuzeKoptekst() const;
     // The print options as the printed boxes read them; empty: the defaults.
     static inline std::function<pedigree::VakPrintOpties()> PrintOpties;
+    // The page choices of the print options; empty: the defaults.
+    static inline std::function<pedigree::StamkaartKeuzes()> StamkaartOpties;
     // The layout's connectors and photo drawing of a printed page.
     static inline std::function<void(TFrmSchermStam&, int x, int y, int h, int generatie)> DrawVerbindingenPrint;
     static inline std::function<void(TFrmSchermStam&, const QString& pad, int l, int t, int r, int b)> DrawFoto;
@@ -141,6 +160,7 @@ public:
     std::array<QString, 100> HistOrgan, HistRing;
     std::array<int, 100> HistJaar{};
     QString FotoBestand;
+    QString HuidigLand;
     int AantalPosities = pedigree::kSchermPosities;
     QStringList NotitiesLijst;
     QStringList LabelTeksten;

@@ -19,6 +19,8 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/tests/VormFixture.h"
+#include "platform/print/ImageCanvas.h"
+#include "platform/print/RecordingCanvas.h"
 
 namespace {
 
@@ -374,6 +376,93 @@ TEST_F(PagInstTest, Schermbeelden) {
     TfmKleurDialoog2 k;
     k.show();
     k.grab().save(map + "/kleur.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The printed box's connectors follow the layout chosen in the options and
+// leave out a missing parent unless empty boxes are printed.
+TEST_F(PrintStOptionsTest, ConnectorsFollowTheChosenLayout) {
+    Maak();
+    struct Geval {
+        QRadioButton* TFmPrintStOptions::* knop;
+        pedigree::StamLayout layout;
+    };
+    const Geval gevallen[] = {{&TFmPrintStOptions::rbGen5, pedigree::StamLayout::Gen5},
+                              {&TFmPrintStOptions::rbHalfBladNotities, pedigree::StamLayout::HalfBlad},
+                              {&TFmPrintStOptions::rbVerticaal, pedigree::StamLayout::Verticaal}};
+    for (const auto& g : gevallen) {
+        (opties.get()->*g.knop)->setChecked(true);
+        EXPECT_EQ(opties->GetStamLayout(), g.layout);
+    }
+    opties->rbGen4->setChecked(true);
+
+    TFrmSchermStam s;
+    print::RecordingCanvas canvas;
+    s.PrintCanvas = &canvas;
+    s.PixelsPerMmX = s.PixelsPerMmY = 10;
+    s.HuidigePos = 2;
+    s.Stamboom.PosRing[4] = "123";
+    s.Stamboom.PosRing[5] = " ";   // the mother was not found
+    opties->cbLegeVakkenAfdrukken->setChecked(false);
+    pedigree::DrawVerbindingenVolgensOpties(s, 440, 500, 600, 2);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size(), 3u);   // the father's three lines
+    canvas.Clear();
+    opties->cbLegeVakkenAfdrukken->setChecked(true);
+    pedigree::DrawVerbindingenVolgensOpties(s, 440, 500, 600, 2);
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size(), 6u);
+
+    canvas.Clear();
+    opties->rbVerticaal->setChecked(true);
+    s.LabelTeksten = pedigree::LabelTeksten(8);
+    pedigree::DrawVerbindingenVolgensOpties(s, 230, 640, 600, 2);
+    ASSERT_EQ(canvas.Texts().size(), 1);
+    EXPECT_EQ(canvas.Texts().front().trimmed(), "Vader");
+    s.PrintCanvas = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A 5-generation page drawn with the options' layout has the connectors of
+// the found parents only.
+TEST_F(PrintStOptionsTest, PageWithConnectorsOfTheFoundParents) {
+    Maak();
+    opties->rbGen5->setChecked(true);
+    opties->cbLegeVakkenAfdrukken->setChecked(false);
+    Put(dm->tbDuiven, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "2"}, {"VaderJaar", "2018"},
+                       {"VaderOrgan", "NL"}, {"VaderRing", "4"}});
+    Duif("1", "Jong", "", "2");
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2020, "NL", "1"}));
+    TFrmSchermStam s;
+    TFrmSchermStam::DrawVerbindingenPrint = pedigree::DrawVerbindingenVolgensOpties;
+    print::RecordingCanvas canvas;
+    s.PrintCanvas = &canvas;
+    s.PixelsPerMmX = 816.0 / 196;
+    s.PixelsPerMmY = 1172.0 / 290;
+    s.AantalPosities = 32;
+    TFrmSchermStam::DrawVerbindingenPrint = nullptr;
+    s.DrawStamkaart();
+    const size_t zonder = canvas.Ops(print::Recorded::Line).size();   // lines inside the boxes
+    canvas.Clear();
+    TFrmSchermStam::DrawVerbindingenPrint = pedigree::DrawVerbindingenVolgensOpties;
+    s.DrawStamkaart();
+    // the subject and bird 2 have a father each; no mothers
+    EXPECT_EQ(canvas.Ops(print::Recorded::Line).size() - zonder, 2u + 3u);
+    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+        QImage beeld(816, 1172, QImage::Format_RGB32);
+        beeld.fill(Qt::white);
+        print::ImageCanvas ic(beeld);
+        s.PrintCanvas = &ic;
+        opties->cbLegeVakkenAfdrukken->setChecked(true);
+        s.DrawStamkaart();
+        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+    }
+    s.PrintCanvas = nullptr;
+    TFrmSchermStam::DrawVerbindingenPrint = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "pedigree/forms/Unit7.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/ImageCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 
 namespace {
@@ -351,6 +352,139 @@ TEST_F(SchermStamTest, PrintedBoxReadsTheBirdFromThePigeonTable) {
     EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().text, QString(45, ' ') + "- 3 -");
     EXPECT_EQ(canvas.Ops(print::Recorded::Text).back().x1, 150);
     scherm->PrintCanvas = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A whole 4-generation page: heading, a box per drawn position, the father's
+// missing branch, the footer, and the pigeon table back on the subject.
+TEST_F(SchermStamTest, PrintedPageOfFourGenerations) {
+    Duif(2018, "2", "2016/4", "2016/5", "M");
+    Duif(2016, "4", "", "", "M");
+    Duif(2020, "1", "2018/2", "2018/3", "V");
+    Op(2020, "1");
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = 816.0 / 196;
+    scherm->PixelsPerMmY = 1172.0 / 290;
+    scherm->AantalPosities = 16;
+    scherm->PagInst.lMarge = 2;
+    TFrmSchermStam::StamkaartOpties = [] {
+        pedigree::StamkaartKeuzes k;
+        k.layout = pedigree::StamLayout::Gen4;
+        k.kopKleur = Qt::red;
+        return k;
+    };
+    scherm->DrawStamkaart();
+    TFrmSchermStam::StamkaartOpties = nullptr;
+    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+        QImage beeld(816, 1172, QImage::Format_RGB32);
+        beeld.fill(Qt::white);
+        print::ImageCanvas ic(beeld);
+        scherm->PrintCanvas = &ic;
+        scherm->DrawStamkaart();
+        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+    }
+    scherm->PrintCanvas = nullptr;
+
+    const auto kop = canvas.Ops(print::Recorded::Text).front();
+    EXPECT_TRUE(kop.text.contains("1")) << kop.text.toStdString();
+    EXPECT_EQ(kop.font.color, QColor(Qt::red));
+    EXPECT_EQ(kop.x1, int(50 * scherm->PixelsPerMmX + 20 * scherm->PixelsPerMmX));   // 2 cm left margin
+    EXPECT_EQ(Huidig(), "1");
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[1], 1);
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[2], 1);
+    EXPECT_EQ(scherm->Stamboom.PosGevonden[3], 0);   // the mother is not in the table
+    EXPECT_EQ(scherm->Stamboom.PosRing[6], " ");
+    // the footer comes after every position, at the same place
+    int voet = 0;
+    for (const auto& t : canvas.Ops(print::Recorded::Text))
+        if (t.text.contains("Afgedrukt met Veldrinax")) {
+            ++voet;
+            EXPECT_EQ(t.y1, int(282 * scherm->PixelsPerMmY));
+        }
+    EXPECT_EQ(voet, 15);
+    // the subject's box moved by the margin
+    const auto rechthoeken = canvas.Ops(print::Recorded::Rectangle);
+    ASSERT_FALSE(rechthoeken.empty());
+    EXPECT_EQ(rechthoeken.front().x1, int(int(2.6 * scherm->PixelsPerMmX) + 20 * scherm->PixelsPerMmX));
+}
+
+}  // namespace
+
+namespace {
+
+// The pedigree picture is drawn at the picture's scale and saved as JPEG or
+// bitmap under the chosen name; a cancelled dialog or a folder that does not
+// exist saves nothing.
+TEST_F(SchermStamTest, PedigreePictureIsSavedAsJpegOrBitmap) {
+    Duif(2020, "1", "", "", "V");
+    Op(2020, "1");
+    scherm->AantalPosities = 16;
+    QImage beeld;
+    scherm->DrawStamkaartAfbeelding(beeld);
+    EXPECT_EQ(beeld.size(), QSize(816, 1172));
+    EXPECT_EQ(scherm->PrintCanvas, nullptr);
+    EXPECT_NEAR(scherm->PixelsPerMmX, 4.1633, 1e-4);
+
+    script->AnswerFile("kaart");
+    EXPECT_TRUE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    QImage jpg("kaart.jpg", "JPG");
+    EXPECT_EQ(jpg.size(), QSize(816, 1172));
+
+    script->AnswerFile("kaart.BMP");
+    EXPECT_TRUE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    EXPECT_EQ(QImage("kaart.BMP", "BMP").size(), QSize(816, 1172));
+
+    script->AnswerFile("");
+    EXPECT_FALSE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    EXPECT_TRUE(script->Messages().empty());
+
+    script->AnswerFile("geen_map/kaart");
+    EXPECT_FALSE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_TRUE(script->Messages().front().text.contains("geen_map/kaart.jpg"));
+}
+
+}  // namespace
+
+namespace {
+
+// Photo slots on a 4-generation page: slot 1 at the top left with its name,
+// slot 2 missing is reported with its path and left out.
+TEST_F(SchermStamTest, PhotoSlotsOnThePrintedPage) {
+    Duif(2020, "1", "", "", "V");
+    Op(2020, "1");
+    QImage foto(300, 300, QImage::Format_RGB32);
+    foto.fill(Qt::darkCyan);
+    ASSERT_TRUE(foto.save("slot1.jpg", "JPG"));
+    print::RecordingCanvas canvas;
+    scherm->PrintCanvas = &canvas;
+    scherm->PixelsPerMmX = scherm->PixelsPerMmY = 10;
+    scherm->AantalPosities = 16;
+    TFrmSchermStam::StamkaartOpties = [] {
+        pedigree::StamkaartKeuzes k;
+        k.layout = pedigree::StamLayout::Gen4;
+        k.fotoBestand[0] = "slot1.jpg";
+        k.fotoNaam[0] = "s1";
+        k.fotoBestand[1] = "weg.jpg";
+        return k;
+    };
+    scherm->DrawStamkaart();
+    TFrmSchermStam::StamkaartOpties = nullptr;
+    scherm->PrintCanvas = nullptr;
+    const auto fotos = canvas.Ops(print::Recorded::Picture);
+    ASSERT_EQ(fotos.size(), 1u);
+    EXPECT_EQ(QPoint(fotos[0].x1, fotos[0].y1), QPoint(26, 40));
+    EXPECT_EQ(QPoint(fotos[0].x2, fotos[0].y2), QPoint(426, 440));
+    const print::Recorded* naam = canvas.FindText("s1");
+    ASSERT_NE(naam, nullptr);
+    EXPECT_EQ(QPoint(naam->x1, naam->y1), QPoint(26, 440));
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Messages().front().text, "Foto niet gevonden");
+    EXPECT_EQ(script->Messages().front().caption, "weg.jpg");
 }
 
 }  // namespace
