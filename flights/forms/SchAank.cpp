@@ -34,14 +34,6 @@ bool Engels() { return core::CurrentEdition() == Edition::EN; }
 
 [[noreturn]] void Fout(const QString& tekst) { throw std::runtime_error(tekst.toStdString()); }
 
-int LeesEdit(QLineEdit* ed, int limiet) {
-    bool ok = false;
-    const int ruw = ed->text().trimmed().toInt(&ok);
-    const int n = flights::LeesGeheel(ed->text(), limiet);
-    if (!ok || n != ruw) ed->setText(QStringLiteral("0"));
-    return n;
-}
-
 }  // namespace
 
 TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
@@ -171,8 +163,8 @@ void TfmSchattingAankomst::cbLosplaatsChange() {
     lbAfstand->setText(flights::FixedTekst(afstand_, 11, 6));
 }
 
-void TfmSchattingAankomst::LeesMiles() { miles_ = LeesEdit(edMiles, 0); }
-void TfmSchattingAankomst::LeesYards() { yards_ = LeesEdit(edYards, 1760); }
+void TfmSchattingAankomst::LeesMiles() { miles_ = flights::LeesGeheelVeld(edMiles, 0); }
+void TfmSchattingAankomst::LeesYards() { yards_ = flights::LeesGeheelVeld(edYards, 1760); }
 
 bool TfmSchattingAankomst::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {

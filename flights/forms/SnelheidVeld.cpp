@@ -1,5 +1,7 @@
 #include "flights/forms/SnelheidVeld.h"
 
+#include "flights/SchAank.h"
+
 #include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +42,14 @@ void MaskVeld::focusOutEvent(QFocusEvent* e) {
             if (zelf) zelf->setFocus();
         });
     }
+}
+
+int LeesGeheelVeld(QLineEdit* ed, int limiet) {
+    bool ok = false;
+    const int ruw = ed->text().trimmed().toInt(&ok);
+    const int n = LeesGeheel(ed->text(), limiet);
+    if (!ok || n != ruw) ed->setText(QStringLiteral("0"));
+    return n;
 }
 
 }  // namespace flights

@@ -30,4 +30,8 @@ private:
     text::EditMask masker_;
 };
 
+// Reads a whole-number field of the calculators (within the limit, see
+// LeesGeheel); a field that did not hold that number is reset to "0".
+int LeesGeheelVeld(QLineEdit* ed, int limiet);
+
 }  // namespace flights

@@ -10,21 +10,10 @@
 
 #include "flights/SchAank.h"
 #include "flights/Velocity.h"
+#include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/Dialogs.h"
 
 TfmVelocityCalc* fmVelocityCalc = nullptr;
-
-namespace {
-
-int Lees(QLineEdit* ed, int limiet) {
-    bool ok = false;
-    const int ruw = ed->text().trimmed().toInt(&ok);
-    const int n = flights::LeesGeheel(ed->text(), limiet);
-    if (!ok || n != ruw) ed->setText(QStringLiteral("0"));
-    return n;
-}
-
-}  // namespace
 
 TfmVelocityCalc::TfmVelocityCalc(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmVelocityCalc"));
@@ -105,11 +94,11 @@ void TfmVelocityCalc::ClearFields() {
     for (QLineEdit* ed : {edMiles, edYards, edHours, edMinutes, edSeconds, edVelocity}) ed->clear();
 }
 
-void TfmVelocityCalc::LeesMiles() { miles_ = Lees(edMiles, 0); }
-void TfmVelocityCalc::LeesYards() { yards_ = Lees(edYards, 1760); }
-void TfmVelocityCalc::LeesUren() { uren_ = Lees(edHours, 0); }
-void TfmVelocityCalc::LeesMinuten() { minuten_ = Lees(edMinutes, 60); }
-void TfmVelocityCalc::LeesSeconden() { seconden_ = Lees(edSeconds, 60); }
+void TfmVelocityCalc::LeesMiles() { miles_ = flights::LeesGeheelVeld(edMiles, 0); }
+void TfmVelocityCalc::LeesYards() { yards_ = flights::LeesGeheelVeld(edYards, 1760); }
+void TfmVelocityCalc::LeesUren() { uren_ = flights::LeesGeheelVeld(edHours, 0); }
+void TfmVelocityCalc::LeesMinuten() { minuten_ = flights::LeesGeheelVeld(edMinutes, 60); }
+void TfmVelocityCalc::LeesSeconden() { seconden_ = flights::LeesGeheelVeld(edSeconds, 60); }
 
 bool TfmVelocityCalc::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {

@@ -11,21 +11,16 @@
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/Velocity.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/tests/ProgrammaStart.h"
 #include "testsupport/TempFolder.h"
 
 // The main menu opens a fresh speed calculation and arrival estimate each
 // time, and the velocity calculator with its fields emptied.
 TEST(CalculatorsStart, MenuItemsOpenTheCalculators) {
     testsupport::TempFolder folder;
-    folder.Write("NLD.9", "");
-    folder.Write("Pluvak9.cfg", "");
-    core::CreateTables(folder.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(folder.Path(), core::TabelPlaats::Startmap);
     ui::Script script;
     flights::RegistreerCalculatorForms();
-    ASSERT_TRUE(core::StartVuda());
-    QSignalSpy painted(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
-    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(StartInNederlandseMap(folder));
     ASSERT_NE(fmVelocityCalc, nullptr);
 
     QStringList getoond;

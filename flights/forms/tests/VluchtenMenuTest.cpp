@@ -21,6 +21,7 @@
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/DuivBestStart.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/tests/ProgrammaStart.h"
 #include "testsupport/TempFolder.h"
 
 // The program started in a Dutch start folder makes the flights' forms; the
@@ -29,12 +30,8 @@ TEST(VluchtenMenu, ItemsOpenTheirWindows) {
     pigeons::RegistreerForms();
     flights::RegistreerVluchtenForms();
     testsupport::TempFolder start;
-    start.Write("NLD.9", "");
-    start.Write("Pluvak9.cfg", "");
     ui::Script script;
-    ASSERT_TRUE(core::StartVuda());
-    QSignalSpy geschilderd(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
-    ASSERT_TRUE(geschilderd.wait(5000));
+    ASSERT_TRUE(StartInNederlandseMap(start));
     for (QObject* vorm : std::initializer_list<QObject*>{fmZoekVlu, fmVluNotities, fmHernoemVlucht, fmVluOnd, fmPresOnd,
                                                          fmLosplaatsen})
         EXPECT_NE(vorm, nullptr);

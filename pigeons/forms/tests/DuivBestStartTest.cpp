@@ -14,21 +14,16 @@
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/tests/ProgrammaStart.h"
 #include "testsupport/TempFolder.h"
 
 // The program's start makes the pigeon forms, its menu and tool button open
 // the pigeon file window prepared, and its end destroys them.
 TEST(DuivBestStart, MenuAndToolButtonOpenThePreparedPigeonFileWindow) {
     testsupport::TempFolder folder;
-    folder.Write("NLD.9", "");
-    folder.Write("Pluvak9.cfg", "");
-    core::CreateTables(folder.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(folder.Path(), core::TabelPlaats::Startmap);
     ui::Script script;
     pigeons::RegistreerForms();
-    ASSERT_TRUE(core::StartVuda());
-    QSignalSpy painted(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
-    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(StartInNederlandseMap(folder));
     ASSERT_NE(fmDuiven, nullptr);
     ASSERT_NE(fmZoekRing, nullptr);
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());  // the first paint opened every table

@@ -14,6 +14,7 @@
 #include "pigeons/forms/StamOnd2Start.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/tests/ProgrammaStart.h"
 #include "testsupport/TempFolder.h"
 
 // The program started in a Dutch start folder makes the registered forms;
@@ -21,12 +22,8 @@
 TEST(StamlijstMenu, EachItemOpensItsList) {
     pigeons::RegistreerStamOnd2Forms();
     testsupport::TempFolder start;
-    start.Write("NLD.9", "");
-    start.Write("Pluvak9.cfg", "");
     ui::Script script;
-    ASSERT_TRUE(core::StartVuda());
-    QSignalSpy geschilderd(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
-    ASSERT_TRUE(geschilderd.wait(5000));
+    ASSERT_TRUE(StartInNederlandseMap(start));
     for (QObject* vorm : std::initializer_list<QObject*>{fmStamOnd2, fmDuifFoto, fmFotoSelect, fmRasOnd, fmToevoegenKleur,
                                                          fmToevoegenRas, fmToevoegenAdres, fmToevoegenLand, fmToevoegenDuifcode})
         EXPECT_NE(vorm, nullptr);
