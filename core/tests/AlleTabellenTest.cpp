@@ -349,7 +349,7 @@ TEST_F(AlleTabellen, ExtractVerAfdCfgTakesOnlyTheNamedFile) {
     Zip(start.File("EmptFil.Res"), bron.Path(), {"sub/VerAfdWest.cfg"});
     const UitpakResultaat r = PakUit(start.File("EmptFil.Res"), "VerAfdWest.cfg", start.Path());
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.fout.isEmpty());
+    EXPECT_TRUE(r.fout.contains("EmptFil.Res")) << r.fout.toStdString();
     EXPECT_TRUE(ExtractVerAfdCfg("West"));
     EXPECT_FALSE(QFile::exists(start.File("VerAfdWest.cfg")));
     EXPECT_FALSE(QFile::exists(start.File("sub/VerAfdWest.cfg")));
