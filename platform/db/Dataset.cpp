@@ -1162,7 +1162,7 @@ void Dataset::CheckBrowseMode() {
         state_ = DsState::Browse;
         return;
     }
-    if (state_ == DsState::Edit || state_ == DsState::Insert) {
+    if (Editing()) {
         UpdateRecord();
         if (modified_) Post();
         else Cancel();
@@ -1170,7 +1170,7 @@ void Dataset::CheckBrowseMode() {
 }
 
 void Dataset::UpdateRecord() {
-    if (state_ == DsState::Edit || state_ == DsState::Insert) Notify(DataEvent::UpdateData);
+    if (Editing()) Notify(DataEvent::UpdateData);
 }
 
 void Dataset::Insert() {
@@ -1202,7 +1202,7 @@ void Dataset::Append() { Insert(); }
 
 void Dataset::Edit() {
     CheckActive();
-    if (state_ == DsState::Edit || state_ == DsState::Insert) return;
+    if (Editing()) return;
     if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
     if (state_ == DsState::SetKey) CheckBrowseMode();
     if (pos_ < 0) {
@@ -1244,7 +1244,7 @@ void Dataset::WriteRecord() {
 
 void Dataset::Post() {
     CheckActive();
-    if (state_ != DsState::Edit && state_ != DsState::Insert) return;
+    if (!Editing()) return;
     UpdateRecord();
     if (BeforePost) BeforePost(*this);
     if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
@@ -1414,7 +1414,7 @@ void Dataset::Notify(DataEvent e, Field* f) {
 
 void Dataset::MasterChanged() {
     if (!Active()) return;
-    if (state_ == DsState::Edit || state_ == DsState::Insert) CheckBrowseMode();
+    if (Editing()) CheckBrowseMode();
     bool placed = false;
     {
         ReadScope scope;

@@ -121,6 +121,7 @@ public:
 
     // ---- Editing
     DsState State() const { return state_; }
+    bool Editing() const { return state_ == DsState::Edit || state_ == DsState::Insert; }
     void Insert();
     void Append();
     void Edit();
@@ -258,6 +259,19 @@ private:
     std::vector<std::vector<size_t>> lookupGroups_;
     std::unordered_map<qint64, std::vector<QVariant>> block_;
     uint64_t blockGen_ = 0;
+};
+
+// Keeps the data controls of a dataset still while a walk moves its cursor;
+// they follow again when the guard goes, also after an error.
+class ControlsDisabledGuard {
+public:
+    explicit ControlsDisabledGuard(Dataset& ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlsDisabledGuard() { ds_.EnableControls(); }
+    ControlsDisabledGuard(const ControlsDisabledGuard&) = delete;
+    ControlsDisabledGuard& operator=(const ControlsDisabledGuard&) = delete;
+
+private:
+    Dataset& ds_;
 };
 
 // Runs work on several datasets as one transaction per table file: all or

@@ -39,7 +39,7 @@ db::Field* FieldLink::Field() const {
 
 bool FieldLink::Editing() const {
     db::Dataset* ds = DataSet();
-    return ds && (ds->State() == db::DsState::Edit || ds->State() == db::DsState::Insert);
+    return ds && ds->Editing();
 }
 
 bool FieldLink::ReadOnly() const {
