@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 
 #include <QString>
 
 #include <vector>
 
+// EditieMarkers: reading the edition marker files of the start folder.
+//
 // The country edition as the marker files of the start folder give it (the
 // main window hands the result to core::SetCurrentEdition).
 

@@ -1,4 +1,4 @@
-#include "core/Edition.h"
+#include "core/EditionType.h"
 
 namespace core {
 

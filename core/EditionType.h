@@ -2,6 +2,9 @@
 
 #include "platform/text/CodePage.h"
 
+// EditionType: the Edition type itself, its code page and the edition the
+// program runs as. What the marker files say lives in EditieMarkers.h.
+//
 // The country edition, chosen once at start from the marker files in the
 // start folder. The Belgian edition comes in three forms: without a language
 // marker, Dutch-speaking ("Blg_nld.9") and French-speaking ("Blg_Fr.9").

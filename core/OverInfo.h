@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "platform/text/CodePage.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/Afstand.h"
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Melding.h"
 #include "core/Schema.h"

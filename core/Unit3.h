@@ -1,5 +1,7 @@
 #pragma once
 
+// Unit3: the data module TDM, kept under its unit name (DataModule, DM).
+//
 // The data module: every dataset over the tables of the program, their data
 // sources, the query of a bird's results by placing and the batch move, with
 // the rules that every writer gets for free (the key rule, the pair rule,

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 
 namespace core {
 class TPagina;

@@ -1,6 +1,6 @@
 #include "flights/PresOndLogica.h"
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"

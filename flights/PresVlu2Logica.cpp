@@ -1,6 +1,6 @@
 #include "flights/PresVlu2Logica.h"
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"

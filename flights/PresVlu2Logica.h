@@ -8,7 +8,7 @@
 #include <QString>
 #include <array>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "platform/db/Filter.h"
 
 namespace flights {

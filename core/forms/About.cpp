@@ -1,6 +1,6 @@
 #include "core/forms/About.h"
 
-#include "core/Editie.h"
+#include "core/EditieMarkers.h"
 #include "core/OverInfo.h"
 #include "core/Versie.h"
 #include "core/forms/Beelden.h"

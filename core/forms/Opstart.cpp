@@ -1,6 +1,6 @@
 #include "core/forms/Opstart.h"
 
-#include "core/Editie.h"
+#include "core/EditieMarkers.h"
 #include "core/Unit3.h"
 #include "core/forms/UiMeldingen.h"
 #include "core/forms/Gebruik.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Edition.h"
-#include "core/Editie.h"
+#include "core/EditionType.h"
+#include "core/EditieMarkers.h"
 #include "core/HulpfunctiesDb.h"
 #include "core/LocalCfg.h"
 

@@ -1,4 +1,4 @@
-#include "core/Editie.h"
+#include "core/EditieMarkers.h"
 
 #include "core/tests/QStringPrint.h"
 #include "testsupport/TempFolder.h"

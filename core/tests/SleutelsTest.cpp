@@ -1,4 +1,4 @@
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Pagina.h"
 #include "core/Settings.h"
 #include "core/TekstBestand.h"

@@ -12,7 +12,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -23,7 +23,7 @@
 #include "flights/forms/VluOnd.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"

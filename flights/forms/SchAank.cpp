@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Unit3.h"
 #include "core/Hulpfuncties.h"
 #include "core/PrintSettings.h"

@@ -14,7 +14,7 @@
 
 #include <stdexcept>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Unit3.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/Dialogs.h"

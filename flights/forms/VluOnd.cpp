@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "core/forms/Help.h"

@@ -3,7 +3,7 @@
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "flights/LospOndLogica.h"
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Pagina.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/RecordingCanvas.h"

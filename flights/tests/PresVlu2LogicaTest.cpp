@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"

@@ -20,7 +20,7 @@
 #include "core/forms/PrintIns.h"
 #include "core/forms/hoofmenu.h"
 #include "pedigree/Nakomelingen.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "core/forms/RadioGroup.h"
 #include "platform/db/Dataset.h"

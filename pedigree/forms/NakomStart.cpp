@@ -9,7 +9,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pedigree/forms/NakomScherm.h"
 #include "pedigree/forms/ProFormaScherm.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"

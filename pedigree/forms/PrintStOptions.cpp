@@ -1,4 +1,4 @@
-#include "pedigree/forms/Unit6.h"
+#include "pedigree/forms/PrintStOptions.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

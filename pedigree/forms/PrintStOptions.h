@@ -1,5 +1,7 @@
 #pragma once
 
+// PrintStOptions, the unit Unit6 of old: TFmPrintStOptions.
+//
 // The pedigree print options: the choices that shape a printed pedigree
 // card. The form lives for the whole run; the drawing code reads its
 // controls while it draws and asks it for the photo files, their captions

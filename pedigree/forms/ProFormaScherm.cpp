@@ -13,7 +13,7 @@
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
 #include "pedigree/ProForma.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>

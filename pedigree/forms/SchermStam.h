@@ -1,5 +1,7 @@
 #pragma once
 
+// SchermStam, the unit Unit7 of old: TFrmSchermStam.
+//
 // The pedigree screen: one bird, the subject, with four generations of its
 // ancestors in 31 boxes. The user walks up to the father or mother and back,
 // steps to the previous or next bird of the pigeon file window, opens a bird

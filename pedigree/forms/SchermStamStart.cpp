@@ -6,7 +6,7 @@
 #include "core/forms/Opstart.h"
 #include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/PrintStStart.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"

@@ -19,7 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"

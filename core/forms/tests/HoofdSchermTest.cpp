@@ -5,7 +5,7 @@
 #include "core/forms/hoofmenu.h"
 #include "core/forms/Gebruik.h"
 
-#include "core/Editie.h"
+#include "core/EditieMarkers.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"

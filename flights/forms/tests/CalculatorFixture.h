@@ -6,7 +6,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/forms/UiMeldingen.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 #include "core/forms/UiMeldingen.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"

@@ -12,7 +12,7 @@
 #include "pedigree/forms/NakomScherm.h"
 #include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/ProFormaScherm.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "pedigree/forms/SchermStamStart.h"
-#include "pedigree/forms/Unit7.h"
+#include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/ImageCanvas.h"
