@@ -4,7 +4,7 @@
 
 #include "core/PrintSettings.h"
 #include "platform/print/Canvas.h"
-#include "platform/print/PrinterCanvas.h"
+#include "platform/print/Printer.h"
 
 namespace core {
 

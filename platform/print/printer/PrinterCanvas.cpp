@@ -1,4 +1,4 @@
-#include "platform/print/PrinterCanvas.h"
+#include "platform/print/printer/PrinterCanvas.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +15,6 @@ namespace print {
 namespace {
 constexpr int PdfResolution = 600;
 
-Canvas*& Override() {
-    static Canvas* canvas = nullptr;
-    return canvas;
-}
 PrinterCanvas*& Instance() {
     static PrinterCanvas* printer = nullptr;
     return printer;
@@ -166,9 +162,13 @@ void PrinterCanvas::DropJob() {
     StopDocument();
 }
 
-Canvas& Printer() {
-    if (Canvas* c = Override()) return *c;
-    return SystemPrinter();
+namespace {
+Canvas& SystemPrinterCanvas() { return SystemPrinter(); }
+}  // namespace
+
+bool UseSystemPrinter() {
+    print::InstallSystemPrinter(&SystemPrinterCanvas);
+    return true;
 }
 
 PrinterCanvas& SystemPrinter() {
@@ -178,8 +178,5 @@ PrinterCanvas& SystemPrinter() {
     }
     return *Instance();
 }
-
-ScopedPrinter::ScopedPrinter(Canvas& canvas) : previous_(Override()) { Override() = &canvas; }
-ScopedPrinter::~ScopedPrinter() { Override() = previous_; }
 
 }  // namespace print

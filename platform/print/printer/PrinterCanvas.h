@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/print/PainterCanvas.h"
+#include "platform/print/Printer.h"
 
 class QPrinter;
 
@@ -67,23 +68,14 @@ private:
     QString tempFile_;
 };
 
-// The canvas every print goes to: the system printer, or the canvas a test
-// put in its place.
-Canvas& Printer();
 // The system printer itself (created on first use, destroyed with the application).
 PrinterCanvas& SystemPrinter();
 
-// Puts another canvas in the printer's place for its lifetime (tests).
-class ScopedPrinter {
-public:
-    explicit ScopedPrinter(Canvas& canvas);
-    ~ScopedPrinter();
-    ScopedPrinter(const ScopedPrinter&) = delete;
-    ScopedPrinter& operator=(const ScopedPrinter&) = delete;
-
-private:
-    Canvas* previous_;
-};
+// Makes SystemPrinter() the canvas behind print::Printer(). Every file that
+// includes this header installs it, so a program that links the printer
+// target prints to the system printer without further set-up.
+bool UseSystemPrinter();
+inline const bool systemPrinterInUse = UseSystemPrinter();
 
 // The text of the PDF entry in the list of printers.
 QString PdfPrinterText();

@@ -1,0 +1,36 @@
+# Refuses a logic file that includes a Qt Widgets or Qt Print Support header.
+# Run as a script:
+#   cmake -DDIRS=<dir;dir...> -DHEADERS_FILE=<file> -P CheckLogicLayer.cmake
+# DIRS are the source folders of the logic libraries (their own files, not
+# their subfolders); HEADERS_FILE lists the headers of those two modules, one
+# a line. Exits with an error naming every offending line.
+if(NOT DIRS OR NOT HEADERS_FILE)
+  message(FATAL_ERROR "CheckLogicLayer: DIRS and HEADERS_FILE are required")
+endif()
+file(STRINGS ${HEADERS_FILE} widget_headers)
+set(offences)
+foreach(dir IN LISTS DIRS)
+  file(GLOB files ${dir}/*.cpp ${dir}/*.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      set(bad FALSE)
+      if(header MATCHES "^(QtWidgets|QtPrintSupport)(/|$)")
+        set(bad TRUE)
+      else()
+        list(FIND widget_headers "${header}" found)
+        if(found GREATER -1)
+          set(bad TRUE)
+        endif()
+      endif()
+      if(bad)
+        list(APPEND offences "${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  list(JOIN offences "\n  " text)
+  message(FATAL_ERROR "Logic code includes Qt Widgets (only forms and programs may):\n  ${text}")
+endif()
