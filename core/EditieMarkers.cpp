@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "platform/fs/FindName.h"
+
 namespace core {
 
 namespace {
@@ -29,10 +31,7 @@ void ShowExtraTools(std::vector<MenuZichtbaarheid>& out) {
 }  // namespace
 
 bool MarkerBestaat(const QString& folder, const QString& name) {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& n : names)
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return true;
-    return false;
+    return !fs::FindName(folder, name).isEmpty();
 }
 
 EditieMarkers LeesEditieMarkers(const QString& folder) {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/fs/FindName.h"
+
 namespace online {
 
 void DeleteTempFiles() {
@@ -13,10 +15,8 @@ void DeleteTempFiles() {
         "UploadInstellingen.log", "UploadBCK.log", "ZoekBCK.log", "DownloadBCK.log", "UploadVluchten.log",
         "UploadPrestats.log", "UploadKoppels.log", "UploadKweek.log"};
     const QDir map = QDir::current();
-    const QStringList bestanden = map.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const char* naam : kNamen)
-        for (const QString& b : bestanden)
-            if (b.compare(QLatin1String(naam), Qt::CaseInsensitive) == 0) QFile::remove(map.filePath(b));
+        for (const QString& b : fs::NamesLike(map.path(), QLatin1String(naam))) QFile::remove(map.filePath(b));
 }
 
 bool CheckPrestatiebestand(const QString&) { return false; }

@@ -9,6 +9,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/FindName.h"
 #include "platform/text/TextFile.h"
 #include "core/Melding.h"
 #include "core/StandaardFoto.h"
@@ -250,10 +251,8 @@ const QString kTabelFout = QStringLiteral("Een van de bestanden bevat een fout")
 // when there is none.
 QString ZoekBestand(const QString& folder, const QString& name) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
-    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (n.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(n);
-    return QString();
+    const QString found = fs::FindName(dir.path(), name);
+    return found.isEmpty() ? QString() : dir.filePath(found);
 }
 
 }  // namespace

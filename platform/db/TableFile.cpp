@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/fs/FindName.h"
+
 namespace db {
 
 namespace {
@@ -188,10 +190,8 @@ QString TableFile::ResolvePath(const QString& folder, const QString& fileName) {
     const QFileInfo direct(QDir(dir).filePath(fileName));
     if (direct.exists()) return direct.absoluteFilePath();
     const QDir d(direct.absolutePath());
-    const QString base = direct.fileName();
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const auto& e : entries)
-        if (e.compare(base, Qt::CaseInsensitive) == 0) return d.filePath(e);
+    const QString found = fs::FindName(d.path(), direct.fileName());
+    if (!found.isEmpty()) return d.filePath(found);
     return direct.absoluteFilePath();
 }
 

@@ -12,6 +12,8 @@
 
 #include <sys/vfs.h>
 
+#include "platform/fs/FindName.h"
+
 namespace shell {
 
 namespace {
@@ -233,13 +235,7 @@ QString FindFile(const QString& path) {
         if (part == u"." || part == u".." || QFileInfo::exists(folder + u'/' + part)) {
             found = part;
         } else {
-            const QStringList entries =
-                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& entry : entries)
-                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
-                    found = entry;
-                    break;
-                }
+            found = fs::FindName(folder, part, fs::Entries::All);
             if (found.isEmpty()) return {};
         }
         current = current.isEmpty() ? found : (current.endsWith(u'/') ? current + found : current + u'/' + found);

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/fs/FindName.h"
+
 namespace zipfile {
 
 namespace {
@@ -129,21 +131,9 @@ bool RenameOver(const QString& from, const QString& to) {
 // The entry of the folder whose name equals the given one without regard to
 // case (the exact spelling first), or the given name when there is none.
 QString FindInFolder(const QString& folder, const QString& name, bool* exists) {
-    QFileInfo exact(folder + u'/' + name);
-    if (exact.exists() || exact.isSymLink()) {
-        *exists = true;
-        return name;
-    }
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            *exists = true;
-            return entry;
-        }
-    }
-    *exists = false;
-    return name;
+    const QString found = fs::FindName(folder, name, fs::Entries::All);
+    *exists = !found.isEmpty();
+    return *exists ? found : name;
 }
 
 // Where a member lands below the folder: each part resolved without regard
