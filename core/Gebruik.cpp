@@ -119,13 +119,12 @@ DuifcodeKeuze LeesDuifcodeKeuze(db::Dataset& duifcodes) {
     DuifcodeKeuze keuze;
     keuze.omschrijvingen << QString();
     keuze.codes << QString();
-    duifcodes.DisableControls();
+    const db::ControlsDisabledGuard stil(duifcodes);
     for (duifcodes.First(); !duifcodes.Eof(); duifcodes.Next()) {
         keuze.omschrijvingen << duifcodes.FieldByName(QStringLiteral("Omschrijving")).AsString();
         keuze.codes << duifcodes.FieldByName(QStringLiteral("DuifCode")).AsString();
     }
     duifcodes.First();
-    duifcodes.EnableControls();
     return keuze;
 }
 

@@ -130,7 +130,7 @@ bool UpgradeEigenaarTabel(const QString& locatie) {
     const bool wasOpen = dm.tbEigenaar.Active();
     dm.tbEigenaar.Open();
     if (dm.tbEigenaar.RecordCount() > 1) VoegEigenaarSamen(dm.tbEigenaar);
-    if (dm.tbEigenaar.State() == db::DsState::Edit || dm.tbEigenaar.State() == db::DsState::Insert) dm.tbEigenaar.Post();
+    if (dm.tbEigenaar.Editing()) dm.tbEigenaar.Post();
     if (!wasOpen) dm.tbEigenaar.Close();
     dm.dsEigenaar.SetEnabled(bronAan);
     return true;

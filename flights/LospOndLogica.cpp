@@ -49,7 +49,7 @@ LPInhoud LeesLP(const QByteArray& inhoud) {
 
 void ImporteerLP(db::Dataset& ds, const std::vector<LPLosplaats>& lijst, bool overschrijven) {
     if (!ds.Active()) ds.Open();
-    ds.DisableControls();
+    const db::ControlsDisabledGuard stil(ds);
     try {
         db::Transaction tx({&ds});
         const QString index = ds.IndexName();
@@ -72,12 +72,10 @@ void ImporteerLP(db::Dataset& ds, const std::vector<LPLosplaats>& lijst, bool ov
     } catch (...) {
         if (ds.State() == db::DsState::Insert) ds.Cancel();
         ds.Refresh();
-        ds.EnableControls();
         throw;
     }
     ds.Refresh();
     ds.First();
-    ds.EnableControls();
 }
 
 void MaakAfstandenLijst(core::TPagina& p, db::Dataset& lp, db::Dataset& eig, Edition editie, QStringList* alsTekst) {
@@ -100,7 +98,7 @@ void MaakAfstandenLijst(core::TPagina& p, db::Dataset& lp, db::Dataset& eig, Edi
         p.BeginDoc();
         p.PrintKop();
     }
-    lp.DisableControls();
+    const db::ControlsDisabledGuard stil(lp);
     for (lp.First(); !lp.Eof(); lp.Next()) {
         p.SetCel(1, veld(lp, "Losplaats"));
         if (coord) {
@@ -116,7 +114,6 @@ void MaakAfstandenLijst(core::TPagina& p, db::Dataset& lp, db::Dataset& eig, Edi
     }
     if (!alsTekst) p.EndDoc();
     lp.First();
-    lp.EnableControls();
 }
 
 bool KaartCoordinatenGeldig(const QString& yBreedte, const QString& xLengte) {

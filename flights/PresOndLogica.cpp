@@ -10,12 +10,8 @@ namespace flights {
 
 namespace {
 
-bool Bewerkt(const db::Dataset& ds) {
-    return ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert;
-}
-
 void NaarBewerken(db::Dataset& ds) {
-    if (!Bewerkt(ds)) ds.Edit();
+    if (!ds.Editing()) ds.Edit();
 }
 
 }  // namespace
@@ -24,7 +20,7 @@ bool ZoekOfStartPrestatie(const QString& organ, const QString& jaar, const QStri
     db::Dataset& vl = core::DM->tbVluchten;
     db::Dataset& ps = core::DM->tbPrestats;
     if (!vl.Active() || vl.IsEmpty() || vl.State() == db::DsState::Insert) return false;
-    if (Bewerkt(ps)) {
+    if (ps.Editing()) {
         ps.UpdateRecord();
         ps.Post();
     }
@@ -54,7 +50,7 @@ void PrijsVerlaten(int n) {
     const Edition e = core::CurrentEdition();
     if (!IsBelgian(e) && e != Edition::DE) return;
     db::Dataset& ps = core::DM->tbPrestats;
-    if (!ps.Active() || (ps.IsEmpty() && !Bewerkt(ps))) return;
+    if (!ps.Active() || (ps.IsEmpty() && !ps.Editing())) return;
     const int deelnemers = core::DM->tbVluchten.FieldByName(QStringLiteral("AantalDuiven(%1)").arg(n)).AsInteger();
     const int plaats = ps.FieldByName(QStringLiteral("Prijs(%1)").arg(n)).AsInteger();
     if (IsBelgian(e)) {
@@ -108,7 +104,7 @@ void BerekenAlleAspunten(const std::function<void(const QString&, const QString&
         }
         tx.Commit();
     } catch (...) {
-        if (Bewerkt(ps)) ps.Cancel();
+        if (ps.Editing()) ps.Cancel();
         dsP.SetEnabled(aan);
         throw;
     }

@@ -19,7 +19,7 @@ void OpenOpBestand(db::Dataset& eigen, const db::Dataset& van) {
 
 void NaarBladerstand(db::Dataset& ds) {
     if (ds.State() == db::DsState::Insert && !ds.Modified()) ds.Cancel();
-    else if (ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert) ds.Post();
+    else if (ds.Editing()) ds.Post();
 }
 
 }  // namespace

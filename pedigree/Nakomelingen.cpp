@@ -53,16 +53,8 @@ int TNakomZoeker::Zoek(const QString& organ, const QString& jaar, const QString&
     nakomel_.SetFiltered(false);
     generaties = std::max(generaties, 1);
 
-    nakomel_.DisableControls();
-    zoek_.DisableControls();
-    struct Herstel {
-        db::Dataset& a;
-        db::Dataset& b;
-        ~Herstel() {
-            a.EnableControls();
-            b.EnableControls();
-        }
-    } herstel{nakomel_, zoek_};
+    const db::ControlsDisabledGuard nakomelStil(nakomel_);
+    const db::ControlsDisabledGuard zoekStil(zoek_);
 
     if (OnGeneratie) OnGeneratie(1);
     ZoekKinderen(jaarGetal, organ, ring);
@@ -153,14 +145,12 @@ QStringList DrukNakomLijst(db::Dataset& nakomel, const QString& ringTekst, print
     QStringList regels;
     regels << QString() << pagina.TekstKop();
 
-    nakomel.DisableControls();
-    struct Herstel {
+    // Back on the first row once the controls follow again (also after an error).
+    struct NaarBegin {
         db::Dataset& ds;
-        ~Herstel() {
-            ds.EnableControls();
-            ds.First();
-        }
-    } herstel{nakomel};
+        ~NaarBegin() { ds.First(); }
+    } naarBegin{nakomel};
+    const db::ControlsDisabledGuard stil(nakomel);
     int vorigeGeneratie = 0;
     for (nakomel.First(); !nakomel.Eof(); nakomel.Next()) {
         const int generatie = nakomel.FieldByName("Generatie").AsInteger();

@@ -32,7 +32,7 @@ int CalcGeneratie(int positie) {
 
 DuifZoeker ZoekerOp(db::Dataset& duiven) {
     return [&duiven](const DuifSleutel& s, DuifOuders& ouders) {
-        if (duiven.State() == db::DsState::Edit || duiven.State() == db::DsState::Insert) {
+        if (duiven.Editing()) {
             if (duiven.Modified())
                 duiven.Post();
             else

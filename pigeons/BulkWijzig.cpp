@@ -22,7 +22,7 @@ void AlsEen(db::Dataset& ds, Werk&& werk) {
         werk();
         tx->Commit();
     } catch (...) {
-        if (ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert) ds.Cancel();
+        if (ds.Editing()) ds.Cancel();
         tx.reset();
         ds.Refresh();
         throw;
@@ -42,11 +42,7 @@ HokVerplaatsing VerplaatsHok(db::Dataset& duiven, const QString& oud, const QStr
     HokVerplaatsing r;
     duiven.CheckBrowseMode();
     duiven.SetFiltered(false);
-    duiven.DisableControls();
-    struct Herstel {
-        db::Dataset& ds;
-        ~Herstel() { ds.EnableControls(); }
-    } herstel{duiven};
+    const db::ControlsDisabledGuard stil(duiven);
 
     if (duiven.Active()) duiven.Close();
     duiven.SetIndexName(QStringLiteral("OpDad"));
@@ -99,11 +95,7 @@ int VervangLandcode(db::Dataset& duiven, const QString& oud, const QString& nieu
     duiven.CheckBrowseMode();
     duiven.SetFilter(db::Filter());
     duiven.SetFiltered(false);
-    duiven.DisableControls();
-    struct Herstel {
-        db::Dataset& ds;
-        ~Herstel() { ds.EnableControls(); }
-    } herstel{duiven};
+    const db::ControlsDisabledGuard stil(duiven);
 
     // The birds are found first: a write between the reads would break up
     // the cursor's block reads.

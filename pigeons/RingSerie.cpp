@@ -89,7 +89,7 @@ int VoegRingSerieToe(db::Dataset& duiven, const SerieWaarden& w, const StartRing
         }
         tx->Commit();
     } catch (...) {
-        if (duiven.State() == db::DsState::Insert || duiven.State() == db::DsState::Edit) duiven.Cancel();
+        if (duiven.Editing()) duiven.Cancel();
         tx.reset();  // rolls back before the cursor reads again
         duiven.Refresh();
         throw SerieFout();

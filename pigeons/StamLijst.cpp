@@ -16,16 +16,10 @@ void PostOfHerstel(db::Dataset& ds) {
     try {
         ds.Post();
     } catch (...) {
-        if (ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert) ds.Cancel();
+        if (ds.Editing()) ds.Cancel();
         throw;
     }
 }
-
-struct Disable {
-    db::Dataset& ds;
-    explicit Disable(db::Dataset& d) : ds(d) { ds.DisableControls(); }
-    ~Disable() { ds.EnableControls(); }
-};
 
 }  // namespace
 
@@ -116,7 +110,7 @@ Toevoeging VoegAdresToe(db::Dataset& tbAdressen, int soort, const QString& naam)
     const QString gezocht = naam.trimmed().toUpper();
     bool gevonden = false;
     {
-        Disable stil(tbAdressen);
+        const db::ControlsDisabledGuard stil(tbAdressen);
         for (tbAdressen.First(); !tbAdressen.Eof(); tbAdressen.Next()) {
             if (tbAdressen.FieldByName("Naam").AsString().trimmed().toUpper() == gezocht) {
                 gevonden = true;

@@ -44,19 +44,13 @@ void DuifcodeLijst::Vul(db::Dataset& tbDuifCods) {
     items_ = {QStringLiteral(" "), QStringLiteral("<Nieuw>")};
     waarden_ = {QStringLiteral(" "), QStringLiteral("+")};
     tbDuifCods.CheckBrowseMode();
-    tbDuifCods.DisableControls();
-    try {
-        for (tbDuifCods.First(); !tbDuifCods.Eof(); tbDuifCods.Next()) {
-            const QString code = tbDuifCods.FieldByName("DuifCode").AsString();
-            items_ << code + QStringLiteral(" - ") + tbDuifCods.FieldByName("Omschrijving").AsString();
-            waarden_ << code;
-        }
-        tbDuifCods.First();
-    } catch (...) {
-        tbDuifCods.EnableControls();
-        throw;
+    const db::ControlsDisabledGuard stil(tbDuifCods);
+    for (tbDuifCods.First(); !tbDuifCods.Eof(); tbDuifCods.Next()) {
+        const QString code = tbDuifCods.FieldByName("DuifCode").AsString();
+        items_ << code + QStringLiteral(" - ") + tbDuifCods.FieldByName("Omschrijving").AsString();
+        waarden_ << code;
     }
-    tbDuifCods.EnableControls();
+    tbDuifCods.First();
 }
 
 int DuifcodeLijst::Index(const QString& code) const {

@@ -637,14 +637,14 @@ void TfmGebruiker::CodeGekozen(QComboBox* lijst, const QString& veld, int item) 
 
 void TfmGebruiker::EditEigenaar() {
     db::Dataset* eigenaar = Eigenaar();
-    if (eigenaar->State() == db::DsState::Edit || eigenaar->State() == db::DsState::Insert) return;
+    if (eigenaar->Editing()) return;
     eigenaar->Edit();
 }
 
 void TfmGebruiker::PostEigenaar() {
     db::Dataset* eigenaar = Eigenaar();
     if (!eigenaar || !eigenaar->Active()) return;
-    if (eigenaar->State() != db::DsState::Edit && eigenaar->State() != db::DsState::Insert) return;
+    if (!eigenaar->Editing()) return;
     // A table without its owner record gets the record here.
     if (eigenaar->State() == db::DsState::Insert && eigenaar->FieldByName(QStringLiteral("Key")).AsString().isEmpty())
         eigenaar->FieldByName(QStringLiteral("Key")).SetAsString(QStringLiteral("E1"));

@@ -370,7 +370,7 @@ void TfmPresOnd::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
             db::Dataset& ps = Prestats();
             db::Field& get = ps.FieldByName("Getekende");
             if (!get.IsNull() && get.AsInteger() < 0) {
-                if (!flights::Bewerkt(ps)) ps.Edit();
+                if (!ps.Editing()) ps.Edit();
                 get.Clear();
             }
         });
@@ -401,8 +401,8 @@ void TfmPresOnd::KlokdatumVerlaten() {
         return;
     }
     db::Dataset& ps = Prestats();
-    if (ps.IsEmpty() && !flights::Bewerkt(ps)) return;
-    if (!flights::Bewerkt(ps)) ps.Edit();
+    if (ps.IsEmpty() && !ps.Editing()) return;
+    if (!ps.Editing()) ps.Edit();
     const QDate d = core::DatumPanelToDate(dd, mm, jj);
     if (d.isValid()) ps.FieldByName("KloktijdDatum").SetAsDate(d);
     else ps.FieldByName("KloktijdDatum").Clear();
@@ -412,7 +412,7 @@ void TfmPresOnd::KlokdeelVerlaten(ui::DBEdit* e, int max) {
     if (flights::KlokdeelGeldig(e->text().trimmed(), max)) return;
     ui::Guard([e] {
         db::Dataset& ps = Prestats();
-        if (!flights::Bewerkt(ps)) ps.Edit();
+        if (!ps.Editing()) ps.Edit();
         ps.FieldByName(e->Link().DataField()).SetAsString(QStringLiteral("00"));
     });
 }

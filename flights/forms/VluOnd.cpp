@@ -238,7 +238,7 @@ void TfmVluOnd::VulLosplaatsen() {
 void TfmVluOnd::LosplaatsGewijzigd() {
     if (!LosplaatsLijst()) return;
     db::Dataset& vl = Vluchten();
-    if (vl.State() != db::DsState::Edit && vl.State() != db::DsState::Insert) return;
+    if (!vl.Editing()) return;
     const std::optional<double> km = flights::AfstandVanLosplaats(dbcLosplaats->currentText());
     if (km) vl.FieldByName("Afstand").SetAsFloat(*km);
 }

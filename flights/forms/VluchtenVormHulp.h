@@ -28,18 +28,14 @@ struct Zandloper {
     Zandloper& operator=(const Zandloper&) = delete;
 };
 
-inline bool Bewerkt(const db::Dataset& ds) {
-    return ds.State() == db::DsState::Edit || ds.State() == db::DsState::Insert;
-}
-
 // Takes the bound controls' pending edits and posts when editing.
 inline void PostIndienNodig(db::Dataset& ds) {
     ds.UpdateRecord();
-    if (Bewerkt(ds)) ds.Post();
+    if (ds.Editing()) ds.Post();
 }
 
 inline void AnnuleerIndienNodig(db::Dataset& ds) {
-    if (Bewerkt(ds)) ds.Cancel();
+    if (ds.Editing()) ds.Cancel();
 }
 
 // w is ouder or lies inside it.

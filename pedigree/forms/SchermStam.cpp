@@ -332,11 +332,7 @@ void TFrmSchermStam::RefreshStamboom() {
     db::Dataset& duiven = core::DM->tbDuiven;
     // The boxes move the pigeon cursor from bird to bird; its controls stay
     // quiet meanwhile.
-    duiven.DisableControls();
-    struct Weer {
-        db::Dataset& d;
-        ~Weer() { d.EnableControls(); }
-    } weer{duiven};
+    const db::ControlsDisabledGuard stil(duiven);
     beeld_.fill(kGeldGroen);
     Stamboom.Vul(kSchermPosities, ZoekerOp(duiven), [&](int p) {
         HuidigePos = p;
@@ -728,7 +724,7 @@ void TFrmSchermStam::Image2MouseDown(QPoint punt) {
         db::Dataset::Bookmark b;
         ~Afsluiten() {
             try {
-                if (d.State() == db::DsState::Insert || d.State() == db::DsState::Edit) d.Cancel();
+                if (d.Editing()) d.Cancel();
                 if (d.BookmarkValid(b)) d.GotoBookmark(b);
                 f->RefreshStamboom();
             } catch (const std::exception& e) {

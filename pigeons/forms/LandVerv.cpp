@@ -22,9 +22,8 @@ QStringList Landcodes() {
     db::Dataset& landen = core::DM->tbLanden;
     landen.CheckBrowseMode();
     QStringList codes;
-    landen.DisableControls();
+    const db::ControlsDisabledGuard stil(landen);
     for (landen.First(); !landen.Eof(); landen.Next()) codes << landen.FieldByName(QStringLiteral("Land")).AsString();
-    landen.EnableControls();
     return codes;
 }
 

@@ -95,7 +95,7 @@ void TfmNotities::showEvent(QShowEvent* e) {
 void TfmNotities::bbOKClick() {
     db::Dataset& d = core::DM->tbDuiven;
     DBMemo1->UpdateField();
-    if (d.State() == db::DsState::Insert || d.State() == db::DsState::Edit) d.Post();
+    if (d.Editing()) d.Post();
     accept();
 }
 

@@ -150,16 +150,11 @@ void TfmRingenSeries::showEvent(QShowEvent* e) {
 }
 
 void TfmRingenSeries::VulLijsten() {
-    struct Uit {
-        db::Dataset& ds;
-        explicit Uit(db::Dataset& d) : ds(d) { ds.DisableControls(); }
-        ~Uit() { ds.EnableControls(); }
-    };
     cbLand->clear();
     cbLand->addItem(QString());
     {
         db::Dataset& landen = core::DM->tbLanden;
-        Uit uit(landen);
+        const db::ControlsDisabledGuard uit(landen);
         for (landen.First(); !landen.Eof(); landen.Next())
             cbLand->addItem(landen.FieldByName(QStringLiteral("Land")).AsString());
     }
@@ -169,7 +164,7 @@ void TfmRingenSeries::VulLijsten() {
     cbFokker->addItem(QString());
     {
         db::Dataset& adressen = core::DM->tbAdressen;
-        Uit uit(adressen);
+        const db::ControlsDisabledGuard uit(adressen);
         for (adressen.First(); !adressen.Eof(); adressen.Next())
             if (adressen.FieldByName(QStringLiteral("Kweker")).AsBoolean())
                 cbFokker->addItem(adressen.FieldByName(QStringLiteral("Naam")).AsString());
@@ -180,7 +175,7 @@ void TfmRingenSeries::VulLijsten() {
     cbDuifcode->addItem(QString());
     {
         db::Dataset& codes = core::DM->tbDuifCods;
-        Uit uit(codes);
+        const db::ControlsDisabledGuard uit(codes);
         for (codes.First(); !codes.Eof(); codes.Next())
             cbDuifcode->addItem(codes.FieldByName(QStringLiteral("Duifcode")).AsString() + QStringLiteral(" - ") +
                                 codes.FieldByName(QStringLiteral("Omschrijving")).AsString());

@@ -62,15 +62,9 @@ QStringList Kolom(db::Dataset& ds, const char* veld, const std::function<bool(db
     QStringList uit;
     Open(ds);
     ds.CheckBrowseMode();
-    ds.DisableControls();
-    try {
-        for (ds.First(); !ds.Eof(); ds.Next())
-            if (!mee || mee(ds)) uit << ds.FieldByName(veld).AsString();
-    } catch (...) {
-        ds.EnableControls();
-        throw;
-    }
-    ds.EnableControls();
+    const db::ControlsDisabledGuard stil(ds);
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (!mee || mee(ds)) uit << ds.FieldByName(veld).AsString();
     return uit;
 }
 
@@ -684,15 +678,10 @@ void TfmStamOnd2::ZetRingEdits(bool schrijfbaar) {
     for (QLineEdit* e : {edDuifOrgan, edDuifJaar, edDuifRing}) ZetEdit(e, schrijfbaar, Qt::red);
 }
 
-bool TfmStamOnd2::Bewerkt() const {
-    const db::DsState s = Duiven().State();
-    return s == db::DsState::Edit || s == db::DsState::Insert;
-}
-
 bool TfmStamOnd2::BewerkStand() {
     db::Dataset& ds = Duiven();
     if (!ds.Active()) return false;
-    if (Bewerkt()) return true;
+    if (Duiven().Editing()) return true;
     // Edit on an empty table would start a new row.
     if (ds.IsEmpty()) return false;
     ds.Edit();
@@ -707,7 +696,7 @@ bool TfmStamOnd2::NieuweDuifZonderRing() const {
 
 void TfmStamOnd2::bbOKClick() {
     db::Dataset& ds = Duiven();
-    if (Bewerkt()) {
+    if (Duiven().Editing()) {
         ds.UpdateRecord();
         if (Veld("DuifJaar").isEmpty() || Veld("DuifRing").isEmpty()) {
             ui::ShowMessage(QStringLiteral("Ongeldig ringnummer"));
@@ -720,7 +709,7 @@ void TfmStamOnd2::bbOKClick() {
 }
 
 void TfmStamOnd2::bbAnnulerenClick() {
-    if (Duiven().Active() && Bewerkt()) Duiven().Cancel();
+    if (Duiven().Active() && Duiven().Editing()) Duiven().Cancel();
 }
 
 void TfmStamOnd2::reject() {
@@ -751,7 +740,7 @@ void TfmStamOnd2::bbNotitiesClick() {
         return;
     }
     ToonNotities();
-    if (mode_ == 1 && !Bewerkt()) ZetRingEdits(false);
+    if (mode_ == 1 && !Duiven().Editing()) ZetRingEdits(false);
 }
 
 // ---- Ring entry ----------------------------------------------------------------------------

@@ -223,7 +223,6 @@ private:
     void ToonGeslacht();
     void ZetRingEdits(bool schrijfbaar);
     bool BewerkStand();
-    bool Bewerkt() const;
     bool NieuweDuifZonderRing() const;
     void ZoekOuder(bool vader);
     void LijstGekozen(ui::DBComboBox* lijst, int index);
