@@ -28,6 +28,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmGebruiker* fmGebruiker = nullptr;
 
@@ -37,29 +38,6 @@ constexpr int kHelpContext = 2110;
 
 db::DataSource* EigenaarBron() { return core::DM ? &core::DM->dsEigenaar : nullptr; }
 db::Dataset* Eigenaar() { return core::DM ? &core::DM->tbEigenaar : nullptr; }
-
-QLabel* Label(const QString& tekst, QWidget* parent) { return new QLabel(tekst, parent); }
-
-QGroupBox* Groep(const char* naam, const QString& titel, QWidget* parent) {
-    auto* g = new QGroupBox(titel, parent);
-    g->setObjectName(QLatin1String(naam));
-    return g;
-}
-
-QLineEdit* Edit(const char* naam, int lengte, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(naam));
-    e->setMaxLength(lengte);
-    return e;
-}
-
-QCheckBox* Vinkje(const QString& naam, const QString& titel, QWidget* parent) {
-    auto* c = new QCheckBox(titel, parent);
-    c->setObjectName(naam);
-    return c;
-}
-
-bool LigtIn(const QWidget* w, const QWidget* container) { return w && (w == container || container->isAncestorOf(w)); }
 
 }  // namespace
 
@@ -113,7 +91,7 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     connect(bbOpslaan, &QPushButton::clicked, this, [this] { ui::Guard([this] { OpslaanClick(); }); });
     connect(bbAnnuleren, &QPushButton::clicked, this, [this] { ui::Guard([this] { AnnulerenClick(); }); });
     connect(bbHelp, &QPushButton::clicked, this, [] { ui::Guard([] { core::ToonHelp(kHelpContext); }); });
-    focusVolger_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* oud, QWidget* nieuw) { FocusVeranderd(oud, nieuw); });
+    focusVolger_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
     core::KoppelHelp(this, kHelpContext);
 
     // Edition rows.
@@ -154,7 +132,6 @@ TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->Setti
 }
 
 TfmGebruiker::~TfmGebruiker() {
-    disconnect(focusVolger_);
     if (&core::UserPrintPreferences() == this) core::SetUserPrintPreferences(nullptr);
     if (eigenBlok_) core::SetOwnerBlockSource({});
     if (fmGebruiker == this) fmGebruiker = nullptr;
@@ -190,24 +167,24 @@ void TfmGebruiker::BouwPersoonsgegevens() {
     PageControl1->addTab(tsPersoonsgegevens, QStringLiteral("Persoonsgegevens"));
     auto* pagina = new QGridLayout(tsPersoonsgegevens);
 
-    gbIdentiteit = Groep("gbIdentiteit", QString(), tsPersoonsgegevens);
+    gbIdentiteit = ui::Groep(tsPersoonsgegevens, "gbIdentiteit", QString());
     auto* id = new QGridLayout(gbIdentiteit);
-    edLidnr = Edit("edLidnr", core::kLidnummerLengte, gbIdentiteit);
+    edLidnr = ui::Edit(gbIdentiteit, "edLidnr", core::kLidnummerLengte);
     // The member number names files: no character a file name cannot hold.
     edLidnr->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^/\\\\:*?\"<>|]*")), edLidnr));
-    edNaam = Edit("edNaam", core::kEigenaarNaamLengte, gbIdentiteit);
-    edKlantnummer = Edit("edKlantnummer", core::kKlantnummerLengte, gbIdentiteit);
-    id->addWidget(Label(QStringLiteral("Lidnummer"), gbIdentiteit), 0, 0);
+    edNaam = ui::Edit(gbIdentiteit, "edNaam", core::kEigenaarNaamLengte);
+    edKlantnummer = ui::Edit(gbIdentiteit, "edKlantnummer", core::kKlantnummerLengte);
+    id->addWidget(ui::Label(gbIdentiteit, QStringLiteral("Lidnummer")), 0, 0);
     id->addWidget(edLidnr, 0, 1);
-    id->addWidget(Label(QStringLiteral("Naam"), gbIdentiteit), 1, 0);
+    id->addWidget(ui::Label(gbIdentiteit, QStringLiteral("Naam")), 1, 0);
     id->addWidget(edNaam, 1, 1);
-    id->addWidget(Label(QStringLiteral("Klantnummer"), gbIdentiteit), 2, 0);
+    id->addWidget(ui::Label(gbIdentiteit, QStringLiteral("Klantnummer")), 2, 0);
     id->addWidget(edKlantnummer, 2, 1);
-    id->addWidget(Label(QStringLiteral("Landcode"), gbIdentiteit), 3, 0);
+    id->addWidget(ui::Label(gbIdentiteit, QStringLiteral("Landcode")), 3, 0);
     id->addWidget(Veld(QStringLiteral("Landnaam"), gbIdentiteit), 3, 1);
     pagina->addWidget(gbIdentiteit, 0, 0);
 
-    gbAdres = Groep("gbAdres", QStringLiteral("Adresgegevens"), tsPersoonsgegevens);
+    gbAdres = ui::Groep(tsPersoonsgegevens, "gbAdres", QStringLiteral("Adresgegevens"));
     auto* adres = new QGridLayout(gbAdres);
     const std::pair<const char*, const char*> rijen[] = {{"Adres", "Adres"},
                                                          {"Postcode", "PostCode"},
@@ -216,16 +193,16 @@ void TfmGebruiker::BouwPersoonsgegevens() {
                                                          {"Telefoonnr. 2", "Telefoonnr2"}};
     int r = 0;
     for (const auto& [titel, veld] : rijen) {
-        adres->addWidget(Label(QString::fromUtf8(titel), gbAdres), r, 0);
+        adres->addWidget(ui::Label(gbAdres, QString::fromUtf8(titel)), r, 0);
         adres->addWidget(Veld(QLatin1String(veld), gbAdres), r, 1);
         ++r;
     }
-    lbCity = Label(QStringLiteral("Regio"), gbAdres);
+    lbCity = ui::Label(gbAdres, QStringLiteral("Regio"));
     dbeCity = Veld(QStringLiteral("City"), gbAdres);
     adres->addWidget(lbCity, r, 0);
     adres->addWidget(dbeCity, r, 1);
     ++r;
-    gbExtraVelden = Groep("gbExtraVelden", QStringLiteral("Extra velden"), gbAdres);
+    gbExtraVelden = ui::Groep(gbAdres, "gbExtraVelden", QStringLiteral("Extra velden"));
     auto* extra = new QVBoxLayout(gbExtraVelden);
     for (const char* veld : {"Email", "Extra2"}) {
         ui::DBEdit* e = Veld(QLatin1String(veld), gbExtraVelden);
@@ -235,7 +212,7 @@ void TfmGebruiker::BouwPersoonsgegevens() {
     adres->addWidget(gbExtraVelden, r, 0, 1, 2);
     pagina->addWidget(gbAdres, 0, 1, 2, 1);
 
-    gbCoordinaten = Groep("gbCoordinaten", QStringLiteral("Coördinaten"), tsPersoonsgegevens);
+    gbCoordinaten = ui::Groep(tsPersoonsgegevens, "gbCoordinaten", QStringLiteral("Coördinaten"));
     auto* coord = new QGridLayout(gbCoordinaten);
     dbeYBreedte = Veld(QStringLiteral("YBreedte"), gbCoordinaten);
     dbeXLengte = Veld(QStringLiteral("XLengte"), gbCoordinaten);
@@ -248,9 +225,9 @@ void TfmGebruiker::BouwPersoonsgegevens() {
     dbtXPosNeg->SetDataSource(EigenaarBron());
     dbtXPosNeg->SetDataField(QStringLiteral("XPosNeg"));
     dbtXPosNeg->setFixedWidth(16);
-    coord->addWidget(Label(QStringLiteral("Latitude"), gbCoordinaten), 0, 0);
+    coord->addWidget(ui::Label(gbCoordinaten, QStringLiteral("Latitude")), 0, 0);
     coord->addWidget(dbeYBreedte, 0, 1, 1, 3);
-    coord->addWidget(Label(QStringLiteral("Longitude"), gbCoordinaten), 1, 0);
+    coord->addWidget(ui::Label(gbCoordinaten, QStringLiteral("Longitude")), 1, 0);
     coord->addWidget(dbtXPosNeg, 1, 1);
     coord->addWidget(dbeXLengte, 1, 2);
     coord->addWidget(bbPlusMin, 1, 3);
@@ -266,44 +243,44 @@ void TfmGebruiker::BouwHoklijstgegevens() {
     auto* pagina = new QGridLayout(tsHoklijstgegevens);
 
     auto* links = new QGridLayout;
-    links->addWidget(Label(QStringLiteral("Hoklijst voor het jaar"), tsHoklijstgegevens), 0, 0);
+    links->addWidget(ui::Label(tsHoklijstgegevens, QStringLiteral("Hoklijst voor het jaar")), 0, 0);
     links->addWidget(Veld(QStringLiteral("HoklijstJaar"), tsHoklijstgegevens), 0, 1);
-    links->addWidget(Label(QStringLiteral("Geboortedatum"), tsHoklijstgegevens), 1, 0);
+    links->addWidget(ui::Label(tsHoklijstgegevens, QStringLiteral("Geboortedatum")), 1, 0);
     pnGeboortedatum = new QWidget(tsHoklijstgegevens);
     pnGeboortedatum->setObjectName(QStringLiteral("pnGeboortedatum"));
     auto* datum = new QHBoxLayout(pnGeboortedatum);
     datum->setContentsMargins(0, 0, 0, 0);
-    edGeboorteDD = Edit("edGeboorteDD", 2, pnGeboortedatum);
-    edGeboorteMM = Edit("edGeboorteMM", 2, pnGeboortedatum);
-    edGeboorteJJ = Edit("edGeboorteJJ", 4, pnGeboortedatum);
+    edGeboorteDD = ui::Edit(pnGeboortedatum, "edGeboorteDD", 2);
+    edGeboorteMM = ui::Edit(pnGeboortedatum, "edGeboorteMM", 2);
+    edGeboorteJJ = ui::Edit(pnGeboortedatum, "edGeboorteJJ", 4);
     for (QLineEdit* e : {edGeboorteDD, edGeboorteMM}) e->setFixedWidth(32);
     edGeboorteJJ->setFixedWidth(52);
     datum->addWidget(edGeboorteDD);
-    datum->addWidget(Label(QStringLiteral("-"), pnGeboortedatum));
+    datum->addWidget(ui::Label(pnGeboortedatum, QStringLiteral("-")));
     datum->addWidget(edGeboorteMM);
-    datum->addWidget(Label(QStringLiteral("-"), pnGeboortedatum));
+    datum->addWidget(ui::Label(pnGeboortedatum, QStringLiteral("-")));
     datum->addWidget(edGeboorteJJ);
     datum->addStretch();
     links->addWidget(pnGeboortedatum, 1, 1);
     int r = 2;
     for (const char* veld : {"Verenigingsnaam", "Verenigingsplaats", "Afdeling"}) {
-        links->addWidget(Label(QLatin1String(veld), tsHoklijstgegevens), r, 0);
+        links->addWidget(ui::Label(tsHoklijstgegevens, QLatin1String(veld)), r, 0);
         links->addWidget(Veld(QLatin1String(veld), tsHoklijstgegevens), r, 1);
         ++r;
     }
     pagina->addLayout(links, 0, 0);
 
-    gbKlokken = Groep("gbKlokken", QStringLiteral("Klokgegevens"), tsHoklijstgegevens);
+    gbKlokken = ui::Groep(tsHoklijstgegevens, "gbKlokken", QStringLiteral("Klokgegevens"));
     auto* klok = new QGridLayout(gbKlokken);
-    klok->addWidget(Label(QStringLiteral("Klokmerk"), gbKlokken), 0, 0);
-    klok->addWidget(Label(QStringLiteral("Kloknummer"), gbKlokken), 0, 1);
+    klok->addWidget(ui::Label(gbKlokken, QStringLiteral("Klokmerk")), 0, 0);
+    klok->addWidget(ui::Label(gbKlokken, QStringLiteral("Kloknummer")), 0, 1);
     for (int i = 1; i <= 4; ++i) {
         klok->addWidget(Veld(QStringLiteral("Klokmerk%1").arg(i), gbKlokken), i, 0);
         klok->addWidget(Veld(QStringLiteral("Kloknum%1").arg(i), gbKlokken), i, 1);
     }
     pagina->addWidget(gbKlokken, 1, 0);
 
-    gbHokduifcodes = Groep("gbHokduifcodes", QStringLiteral("Duifcodes voor hoklijst"), tsHoklijstgegevens);
+    gbHokduifcodes = ui::Groep(tsHoklijstgegevens, "gbHokduifcodes", QStringLiteral("Duifcodes voor hoklijst"));
     auto* codes = new QGridLayout(gbHokduifcodes);
     QComboBox** lijsten[] = {&cbDuifcodeDad1, &cbDuifcodeDad2, &cbDuifcodeDad3};
     for (int i = 0; i < 3; ++i) {
@@ -315,11 +292,11 @@ void TfmGebruiker::BouwHoklijstgegevens() {
     }
     pagina->addWidget(gbHokduifcodes, 0, 1);
 
-    gbRingenSeries = Groep("gbRingenSeries", QStringLiteral("Ringenseries jonge duiven"), tsHoklijstgegevens);
+    gbRingenSeries = ui::Groep(tsHoklijstgegevens, "gbRingenSeries", QStringLiteral("Ringenseries jonge duiven"));
     auto* series = new QGridLayout(gbRingenSeries);
     for (int i = 1; i <= 3; ++i) {
         series->addWidget(Veld(QStringLiteral("RingSerie%1A").arg(i), gbRingenSeries), i, 0);
-        series->addWidget(Label(QStringLiteral("t/m"), gbRingenSeries), i, 1);
+        series->addWidget(ui::Label(gbRingenSeries, QStringLiteral("t/m")), i, 1);
         series->addWidget(Veld(QStringLiteral("RingSerie%1B").arg(i), gbRingenSeries), i, 2);
     }
     pagina->addWidget(gbRingenSeries, 1, 1);
@@ -327,12 +304,8 @@ void TfmGebruiker::BouwHoklijstgegevens() {
 
     for (QLineEdit* e : {edGeboorteDD, edGeboorteMM, edGeboorteJJ}) e->installEventFilter(this);
     // Two characters of day or month move on to the next part.
-    connect(edGeboorteDD, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() >= 2) edGeboorteMM->setFocus(Qt::TabFocusReason);
-    });
-    connect(edGeboorteMM, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() >= 2) edGeboorteJJ->setFocus(Qt::TabFocusReason);
-    });
+    ui::VolgendBijVol(edGeboorteDD, edGeboorteMM, 2);
+    ui::VolgendBijVol(edGeboorteMM, edGeboorteJJ, 2);
 }
 
 void TfmGebruiker::BouwPrestatiegegevens() {
@@ -341,46 +314,46 @@ void TfmGebruiker::BouwPrestatiegegevens() {
     PageControl1->addTab(tsPrestatiegegevens, QStringLiteral("Prestatiegegevens"));
     auto* pagina = new QGridLayout(tsPrestatiegegevens);
 
-    gbPrestaties = Groep("gbPrestaties", QStringLiteral("Naamgevingen prestatieniveaus"), tsPrestatiegegevens);
+    gbPrestaties = ui::Groep(tsPrestatiegegevens, "gbPrestaties", QStringLiteral("Naamgevingen prestatieniveaus"));
     auto* niveaus = new QGridLayout(gbPrestaties);
     niveaus->setVerticalSpacing(2);
     for (int n = 1; n <= 16; ++n) {
         const int kolom = n <= 8 ? 0 : 3;
         const int rij = (n - 1) % 8;
-        niveaus->addWidget(Label(QStringLiteral("%1.").arg(n), gbPrestaties), rij, kolom, Qt::AlignRight);
+        niveaus->addWidget(ui::Label(gbPrestaties, QStringLiteral("%1.").arg(n)), rij, kolom, Qt::AlignRight);
         dbePrestNiv[size_t(n - 1)] = Veld(QStringLiteral("PrestNiv%1").arg(n), gbPrestaties);
         dbePrestNiv[size_t(n - 1)]->setFixedWidth(90);
         niveaus->addWidget(dbePrestNiv[size_t(n - 1)], rij, kolom + 1);
-        chkSelPresNiv[size_t(n - 1)] = Vinkje(QStringLiteral("chkSelPresNiv%1").arg(n), QString(), gbPrestaties);
+        chkSelPresNiv[size_t(n - 1)] = ui::Named<QCheckBox>(gbPrestaties, QStringLiteral("chkSelPresNiv%1").arg(n), QString());
         niveaus->addWidget(chkSelPresNiv[size_t(n - 1)], rij, kolom + 2);
     }
     niveaus->setColumnStretch(6, 1);
     pagina->addWidget(gbPrestaties, 0, 0, 1, 2);
 
-    gbPrestatieVoorwaarden = Groep("gbPrestatieVoorwaarden", QStringLiteral("Selectiecriteria beste prestaties"), tsPrestatiegegevens);
+    gbPrestatieVoorwaarden = ui::Groep(tsPrestatiegegevens, "gbPrestatieVoorwaarden", QStringLiteral("Selectiecriteria beste prestaties"));
     auto* voorwaarden = new QGridLayout(gbPrestatieVoorwaarden);
-    voorwaarden->addWidget(Label(QStringLiteral("Minimum verhoudingsgetal"), gbPrestatieVoorwaarden), 0, 0);
+    voorwaarden->addWidget(ui::Label(gbPrestatieVoorwaarden, QStringLiteral("Minimum verhoudingsgetal")), 0, 0);
     auto* verhouding = new QHBoxLayout;
-    verhouding->addWidget(Label(QStringLiteral("1 : "), gbPrestatieVoorwaarden));
-    edMinPrijsVerh = Edit("edMinPrijsVerh", 3, gbPrestatieVoorwaarden);
+    verhouding->addWidget(ui::Label(gbPrestatieVoorwaarden, QStringLiteral("1 : ")));
+    edMinPrijsVerh = ui::Edit(gbPrestatieVoorwaarden, "edMinPrijsVerh", 3);
     edMinPrijsVerh->setFixedWidth(48);
     edMinPrijsVerh->installEventFilter(this);
     verhouding->addWidget(edMinPrijsVerh);
     verhouding->addStretch();
     voorwaarden->addLayout(verhouding, 0, 1);
-    voorwaarden->addWidget(Label(QStringLiteral("Prestatie percentage"), gbPrestatieVoorwaarden), 1, 0);
+    voorwaarden->addWidget(ui::Label(gbPrestatieVoorwaarden, QStringLiteral("Prestatie percentage")), 1, 0);
     dbtMinPerc = new ui::DBText(gbPrestatieVoorwaarden);
     dbtMinPerc->setObjectName(QStringLiteral("dbtMinPerc"));
     dbtMinPerc->SetDataSource(EigenaarBron());
     dbtMinPerc->SetDataField(QStringLiteral("MinPerc"));
     voorwaarden->addWidget(dbtMinPerc, 1, 1);
-    voorwaarden->addWidget(Label(QStringLiteral("Minimum aantal duiven in concours"), gbPrestatieVoorwaarden), 2, 0);
+    voorwaarden->addWidget(ui::Label(gbPrestatieVoorwaarden, QStringLiteral("Minimum aantal duiven in concours")), 2, 0);
     voorwaarden->addWidget(Veld(QStringLiteral("MinDuifMee"), gbPrestatieVoorwaarden), 2, 1);
-    voorwaarden->addWidget(Label(QStringLiteral("Minimum afstand"), gbPrestatieVoorwaarden), 3, 0);
+    voorwaarden->addWidget(ui::Label(gbPrestatieVoorwaarden, QStringLiteral("Minimum afstand")), 3, 0);
     voorwaarden->addWidget(Veld(QStringLiteral("MinAfstand"), gbPrestatieVoorwaarden), 3, 1);
     pagina->addWidget(gbPrestatieVoorwaarden, 1, 0);
 
-    gbVliegDuifCode = Groep("gbVliegDuifCode", QStringLiteral("Duifcode voor vliegduiven"), tsPrestatiegegevens);
+    gbVliegDuifCode = ui::Groep(tsPrestatiegegevens, "gbVliegDuifCode", QStringLiteral("Duifcode voor vliegduiven"));
     auto* vlieg = new QHBoxLayout(gbVliegDuifCode);
     QWidget* toon = nullptr;
     cbDuifcodeVliegduiven = CodeLijst(QStringLiteral("cbDuifcodeVliegduiven"), QStringLiteral("VliegDfCode"), gbVliegDuifCode, &toon);
@@ -389,8 +362,7 @@ void TfmGebruiker::BouwPrestatiegegevens() {
     pagina->addWidget(gbVliegDuifCode, 1, 1, Qt::AlignTop);
 
     cbNotitificatieNieuwPrestatiebestand =
-        Vinkje(QStringLiteral("cbNotitificatieNieuwPrestatiebestand"),
-               QStringLiteral("Automatisch melden als nieuw prestatiebestand beschikbaar is op Veldrinax-Cloud"), tsPrestatiegegevens);
+        ui::Named<QCheckBox>(tsPrestatiegegevens, QStringLiteral("cbNotitificatieNieuwPrestatiebestand"), QStringLiteral("Automatisch melden als nieuw prestatiebestand beschikbaar is op Veldrinax-Cloud"));
     pagina->addWidget(cbNotitificatieNieuwPrestatiebestand, 2, 0, 1, 2);
     pagina->setRowStretch(3, 1);
 }
@@ -400,7 +372,7 @@ void TfmGebruiker::BouwKweekgegevens() {
     tsKweekgegevens->setObjectName(QStringLiteral("tsKweekgegevens"));
     PageControl1->addTab(tsKweekgegevens, QStringLiteral("Kweekgegevens"));
     auto* pagina = new QGridLayout(tsKweekgegevens);
-    gbKweekDuifCode = Groep("gbKweekDuifCode", QStringLiteral("Duifcode voor kweekduiven"), tsKweekgegevens);
+    gbKweekDuifCode = ui::Groep(tsKweekgegevens, "gbKweekDuifCode", QStringLiteral("Duifcode voor kweekduiven"));
     auto* kweek = new QHBoxLayout(gbKweekDuifCode);
     QWidget* toon = nullptr;
     cbDuifcodeKweekduiven = CodeLijst(QStringLiteral("cbDuifcodeKweekduiven"), QStringLiteral("KweekDfCode"), gbKweekDuifCode, &toon);
@@ -416,17 +388,16 @@ void TfmGebruiker::BouwDagboek() {
     tsDagboek->setObjectName(QStringLiteral("tsDagboek"));
     PageControl1->addTab(tsDagboek, QStringLiteral("Hoofdscherm"));
     auto* pagina = new QGridLayout(tsDagboek);
-    auto* groep = Groep("gbDagboek", QStringLiteral("Dagboekweergave hoofdscherm"), tsDagboek);
+    auto* groep = ui::Groep(tsDagboek, "gbDagboek", QStringLiteral("Dagboekweergave hoofdscherm"));
     auto* dagboek = new QGridLayout(groep);
-    chkDagboekOpHoofdscherm = Vinkje(QStringLiteral("chkDagboekOpHoofdscherm"), QStringLiteral("Dagboek op hoofdscherm"), groep);
-    edDagboekAantalDagenVooruit = Edit("edDagboekAantalDagenVooruit", 3, groep);
+    chkDagboekOpHoofdscherm = ui::Named<QCheckBox>(groep, QStringLiteral("chkDagboekOpHoofdscherm"), QStringLiteral("Dagboek op hoofdscherm"));
+    edDagboekAantalDagenVooruit = ui::Edit(groep, "edDagboekAantalDagenVooruit", 3);
     edDagboekAantalDagenVooruit->setFixedWidth(48);
     dagboek->addWidget(chkDagboekOpHoofdscherm, 0, 0, 1, 2);
-    dagboek->addWidget(Label(QStringLiteral("Aantal dagen van te voren"), groep), 1, 0);
+    dagboek->addWidget(ui::Label(groep, QStringLiteral("Aantal dagen van te voren")), 1, 0);
     dagboek->addWidget(edDagboekAantalDagenVooruit, 1, 1);
     pagina->addWidget(groep, 0, 0);
-    chkStandaardFotoOpHoofdscherm = Vinkje(QStringLiteral("chkStandaardFotoOpHoofdscherm"),
-                                           QStringLiteral("Weergave standaard foto op hoofdscherm"), tsDagboek);
+    chkStandaardFotoOpHoofdscherm = ui::Named<QCheckBox>(tsDagboek, QStringLiteral("chkStandaardFotoOpHoofdscherm"), QStringLiteral("Weergave standaard foto op hoofdscherm"));
     pagina->addWidget(chkStandaardFotoOpHoofdscherm, 1, 0);
     pagina->setColumnStretch(1, 1);
     pagina->setRowStretch(2, 1);
@@ -439,7 +410,7 @@ void TfmGebruiker::BouwLettertypes() {
     auto* pagina = new QGridLayout(tsLettertypes);
     rgLettertype = new TRadioGroup(QStringLiteral("rgLettertype"), QStringLiteral("Standaard lettertype bij afdrukken"), tsLettertypes);
     rgLettertype->SetItems({QStringLiteral("Normaal"), QStringLiteral("Groot")});
-    cbTussenlijnen = Vinkje(QStringLiteral("cbTussenlijnen"), QStringLiteral("Tussenlijnen in lijsten"), tsLettertypes);
+    cbTussenlijnen = ui::Named<QCheckBox>(tsLettertypes, QStringLiteral("cbTussenlijnen"), QStringLiteral("Tussenlijnen in lijsten"));
     pagina->addWidget(rgLettertype, 0, 0);
     pagina->addWidget(cbTussenlijnen, 1, 0);
     pagina->setColumnStretch(1, 1);
@@ -457,12 +428,11 @@ void TfmGebruiker::BouwCloud() {
     PageControl1->addTab(tsCloud, QStringLiteral("Cloud"));
     auto* pagina = new QVBoxLayout(tsCloud);
 
-    gbToestemmingPublicatie = Groep("gbToestemmingPublicatie", QStringLiteral("Gevens openbaar maken op internet"), tsCloud);
+    gbToestemmingPublicatie = ui::Groep(tsCloud, "gbToestemmingPublicatie", QStringLiteral("Gevens openbaar maken op internet"));
     auto* publicatie = new QVBoxLayout(gbToestemmingPublicatie);
-    auto* uitleg = Label(QStringLiteral("U kunt stambomen of prestaties vanuit uw Veldrinax-cloud openbaar maken\n"
+    auto* uitleg = ui::Label(gbToestemmingPublicatie, QStringLiteral("U kunt stambomen of prestaties vanuit uw Veldrinax-cloud openbaar maken\n"
                                         "door bijv. het aanklikken van een ringnummer in een online uitslag.\n"
-                                        "Dit gebeurt alleen als daarvoor toestemming wordt gegeven in dit scherm. "),
-                         gbToestemmingPublicatie);
+                                        "Dit gebeurt alleen als daarvoor toestemming wordt gegeven in dit scherm. "));
     uitleg->setObjectName(QStringLiteral("memoPublicatie"));
     publicatie->addWidget(uitleg);
     rgGegevensTonenTessarionWebsite = new TRadioGroup(QStringLiteral("rgGegevensTonenTessarionWebsite"),
@@ -474,18 +444,18 @@ void TfmGebruiker::BouwCloud() {
     pagina->addWidget(gbToestemmingPublicatie);
 
     chkStamboomTonenVanafRerozi =
-        Vinkje(QStringLiteral("chkStamboomTonenVanafRerozi"), QStringLiteral("Stambomen tonen vanuit Rerozi web"), tsCloud);
+        ui::Named<QCheckBox>(tsCloud, QStringLiteral("chkStamboomTonenVanafRerozi"), QStringLiteral("Stambomen tonen vanuit Rerozi web"));
     chkStamboomTonenVanafRerozi->hide();
 
-    gbCloudBackup = Groep("gbCloudBackup", QStringLiteral("Beveiliging naar Veldrinax-Cloud"), tsCloud);
+    gbCloudBackup = ui::Groep(tsCloud, "gbCloudBackup", QStringLiteral("Beveiliging naar Veldrinax-Cloud"));
     auto* cloud = new QHBoxLayout(gbCloudBackup);
     const QStringList elke = QStringLiteral("Elke # weken").split(u'#');
-    edCloudBackupInterval = Edit("edCloudBackupInterval", 2, gbCloudBackup);
+    edCloudBackupInterval = ui::Edit(gbCloudBackup, "edCloudBackupInterval", 2);
     edCloudBackupInterval->setFixedWidth(36);
-    cloud->addWidget(Label(elke.value(0).trimmed(), gbCloudBackup));
+    cloud->addWidget(ui::Label(gbCloudBackup, elke.value(0).trimmed()));
     cloud->addWidget(edCloudBackupInterval);
-    cloud->addWidget(Label(elke.value(1).trimmed(), gbCloudBackup));
-    cloud->addWidget(Label(QStringLiteral("0 = ") + QStringLiteral("Nooit"), gbCloudBackup));
+    cloud->addWidget(ui::Label(gbCloudBackup, elke.value(1).trimmed()));
+    cloud->addWidget(ui::Label(gbCloudBackup, QStringLiteral("0 = ") + QStringLiteral("Nooit")));
     cloud->addStretch();
     bbCloudBackupNu = new QPushButton(QStringLiteral("Nu beveiligen"), gbCloudBackup);
     bbCloudBackupNu->setObjectName(QStringLiteral("bbCloudBackupNu"));
@@ -777,9 +747,9 @@ bool TfmGebruiker::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TfmGebruiker::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
-    if (bezig_ || !isVisible()) return;
-    if (!LigtIn(oud, pnGeboortedatum) || !nieuw || LigtIn(nieuw, pnGeboortedatum) || !isAncestorOf(nieuw)) return;
+void TfmGebruiker::FocusVeranderd(const ui::FocusWissel& w) {
+    if (bezig_) return;
+    if (!w.Verlaat(pnGeboortedatum) || !w.NaarBinnen(this)) return;
     bezig_ = true;
     ui::Guard([this] { VerlaatGeboortedatum(); });
     bezig_ = false;

@@ -12,6 +12,7 @@
 
 #include "core/Gebruik.h"
 #include "core/PrintSettings.h"
+#include "platform/ui/Vorm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -166,7 +167,7 @@ private:
     void AnnulerenClick();
     void PlusMinClick();
     void CloudBackupNuClick();
-    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
+    void FocusVeranderd(const ui::FocusWissel& w);
     void EditEigenaar();
     bool VerhoudingAfgehandeld();
 
@@ -175,7 +176,7 @@ private:
     core::DuifcodeKeuze codes_;
     int publicatieBijActivering_ = 0;
     bool reroziBijActivering_ = false;
-    QMetaObject::Connection focusVolger_;
+    ui::FocusVolger focusVolger_;
     bool bezig_ = false;
     bool eigenBlok_ = false;  // this form gives the page headers their owner block  // a leave handler runs: focus moves it causes are not leaves
 };

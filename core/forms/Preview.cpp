@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmPreview* fmPreview = nullptr;
 
@@ -40,9 +41,7 @@ QIcon Loep(bool plus) {
 }
 
 QPushButton* Knop(const QString& name, const QString& caption, QWidget* parent, QLayout* layout) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    auto* b = ui::Knop(parent, name, caption);
     layout->addWidget(b);
     return b;
 }

@@ -90,7 +90,7 @@ TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
 
     gbSortering = new QGroupBox(QStringLiteral("Sortering"), this);
     gbSortering->setObjectName(QStringLiteral("gbSortering"));
-    using flights::Knop;
+    using ui::Knop;
     bbSortLosplaats = Knop(gbSortering, "bbSortLosplaats", "Losplaats");
     bbSortLatitude = Knop(gbSortering, "bbSortLatitude", "Latitude");
     auto* sort = new QHBoxLayout(gbSortering);
@@ -243,7 +243,7 @@ void TfmLosplaatsen::BewaarAlsTekst() {
     }
     bool gelukt = false;
     {
-        flights::Zandloper zandloper;
+        ui::Zandloper zandloper;
         gelukt = core::SaveTextLines(naam + QStringLiteral(".txt"), lijst_);
         StartmapTerug();
     }
@@ -258,7 +258,7 @@ void TfmLosplaatsen::bbAfdrukkenClick() {
         BewaarAlsTekst();
         return;
     }
-    flights::Zandloper zandloper;
+    ui::Zandloper zandloper;
     MaakLijst(false);
 }
 

@@ -26,19 +26,13 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmPresDf2* fmPresDf2 = nullptr;
 
 namespace {
 
 const char* kNiv = "PrestatiesPerDuif_Niv";
-
-QPushButton* Knop(QWidget* ouder, const char* naam, const QString& tekst) {
-    auto* b = new QPushButton(tekst, ouder);
-    b->setObjectName(QString::fromLatin1(naam));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit* DatumEdit(QWidget* ouder, const char* naam, int lengte) {
     auto* e = new QLineEdit(ouder);
@@ -51,8 +45,6 @@ QLineEdit* DatumEdit(QWidget* ouder, const char* naam, int lengte) {
 QString Niv(const char* veld, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(n); }
 
 QDate AlsDatum(const QString& t) { return QDate::fromString(t, QStringLiteral("dd-MM-yyyy")); }
-
-bool Binnen(QWidget* w, QWidget* paneel) { return w && (w == paneel || paneel->isAncestorOf(w)); }
 
 }  // namespace
 
@@ -77,13 +69,13 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     p3->setContentsMargins(0, 0, 0, 0);
     p3->addWidget(DBGrid1);
 
-    btZoekRing = Knop(this, "btZoekRing", QStringLiteral("Zoek ring"));
-    btBestePrests = Knop(this, "btBestePrests", QStringLiteral("Beste prestaties"));
-    bbRapport = Knop(this, "bbRapport", QStringLiteral("Afdrukken"));
-    bbGrafiek3 = Knop(this, "bbGrafiek3", QStringLiteral("Diagram"));
-    bbHelp = Knop(this, "bbHelp", QStringLiteral("&Help"));
+    btZoekRing = ui::Knop(this, "btZoekRing", QStringLiteral("Zoek ring"));
+    btBestePrests = ui::Knop(this, "btBestePrests", QStringLiteral("Beste prestaties"));
+    bbRapport = ui::Knop(this, "bbRapport", QStringLiteral("Afdrukken"));
+    bbGrafiek3 = ui::Knop(this, "bbGrafiek3", QStringLiteral("Diagram"));
+    bbHelp = ui::Knop(this, "bbHelp", QStringLiteral("&Help"));
     bbHelp->setVisible(false);
-    btOpKlassering = Knop(this, "btOpKlassering", QStringLiteral("Op klassering"));
+    btOpKlassering = ui::Knop(this, "btOpKlassering", QStringLiteral("Op klassering"));
     btOpKlassering->setVisible(false);
     btOpKlassering->setEnabled(false);
 
@@ -174,9 +166,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
         });
     for (auto [van, naar] : {std::pair{edStartDD, edStartMM}, std::pair{edStartMM, edStartJJ}, std::pair{edEndDD, edEndMM},
                              std::pair{edEndMM, edEndJJ}})
-        connect(van, &QLineEdit::textEdited, this, [van, naar](const QString& t) {
-            if (t.size() == 2 && van->hasFocus()) naar->setFocus();
-        });
+        ui::VolgendBijVol(van, naar, 2);
     for (QLineEdit* jj : {edStartJJ, edEndJJ})
         connect(jj, &QLineEdit::editingFinished, this, [this, jj] {
             const QString n = core::NormalizeJaar(jj->text());
@@ -202,7 +192,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
 TfmPresDf2::~TfmPresDf2() {
     // The children outlive this body; their signals must not reach it.
     for (QObject* k : findChildren<QObject*>()) k->disconnect(this);
-    disconnect(focus_);
+    focus_.Stop();
     if (fmPresDf2 == this) fmPresDf2 = nullptr;
 }
 
@@ -316,12 +306,11 @@ void TfmPresDf2::PanelVerlaten(bool start) {
     ZetFilter();
 }
 
-void TfmPresDf2::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
+void TfmPresDf2::FocusVeranderd(const ui::FocusWissel& w) {
     for (bool start : {true, false}) {
         QWidget* paneel = start ? pnStartDatum : pnEindDatum;
-        const bool was = Binnen(oud, paneel), is = Binnen(nieuw, paneel);
-        if (was && !is) ui::Guard([this, start] { PanelVerlaten(start); });
-        if (!was && is) PanelBinnen(start);
+        if (w.Verlaat(paneel)) ui::Guard([this, start] { PanelVerlaten(start); });
+        if (w.Betreedt(paneel)) PanelBinnen(start);
     }
 }
 
@@ -355,8 +344,7 @@ void TfmPresDf2::showEvent(QShowEvent* e) {
         }
         ZetNiveauKolommen();
         ToonDiagramKnop();
-        focus_ = connect(qApp, &QApplication::focusChanged, this,
-                         [this](QWidget* oud, QWidget* nieuw) { FocusVeranderd(oud, nieuw); });
+        focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
         if (modus_ == 37) {
             db::Dataset& ps = dm.tbPrestatsD;
             if (!ps.Active() || ps.IsEmpty()) ui::ShowMessage(QStringLiteral("Geen prestaties gevonden"));
@@ -369,7 +357,7 @@ void TfmPresDf2::showEvent(QShowEvent* e) {
 void TfmPresDf2::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
     if (e->spontaneous()) return;
-    disconnect(focus_);
+    focus_.Stop();
     DBGrid1->SetDataSource(nullptr);
     DBGrid2->SetDataSource(nullptr);
     dbDuifRing->SetDataSource(nullptr);

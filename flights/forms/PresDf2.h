@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "platform/ui/Vorm.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -76,12 +78,12 @@ private:
     void VulDatumEdits(bool start);
     void PanelBinnen(bool start);
     void PanelVerlaten(bool start);
-    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
+    void FocusVeranderd(const ui::FocusWissel& w);
     int modus_ = 2;
     QString startTekst_, eindTekst_;
     QString startBinnen_, eindBinnen_;
     bool vullen_ = false;
-    QMetaObject::Connection focus_;
+    ui::FocusVolger focus_;
 };
 
 extern TfmPresDf2* fmPresDf2;

@@ -32,14 +32,6 @@ namespace {
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 db::Dataset& Prestats() { return core::DM->tbPrestats; }
 
-QLineEdit* Edit(QWidget* ouder, const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromLatin1(naam));
-    e->setMaxLength(lengte);
-    e->setFixedWidth(breedte);
-    return e;
-}
-
 QWidget* Paneel(QWidget* ouder, const char* naam, std::initializer_list<QWidget*> delen) {
     auto* p = new QWidget(ouder);
     p->setObjectName(QString::fromLatin1(naam));
@@ -63,17 +55,16 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     db::DataSource* dsP = &core::DM->dsPrestats;
     const Edition editie = core::CurrentEdition();
     const bool extra = IsBelgian(editie) || editie == Edition::FR;
-    using flights::Knop;
-    using flights::Verder;
+    using ui::Knop;
 
     // The flight.
     gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
     gbVlucht->setObjectName(QStringLiteral("gbVlucht"));
-    edVluchtDD = Edit(this, "edVluchtDD", 2, 30);
-    edVluchtMM = Edit(this, "edVluchtMM", 2, 30);
-    edVluchtJJ = Edit(this, "edVluchtJJ", 4, 50);
+    edVluchtDD = ui::Edit(this, "edVluchtDD", 2, 30);
+    edVluchtMM = ui::Edit(this, "edVluchtMM", 2, 30);
+    edVluchtJJ = ui::Edit(this, "edVluchtJJ", 4, 50);
     pnStartDatum = Paneel(gbVlucht, "pnStartDatum", {edVluchtDD, edVluchtMM, edVluchtJJ});
-    meVluchtcode = Edit(gbVlucht, "meVluchtcode", 3, 50);
+    meVluchtcode = ui::Edit(gbVlucht, "meVluchtcode", 3, 50);
     bbZoekVlucht = Knop(gbVlucht, "bbZoekVlucht", "...");
     bbZoekVlucht->setToolTip(QStringLiteral("Zoeken vlucht"));
     bbZoekVlucht->setFixedWidth(28);
@@ -98,9 +89,9 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     // The bird.
     gbRingnr = new QGroupBox(QStringLiteral("Ringnummer"), this);
     gbRingnr->setObjectName(QStringLiteral("gbRingnr"));
-    edDuifOrgan = Edit(gbRingnr, "edDuifOrgan", 5, 60);
-    edDuifJaar = Edit(gbRingnr, "edDuifJaar", 4, 50);
-    edDuifRing = Edit(gbRingnr, "edDuifRing", 7, 80);
+    edDuifOrgan = ui::Edit(gbRingnr, "edDuifOrgan", 5, 60);
+    edDuifJaar = ui::Edit(gbRingnr, "edDuifJaar", 4, 50);
+    edDuifRing = ui::Edit(gbRingnr, "edDuifRing", 7, 80);
     bbZoekRing = Knop(gbRingnr, "bbZoekRing", "...");
     bbZoekRing->setToolTip(QStringLiteral("Zoeken ringnummer"));
     bbToevoegen = Knop(gbRingnr, "bbToevoegen", "+");
@@ -137,9 +128,9 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     // The clocking.
     gbConstatering = new QGroupBox(QStringLiteral("Constatering"), this);
     gbConstatering->setObjectName(QStringLiteral("gbConstatering"));
-    edKloktijdDD = Edit(this, "edKloktijdDD", 2, 30);
-    edKloktijdMM = Edit(this, "edKloktijdMM", 2, 30);
-    edKloktijdJJ = Edit(this, "edKloktijdJJ", 4, 50);
+    edKloktijdDD = ui::Edit(this, "edKloktijdDD", 2, 30);
+    edKloktijdMM = ui::Edit(this, "edKloktijdMM", 2, 30);
+    edKloktijdJJ = ui::Edit(this, "edKloktijdJJ", 4, 50);
     pnKloktijdDatum = Paneel(gbConstatering, "pnKloktijdDatum", {edKloktijdDD, edKloktijdMM, edKloktijdJJ});
     dbeKlokuur = bewerk(gbConstatering, dsP, "dbeKlokuur", "KloktijdUur", 30);
     dbeKlokmin = bewerk(gbConstatering, dsP, "dbeKlokmin", "KloktijdMin", 30);
@@ -240,22 +231,19 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
         flights::AnnuleerIndienNodig(Prestats());
         reject();
     });
-    Verder(edVluchtDD, 2, edVluchtMM);
-    Verder(edVluchtMM, 2, edVluchtJJ);
-    Verder(edKloktijdDD, 2, edKloktijdMM);
-    Verder(edKloktijdMM, 2, edKloktijdJJ);
-    Verder(edDuifOrgan, 5, edDuifJaar);
-    Verder(edDuifJaar, 4, edDuifRing);
-    Verder(edDuifRing, 7, edSnelheid);
-    Verder(dbeKlokuur, 2, dbeKlokmin);
-    Verder(dbeKlokmin, 2, dbeKloksec);
-    focus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* oud, QWidget* nieuw) {
-        if (isVisible()) FocusVeranderd(oud, nieuw);
-    });
+    ui::VolgendBijVol(edVluchtDD, edVluchtMM, 2);
+    ui::VolgendBijVol(edVluchtMM, edVluchtJJ, 2);
+    ui::VolgendBijVol(edKloktijdDD, edKloktijdMM, 2);
+    ui::VolgendBijVol(edKloktijdMM, edKloktijdJJ, 2);
+    ui::VolgendBijVol(edDuifOrgan, edDuifJaar, 5);
+    ui::VolgendBijVol(edDuifJaar, edDuifRing, 4);
+    ui::VolgendBijVol(edDuifRing, edSnelheid, 7);
+    ui::VolgendBijVol(dbeKlokuur, dbeKlokmin, 2);
+    ui::VolgendBijVol(dbeKlokmin, dbeKloksec, 2);
+    focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
 }
 
 TfmPresOnd::~TfmPresOnd() {
-    disconnect(focus_);
     if (core::DM) {
         if (luisterVlucht_) core::DM->dsVluchten.Unlisten(luisterVlucht_);
         if (luisterPrest_) core::DM->dsPrestats.Unlisten(luisterPrest_);
@@ -342,30 +330,28 @@ void TfmPresOnd::ZoekPrestatie() {
     ToonStatus();
 }
 
-void TfmPresOnd::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
-    using flights::Binnen;
-    auto verlaat = [&](QWidget* deel) { return Binnen(oud, deel) && !Binnen(nieuw, deel); };
+void TfmPresOnd::FocusVeranderd(const ui::FocusWissel& w) {
     for (QLineEdit* jaar : {edVluchtJJ, edDuifJaar, edKloktijdJJ})
-        if (oud == jaar) jaar->setText(core::NormalizeJaar(jaar->text()));
-    if (verlaat(pnStartDatum) &&
+        if (w.van == jaar) jaar->setText(core::NormalizeJaar(jaar->text()));
+    if (w.Verlaat(pnStartDatum) &&
         core::DatumPanelToText(edVluchtDD->text(), edVluchtMM->text(), edVluchtJJ->text()) == QLatin1String("-1")) {
         edVluchtDD->setFocus();
         return;
     }
-    if (!nieuw || !isAncestorOf(nieuw)) return;
-    if (verlaat(gbVlucht)) ui::Guard([this] { VluchtVerlaten(); });
-    if (verlaat(gbRingnr)) ui::Guard([this] { ZoekPrestatie(); });
-    if (!verlaat(pnKloktijdDatum) && Binnen(nieuw, pnKloktijdDatum) && !Binnen(oud, pnKloktijdDatum) &&
+    if (!w.NaarBinnen(this)) return;
+    if (w.Verlaat(gbVlucht)) ui::Guard([this] { VluchtVerlaten(); });
+    if (w.Verlaat(gbRingnr)) ui::Guard([this] { ZoekPrestatie(); });
+    if (!w.Verlaat(pnKloktijdDatum) && w.Betreedt(pnKloktijdDatum) &&
         edKloktijdDD->text().isEmpty() && edKloktijdMM->text().isEmpty() && edKloktijdJJ->text().isEmpty()) {
         edKloktijdDD->setText(edVluchtDD->text());
         edKloktijdMM->setText(edVluchtMM->text());
         edKloktijdJJ->setText(edVluchtJJ->text());
     }
-    if (verlaat(pnKloktijdDatum)) ui::Guard([this] { KlokdatumVerlaten(); });
-    if (oud == dbeKlokuur) KlokdeelVerlaten(dbeKlokuur, 23);
-    if (oud == dbeKlokmin) KlokdeelVerlaten(dbeKlokmin, 59);
-    if (oud == dbeKloksec) KlokdeelVerlaten(dbeKloksec, 59);
-    if (oud == dbeGet)
+    if (w.Verlaat(pnKloktijdDatum)) ui::Guard([this] { KlokdatumVerlaten(); });
+    if (w.van == dbeKlokuur) KlokdeelVerlaten(dbeKlokuur, 23);
+    if (w.van == dbeKlokmin) KlokdeelVerlaten(dbeKlokmin, 59);
+    if (w.van == dbeKloksec) KlokdeelVerlaten(dbeKloksec, 59);
+    if (w.van == dbeGet)
         ui::Guard([] {
             db::Dataset& ps = Prestats();
             db::Field& get = ps.FieldByName("Getekende");
@@ -374,9 +360,9 @@ void TfmPresOnd::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
                 get.Clear();
             }
         });
-    if (oud == dbcOpmerking && !dbcOpmerking->currentText().isEmpty() && !OpmerkingInLijst())
+    if (w.van == dbcOpmerking && !dbcOpmerking->currentText().isEmpty() && !OpmerkingInLijst())
         dbcOpmerking->addItem(dbcOpmerking->currentText());
-    const int prijs = dbePrijs.indexOf(qobject_cast<ui::DBEdit*>(oud));
+    const int prijs = dbePrijs.indexOf(qobject_cast<ui::DBEdit*>(w.van));
     if (prijs >= 0)
         ui::Guard([this, prijs] {
             dbePrijs[prijs]->UpdateField();

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/ui/Vorm.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -91,11 +93,11 @@ private:
     void ToonVlucht();
     void ToonRing();
     void ToonStatus();
-    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
+    void FocusVeranderd(const ui::FocusWissel& w);
     void VluchtVerlaten();
     void KlokdatumVerlaten();
     void KlokdeelVerlaten(ui::DBEdit* e, int max);
-    QMetaObject::Connection focus_;
+    ui::FocusVolger focus_;
     int luisterVlucht_ = 0, luisterPrest_ = 0;
 };
 

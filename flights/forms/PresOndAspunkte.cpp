@@ -16,7 +16,7 @@ TfmBerekenenAspunkte::TfmBerekenenAspunkte(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    bbStartBerekenen = flights::Knop(this, "bbStartBerekenen", "Berechnen Aspunkte");
+    bbStartBerekenen = ui::Knop(this, "bbStartBerekenen", "Berechnen Aspunkte");
     auto* vorm = new QVBoxLayout(this);
     vorm->addWidget(Label1);
     vorm->addWidget(Label2);
@@ -28,7 +28,7 @@ TfmBerekenenAspunkte::TfmBerekenenAspunkte(QWidget* parent) : QDialog(parent) {
 
 void TfmBerekenenAspunkte::bbStartBerekenenClick() {
     {
-        flights::Zandloper zandloper;
+        ui::Zandloper zandloper;
         flights::BerekenAlleAspunten([this](const QString& vlucht, const QString& ring) {
             if (!vlucht.isEmpty()) {
                 Label1->setText(vlucht);

@@ -28,6 +28,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmPresVlu2* fmPresVlu2 = nullptr;
 
@@ -35,12 +36,6 @@ namespace {
 
 const char* kJaar = "PresVlucht_Jaar";
 const char* kSortering = "PresVlucht_Sortering";
-
-QPushButton* Knop(QWidget* ouder, const char* naam, const QString& tekst) {
-    auto* b = new QPushButton(tekst, ouder);
-    b->setObjectName(QString::fromLatin1(naam));
-    return b;
-}
 
 QString Niv(const char* veld, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(n); }
 
@@ -57,13 +52,13 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     edJaar->setObjectName(QStringLiteral("edJaar"));
     edJaar->setMaxLength(4);
     edJaar->setFixedWidth(50);
-    bbJaarEerder = Knop(this, "bbJaarEerder", QStringLiteral("<"));
-    bbJaarLater = Knop(this, "bbJaarLater", QStringLiteral(">"));
-    btZoekVlu = Knop(this, "btZoekVlu", QStringLiteral("Zoeken vlucht"));
-    bbAfdrukken = Knop(this, "bbAfdrukken", QStringLiteral("Afdrukken"));
-    bbNotities = Knop(this, "bbNotities", QStringLiteral("Notities"));
-    bbStamboom = Knop(this, "bbStamboom", QStringLiteral("Stamboom"));
-    bbHelp = Knop(this, "bbHelp", QStringLiteral("&Help"));
+    bbJaarEerder = ui::Named<QPushButton>(this, "bbJaarEerder", QStringLiteral("<"));
+    bbJaarLater = ui::Named<QPushButton>(this, "bbJaarLater", QStringLiteral(">"));
+    btZoekVlu = ui::Named<QPushButton>(this, "btZoekVlu", QStringLiteral("Zoeken vlucht"));
+    bbAfdrukken = ui::Named<QPushButton>(this, "bbAfdrukken", QStringLiteral("Afdrukken"));
+    bbNotities = ui::Named<QPushButton>(this, "bbNotities", QStringLiteral("Notities"));
+    bbStamboom = ui::Named<QPushButton>(this, "bbStamboom", QStringLiteral("Stamboom"));
+    bbHelp = ui::Named<QPushButton>(this, "bbHelp", QStringLiteral("&Help"));
     bbHelp->setVisible(false);
     for (QPushButton* b : {bbJaarEerder, bbJaarLater, btZoekVlu, bbAfdrukken, bbNotities, bbStamboom}) b->setAutoDefault(false);
 

@@ -27,12 +27,6 @@ const QString kTijd4 = QStringLiteral("!00:00;0;_");
 const QString kTijd6 = QStringLiteral("!00:00:00;0;_");
 const QString kDag = QStringLiteral("0;0;_");
 
-QLabel* Label(const QString& tekst, QWidget* ouder, const QString& naam = {}) {
-    auto* l = new QLabel(tekst, ouder);
-    if (!naam.isEmpty()) l->setObjectName(naam);
-    return l;
-}
-
 [[noreturn]] void Fout(const QString& tekst) { throw std::runtime_error(tekst.toStdString()); }
 
 }  // namespace
@@ -60,38 +54,38 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     cbLosplaats = new QComboBox(tsSnelheid);
     cbLosplaats->setObjectName(QStringLiteral("cbLosplaats"));
     cbLosplaats->setMinimumWidth(180);
-    lbAfstand = Label(QString(), tsSnelheid, QStringLiteral("lbAfstand"));
+    lbAfstand = ui::Label(tsSnelheid, QString(), QStringLiteral("lbAfstand"));
     meLossingstijd = new MaskVeld(QStringLiteral("meLossingstijd"), kTijd4, tsSnelheid);
     meLossingsdag = new MaskVeld(QStringLiteral("meLossingsdag"), kDag, tsSnelheid);
     meConstateringstijd = new MaskVeld(QStringLiteral("meConstateringstijd"), kTijd6, tsSnelheid);
     meConstateringsdag = new MaskVeld(QStringLiteral("meConstateringsdag"), kDag, tsSnelheid);
     bbBerekenSnelheid = new QPushButton(QStringLiteral("Bereken snelheid"), tsSnelheid);
     bbBerekenSnelheid->setObjectName(QStringLiteral("bbBerekenSnelheid"));
-    lbSnelheid = Label(QString(), tsSnelheid, QStringLiteral("lbSnelheid"));
+    lbSnelheid = ui::Label(tsSnelheid, QString(), QStringLiteral("lbSnelheid"));
     lbSnelheid->setMinimumWidth(100);
 
     auto* gbLossing = new QGroupBox(QStringLiteral("Lossingsgegevens"), tsSnelheid);
     auto* r1 = new QGridLayout(gbLossing);
-    r1->addWidget(Label(QStringLiteral("Losplaats"), gbLossing), 0, 0);
+    r1->addWidget(ui::Label(gbLossing, QStringLiteral("Losplaats")), 0, 0);
     r1->addWidget(cbLosplaats, 0, 1, 1, 3);
-    r1->addWidget(Label(QStringLiteral("Afstand"), gbLossing), 1, 0);
+    r1->addWidget(ui::Label(gbLossing, QStringLiteral("Afstand")), 1, 0);
     r1->addWidget(lbAfstand, 1, 1);
-    r1->addWidget(Label(QStringLiteral("Km"), gbLossing), 1, 2);
-    r1->addWidget(Label(QStringLiteral("Lossingstijd"), gbLossing), 2, 0);
+    r1->addWidget(ui::Label(gbLossing, QStringLiteral("Km")), 1, 2);
+    r1->addWidget(ui::Label(gbLossing, QStringLiteral("Lossingstijd")), 2, 0);
     r1->addWidget(meLossingstijd, 2, 1);
-    r1->addWidget(Label(QStringLiteral("dag"), gbLossing), 2, 2);
+    r1->addWidget(ui::Label(gbLossing, QStringLiteral("dag")), 2, 2);
     r1->addWidget(meLossingsdag, 2, 3);
     auto* gbConstatering = new QGroupBox(QStringLiteral("Constatering"), tsSnelheid);
     auto* r2 = new QHBoxLayout(gbConstatering);
     r2->addWidget(meConstateringstijd);
-    r2->addWidget(Label(QStringLiteral("dag"), gbConstatering));
+    r2->addWidget(ui::Label(gbConstatering, QStringLiteral("dag")));
     r2->addWidget(meConstateringsdag);
     r2->addStretch();
     auto* gbSnelheid = new QGroupBox(QStringLiteral("Snelheid"), tsSnelheid);
     auto* r3 = new QHBoxLayout(gbSnelheid);
     r3->addWidget(bbBerekenSnelheid);
     r3->addWidget(lbSnelheid);
-    r3->addWidget(Label(QStringLiteral("mtr/min"), gbSnelheid));
+    r3->addWidget(ui::Label(gbSnelheid, QStringLiteral("mtr/min")));
     r3->addStretch();
     auto* v1 = new QVBoxLayout(tsSnelheid);
     v1->addWidget(gbLossing);
@@ -106,35 +100,35 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     meAfslagdag = new MaskVeld(QStringLiteral("meAfslagdag"), kDag, tsVerloop);
     meDlnAfslagtijd = new MaskVeld(QStringLiteral("meDlnAfslagtijd"), kTijd6, tsVerloop);
     meDlnAfslagdag = new MaskVeld(QStringLiteral("meDlnAfslagdag"), kDag, tsVerloop);
-    lbVerloop = Label(QString(), tsVerloop, QStringLiteral("lbVerloop"));
-    lbVerloopMax = Label(QString(), tsVerloop, QStringLiteral("lbVerloopMax"));
-    lbTotVerloop = Label(QString(), tsVerloop, QStringLiteral("lbTotVerloop"));
-    lbVerloopSoort = Label(QString(), tsVerloop, QStringLiteral("lbVerloopSoort"));
+    lbVerloop = ui::Label(tsVerloop, QString(), QStringLiteral("lbVerloop"));
+    lbVerloopMax = ui::Label(tsVerloop, QString(), QStringLiteral("lbVerloopMax"));
+    lbTotVerloop = ui::Label(tsVerloop, QString(), QStringLiteral("lbTotVerloop"));
+    lbVerloopSoort = ui::Label(tsVerloop, QString(), QStringLiteral("lbVerloopSoort"));
 
     auto* gbMoeder = new QGroupBox(fr ? QStringLiteral("Constateur") : QStringLiteral("Moederklok"), tsVerloop);
     auto* m = new QGridLayout(gbMoeder);
-    m->addWidget(Label(fr ? QStringLiteral("Départ") : QStringLiteral("Aanslag"), gbMoeder), 0, 0);
+    m->addWidget(ui::Label(gbMoeder, fr ? QStringLiteral("Départ") : QStringLiteral("Aanslag")), 0, 0);
     m->addWidget(meAanslagtijd, 0, 1);
-    m->addWidget(Label(QStringLiteral("dag"), gbMoeder), 0, 2);
+    m->addWidget(ui::Label(gbMoeder, QStringLiteral("dag")), 0, 2);
     m->addWidget(meAanslagdag, 0, 3);
-    m->addWidget(Label(fr ? QStringLiteral("Rentrée") : QStringLiteral("Afslag"), gbMoeder), 1, 0);
+    m->addWidget(ui::Label(gbMoeder, fr ? QStringLiteral("Rentrée") : QStringLiteral("Afslag")), 1, 0);
     m->addWidget(meAfslagtijd, 1, 1);
-    m->addWidget(Label(QStringLiteral("dag"), gbMoeder), 1, 2);
+    m->addWidget(ui::Label(gbMoeder, QStringLiteral("dag")), 1, 2);
     m->addWidget(meAfslagdag, 1, 3);
     auto* gbDln = new QGroupBox(QStringLiteral("Klok deelnemer"), tsVerloop);
     auto* d = new QGridLayout(gbDln);
-    d->addWidget(Label(fr ? QStringLiteral("Lecture") : QStringLiteral("Afslag"), gbDln), 0, 0);
+    d->addWidget(ui::Label(gbDln, fr ? QStringLiteral("Lecture") : QStringLiteral("Afslag")), 0, 0);
     d->addWidget(meDlnAfslagtijd, 0, 1);
-    d->addWidget(Label(QStringLiteral("dag"), gbDln), 0, 2);
+    d->addWidget(ui::Label(gbDln, QStringLiteral("dag")), 0, 2);
     d->addWidget(meDlnAfslagdag, 0, 3);
     auto* gbVerloop = new QGroupBox(fr ? QStringLiteral("AV/RET") : QStringLiteral("Verloop"), tsVerloop);
     auto* vl = new QGridLayout(gbVerloop);
-    vl->addWidget(Label(QStringLiteral("Seconden"), gbVerloop), 0, 0);
+    vl->addWidget(ui::Label(gbVerloop, QStringLiteral("Seconden")), 0, 0);
     vl->addWidget(lbVerloop, 0, 1);
     vl->addWidget(lbVerloopSoort, 0, 2);
-    vl->addWidget(Label(fr ? QStringLiteral("Val. autorisé") : QStringLiteral("Toegestaan verloop"), gbVerloop), 1, 0);
+    vl->addWidget(ui::Label(gbVerloop, fr ? QStringLiteral("Val. autorisé") : QStringLiteral("Toegestaan verloop")), 1, 0);
     vl->addWidget(lbVerloopMax, 1, 1);
-    vl->addWidget(Label(QStringLiteral("Totaal incl. strafseconden"), gbVerloop), 2, 0);
+    vl->addWidget(ui::Label(gbVerloop, QStringLiteral("Totaal incl. strafseconden")), 2, 0);
     vl->addWidget(lbTotVerloop, 2, 1);
     auto* v2 = new QVBoxLayout(tsVerloop);
     v2->addWidget(gbMoeder);
@@ -149,15 +143,15 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
         const QString nr = QString::number(i + 1);
         meNeutrTijdIn[i] = new MaskVeld(QStringLiteral("meNeutrTijdIn") + nr, kTijd4, gbNeutr);
         meNeutrTijdUit[i] = new MaskVeld(QStringLiteral("meNeutrTijdUit") + nr, kTijd4, gbNeutr);
-        lbNeutrdagIn[i] = Label(QString(), gbNeutr, QStringLiteral("lbNeutrdagIn") + nr);
-        lbNeutrdagUit[i] = Label(QString(), gbNeutr, QStringLiteral("lbNeutrdagUit") + nr);
-        n->addWidget(Label(QStringLiteral("van"), gbNeutr), i, 0);
+        lbNeutrdagIn[i] = ui::Label(gbNeutr, QString(), QStringLiteral("lbNeutrdagIn") + nr);
+        lbNeutrdagUit[i] = ui::Label(gbNeutr, QString(), QStringLiteral("lbNeutrdagUit") + nr);
+        n->addWidget(ui::Label(gbNeutr, QStringLiteral("van")), i, 0);
         n->addWidget(meNeutrTijdIn[i], i, 1);
-        n->addWidget(Label(QStringLiteral("dag"), gbNeutr), i, 2);
+        n->addWidget(ui::Label(gbNeutr, QStringLiteral("dag")), i, 2);
         n->addWidget(lbNeutrdagIn[i], i, 3);
-        n->addWidget(Label(QStringLiteral("tot"), gbNeutr), i, 4);
+        n->addWidget(ui::Label(gbNeutr, QStringLiteral("tot")), i, 4);
         n->addWidget(meNeutrTijdUit[i], i, 5);
-        n->addWidget(Label(QStringLiteral("dag"), gbNeutr), i, 6);
+        n->addWidget(ui::Label(gbNeutr, QStringLiteral("dag")), i, 6);
         n->addWidget(lbNeutrdagUit[i], i, 7);
     }
     auto* v3 = new QVBoxLayout(tsNeutralisatie);

@@ -12,6 +12,7 @@
 #include "flights/Velocity.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmVelocityCalc* fmVelocityCalc = nullptr;
 
@@ -75,10 +76,7 @@ TfmVelocityCalc::TfmVelocityCalc(QWidget* parent) : QDialog(parent) {
     // Moving on while typing: only when the user fills the edit that has the focus.
     const std::pair<QLineEdit*, QWidget*> volgende[] = {
         {edMiles, edYards}, {edYards, edHours}, {edHours, edMinutes}, {edMinutes, edSeconds}, {edSeconds, bbCalculate}};
-    for (auto [ed, naar] : volgende)
-        connect(ed, &QLineEdit::textEdited, this, [ed, naar](const QString& t) {
-            if (ed->hasFocus() && t.size() >= ed->maxLength()) naar->setFocus();
-        });
+    for (auto [ed, naar] : volgende) ui::VolgendBijVol(ed, naar);
     connect(bbCalculate, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbCalculateClick(); }); });
     connect(bbEmpty, &QPushButton::clicked, this, [this] {
         ClearFields();

@@ -29,7 +29,6 @@ namespace {
 
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 
-using flights::Binnen;
 
 QLineEdit* Sleuteledit(QWidget* ouder, const char* naam, int lengte, int breedte) {
     auto* e = new QLineEdit(ouder);
@@ -125,7 +124,7 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(ds);
-    auto knop = [this](const char* naam, const char* tekst) { return flights::Knop(this, naam, tekst); };
+    auto knop = [this](const char* naam, const char* tekst) { return ui::Knop(this, naam, tekst); };
     bbToevoegen = knop("bbToevoegen", "Toevoegen");
     bbOpslaan = knop("bbOpslaan", "Opslaan");
     bbVerwijderen = knop("bbVerwijderen", "Verwijderen");
@@ -163,18 +162,15 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     verbind(bbZoekVlucht, &TfmVluOnd::bbZoekVluchtClick);
     verbind(bbOK, &TfmVluOnd::bbOKClick);
     verbind(bbAnnuleren, &TfmVluOnd::bbAnnulerenClick);
-    flights::Verder(edVluchtDD, 2, edVluchtMM);
-    flights::Verder(edVluchtMM, 2, edVluchtJJ);
+    ui::VolgendBijVol(edVluchtDD, edVluchtMM, 2);
+    ui::VolgendBijVol(edVluchtMM, edVluchtJJ, 2);
     connect(dbcLosplaats, &QComboBox::currentTextChanged, this, [this] {
         if (!vullen_ && !dbcLosplaats->signalsBlocked()) ui::Guard([this] { LosplaatsGewijzigd(); });
     });
-    focus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* oud, QWidget* nieuw) {
-        if (isVisible()) FocusVeranderd(oud, nieuw);
-    });
+    focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
 }
 
 TfmVluOnd::~TfmVluOnd() {
-    disconnect(focus_);
     if (luister_ && core::DM) core::DM->dsVluchten.Unlisten(luister_);
 }
 
@@ -243,16 +239,16 @@ void TfmVluOnd::LosplaatsGewijzigd() {
     if (km) vl.FieldByName("Afstand").SetAsFloat(*km);
 }
 
-void TfmVluOnd::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
-    if (Binnen(oud, pnStartDatum) && !Binnen(nieuw, pnStartDatum)) {
-        if (oud == edVluchtJJ) edVluchtJJ->setText(core::NormalizeJaar(edVluchtJJ->text()));
+void TfmVluOnd::FocusVeranderd(const ui::FocusWissel& w) {
+    if (w.Verlaat(pnStartDatum)) {
+        if (w.van == edVluchtJJ) edVluchtJJ->setText(core::NormalizeJaar(edVluchtJJ->text()));
         bool goed = true;
         ui::Guard([this, &goed] { goed = DatumVerlaten(); });
         if (!goed) return;
-    } else if (oud == edVluchtJJ) {
+    } else if (w.van == edVluchtJJ) {
         edVluchtJJ->setText(core::NormalizeJaar(edVluchtJJ->text()));
     }
-    if (Binnen(oud, gbVlucht) && !Binnen(nieuw, gbVlucht) && nieuw && isAncestorOf(nieuw))
+    if (w.Verlaat(gbVlucht) && w.NaarBinnen(this))
         ui::Guard([this] { VluchtVerlaten(); });
 }
 
@@ -303,7 +299,7 @@ void TfmVluOnd::bbVerwijderenClick() {
     if (ui::MessageBox(QStringLiteral("Deze vlucht met bijbehorende prestaties verwijderen?"), kop, ui::Icon::Question,
                        ui::BtnYes | ui::BtnNo, this) != ui::mrYes)
         return;
-    flights::Zandloper zandloper;
+    ui::Zandloper zandloper;
     flights::VerwijderVlucht();
     ToonSleutel();
 }

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QList>
 
+#include "platform/ui/Vorm.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -72,9 +74,9 @@ private:
     void ToonSleutel();
     void VulLosplaatsen();
     void LosplaatsGewijzigd();
-    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
+    void FocusVeranderd(const ui::FocusWissel& w);
     bool LosplaatsLijst() const;
-    QMetaObject::Connection focus_;
+    ui::FocusVolger focus_;
     int luister_ = 0;
     bool vullen_ = false;
 };

@@ -23,7 +23,7 @@ TfmHernoemVlucht* fmHernoemVlucht = nullptr;
 
 namespace {
 
-using flights::Knop;
+using ui::Knop;
 
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 
@@ -81,7 +81,7 @@ void TfmVluNotities::Afdrukken() {
     if (!fmPrinterInstellingen) return;
     fmPrinterInstellingen->Setup(29);
     if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    flights::Zandloper zandloper;
+    ui::Zandloper zandloper;
     flights::PrintNotities(print::Printer(), HuidigeVlucht(), DBMemo1->toPlainText().split('\n'));
 }
 

@@ -39,7 +39,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     meJaar->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), meJaar));
     meJaar->setFixedWidth(60);
     meJaar->installEventFilter(this);
-    btZoek = flights::Knop(this, "btZoek", "Zoeken");
+    btZoek = ui::Knop(this, "btZoek", "Zoeken");
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Model().SetColumns({{"Vluchtdatum", "Vluchtdatum", 90}, {"Vluchtcode", "Vluchtcode", 85},
@@ -49,7 +49,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    bbOK = flights::Knop(this, "bbOK", "OK");
+    bbOK = ui::Knop(this, "bbOK", "OK");
 
     auto* boven = new QHBoxLayout;
     boven->addWidget(lbJaar);

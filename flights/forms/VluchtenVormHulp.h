@@ -1,32 +1,16 @@
 #pragma once
 
-// Small pieces the flights' forms share: their buttons, the hourglass
-// cursor and the save and cancel of a pending edit.
+// Small pieces the flights' forms share on top of the form toolkit: the
+// save and cancel of a pending edit and the date shown in three edits.
 
-#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/Hulpfuncties.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/Vorm.h"
 
 namespace flights {
-
-inline QPushButton* Knop(QWidget* ouder, const char* naam, const char* tekst) {
-    auto* b = new QPushButton(QString::fromUtf8(tekst), ouder);
-    b->setObjectName(QString::fromLatin1(naam));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// The hourglass while it lives.
-struct Zandloper {
-    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zandloper() { QApplication::restoreOverrideCursor(); }
-    Zandloper(const Zandloper&) = delete;
-    Zandloper& operator=(const Zandloper&) = delete;
-};
 
 // Takes the bound controls' pending edits and posts when editing.
 inline void PostIndienNodig(db::Dataset& ds) {
@@ -36,16 +20,6 @@ inline void PostIndienNodig(db::Dataset& ds) {
 
 inline void AnnuleerIndienNodig(db::Dataset& ds) {
     if (ds.Editing()) ds.Cancel();
-}
-
-// w is ouder or lies inside it.
-inline bool Binnen(const QWidget* w, const QWidget* ouder) { return w && (w == ouder || ouder->isAncestorOf(w)); }
-
-// Typing the last character of a fixed-length edit moves the focus on.
-inline void Verder(QLineEdit* van, int lengte, QWidget* naar) {
-    QObject::connect(van, &QLineEdit::textEdited, naar, [lengte, naar](const QString& t) {
-        if (t.size() == lengte) naar->setFocus();
-    });
 }
 
 // A date in a panel of three edits: day and month zero-padded, the full

@@ -27,6 +27,7 @@
 #include "platform/print/printer/PrinterCanvas.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmNakomelingen* fmNakomelingen = nullptr;
 
@@ -34,26 +35,6 @@ namespace {
 
 const char* const kCodeKeys[] = {"Nakomelingen_Duifcode1", "Nakomelingen_Duifcode2", "Nakomelingen_Duifcode3"};
 const QString kGeneraties = QStringLiteral("Nakomelingen_AantalGeneraties");
-
-QLineEdit* Edit(const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit;
-    e->setObjectName(naam);
-    e->setMaxLength(lengte);
-    e->setFixedWidth(breedte);
-    return e;
-}
-
-QPushButton* Knop(const char* naam, const QString& tekst) {
-    auto* b = new QPushButton(tekst);
-    b->setObjectName(naam);
-    return b;
-}
-
-class Zandloper {
-public:
-    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zandloper() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -63,10 +44,10 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
 
     auto* gbRing = new QGroupBox(QStringLiteral("Ringnummer"));
     gbRing->setObjectName(QStringLiteral("gbRingnummer"));
-    edDuifOrgan = Edit("edDuifOrgan", 5, 60);
-    edDuifJaar = Edit("edDuifJaar", 4, 50);
-    edDuifRing = Edit("edDuifRing", 7, 80);
-    bbZoekRing = Knop("bbZoekRing", QStringLiteral("..."));
+    edDuifOrgan = ui::Edit(nullptr, "edDuifOrgan", 5, 60);
+    edDuifJaar = ui::Edit(nullptr, "edDuifJaar", 4, 50);
+    edDuifRing = ui::Edit(nullptr, "edDuifRing", 7, 80);
+    bbZoekRing = ui::Named<QPushButton>(nullptr, "bbZoekRing", QStringLiteral("..."));
     bbZoekRing->setToolTip(QStringLiteral("Zoeken ringnummer"));
     auto* lr = new QHBoxLayout(gbRing);
     for (QWidget* w : {static_cast<QWidget*>(edDuifOrgan), static_cast<QWidget*>(edDuifJaar),
@@ -74,7 +55,7 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
         lr->addWidget(w);
 
     auto* gbGen = new QGroupBox(QStringLiteral("Aantal generaties"));
-    edAantalGeneraties = Edit("edAantalGeneraties", 2, 40);
+    edAantalGeneraties = ui::Edit(nullptr, "edAantalGeneraties", 2, 40);
     (new QHBoxLayout(gbGen))->addWidget(edAantalGeneraties);
 
     auto* gbCodes = new QGroupBox(QStringLiteral("Duifcodes"));
@@ -98,9 +79,9 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     lbAantalGevonden->setObjectName(QStringLiteral("lbAantalGevonden"));
     (new QHBoxLayout(gbAantal))->addWidget(lbAantalGevonden);
 
-    bbZoeken = Knop("bbZoeken", QStringLiteral("Selecteer"));
-    bbPrinten = Knop("bbPrinten", QStringLiteral("Afdrukken"));
-    bbStamboom = Knop("bbStamboom", QStringLiteral("Stamboom"));
+    bbZoeken = ui::Named<QPushButton>(nullptr, "bbZoeken", QStringLiteral("Selecteer"));
+    bbPrinten = ui::Named<QPushButton>(nullptr, "bbPrinten", QStringLiteral("Afdrukken"));
+    bbStamboom = ui::Named<QPushButton>(nullptr, "bbStamboom", QStringLiteral("Stamboom"));
 
     DBGrid1 = new ui::DBGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -134,10 +115,7 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     // Typing a full part moves on; changing year or ring empties the list.
     const std::pair<QLineEdit*, QWidget*> volgende[] = {
         {edDuifOrgan, edDuifJaar}, {edDuifJaar, edDuifRing}, {edDuifRing, bbZoeken}};
-    for (const auto& [edit, naar] : volgende)
-        connect(edit, &QLineEdit::textEdited, this, [edit = edit, naar = naar](const QString& t) {
-            if (edit->hasFocus() && t.size() >= edit->maxLength()) naar->setFocus();
-        });
+    for (const auto& [edit, naar] : volgende) ui::VolgendBijVol(edit, naar);
     for (QLineEdit* e : {edDuifJaar, edDuifRing})
         connect(e, &QLineEdit::textChanged, this, [this] { ui::Guard([this] { WisLijst(); }); });
     connect(edDuifJaar, &QLineEdit::editingFinished, this,
@@ -225,7 +203,7 @@ void TfmNakomelingen::SaveInstellingen() {
 
 void TfmNakomelingen::FindNakomelingen() {
     core::TDM& dm = *core::DM;
-    Zandloper zandloper;
+    ui::Zandloper zandloper;
     lbAantalGevonden->setText(QStringLiteral("0"));
     lbAantalGevonden->repaint();
     const QStringList codes = GekozenCodes();
@@ -271,7 +249,7 @@ void TfmNakomelingen::OpslaanTekst() {
     if (naam.isEmpty()) return;
     bool gelukt = false;
     {
-        Zandloper zandloper;
+        ui::Zandloper zandloper;
         gelukt = pedigree::SchrijfNakomTekst(regels, naam);
     }
     ui::ShowMessage(gelukt ? QStringLiteral("Gereed") : QStringLiteral("Fout bij opslaan"));

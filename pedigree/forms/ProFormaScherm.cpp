@@ -17,19 +17,12 @@
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmProForma* fmProForma = nullptr;
 TfmProformaBladeren* fmProformaBladeren = nullptr;
 
 namespace {
-
-QLineEdit* Edit(const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit;
-    e->setObjectName(naam);
-    e->setMaxLength(lengte);
-    e->setFixedWidth(breedte);
-    return e;
-}
 
 QGroupBox* OuderGroep(const QString& titel, QLineEdit* organ, QLineEdit* jaar, QLineEdit* ring, QPushButton* zoek) {
     auto* g = new QGroupBox(titel);
@@ -46,15 +39,15 @@ QGroupBox* OuderGroep(const QString& titel, QLineEdit* organ, QLineEdit* jaar, Q
 TfmProForma::TfmProForma(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmProForma"));
     setWindowTitle(QStringLiteral("Pro-forma stamboom"));
-    edVaderOrgan = Edit("edVaderOrgan", 5, 60);
-    edVaderJaar = Edit("edVaderJaar", 4, 50);
-    edVaderRing = Edit("edVaderRing", 7, 80);
+    edVaderOrgan = ui::Edit(nullptr, "edVaderOrgan", 5, 60);
+    edVaderJaar = ui::Edit(nullptr, "edVaderJaar", 4, 50);
+    edVaderRing = ui::Edit(nullptr, "edVaderRing", 7, 80);
     bbZoekVader = new QPushButton(QStringLiteral("..."));
     bbZoekVader->setObjectName(QStringLiteral("bbZoekVader"));
     bbZoekVader->setToolTip(QStringLiteral("Zoeken vader"));
-    edMoederOrgan = Edit("edMoederOrgan", 5, 60);
-    edMoederJaar = Edit("edMoederJaar", 4, 50);
-    edMoederRing = Edit("edMoederRing", 7, 80);
+    edMoederOrgan = ui::Edit(nullptr, "edMoederOrgan", 5, 60);
+    edMoederJaar = ui::Edit(nullptr, "edMoederJaar", 4, 50);
+    edMoederRing = ui::Edit(nullptr, "edMoederRing", 7, 80);
     bbZoekMoeder = new QPushButton(QStringLiteral("..."));
     bbZoekMoeder->setObjectName(QStringLiteral("bbZoekMoeder"));
     bbZoekMoeder->setToolTip(QStringLiteral("Zoeken moeder"));
@@ -73,10 +66,7 @@ TfmProForma::TfmProForma(QWidget* parent) : QDialog(parent) {
     const std::pair<QLineEdit*, QWidget*> volgende[] = {
         {edVaderOrgan, edVaderJaar},    {edVaderJaar, edVaderRing},     {edVaderRing, edMoederOrgan},
         {edMoederOrgan, edMoederJaar}, {edMoederJaar, edMoederRing}, {edMoederRing, btStamboom}};
-    for (const auto& [edit, naar] : volgende)
-        connect(edit, &QLineEdit::textEdited, this, [edit = edit, naar = naar](const QString& t) {
-            if (edit->hasFocus() && t.size() >= edit->maxLength()) naar->setFocus();
-        });
+    for (const auto& [edit, naar] : volgende) ui::VolgendBijVol(edit, naar);
     for (QLineEdit* e : {edVaderJaar, edMoederJaar})
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(core::NormalizeJaar(e->text())); });
 

@@ -26,6 +26,7 @@
 #include "platform/print/ImageCanvas.h"
 #include "platform/print/Fonts.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 #include <QCheckBox>
 
@@ -63,10 +64,8 @@ QString Veld(const char* naam) {
 }
 
 QPushButton* Knop(QWidget* ouder, const char* naam, const QString& tekst, int x, int y, int b, int h) {
-    auto* k = new QPushButton(tekst, ouder);
-    k->setObjectName(QLatin1String(naam));
+    auto* k = ui::Knop(ouder, QLatin1String(naam), tekst);
     k->setGeometry(x, y, b, h);
-    k->setAutoDefault(false);
     return k;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmDfcToev* fmDfcToev = nullptr;
 
@@ -239,7 +240,7 @@ void TfmDfcToev::JaarExit() {
 }
 
 void TfmDfcToev::StartSelectie() {
-    pigeons::Zandloper zandloper;
+    ui::Zandloper zandloper;
     core::TDM& dm = *core::DM;
     if (meJaar->text().isEmpty()) meJaar->setText(QStringLiteral("1900"));
     pigeons::ZoekKeuze k;
@@ -264,7 +265,7 @@ void TfmDfcToev::DuifcodesVervangen() {
     const std::optional<QString> nieuw = fmDuifcodesVervangen->NieuweCode();
     if (!nieuw || oud.trimmed().isEmpty() || oud == *nieuw) return;
 
-    pigeons::Zandloper zandloper;
+    ui::Zandloper zandloper;
     core::TDM& dm = *core::DM;
     db::Dataset& ds = dm.tbZoekRing;
     if (!ds.Active()) ds.Open();

@@ -30,6 +30,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmDuiven* fmDuiven = nullptr;
 
@@ -49,28 +50,12 @@ const QString Split = QStringLiteral("Duivenscherm_Split");
 const QString Sortering = QStringLiteral("DuivenSortering");
 }  // namespace key
 
-QPushButton* Knop(QWidget* parent, const char* name, const QString& caption, const QString& hint = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (!hint.isEmpty()) b->setToolTip(hint);
-    return b;
-}
-
 ui::DBEdit* Veld(QWidget* parent, const char* veld, int breedte = 0) {
     auto* e = new ui::DBEdit(parent);
     e->setObjectName(QStringLiteral("dbe") + veld);
     e->setReadOnly(true);
     e->SetDataField(veld);
     if (breedte > 0) e->setFixedWidth(breedte);
-    return e;
-}
-
-QLineEdit* GaNaarEdit(QWidget* parent, const char* name, int maxLength, int breedte) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    e->setFixedWidth(breedte);
     return e;
 }
 
@@ -103,17 +88,17 @@ void TfmDuiven::BuildForm() {
     auto* boven = new QFrame(Panel3);
     boven->setObjectName(QStringLiteral("Panel1"));
     boven->setFrameShape(QFrame::StyledPanel);
-    bbToevoegen = Knop(boven, "bbToevoegen", QStringLiteral("Toevoegen"));
-    bbVerwijderen = Knop(boven, "bbVerwijderen", QStringLiteral("Verwijderen"));
-    bbBewerken = Knop(boven, "bbBewerken", QStringLiteral("Bewerken"));
-    bbZoeken = Knop(boven, "bbZoeken", QStringLiteral("Zoeken"));
-    bbCopyDuif = Knop(boven, "bbCopyDuif", QStringLiteral("Copiëren"), QStringLiteral("Duif copiëren"));
-    bbChangeSortorder = Knop(boven, "bbChangeSortorder", QString(), QStringLiteral("Omkeren sortering"));
+    bbToevoegen = ui::Knop(boven, "bbToevoegen", QStringLiteral("Toevoegen"));
+    bbVerwijderen = ui::Knop(boven, "bbVerwijderen", QStringLiteral("Verwijderen"));
+    bbBewerken = ui::Knop(boven, "bbBewerken", QStringLiteral("Bewerken"));
+    bbZoeken = ui::Knop(boven, "bbZoeken", QStringLiteral("Zoeken"));
+    bbCopyDuif = ui::Knop(boven, "bbCopyDuif", QStringLiteral("Copiëren"), QStringLiteral("Duif copiëren"));
+    bbChangeSortorder = ui::Knop(boven, "bbChangeSortorder", QString(), QStringLiteral("Omkeren sortering"));
     bbChangeSortorder->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    bbRefresh = Knop(boven, "bbRefresh", QStringLiteral("* Refresh"));
+    bbRefresh = ui::Knop(boven, "bbRefresh", QStringLiteral("* Refresh"));
     bbZoekenPrestatiesBroersZusters =
-        Knop(boven, "bbZoekenPrestatiesBroersZusters", QStringLiteral("Zoeken prestaties broers zusters"));
-    bbPrestatiesFamilie = Knop(boven, "bbPrestatiesFamilie", QStringLiteral("Prestaties familie"));
+        ui::Knop(boven, "bbZoekenPrestatiesBroersZusters", QStringLiteral("Zoeken prestaties broers zusters"));
+    bbPrestatiesFamilie = ui::Knop(boven, "bbPrestatiesFamilie", QStringLiteral("Prestaties familie"));
 
     cboDuifcode = new QComboBox(boven);
     cboDuifcode->setObjectName(QStringLiteral("cboDuifcode"));
@@ -127,9 +112,9 @@ void TfmDuiven::BuildForm() {
     edDad->setFixedWidth(36);
     auto* gbGaNaar = new QGroupBox(QStringLiteral("Ga naar"), boven);
     gbGaNaar->setObjectName(QStringLiteral("gbGaNaar"));
-    edDuifOrgan = GaNaarEdit(gbGaNaar, "edDuifOrgan", 5, 56);
-    edDuifJaar = GaNaarEdit(gbGaNaar, "edDuifJaar", 4, 46);
-    edDuifRing = GaNaarEdit(gbGaNaar, "edDuifRing", 7, 72);
+    edDuifOrgan = ui::Edit(gbGaNaar, "edDuifOrgan", 5, 56);
+    edDuifJaar = ui::Edit(gbGaNaar, "edDuifJaar", 4, 46);
+    edDuifRing = ui::Edit(gbGaNaar, "edDuifRing", 7, 72);
     {
         auto* l = new QHBoxLayout(gbGaNaar);
         l->addWidget(edDuifOrgan);
@@ -186,12 +171,12 @@ void TfmDuiven::BuildForm() {
     DBNavigator1 = new ui::DBNavigator(record);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
 
-    bbPrestaties = Knop(record, "bbPrestaties", QStringLiteral("Prestaties"));
-    bbNakomelingen = Knop(record, "bbNakomelingen", QStringLiteral("Nakomelingen"));
-    bbStamboom = Knop(record, "bbStamboom", QStringLiteral("Stamboom"));
-    bbNotities = Knop(record, "bbNotities", QStringLiteral("Notities"));
-    bbGrafiek3 = Knop(record, "bbGrafiek3", QStringLiteral("Diagram"));
-    bbAfdrukmenu = Knop(record, "bbAfdrukmenu", QString());
+    bbPrestaties = ui::Knop(record, "bbPrestaties", QStringLiteral("Prestaties"));
+    bbNakomelingen = ui::Knop(record, "bbNakomelingen", QStringLiteral("Nakomelingen"));
+    bbStamboom = ui::Knop(record, "bbStamboom", QStringLiteral("Stamboom"));
+    bbNotities = ui::Knop(record, "bbNotities", QStringLiteral("Notities"));
+    bbGrafiek3 = ui::Knop(record, "bbGrafiek3", QStringLiteral("Diagram"));
+    bbAfdrukmenu = ui::Knop(record, "bbAfdrukmenu", QString());
     bbAfdrukmenu->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     pnAfdrukkleuren = new QLabel(QStringLiteral("Afdrukkleur"), record);
@@ -466,7 +451,7 @@ int TfmDuiven::LinkerBreedte() const {
 // ---- The selection --------------------------------------------------------------------------
 
 void TfmDuiven::ZetFilter() {
-    pigeons::Zandloper zandloper;
+    ui::Zandloper zandloper;
     core::TDM& dm = *core::DM;
     pigeons::DuivenschermKeuze k;
     k.duifcodeIndex = cboDuifcode->currentIndex();

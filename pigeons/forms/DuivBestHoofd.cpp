@@ -32,15 +32,6 @@ void ToonHelp(int helpContext) { core::ToonHelp(helpContext); }
 
 }  // namespace pigeons
 
-#include <QApplication>
-
-namespace pigeons {
-
-Zandloper::Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-Zandloper::~Zandloper() { QApplication::restoreOverrideCursor(); }
-
-}  // namespace pigeons
-
 #include <QFontMetrics>
 #include <QWidget>
 #include <cmath>

@@ -28,19 +28,6 @@ void ToonHelp(int helpContext);
 
 }  // namespace pigeons
 
-namespace pigeons {
-
-// The hourglass cursor for the life of the object.
-class Zandloper {
-public:
-    Zandloper();
-    ~Zandloper();
-    Zandloper(const Zandloper&) = delete;
-    Zandloper& operator=(const Zandloper&) = delete;
-};
-
-}  // namespace pigeons
-
 class QWidget;
 
 namespace pigeons {

@@ -17,6 +17,7 @@
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/DuifFotoNaam.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmFotoSelect* fmFotoSelect = nullptr;
 
@@ -25,12 +26,6 @@ const QString TfmFotoSelect::kMasker = QStringLiteral("*.bmp;*.jpg;");
 namespace {
 
 const QStringList kFilters = {"*.bmp", "*.jpg", "*.jpeg"};
-
-// The cursor shows the wait while a big picture is read.
-struct WachtCursor {
-    WachtCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WachtCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -164,7 +159,7 @@ void TfmFotoSelect::ToonVoorbeeld() {
     gbFoto->setFixedSize(195, 197);
     imFoto->setGeometry(7, 13, 180, 180);
     if (gekozenPad_.isEmpty() || !QFileInfo(gekozenPad_).isFile()) return;
-    WachtCursor wacht;
+    ui::Zandloper wacht;
     const pigeons::GeladenBeeld b = pigeons::LaadBeeld(gekozenPad_, QSize(180, 180));
     if (!b.Ok()) return;
     const QSize panel = pigeons::PanelMaat(b.origineel, 180);
@@ -181,7 +176,7 @@ void TfmFotoSelect::Bevestig() {
     // The picture must be readable before it becomes a bird's photo.
     QString fout;
     {
-        WachtCursor wacht;
+        ui::Zandloper wacht;
         fout = pigeons::LaadBeeld(gekozenPad_, QSize(180, 180)).fout;
     }
     if (!fout.isEmpty()) {

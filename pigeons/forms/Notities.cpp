@@ -17,17 +17,13 @@
 #include "platform/print/printer/PrinterCanvas.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmNotities* fmNotities = nullptr;
 
 namespace {
 
 constexpr int kPrintKeuzePrinter = 25;
-
-struct Zandloper {
-    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zandloper() { QApplication::restoreOverrideCursor(); }
-};
 
 // The width a memo wraps its lines at.
 int WrapBreedte(const ui::DBMemo* memo, int breedte) {
@@ -133,7 +129,7 @@ pigeons::NotitiesPagina TfmNotities::Pagina() {
 }
 
 void TfmNotities::PrintNotities(int startRegel, int doel, float yOffset, float xOffset) {
-    Zandloper zandloper;
+    ui::Zandloper zandloper;
     const pigeons::NotitiesPagina pagina = Pagina();
     if (doel == 20) {
         pigeons::PrintNotities(print::Printer(), pagina, startRegel, doel, yOffset, xOffset);

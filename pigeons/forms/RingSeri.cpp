@@ -17,6 +17,7 @@
 #include "core/forms/Help.h"
 #include "pigeons/RingSerie.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmRingenSeries* fmRingenSeries = nullptr;
 
@@ -41,11 +42,6 @@ QComboBox* Lijst(QWidget* ouder, const char* naam) {
 
 // Raised errors go to the standard error display.
 [[noreturn]] void Fout(const QString& tekst) { throw std::runtime_error(tekst.toStdString()); }
-
-struct Zandloper {
-    Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Zandloper() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -233,7 +229,7 @@ void TfmRingenSeries::bbOKClick() {
     w.fokker = cbFokker->currentIndex() > 0 ? cbFokker->currentText() : QString();
     w.duifcode = cbDuifcode->currentIndex() > 0 ? cbDuifcode->currentText().left(1) : QString();
     {
-        Zandloper zandloper;
+        ui::Zandloper zandloper;
         pigeons::VoegRingSerieToe(core::DM->tbDuiven, w, start, eind, [this](const QString& ring) {
             StatusBar1->showMessage(ring);
             StatusBar1->repaint();

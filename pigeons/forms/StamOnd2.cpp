@@ -36,6 +36,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmStamOnd2* fmStamOnd2 = nullptr;
 
@@ -49,8 +50,6 @@ constexpr int kHelpContext = 1711;
 db::Dataset& Duiven() { return DM->tbDuiven; }
 
 QString Veld(const char* naam) { return Duiven().FieldByName(naam).AsString(); }
-
-bool IsBinnen(const QWidget* w, const QWidget* groep) { return w && (w == groep || groep->isAncestorOf(w)); }
 
 void Open(db::Dataset& ds) {
     if (!ds.Active()) ds.Open();
@@ -136,12 +135,6 @@ T& Venster(T*& instantie) {
     return *instantie;
 }
 
-QGroupBox* Groep(QWidget* ouder, const char* naam, const QString& titel) {
-    auto* g = new QGroupBox(titel, ouder);
-    g->setObjectName(QString::fromUtf8(naam));
-    return g;
-}
-
 }  // namespace
 
 // ---- TKlikVlak ---------------------------------------------------------------------------
@@ -213,7 +206,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     QWidget* p = tsBasisgegevens;
 
     // Ring number: organisation, year, ring.
-    gbRingNummer = Groep(p, "gbRingNummer", QStringLiteral("Ringnummer"));
+    gbRingNummer = ui::Groep(p, "gbRingNummer", QStringLiteral("Ringnummer"));
     edDuifOrgan = MaakEdit(gbRingNummer, "edDuifOrgan", 5, 56);
     edDuifJaar = MaakEdit(gbRingNummer, "edDuifJaar", 4, 48);
     edDuifRing = MaakEdit(gbRingNummer, "edDuifRing", 7, 76);
@@ -240,7 +233,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     drGeslacht = new TRadioGroup(QStringLiteral("drGeslacht"), QStringLiteral("Geslacht"), p);
     drGeslacht->SetItems({QStringLiteral("Doffer"), QStringLiteral("Duivin"), QStringLiteral("Onbekend")});
 
-    gbKoppelnummer = Groep(p, "gbKoppelnummer", QStringLiteral("Koppelnummer"));
+    gbKoppelnummer = ui::Groep(p, "gbKoppelnummer", QStringLiteral("Koppelnummer"));
     edKoppelJaar = MaakEdit(gbKoppelnummer, "edKoppelJaar", 4, 48);
     edKoppelBaknr = MaakEdit(gbKoppelnummer, "edKoppelBaknr", 5, 56);
     for (QLineEdit* e : {edKoppelJaar, edKoppelBaknr}) ZetEdit(e, false, QApplication::palette().color(QPalette::Text));
@@ -280,7 +273,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
 
     // Parents.
     auto ouder = [this, p](bool vader) {
-        QGroupBox* g = Groep(p, vader ? "gbVader" : "gbMoeder", vader ? QStringLiteral("Vader") : QStringLiteral("Moeder"));
+        QGroupBox* g = ui::Groep(p, vader ? "gbVader" : "gbMoeder", vader ? QStringLiteral("Vader") : QStringLiteral("Moeder"));
         ui::DBEdit* organ = MaakDBEdit(g, vader ? "dbeVaderOrgan" : "dbeMoederOrgan", vader ? "VaderOrgan" : "MoederOrgan");
         ui::DBEdit* jaar = MaakDBEdit(g, vader ? "dbeVaderJaar" : "dbeMoederJaar", vader ? "VaderJaar" : "MoederJaar");
         ui::DBEdit* ringEd = MaakDBEdit(g, vader ? "dbeVaderRing" : "dbeMoederRing", vader ? "VaderRing" : "MoederRing");
@@ -313,7 +306,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     ouder(false);
 
     // Pigeon codes.
-    gbDuifcodes = Groep(p, "gbDuifcodes", QStringLiteral("Duifcodes"));
+    gbDuifcodes = ui::Groep(p, "gbDuifcodes", QStringLiteral("Duifcodes"));
     auto* codes = new QGridLayout(gbDuifcodes);
     codes->setContentsMargins(6, 2, 6, 4);
     codes->setVerticalSpacing(3);
@@ -327,7 +320,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
 
     // Photo: a 60 by 60 picture panel 20 pixels above the middle, the
     // buttons and the name below it.
-    gbFoto = Groep(p, "gbFoto", QStringLiteral("Foto"));
+    gbFoto = ui::Groep(p, "gbFoto", QStringLiteral("Foto"));
     gbFoto->setFixedSize(114, 131);
     imDuifFotoKlein = new TKlikVlak(gbFoto);
     imDuifFotoKlein->setObjectName(QStringLiteral("imDuifFotoKlein"));
@@ -350,7 +343,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     dbeAfbeelding->setGeometry(5, 106, 104, 21);
 
     // Marking colours for the pedigree card.
-    gbKleuren = Groep(p, "gbKleuren", QStringLiteral("Kleuren voor markering in stamkaart"));
+    gbKleuren = ui::Groep(p, "gbKleuren", QStringLiteral("Kleuren voor markering in stamkaart"));
     auto kleur = [this](const char* naam, const char* knopNaam, TKlikVlak*& paneel, QPushButton*& knop) {
         paneel = new TKlikVlak(gbKleuren);
         paneel->setObjectName(QString::fromUtf8(naam));
@@ -391,8 +384,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
 void TfmStamOnd2::MaakAankoopVerkoop() {
     QWidget* p = tsAankoopVerkoop;
     auto kant = [this, p](bool aankoop) {
-        QGroupBox* g = Groep(p, aankoop ? "gbAankoop" : "gbVerkoop",
-                             aankoop ? QStringLiteral("Aankoopgegevens") : QStringLiteral("Verkoopgegevens"));
+        QGroupBox* g = ui::Groep(p, aankoop ? "gbAankoop" : "gbVerkoop", aankoop ? QStringLiteral("Aankoopgegevens") : QStringLiteral("Verkoopgegevens"));
         ui::DBComboBox* wie =
             MaakDBCombo(g, aankoop ? "dbcGekochtVan" : "dbcVerkochtAan", aankoop ? "GekochtVan" : "VerkochtAan");
         QWidget* paneel = Maak<QWidget>(g, aankoop ? "pnAankoopdatum" : "pnVerkoopdatum");
@@ -480,20 +472,20 @@ void TfmStamOnd2::Verbind() {
     connect(bbUitschakelenVak, &QPushButton::clicked, this, guard([this] { KleurUitschakelen(false); }));
     connect(bbDagboek, &QPushButton::clicked, this, guard([this] { OpenDagboek(); }));
     connect(DBGrid1, &ui::DBGrid::RecordDoubleClicked, this, guard([this] { OpenDagboek(); }));
-    connect(qApp, &QApplication::focusChanged, this, &TfmStamOnd2::FocusVeranderd);
+    focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
 
     // Moving on when an edit is full.
-    VolgendBijVol(edDuifOrgan, 5, edDuifJaar);
-    VolgendBijVol(edDuifJaar, 4, edDuifRing);
-    VolgendBijVol(edDuifRing, 7, EditDUIFNAAM);
-    VolgendBijVol(dbeVaderOrgan, 5, dbeVaderJaar);
-    VolgendBijVol(dbeVaderJaar, 4, dbeVaderRing);
-    VolgendBijVol(dbeMoederOrgan, 5, dbeMoederJaar);
-    VolgendBijVol(dbeMoederJaar, 4, dbeMoederRing);
-    VolgendBijVol(edAankoopDD, 2, edAankoopMM);
-    VolgendBijVol(edAankoopMM, 2, edAankoopJJ);
-    VolgendBijVol(edVerkoopDD, 2, edVerkoopMM);
-    VolgendBijVol(edVerkoopMM, 2, edVerkoopJJ);
+    ui::VolgendBijVol(edDuifOrgan, edDuifJaar, 5);
+    ui::VolgendBijVol(edDuifJaar, edDuifRing, 4);
+    ui::VolgendBijVol(edDuifRing, EditDUIFNAAM, 7);
+    ui::VolgendBijVol(dbeVaderOrgan, dbeVaderJaar, 5);
+    ui::VolgendBijVol(dbeVaderJaar, dbeVaderRing, 4);
+    ui::VolgendBijVol(dbeMoederOrgan, dbeMoederJaar, 5);
+    ui::VolgendBijVol(dbeMoederJaar, dbeMoederRing, 4);
+    ui::VolgendBijVol(edAankoopDD, edAankoopMM, 2);
+    ui::VolgendBijVol(edAankoopMM, edAankoopJJ, 2);
+    ui::VolgendBijVol(edVerkoopDD, edVerkoopMM, 2);
+    ui::VolgendBijVol(edVerkoopMM, edVerkoopJJ, 2);
 
     connect(edDuifRing, &QLineEdit::textChanged, this, guard([this] { ToonFotoKlein(); }));
     connect(dbeVaderRing, &QLineEdit::textEdited, this, guard([this] { OuderRingGetypt(true); }));
@@ -557,12 +549,6 @@ void TfmStamOnd2::Verbind() {
                 else if (naam == QLatin1String("DuifJaar") || naam == QLatin1String("Baknr")) ToonRecord();
             }
         });
-    });
-}
-
-void TfmStamOnd2::VolgendBijVol(QLineEdit* edit, int lengte, QWidget* volgende) {
-    connect(edit, &QLineEdit::textEdited, this, [edit, lengte, volgende](const QString& tekst) {
-        if (edit->hasFocus() && tekst.size() >= lengte) volgende->setFocus(Qt::TabFocusReason);
     });
 }
 
@@ -745,23 +731,23 @@ void TfmStamOnd2::bbNotitiesClick() {
 
 // ---- Ring entry ----------------------------------------------------------------------------
 
-void TfmStamOnd2::FocusVeranderd(QWidget* oud, QWidget* nieuw) {
+void TfmStamOnd2::FocusVeranderd(const ui::FocusWissel& w) {
     // Only a move inside this window leaves an edit: a message box or
     // another window taking the focus does not.
-    if (!isVisible() || !oud || !nieuw || oud->window() != this || nieuw->window() != this) return;
+    if (!w.van || !w.naar || w.van->window() != this || w.naar->window() != this) return;
     ui::Guard([&] {
-        if (oud == edDuifOrgan) edDuifOrganExit();
-        else if (oud == edDuifJaar) edDuifJaarExit();
-        else if (oud == edDuifRing) edDuifRingExit();
-        else if (oud == dbeVaderJaar) dbeVaderJaarExit();
-        else if (oud == dbeMoederJaar) dbeMoederJaarExit();
-        else if (oud == edAankoopJJ) edAankoopJJExit();
-        else if (oud == edVerkoopJJ) edVerkoopJJExit();
+        if (w.van == edDuifOrgan) edDuifOrganExit();
+        else if (w.van == edDuifJaar) edDuifJaarExit();
+        else if (w.van == edDuifRing) edDuifRingExit();
+        else if (w.van == dbeVaderJaar) dbeVaderJaarExit();
+        else if (w.van == dbeMoederJaar) dbeMoederJaarExit();
+        else if (w.van == edAankoopJJ) edAankoopJJExit();
+        else if (w.van == edVerkoopJJ) edVerkoopJJExit();
     });
     ui::Guard([&] {
-        if (IsBinnen(oud, gbRingNummer) && !IsBinnen(nieuw, gbRingNummer)) gbRingNummerExit();
-        if (IsBinnen(oud, pnAankoopdatum) && !IsBinnen(nieuw, pnAankoopdatum)) pnAankoopdatumExit();
-        if (IsBinnen(oud, pnVerkoopdatum) && !IsBinnen(nieuw, pnVerkoopdatum)) pnVerkoopdatumExit();
+        if (w.Verlaat(gbRingNummer)) gbRingNummerExit();
+        if (w.Verlaat(pnAankoopdatum)) pnAankoopdatumExit();
+        if (w.Verlaat(pnVerkoopdatum)) pnVerkoopdatumExit();
     });
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "pigeons/StamOnd2Regels.h"
+#include "platform/ui/Vorm.h"
 
 class QComboBox;
 class QGroupBox;
@@ -214,8 +215,7 @@ private:
     void MaakDagboek();
     void Verbind();
     void FormShow();
-    void FocusVeranderd(QWidget* oud, QWidget* nieuw);
-    void VolgendBijVol(QLineEdit* edit, int lengte, QWidget* volgende);
+    void FocusVeranderd(const ui::FocusWissel& w);
     void OuderRingGetypt(bool vader);
     void ToonOuder(bool vader);
     void ToonRecord();
@@ -236,6 +236,7 @@ private:
     db::DataSource* bron_ = nullptr;
     int luisterId_ = 0;
     pigeons::DuifcodeLijst codes_;
+    ui::FocusVolger focus_;
 };
 
 extern TfmStamOnd2* fmStamOnd2;

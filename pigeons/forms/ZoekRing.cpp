@@ -25,6 +25,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmZoekRing* fmZoekRing = nullptr;
 
@@ -49,13 +50,6 @@ QLineEdit* Invoer(QWidget* parent, const char* name, int maxLength, bool opvalle
         e->setPalette(p);
     }
     return e;
-}
-
-QPushButton* Knop(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // A grid column whose texts stand in the middle.
@@ -157,8 +151,8 @@ void TfmZoekRing::BuildForm() {
         cboDuifcode->setMinimumWidth(140);
         (new QVBoxLayout(gbCode))->addWidget(cboDuifcode);
         g->addWidget(gbCode, 0, 2, 2, 1);
-        bbStartSelectie = Knop(gb, "bbStartSelectie", QStringLiteral("Start selectie"));
-        bbAllesOvernemen = Knop(gb, "bbAllesOvernemen", QStringLiteral("Alles overnemen"));
+        bbStartSelectie = ui::Knop(gb, "bbStartSelectie", QStringLiteral("Start selectie"));
+        bbAllesOvernemen = ui::Knop(gb, "bbAllesOvernemen", QStringLiteral("Alles overnemen"));
         g->addWidget(bbStartSelectie, 2, 2);
         g->addWidget(bbAllesOvernemen, 3, 2);
         g->setColumnStretch(3, 1);
@@ -174,7 +168,7 @@ void TfmZoekRing::BuildForm() {
         auto* g = new QGridLayout(tsTekst);
         edZoektekst = new QLineEdit(tsTekst);
         edZoektekst->setObjectName(QStringLiteral("edZoektekst"));
-        bbZoeken = Knop(tsTekst, "bbZoeken", QStringLiteral("Zoeken"));
+        bbZoeken = ui::Knop(tsTekst, "bbZoeken", QStringLiteral("Zoeken"));
         lbStatus = new QLabel(tsTekst);
         lbStatus->setObjectName(QStringLiteral("lbStatus"));
         g->addWidget(new QLabel(QStringLiteral("Zoektekst"), tsTekst), 0, 0);
@@ -203,7 +197,7 @@ void TfmZoekRing::BuildForm() {
     bbOK->setDefault(true);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    bbAnnuleren = Knop(this, "bbAnnuleren", QStringLiteral("Annuleren"));
+    bbAnnuleren = ui::Knop(this, "bbAnnuleren", QStringLiteral("Annuleren"));
 
     auto* onder = new QHBoxLayout;
     onder->addWidget(bbOK);
@@ -438,7 +432,7 @@ void TfmZoekRing::SchrijfZoekJaar(const QString& jaar) {
 // ---- Selections ----------------------------------------------------------------------------
 
 bool TfmZoekRing::StartSelectie() {
-    pigeons::Zandloper zandloper;
+    ui::Zandloper zandloper;
     core::TDM& dm = *core::DM;
     dm.dsZoekRing.SetEnabled(false);
     struct Weer {
@@ -470,7 +464,7 @@ void TfmZoekRing::AllesOvernemen() {
 }
 
 void TfmZoekRing::ZoekTekst() {
-    pigeons::Zandloper zandloper;
+    ui::Zandloper zandloper;
     core::TDM& dm = *core::DM;
     db::Dataset& ds = dm.tbZoekRing;
     if (!ds.Active()) ds.Open();
