@@ -3,41 +3,28 @@
 // A start folder with the empty tables, a data module, and a script that
 // answers and records every message box, for the race calculators.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
 #include "core/EditionType.h"
-#include "core/forms/UiMeldingen.h"
-#include "core/tests/DataModuleFixture.h"
-#include "core/tests/QStringPrint.h"
-#include "platform/ui/Dialogs.h"
+#include "core/forms/tests/FormFixture.h"
 
-struct CalculatorFixture : DataModuleFixture {
-    core::UiMeldingen uiMeldingen;
-    core::Meldingen* vorige = nullptr;
-    std::unique_ptr<ui::Script> script;
+struct CalculatorFixture : FormFixture {
     Edition vorigeEditie = core::CurrentEdition();
 
     void SetUp() override {
-        DataModuleFixture::SetUp();
+        FormFixture::SetUp();
         core::SetCurrentEdition(Edition::NL);
-        vorige = core::SetMeldingen(&uiMeldingen);
-        script = std::make_unique<ui::Script>();
         Open({&dm->tbEigenaar, &dm->tbLosplts});
     }
     void TearDown() override {
-        script.reset();
-        core::SetMeldingen(vorige);
         core::SetCurrentEdition(vorigeEditie);
-        DataModuleFixture::TearDown();
+        FormFixture::TearDown();
     }
 
-    void Toon(QWidget& f) {
-        f.show();
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
 
+    using FormFixture::Typ;
     // Types into an edit as a user does and leaves it.
     static void Typ(QWidget* w, const QString& tekst, QWidget* daarna) {
         w->setFocus();
@@ -54,9 +41,4 @@ struct CalculatorFixture : DataModuleFixture {
         emit lijst->activated(index);
     }
 
-    QStringList Meldingen() const {
-        QStringList uit;
-        for (const ui::Shown& s : script->Messages()) uit << s.text;
-        return uit;
-    }
 };

@@ -19,12 +19,6 @@
 
 namespace {
 
-// Screenshots for a look at the forms go to $VUDA_SHOTS when it is set.
-void Foto(QWidget& w, const char* naam) {
-    const QString map = qEnvironmentVariable("VUDA_SHOTS");
-    if (!map.isEmpty()) w.grab().save(map + "/" + naam);
-}
-
 struct NakomSchermTest : VormFixture {
     std::unique_ptr<TSettingsFile> store;
     std::unique_ptr<TfmNakomelingen> nakom;
@@ -96,7 +90,7 @@ TEST_F(NakomSchermTest, SearchFillsTheGridAndStoresTheChoices) {
     EXPECT_EQ(f.StatusBar1->currentMessage(), "Zoeken voltooid");
     EXPECT_EQ(f.DBGrid1->model()->rowCount(), 3);
     EXPECT_EQ(store->ReadInteger("Nakomelingen_AantalGeneraties"), 2);
-    Foto(f, "nakomelingen.png");
+    Schermafdruk(f, "nakomelingen");
 
     // Codes and sex narrow the list; the hidden birds' children still count.
     f.cbDuifcode1->setCurrentIndex(2);  // V
@@ -191,7 +185,7 @@ TEST_F(ProFormaSchermTest, ShowsThePlaceholderAndRemovesItAfterwards) {
     f.edMoederJaar->setText("2020");
     f.edMoederRing->setText("B");
     f.show();
-    Foto(f, "proforma.png");
+    Schermafdruk(f, "proforma");
     QString vader;
     script->OnModal("FrmSchermStam", [&](QDialog*) {
         EXPECT_TRUE(scherm->pnProForma->isVisibleTo(scherm.get()));
@@ -237,7 +231,7 @@ TEST_F(ProFormaSchermTest, BrowsingCodes) {
     b.VulDuifcodes();
     EXPECT_EQ(b.cbDofferDuifcode1->count(), 3);
     b.show();
-    Foto(b, "proformabladeren.png");
+    Schermafdruk(b, "proformabladeren");
 }
 
 }  // namespace

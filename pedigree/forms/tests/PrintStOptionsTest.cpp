@@ -357,10 +357,13 @@ TEST_F(PagInstTest, ArrowsStepWithinTheirBound) {
 
 namespace {
 
-// Pictures of the forms for a look by eye, when VUDA_SCHERMBEELDEN names a folder.
-TEST_F(PagInstTest, Schermbeelden) {
-    const QString map = qEnvironmentVariable("VUDA_SCHERMBEELDEN");
-    if (map.isEmpty()) GTEST_SKIP();
+// Every page of the print options, the page settings and the colour dialog
+// must draw; with VUDA_SCHERMAFDRUK naming a folder the pictures land there.
+TEST_F(PagInstTest, ElkeVormTekent) {
+    auto bewaar = [](QWidget& w, const QString& naam) {
+        EXPECT_FALSE(w.grab().isNull()) << naam.toStdString();
+        Schermafdruk(w, naam);
+    };
     Foto("breed.png", 300, 200);
     Duif("1", "Rapido", "breed.png");
     TFmPrintStOptions& f = Maak();
@@ -369,13 +372,13 @@ TEST_F(PagInstTest, Schermbeelden) {
     f.show();
     for (int i = 0; i < 3; ++i) {
         f.PageControl1->setCurrentIndex(i);
-        f.grab().save(map + QStringLiteral("/printopties%1.png").arg(i));
+        bewaar(f, QStringLiteral("printopties%1").arg(i));
     }
     f.hide();
-    Toon().grab().save(map + "/paginst.png");
+    bewaar(Toon(), QStringLiteral("paginst"));
     TfmKleurDialoog2 k;
     k.show();
-    k.grab().save(map + "/kleur.png");
+    bewaar(k, QStringLiteral("kleur"));
 }
 
 }  // namespace
@@ -452,14 +455,14 @@ TEST_F(PrintStOptionsTest, PageWithConnectorsOfTheFoundParents) {
     s.DrawStamkaart();
     // the subject and bird 2 have a father each; no mothers
     EXPECT_EQ(canvas.Ops(print::Recorded::Line).size() - zonder, 2u + 3u);
-    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+    if (testsupport::SchermafdrukGevraagd()) {
         QImage beeld(816, 1172, QImage::Format_RGB32);
         beeld.fill(Qt::white);
         print::ImageCanvas ic(beeld);
         s.PrintCanvas = &ic;
         opties->cbLegeVakkenAfdrukken->setChecked(true);
         s.DrawStamkaart();
-        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+        testsupport::Schermafdruk(beeld, "stamkaart-opties");
     }
     s.PrintCanvas = nullptr;
     TFrmSchermStam::DrawVerbindingenPrint = nullptr;

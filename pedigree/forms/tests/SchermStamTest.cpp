@@ -85,7 +85,7 @@ TEST_F(SchermStamTest, DrawsFoundMissingAndEmptyBoxes) {
     EXPECT_EQ(f.Stamboom.PosRing[3], "3");
     EXPECT_TRUE(f.Stamboom.Leeg(6));   // parents of a missing bird
     EXPECT_EQ(Huidig(), "1");          // back on the subject
-    if (!qEnvironmentVariableIsEmpty("PEDIGREE_SHOT")) f.grab().save(qEnvironmentVariable("PEDIGREE_SHOT"));
+    Schermafdruk(f, "stamboomscherm");
     f.close();
 }
 
@@ -379,13 +379,13 @@ TEST_F(SchermStamTest, PrintedPageOfFourGenerations) {
     };
     scherm->DrawStamkaart();
     TFrmSchermStam::StamkaartOpties = nullptr;
-    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) {
+    if (testsupport::SchermafdrukGevraagd()) {
         QImage beeld(816, 1172, QImage::Format_RGB32);
         beeld.fill(Qt::white);
         print::ImageCanvas ic(beeld);
         scherm->PrintCanvas = &ic;
         scherm->DrawStamkaart();
-        beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+        testsupport::Schermafdruk(beeld, "stamkaart");
     }
     scherm->PrintCanvas = nullptr;
 

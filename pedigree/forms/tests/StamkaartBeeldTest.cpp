@@ -4,6 +4,7 @@
 
 #include "pedigree/StamkaartLayout.h"
 #include "platform/print/ImageCanvas.h"
+#include "testsupport/Vormen.h"
 
 using namespace pedigree;
 
@@ -28,7 +29,7 @@ TEST(StamkaartLayout, PaginaInDePedigreeAfbeelding) {
                 TekenVoetregel(c, m, 7, v.y, v.rechts, VoetregelTekst("Jan", ""));
             });
     }
-    if (qEnvironmentVariableIsSet("STAMKAART_PNG")) beeld.save(qEnvironmentVariable("STAMKAART_PNG"));
+    testsupport::Schermafdruk(beeld, "stamkaartbeeld");
     auto donker = [&](double xMm, double yMm) { return qGray(beeld.pixel(int(xMm * m.px), int(yMm * m.py))) < 128; };
     EXPECT_TRUE(donker(2.6, 140));          // left frame of the subject
     // the subject's line up to its father, a = 8 mm right of the box's left

@@ -46,10 +46,7 @@ protected:
     }
     template <class F>
     F& Open(F* f) {
-        f->show();
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        return *f;
+        return Toon(*f);
     }
     static QStringList Items(const QComboBox* c) {
         QStringList uit;
@@ -407,11 +404,9 @@ TEST_F(BulkVormen, CodeChooserAddEntryStoresAndChoosesTheTypedCode) {
     EXPECT_EQ(dm->tbDuifCods.FieldByName("Omschrijving").AsString(), "Aanwezig");
 }
 
-// Pictures of the forms, for looking at the layout; only when
-// VUDA_SCREENSHOTS names a folder.
-TEST_F(BulkVormen, Schermafdrukken) {
-    if (qEnvironmentVariableIsEmpty("VUDA_SCREENSHOTS")) GTEST_SKIP() << "VUDA_SCREENSHOTS not set";
-    const QDir map(qEnvironmentVariable("VUDA_SCREENSHOTS"));
+// Every bulk form shown with sample data must draw; with VUDA_SCHERMAFDRUK
+// naming a folder, the pictures land there, for looking at the layout.
+TEST_F(BulkVormen, ElkeVormTekentMetVoorbeeldgegevens) {
     Put(dm->tbEigenaar, {{"Key", "E1"}, {"KweekJaar", "2024"}});
     Put(dm->tbLanden, {{"Land", "NL"}});
     Put(dm->tbDuifCods, {{"Duifcode", "A"}, {"Omschrijving", "Aanwezig"}});
@@ -426,7 +421,8 @@ TEST_F(BulkVormen, Schermafdrukken) {
     for (const auto& [vorm, naam] : vormen) {
         Open(vorm);
         QApplication::processEvents();
-        vorm->grab().save(map.filePath(QString::fromLatin1(naam) + ".png"));
+        EXPECT_FALSE(vorm->grab().isNull()) << naam;
+        Schermafdruk(*vorm, QString::fromLatin1(naam));
         vorm->hide();
     }
 }

@@ -303,7 +303,7 @@ TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
             return k.result();
         });
         f.bbVervangen->click();
-        f.grab().save(QStringLiteral("/tmp/fmDfcToev.png"));
+        testsupport::Schermafdruk(f, "fmDfcToev");
     });
     EXPECT_EQ(CodesVan("1000101"), "....Z.....");
     EXPECT_EQ(CodesVan("1000202"), "..........");
@@ -320,7 +320,7 @@ TEST_F(Bulk, WithoutTheChooserTheReplacementIsOff) {
 TEST_F(Acties, CopyDialogOnScreen) {
     fmCopieDuif->SetDuif("2020", "NL", "1000101");
     fmCopieDuif->show();
-    fmCopieDuif->grab().save(QStringLiteral("/tmp/fmCopieDuif.png"));
+    testsupport::Schermafdruk(*fmCopieDuif, "fmCopieDuif");
     EXPECT_EQ(fmCopieDuif->size(), QSize(368, 283));
     fmCopieDuif->hide();
 }

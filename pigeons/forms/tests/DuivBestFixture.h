@@ -10,6 +10,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "platform/ui/Dialogs.h"
+#include "testsupport/Vormen.h"
 
 // A start folder of the Dutch edition with the empty tables, the data
 // module with the pigeon tables open and an owner record, the main window
@@ -58,9 +59,7 @@ struct DuivBestFixture : DataModuleFixture {
     template <class Form>
     int ShowModal(Form& form, const std::function<void(Form&)>& user) {
         script.OnModal(form.objectName(), [&form, user](QDialog*) {
-            form.show();
-            form.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            EXPECT_TRUE(testsupport::Toon(form));
             user(form);
             if (form.isVisible()) form.close();
             return form.result();

@@ -1,5 +1,6 @@
-// Pictures of every form with sample data, for looking at the layout. Only
-// when VUDA_SCREENSHOTS names a folder; otherwise skipped.
+// Every form of the pigeon records shown with sample data: each must draw.
+// With VUDA_SCHERMAFDRUK naming a folder, the pictures land there, for
+// looking at the layout.
 
 #include <QDir>
 #include <QTabWidget>
@@ -17,15 +18,14 @@
 namespace {
 
 void Bewaar(QWidget& w, const QString& naam) {
-    const QString map = qEnvironmentVariable("VUDA_SCREENSHOTS");
     QApplication::processEvents();
-    w.grab().save(QDir(map).filePath(naam + ".png"));
+    EXPECT_FALSE(w.grab().isNull()) << naam.toStdString();
+    testsupport::Schermafdruk(w, naam);
 }
 
 }  // namespace
 
-TEST_F(VormFixture, Schermafdrukken) {
-    if (qEnvironmentVariableIsEmpty("VUDA_SCREENSHOTS")) GTEST_SKIP() << "VUDA_SCREENSHOTS not set";
+TEST_F(VormFixture, ElkeVormTekentMetVoorbeeldgegevens) {
     QImage foto(300, 200, QImage::Format_RGB32);
     foto.fill(QColor(90, 120, 160));
     pigeons::SchrijfJpeg(foto, start.File("blauwe.jpg"));

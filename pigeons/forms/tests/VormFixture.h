@@ -5,27 +5,17 @@
 // records every message box and modal form (the logic library's messages
 // included).
 
-#include <QApplication>
 #include <QComboBox>
-#include <QTest>
 
-#include "core/forms/UiMeldingen.h"
-#include "core/tests/DataModuleFixture.h"
-#include "core/tests/QStringPrint.h"
+#include "core/forms/tests/FormFixture.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/StamOnd2Start.h"
-#include "platform/ui/Dialogs.h"
 
-struct VormFixture : DataModuleFixture {
-    core::UiMeldingen uiMeldingen;
-    core::Meldingen* vorige = nullptr;
-    std::unique_ptr<ui::Script> script;
+struct VormFixture : FormFixture {
     decltype(TfmStamOnd2::KiesOuder) standaardKiesOuder = TfmStamOnd2::KiesOuder;
 
     void SetUp() override {
-        DataModuleFixture::SetUp();
-        vorige = core::SetMeldingen(&uiMeldingen);
-        script = std::make_unique<ui::Script>();
+        FormFixture::SetUp();
         Open({&dm->tbDuiven, &dm->tbDuifCtr, &dm->tbZoekRing, &dm->tbEigenaar, &dm->tbDuifCods, &dm->tbDfKleur,
               &dm->tbLanden, &dm->tbRassen, &dm->tbAdressen, &dm->tbDiaryPg3});
         MaakStamOnd2Vormen();
@@ -35,9 +25,7 @@ struct VormFixture : DataModuleFixture {
         TfmStamOnd2::KiesOuder = standaardKiesOuder;
         TfmStamOnd2::ToonNotities = nullptr;
         TfmStamOnd2::ToonDagboek = nullptr;
-        script.reset();
-        core::SetMeldingen(vorige);
-        DataModuleFixture::TearDown();
+        FormFixture::TearDown();
     }
 
     void Eigenaar(const QString& land, const QString& kweekCode = {}) {
@@ -50,28 +38,15 @@ struct VormFixture : DataModuleFixture {
         if (mode == 1) f.SetModeToevoegen();
         if (mode == 2) f.SetModeBewerken();
         if (mode == 3) f.SetModeJongeDuif();
-        f.show();
-        f.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-        return f;
+        return FormFixture::Toon(f);
     }
-
-    // Types into an edit as a user does: the focus goes there first.
-    static void Typ(QWidget* w, const QString& tekst) {
-        w->setFocus();
-        QTest::keyClicks(w, tekst);
-    }
+    using FormFixture::Toon;
 
     static void Kies(QComboBox* lijst, int index) {
         lijst->setCurrentIndex(index);
         emit lijst->activated(index);
     }
 
-    QStringList Meldingen() const {
-        QStringList uit;
-        for (const ui::Shown& s : script->Messages()) uit << s.text;
-        return uit;
-    }
 
     // Every stored bird with every field, to see that nothing else changed.
     QStringList AlleDuiven() {

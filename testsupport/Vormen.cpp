@@ -1,0 +1,61 @@
+#include "testsupport/Vormen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+
+namespace testsupport {
+
+namespace {
+constexpr int kToonMs = 30000;
+constexpr int kOpnieuwMs = 1000;
+
+// The form's name and, within a test, the test's name: one picture a form
+// a test.
+QString PlaatjeNaam(const QWidget& form) {
+    QString naam = form.objectName().isEmpty() ? QStringLiteral("vorm") : form.objectName();
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        naam += u'-' + QString::fromLatin1(test->test_suite_name()) + u'.' + QString::fromLatin1(test->name());
+    return naam.replace(u'/', u'_');
+}
+}  // namespace
+
+bool Toon(QWidget& form) {
+    form.show();
+    const QDeadlineTimer deadline(kToonMs);
+    bool actief = false;
+    while (!actief && !deadline.hasExpired()) {
+        form.raise();
+        form.activateWindow();
+        actief = QTest::qWaitForWindowActive(&form, int(std::min<qint64>(kOpnieuwMs, deadline.remainingTime())));
+    }
+    if (actief) Schermafdruk(form, PlaatjeNaam(form));
+    return actief;
+}
+
+void Typ(QWidget* widget, const QString& text) {
+    widget->setFocus();
+    QTest::keyClicks(widget, text);
+}
+
+bool SchermafdrukGevraagd() { return !qEnvironmentVariableIsEmpty("VUDA_SCHERMAFDRUK"); }
+
+void Schermafdruk(const QImage& picture, const QString& name) {
+    if (!SchermafdrukGevraagd()) return;
+    picture.save(QDir(qEnvironmentVariable("VUDA_SCHERMAFDRUK")).filePath(name + QStringLiteral(".png")));
+}
+
+void Schermafdruk(QWidget& widget, const QString& name) {
+    if (!SchermafdrukGevraagd()) return;
+    QApplication::processEvents();
+    Schermafdruk(widget.grab().toImage(), name);
+}
+
+}  // namespace testsupport

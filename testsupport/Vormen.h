@@ -1,0 +1,32 @@
+#pragma once
+
+// Showing a form and typing into it as a user does, for every form test
+// (through the shared fixture in core/forms/tests/FormFixture.h or on their
+// own), and the one way to take pictures of forms.
+
+#include <QString>
+
+class QImage;
+class QWidget;
+
+namespace testsupport {
+
+// Shows the form and waits until it is the active window. A loaded machine
+// (a parallel build next to the tests) may take longer than Qt Test's 5 s:
+// the wait lasts up to 30 s and asks again for the activation every second.
+// When VUDA_SCHERMAFDRUK names a folder, a picture of the form is saved there.
+bool Toon(QWidget& form);
+
+// Puts the focus in the widget, then types the text key by key.
+void Typ(QWidget* widget, const QString& text);
+
+// Saves a picture of the widget as <name>.png in the folder that
+// VUDA_SCHERMAFDRUK names; does nothing when it names none.
+void Schermafdruk(QWidget& widget, const QString& name);
+// The same for a picture drawn by a test (a printed page on an image).
+void Schermafdruk(const QImage& picture, const QString& name);
+// Whether VUDA_SCHERMAFDRUK names a folder (to spare drawing a picture
+// nobody asked for).
+bool SchermafdrukGevraagd();
+
+}  // namespace testsupport
