@@ -79,6 +79,7 @@ void DataGridModel::SetColumns(std::vector<GridColumn> cols) {
     for (size_t i = 0; i < cols_.size(); ++i)
         if (cols_[i].visible) visibleCols_.push_back(int(i));
     endResetModel();
+    emit ColumnsChanged();
 }
 
 void DataGridModel::AddColumn(const QString& field, const QString& title, int width) {
@@ -271,6 +272,7 @@ DBGrid::DBGrid(QWidget* parent)
     verticalHeader()->hide();
     connect(model_, &DataGridModel::CurrentRowChanged, this, [this](int) { FollowCursor(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(false); });
+    connect(model_, &DataGridModel::ColumnsChanged, this, [this] { ApplyWidths(true); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& idx) {
         db::Dataset* ds = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
         if (!ds || !ds->Active() || moving_) return;
@@ -299,10 +301,7 @@ void DBGrid::SetDataSource(db::DataSource* src) {
     FollowCursor();
 }
 
-void DBGrid::AddColumn(const QString& field, const QString& title, int width) {
-    model_->AddColumn(field, title, width);
-    ApplyWidths(true);
-}
+void DBGrid::AddColumn(const QString& field, const QString& title, int width) { model_->AddColumn(field, title, width); }
 
 // A column takes its set width, or keeps the width it has; either way it
 // grows to show its title and its values (a date column a whole date) in the
@@ -318,6 +317,11 @@ void DBGrid::ApplyWidths(bool configured) {
         setColumnWidth(section, std::max(base, FittingWidth(section)));
         ++section;
     }
+}
+
+void DBGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) ApplyWidths(false);
 }
 
 int DBGrid::FittingWidth(int section) const {

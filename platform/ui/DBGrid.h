@@ -72,6 +72,7 @@ signals:
     void CurrentRowChanged(int row);
     // The dataset is about to post: an open cell editor writes its text.
     void UpdateData();
+    void ColumnsChanged();
 
 private:
     void OnEvent(db::DataEvent e);
@@ -107,6 +108,7 @@ signals:
 protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void ApplyWidths(bool configured);

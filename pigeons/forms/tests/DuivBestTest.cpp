@@ -14,6 +14,7 @@
 #include "pigeons/forms/tests/DuivBestFixture.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "testsupport/GridKolommen.h"
 
 namespace {
 
@@ -159,6 +160,14 @@ TEST_F(Duivenscherm, ThumbnailKeepsThePhotoAspect) {
         EXPECT_EQ(dm->tbDuiven.FieldByName("DuifRing").AsString(), "1000101");
         ASSERT_FALSE(script.Log().empty());
         EXPECT_EQ(script.Log().back().kind, ui::Shown::Form);
+    });
+}
+
+// The pigeon grid shows its titles and values whole ("Koppelnr" was cut).
+TEST_F(Duivenscherm, GridColumnsShowTheirTitlesWhole) {
+    Toon([&](TfmDuiven& d) {
+        ASSERT_GT(d.DBGrid1->Model().rowCount(), 0);
+        EXPECT_EQ(testsupport::AfgekapteKolommen(*d.DBGrid1), QStringList());
     });
 }
 
