@@ -95,13 +95,21 @@ void Lookup(Dataset& ds, const QString& veld, FieldType type, int breedte, Datas
     ds.AddLookupField(veld, type, breedte, &bron, sleutel, sleutel, bronVeld.isEmpty() ? veld : bronVeld);
 }
 
-// The key rule: a bird or result without a year or ring is never written.
-void SleutelRegel(Dataset& ds) {
-    if (ds.FieldByName("DuifJaar").AsString().isEmpty() || ds.FieldByName("DuifRing").AsString().isEmpty()) {
-        ds.Cancel();
-        db::Abort();
-    }
+// The key rule: a record with an empty key field is never written; the
+// insert or change is cancelled.
+std::function<void(Dataset&)> SleutelVerplicht(QStringList velden) {
+    return [velden](Dataset& ds) {
+        for (const QString& veld : velden) {
+            if (ds.FieldByName(veld).AsString().trimmed().isEmpty()) {
+                ds.Cancel();
+                db::Abort();
+            }
+        }
+    };
 }
+
+// A bird or result needs its year and ring.
+const auto SleutelRegel = SleutelVerplicht({QStringLiteral("DuifJaar"), QStringLiteral("DuifRing")});
 
 // The pair rule: a pair needs its year, box and pair number.
 void KoppelRegel(Dataset& ds) {
@@ -272,6 +280,7 @@ void TDM::SetupVluchten() {
         }
         if (km) afstand->SetAsFloat(*km);
     };
+    tbLosplts.BeforePost = SleutelVerplicht({QStringLiteral("Losplaats")});
     tbLosplts.OnPostError = DubbeleSleutel(QStringLiteral("Fout: Losplaats bestaat reeds!"), [](Dataset& ds) {
         return QStringLiteral("Losplaats ") + ds.FieldByName("Losplaats").AsString();
     });

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Hulpfuncties.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 
@@ -27,8 +28,7 @@ QString DfcToevJaar(const QString& tekst) {
     bool ok = false;
     const int n = t.toInt(&ok);
     if (t.isEmpty() || !ok || n < 0) return QStringLiteral("1900");
-    if (n < 21) return QString::number(2000 + n);
-    if (n < 100) return QString::number(1900 + n);
+    if (n < 100) return QString::number(core::VolledigJaar(n));
     if (n < 1000) return QStringLiteral("0000");
     return QString::number(n);
 }

@@ -1,4 +1,6 @@
 #include "core/forms/hoofmenu.h"
+
+#include "core/forms/QtVertalingen.h"
 #include "platform/shell/Shell.h"
 #include <QKeyEvent>
 
@@ -430,6 +432,7 @@ void TfmHoofdScherm::FormCreate() {
     edition_ = core::KiesEditie(markers_);
     found_ = edition_ != Edition::None;
     core::SetCurrentEdition(edition_);
+    core::LaadQtVertalingen(edition_);
     if (!found_) {
         ui::ShowMessage(QStringLiteral("Version file not found"));
         core::Terminate();

@@ -25,6 +25,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 
 TfmLosplaatsen* fmLosplaatsen = nullptr;
@@ -165,11 +166,16 @@ void TfmLosplaatsen::ToonHokCoordinaten() {
     db::Dataset& eig = core::DM->tbEigenaar;
     if (!eig.Active()) return;
     auto veld = [&eig](const char* naam) { return eig.FieldByName(naam).AsString(); };
+    // Coordinates show through their edit mask, as the grid shows them.
+    auto coord = [&eig](const char* naam) {
+        const db::Field& f = eig.FieldByName(naam);
+        return ui::MaskedText(f.editMask, f.AsString());
+    };
     if (flights::IsCoordinatenEditie(core::CurrentEdition())) {
         lbX->clear();
         lbY->clear();
-        lbHokBreedte->setText(veld("YBreedte"));
-        lbHokLengte->setText(veld("XLengte"));
+        lbHokBreedte->setText(coord("YBreedte"));
+        lbHokLengte->setText(coord("XLengte"));
         lbHokTeken->setText(veld("XPosNeg"));
     } else {
         lbHokBreedte->setText(veld("Xcoord"));
@@ -180,8 +186,12 @@ void TfmLosplaatsen::ToonHokCoordinaten() {
 
 void TfmLosplaatsen::bbToevoegenClick() {
     Losplts().Insert();
-    DBGrid1->FollowCursor();
+    // The new row is typed in place, starting with its name.
+    auto& model = DBGrid1->Model();
+    const QModelIndex naam = model.index(model.CurrentRow(), 0);
     DBGrid1->setFocus();
+    DBGrid1->setCurrentIndex(naam);
+    DBGrid1->edit(naam);
 }
 
 void TfmLosplaatsen::bbOpslaanClick() { flights::PostIndienNodig(Losplts()); }

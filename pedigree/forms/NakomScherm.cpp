@@ -26,6 +26,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/print/printer/PrinterCanvas.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -86,6 +87,12 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     DBGrid1 = new ui::DBGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    // Follows the grid's current row (bound while the window is in use).
+    edDuifRingTot = new ui::DBEdit(this);
+    edDuifRingTot->setObjectName(QStringLiteral("edDuifRingTot"));
+    edDuifRingTot->setReadOnly(true);
+    edDuifRingTot->hide();
 
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -161,6 +168,8 @@ void TfmNakomelingen::LoadInstellingen() {
             {"Duifcodes", "Duifcodes"}, {"VaderTot", "Vader"},   {"MoederTot", "Moeder"}};
         for (const auto& [veld, titel] : kolommen) DBGrid1->AddColumn(veld, titel);
     }
+    edDuifRingTot->SetDataField(QStringLiteral("DuifRingTot"));
+    edDuifRingTot->SetDataSource(&dm.dsNakomel);
 
     for (QComboBox* cb : {cbDuifcode1, cbDuifcode2, cbDuifcode3}) cb->clear();
     cbDuifcode1->addItem(QStringLiteral("* - ") + QStringLiteral("Alle duifcodes"));
@@ -198,7 +207,22 @@ void TfmNakomelingen::SaveInstellingen() {
     if (!s) return;
     QComboBox* lijsten[] = {cbDuifcode1, cbDuifcode2, cbDuifcode3};
     for (int i = 0; i < 3; ++i) s->WriteInteger(QString::fromLatin1(kCodeKeys[i]), std::max(0, lijsten[i]->currentIndex()));
-    s->WriteInteger(kGeneraties, edAantalGeneraties->text().toInt());
+    const int generaties = core::DigitsToInt(edAantalGeneraties->text());
+    s->WriteInteger(kGeneraties, generaties == 0 ? 1 : generaties);
+}
+
+void TfmNakomelingen::done(int r) {
+    // Closing keeps the choices, hands the search cursor back on its primary
+    // index (other windows list birds through it) and unbinds the hidden edit.
+    ui::Guard([this] {
+        SaveInstellingen();
+        if (core::DM) {
+            db::Dataset& zoek = core::DM->tbZoekRing;
+            if (!zoek.IndexName().isEmpty()) zoek.SetIndexName({});
+        }
+        edDuifRingTot->SetDataSource(nullptr);
+    });
+    QDialog::done(r);
 }
 
 void TfmNakomelingen::FindNakomelingen() {

@@ -13,6 +13,7 @@ class QPushButton;
 class QStatusBar;
 class TSettingsFile;
 namespace ui {
+class DBEdit;
 class DBGrid;
 }
 
@@ -50,10 +51,14 @@ public:
     QComboBox* cbGeslacht;
     QLabel* lbAantalGevonden;
     ui::DBGrid* DBGrid1;
+    ui::DBEdit* edDuifRingTot;  // hidden
     QPushButton* bbZoeken;
     QPushButton* bbPrinten;
     QPushButton* bbStamboom;
     QStatusBar* StatusBar1;
+
+protected:
+    void done(int r) override;
 
 private:
     TSettingsFile* Instellingen() const;

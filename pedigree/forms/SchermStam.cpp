@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,6 +99,8 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSchermStam"));
     setFixedSize(kOntwerpBreedte, kOntwerpHoogte);
     setFont(QFont(QStringLiteral("MS Sans Serif")));
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFrmSchermStam::FocusWindowChanged);
 
     Image2 = new TStamboomBeeld(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -245,6 +248,18 @@ void TFrmSchermStam::showEvent(QShowEvent* e) {
 void TFrmSchermStam::done(int result) {
     ui::Guard([this] { FormClose(); });
     QDialog::done(result);
+}
+
+// The screen becomes the active window again after another window of the
+// program had the focus (a form opened from it closes): it restarts at the
+// pigeon row that is then current. Coming back from another program, a popup
+// menu or a hint is no such activation.
+void TFrmSchermStam::FocusWindowChanged(QWindow* venster) {
+    if (!venster || venster->type() == Qt::Popup || venster->type() == Qt::ToolTip) return;
+    const QPointer<QWindow> vorige = vorigeFocus_;
+    vorigeFocus_ = venster;
+    if (!isVisible() || venster != windowHandle() || !vorige || vorige == venster) return;
+    ui::Guard([this] { FormActivate(); });
 }
 
 void TFrmSchermStam::FormActivate() {

@@ -16,6 +16,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -219,6 +221,8 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    void FocusWindowChanged(QWindow* venster);
+    QPointer<QWindow> vorigeFocus_;  // the last window of ours that had the focus
     void NaarOuder(int positie);
     int VakOp(QPoint punt) const;
     void DrawVerbindingenScherm(QPainter& p);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
 #include "pigeons/DuifFotoBeeld.h"
+#include "pigeons/DuifFotoNaam.h"
 #include "pigeons/DuivBestFoto.h"
 #include "pigeons/DuivSelectie.h"
 #include "pigeons/forms/DuifFoto.h"
@@ -98,6 +100,9 @@ void TfmDuiven::BuildForm() {
     bbRefresh = ui::Knop(boven, "bbRefresh", QStringLiteral("* Refresh"));
     bbZoekenPrestatiesBroersZusters =
         ui::Knop(boven, "bbZoekenPrestatiesBroersZusters", QStringLiteral("Zoeken prestaties broers zusters"));
+    // The siblings' results are shown in the text-list viewer, which does not
+    // exist yet: until then the button stays off rather than doing nothing.
+    bbZoekenPrestatiesBroersZusters->setEnabled(false);
     bbPrestatiesFamilie = ui::Knop(boven, "bbPrestatiesFamilie", QStringLiteral("Prestaties familie"));
 
     cboDuifcode = new QComboBox(boven);
@@ -578,10 +583,10 @@ void TfmDuiven::ToonFoto() {
 
     db::Dataset& ds = core::DM->tbDuiven2;
     const QString naam = ds.Active() ? ds.FieldByName(QStringLiteral("Afbeelding")).AsString() : QString();
-    // Names stored by the Windows editions use "\" between folders.
-    const QString pad = QString(naam).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The same file as the photo window and the pigeon form show.
+    const QString pad = pigeons::FotoPad(naam, QDir::currentPath());
     pigeons::BeeldKop kop;
-    if (naam.isEmpty() || !QFileInfo(pad).isFile() || !pigeons::LeesBeeldKop(pad, kop)) {
+    if (pad.isEmpty() || !pigeons::LeesBeeldKop(pad, kop)) {
         imDuifFotoKlein->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + naam);
         imDuifFotoKlein->clear();
         return;

@@ -94,7 +94,12 @@ void TfmLandcodesVervangen::NieuweLandcode() {
     QString code;
     if (fmToevoegenLand) {
         fmToevoegenLand->SetModus(0);
-        ui::ShowModal(fmToevoegenLand);
+        // Cancel adds nothing and chooses nothing, whatever was typed.
+        if (ui::ShowModal(fmToevoegenLand) != ui::mrOk) {
+            VulOud();
+            VulNieuw({});
+            return;
+        }
         code = fmToevoegenLand->Sleutel();
         db::Dataset& landen = core::DM->tbLanden;
         landen.CheckBrowseMode();

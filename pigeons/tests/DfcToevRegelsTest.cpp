@@ -1,17 +1,34 @@
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "pigeons/DfcToevRegels.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 
 namespace {
 
 TEST(DfcToevJaar, YearBoxRule) {
     const std::pair<const char*, const char*> gevallen[] = {
-        {"", "1900"},    {"0000", "0000"}, {"0", "2000"},    {"12", "2012"}, {"15", "2015"}, {"20", "2020"},
-        {"21", "1921"},  {"45", "1945"},   {"99", "1999"},   {"100", "0000"}, {"250", "0000"}, {"999", "0000"},
+        {"", "1900"},     {"0000", "0000"}, {"100", "0000"}, {"250", "0000"}, {"999", "0000"},
         {"1000", "1000"}, {"2024", "2024"}, {"abc", "1900"}, {"  ", "1900"},
     };
     for (const auto& [in, uit] : gevallen) EXPECT_EQ(pigeons::DfcToevJaar(in), uit) << in;
+}
+
+// One or two digits follow the program's sliding rule: n is 2000 + n up to the
+// current year's last two digits, else 1900 + n.
+TEST(DfcToevJaar, TwoDigitYearsSlideWithTheClock) {
+    for (const int jaar : {2020, 2026, 2049}) {
+        const Clock::Fixed klok(QDate(jaar, 6, 1));
+        const int grens = jaar % 100;
+        for (const int n : {0, 5, 12, 20, 21, 24, 26, 45, 49, 50, 99}) {
+            const int verwacht = n <= grens ? 2000 + n : 1900 + n;
+            EXPECT_EQ(pigeons::DfcToevJaar(QString::number(n)), QString::number(verwacht)) << jaar << " " << n;
+        }
+    }
+    // In 2026 "24" is 2024, not 1924.
+    const Clock::Fixed klok(QDate(2026, 3, 1));
+    EXPECT_EQ(pigeons::DfcToevJaar("24"), "2024");
+    EXPECT_EQ(pigeons::DfcToevJaar("27"), "1927");
 }
 
 TEST(VervangCode, OneBirdsCodes) {

@@ -2,16 +2,60 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 #include "platform/db/Dataset.h"
+#include "platform/text/EditMask.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
 
 namespace {
 constexpr size_t kCacheRows = 512;
+constexpr int kMeasuredRows = 64;  // rows measured for a column's width
+
+bool Masked(const db::Field* f) { return f && !f->editMask.isEmpty() && db::IsTextType(f->DataType()); }
+
+bool IsDateType(db::FieldType t) {
+    return t == db::FieldType::Date || t == db::FieldType::Time || t == db::FieldType::DateTime;
 }
+}  // namespace
+
+// The cell editor: a masked field is typed through its mask; the open editor
+// is written into its record before the dataset posts.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(DataGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const db::Field* f = model_->FieldAt(index.column());
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (Masked(f)) line->setInputMask(text::EditMask(f->editMask).ToQtInputMask());
+            else if (f && f->DataType() == db::FieldType::Text && f->Size() > 0) line->setMaxLength(f->Size());
+        }
+        open_ = editor;
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->inputMask().isEmpty()) {
+            model->setData(index, line->displayText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    void CommitOpenEditor() {
+        if (open_) emit commitData(open_);
+    }
+
+private:
+    DataGridModel* model_;
+    mutable QPointer<QWidget> open_;
+};
 
 DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -35,6 +79,7 @@ void DataGridModel::SetColumns(std::vector<GridColumn> cols) {
     for (size_t i = 0; i < cols_.size(); ++i)
         if (cols_[i].visible) visibleCols_.push_back(int(i));
     endResetModel();
+    emit ColumnsChanged();
 }
 
 void DataGridModel::AddColumn(const QString& field, const QString& title, int width) {
@@ -48,9 +93,22 @@ void DataGridModel::Reset() {
     cache_.clear();
     order_.clear();
     db::Dataset* ds = DataSet();
-    rows_ = ds ? ds->ViewSize() : 0;
+    const bool inserting = ds && ds->Active() && ds->State() == db::DsState::Insert;
+    insertRow_ = inserting ? std::clamp(ds->CurrentPos(), 0, ds->ViewSize()) : -1;
+    rows_ = ds ? ds->ViewSize() + (inserting ? 1 : 0) : 0;
     endResetModel();
-    if (ds && ds->Active()) emit CurrentRowChanged(ds->CurrentPos());
+    if (ds && ds->Active()) emit CurrentRowChanged(CurrentRow());
+}
+
+int DataGridModel::CurrentRow() const {
+    db::Dataset* ds = DataSet();
+    if (!ds || !ds->Active()) return -1;
+    return insertRow_ >= 0 ? insertRow_ : ds->CurrentPos();
+}
+
+int DataGridModel::DataPos(int row) const {
+    if (insertRow_ < 0 || row < insertRow_) return row;
+    return row == insertRow_ ? -1 : row - 1;
 }
 
 void DataGridModel::OnEvent(db::DataEvent e) {
@@ -61,20 +119,23 @@ void DataGridModel::OnEvent(db::DataEvent e) {
             Reset();
             break;
         case db::DataEvent::DataSetChange: Reset(); break;
+        case db::DataEvent::UpdateData: emit UpdateData(); break;
         case db::DataEvent::RecordChange:
         case db::DataEvent::StateChange:
         case db::DataEvent::FieldChange: {
             db::Dataset* ds = DataSet();
-            const int n = ds ? ds->ViewSize() : 0;
-            if (n != rows_) {
+            // Entering or leaving the insert state adds or removes a row.
+            const bool inserting = ds && ds->Active() && ds->State() == db::DsState::Insert;
+            const int n = ds ? ds->ViewSize() + (inserting ? 1 : 0) : 0;
+            if (n != rows_ || inserting != (insertRow_ >= 0)) {
                 Reset();
                 break;
             }
             if (ds) {
-                const int p = ds->CurrentPos();
-                cache_.erase(p);
-                if (p >= 0 && !cols_.empty()) emit dataChanged(index(p, 0), index(p, columnCount() - 1));
-                emit CurrentRowChanged(p);
+                const int r = CurrentRow();
+                cache_.erase(ds->CurrentPos());
+                if (r >= 0 && !cols_.empty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+                emit CurrentRowChanged(r);
             }
             break;
         }
@@ -92,6 +153,8 @@ int DataGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 const std::vector<QVariant>* DataGridModel::Row(int row) const {
+    row = DataPos(row);
+    if (row < 0) return nullptr;
     auto it = cache_.find(row);
     if (it != cache_.end()) return &it->second;
     db::Dataset* ds = DataSet();
@@ -115,16 +178,19 @@ const std::vector<QVariant>* DataGridModel::Row(int row) const {
 QVariant DataGridModel::data(const QModelIndex& index, int role) const {
     db::Dataset* ds = DataSet();
     if (!ds || !index.isValid()) return {};
-    // The record being edited shows its buffer, not the stored row.
-    const bool current = index.row() == ds->CurrentPos() && ds->State() != db::DsState::Browse;
+    // The record being edited or inserted shows its buffer, not the stored row.
+    const bool current = insertRow_ >= 0 ? index.row() == insertRow_
+                                         : index.row() == ds->CurrentPos() && ds->State() != db::DsState::Browse;
     db::Field* f = nullptr;
     if (!cols_.empty()) f = ds->FindField(cols_[size_t(visibleCols_[size_t(index.column())])].field);
     else if (index.column() < ds->FieldCount()) f = &ds->FieldAt(index.column());
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         if (!f) return {};
-        if (current) return f->DisplayText();
+        if (current) return Masked(f) ? MaskedText(f->editMask, f->AsString()) : f->DisplayText();
         const auto* row = Row(index.row());
-        return row ? f->TextOf((*row)[size_t(f->bufferIndex)]) : QVariant();
+        if (!row) return {};
+        const QVariant& value = (*row)[size_t(f->bufferIndex)];
+        return Masked(f) ? MaskedText(f->editMask, value.toString()) : f->TextOf(value);
     }
     if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && rowColors_) {
         const auto* row = Row(index.row());
@@ -178,10 +244,14 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !editable_ || !ds || !ds->Active() || !field || field->IsCalculated()) return false;
     bool ok = false;
     Guard([&] {
-        if (ds->CurrentPos() != index.row()) ds->SetRecNo(index.row() + 1);
-        if (ds->CurrentPos() != index.row()) return;
+        if (index.row() != CurrentRow()) {
+            const int pos = DataPos(index.row());
+            if (pos < 0) return;
+            ds->SetRecNo(pos + 1);
+            if (ds->CurrentPos() != pos) return;
+        }
         if (ds->State() == db::DsState::Browse) ds->Edit();
-        field->SetAsString(value.toString());
+        field->SetAsString(Masked(field) ? MaskedValue(field->editMask, value.toString()) : value.toString());
         ok = true;
     });
     return ok;
@@ -189,8 +259,11 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
 
 // ---- DBGrid ----------------------------------------------------------------------------
 
-DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this)) {
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent), model_(new DataGridModel(this)), delegate_(new CellDelegate(model_, this)) {
     setModel(model_);
+    setItemDelegate(delegate_);
+    connect(model_, &DataGridModel::UpdateData, this, [this] { delegate_->CommitOpenEditor(); });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -198,13 +271,15 @@ DBGrid::DBGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(t
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
     connect(model_, &DataGridModel::CurrentRowChanged, this, [this](int) { FollowCursor(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ApplyWidths(false); });
+    connect(model_, &DataGridModel::ColumnsChanged, this, [this] { ApplyWidths(true); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& idx) {
         db::Dataset* ds = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
         if (!ds || !ds->Active() || moving_) return;
         moving_ = true;
         Guard([&] {
-            if (ds->CurrentPos() != idx.row()) ds->SetRecNo(idx.row() + 1);
+            const int pos = model_->DataPos(idx.row());
+            if (idx.row() != model_->CurrentRow() && pos >= 0) ds->SetRecNo(pos + 1);
         });
         moving_ = false;
         FollowCursor();
@@ -222,31 +297,56 @@ void DBGrid::SetEditable(bool editable) {
 
 void DBGrid::SetDataSource(db::DataSource* src) {
     model_->SetDataSource(src);
+    ApplyWidths(true);
     FollowCursor();
 }
 
-void DBGrid::AddColumn(const QString& field, const QString& title, int width) {
-    model_->AddColumn(field, title, width);
-    ApplyWidths();
-}
+void DBGrid::AddColumn(const QString& field, const QString& title, int width) { model_->AddColumn(field, title, width); }
 
-void DBGrid::ApplyWidths() {
+// A column takes its set width, or keeps the width it has; either way it
+// grows to show its title and its values (a date column a whole date) in the
+// grid's font.
+void DBGrid::ApplyWidths(bool configured) {
     const auto& cols = model_->Columns();
+    const int n = model_->columnCount();
     int section = 0;
-    for (const auto& c : cols) {
-        if (!c.visible) continue;
-        if (c.width > 0) setColumnWidth(section, c.width);
+    for (size_t i = 0; section < n && (cols.empty() || i < cols.size()); ++i) {
+        if (!cols.empty() && !cols[i].visible) continue;
+        const int set = !cols.empty() && cols[i].width > 0 ? cols[i].width : 0;
+        const int base = set > 0 && (configured || columnWidth(section) < set) ? set : columnWidth(section);
+        setColumnWidth(section, std::max(base, FittingWidth(section)));
         ++section;
     }
 }
 
+void DBGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange) ApplyWidths(false);
+}
+
+int DBGrid::FittingWidth(int section) const {
+    const QFontMetrics fm(font());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    int width = horizontalHeader()->sectionSizeHint(section);
+    db::Field* f = model_->FieldAt(section);
+    if (!f) return width;
+    if (IsDateType(f->DataType())) {
+        const QString sample = f->TextOf(QVariant(QDateTime(QDate(2000, 12, 28), QTime(23, 59, 58))));
+        width = std::max(width, fm.horizontalAdvance(sample) + margin);
+    }
+    const int rows = std::min(model_->rowCount(), kMeasuredRows);
+    for (int r = 0; r < rows; ++r)
+        width = std::max(width, fm.horizontalAdvance(model_->data(model_->index(r, section), Qt::DisplayRole).toString()) + margin);
+    return width;
+}
+
 void DBGrid::FollowCursor() {
     db::Dataset* ds = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
-    if (!ds || !ds->Active() || ds->CurrentPos() < 0) {
+    const int row = model_->CurrentRow();
+    if (!ds || !ds->Active() || row < 0) {
         clearSelection();
         return;
     }
-    const int row = ds->CurrentPos();
     if (row >= model_->rowCount()) return;
     const QModelIndex idx = model_->index(row, std::max(0, currentIndex().column()));
     const QSignalBlocker block(selectionModel());

@@ -1,8 +1,11 @@
 #pragma once
 
 // A grid over a data source: one row per record of the dataset's view, the
-// current record selected. Clicking a row or turning the wheel moves the
-// dataset's cursor.
+// current record selected. A record being inserted is a row of its own at
+// the cursor's place, where the user types it. Clicking a row or turning the
+// wheel moves the dataset's cursor. Fields with an edit mask show and take
+// their text through the mask; a column is at least as wide as its title and
+// its values.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -24,7 +27,7 @@ namespace ui {
 struct GridColumn {
     QString field;
     QString title;   // empty: the field's display label or name
-    int width = 0;   // pixels; 0: from the field's width
+    int width = 0;   // pixels; 0: the default; widened to fit title and values
     bool visible = true;
 };
 
@@ -55,12 +58,21 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // The record values at a row (cached).
+    // The record values at a row (cached); null for the row being inserted.
     const std::vector<QVariant>* Row(int row) const;
     void Reset();
+    // The row of the dataset's current record (the inserted one while
+    // inserting), -1 when none; the dataset position shown at a row, -1 for
+    // the inserted record.
+    int CurrentRow() const;
+    int DataPos(int row) const;
+    db::Field* FieldAt(int column) const;
 
 signals:
     void CurrentRowChanged(int row);
+    // The dataset is about to post: an open cell editor writes its text.
+    void UpdateData();
+    void ColumnsChanged();
 
 private:
     void OnEvent(db::DataEvent e);
@@ -71,7 +83,7 @@ private:
     std::vector<int> visibleCols_;
     RowColors rowColors_;
     bool editable_ = false;
-    db::Field* FieldAt(int column) const;
+    int insertRow_ = -1;  // the row of the record being inserted
     mutable std::unordered_map<int, std::vector<QVariant>> cache_;
     mutable std::list<int> order_;
     int rows_ = 0;
@@ -96,10 +108,13 @@ signals:
 protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    void ApplyWidths();
+    void ApplyWidths(bool configured);
+    int FittingWidth(int section) const;
     DataGridModel* model_;
+    class CellDelegate* delegate_;
     bool moving_ = false;
     int wheelRemainder_ = 0;
 };

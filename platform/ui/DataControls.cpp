@@ -8,6 +8,17 @@
 
 namespace ui {
 
+QString MaskedText(const QString& mask, const QString& value) {
+    return value.isEmpty() ? QString() : text::EditMask(mask).Format(value);
+}
+
+QString MaskedValue(const QString& mask, const QString& editText) {
+    const text::EditMask m(mask);
+    QString value = m.IsBlank(editText) ? QString() : m.Value(editText);
+    while (value.endsWith(u' ')) value.chop(1);
+    return value;
+}
+
 FieldLink::FieldLink(std::function<void()> load, std::function<void()> save)
     : load_(std::move(load)), save_(std::move(save)) {}
 
@@ -127,10 +138,7 @@ void DBEdit::Load() {
 
 void DBEdit::UpdateField() {
     if (!mask_.isEmpty()) {
-        const text::EditMask mask(mask_);
-        QString value = mask.IsBlank(displayText()) ? QString() : mask.Value(displayText());
-        while (value.endsWith(u' ')) value.chop(1);
-        link_.WriteText(value);
+        link_.WriteText(MaskedValue(mask_, displayText()));
         return;
     }
     link_.WriteText(text());

@@ -21,6 +21,12 @@ class Field;
 
 namespace ui {
 
+// A field with an edit mask: the text it shows for a stored value ("" for an
+// empty value) and the value stored for a typed edit text (an edit text
+// without any typed position stores "", trailing blanks are dropped).
+QString MaskedText(const QString& mask, const QString& value);
+QString MaskedValue(const QString& mask, const QString& editText);
+
 // The link between one control and one field.
 class FieldLink {
 public:

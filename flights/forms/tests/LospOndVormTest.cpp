@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/TekstBestand.h"
@@ -57,6 +59,86 @@ TEST_F(LospOndVormTest, AddPostAndDeleteWithQuestion) {
     script->Answer(ui::mrYes);
     vorm->bbVerwijderen->click();
     EXPECT_EQ(dm->tbLosplts.RecordCount(), 0);
+}
+
+// "Toevoegen" gives the new release point a row of its own, with the name
+// cell open for typing; the rows already there keep showing their records.
+TEST_F(LospOndVormTest, AddedReleasePointIsItsOwnRowTypedInPlace) {
+    Maak(Edition::NL);
+    Losplaats("Blois", "5061000", "0500000");
+    Losplaats("Orleans", "4754123", "0145107");
+    Toon(*vorm);
+    auto& model = vorm->DBGrid1->Model();
+    auto cel = [&model](int rij, int kolom) { return model.data(model.index(rij, kolom), Qt::DisplayRole).toString(); };
+    ASSERT_EQ(model.rowCount(), 2);
+
+    vorm->bbToevoegen->click();
+    ASSERT_EQ(model.rowCount(), 3);
+    const int nieuw = model.CurrentRow();
+    EXPECT_EQ(vorm->DBGrid1->currentIndex(), model.index(nieuw, 0));
+    QStringList namen;
+    for (int r = 0; r < 3; ++r) namen << cel(r, 0);
+    namen.sort();
+    EXPECT_EQ(namen, QStringList({"", "Blois", "Orleans"}));
+    EXPECT_EQ(cel(nieuw, 0), "");
+    EXPECT_EQ(vorm->DBGrid1->state(), QAbstractItemView::EditingState);
+    QApplication::processEvents();
+    Schermafdruk(*vorm, "fmLosplaatsen-toevoegen");
+
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "Angers");
+    vorm->bbOpslaan->click();  // the open cell is written before the post
+    EXPECT_EQ(Column(dm->tbLosplts, "Losplaats"), QStringList({"Angers", "Blois", "Orleans"}));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_TRUE(Meldingen().isEmpty());
+}
+
+// A release point without a name is refused as a bird without a ring is:
+// nothing is stored, the window stays, and a second try says no more.
+TEST_F(LospOndVormTest, ReleasePointWithoutANameIsRefused) {
+    Maak(Edition::NL);
+    Losplaats("Blois", "5061000", "0500000");
+    Toon(*vorm);
+    for (int keer = 0; keer < 2; ++keer) {
+        vorm->bbToevoegen->click();
+        vorm->bbOK->click();
+        EXPECT_EQ(Column(dm->tbLosplts, "Losplaats"), QStringList({"Blois"})) << keer;
+        EXPECT_TRUE(vorm->isVisible());
+        EXPECT_EQ(vorm->DBGrid1->Model().rowCount(), 1);
+    }
+    EXPECT_TRUE(Meldingen().isEmpty());
+    EXPECT_TRUE(script->Messages().empty());
+}
+
+// Latitude and longitude show as dd:mm:ss,t in the grid and the loft panel,
+// and the grid takes digits only, in the mask's places.
+TEST_F(LospOndVormTest, CoordinatesShowAndAreTypedThroughTheirMask) {
+    Maak(Edition::NL);
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"YBreedte", "5105300"}, {"XLengte", "0412345"}});
+    Losplaats("Blois", "5061000", "0500000");
+    Toon(*vorm);
+    auto& model = vorm->DBGrid1->Model();
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::DisplayRole).toString(), "50:61:00,0");
+    EXPECT_EQ(model.data(model.index(0, 4), Qt::DisplayRole).toString(), "05:00:00,0");
+    EXPECT_EQ(vorm->lbHokBreedte->text(), "51:05:30,0");
+    EXPECT_EQ(vorm->lbHokLengte->text(), "04:12:34,5");
+
+    const QModelIndex breedte = model.index(0, 2);
+    vorm->DBGrid1->setFocus();
+    vorm->DBGrid1->setCurrentIndex(breedte);
+    vorm->DBGrid1->edit(breedte);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->inputMask().isEmpty());
+    editor->selectAll();
+    editor->del();
+    QTest::keyClicks(editor, "4x7a5412b3");  // letters are not taken
+    EXPECT_EQ(editor->displayText(), "47:54:12,3");
+    vorm->bbOpslaan->click();
+    ASSERT_TRUE(dm->tbLosplts.FindKey({"Blois"}));
+    EXPECT_EQ(dm->tbLosplts.FieldByName("YBreedte").AsString(), "4754123");
+    EXPECT_EQ(model.data(breedte, Qt::DisplayRole).toString(), "47:54:12,3");
 }
 
 TEST_F(LospOndVormTest, ImportRefusesOtherFilesAndReportsCompletion) {

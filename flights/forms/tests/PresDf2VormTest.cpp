@@ -8,6 +8,7 @@
 #include "flights/forms/tests/VluchtenFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
+#include "testsupport/GridKolommen.h"
 
 namespace {
 
@@ -83,6 +84,15 @@ TEST_F(PresDf2VormTest, FirstUseStoresTheDefaultRangeAndFiltersOnIt) {
     // The filter stays on the view after the window closes.
     vorm->hide();
     EXPECT_EQ(dm->tbPrestatsD.RecordCount(), 2);
+}
+
+// Titles and dates show whole: every column fits its title and its values.
+TEST_F(PresDf2VormTest, ColumnsShowTheirTitlesAndDatesWhole) {
+    vorm->SetModus(2);
+    Toon(*vorm);
+    ASSERT_EQ(vorm->DBGrid2->Model().rowCount(), 3);
+    EXPECT_EQ(testsupport::AfgekapteKolommen(*vorm->DBGrid2), QStringList());
+    EXPECT_EQ(testsupport::AfgekapteKolommen(*vorm->DBGrid1), QStringList());
 }
 
 TEST_F(PresDf2VormTest, DatePanelStoresAValidDateAndRestoresOnEmptyOrInvalid) {

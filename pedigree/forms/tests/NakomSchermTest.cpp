@@ -16,6 +16,7 @@
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/DataControls.h"
 
 namespace {
 
@@ -105,6 +106,38 @@ TEST_F(NakomSchermTest, SearchFillsTheGridAndStoresTheChoices) {
     EXPECT_EQ(Rijen(), 1);
     f.edDuifRing->setText("X");
     EXPECT_EQ(Rijen(), 0);
+}
+
+TEST_F(NakomSchermTest, ClosingKeepsTheChoicesAndHandsBackTheSearchCursor) {
+    TfmNakomelingen& f = *nakom;
+    f.LoadInstellingen();
+    EXPECT_EQ(f.edDuifRingTot->Link().DataSource(), &dm->dsNakomel);
+    Ring("NL", "2020", "A");
+    f.show();
+    QTest::mouseClick(f.bbZoeken, Qt::LeftButton);
+    ASSERT_EQ(Rijen(), 2);
+    // The search walked the parents' indexes of the search cursor.
+    EXPECT_FALSE(dm->tbZoekRing.IndexName().isEmpty());
+
+    // Choices changed after the search are kept when the window closes.
+    f.cbDuifcode2->setCurrentIndex(1);
+    f.edAantalGeneraties->setText("3");
+    f.close();
+    EXPECT_EQ(store->ReadInteger("Nakomelingen_Duifcode2"), 1);
+    EXPECT_EQ(store->ReadInteger("Nakomelingen_AantalGeneraties"), 3);
+    EXPECT_TRUE(dm->tbZoekRing.IndexName().isEmpty());
+    EXPECT_EQ(f.edDuifRingTot->Link().DataSource(), nullptr);
+    // Birds come back in key order through the search cursor.
+    dm->tbZoekRing.First();
+    EXPECT_EQ(dm->tbZoekRing.FieldByName("DuifRing").AsString(), "A");
+
+    // A generation count without digits is stored as 1.
+    f.LoadInstellingen();
+    EXPECT_EQ(f.edDuifRingTot->Link().DataSource(), &dm->dsNakomel);
+    f.show();
+    f.edAantalGeneraties->setText("x");
+    f.close();
+    EXPECT_EQ(store->ReadInteger("Nakomelingen_AantalGeneraties"), 1);
 }
 
 TEST_F(NakomSchermTest, BadInputAndNotANumber) {

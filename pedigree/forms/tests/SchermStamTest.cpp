@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -179,6 +180,36 @@ TEST_F(SchermStamTest, PreviousAndNextBirdOfThePigeonFile) {
     EXPECT_EQ(f.Stamboom.PosRing[1], "2");
     f.reject();
     EXPECT_EQ(Huidig(), "2");
+}
+
+// A form opened from the screen that moves the pigeon row and closes: the
+// screen becomes active again and restarts at the row that is now current.
+TEST_F(SchermStamTest, LaterActivationRestartsAtTheCurrentRow) {
+    Duif(2020, "1", "2018/2", "");
+    Duif(2018, "2");
+    Duif(2021, "5");
+    Op(2020, "1");
+    TFrmSchermStam& f = Toon(6);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    QTest::mouseClick(f.BBVader, Qt::LeftButton);
+    ASSERT_EQ(f.HistDiepte, 2);
+    ASSERT_EQ(f.Stamboom.PosRing[1], "2");
+
+    QDialog ander(&f);
+    ander.show();
+    ander.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ander, 30000));
+    Op(2021, "5");
+    ander.close();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    EXPECT_EQ(f.Stamboom.PosRing[1], "5");
+    EXPECT_EQ(f.HistDiepte, 1);
+    EXPECT_FALSE(f.BBTerug->isEnabled());
+    EXPECT_FALSE(f.BBVader->isEnabled());
+    f.reject();
+    EXPECT_EQ(Huidig(), "5");
 }
 
 TEST_F(SchermStamTest, ProFormaBrowsesCandidatesOfTheRightSex) {

@@ -315,6 +315,21 @@ TEST_F(BulkVormen, CountryCodesAreReplacedAndAnExistingNewCodeIsChosen) {
     EXPECT_TRUE(dm->tbLanden.Locate("Land", {"DE"}));
 }
 
+TEST_F(BulkVormen, CancelInTheAddDialogAddsNoCountryAndChoosesNone) {
+    Put(dm->tbLanden, {{"Land", "NL"}});
+    TfmLandcodesVervangen& f = Open(fmLandcodesVervangen);
+    // The user types a code and then cancels.
+    script->OnModal("fmToevoegenLand", [](QDialog* d) {
+        static_cast<TfmToevoegenBasis*>(d)->SetWaarden("DE", "Duitsland");
+        return int(ui::mrCancel);
+    });
+    Kies(f.cbLandcodeNieuw, 0);
+    EXPECT_FALSE(dm->tbLanden.Locate("Land", {"DE"}));
+    EXPECT_EQ(f.cbLandcodeNieuw->currentIndex(), -1);
+    EXPECT_EQ(f.cbLandcodeNieuw->findText("DE"), -1);
+    EXPECT_TRUE(Meldingen().isEmpty());
+}
+
 // ---- Pigeon-code chooser --------------------------------------------------------------------
 
 TEST_F(BulkVormen, CodeChooserListsTheCodesAndOkGivesTheChosenPair) {

@@ -13,6 +13,8 @@
 #include "pigeons/forms/tests/DuivBestFixture.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/clock/Clock.h"
+#include "testsupport/GridKolommen.h"
 
 namespace {
 
@@ -243,6 +245,31 @@ protected:
         return c;
     }
 };
+
+// A two-digit year follows the program's sliding rule: in 2026 "24" is 2024
+// and "27" is 1927; the owner's search year gets the whole year.
+TEST_F(Bulk, TwoDigitYearSlidesWithTheClock) {
+    const Clock::Fixed klok(QDate(2026, 3, 1));
+    ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
+        for (const auto& [getypt, jaar] : {std::pair{"24", "2024"}, std::pair{"26", "2026"}, std::pair{"27", "1927"}}) {
+            f.meJaar->clear();
+            f.meJaar->setFocus();
+            QTest::keyClicks(f.meJaar, getypt);
+            f.meDuifRingKort->setFocus();
+            EXPECT_EQ(f.meJaar->text(), jaar) << getypt;
+            EXPECT_EQ(dm->tbEigenaar.FieldByName("ZoekJaar").AsString(), jaar) << getypt;
+        }
+    });
+}
+
+// The grids show their titles whole ("Geslacht" was cut to "Gesl").
+TEST_F(Bulk, ColumnsShowTheirTitlesWhole) {
+    ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
+        ASSERT_GT(f.DBGrid1->Model().rowCount(), 0);
+        EXPECT_EQ(testsupport::AfgekapteKolommen(*f.DBGrid1), QStringList());
+        EXPECT_EQ(testsupport::AfgekapteKolommen(*f.DBGrid2), QStringList());
+    });
+}
 
 TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
     ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {

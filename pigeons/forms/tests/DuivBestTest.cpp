@@ -7,12 +7,14 @@
 #include <QPushButton>
 
 #include "core/forms/RadioGroup.h"
+#include "pigeons/DuifFotoNaam.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/DuivBest.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
+#include "testsupport/GridKolommen.h"
 
 namespace {
 
@@ -158,6 +160,58 @@ TEST_F(Duivenscherm, ThumbnailKeepsThePhotoAspect) {
         EXPECT_EQ(dm->tbDuiven.FieldByName("DuifRing").AsString(), "1000101");
         ASSERT_FALSE(script.Log().empty());
         EXPECT_EQ(script.Log().back().kind, ui::Shown::Form);
+    });
+}
+
+// The pigeon grid shows its titles and values whole ("Koppelnr" was cut).
+TEST_F(Duivenscherm, GridColumnsShowTheirTitlesWhole) {
+    Toon([&](TfmDuiven& d) {
+        ASSERT_GT(d.DBGrid1->Model().rowCount(), 0);
+        EXPECT_EQ(testsupport::AfgekapteKolommen(*d.DBGrid1), QStringList());
+    });
+}
+
+// The siblings' results need the text-list viewer; until it exists the
+// button stays off whichever bird is current, and a click does nothing.
+TEST_F(Duivenscherm, SiblingsResultsButtonStaysOffWithoutItsViewer) {
+    ui::Script script;
+    Toon([&](TfmDuiven& d) {
+        for (const char* ring : {"1000101", "1000404"}) {
+            NaarDuif(ring);
+            EXPECT_FALSE(d.bbZoekenPrestatiesBroersZusters->isEnabled()) << ring;
+        }
+        QTest::mouseClick(d.bbZoekenPrestatiesBroersZusters, Qt::LeftButton);
+        EXPECT_TRUE(script.Log().empty());
+    });
+}
+
+// The thumbnail and the photo window read a name the same way: a bare name in
+// the start folder, found whatever its case; a name with a folder is no photo.
+TEST_F(Duivenscherm, ThumbnailAndPhotoWindowAgreeOnTheFile) {
+    QDir().mkdir("sub");
+    for (const char* bestand : {"duif.jpg", "sub/ander.jpg"}) {
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        ASSERT_TRUE(img.save(bestand));
+    }
+    struct Geval {
+        const char* ring;
+        const char* naam;
+        bool gevonden;
+    } gevallen[] = {{"1000101", "DUIF.JPG", true}, {"1000202", "sub\\ander.jpg", false}, {"1000303", "sub/ander.jpg", false}};
+    for (const auto& g : gevallen) {
+        ASSERT_TRUE(dm->tbDuiven.Locate("DuifRing", {g.ring}));
+        dm->tbDuiven.Edit();
+        dm->tbDuiven.FieldByName("Afbeelding").SetAsString(g.naam);
+        dm->tbDuiven.Post();
+    }
+    Toon([&](TfmDuiven& d) {
+        for (const auto& g : gevallen) {
+            NaarDuif(g.ring);
+            EXPECT_EQ(!d.imDuifFotoKlein->pixmap().isNull(), g.gevonden) << g.naam;
+            ASSERT_TRUE(dm->tbDuiven.Locate("DuifRing", {g.ring}));
+            EXPECT_EQ(!pigeons::FotoPad(g.naam, QDir::currentPath()).isEmpty(), g.gevonden) << g.naam;
+        }
     });
 }
 

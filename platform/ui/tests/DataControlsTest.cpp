@@ -124,3 +124,111 @@ TEST_F(Birds, TypingCanBeLimitedBelowTheFieldsWidth) {
     ds.Next();
     EXPECT_EQ(edit.maxLength(), 6);
 }
+
+// A record being inserted is a row of its own at the cursor's place: the
+// rows around it keep showing their records, and it is typed in place.
+TEST_F(Birds, GridShowsTheInsertedRecordAsARowOfItsOwn) {
+    ui::DBGrid grid;
+    grid.resize(400, 300);
+    grid.SetDataSource(&src);
+    grid.AddColumn("Ring", "Ring");
+    grid.AddColumn("Naam", "Naam");
+    grid.SetEditable(true);
+    grid.show();
+    auto& model = grid.Model();
+    auto cel = [&model](int rij, int kolom) { return model.index(rij, kolom).data().toString(); };
+    ds.SetRecNo(3);
+    ds.Insert();
+    ASSERT_EQ(model.rowCount(), 41);
+    const int nieuw = model.CurrentRow();
+    EXPECT_EQ(nieuw, 2);
+    EXPECT_EQ(grid.currentIndex().row(), nieuw);
+    EXPECT_EQ(cel(nieuw - 1, 1), "Duif 2");
+    EXPECT_EQ(cel(nieuw, 0), "");
+    EXPECT_EQ(cel(nieuw + 1, 1), "Duif 3");
+    EXPECT_EQ(cel(40, 1), "Duif 40");
+
+    EXPECT_TRUE(model.setData(model.index(nieuw, 0), "002a", Qt::EditRole));
+    EXPECT_TRUE(model.setData(model.index(nieuw, 1), "Nieuw", Qt::EditRole));
+    EXPECT_EQ(ds.State(), db::DsState::Insert);
+    EXPECT_EQ(cel(nieuw, 1), "Nieuw");
+    ds.Post();
+    // Stored: one row more, each record once, in key order.
+    ASSERT_EQ(model.rowCount(), 41);
+    EXPECT_EQ(cel(1, 0), "002");
+    EXPECT_EQ(cel(2, 0), "002a");
+    EXPECT_EQ(cel(3, 0), "003");
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+
+    // A cancelled insert leaves no row behind.
+    ds.Insert();
+    EXPECT_EQ(model.rowCount(), 42);
+    ds.Cancel();
+    EXPECT_EQ(model.rowCount(), 41);
+    EXPECT_EQ(cel(2, 1), "Nieuw");
+
+    // Into an empty table.
+    while (!ds.IsEmpty()) ds.Delete();
+    ds.Insert();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.CurrentRow(), 0);
+    ds.Cancel();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A field with an edit mask shows its text through the mask, and a typed
+// cell stores the mask's value.
+TEST_F(Birds, GridShowsAndTakesAMaskedFieldThroughItsMask) {
+    ds.FieldByName("Naam").editMask = "99\\:99\\:99\\,9;0;_";
+    ds.Edit();
+    ds.FieldByName("Naam").SetAsString("5105300");
+    ds.Post();
+    ui::DBGrid grid;
+    grid.SetDataSource(&src);
+    grid.AddColumn("Naam", "Naam");
+    grid.SetEditable(true);
+    auto& model = grid.Model();
+    EXPECT_EQ(model.index(0, 0).data().toString(), "51:05:30,0");
+    EXPECT_TRUE(model.setData(model.index(1, 0), "47:54:12,3", Qt::EditRole));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("Naam").AsString(), "4754123");
+    EXPECT_EQ(model.index(1, 0).data().toString(), "47:54:12,3");
+}
+
+// Every column is at least as wide as its title and the values it shows in
+// the grid's font, also when its set width is smaller; a date column fits a
+// whole date.
+TEST(DBGridWidths, ColumnsFitTitleAndValues) {
+    testsupport::TempFolder folder;
+    db::TableDef d;
+    d.fileName = "Vluchten.db";
+    d.fields = {db::TextField("Code", 4), db::DateField("Datum"), db::TextField("Losplaats", 30)};
+    d.primaryKey = {"Code"};
+    db::TableFile::Create(folder.Path(), d);
+    db::Dataset ds{"tbVluchten"};
+    ds.SetDatabaseName(folder.Path());
+    ds.SetTableName("Vluchten.db");
+    ds.Open();
+    ds.FieldByName("Datum").displayFormat = "dd-mm-yyyy";
+    ds.Insert();
+    ds.FieldByName("Code").SetAsString("A");
+    ds.FieldByName("Datum").SetAsDate(QDate(2022, 5, 15));
+    ds.FieldByName("Losplaats").SetAsString("Chateauroux-les-Alpes");
+    ds.Post();
+    db::DataSource src{&ds};
+    ui::DBGrid grid;
+    grid.setFont(QFont("Liberation Sans", 12));
+    grid.SetDataSource(&src);
+    grid.Model().SetColumns({{"Code", "Vluchtcode", 20}, {"Datum", "Datum", 20}, {"Losplaats", "Losplaats", 30}});
+    const QFontMetrics fm(grid.font());
+    for (int c = 0; c < 3; ++c) {
+        const QString titel = grid.Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString waarde = grid.Model().index(0, c).data().toString();
+        EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(titel)) << titel.toStdString();
+        EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(waarde)) << waarde.toStdString();
+    }
+    EXPECT_EQ(grid.Model().index(0, 1).data().toString(), "15-05-2022");
+    // A column wider than it needs keeps its set width.
+    grid.Model().SetColumns({{"Code", "C", 300}});
+    EXPECT_EQ(grid.columnWidth(0), 300);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Qt's own translations of its standard buttons and dialogs ("Yes", "Look
+// in", "File name") in the edition's language, so that they speak the
+// language of the program's own screens.
+
+#include <QString>
+
+#include "core/Edition.h"
+
+namespace core {
+
+// The language of the edition's standard buttons and dialogs: "nl", "de",
+// "fr", "es", "hu", "pl", "sk"; "" for English (Qt's own texts).
+QString QtTaal(Edition edition);
+
+// Installs the translations of that language in place of the ones installed
+// before (none for English, or when the system has none). True when a
+// translation is now installed.
+bool LaadQtVertalingen(Edition edition);
+
+}  // namespace core
