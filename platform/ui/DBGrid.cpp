@@ -37,9 +37,20 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             if (Masked(f)) line->setInputMask(text::EditMask(f->editMask).ToQtInputMask());
             else if (f && f->DataType() == db::FieldType::Text && f->Size() > 0) line->setMaxLength(f->Size());
+            // The first keystroke puts the record in edit mode, so that saving writes the cell.
+            const QPersistentModelIndex cell(index);
+            connect(line, &QLineEdit::textEdited, line, [this, cell] {
+                if (cell.isValid()) model_->BeginEdit(cell.row());
+            });
         }
         open_ = editor;
         return editor;
+    }
+    // What the user typed stays while the record changes state or fields
+    // around it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) return;
+        QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->inputMask().isEmpty()) {
@@ -134,7 +145,9 @@ void DataGridModel::OnEvent(db::DataEvent e) {
             if (ds) {
                 const int r = CurrentRow();
                 cache_.erase(ds->CurrentPos());
-                if (r >= 0 && !cols_.empty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+                // Entering edit mode changes no value.
+                if (r >= 0 && !cols_.empty() && e != db::DataEvent::StateChange)
+                    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
                 emit CurrentRowChanged(r);
             }
             break;
@@ -242,16 +255,27 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     db::Dataset* ds = DataSet();
     db::Field* field = FieldAt(index.column());
     if (role != Qt::EditRole || !editable_ || !ds || !ds->Active() || !field || field->IsCalculated()) return false;
+    if (!BeginEdit(index.row())) return false;
     bool ok = false;
     Guard([&] {
-        if (index.row() != CurrentRow()) {
-            const int pos = DataPos(index.row());
+        field->SetAsString(Masked(field) ? MaskedValue(field->editMask, value.toString()) : value.toString());
+        ok = true;
+    });
+    return ok;
+}
+
+bool DataGridModel::BeginEdit(int row) {
+    db::Dataset* ds = DataSet();
+    if (!editable_ || !ds || !ds->Active()) return false;
+    bool ok = false;
+    Guard([&] {
+        if (row != CurrentRow()) {
+            const int pos = DataPos(row);
             if (pos < 0) return;
             ds->SetRecNo(pos + 1);
             if (ds->CurrentPos() != pos) return;
         }
         if (ds->State() == db::DsState::Browse) ds->Edit();
-        field->SetAsString(Masked(field) ? MaskedValue(field->editMask, value.toString()) : value.toString());
         ok = true;
     });
     return ok;

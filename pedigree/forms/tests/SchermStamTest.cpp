@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -189,21 +190,23 @@ TEST_F(SchermStamTest, LaterActivationRestartsAtTheCurrentRow) {
     Duif(2018, "2");
     Duif(2021, "5");
     Op(2020, "1");
+    // The window that has the focus, waited for generously (the system may be busy).
+    auto focus = [](QWidget& w) {
+        w.activateWindow();
+        return QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 30000);
+    };
     TFrmSchermStam& f = Toon(6);
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    ASSERT_TRUE(focus(f));
     QTest::mouseClick(f.BBVader, Qt::LeftButton);
     ASSERT_EQ(f.HistDiepte, 2);
     ASSERT_EQ(f.Stamboom.PosRing[1], "2");
 
     QDialog ander(&f);
     ander.show();
-    ander.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ander, 30000));
+    ASSERT_TRUE(focus(ander));
     Op(2021, "5");
     ander.close();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    ASSERT_TRUE(focus(f));
     EXPECT_EQ(f.Stamboom.PosRing[1], "5");
     EXPECT_EQ(f.HistDiepte, 1);
     EXPECT_FALSE(f.BBTerug->isEnabled());
