@@ -105,7 +105,9 @@ TEST_F(LospImportTest, DistanceListAsTextAndPrinted) {
     core::SetCurrentEdition(Edition::None);
     EXPECT_EQ(canvas.Pages(), 1);
     EXPECT_TRUE(canvas.Texts().join('|').contains(QString::fromUtf8("Hokco\u00f6rdinaten: 7 - 9")));
-    EXPECT_TRUE(canvas.Texts().join('|').contains("0.000000")) << canvas.Texts().join('|').toStdString();
+    // No distance: zero with six decimals behind the edition's separator.
+    const QString nul = QStringLiteral("0") + text::GetFormatSettings().decimalSeparator + QStringLiteral("000000");
+    EXPECT_TRUE(canvas.Texts().join('|').contains(nul)) << canvas.Texts().join('|').toStdString();
 }
 
 TEST(LospOndKaart, RefusesImpossibleCoordinates) {
