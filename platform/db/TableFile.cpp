@@ -567,7 +567,8 @@ void TableFile::Leave(bool committed) {
     txDepth_ = 0;
     if (!committed) InvalidateAll();
     // The shared connection's commit moved the data version of our own
-    // connection; the change log already holds those writes.
+    // connection; the change log already holds those writes. (A commit by
+    // another program in the moment between goes unseen until the next one.)
     dataVersion_ = -1;
     Sync();
 }

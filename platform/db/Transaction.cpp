@@ -72,12 +72,25 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         sqlite3_close_v2(conn);
         throw;
     }
+    // Every file's write lock now, before anything is written.
+    if (Run(conn, QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(conn);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(conn));
+        sqlite3_close_v2(conn);
+        ReportFailure(g->files_, code, detail);
+    }
+    // Nobody else can commit to the files now: let each take in what other
+    // programs wrote before, so that afterwards only our own writes are new.
+    try {
+        for (const auto& f : g->files_) f->Sync();
+    } catch (...) {
+        Run(conn, QStringLiteral("ROLLBACK"));
+        sqlite3_close_v2(conn);
+        throw;
+    }
     for (size_t i = 0; i < g->files_.size(); ++i)
         g->files_[i]->Join(g.get(), conn, i == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(i));
     g->conn_ = conn;
-    // Every file's write lock now, before anything is written.
-    const int b = Run(conn, QStringLiteral("BEGIN IMMEDIATE"));
-    if (b != SQLITE_OK) g->FailLocked(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn)));
     return g;
 }
 
@@ -106,11 +119,16 @@ void AttachedFiles::Close(bool committed) {
     sqlite3_close_v2(conn);
 }
 
-// Rolls everything back and reports: for a lock, the message names the
-// file that another program holds.
+// Rolls everything back and reports.
 [[noreturn]] void AttachedFiles::FailLocked(int rc, const QString& detail) {
     const auto files = files_;
     Rollback();
+    ReportFailure(files, rc, detail);
+}
+
+// For a lock the message names the file that another program holds.
+[[noreturn]] void AttachedFiles::ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc,
+                                               const QString& detail) {
     if (IsLock(rc)) {
         for (const auto& f : files)
             if (f->LockedByOther()) f->FailWith(rc, {}, detail);

@@ -38,6 +38,7 @@ private:
     AttachedFiles() = default;
     void Close(bool committed);
     [[noreturn]] void FailLocked(int rc, const QString& detail);
+    [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
 
     sqlite3* conn_ = nullptr;
     std::vector<std::shared_ptr<TableFile>> files_;

@@ -93,6 +93,15 @@ void OtherProgram::Release() {
     conn_ = nullptr;
 }
 
+void RunSql(const QString& path, const char* sql) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_busy_timeout(conn, 5000);
+    const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
+    const std::string msg = sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+    if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
+}
+
 QString IntegrityCheck(const QString& path) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_stmt* st = nullptr;

@@ -26,6 +26,8 @@ private:
     sqlite3* conn_ = nullptr;
 };
 
+// Runs SQL on the file through a connection of its own, as another program would.
+void RunSql(const QString& path, const char* sql);
 // "ok" when PRAGMA integrity_check finds the file sound, else its findings.
 QString IntegrityCheck(const QString& path);
 // The rows of the file's table, counted by a connection of its own.

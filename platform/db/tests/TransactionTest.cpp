@@ -52,28 +52,30 @@ struct TwoFiles : DbFixture {
 TEST_F(TwoFiles, BothFilesCommitTogetherAndEveryCursorFollows) {
     auto otherCursor = Open("Birds.db");  // shares the file, not named in the transaction
     ASSERT_EQ(otherCursor->RecordCount(), 3);
+    // Another program adds a bird just before; no cursor has looked since.
+    db::testing::RunSql(BirdsPath(), "INSERT INTO data (Jaar, Organ, Ring) VALUES (2020, 'BE', '9')");
     {
         db::Transaction tx({birds.get(), nests_.get()});
         EXPECT_NE(birds->File()->SchemaName(), nests_->File()->SchemaName());
         MoveBird("2");
         // Inside: every cursor of those files reads through the shared connection ...
-        EXPECT_EQ(otherCursor->RecordCount(), 2);
+        EXPECT_EQ(otherCursor->RecordCount(), 3);
         EXPECT_FALSE(otherCursor->FindKey({2021, "NL", "2"}));
         // ... and another program still sees the files as they were.
-        EXPECT_EQ(RowCount(BirdsPath()), 3);
+        EXPECT_EQ(RowCount(BirdsPath()), 4);
         EXPECT_EQ(RowCount(NestsPath()), 1);
         tx.Commit();
     }
-    EXPECT_EQ(RowCount(BirdsPath()), 2);
+    EXPECT_EQ(RowCount(BirdsPath()), 3);
     EXPECT_EQ(RowCount(NestsPath()), 2);
     EXPECT_EQ(birds->File()->SchemaName(), "main");
-    EXPECT_EQ(Rings(*otherCursor), QStringList({"1", "3"}));
+    EXPECT_EQ(Rings(*otherCursor), QStringList({"9", "1", "3"}));
     EXPECT_EQ(Rings(*nests_), QStringList({"10", "2"}));
 
     // Back on its own connection, a single post is saved at once.
     Add(*birds, 2022, "NL", "7");
-    EXPECT_EQ(RowCount(BirdsPath()), 3);
-    EXPECT_EQ(otherCursor->RecordCount(), 3);
+    EXPECT_EQ(RowCount(BirdsPath()), 4);
+    EXPECT_EQ(otherCursor->RecordCount(), 4);
 }
 
 TEST_F(TwoFiles, AFailureOrAMissingCommitLeavesBothFilesAsTheyWere) {
