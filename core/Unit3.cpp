@@ -435,6 +435,12 @@ void TDM::SetupDagboek() {
 }
 
 void TDM::SetupWerktabellen() {
+    // The work tables are filled and made anew by the program: no durable sync per row.
+    QStringList werk;
+    for (const TabelInfo& t : Catalogus())
+        if (t.werktabel) werk << t.def.fileName;
+    db::TableFile::AddScratchNames(werk);
+
     Declareer(tbPrintList, "~PrtList.db");
     RingTeksten(tbPrintList, {{"DuifRingTot", "Duif"}}, 18);
 
