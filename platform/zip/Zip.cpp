@@ -204,6 +204,23 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
     return true;
 }
 
+// The member count that the archive's end record declares, read without
+// opening the archive (opening reads every member's entry); -1 when there
+// is no plain end record (a damaged archive, or one of the 64-bit format,
+// which the full count after opening still catches).
+qint64 DeclaredMemberCount(const QString& archive) {
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 0xFFFF);  // the record and the longest comment
+    if (tail < 22 || !file.seek(file.size() - tail)) return -1;
+    const QByteArray bytes = file.read(tail);
+    const qsizetype at = bytes.lastIndexOf(QByteArray("PK\5\6", 4));
+    if (at < 0 || at + 22 > bytes.size()) return -1;
+    const auto u16 = [&bytes](qsizetype i) { return qint64(uchar(bytes[i])) | (qint64(uchar(bytes[i + 1])) << 8); };
+    const qint64 count = u16(at + 10);
+    return count == 0xFFFF ? -1 : count;
+}
+
 qint64 FreeSpace(const QString& folder) {
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return -1;
@@ -511,19 +528,22 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
         return result;
     }
     const QString target = folderInfo.absoluteFilePath();
-    ArchivePtr za = OpenForReading(archive, &result.error);
-    if (!za) return result;
     auto refuse = [&](const QString& why) {
         result.ok = false;
         result.names.clear();
         result.error = why;
         return result;
     };
-
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
-    if (count > kMaxMembers)
+    auto tooMany = [&](qint64 count) {
         return refuse("Archief " + shown + " bevat te veel bestanden (" + QString::number(count) + "; ten hoogste " +
                       QString::number(kMaxMembers) + ")");
+    };
+    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
+    ArchivePtr za = OpenForReading(archive, &result.error);
+    if (!za) return result;
+
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count > kMaxMembers) return tooMany(count);
 
     // Choose the members and check every one of them, and where it lands,
     // before anything is written.
