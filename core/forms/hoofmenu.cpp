@@ -249,6 +249,13 @@ public:
 const QString kTabelFout = QStringLiteral("Een van de bestanden bevat een fout") + QStringLiteral("\r\r") +
                            QStringLiteral("Probeer de bestanden te indexeren");
 
+// The damaged-table message with the file and the engine's reason on a
+// line of its own.
+QString TabelFoutMelding(const QString& melding, const std::exception& fout) {
+    const QString regel = core::TabelFoutRegel(fout);
+    return regel.isEmpty() ? melding : melding + QStringLiteral("\r\r") + regel;
+}
+
 // The file of that name in the folder, found without regard to case; empty
 // when there is none.
 QString ZoekBestand(const QString& folder, const QString& name) {
@@ -615,9 +622,15 @@ bool TfmHoofdScherm::OpenDatabase() {
     try {
         core::OpenAllTables(cfg_.databaseLocation);
         result = true;
-    } catch (const std::exception&) {
-        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+    } catch (const std::exception& e) {
+        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
         result = false;
+    }
+    if (result) {
+        const QStringList alleenLezen = core::AlleenLezenTabellen(cfg_.databaseLocation);
+        if (!alleenLezen.isEmpty())
+            core::ToonWaarschuwing(QStringLiteral("Wijzigingen kunnen niet worden bewaard: bestanden zijn alleen-lezen") +
+                                   QStringLiteral("\r\r") + alleenLezen.join(u'\r'));
     }
     try {
         core::EnableDataSources(true);
@@ -632,8 +645,8 @@ void TfmHoofdScherm::ReopenDatabase() {
     if (!databaseOk_ || !core::DM) return;
     try {
         core::OpenAllTables(cfg_.databaseLocation);
-    } catch (const std::exception&) {
-        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+    } catch (const std::exception& e) {
+        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
     }
     dagboekFilter_.clear();
 }
