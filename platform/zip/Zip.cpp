@@ -20,7 +20,6 @@
 #include <memory>
 #include <utility>
 
-
 namespace zipfile {
 
 namespace {
