@@ -21,9 +21,9 @@ QString PresPuntenTitel(Edition e) {
     return IsBelgian(e) ? QStringLiteral("Coëff.") : QStringLiteral("Prestatie punten");
 }
 
-double KlasseringsPerc(const std::array<int, 16>& aantal, const std::array<int, 16>& prijs) {
+double KlasseringsPerc(const std::array<int, core::kNiveaus>& aantal, const std::array<int, core::kNiveaus>& prijs) {
     float beste = 0;
-    for (size_t l = 0; l < 16; ++l) {
+    for (size_t l = 0; l < core::kNiveaus; ++l) {
         const int n = aantal[l], p = prijs[l];
         if (n == 0 || p == 0) continue;
         const float v = 100.0f - float(p) * 100.0f / float(n);
@@ -51,13 +51,13 @@ void VulKlassering() {
     core::CreateTable(pk.DatabaseName(), QStringLiteral("PresKlas.DB"));
     pk.Open();
 
-    std::array<int, 16> aantal{};
-    for (int n = 1; n <= 16; ++n) aantal[size_t(n - 1)] = vl.IsEmpty() ? 0 : vl.FieldByName(Niv("AantalDuiven", n)).AsInteger();
+    std::array<int, core::kNiveaus> aantal{};
+    for (int n = 1; n <= core::kNiveaus; ++n) aantal[size_t(n - 1)] = vl.IsEmpty() ? 0 : vl.FieldByName(Niv("AantalDuiven", n)).AsInteger();
 
     if (ps.Active() && !vl.IsEmpty()) {
         for (ps.First(); !ps.Eof(); ps.Next()) {
-            std::array<int, 16> prijs{};
-            for (int n = 1; n <= 16; ++n) prijs[size_t(n - 1)] = ps.FieldByName(Niv("Prijs", n)).AsInteger();
+            std::array<int, core::kNiveaus> prijs{};
+            for (int n = 1; n <= core::kNiveaus; ++n) prijs[size_t(n - 1)] = ps.FieldByName(Niv("Prijs", n)).AsInteger();
             pk.Insert();
             pk.FieldByName("KlasseringsPerc").SetAsFloat(KlasseringsPerc(aantal, prijs));
             for (const char* veld : {"DuifOrgan", "DuifJaar", "DuifRing", "KloktijdUur", "KloktijdMin", "KloktijdSec", "Duifnaam",
@@ -66,7 +66,7 @@ void VulKlassering() {
             const QDate klok = ps.FieldByName("KloktijdDatum").AsDate();
             const QDate vlucht = ps.FieldByName("Vluchtdatum").AsDate();
             pk.FieldByName("KloktijdDatum").SetAsDate(!klok.isValid() || klok < vlucht ? LateKlokdatum() : klok);
-            for (int n = 1; n <= 16; ++n)
+            for (int n = 1; n <= core::kNiveaus; ++n)
                 for (const char* veld : {"Prijs", "Punten", "PresPunten", "PuntenExtra"})
                     pk.FieldByName(Niv(veld, n)).SetValue(ps.FieldByName(Niv(veld, n)).Value());
             pk.Post();

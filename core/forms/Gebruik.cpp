@@ -25,16 +25,18 @@
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
+#include "core/Schema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmGebruiker* fmGebruiker = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 2110;
+constexpr int kHelpContext = core::help::Gebruiker;
 
 db::DataSource* EigenaarBron() { return core::DM ? &core::DM->dsEigenaar : nullptr; }
 db::Dataset* Eigenaar() { return core::DM ? &core::DM->tbEigenaar : nullptr; }
@@ -317,7 +319,7 @@ void TfmGebruiker::BouwPrestatiegegevens() {
     gbPrestaties = ui::Groep(tsPrestatiegegevens, "gbPrestaties", QStringLiteral("Naamgevingen prestatieniveaus"));
     auto* niveaus = new QGridLayout(gbPrestaties);
     niveaus->setVerticalSpacing(2);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         const int kolom = n <= 8 ? 0 : 3;
         const int rij = (n - 1) % 8;
         niveaus->addWidget(ui::Label(gbPrestaties, QStringLiteral("%1.").arg(n)), rij, kolom, Qt::AlignRight);
@@ -470,7 +472,7 @@ void TfmGebruiker::LaadInstellingen() {
     const core::GebruikerInstellingen s = core::LeesGebruikerInstellingen(settings_, editieNL_);
     rgLettertype->SetItemIndex(s.standaardFont);
     rgGegevensTonenTessarionWebsite->SetItemIndex(s.gegevensTonen);
-    for (int n = 0; n < 16; ++n) chkSelPresNiv[size_t(n)]->setChecked(s.selPresNiv[size_t(n)]);
+    for (int n = 0; n < core::kNiveaus; ++n) chkSelPresNiv[size_t(n)]->setChecked(s.selPresNiv[size_t(n)]);
     cbNotitificatieNieuwPrestatiebestand->setChecked(s.notificatieNieuwPrestatiebestand);
     chkDagboekOpHoofdscherm->setChecked(s.dagboekOpHoofdscherm);
     chkStandaardFotoOpHoofdscherm->setChecked(s.standaardFotoOpHoofdscherm);
@@ -497,7 +499,7 @@ void TfmGebruiker::SetTussenlijnen(bool on) {
 }
 
 bool TfmGebruiker::IsNiveauGeselecteerd(int n) const {
-    return n >= 1 && n <= 16 && chkSelPresNiv[size_t(n - 1)]->isChecked();
+    return n >= 1 && n <= core::kNiveaus && chkSelPresNiv[size_t(n - 1)]->isChecked();
 }
 
 QString TfmGebruiker::DagboekAantalDagenVooruit() const { return edDagboekAantalDagenVooruit->text(); }
@@ -506,7 +508,7 @@ void TfmGebruiker::SaveInstellingen() {
     core::GebruikerInstellingen s;
     s.standaardFont = GetLettertype();
     s.gegevensTonen = std::max(rgGegevensTonenTessarionWebsite->ItemIndex(), 0);
-    for (int n = 0; n < 16; ++n) s.selPresNiv[size_t(n)] = chkSelPresNiv[size_t(n)]->isChecked();
+    for (int n = 0; n < core::kNiveaus; ++n) s.selPresNiv[size_t(n)] = chkSelPresNiv[size_t(n)]->isChecked();
     s.notificatieNieuwPrestatiebestand = cbNotitificatieNieuwPrestatiebestand->isChecked();
     s.dagboekOpHoofdscherm = chkDagboekOpHoofdscherm->isChecked();
     s.standaardFotoOpHoofdscherm = chkStandaardFotoOpHoofdscherm->isChecked();

@@ -12,6 +12,7 @@
 
 #include "core/Gebruik.h"
 #include "core/PrintSettings.h"
+#include "core/Schema.h"
 #include "platform/ui/Vorm.h"
 
 class QCheckBox;
@@ -93,8 +94,8 @@ public:
 
     // ---- Prestatiegegevens
     QGroupBox* gbPrestaties;
-    std::array<ui::DBEdit*, 16> dbePrestNiv{};
-    std::array<QCheckBox*, 16> chkSelPresNiv{};  // chkSelPresNiv1 .. chkSelPresNiv16
+    std::array<ui::DBEdit*, core::kNiveaus> dbePrestNiv{};
+    std::array<QCheckBox*, core::kNiveaus> chkSelPresNiv{};  // chkSelPresNiv1 .. chkSelPresNiv16
     QGroupBox* gbPrestatieVoorwaarden;
     QLineEdit* edMinPrijsVerh;
     ui::DBText* dbtMinPerc;

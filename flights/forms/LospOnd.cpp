@@ -26,6 +26,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmLosplaatsen* fmLosplaatsen = nullptr;
 
@@ -44,7 +45,7 @@ db::Dataset& Losplts() { return core::DM->tbLosplts; }
 TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmLosplaatsen"));
     setWindowTitle(QStringLiteral("Losplaatsen"));
-    core::KoppelHelp(this, 2005);
+    core::KoppelHelp(this, core::help::Losplaatsen);
     const bool coord = flights::IsCoordinatenEditie(core::CurrentEdition());
 
     auto* menu = new QMenuBar(this);

@@ -19,6 +19,7 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "flights/PresVlu2Logica.h"
 #include "pigeons/forms/DuivBestHoofd.h"
 #include "pigeons/forms/ZoekRing.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmPresDf2* fmPresDf2 = nullptr;
 
@@ -51,7 +53,7 @@ QDate AlsDatum(const QString& t) { return QDate::fromString(t, QStringLiteral("d
 TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresDf2"));
     setWindowTitle(QStringLiteral("Prestaties per duif"));
-    core::KoppelHelp(this, 1850);
+    core::KoppelHelp(this, core::help::PrestatiesPerDuif);
     setWindowState(Qt::WindowMaximized);
 
     Panel3 = new QWidget(this);
@@ -126,7 +128,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     tabNiveau = new QTabBar(this);
     tabNiveau->setObjectName(QStringLiteral("tabNiveau"));
     tabNiveau->setExpanding(false);
-    for (int n = 0; n < 16; ++n) tabNiveau->addTab(QString());
+    for (int n = 0; n < core::kNiveaus; ++n) tabNiveau->addTab(QString());
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
 
@@ -204,7 +206,7 @@ void TfmPresDf2::SetModus(int modus) {
 void TfmPresDf2::VulNiveauTabs() {
     db::Dataset* eig = core::DM ? &core::DM->tbEigenaar : nullptr;
     vullen_ = true;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= core::kNiveaus; ++n)
         tabNiveau->setTabText(n - 1,
                               eig && eig->Active() ? eig->FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString());
     vullen_ = false;
@@ -340,7 +342,7 @@ void TfmPresDf2::showEvent(QShowEvent* e) {
         VulNiveauTabs();
         if (TSettingsFile* s = pigeons::Instellingen()) {
             const int i = s->ReadInteger(kNiv);
-            if (i >= 0 && i < 16) tabNiveau->setCurrentIndex(i);
+            if (i >= 0 && i < core::kNiveaus) tabNiveau->setCurrentIndex(i);
         }
         ZetNiveauKolommen();
         ToonDiagramKnop();

@@ -14,6 +14,7 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "flights/PresOndLogica.h"
 #include "flights/forms/VluOndZoek.h"
 #include "flights/forms/VluchtenVormHulp.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmPresOnd* fmPresOnd = nullptr;
 std::function<void()> TfmPresOnd::ToonRaceSheet;
@@ -50,7 +52,7 @@ QWidget* Paneel(QWidget* ouder, const char* naam, std::initializer_list<QWidget*
 TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresOnd"));
     setWindowTitle(QStringLiteral("Onderhoud prestaties"));
-    core::KoppelHelp(this, 1820);
+    core::KoppelHelp(this, core::help::Prestaties);
     db::DataSource* dsV = &core::DM->dsVluchten;
     db::DataSource* dsP = &core::DM->dsPrestats;
     const Edition editie = core::CurrentEdition();
@@ -150,7 +152,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     const QStringList koppen{QStringLiteral("Prijs"), QStringLiteral("Punten"), QStringLiteral("Aantal d."),
                              IsBelgian(editie) ? QString::fromUtf8("Co\u00ebff.") : QStringLiteral("Prest.p.")};
     for (int k = 0; k < 4; ++k) res->addWidget(new QLabel(koppen[k], gbResultaten), 0, k + 1);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         auto* l = new QLabel(gbResultaten);
         l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
@@ -289,7 +291,7 @@ void TfmPresOnd::hideEvent(QHideEvent* e) {
 void TfmPresOnd::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     db::Dataset& eig = core::DM->tbEigenaar;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= core::kNiveaus; ++n)
         lbPrestNiv[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
                                                 : QString());
 }

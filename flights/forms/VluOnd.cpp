@@ -14,6 +14,7 @@
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
+#include "core/Schema.h"
 #include "flights/VluOndLogica.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmVluOnd* fmVluOnd = nullptr;
 
@@ -43,7 +45,7 @@ QLineEdit* Sleuteledit(QWidget* ouder, const char* naam, int lengte, int breedte
 TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmVluOnd"));
     setWindowTitle(QStringLiteral("Onderhoud vluchten"));
-    core::KoppelHelp(this, 1810);
+    core::KoppelHelp(this, core::help::Vluchten);
     db::DataSource* ds = &core::DM->dsVluchten;
 
     gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
@@ -105,7 +107,7 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     gbAantalDuiven = new QGroupBox(QStringLiteral("Aantal duiven"), this);
     gbAantalDuiven->setObjectName(QStringLiteral("gbAantalDuiven"));
     auto* aantal = new QGridLayout(gbAantalDuiven);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         auto* l = new QLabel(gbAantalDuiven);
         l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
@@ -204,7 +206,7 @@ void TfmVluOnd::hideEvent(QHideEvent* e) {
 void TfmVluOnd::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
     db::Dataset& eig = core::DM->tbEigenaar;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= core::kNiveaus; ++n)
         lbPrestNiv[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
                                                 : QString());
 }

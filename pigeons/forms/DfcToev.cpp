@@ -23,12 +23,13 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDfcToev* fmDfcToev = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1760;
+constexpr int kHelpContext = core::help::Duifcodes;
 
 QLineEdit* Cijfers(QWidget* parent, const char* name, int aantal, int breedte) {
     auto* e = new QLineEdit(parent);

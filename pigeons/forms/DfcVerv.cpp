@@ -14,12 +14,13 @@
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDuifcodesVervangen* fmDuifcodesVervangen = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1760;
+constexpr int kHelpContext = core::help::Duifcodes;
 constexpr int kBlank = 0;
 constexpr int kNieuw = 1;
 

@@ -21,6 +21,7 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/DuivBestFoto.h"
 #include "pigeons/DuivSelectie.h"
@@ -31,12 +32,13 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDuiven* fmDuiven = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1710;
+constexpr int kHelpContext = core::help::Duivenlijst;
 constexpr int kPictureWidth = 816;
 constexpr int kPictureHeight = 1172;
 const QString kAflopend = QStringLiteral("OpRingAflopend");
@@ -410,7 +412,7 @@ void TfmDuiven::LoadInstellingen() {
         const int was = cbVeldrinaxNiv->currentIndex();
         cbVeldrinaxNiv->clear();
         db::Dataset& eig = dm.tbEigenaar;
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= core::kNiveaus; ++n)
             cbVeldrinaxNiv->addItem(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString());
         cbVeldrinaxNiv->setCurrentIndex(was >= 0 ? was : 0);
     }

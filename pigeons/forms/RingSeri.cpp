@@ -18,12 +18,13 @@
 #include "pigeons/RingSerie.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmRingenSeries* fmRingenSeries = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1912;
+constexpr int kHelpContext = core::help::RingenSeries;
 
 QLineEdit* Edit(QWidget* ouder, const char* naam, int lengte) {
     auto* e = new QLineEdit(ouder);

@@ -119,7 +119,7 @@ TfmToevoegenAdres::TfmToevoegenAdres(QWidget* parent)
     edNaam = Regel(QStringLiteral("edNaam"), QStringLiteral("Naam"), 20, &lbNaam);
 }
 
-void TfmToevoegenAdres::SetSoort(int soort) {
+void TfmToevoegenAdres::SetSoort(pigeons::AdresSoort soort) {
     soort_ = soort;
     const QString label = pigeons::AdresRolLabel(soort);
     if (!label.isEmpty()) lbNaam->setText(label);

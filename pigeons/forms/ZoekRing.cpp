@@ -26,12 +26,13 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmZoekRing* fmZoekRing = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1715;
+constexpr int kHelpContext = core::help::ZoekRing;
 const char* const kTabbladKey = "ZoekschermTabblad";
 
 // The go-to and short edits: bold blue.

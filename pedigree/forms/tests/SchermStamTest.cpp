@@ -53,7 +53,7 @@ struct SchermStamTest : VormFixture {
         ASSERT_TRUE(dm->tbDuiven.FindKey({jaar, jaar == 9999 ? "99999" : "NL", ring}));
     }
     TFrmSchermStam& Toon(int mode) {
-        scherm->SetMode(mode);
+        scherm->SetMode(TFrmSchermStam::Modus(mode));
         scherm->show();
         return *scherm;
     }
