@@ -24,7 +24,6 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
-#include "core/forms/hoofmenu.h"
 #include "core/Schema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
@@ -106,17 +105,25 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     core::SetUserPrintPreferences(this);
 }
 
-TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->SettingsFile(), parent) {
-    connect(this, &TfmGebruiker::Gesloten, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->GebruikerGesloten(); }); });
-    connect(this, &TfmGebruiker::CloudBackupGedaan, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->ReopenDatabase(); }); });
+namespace {
+TfmGebruiker::Omgeving& HuidigeOmgeving() {
+    static TfmGebruiker::Omgeving omgeving;
+    return omgeving;
+}
+}  // namespace
+
+void TfmGebruiker::SetOmgeving(Omgeving omgeving) { HuidigeOmgeving() = std::move(omgeving); }
+const TfmGebruiker::Omgeving& TfmGebruiker::GetOmgeving() { return HuidigeOmgeving(); }
+
+TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*HuidigeOmgeving().instellingen(), parent) {
+    if (HuidigeOmgeving().gemaakt) HuidigeOmgeving().gemaakt(*this);
     // The owner block of printed page headers: the owner's name and the
     // owner record as they stand when a page is printed.
     core::SetOwnerBlockSource([] {
         core::OwnerBlock blok;
-        if (fmHoofdScherm) {
-            blok.naam = fmHoofdScherm->GetEigenaarNaam();
-            blok.engels = fmHoofdScherm->IsEditieEN();
-        }
+        const Omgeving& omgeving = HuidigeOmgeving();
+        if (omgeving.eigenaarNaam) blok.naam = omgeving.eigenaarNaam();
+        if (omgeving.editieEN) blok.engels = omgeving.editieEN();
         db::Dataset* eigenaar = Eigenaar();
         if (eigenaar && eigenaar->Active() && !eigenaar->IsEmpty()) {
             auto veld = [eigenaar](const char* naam) { return eigenaar->FieldByName(QLatin1String(naam)).AsString(); };

@@ -43,6 +43,8 @@
 
 TfmHoofdScherm* fmHoofdScherm = nullptr;
 
+TSettingsFile* core::Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
+
 namespace {
 
 // The main menu: each row a menu or an item under its parent ("" for the
@@ -266,6 +268,19 @@ TfmHoofdScherm::TfmHoofdScherm(QWidget* parent) : QMainWindow(parent) {
     BuildPanels();
     FormCreate();
     Construct();
+    // The owner settings form takes the store and the owner from here; this
+    // window follows its closing and a finished cloud backup.
+    TfmGebruiker::SetOmgeving({
+        .van = this,
+        .instellingen = [this] { return settings_.get(); },
+        .eigenaarNaam = [this] { return GetEigenaarNaam(); },
+        .editieEN = [this] { return IsEditieEN(); },
+        .gemaakt =
+            [this](TfmGebruiker& f) {
+                connect(&f, &TfmGebruiker::Gesloten, this, [this] { ui::Guard([this] { GebruikerGesloten(); }); });
+                connect(&f, &TfmGebruiker::CloudBackupGedaan, this, [this] { ui::Guard([this] { ReopenDatabase(); }); });
+            },
+    });
     KoppelCommandos();
 }
 
@@ -286,6 +301,7 @@ void TfmHoofdScherm::KoppelCommandos() {
 }
 
 TfmHoofdScherm::~TfmHoofdScherm() {
+    if (TfmGebruiker::GetOmgeving().van == this) TfmGebruiker::SetOmgeving({});
     if (statusBalk_) core::SetStatusBalk(nullptr);
     if (fmHoofdScherm == this) fmHoofdScherm = nullptr;
 }

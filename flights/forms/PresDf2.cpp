@@ -21,7 +21,7 @@
 #include "core/forms/RadioGroup.h"
 #include "core/Schema.h"
 #include "flights/PresVlu2Logica.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
@@ -182,7 +182,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
         if (!vullen_) ZetNiveauKolommen();
     });
     connect(tabNiveau, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (TSettingsFile* s = pigeons::Instellingen(); s && index >= 0) s->WriteInteger(kNiv, index);
+        if (TSettingsFile* s = core::Instellingen(); s && index >= 0) s->WriteInteger(kNiv, index);
     });
     connect(dbDuifRing, &QLineEdit::textChanged, this, [this] { ToonDiagramKnop(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
@@ -340,7 +340,7 @@ void TfmPresDf2::showEvent(QShowEvent* e) {
             VulDatumEdits(false);
         }
         VulNiveauTabs();
-        if (TSettingsFile* s = pigeons::Instellingen()) {
+        if (TSettingsFile* s = core::Instellingen()) {
             const int i = s->ReadInteger(kNiv);
             if (i >= 0 && i < core::kNiveaus) tabNiveau->setCurrentIndex(i);
         }

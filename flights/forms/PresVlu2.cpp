@@ -24,7 +24,7 @@
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
 #include "pedigree/forms/SchermStam.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -206,7 +206,7 @@ void TfmPresVlu2::SorteringGewijzigd() {
 }
 
 void TfmPresVlu2::LoadInstellingen() {
-    TSettingsFile* s = pigeons::Instellingen();
+    TSettingsFile* s = core::Instellingen();
     vullen_ = true;
     edJaar->setText(s ? s->ReadString(kJaar) : core::GetHuidigJaar());
     SetSortering(s ? s->ReadInteger(kSortering) : 0);
@@ -214,7 +214,7 @@ void TfmPresVlu2::LoadInstellingen() {
 }
 
 void TfmPresVlu2::SaveInstellingen() {
-    if (TSettingsFile* s = pigeons::Instellingen()) {
+    if (TSettingsFile* s = core::Instellingen()) {
         s->WriteString(kJaar, edJaar->text());
         s->WriteInteger(kSortering, Sortering());
     }

@@ -10,7 +10,8 @@
 #include "core/Unit3.h"
 #include "pigeons/DfcToevRegels.h"
 #include "pigeons/StamLijst.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
@@ -91,7 +92,7 @@ void TfmDuifcodesVervangen::showEvent(QShowEvent* e) {
 
 void TfmDuifcodesVervangen::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);

@@ -27,7 +27,8 @@
 #include "pigeons/DuifFotoNaam.h"
 #include "pigeons/StamLijst.h"
 #include "pigeons/forms/DuifFoto.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/FotoSelect.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
@@ -711,7 +712,7 @@ void TfmStamOnd2::done(int r) {
 
 void TfmStamOnd2::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        ui::Guard([] { pigeons::ToonHelp(kHelpContext); });
+        ui::Guard([] { core::ToonHelp(kHelpContext); });
         return;
     }
     QDialog::keyPressEvent(e);

@@ -21,7 +21,8 @@
 #include "core/forms/RadioGroup.h"
 #include "pigeons/DuivSelectie.h"
 #include "pigeons/ZoekRingTekst.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -187,10 +188,10 @@ void TfmZoekRing::BuildForm() {
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), pigeons::Breedte(93, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), pigeons::Breedte(35, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), pigeons::Breedte(104, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), pigeons::Breedte(171, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), ui::Breedte(93, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), ui::Breedte(35, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), ui::Breedte(104, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), ui::Breedte(171, DBGrid1));
     DBGrid1->setItemDelegateForColumn(1, new MiddenDelegate(DBGrid1));
 
     bbOK = new QPushButton(QStringLiteral("OK"), this);
@@ -297,7 +298,7 @@ void TfmZoekRing::showEvent(QShowEvent* e) {
 }
 
 void TfmZoekRing::FormShow() {
-    TSettingsFile* settings = pigeons::Instellingen();
+    TSettingsFile* settings = core::Instellingen();
     int tab = settings ? settings->ReadInteger(QLatin1String(kTabbladKey)) : 0;
     if (tab < TabGaNaar || tab > TabTekst) tab = TabGaNaar;
     {
@@ -346,14 +347,14 @@ void TfmZoekRing::BindGrid() {
 }
 
 void TfmZoekRing::done(int result) {
-    if (TSettingsFile* settings = pigeons::Instellingen())
+    if (TSettingsFile* settings = core::Instellingen())
         settings->WriteInteger(QLatin1String(kTabbladKey), PageControl1->currentIndex());
     QDialog::done(result);
 }
 
 void TfmZoekRing::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);
