@@ -36,14 +36,6 @@ namespace {
 
 const char* kNiv = "PrestatiesPerDuif_Niv";
 
-QLineEdit* DatumEdit(QWidget* ouder, const char* naam, int lengte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromLatin1(naam));
-    e->setMaxLength(lengte);
-    e->setFixedWidth(lengte == 4 ? 46 : 28);
-    return e;
-}
-
 QString Niv(const char* veld, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(n); }
 
 QDate AlsDatum(const QString& t) { return QDate::fromString(t, QStringLiteral("dd-MM-yyyy")); }
@@ -87,14 +79,14 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     chkDatumSelectie->setObjectName(QStringLiteral("chkDatumSelectie"));
     pnStartDatum = new QWidget(gbDatumSelectie);
     pnStartDatum->setObjectName(QStringLiteral("pnStartDatum"));
-    edStartDD = DatumEdit(pnStartDatum, "edStartDD", 2);
-    edStartMM = DatumEdit(pnStartDatum, "edStartMM", 2);
-    edStartJJ = DatumEdit(pnStartDatum, "edStartJJ", 4);
+    edStartDD = ui::Edit(pnStartDatum, "edStartDD", 2, 28);
+    edStartMM = ui::Edit(pnStartDatum, "edStartMM", 2, 28);
+    edStartJJ = ui::Edit(pnStartDatum, "edStartJJ", 4, 46);
     pnEindDatum = new QWidget(gbDatumSelectie);
     pnEindDatum->setObjectName(QStringLiteral("pnEindDatum"));
-    edEndDD = DatumEdit(pnEindDatum, "edEndDD", 2);
-    edEndMM = DatumEdit(pnEindDatum, "edEndMM", 2);
-    edEndJJ = DatumEdit(pnEindDatum, "edEndJJ", 4);
+    edEndDD = ui::Edit(pnEindDatum, "edEndDD", 2, 28);
+    edEndMM = ui::Edit(pnEindDatum, "edEndMM", 2, 28);
+    edEndJJ = ui::Edit(pnEindDatum, "edEndJJ", 4, 46);
     for (auto [paneel, edits] : {std::pair{pnStartDatum, std::array{edStartDD, edStartMM, edStartJJ}},
                                  std::pair{pnEindDatum, std::array{edEndDD, edEndMM, edEndJJ}}}) {
         auto* l = new QHBoxLayout(paneel);
