@@ -49,15 +49,10 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("Gebruikersgegevens"));
     editieNL_ = settings_.GetEdition() == Edition::NL;
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
-    bbOpslaan = new QPushButton(QStringLiteral("Opslaan"), this);
-    bbOpslaan->setObjectName(QStringLiteral("bbOpslaan"));
-    bbOpslaan->setAutoDefault(false);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbOpslaan = ui::Knop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan"));
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
     bbHelp = new QPushButton(QStringLiteral("&Help"), this);
     bbHelp->setObjectName(QStringLiteral("bbHelp"));
     bbHelp->hide();
@@ -225,9 +220,7 @@ void TfmGebruiker::BouwPersoonsgegevens() {
     auto* coord = new QGridLayout(gbCoordinaten);
     dbeYBreedte = Veld(QStringLiteral("YBreedte"), gbCoordinaten);
     dbeXLengte = Veld(QStringLiteral("XLengte"), gbCoordinaten);
-    bbPlusMin = new QPushButton(QStringLiteral("+/-"), gbCoordinaten);
-    bbPlusMin->setObjectName(QStringLiteral("bbPlusMin"));
-    bbPlusMin->setAutoDefault(false);
+    bbPlusMin = ui::Knop(gbCoordinaten, QStringLiteral("bbPlusMin"), QStringLiteral("+/-"));
     bbPlusMin->setFixedWidth(36);
     dbtXPosNeg = new ui::DBText(gbCoordinaten);
     dbtXPosNeg->setObjectName(QStringLiteral("dbtXPosNeg"));
@@ -466,9 +459,7 @@ void TfmGebruiker::BouwCloud() {
     cloud->addWidget(ui::Label(gbCloudBackup, elke.value(1).trimmed()));
     cloud->addWidget(ui::Label(gbCloudBackup, QStringLiteral("0 = ") + QStringLiteral("Nooit")));
     cloud->addStretch();
-    bbCloudBackupNu = new QPushButton(QStringLiteral("Nu beveiligen"), gbCloudBackup);
-    bbCloudBackupNu->setObjectName(QStringLiteral("bbCloudBackupNu"));
-    bbCloudBackupNu->setAutoDefault(false);
+    bbCloudBackupNu = ui::Knop(gbCloudBackup, QStringLiteral("bbCloudBackupNu"), QStringLiteral("Nu beveiligen"));
     cloud->addWidget(bbCloudBackupNu);
     pagina->addWidget(gbCloudBackup);
     pagina->addStretch();

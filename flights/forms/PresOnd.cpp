@@ -275,10 +275,7 @@ void TfmPresOnd::hideEvent(QHideEvent* e) {
 
 void TfmPresOnd::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
-    db::Dataset& eig = core::DM->tbEigenaar;
-    for (int n = 1; n <= core::kNiveaus; ++n)
-        lbPrestNiv[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
-                                                : QString());
+    flights::ToonNiveauNamen(lbPrestNiv);
 }
 
 void TfmPresOnd::ToonVlucht() {

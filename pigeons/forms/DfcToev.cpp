@@ -65,9 +65,7 @@ void TfmDfcToev::BuildForm() {
     cbSelCo1->setObjectName(QStringLiteral("cbSelCo1"));
     cbSelCo1->setMinimumWidth(160);
     (new QVBoxLayout(gbDuifcode))->addWidget(cbSelCo1);
-    bbStartSelectie = new QPushButton(QStringLiteral("Start selectie"), gbSelectie);
-    bbStartSelectie->setObjectName(QStringLiteral("bbStartSelectie"));
-    bbStartSelectie->setAutoDefault(false);
+    bbStartSelectie = ui::Knop(gbSelectie, QStringLiteral("bbStartSelectie"), QStringLiteral("Start selectie"));
     {
         auto* velden = new QGridLayout;
         velden->addWidget(new QLabel(QStringLiteral("Vanaf jaar"), gbSelectie), 0, 0);
@@ -103,9 +101,7 @@ void TfmDfcToev::BuildForm() {
 
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    bbVervangen = new QPushButton(QStringLiteral("Duifcodes vervangen"), this);
-    bbVervangen->setObjectName(QStringLiteral("bbVervangen"));
-    bbVervangen->setAutoDefault(false);
+    bbVervangen = ui::Knop(this, QStringLiteral("bbVervangen"), QStringLiteral("Duifcodes vervangen"));
 
     auto* grids = new QHBoxLayout;
     grids->setSpacing(0);

@@ -15,6 +15,7 @@
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 #include "core/forms/HelpContexten.h"
 
 TfmDuifcodesVervangen* fmDuifcodesVervangen = nullptr;
@@ -61,8 +62,7 @@ TfmDuifcodesVervangen::TfmDuifcodesVervangen(QWidget* parent) : QDialog(parent) 
     cbDuifcodeNieuw = new QComboBox(this);
     cbDuifcodeNieuw->setObjectName(QStringLiteral("cbDuifcodeNieuw"));
     for (QComboBox* c : {cbDuifcodeOud, cbDuifcodeNieuw}) c->setMinimumWidth(160);
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
 
     auto* rooster = new QGridLayout;

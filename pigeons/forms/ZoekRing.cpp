@@ -194,8 +194,7 @@ void TfmZoekRing::BuildForm() {
     DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), ui::Breedte(171, DBGrid1));
     DBGrid1->setItemDelegateForColumn(1, new MiddenDelegate(DBGrid1));
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
