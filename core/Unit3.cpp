@@ -160,7 +160,7 @@ namespace {
 void ToonUitslag(Dataset& ds) {
     Toon(ds, "Snelheid", "###0.000;;#", "###0.000");
     for (const char* veld : {"KloktijdUur", "KloktijdMin", "KloktijdSec"}) Toon(ds, veld, "00");
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         Toon(ds, NivVeld("Prijs", n), "####");
         Toon(ds, NivVeld("Punten", n), "####0.00;;#", "####0.00");
         Toon(ds, NivVeld("PresPunten", n), "##");
@@ -264,7 +264,7 @@ void TDM::SetupVluchten() {
     Toon(tbVluchten, "Vluchtdatum", "dd/mm/yyyy");
     Toon(tbVluchten, "Afstand", "###0.000;;#", "###0.000");
     Toon(tbVluchten, "Temperatuur", "#");
-    for (const auto& veld : Niveaus("AantalDuiven", 1, 16)) Toon(tbVluchten, veld, "#");
+    for (const auto& veld : Niveaus("AantalDuiven", 1, core::kNiveaus)) Toon(tbVluchten, veld, "#");
     DeclareerAlleen(tbZoekVlu, "VLUCHTEN.db",
                     QStringList({"Vluchtdatum", "Vluchtcode", "Losplaats", "Afstand", "Windrichting", "Weer", "Temperatuur"}) +
                         Niveaus("AantalDuiven", 1, 3));
@@ -343,7 +343,7 @@ void TDM::SetupVluchten() {
     Lookup(tbPrestatsD, "Temperatuur", FieldType::Int16, 0, tbVluchten, kVluchtSleutel);
     Lookup(tbPrestatsD, "Windomschrijving", FieldType::Text, 18, tbVluchten, kVluchtSleutel);
     Lookup(tbPrestatsD, "Weer", FieldType::Text, 20, tbVluchten, kVluchtSleutel);
-    for (const auto& veld : Niveaus("AantalDuiven", 1, 16)) {
+    for (const auto& veld : Niveaus("AantalDuiven", 1, core::kNiveaus)) {
         Lookup(tbPrestatsD, veld, FieldType::Int32, 0, tbVluchten, kVluchtSleutel);
         Toon(tbPrestatsD, veld, "#");
     }

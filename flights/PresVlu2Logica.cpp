@@ -30,9 +30,9 @@ QString PresPuntenTitel(Edition e) {
     return IsBelgian(e) ? QStringLiteral("Coëff.") : QStringLiteral("Prestatie punten");
 }
 
-double KlasseringsPerc(const std::array<int, 16>& aantal, const std::array<int, 16>& prijs) {
+double KlasseringsPerc(const std::array<int, core::kNiveaus>& aantal, const std::array<int, core::kNiveaus>& prijs) {
     float beste = 0;
-    for (size_t l = 0; l < 16; ++l) {
+    for (size_t l = 0; l < core::kNiveaus; ++l) {
         const int n = aantal[l], p = prijs[l];
         if (n == 0 || p == 0) continue;
         const float v = 100.0f - float(p) * 100.0f / float(n);
@@ -67,7 +67,7 @@ bool VoorIn(const KlasRij& a, const KlasRij& b) {
 QStringList KopieVelden() {
     QStringList v = {"DuifOrgan", "DuifJaar", "DuifRing", "KloktijdUur", "KloktijdMin", "KloktijdSec", "Snelheid",
                      "Opmerking", "Getekende"};
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= core::kNiveaus; ++n)
         for (const char* veld : {"Prijs", "Punten", "PresPunten", "PuntenExtra"}) v << Niv(veld, n);
     return v;
 }
@@ -127,8 +127,8 @@ void VulKlassering() {
     core::CreateTable(pk.DatabaseName(), QStringLiteral("PresKlas.DB"));
     pk.Open();
 
-    std::array<int, 16> aantal{};
-    for (int n = 1; n <= 16; ++n) aantal[size_t(n - 1)] = vl.IsEmpty() ? 0 : vl.FieldByName(Niv("AantalDuiven", n)).AsInteger();
+    std::array<int, core::kNiveaus> aantal{};
+    for (int n = 1; n <= core::kNiveaus; ++n) aantal[size_t(n - 1)] = vl.IsEmpty() ? 0 : vl.FieldByName(Niv("AantalDuiven", n)).AsInteger();
 
     // The results of the flight are read through a cursor of our own on the
     // results file (the same rows as the flight's results view, without its
@@ -157,8 +157,8 @@ void VulKlassering() {
 
         std::vector<const db::Field*> bron;
         for (const QString& k : kopie) bron.push_back(&res.FieldByName(k));
-        std::array<const db::Field*, 16> prijsVeld{};
-        for (int n = 1; n <= 16; ++n) prijsVeld[size_t(n - 1)] = &res.FieldByName(Niv("Prijs", n));
+        std::array<const db::Field*, core::kNiveaus> prijsVeld{};
+        for (int n = 1; n <= core::kNiveaus; ++n) prijsVeld[size_t(n - 1)] = &res.FieldByName(Niv("Prijs", n));
         const db::Field& klokVeld = res.FieldByName(QStringLiteral("KloktijdDatum"));
         const db::Field& vluchtVeld = res.FieldByName(QStringLiteral("Vluchtdatum"));
         const std::array<const db::Field*, 4> tijdJaar = {&res.FieldByName(QStringLiteral("KloktijdUur")),
@@ -168,8 +168,8 @@ void VulKlassering() {
         const db::Field& organ = res.FieldByName(QStringLiteral("DuifOrgan"));
         const db::Field& ring = res.FieldByName(QStringLiteral("DuifRing"));
         for (res.First(); !res.Eof(); res.Next()) {
-            std::array<int, 16> prijs{};
-            for (size_t n = 0; n < 16; ++n) prijs[n] = prijsVeld[n]->AsInteger();
+            std::array<int, core::kNiveaus> prijs{};
+            for (size_t n = 0; n < size_t(core::kNiveaus); ++n) prijs[n] = prijsVeld[n]->AsInteger();
             KlasRij r;
             r.perc = KlasseringsPerc(aantal, prijs);
             const QDate klok = klokVeld.AsDate();

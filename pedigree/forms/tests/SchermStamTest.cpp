@@ -6,6 +6,7 @@
 
 #include "pedigree/forms/SchermStamStart.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/tests/StamboomDuif.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/ImageCanvas.h"
@@ -35,27 +36,14 @@ struct SchermStamTest : VormFixture {
     // A bird "NL", year, ring, with parents as "year/ring".
     void Duif(int jaar, const QString& ring, const QString& vader = {}, const QString& moeder = {},
               const QString& geslacht = {}, const QString& codes = {}) {
-        db::Dataset& ds = dm->tbDuiven;
-        ds.Insert();
-        ds.FieldByName("DuifJaar").SetAsInteger(jaar);
-        ds.FieldByName("DuifOrgan").SetAsString(jaar == 9999 ? "99999" : "NL");
-        ds.FieldByName("DuifRing").SetAsString(ring);
-        ds.FieldByName("Geslacht").SetAsString(geslacht);
-        ds.FieldByName("Duifnaam").SetAsString(jaar == 9999 ? "Jonge duif" : "Naam " + ring);
-        for (int i = 0; i < codes.size(); ++i) ds.FieldByName(QString("Duifcode%1").arg(i + 1)).SetAsString(codes.mid(i, 1));
-        for (auto [rol, ouder] : {std::pair<QString, QString>{"Vader", vader}, {"Moeder", moeder}}) {
-            if (ouder.isEmpty()) continue;
-            ds.FieldByName(rol + "Jaar").SetAsInteger(ouder.section('/', 0, 0).toInt());
-            ds.FieldByName(rol + "Organ").SetAsString("NL");
-            ds.FieldByName(rol + "Ring").SetAsString(ouder.section('/', 1, 1));
-        }
-        ds.Post();
+        VoegStamboomDuifToe(dm->tbDuiven, jaar, jaar == 9999 ? "99999" : "NL", ring,
+                            jaar == 9999 ? "Jonge duif" : "Naam " + ring, vader, moeder, geslacht, codes);
     }
     void Op(int jaar, const QString& ring) {
         ASSERT_TRUE(dm->tbDuiven.FindKey({jaar, jaar == 9999 ? "99999" : "NL", ring}));
     }
     TFrmSchermStam& Toon(int mode) {
-        scherm->SetMode(mode);
+        scherm->SetMode(TFrmSchermStam::Modus(mode));
         scherm->show();
         return *scherm;
     }
