@@ -70,9 +70,18 @@ Dataset::~Dataset() {
     for (DataSource* s : std::vector<DataSource*>(sources_)) s->SetDataSet(nullptr);
 }
 
-void Dataset::CheckActive() const {
+void Dataset::CheckOpen() const {
     if (state_ == DsState::Inactive)
         throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(name_.isEmpty() ? tableName_ : name_));
+}
+
+void Dataset::CheckActive() const {
+    CheckOpen();
+    Settle();
+}
+
+void Dataset::NoSuchField(const QString& field) const {
+    FieldNotFound(field, name_.isEmpty() ? FileDef().fileName : name_, FilePath());
 }
 
 // ---- Configuration ---------------------------------------------------------------
@@ -133,12 +142,11 @@ void Dataset::SetIndexName(const QString& name) {
     indexFieldNames_.clear();
     if (!Active()) return;
     CheckBrowseMode();
+    Settle();
     const qint64 keep = currentRowid_;
     OpenCommon();
     RebuildView();
-    const int p = PosOf(keep);
-    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    Notify(DataEvent::DataSetChange);
+    ShowView(PosOf(keep));
 }
 
 void Dataset::SetIndexFieldNames(const QString& fields) {
@@ -149,9 +157,7 @@ void Dataset::SetIndexFieldNames(const QString& fields) {
     const qint64 keep = currentRowid_;
     OpenCommon();
     RebuildView();
-    const int p = PosOf(keep);
-    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    Notify(DataEvent::DataSetChange);
+    ShowView(PosOf(keep));
 }
 
 QStringList Dataset::IndexFields() const { return index_.fields; }
@@ -161,6 +167,7 @@ void Dataset::SetMasterSource(DataSource* master, const QString& masterFields) {
     master_ = master;
     masterFields_ = SplitNames(masterFields);
     masterListen_ = 0;
+    WhereChanged();
     if (master_) {
         masterListen_ = master_->Listen([this](DataEvent e, Field* f) {
             if (e == DataEvent::Detach) {
@@ -206,8 +213,7 @@ void Dataset::BindFieldsToFile() {
     };
     for (const auto& n : names) {
         const FieldDef* fd = def.Field(n);
-        if (!fd)
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FilePath()), FilePath());
+        if (!fd) FieldNotFound(n, FilePath(), FilePath());
         const Field* f = findData(fd->name);
         if (f && persistent_.count(f) && f->DataType() != fd->type)
             throw DbError(NotATable, QStringLiteral("Veld '%1' heeft een ander type in %2").arg(fd->name, FilePath()),
@@ -247,6 +253,13 @@ void Dataset::BindFieldsToFile() {
     fields_ = std::move(bound);
     AssignBufferIndexes();
     storedColumns_ = StoredColumns();
+    fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
+    {
+        constexpr int kBlock = 64;
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
+        blockSql_ = QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks);
+    }
     storedTypes_.clear();
     for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
 }
@@ -287,8 +300,26 @@ void Dataset::OpenCommon() {
         index_ = *i;
     }
     for (const auto& f : index_.fields)
-        if (!def.Field(f))
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f, def.fileName), FilePath());
+        if (!def.Field(f)) FieldNotFound(f, def.fileName, FilePath());
+    MakeOrderSql();
+}
+
+void Dataset::MakeOrderSql() {
+    const TableDef& def = FileDef();
+    order_.clear();
+    QStringList parts, names;
+    for (const auto& name : index_.fields) {
+        const FieldDef* f = def.Field(name);
+        order_.push_back({f->name, f->type, index_.descending, index_.caseInsensitive && IsTextType(f->type)});
+        const OrderCol& c = order_.back();
+        parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                     (c.desc ? QStringLiteral(" DESC") : QString());
+        names << QuoteIdent(c.column);
+    }
+    parts << QStringLiteral("rowid");
+    orderBy_ = parts.join(',');
+    orderKeySql_ = names.isEmpty() ? QString() : QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(','));
+    WhereChanged();
 }
 
 void Dataset::Open() {
@@ -301,6 +332,7 @@ void Dataset::Open() {
         state_ = DsState::Browse;
         modified_ = false;
         active_ = &cur_;
+        masterPending_ = placePending_ = false;
         RebuildView();
         if (view_.empty()) SetEmptyPosition(); else {
             pos_ = 0;
@@ -322,6 +354,7 @@ void Dataset::Close() {
     if (BeforeClose) BeforeClose(*this);
     state_ = DsState::Inactive;
     modified_ = false;
+    masterPending_ = placePending_ = false;
     view_.clear();
     posMap_.clear();
     posValid_ = false;
@@ -336,55 +369,54 @@ void Dataset::Close() {
 
 // ---- The view -------------------------------------------------------------------
 
-std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
-    std::vector<OrderCol> cols;
-    const TableDef& def = FileDef();
-    for (const auto& name : index_.fields) {
-        const FieldDef* f = def.Field(name);
-        cols.push_back({f->name, f->type, index_.descending, index_.caseInsensitive && IsTextType(f->type)});
-    }
-    return cols;
-}
-
-QString Dataset::OrderBy() const {
-    QStringList parts;
-    for (const auto& c : OrderColumns())
-        parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
-                     (c.desc ? QStringLiteral(" DESC") : QString());
-    parts << QStringLiteral("rowid");
-    return parts.join(',');
-}
-
 QVariant Dataset::KeyValue(const QString& field, const QVariant& v) const {
     const FieldDef* fd = FileDef().Field(field);
-    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, FileDef().fileName));
+    if (!fd) NoSuchField(field);
     Field tmp(nullptr, fd->name, fd->type, fd->size, FieldKind::Data);
     return ToStorage(fd->type, tmp.Convert(v));
 }
 
-QVariantList Dataset::MasterValues() const {
+QVariantList Dataset::MasterFieldValues() const {
+    if (masterOverride_) return *masterOverride_;
     QVariantList out;
     Dataset* m = master_ ? master_->DataSet() : nullptr;
-    for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+    for (const auto& name : masterFields_) {
         QVariant v;
         if (m && m->Active())
-            if (Field* f = m->FindField(masterFields_[i])) v = f->Value();
-        out << KeyValue(index_.fields[i], v);
+            if (Field* f = m->FindField(name)) v = f->Value();
+        out << v;
     }
     return out;
 }
 
-void Dataset::BuildWhere(QString& where, QVariantList& params) const {
+QVariantList Dataset::MasterValues() const {
+    QVariantList out;
+    const QVariantList values = MasterFieldValues();
+    for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) out << KeyValue(index_.fields[i], values.value(i));
+    return out;
+}
+
+void Dataset::BuildWhere(QString& where, QVariantList& params) {
+    if (!whereValid_) {
+        MakeWhereSql();
+        whereValid_ = true;
+    }
+    where = whereSql_;
+    if (master_) params << MasterValues();
+    params << whereParams_;
+}
+
+// The conditions of the master link, the range and the filter; the values of
+// the range and the filter are kept with them, the master's are read per use.
+void Dataset::MakeWhereSql() {
     QStringList conds;
-    const auto cols = OrderColumns();
+    QVariantList params;
+    const auto& cols = OrderColumns();
     auto colExpr = [&](size_t i) { return QuoteIdent(cols[i].column); };
     auto collate = [&](size_t i) { return cols[i].nocase ? QStringLiteral(" COLLATE NOCASE") : QString(); };
     if (master_) {
-        const QVariantList mv = MasterValues();
-        for (int i = 0; i < mv.size(); ++i) {
+        for (int i = 0; i < masterFields_.size() && i < int(cols.size()); ++i)
             conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
-            params << mv[i];
-        }
     }
     if (hasRange_) {
         for (int i = 0; i < rangeStart_.size() && i < int(cols.size()); ++i) {
@@ -415,7 +447,11 @@ void Dataset::BuildWhere(QString& where, QVariantList& params) const {
         AddFilterSql(filter_, f, params);
         conds << f;
     }
-    where = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
+    whereSql_ = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
+    whereParams_ = params;
+    loadViewSql_ = QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(whereSql_, orderBy_);
+    qualifiesSql_ = QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(whereSql_);
+    candidateSql_.clear();
 }
 
 void Dataset::AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const {
@@ -446,7 +482,7 @@ void Dataset::AddFilterSql(const Filter& f, QString& sql, QVariantList& params) 
         default: break;
     }
     const FieldDef* fd = FileDef().Field(f.field());
-    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f.field(), FileDef().fileName));
+    if (!fd) NoSuchField(f.field());
     const QString col = QuoteIdent(fd->name);
     const bool text = IsTextType(fd->type);
     auto value = [&](const QVariant& v) {
@@ -494,7 +530,7 @@ void Dataset::LoadView(std::vector<qint64>& rowids) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Read(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
+    Stmt s = file_->Read(loadViewSql_);
     s.BindAll(params);
     while (s.Step()) rowids.push_back(s.Int64(0));
 }
@@ -505,13 +541,14 @@ bool Dataset::SourceStale() {
 }
 
 void Dataset::Freshen() {
-    ReadScope scope;
     if (!SourceStale()) return;
+    // Placing the changed rows reads a few rows each: under one lock.
+    ReadScope scope;
     if (!ApplyChanges()) RebuildView();
 }
 
 void Dataset::RebuildView() {
-    ReadScope scope;
+    ReadScope scope;  // the file's state and its rows under one lock
     if (file_) file_->Sync();
     std::vector<qint64> rows;
     rows.reserve(view_.size());
@@ -557,7 +594,7 @@ bool Dataset::Qualifies(qint64 rowid) {
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    Stmt s = file_->Read(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
+    Stmt s = file_->Read(qualifiesSql_);
     s.Bind(1, rowid);
     for (int i = 0; i < params.size(); ++i) s.Bind(i + 2, params[i]);
     const bool there = s.Step();
@@ -566,12 +603,10 @@ bool Dataset::Qualifies(qint64 rowid) {
 }
 
 std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
-    const auto cols = OrderColumns();
+    const auto& cols = OrderColumns();
     std::vector<QVariant> key;
     if (cols.empty()) return key;
-    QStringList names;
-    for (const auto& c : cols) names << QuoteIdent(c.column);
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
+    Stmt s = file_->Read(orderKeySql_);
     s.Bind(1, rowid);
     if (s.Step())
         for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
@@ -581,7 +616,7 @@ std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
 }
 
 int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const {
-    const auto cols = OrderColumns();
+    const auto& cols = OrderColumns();
     const size_t n = std::min({a.size(), b.size(), cols.size()});
     for (size_t i = 0; i < n; ++i) {
         int c = CompareStored(a[i], b[i], cols[i].nocase);
@@ -605,13 +640,30 @@ int Dataset::PlaceInView(qint64 rowid) {
     return int(lo);
 }
 
-bool Dataset::ApplyChanges() {
+// True when the row at p still sorts between its neighbours.
+bool Dataset::StillInPlace(int p) {
+    if (OrderColumns().empty()) return true;
+    const qint64 r = view_[size_t(p)];
+    const std::vector<QVariant> key = OrderKeyOf(r);
+    if (p > 0 && CompareKeys(OrderKeyOf(view_[size_t(p - 1)]), view_[size_t(p - 1)], key, r) > 0) return false;
+    if (p + 1 < int(view_.size()) && CompareKeys(key, r, OrderKeyOf(view_[size_t(p + 1)]), view_[size_t(p + 1)]) > 0) return false;
+    return true;
+}
+
+bool Dataset::ApplyChanges(uint64_t upTo) {
     std::vector<TableFile::Change> changes;
-    if (!file_ || !file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
+    if (!file_ || !file_->ChangesSince(viewGen_, &changes)) return false;
+    changes.erase(std::remove_if(changes.begin(), changes.end(), [upTo](const auto& c) { return c.gen > upTo; }), changes.end());
+    if (changes.size() > 64) return false;
     int currentAt = -1;
     for (const auto& c : changes) {
         // A new row cannot be in the view yet (its rowid may be an old one's).
         const int p = c.op == ChangeOp::Insert ? -1 : PosOf(c.rowid);
+        // A changed row whose order key stayed keeps its place.
+        if (p >= 0 && c.op == ChangeOp::Update && Qualifies(c.rowid) && StillInPlace(p)) {
+            if (c.rowid == currentRowid_) currentAt = p;
+            continue;
+        }
         if (p >= 0) {
             view_.erase(view_.begin() + p);
             InvalidatePosMap();
@@ -625,7 +677,7 @@ bool Dataset::ApplyChanges() {
             if (c.rowid == currentRowid_) currentAt = at;
         }
     }
-    viewGen_ = file_->Generation();
+    viewGen_ = std::min(upTo, file_->Generation());
     if (currentAt >= 0) {
         pos_ = currentAt;
     } else if (currentRowid_ >= 0) {
@@ -672,7 +724,7 @@ void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& 
 }
 
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_));
+    Stmt s = file_->Read(fetchSql_);
     s.Bind(1, rowid);
     if (!s.Step()) return false;
     buf.resize(fields_.size());
@@ -686,18 +738,13 @@ bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
 bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
     const qint64 rowid = view_[size_t(pos)];
     if (!file_) return FetchStored(rowid, buf);
-    if (blockGen_ != file_->Generation()) {
-        block_.clear();
-        blockGen_ = file_->Generation();
-    }
+    FollowBlock();
     auto it = block_.find(rowid);
     if (it == block_.end()) {
         if (!newBlock) return FetchStored(rowid, buf);
         constexpr int kBlock = 64;
         block_.clear();
-        QString marks = QStringLiteral("?");
-        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
-        Stmt s = file_->Read(QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks));
+        Stmt s = file_->Read(blockSql_);
         const int start = pos / kBlock * kBlock;
         for (int i = 0; i < kBlock; ++i)
             s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
@@ -721,9 +768,33 @@ bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool c
     return true;
 }
 
+// The block follows the writes to the file: a changed row is read again on
+// its own, a deleted one dropped; it is thrown away only when the changes
+// are no longer known (another program wrote, or very many writes).
+void Dataset::FollowBlock() {
+    const uint64_t gen = file_->Generation();
+    if (blockGen_ == gen) return;
+    std::vector<TableFile::Change> changes;
+    if (block_.empty() || !file_->ChangesSince(blockGen_, &changes) || changes.size() > 64) {
+        block_.clear();
+    } else {
+        for (const auto& c : changes) {
+            auto it = block_.find(c.rowid);
+            if (it == block_.end()) continue;
+            std::vector<QVariant> row;
+            if (c.op == ChangeOp::Update && FetchStored(c.rowid, row)) {
+                row.resize(size_t(storedCount_));
+                it->second = std::move(row);
+            } else {
+                block_.erase(it);
+            }
+        }
+    }
+    blockGen_ = gen;
+}
+
 bool Dataset::LoadCurrent(bool inOrder) {
     if (pos_ < 0 || pos_ >= int(view_.size())) return false;
-    ReadScope scope;
     const qint64 rowid = view_[size_t(pos_)];
     std::vector<QVariant> buf;  // FetchAt fills every place
     if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
@@ -747,7 +818,6 @@ void Dataset::MoveToPos(int p) {
 }
 
 bool Dataset::PlaceAt(int p) {
-    ReadScope scope;
     if (view_.empty()) {
         SetEmptyPosition();
         return false;
@@ -817,8 +887,13 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
             }
         }
         if (OnCalcFields) OnCalcFields(*this);
-    } catch (const std::exception&) {
-        // A calculation that fails leaves its fields blank.
+    } catch (const ConversionError&) {
+        // A value that does not convert leaves the calculated fields blank;
+        // any other failure (a locked or damaged file) is reported.
+    } catch (...) {
+        active_ = savedBuf;
+        state_ = savedState;
+        throw;
     }
     active_ = savedBuf;
     state_ = savedState;
@@ -892,6 +967,7 @@ int Dataset::RecordCount() {
 
 int Dataset::RecNo() const {
     if (state_ == DsState::Insert) return 0;
+    Settle();
     return pos_ + 1;
 }
 
@@ -910,7 +986,10 @@ void Dataset::Refresh() {
     Notify(DataEvent::DataSetChange);
 }
 
-Dataset::Bookmark Dataset::GetBookmark() const { return currentRowid_; }
+Dataset::Bookmark Dataset::GetBookmark() const {
+    Settle();
+    return currentRowid_;
+}
 
 bool Dataset::BookmarkValid(Bookmark b) {
     CheckActive();
@@ -933,6 +1012,7 @@ void Dataset::GotoBookmark(Bookmark b) {
 
 bool Dataset::GotoCurrent(Dataset& other) {
     CheckActive();
+    other.Settle();
     if (!other.Active() || other.currentRowid_ < 0 || other.FilePath() != FilePath()) return false;
     CheckBrowseMode();
     Freshen();
@@ -953,33 +1033,39 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
     QString where;
     QVariantList params;
     BuildWhere(where, params);
+    // The statement for these fields and options is made once per where clause.
+    QString cacheKey = fields.join(';');
+    cacheKey += QStringLiteral("|%1%2|%3").arg(int(opts.caseInsensitive)).arg(int(opts.partialKey)).arg(limit);
+    auto cached = candidateSql_.constFind(cacheKey);
     QStringList conds;
-    const auto order = OrderColumns();
+    const auto& order = OrderColumns();
     for (int i = 0; i < fields.size(); ++i) {
         const FieldDef* fd = FileDef().Field(fields[i]);
-        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(fields[i], FileDef().fileName));
-        const QString col = QuoteIdent(fd->name);
+        if (!fd) NoSuchField(fields[i]);
         const bool text = IsTextType(fd->type);
+        const QVariant v = KeyValue(fd->name, values.value(i));
+        const bool partial = text && opts.partialKey && i == fields.size() - 1;
+        params << v;
+        if (partial) params << v;
+        if (cached != candidateSql_.constEnd()) continue;
+        const QString col = QuoteIdent(fd->name);
         const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
         const bool nocase = text && (opts.caseInsensitive || idxNocase);
-        const QVariant v = KeyValue(fd->name, values.value(i));
-        if (text && opts.partialKey && i == fields.size() - 1) {
+        if (partial) {
             conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
                              : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
-            params << v << v;
         } else if (nocase) {
             conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
-            params << v;
         } else {
             conds << col + QStringLiteral(" IS ?");
-            params << v;
         }
     }
-    const QString sql = QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
-                            .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")),
-                                 OrderBy())
-                            .arg(limit);
-    Stmt s = file_->Read(sql);
+    if (cached == candidateSql_.constEnd())
+        cached = candidateSql_.insert(
+            cacheKey, QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
+                          .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
+                          .arg(limit));
+    Stmt s = file_->Read(*cached);
     s.BindAll(params);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
@@ -998,7 +1084,7 @@ bool Dataset::FindKey(const QVariantList& values) {
 bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
     bool placed = false;
     {
-        ReadScope scope;
+        ReadScope scope;  // the search and the read of the record under one lock
         const QList<qint64> cands = Candidates(fields, values, opts, 64);
         int p = -1;
         for (qint64 r : cands) {
@@ -1082,10 +1168,8 @@ void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
     for (int i = 0; i < start.size() && i < fields.size(); ++i) rangeStart_ << KeyValue(fields[i], start[i]);
     for (int i = 0; i < end.size() && i < fields.size(); ++i) rangeEnd_ << KeyValue(fields[i], end[i]);
     hasRange_ = true;
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    bof_ = true;
-    Notify(DataEvent::DataSetChange);
+    WhereChanged();
+    ShowFirst();
 }
 
 void Dataset::CancelRange() {
@@ -1094,9 +1178,9 @@ void Dataset::CancelRange() {
     hasRange_ = false;
     rangeStart_.clear();
     rangeEnd_.clear();
+    WhereChanged();
     RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(pos_ < 0 ? 0 : pos_);
-    Notify(DataEvent::DataSetChange);
+    ShowView(pos_);
 }
 
 bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
@@ -1115,7 +1199,7 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, c
     std::vector<FieldType> types;
     for (const auto& n : names) {
         const FieldDef* fd = FileDef().Field(n);
-        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FileDef().fileName));
+        if (!fd) NoSuchField(n);
         cols << QuoteIdent(fd->name);
         types.push_back(fd->type);
     }
@@ -1132,25 +1216,41 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, c
 
 void Dataset::SetFilter(const Filter& f) {
     filter_ = f;
+    WhereChanged();
     if (Active() && filtered_) {
         CheckBrowseMode();
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-        bof_ = true;
-        Notify(DataEvent::DataSetChange);
+        Settle();
+        ShowFirst();
     }
 }
 
 void Dataset::SetFiltered(bool on) {
     if (filtered_ == on && !(on && Active())) return;
     filtered_ = on;
+    WhereChanged();
     if (Active()) {
         CheckBrowseMode();
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-        bof_ = true;
-        Notify(DataEvent::DataSetChange);
+        Settle();
+        ShowFirst();
     }
+}
+
+// ---- Repositioning --------------------------------------------------------------------
+
+// After the view was made anew: the record at p (the first when p is no
+// place in it), and the controls shown the new set of records.
+void Dataset::ShowView(int p) {
+    if (view_.empty()) SetEmptyPosition();
+    else MoveToPos(p >= 0 ? p : 0);
+    Notify(DataEvent::DataSetChange);
+}
+
+// A new range or filter: the view made anew from its first record.
+void Dataset::ShowFirst() {
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
+    bof_ = true;
+    Notify(DataEvent::DataSetChange);
 }
 
 // ---- Editing --------------------------------------------------------------------------
@@ -1174,11 +1274,14 @@ void Dataset::UpdateRecord() {
 }
 
 void Dataset::Insert() {
-    CheckActive();
+    CheckOpen();
     if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
-    CheckBrowseMode();
+    if (state_ != DsState::Browse) CheckBrowseMode();
+    SettleMaster();
     if (BeforeInsert) BeforeInsert(*this);
-    savedPos_ = pos_;
+    // While added rows wait to be placed, the cursor's place is known by its record.
+    savedPos_ = placePending_ ? -1 : pos_;
+    savedRowid_ = currentRowid_;
     cur_ = BlankRecord();
     currentRowid_ = -1;
     state_ = DsState::Insert;
@@ -1243,8 +1346,9 @@ void Dataset::WriteRecord() {
 }
 
 void Dataset::Post() {
-    CheckActive();
+    CheckOpen();
     if (!Editing()) return;
+    if (state_ == DsState::Edit) Settle();
     UpdateRecord();
     if (BeforePost) BeforePost(*this);
     if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
@@ -1262,11 +1366,29 @@ void Dataset::Post() {
     }
     state_ = DsState::Browse;
     modified_ = false;
+    if (DeferPlacing()) {
+        // A row added in a transaction is placed in the view when the view
+        // is used next, so a long run of added rows costs the same per row.
+        placePending_ = true;
+        placeUpTo_ = file_->Generation();
+        std::vector<QVariant> buf;
+        if (!FetchStored(currentRowid_, buf))
+            throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+        CalcFields(buf);
+        cur_.swap(buf);
+        calcPending_ = false;
+        bof_ = eof_ = false;
+        Notify(DataEvent::StateChange);
+        Notify(DataEvent::RecordChange);
+        if (AfterPost) AfterPost(*this);
+        return;
+    }
+    Settle();
     Freshen();
     int p = PosOf(currentRowid_);
     if (p < 0) {
         // Posted outside this cursor's range or filter: stay nearby.
-        p = std::clamp(savedPos_ < 0 ? pos_ : pos_, 0, std::max(0, int(view_.size()) - 1));
+        p = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
         pos_ = view_.empty() ? -1 : p;
         if (pos_ >= 0) LoadCurrent(); else SetEmptyPosition();
     } else {
@@ -1280,10 +1402,17 @@ void Dataset::Post() {
 }
 
 void Dataset::Cancel() {
-    CheckActive();
+    CheckOpen();
     if (state_ == DsState::Insert) {
         state_ = DsState::Browse;
         modified_ = false;
+        if (savedPos_ < 0 && placePending_) {
+            // Back to the record that was current before the insert.
+            currentRowid_ = savedRowid_;
+            Settle();
+            savedPos_ = pos_;
+        }
+        Settle();
         pos_ = std::min(savedPos_, int(view_.size()) - 1);
         if (pos_ >= 0 && LoadCurrent()) {
             bof_ = eof_ = false;
@@ -1294,6 +1423,7 @@ void Dataset::Cancel() {
     } else if (state_ == DsState::Edit) {
         state_ = DsState::Browse;
         modified_ = false;
+        Settle();
         if (!LoadCurrent()) MoveToPos(pos_);
     } else {
         return;
@@ -1304,12 +1434,13 @@ void Dataset::Cancel() {
 }
 
 void Dataset::Delete() {
-    CheckActive();
+    CheckOpen();
     if (state_ == DsState::Insert) {
         Cancel();
         return;
     }
     if (state_ == DsState::Edit) Cancel();
+    Settle();
     if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
     if (pos_ < 0 || currentRowid_ < 0)
         throw DbError(GeneralError, QStringLiteral("Kan deze bewerking niet uitvoeren op een lege tabel (%1)").arg(FileDef().fileName));
@@ -1333,20 +1464,17 @@ void Dataset::Delete() {
 // ---- Fields --------------------------------------------------------------------------
 
 Field* Dataset::FindField(const QString& name) const {
-    if (byName_.isEmpty() && !fields_.empty()) {
-        for (const auto& f : fields_) {
-            byName_.insert(f->FieldName(), f.get());
-            byName_.insert(f->FieldName().toCaseFolded(), f.get());
-        }
+    if (byName_.empty() && !fields_.empty()) {
+        byName_.reserve(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i]->FieldName(), int(i));
     }
-    if (Field* f = byName_.value(name)) return f;
-    return byName_.value(name.toCaseFolded());
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : fields_[size_t(it->second)].get();
 }
 
 Field& Dataset::FieldByName(const QString& name) {
     Field* f = FindField(name);
-    if (!f)
-        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' niet gevonden").arg(name_.isEmpty() ? tableName_ : name_, name));
+    if (!f) FieldNotFound(name, name_.isEmpty() ? tableName_ : name_, FilePath());
     return *f;
 }
 
@@ -1357,6 +1485,7 @@ QVariantList Dataset::FieldValues(const QString& names) {
 }
 
 const QVariant& Dataset::BufferValue(int index) const {
+    if (masterPending_) const_cast<Dataset*>(this)->SettleMaster();
     if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();
     if (calcPending_ && active_ == &cur_ && index >= storedCount_) {
         // Calculated fields of a record being typed are worked out when read.
@@ -1415,30 +1544,95 @@ void Dataset::Notify(DataEvent e, Field* f) {
 void Dataset::MasterChanged() {
     if (!Active()) return;
     if (Editing()) CheckBrowseMode();
-    bool placed = false;
-    {
-        ReadScope scope;
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition();
-        else placed = PlaceAt(0);
+    if (!AfterScroll) {
+        // The new view waits until something reads this detail: its fields,
+        // its position, a control that shows it. It will use the master's
+        // values of now; a master that is itself waiting gives them then.
+        Dataset* m = master_ ? master_->DataSet() : nullptr;
+        masterSnapshot_ = !(m && m->masterPending_);
+        if (masterSnapshot_) {
+            masterOverride_ = nullptr;
+            pendingMaster_ = MasterFieldValues();
+        }
+        masterPending_ = true;
+        Notify(DataEvent::RecordChange);
+        Notify(DataEvent::DataSetChange);
+        return;
     }
-    if (placed) Moved();
+    masterPending_ = false;
+    if (RefreshForMaster()) Moved();
     else if (!view_.empty()) Notify(DataEvent::RecordChange);
     bof_ = true;
     Notify(DataEvent::DataSetChange);
 }
 
+bool Dataset::RefreshForMaster() {
+    ReadScope scope;
+    RebuildView();
+    if (view_.empty()) {
+        SetEmptyPosition();
+        return false;
+    }
+    return PlaceAt(0);
+}
+
+void Dataset::SettleMaster() {
+    if (!masterPending_) return;
+    masterPending_ = false;
+    if (!Active()) return;
+    masterOverride_ = masterSnapshot_ ? &pendingMaster_ : nullptr;
+    try {
+        if (RefreshForMaster()) bof_ = eof_ = false;
+    } catch (...) {
+        masterOverride_ = nullptr;
+        throw;
+    }
+    masterOverride_ = nullptr;
+    bof_ = true;
+}
+
+void Dataset::SettlePlacing() {
+    if (!placePending_) return;
+    placePending_ = false;
+    if (!Active() || !file_) return;
+    ReadScope scope;
+    if (!ApplyChanges(placeUpTo_)) RebuildView();
+    const int p = PosOf(currentRowid_);
+    if (p >= 0) pos_ = p;
+    else if (view_.empty()) SetEmptyPosition();
+    else {
+        // The added row went again (a rollback): the nearest record.
+        pos_ = std::clamp(pos_, 0, int(view_.size()) - 1);
+        if (!LoadCurrent()) SetEmptyPosition();
+    }
+}
+
+void Dataset::SettleNow() {
+    SettleMaster();
+    SettlePlacing();
+}
+
+bool Dataset::DeferPlacing() const {
+    if (!file_ || !file_->InTransaction() || (filtered_ && OnFilterRecord) || currentRowid_ < 0) return false;
+    // Only where every row of the file belongs in the view.
+    return whereValid_ && whereSql_ == QLatin1String("1");
+}
+
 // ---- Grids ----------------------------------------------------------------------------
 
-int Dataset::ViewSize() { return Active() ? int(view_.size()) : 0; }
+int Dataset::ViewSize() {
+    Settle();
+    return Active() ? int(view_.size()) : 0;
+}
 
 bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
+    Settle();
     if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
     if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
         values = cur_;
         return true;
     }
-    ReadScope scope;
+    ReadScope scope;  // the row and its lookups under one lock per file
     std::vector<QVariant> buf = BlankRecord();
     if (!FetchAt(pos, buf, true, false)) return false;
     CalcFields(buf);
