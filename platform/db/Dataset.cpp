@@ -253,6 +253,7 @@ void Dataset::BindFieldsToFile() {
     fields_ = std::move(bound);
     AssignBufferIndexes();
     storedColumns_ = StoredColumns();
+    lookupSql_.clear();
     fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
     {
         constexpr int kBlock = 64;
@@ -1194,21 +1195,26 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, c
     ReadScope scope;
     const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
     if (cands.isEmpty()) return {};
-    const QStringList names = SplitNames(resultFields);
-    QStringList cols;
-    std::vector<FieldType> types;
-    for (const auto& n : names) {
-        const FieldDef* fd = FileDef().Field(n);
-        if (!fd) NoSuchField(n);
-        cols << QuoteIdent(fd->name);
-        types.push_back(fd->type);
+    auto read = lookupSql_.constFind(resultFields);
+    if (read == lookupSql_.constEnd()) {
+        LookupRead r;
+        QStringList cols;
+        for (const auto& n : SplitNames(resultFields)) {
+            const FieldDef* fd = FileDef().Field(n);
+            if (!fd) NoSuchField(n);
+            cols << QuoteIdent(fd->name);
+            r.types.push_back(fd->type);
+        }
+        r.sql = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(','));
+        read = lookupSql_.insert(resultFields, r);
     }
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
+    const std::vector<FieldType>& types = read->types;
+    Stmt s = file_->Read(read->sql);
     s.Bind(1, cands.front());
     if (!s.Step()) return {};
-    if (names.size() == 1) return FromStorage(types[0], s.Column(0));
+    if (types.size() == 1) return FromStorage(types[0], s.Column(0));
     QVariantList out;
-    for (int i = 0; i < names.size(); ++i) out << FromStorage(types[size_t(i)], s.Column(i));
+    for (size_t i = 0; i < types.size(); ++i) out << FromStorage(types[i], s.Column(int(i)));
     return out;
 }
 

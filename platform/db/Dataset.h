@@ -287,6 +287,8 @@ private:
     QString whereSql_, loadViewSql_, qualifiesSql_;
     QVariantList whereParams_;  // of the range and the filter; the master's values come first
     QHash<QString, QString> candidateSql_;
+    struct LookupRead { QString sql; std::vector<FieldType> types; };
+    QHash<QString, LookupRead> lookupSql_;  // by the result fields asked for
 
     // A detail whose master moved waits with its new view until it is read.
     bool masterPending_ = false;
