@@ -101,6 +101,7 @@ void DataGridModel::AddColumn(const QString& field, const QString& title, int wi
 
 void DataGridModel::Reset() {
     beginResetModel();
+    readErrorShown_ = false;
     cache_.clear();
     order_.clear();
     db::Dataset* ds = DataSet();
@@ -176,8 +177,15 @@ const std::vector<QVariant>* DataGridModel::Row(int row) const {
     bool ok = false;
     try {
         ok = ds->ReadRowAt(row, values);
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const db::DbError& e) {
+        // A row that cannot be read (a locked or damaged file) stays empty
+        // and the user is told, once until the grid is filled again; the
+        // message waits until painting is over.
+        if (!readErrorShown_) {
+            readErrorShown_ = true;
+            QMetaObject::invokeMethod(const_cast<DataGridModel*>(this), [err = e] { ShowException(err); }, Qt::QueuedConnection);
+        }
+        return nullptr;
     }
     if (!ok) return nullptr;
     if (cache_.size() >= kCacheRows) {

@@ -83,6 +83,7 @@ private:
     db::Dataset* DataSet() const;
     db::DataSource* src_ = nullptr;
     int listen_ = 0;
+    mutable bool readErrorShown_ = false;
     std::vector<GridColumn> cols_;
     std::vector<int> visibleCols_;
     RowColors rowColors_;
