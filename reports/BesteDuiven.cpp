@@ -146,6 +146,21 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
         ++rijen;
     };
 
+    // On an error the work table is left empty, on the order it had.
+    struct Terug {
+        db::Dataset& bestDuif;
+        const QString& index;
+        bool klaar = false;
+        ~Terug() {
+            if (klaar) return;
+            try {
+                bestDuif.Close();
+                bestDuif.SetIndexName(index);
+                bestDuif.Open();
+            } catch (...) {
+            }
+        }
+    } terug{bestDuif, gekozenIndex};
     {
         db::Transaction tx({&bestDuif});
         for (prest.First(); !prest.Eof(); prest.Next()) {
@@ -189,6 +204,7 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
         schrijf();
         tx.Commit();
     }
+    terug.klaar = true;
     bestDuif.Close();
     bestDuif.SetIndexName(gekozenIndex);
     bestDuif.Open();

@@ -1,5 +1,7 @@
 #include "reports/forms/PrBstDf.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -17,7 +19,6 @@
 #include "core/HulpfunctiesDb.h"
 #include "core/Pagina.h"
 #include "core/Unit3.h"
-#include "core/forms/Help.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/RadioGroup.h"
 #include "pedigree/forms/SchermStam.h"
@@ -40,7 +41,6 @@ QString Uitgebreid(bool aan) { return aan ? QStringLiteral("Verkort <<") : QStri
 TfmPrBstDf::TfmPrBstDf(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPrBstDf"));
     setWindowTitle(QStringLiteral("Zoeken beste duiven"));
-    core::KoppelHelp(this, 1860);
     setWindowState(Qt::WindowMaximized);
 
     gbDatumSelectie = ui::Groep(this, QStringLiteral("gbDatumSelectie"), QStringLiteral("Datumselectie"));

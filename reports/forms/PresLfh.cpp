@@ -1,6 +1,9 @@
 #include "reports/forms/PresLfh.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +20,6 @@
 #include "core/Pagina.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
-#include "core/forms/Help.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
@@ -40,7 +42,6 @@ TSettingsFile* Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFi
 TfmPresLiefhebberOverzicht::TfmPresLiefhebberOverzicht(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresLiefhebberOverzicht"));
     setWindowTitle(QStringLiteral("Kopprijzen hok"));
-    core::KoppelHelp(this, 1870);
     setWindowState(Qt::WindowMaximized);
     tbTempKopPrijs.SetTableName(QStringLiteral("~tmpKopPr.DB"));
 

@@ -4,6 +4,7 @@
 // and the date panel of the results period (day, month and year edits that
 // write a changed date to the owner record when the panel is left).
 
+#include <QDate>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>

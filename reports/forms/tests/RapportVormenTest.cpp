@@ -173,6 +173,20 @@ TEST_F(PrBstDfVorm, BadCriteriaAreRefusedBeforeTheWalk) {
     EXPECT_FALSE(dm->tbPrest.ControlsDisabled());
     EXPECT_TRUE(dm->dsBestDuif.Enabled());
     EXPECT_TRUE(dm->dsVluchten.Enabled());
+
+    // A search that fails in the table layer (the work table is gone):
+    // the error is shown and every cursor, source and control is back.
+    dm->tbBestDuif.Close();
+    ASSERT_TRUE(QFile::remove(start.File("BestDuif.db")));
+    vorm->chkGetekenden->setChecked(false);
+    script->Clear();
+    QTest::mouseClick(vorm->bbSelecteer, Qt::LeftButton);
+    EXPECT_EQ(Meldingen().size(), 1);
+    EXPECT_FALSE(dm->tbPrest.ControlsDisabled());
+    EXPECT_FALSE(dm->tbPrest.Filtered());
+    EXPECT_TRUE(dm->dsBestDuif.Enabled());
+    EXPECT_TRUE(dm->dsVluchten.Enabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PrBstDfVorm, PrintFollowsTheShownOrderAndPedigreeOfARemovedBird) {
