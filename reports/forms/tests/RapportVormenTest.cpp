@@ -152,9 +152,12 @@ TEST_F(PrBstDfVorm, SearchSortAndKeepTheChoicesAcrossDialogs) {
     Toon(*vorm);
     EXPECT_EQ(vorm->cbNiv->currentIndex(), 1);
     EXPECT_EQ(vorm->cbSelCo1->currentText(), "A - Vlieg");
-    // Level 2 with code A: Adam has no result there.
+    // Level 2 with code A: only Adam carries A; his two flights count
+    // without a prize.
     QTest::mouseClick(vorm->bbSelecteer, Qt::LeftButton);
-    EXPECT_EQ(Meldingen(), QStringList({"Geen duiven gevonden die voldoen"}));
+    EXPECT_TRUE(Meldingen().isEmpty());
+    EXPECT_EQ(GridKolom(vorm->DBGrid1, 1), QStringList({"Adam"}));
+    EXPECT_EQ(GridKolom(vorm->DBGrid1, 3), QStringList({"2"}));
 }
 
 TEST_F(PrBstDfVorm, BadCriteriaAreRefusedBeforeTheWalk) {
