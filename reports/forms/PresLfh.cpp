@@ -76,9 +76,11 @@ TfmPresLiefhebberOverzicht::TfmPresLiefhebberOverzicht(QWidget* parent) : QDialo
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int k = 0; k < 2; ++k) StringGrid1->setColumnWidth(k, 90);
+    StringGrid1->verticalHeader()->setMinimumSectionSize(15);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(15);
     for (int r = 0; r < 11; ++r) StringGrid1->setRowHeight(r, 15);
     StringGrid1->setFixedSize(184, 11 * 15 + 4);
-    StringGrid1->setFont(QFont(QStringLiteral("Liberation Mono"), 8));
+    StringGrid1->setFont(QFont(QStringLiteral("Liberation Mono"), 7));
     StringGrid1->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Aantal prijzen")));
     for (int r = 1; r <= 10; ++r) {
         StringGrid1->setItem(r, 0, new QTableWidgetItem(reports::PlaatsRij(r)));

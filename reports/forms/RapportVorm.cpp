@@ -35,6 +35,9 @@ DatumPaneel::DatumPaneel(QWidget* ouder, const QString& naam, const QString& pre
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
+    dd->setFixedWidth(28);
+    mm->setFixedWidth(28);
+    jj->setFixedWidth(46);
     for (QLineEdit* e : {dd, mm, jj}) l->addWidget(e);
     ui::VolgendBijVol(dd, mm, 2);
     ui::VolgendBijVol(mm, jj, 2);
