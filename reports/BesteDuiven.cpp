@@ -114,14 +114,15 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", c.start) && db::Filter::Le("Vluchtdatum", c.eind));
     VluchtenOpslag vluchtOpslag(vluchten);
     DuivenOpslag duifOpslag(duiven);
-    db::Field& jaar = prest.FieldByName("DuifJaar");
-    db::Field& organ = prest.FieldByName("DuifOrgan");
-    db::Field& ring = prest.FieldByName("DuifRing");
-    db::Field& datum = prest.FieldByName("Vluchtdatum");
-    db::Field& code = prest.FieldByName("Vluchtcode");
-    db::Field& getekende = prest.FieldByName("Getekende");
-    db::Field& prijs = prest.FieldByName(Niv("Prijs", c.niveau));
-    db::Field& punten = prest.FieldByName(Niv("Punten", c.niveau));
+    db::Dataset& cursor = wandeling.Cursor();
+    db::Field& jaar = cursor.FieldByName("DuifJaar");
+    db::Field& organ = cursor.FieldByName("DuifOrgan");
+    db::Field& ring = cursor.FieldByName("DuifRing");
+    db::Field& datum = cursor.FieldByName("Vluchtdatum");
+    db::Field& code = cursor.FieldByName("Vluchtcode");
+    db::Field& getekende = cursor.FieldByName("Getekende");
+    db::Field& prijs = cursor.FieldByName(Niv("Prijs", c.niveau));
+    db::Field& punten = cursor.FieldByName(Niv("Punten", c.niveau));
 
     int rijen = 0;
     bool bezig = false;
@@ -163,7 +164,7 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     } terug{bestDuif, gekozenIndex};
     {
         db::Transaction tx({&bestDuif});
-        for (prest.First(); !prest.Eof(); prest.Next()) {
+        for (cursor.First(); !cursor.Eof(); cursor.Next()) {
             const QDate d = datum.AsDate();
             if (!d.isValid() || d < c.start || d > c.eind) continue;
             const DuifSleutel sleutel{jaar.AsInteger(), ZonderSlotspaties(organ.AsString()), ZonderSlotspaties(ring.AsString())};

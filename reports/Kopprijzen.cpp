@@ -44,15 +44,16 @@ KopprijsTellers SelecteerKopprijzen(db::Dataset& prest, db::Dataset& vluchten, d
     DuivenOpslag duifOpslag(duiven);
     const bool selectie = keuze.geslacht > 0 || !keuze.code.isEmpty();
 
-    db::Field& jaar = prest.FieldByName("DuifJaar");
-    db::Field& organ = prest.FieldByName("DuifOrgan");
-    db::Field& ring = prest.FieldByName("DuifRing");
-    db::Field& datum = prest.FieldByName("Vluchtdatum");
-    db::Field& code = prest.FieldByName("Vluchtcode");
-    db::Field& prijs = prest.FieldByName(prijsVeld);
+    db::Dataset& rijen = wandeling.Cursor();
+    db::Field& jaar = rijen.FieldByName("DuifJaar");
+    db::Field& organ = rijen.FieldByName("DuifOrgan");
+    db::Field& ring = rijen.FieldByName("DuifRing");
+    db::Field& datum = rijen.FieldByName("Vluchtdatum");
+    db::Field& code = rijen.FieldByName("Vluchtcode");
+    db::Field& prijs = rijen.FieldByName(prijsVeld);
 
     db::Transaction tx({&werk});
-    for (prest.First(); !prest.Eof(); prest.Next()) {
+    for (rijen.First(); !rijen.Eof(); rijen.Next()) {
         const QDate d = datum.AsDate();
         if (!d.isValid() || d < keuze.van || d > keuze.tot) continue;
         const int p = prijs.AsInteger();

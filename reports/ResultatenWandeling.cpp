@@ -6,28 +6,17 @@
 namespace reports {
 
 ResultatenWandeling::ResultatenWandeling(db::Dataset& prest, const db::Filter& filter)
-    : prest_(prest), vorigFilter_(prest.GetFilter()), vorigGefilterd_(prest.Filtered()) {
-    prest_.DisableControls();
-    try {
-        prest_.SetFilter(vorigGefilterd_ ? vorigFilter_ && filter : filter);
-        prest_.SetFiltered(true);
-    } catch (...) {
-        prest_.EnableControls();
-        throw;
-    }
+    : cursor_(std::make_unique<db::Dataset>(prest.Name() + QStringLiteral("Wandeling"))) {
+    cursor_->SetDatabaseName(prest.DatabaseName());
+    cursor_->SetTableName(prest.TableName());
+    cursor_->SetIndexName(prest.IndexName());
+    cursor_->SetFilter(prest.Filtered() ? prest.GetFilter() && filter : filter);
+    cursor_->SetFiltered(true);
+    cursor_->SetReadOnly(true);
+    cursor_->Open();
 }
 
-ResultatenWandeling::~ResultatenWandeling() {
-    try {
-        prest_.SetFiltered(false);
-        prest_.SetFilter(vorigFilter_);
-        prest_.SetFiltered(vorigGefilterd_);
-        if (prest_.Active()) prest_.First();
-    } catch (...) {
-        // The cursor stays where it is; the filter is already back.
-    }
-    prest_.EnableControls();
-}
+ResultatenWandeling::~ResultatenWandeling() = default;
 
 const VluchtGegevens* VluchtenOpslag::Zoek(const QDate& datum, const QString& code) {
     const QString c = ZonderSlotspaties(code);

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the walks over all results of the loft share: the results table
-// narrowed to what can count for as long as the walk lasts (its filter and
-// controls put back afterwards, also after an error), and the flights and
+// What the walks over all results of the loft share: a cursor of their own
+// on the results table, narrowed to what can count, and the flights and
 // birds read once by key and kept, so that no cursor of the data module moves
-// under the walk.
+// under the walk (nothing to put back, also after an error).
 
 #include <QDate>
 #include <QHash>
@@ -22,15 +21,17 @@ namespace reports {
 
 class ResultatenWandeling {
 public:
+    // A cursor of its own on the file of `prest`, in its index order,
+    // narrowed by `filter`; `prest` itself is not moved.
     ResultatenWandeling(db::Dataset& prest, const db::Filter& filter);
     ~ResultatenWandeling();
     ResultatenWandeling(const ResultatenWandeling&) = delete;
     ResultatenWandeling& operator=(const ResultatenWandeling&) = delete;
 
+    db::Dataset& Cursor() { return *cursor_; }
+
 private:
-    db::Dataset& prest_;
-    db::Filter vorigFilter_;
-    bool vorigGefilterd_;
+    std::unique_ptr<db::Dataset> cursor_;
 };
 
 struct VluchtGegevens {
