@@ -126,7 +126,7 @@ void BM_BestePrestatiesEenDuif(benchmark::State& state) {
     k.namen = reports::NiveauNamen(h.dm->tbEigenaar);
     int rijen = 0;
     for (auto _ : state) {
-        reports::VulBestPres(h.dm->tbDuiven, h.dm->tbPrestatsD, h.dm->tbEigenaar, h.dm->tbBestPres, k);
+        reports::VulBestPres(h.dm->tbDuiven, h.dm->tbPrestatsD, h.dm->tbVluchten, h.dm->tbEigenaar, h.dm->tbBestPres, k);
         rijen = h.dm->tbBestPres.RecordCount();
     }
     state.counters["rijen"] = rijen;

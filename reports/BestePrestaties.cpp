@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 #include "reports/RapportHulp.h"
+#include "reports/ResultatenWandeling.h"
 
 namespace reports {
 
@@ -38,8 +39,8 @@ db::TableDef BestPresDef(Edition editie) {
     return def;
 }
 
-void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& eigenaar, db::Dataset& bestPres,
-                 const BestePrestatiesKeuze& keuze) {
+void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& vluchten, db::Dataset& eigenaar,
+                 db::Dataset& bestPres, const BestePrestatiesKeuze& keuze) {
     bestPres.Close();
     db::TableFile::Create(bestPres.DatabaseName(), BestPresDef(keuze.editie));
     bestPres.SetIndexName(QString());
@@ -52,39 +53,32 @@ void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& eigena
 
     if (duif.Active() && !duif.IsEmpty() && prestaties.Active()) {
         const QString organ = ZonderSlotspaties(duif.FieldByName("DuifOrgan").AsString());
-        const QString jaar = duif.FieldByName("DuifJaar").AsString();
+        const int jaar = duif.FieldByName("DuifJaar").AsInteger();
         const QString ring = ZonderSlotspaties(duif.FieldByName("DuifRing").AsString());
-        db::Field& pOrgan = prestaties.FieldByName("DuifOrgan");
-        db::Field& pJaar = prestaties.FieldByName("DuifJaar");
-        db::Field& pRing = prestaties.FieldByName("DuifRing");
-        db::Field& afstand = prestaties.FieldByName("Afstand");
-        std::array<db::Field*, 17> prijsVeld{}, aantalVeld{};
-        for (int n = 1; n <= 16; ++n) {
-            prijsVeld[size_t(n)] = &prestaties.FieldByName(Niv("Prijs", n));
-            aantalVeld[size_t(n)] = &prestaties.FieldByName(Niv("AantalDuiven", n));
-        }
-        db::ControlsDisabledGuard stil(prestaties);
+        ResultatenWandeling wandeling(prestaties, db::Filter::Eq("DuifJaar", jaar) && db::Filter::Eq("DuifOrgan", organ) &&
+                                                      db::Filter::Eq("DuifRing", ring));
+        db::Dataset& rijen = wandeling.Cursor();
+        VluchtenOpslag vluchtOpslag(vluchten);
+        std::array<db::Field*, 17> prijsVeld{};
+        for (int n = 1; n <= 16; ++n) prijsVeld[size_t(n)] = &rijen.FieldByName(Niv("Prijs", n));
+        db::Field& datum = rijen.FieldByName("Vluchtdatum");
+        db::Field& code = rijen.FieldByName("Vluchtcode");
         db::Transaction tx({&bestPres});
-        for (prestaties.First(); !prestaties.Eof(); prestaties.Next()) {
-            if (ZonderSlotspaties(pOrgan.AsString()) != organ || pJaar.AsString() != jaar ||
-                ZonderSlotspaties(pRing.AsString()) != ring)
-                continue;
-            if (afstand.AsFloat() < minAfstand) continue;
+        for (rijen.First(); !rijen.Eof(); rijen.Next()) {
+            const VluchtGegevens* vlucht = vluchtOpslag.Zoek(datum.AsDate(), code.AsString());
+            if ((vlucht ? vlucht->afstand : 0.0) < minAfstand) continue;
             BesteStand stand;
             std::array<int, 17> prijsNiv{}, aantalNiv{};
             for (int n = 1; n <= 16; ++n) {
                 if (keuze.niveaus[size_t(n)]) prijsNiv[size_t(n)] = prijsVeld[size_t(n)]->AsInteger();
-                aantalNiv[size_t(n)] = aantalVeld[size_t(n)]->AsInteger();
+                aantalNiv[size_t(n)] = vlucht ? vlucht->aantal[size_t(n)] : 0;
                 TestNiveau(stand, n, prijsNiv[size_t(n)], aantalNiv[size_t(n)], minDuifMee, minPerc);
             }
             if (stand.bestePerc <= 0) continue;
             const int b = stand.besteNivNr;
             bestPres.Append();
-            bestPres.FieldByName("DuifJaar").SetValue(pJaar.Value());
-            bestPres.FieldByName("DuifOrgan").SetValue(pOrgan.Value());
-            bestPres.FieldByName("DuifRing").SetValue(pRing.Value());
-            for (const char* veld : {"Vluchtdatum", "Vluchtcode", "Snelheid", "Getekende"})
-                bestPres.FieldByName(veld).SetValue(prestaties.FieldByName(veld).Value());
+            for (const char* veld : {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode", "Snelheid", "Getekende"})
+                bestPres.FieldByName(veld).SetValue(rijen.FieldByName(veld).Value());
             bestPres.FieldByName("Prijs").SetAsInteger(prijsNiv[size_t(b)]);
             bestPres.FieldByName("AantalDuiven").SetAsInteger(aantalNiv[size_t(b)]);
             const float perc = MetCoefficient(keuze.editie) ? 100.0f - stand.bestePerc : stand.bestePerc;
@@ -93,7 +87,6 @@ void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& eigena
             bestPres.Post();
         }
         tx.Commit();
-        prestaties.First();
     }
     bestPres.Close();
     bestPres.SetIndexName(QStringLiteral("Klassering"));

@@ -49,11 +49,13 @@ struct BestePrestatiesKeuze {
 };
 
 // Makes "BestPres" anew (closing bestPres first) and fills it from the
-// results that `prestaties` yields for the bird `duif` stands on; bestPres is
-// left open on index "Klassering", on its first row. Flights shorter than
-// the owner's MinAfstand (a missing flight has distance 0) are skipped.
-void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& eigenaar, db::Dataset& bestPres,
-                 const BestePrestatiesKeuze& keuze);
+// results that `prestaties` yields for the bird `duif` stands on (its filter
+// holds; read through a cursor of its own), with each flight looked up once
+// in `vluchten`; bestPres is left open on index "Klassering", on its first
+// row. Flights shorter than the owner's MinAfstand (a missing flight has
+// distance 0) are skipped.
+void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& vluchten, db::Dataset& eigenaar,
+                 db::Dataset& bestPres, const BestePrestatiesKeuze& keuze);
 
 // The distance cell: blank for 0; 3 decimals, or in the English edition
 // miles and yards ("123:4567"); right-aligned to 9.

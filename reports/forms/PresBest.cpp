@@ -99,7 +99,7 @@ void TfmPresBeste::VulBestPres() {
     for (int n = 1; n <= 16; ++n) keuze.niveaus[size_t(n)] = fmGebruiker && fmGebruiker->IsNiveauGeselecteerd(n);
     reports::BronUit uit(dm.dsBestPres);
     ui::Zandloper zandloper;
-    reports::VulBestPres(dm.tbDuiven, dm.tbPrestatsD, dm.tbEigenaar, dm.tbBestPres, keuze);
+    reports::VulBestPres(dm.tbDuiven, dm.tbPrestatsD, dm.tbVluchten, dm.tbEigenaar, dm.tbBestPres, keuze);
 }
 
 void TfmPresBeste::bbInstellingenClick() {

@@ -90,7 +90,7 @@ struct BestePrestatiesTest : RapportFixture {
         k.niveaus = niveaus;
         k.namen = reports::NiveauNamen(dm->tbEigenaar);
         k.editie = e;
-        reports::VulBestPres(dm->tbDuiven, dm->tbPrestatsD, dm->tbEigenaar, dm->tbBestPres, k);
+        reports::VulBestPres(dm->tbDuiven, dm->tbPrestatsD, dm->tbVluchten, dm->tbEigenaar, dm->tbBestPres, k);
     }
     static std::array<bool, 17> Alle() {
         std::array<bool, 17> a{};
