@@ -260,6 +260,17 @@ TableDef BestDuif() {
                   Index("OpPunten", {"PuntenInv"})});
 }
 
+TableDef TmpKopPr() {
+    return Table("~tmpKopPr.DB",
+                 {IntField("Prijs"), IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7),
+                  DateField("Vluchtdatum"), TextField("Vluchtcode", 3), IntField("VaderJaar"), TextField("VaderOrgan", 5),
+                  TextField("VaderRing", 7), IntField("MoederJaar"), TextField("MoederOrgan", 5), TextField("MoederRing", 7),
+                  TextField("DuifRingTot", 16), TextField("VaderRingTot", 16), TextField("MoederRingTot", 16),
+                  TextField("Geslacht", 1), TextField("Duifnaam", 20), TextField("Losplaats", 20),
+                  TextField("Windrichting", 3), Int32Field("AantalDuiven")},
+                 {"Prijs", "DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode"});
+}
+
 TableDef PresKlas() {
     Fields f = {FloatField("KlasseringsPerc"), IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7),
                 DateField("Vluchtdatum"), TextField("Vluchtcode", 3), FloatField("Snelheid"), TextField("Opmerking", 30)};
@@ -325,6 +336,7 @@ std::vector<TabelInfo> Build() {
     start(BestPres(), true);
     start(BestDuif(), true);
     start(PresKlas(), true);
+    start(TmpKopPr(), true);
     start(Table("Aankomst.db", {IntField("Snelheid"), Int32Field("Tijd"), IntField("Dag")}, {},
                 {Index("Snelheid_Reverse", {"Snelheid"}, true)}),
           true);

@@ -10,6 +10,7 @@
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
+#include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     pigeons::RegistreerBulkForms();
     flights::RegistreerCalculatorForms();
     flights::RegistreerVluchtenForms();
+    reports::RegistreerRapportForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

@@ -45,6 +45,7 @@ const TabelVerwachting kTabellen[] = {
     {"PresKlas.DB", 81,
      {"KlasseringsPerc", "KloktijdDatum", "KloktijdUur", "KloktijdMin", "KloktijdSec", "DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum"},
      {}},
+    {"~tmpKopPr.DB", 20, {"Prijs", "DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode"}, {}},
     {"Aankomst.db", 3, {}, {"Snelheid_Reverse"}},
     {"Hoklst.db", 11, {}, {}},
     {"VerkSel.db", 9, {}, {}},

@@ -22,7 +22,7 @@ TEST(EmptFil, HoldsEveryTableWithItsFieldsKeysAndIndexes) {
     const QStringList verwacht = {"Duiven.db",   "Duifcods.db", "DfKleur.db",  "Landen.db",   "Rassen.db",   "Eigenaar.db",
                                   "Adressen.db", "Plaatsen.db", "VLUCHTEN.db", "Losplts.db",  "PRESTATS.DB", "Koppels.DB",
                                   "Kweek.db",    "Diary.DB",    "DiaryPg.DB",  "DiaryCt.DB",  "~PrtList.db", "DuifSel.db",
-                                  "Nakomel.db",  "KwkRnd.db",   "KopSel.DB",   "BestPres.db", "BestDuif.db", "PresKlas.DB",
+                                  "Nakomel.db",  "KwkRnd.db",   "KopSel.DB",   "BestPres.db", "BestDuif.db", "PresKlas.DB", "~tmpKopPr.DB",
                                   "Aankomst.db", "Hoklst.db",   "VerkSel.db"};
     QStringList gevonden = QDir(map.Path()).entryList(QDir::Files | QDir::Hidden);
     gevonden.sort();
