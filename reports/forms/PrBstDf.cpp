@@ -381,6 +381,6 @@ void TfmPrBstDf::bbStamboomClick() {
         return;
     }
     if (!FrmSchermStam) return;
-    FrmSchermStam->SetMode(6);
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::Lijst);
     ui::ShowModal(FrmSchermStam);
 }
