@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "core/Edition.h"
+#include "core/EditionType.h"
 
 namespace core {
 
