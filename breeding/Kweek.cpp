@@ -46,6 +46,12 @@ void BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar) {
     eigenaar.Post();
 }
 
+QString VulRingAan(const QString& getypt, const QString& laatste) {
+    const int n = int(getypt.size());
+    if (n < 1 || n > 6 || laatste.size() != 7) return getypt;
+    return laatste.left(7 - n) + getypt;
+}
+
 QString BaknrTekst(const QString& baknr) {
     if (baknr.size() > 2) return baknr.left(2) + QLatin1Char('-') + baknr.mid(2, 2);
     return baknr;

@@ -45,6 +45,11 @@ QString LeesKweekJaar(db::Dataset& eigenaar);
 // that is not a whole number (a year half typed) stores nothing.
 void BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar);
 
+// A ring typed short completed from the last ring stored: 1 to 6 typed
+// characters take the front of a last ring of exactly 7 characters
+// ("NL12345" and "89" give "NL12389"); anything else stays as typed.
+QString VulRingAan(const QString& getypt, const QString& laatste);
+
 // The box as shown: characters 1-2, and when longer "-" and characters 3-4.
 QString BaknrTekst(const QString& baknr);
 

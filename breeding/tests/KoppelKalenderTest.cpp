@@ -89,3 +89,16 @@ TEST(KoppelKalender, PagePrintsTitleAndOneLinePerRow) {
         EXPECT_EQ(teksten[i].font.size, 11);
     }
 }
+
+#include "breeding/Kweek.h"
+
+TEST(KweekJaar, ShortRingIsCompletedFromTheLastRing) {
+    using breeding::VulRingAan;
+    EXPECT_EQ(VulRingAan(QStringLiteral("89"), QStringLiteral("NL12345")), QStringLiteral("NL12389"));
+    EXPECT_EQ(VulRingAan(QStringLiteral("8"), QStringLiteral("NL12345")), QStringLiteral("NL12348"));
+    EXPECT_EQ(VulRingAan(QStringLiteral("1234567"), QStringLiteral("NL12345")), QStringLiteral("1234567"));
+    EXPECT_EQ(VulRingAan(QString(), QStringLiteral("NL12345")), QString());
+    EXPECT_EQ(VulRingAan(QStringLiteral("89"), QStringLiteral("NL1234")), QStringLiteral("89"));
+    EXPECT_EQ(breeding::BaknrTekst(QStringLiteral("0102")), QStringLiteral("01-02"));
+    EXPECT_EQ(breeding::BaknrTekst(QStringLiteral("AB")), QStringLiteral("AB"));
+}
