@@ -283,6 +283,8 @@ void TfmKopOnd::bbProFormaClick() {
 
 void TfmKopOnd::bbOKClick() {
     db::Dataset& k = Koppels();
+    // A date still being typed (the button pressed with the focus in the panel) counts.
+    if (ui::LigtIn(focusWidget(), pnKoppeldatum.pn) && !pnKoppeldatum.Bewaar(k, QStringLiteral("Koppeldatum"))) return;
     for (ui::DBEdit* e : {edVaOrgan, edVaJaar, edVaRing, edMoeOrgan, edMoeJaar, edMoeRing}) e->UpdateField();
     dbcRas->UpdateField();
     if (k.Editing()) k.Post();

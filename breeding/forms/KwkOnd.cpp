@@ -304,6 +304,11 @@ breeding::RondeSleutel TfmKweekOnd::Huidig() const {
 
 void TfmKweekOnd::Settle() {
     db::Dataset& kw = Kweek();
+    // A date still being typed (a button pressed with the focus in its panel) counts.
+    for (auto [p, veld] : {std::pair{&pnEi1Datum, "Ei1Datum"}, {&pnEi2Datum, "Ei2Datum"}, {&pnJongenDatum, "JongenDatum"}})
+        if (ui::LigtIn(focusWidget(), p->pn) && kw.Active() && !(kw.IsEmpty() && !kw.Editing()) &&
+            !p->Bewaar(kw, QString::fromLatin1(veld)))
+            db::Abort();
     for (QWidget* w : {static_cast<QWidget*>(jong1_.organ), static_cast<QWidget*>(jong1_.ring),
                        static_cast<QWidget*>(jong2_.organ), static_cast<QWidget*>(jong2_.ring),
                        static_cast<QWidget*>(DBEdit9)})
