@@ -44,6 +44,7 @@ TfmInvoerJongen::TfmInvoerJongen(QWidget* parent) : QDialog(parent) {
     edDuifJaar->setReadOnly(true);
     edDuifRing = ui::Edit(gbRingNummer, QStringLiteral("edDuifRing"), 7, 80);
     bbZoekenJong = ui::Knop(gbRingNummer, QStringLiteral("bbZoekenJong"), QStringLiteral("..."));
+    bbZoekenJong->setFixedWidth(28);
     auto* rl = new QHBoxLayout(gbRingNummer);
     for (QWidget* w : {static_cast<QWidget*>(edDuifOrgan), static_cast<QWidget*>(edDuifJaar),
                        static_cast<QWidget*>(edDuifRing), static_cast<QWidget*>(bbZoekenJong)})
@@ -60,6 +61,7 @@ TfmInvoerJongen::TfmInvoerJongen(QWidget* parent) : QDialog(parent) {
     meBaknr = breeding::BakEdit(gbKoppelKey, QStringLiteral("meBaknr"));
     edKoppelnr = ui::Edit(gbKoppelKey, QStringLiteral("edKoppelnr"), 3, 40);
     bbZoekenKoppel = ui::Knop(gbKoppelKey, QStringLiteral("bbZoekenKoppel"), QStringLiteral("..."));
+    bbZoekenKoppel->setFixedWidth(28);
     auto* kl = new QGridLayout(gbKoppelKey);
     kl->addWidget(ui::Label(gbKoppelKey, QStringLiteral("Dad/baknummer"), QStringLiteral("lbBaknr")), 0, 0);
     kl->addWidget(meBaknr, 0, 1);

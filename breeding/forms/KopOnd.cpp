@@ -79,8 +79,10 @@ TfmKopOnd::TfmKopOnd(QWidget* parent) : QDialog(parent) {
     edMoeJaar = bewerk("edMoeJaar", "MoederJaar", 4, 50);
     edMoeRing = bewerk("edMoeRing", "MoederRing", 7, 80);
     bbZoekenVader = ui::Knop(this, QStringLiteral("bbZoekenVader"), QStringLiteral("..."), QStringLiteral("Zoeken vader"));
+    bbZoekenVader->setFixedWidth(28);
     bbZoekenMoeder =
         ui::Knop(this, QStringLiteral("bbZoekenMoeder"), QStringLiteral("..."), QStringLiteral("Zoeken moeder"));
+    bbZoekenMoeder->setFixedWidth(28);
     pnKoppeldatum = breeding::DatumPaneel(this, QStringLiteral("pnKoppeldatum"), QStringLiteral("edKoppel"));
     dbcRas = ui::Named<ui::DBComboBox>(this, QStringLiteral("dbcRas"));
     dbcRas->SetDataSource(ds);

@@ -57,6 +57,7 @@ TfmKweekOnd::TfmKweekOnd(QWidget* parent) : QDialog(parent) {
     edKoppelnr = ui::Edit(gbKoppelKey, QStringLiteral("edKoppelnr"), 3, 40);
     bbZoekenKoppel = ui::Knop(gbKoppelKey, QStringLiteral("bbZoekenKoppel"), QStringLiteral("..."),
                               QStringLiteral("Zoeken koppel"));
+    bbZoekenKoppel->setFixedWidth(28);
     auto* sleutel = new QGridLayout(gbKoppelKey);
     sleutel->addWidget(ui::Label(gbKoppelKey, QStringLiteral("Kweekjaar")), 0, 0);
     sleutel->addWidget(ui::Label(gbKoppelKey, QStringLiteral("Baknr")), 0, 1);
@@ -110,8 +111,10 @@ TfmKweekOnd::TfmKweekOnd(QWidget* parent) : QDialog(parent) {
         j.ring = maak("Ring", "Ring", 7, 80);
         auto* zoek = ui::Knop(j.groep, QStringLiteral("bbZoekenJong%1").arg(n), QStringLiteral("..."),
                               QStringLiteral("Zoeken ringnummer"));
+        zoek->setFixedWidth(28);
         auto* weg = ui::Knop(j.groep, QStringLiteral("bbVerwijderJong%1").arg(n), QStringLiteral("X"),
                              QStringLiteral("Verwijderen"));
+        weg->setFixedWidth(28);
         auto* l = new QHBoxLayout(j.groep);
         for (QWidget* w : {static_cast<QWidget*>(j.organ), static_cast<QWidget*>(j.jaar),
                            static_cast<QWidget*>(j.ring), static_cast<QWidget*>(zoek), static_cast<QWidget*>(weg)})

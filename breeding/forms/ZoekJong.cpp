@@ -34,6 +34,7 @@ TfmZoekJong::TfmZoekJong(QWidget* parent) : QDialog(parent) {
     edJongJaar = ui::Edit(gbRing1, QStringLiteral("edJongJaar"), 4, 50);
     edJongRing = ui::Edit(gbRing1, QStringLiteral("edJongRing"), 7, 80);
     bbZoekRing = ui::Knop(gbRing1, QStringLiteral("bbZoekRing"), QStringLiteral("..."), QStringLiteral("Zoeken ringnummer"));
+    bbZoekRing->setFixedWidth(28);
     auto* ring = new QHBoxLayout(gbRing1);
     for (QWidget* w : {static_cast<QWidget*>(edJongOrgan), static_cast<QWidget*>(edJongJaar),
                        static_cast<QWidget*>(edJongRing), static_cast<QWidget*>(bbZoekRing)})
