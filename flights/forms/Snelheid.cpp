@@ -18,6 +18,7 @@
 #include "core/Unit3.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 using flights::MaskVeld;
 
