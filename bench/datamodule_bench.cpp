@@ -14,6 +14,7 @@
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "platform/db/TableFile.h"
+#include "RawSqlite.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -82,14 +83,67 @@ Hok& TheHok() {
     return hok;
 }
 
+// SQLite alone on the same Duiven.db: a bird found by its key with all its
+// fields read, and all birds read in key order with their ring texts made.
+struct Raw {
+    double lookup = 0, readAll = 0;
+    Raw() {
+        bench::RawDb raw(QDir(TheHok().start.Path()).filePath("Duiven.db"));
+        sqlite3_stmt* find = raw.Prepare("SELECT * FROM data WHERE DuifJaar=? AND DuifOrgan=? AND DuifRing=?");
+        std::mt19937 rnd(1);
+        constexpr int kLookups = 20000;
+        lookup = bench::SecondsPerOp([&] {
+            int found = 0;
+            for (int n = 0; n < kLookups; ++n) {
+                const int i = int(rnd() % kDuiven);
+                const QByteArray organ = Organ(i).toUtf8(), ring = Ring(i).toUtf8();
+                sqlite3_bind_int(find, 1, Jaar(i));
+                sqlite3_bind_text(find, 2, organ.constData(), int(organ.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(find, 3, ring.constData(), int(ring.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(find) == SQLITE_ROW) {
+                    for (int c = 0; c < sqlite3_column_count(find); ++c) benchmark::DoNotOptimize(sqlite3_column_text(find, c));
+                    ++found;
+                }
+                sqlite3_reset(find);
+            }
+            if (found != kLookups) throw std::runtime_error("raw lookup missed");
+        }, kLookups);
+        sqlite3_stmt* all = raw.Prepare(
+            "SELECT DuifOrgan, DuifJaar, DuifRing, VaderOrgan, VaderJaar, VaderRing, MoederOrgan, MoederJaar, MoederRing, "
+            "Duifcode1, Duifcode2, Duifcode3, Duifcode4, Duifcode5, Duifcode6, Duifcode7, Duifcode8, Duifcode9, Duifcode10, * "
+            "FROM data ORDER BY DuifJaar, DuifOrgan, DuifRing");
+        readAll = bench::SecondsPerOp([&] {
+            qsizetype n = 0;
+            while (sqlite3_step(all) == SQLITE_ROW) {
+                QString ringen[3];
+                for (int r = 0; r < 3; ++r)
+                    ringen[r] = bench::Text(all, 3 * r) + '-' + bench::Text(all, 3 * r + 1).right(2) + '-' + bench::Text(all, 3 * r + 2);
+                QString codes;
+                for (int c = 9; c < 19; ++c) codes += bench::Text(all, c);
+                for (int c = 19; c < sqlite3_column_count(all); ++c) benchmark::DoNotOptimize(sqlite3_column_text(all, c));
+                n += ringen[0].size() + ringen[1].size() + ringen[2].size() + codes.size();
+            }
+            sqlite3_reset(all);
+            benchmark::DoNotOptimize(n);
+        }, 1);
+    }
+};
+
+const Raw& TheRaw() {
+    static Raw raw;
+    return raw;
+}
+
 void BM_KeyLookup(benchmark::State& state) {
     TheHok();
     std::mt19937 rnd(1);
     int gevonden = 0;
+    const bench::RatioTimer timer(TheRaw().lookup);
     for (auto _ : state) {
         const int i = int(rnd() % kDuiven);
         gevonden += core::FindDuif(Organ(i), QString::number(Jaar(i)), Ring(i));
     }
+    timer.Report(state);
     if (gevonden != state.iterations()) state.SkipWithError("bird not found");
 }
 BENCHMARK(BM_KeyLookup)->Unit(benchmark::kMicrosecond);
@@ -99,11 +153,13 @@ void BM_ReadAllBirdsWithCalculatedFields(benchmark::State& state) {
     db::Field& ring = ds.FieldByName("DuifRingTot");
     db::Field& vader = ds.FieldByName("VaderTot");
     db::Field& codes = ds.FieldByName("DuifcodesTot");
+    const bench::RatioTimer timer(TheRaw().readAll);
     for (auto _ : state) {
         qsizetype n = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) n += ring.AsString().size() + vader.AsString().size() + codes.AsString().size();
         benchmark::DoNotOptimize(n);
     }
+    timer.Report(state);
 }
 BENCHMARK(BM_ReadAllBirdsWithCalculatedFields)->Unit(benchmark::kMillisecond);
 
@@ -144,10 +200,12 @@ BENCHMARK(BM_OpenAllTables)->Unit(benchmark::kMillisecond);
 void BM_KeyLookupControlCursor(benchmark::State& state) {
     TheHok();
     std::mt19937 rnd(1);
+    const bench::RatioTimer timer(TheRaw().lookup);
     for (auto _ : state) {
         const int i = int(rnd() % kDuiven);
         benchmark::DoNotOptimize(core::FindDuifCtr(Organ(i), QString::number(Jaar(i)), Ring(i)));
     }
+    timer.Report(state);
 }
 BENCHMARK(BM_KeyLookupControlCursor)->Unit(benchmark::kMicrosecond);
 

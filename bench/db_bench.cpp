@@ -1,12 +1,14 @@
 // The table layer on a loft of 20,000 birds.
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "RawSqlite.h"
 
 namespace {
 
@@ -89,18 +91,67 @@ Loft& TheLoft() {
     return loft;
 }
 
+int KeyOf(int i) { return (i * 7919) % 20000; }
+
+// SQLite alone on the loft's file: a bird by its key with all its fields,
+// and every bird in key order with the texts the calculated fields make.
+struct RawLoft {
+    double lookup = 0, readAll = 0;
+    RawLoft() {
+        bench::RawDb raw(QDir(TheLoft().dir.path()).filePath("Duiven.db"));
+        sqlite3_stmt* find = raw.Prepare("SELECT * FROM data WHERE DuifJaar=? AND DuifOrgan=? AND DuifRing=?");
+        constexpr int kLookups = 20000;
+        lookup = bench::SecondsPerOp([&] {
+            for (int i = 0; i < kLookups; ++i) {
+                const int n = KeyOf(i);
+                const QByteArray ring = QString::number(1000000 + n).toUtf8();
+                sqlite3_bind_int(find, 1, 2000 + n % 25);
+                sqlite3_bind_text(find, 2, "NL", 2, SQLITE_STATIC);
+                sqlite3_bind_text(find, 3, ring.constData(), int(ring.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(find) != SQLITE_ROW) throw std::runtime_error("raw lookup missed");
+                for (int c = 0; c < sqlite3_column_count(find); ++c) benchmark::DoNotOptimize(sqlite3_column_text(find, c));
+                sqlite3_reset(find);
+            }
+        }, kLookups);
+        sqlite3_stmt* all = raw.Prepare(
+            "SELECT DuifOrgan, DuifJaar, DuifRing, VaderOrgan, VaderRing, Duifcode1, Duifcode2, Duifcode3, Duifcode4, "
+            "Duifcode5, Duifcode6, Duifcode7, Duifcode8, Duifcode9, Duifcode10, * FROM data ORDER BY DuifJaar, DuifOrgan, DuifRing");
+        readAll = bench::SecondsPerOp([&] {
+            qsizetype n = 0;
+            while (sqlite3_step(all) == SQLITE_ROW) {
+                const QString ring = bench::Text(all, 0) + '-' + bench::Text(all, 1).right(2) + '-' + bench::Text(all, 2);
+                const QString vader = bench::Text(all, 3) + '-' + bench::Text(all, 4);
+                QString codes;
+                for (int c = 5; c < 15; ++c) codes += bench::Text(all, c);
+                for (int c = 15; c < sqlite3_column_count(all); ++c) benchmark::DoNotOptimize(sqlite3_column_text(all, c));
+                n += ring.size() + vader.size() + codes.size();
+            }
+            sqlite3_reset(all);
+            benchmark::DoNotOptimize(n);
+        }, 1);
+    }
+};
+
+const RawLoft& TheRawLoft() {
+    static RawLoft raw;
+    return raw;
+}
+
 void BM_KeyLookup(benchmark::State& state) {
     auto& ds = *TheLoft().ds;
     int i = 0;
+    const bench::RatioTimer timer(TheRawLoft().lookup);
     for (auto _ : state) {
-        const int n = (i++ * 7919) % 20000;
+        const int n = KeyOf(i++);
         benchmark::DoNotOptimize(ds.FindKey({2000 + n % 25, "NL", QString::number(1000000 + n)}));
     }
+    timer.Report(state);
 }
 BENCHMARK(BM_KeyLookup);
 
 void BM_ReadAllInIndexOrder(benchmark::State& state) {
     auto& ds = *TheLoft().ds;
+    const bench::RatioTimer timer(TheRawLoft().readAll);
     for (auto _ : state) {
         int n = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -109,6 +160,7 @@ void BM_ReadAllInIndexOrder(benchmark::State& state) {
         }
         if (n != 20000) state.SkipWithError("wrong count");
     }
+    timer.Report(state);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_ReadAllInIndexOrder)->Unit(benchmark::kMillisecond);
@@ -135,6 +187,113 @@ void BM_DurableSinglePost(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DurableSinglePost)->Unit(benchmark::kMillisecond);
+
+// 100,000 results posted through one dataset in one transaction, arriving
+// flight by flight while the key runs bird first (so every row lands
+// somewhere in the middle of the cursor's view), against the same rows
+// inserted by SQLite alone into a table of the same layout.
+db::TableDef ResultsDef() {
+    db::TableDef d;
+    d.fileName = "Uitslag.db";
+    d.fields = {db::IntField("DuifJaar"), db::TextField("DuifOrgan", 5), db::TextField("DuifRing", 7), db::DateField("Vluchtdatum"),
+                db::TextField("Vluchtcode", 3), db::FloatField("Snelheid"), db::IntField("Prijs"), db::FloatField("Punten"),
+                db::TextField("Opmerking", 30)};
+    d.primaryKey = {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode"};
+    return d;
+}
+
+constexpr int kResults = 100000;
+constexpr int kPerFlight = 500;
+
+struct ResultRow {
+    int jaar;
+    QString ring;
+    QDate datum;
+    double snelheid;
+    int prijs;
+};
+
+ResultRow ResultAt(int i) {
+    const int flight = i / kPerFlight, place = i % kPerFlight;
+    const int bird = (place * 7919 + flight * 13) % 20000;
+    return {2000 + bird % 25, QString::number(1000000 + bird), QDate(2020, 1, 1).addDays(flight), 1500.0 - place, place + 1};
+}
+
+double RawBulkInsert(const QString& folder) {
+    db::TableDef def = ResultsDef();
+    def.fileName = "UitslagRaw.db";
+    return bench::SecondsPerOp([&] {
+        db::TableFile::Create(folder, def);
+        bench::RawDb raw(QDir(folder).filePath(def.fileName));
+        raw.Exec("PRAGMA journal_mode=DELETE");
+        raw.Exec("PRAGMA synchronous=FULL");
+        raw.Exec("BEGIN IMMEDIATE");
+        sqlite3_stmt* ins = raw.Prepare(
+            "INSERT INTO data (DuifJaar,DuifOrgan,DuifRing,Vluchtdatum,Vluchtcode,Snelheid,Prijs,Punten,Opmerking) "
+            "VALUES (?,?,?,?,?,?,?,?,?)");
+        for (int i = 0; i < kResults; ++i) {
+            const ResultRow r = ResultAt(i);
+            const QByteArray ring = r.ring.toUtf8(), datum = r.datum.toString(Qt::ISODate).toUtf8();
+            sqlite3_bind_int(ins, 1, r.jaar);
+            sqlite3_bind_text(ins, 2, "NL", 2, SQLITE_STATIC);
+            sqlite3_bind_text(ins, 3, ring.constData(), int(ring.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 4, datum.constData(), int(datum.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, 5, "A", 1, SQLITE_STATIC);
+            sqlite3_bind_double(ins, 6, r.snelheid);
+            sqlite3_bind_int(ins, 7, r.prijs);
+            sqlite3_bind_double(ins, 8, r.prijs * 0.5);
+            sqlite3_bind_text(ins, 9, "", 0, SQLITE_STATIC);
+            if (sqlite3_step(ins) != SQLITE_DONE) throw std::runtime_error("raw insert failed");
+            sqlite3_reset(ins);
+        }
+        raw.Exec("COMMIT");
+    }, kResults, 1);
+}
+
+void BM_PostManyInOneTransaction(benchmark::State& state) {
+    QTemporaryDir dir;
+    const double raw = RawBulkInsert(dir.path());
+    const bench::RatioTimer timer(raw);
+    for (auto _ : state) {
+        state.PauseTiming();
+        db::TableFile::Create(dir.path(), ResultsDef());
+        db::Dataset ds("tbUitslag");
+        ds.SetDatabaseName(dir.path());
+        ds.SetTableName("Uitslag.db");
+        ds.Open();
+        state.ResumeTiming();
+        db::Transaction tx({&ds});
+        db::Field& jaar = ds.FieldByName("DuifJaar");
+        db::Field& organ = ds.FieldByName("DuifOrgan");
+        db::Field& ring = ds.FieldByName("DuifRing");
+        db::Field& datum = ds.FieldByName("Vluchtdatum");
+        db::Field& code = ds.FieldByName("Vluchtcode");
+        db::Field& snelheid = ds.FieldByName("Snelheid");
+        db::Field& prijs = ds.FieldByName("Prijs");
+        db::Field& punten = ds.FieldByName("Punten");
+        for (int i = 0; i < kResults; ++i) {
+            const ResultRow r = ResultAt(i);
+            ds.Append();
+            jaar.SetAsInteger(r.jaar);
+            organ.SetAsString("NL");
+            ring.SetAsString(r.ring);
+            datum.SetAsDate(r.datum);
+            code.SetAsString("A");
+            snelheid.SetAsFloat(r.snelheid);
+            prijs.SetAsInteger(r.prijs);
+            punten.SetAsFloat(r.prijs * 0.5);
+            ds.Post();
+        }
+        tx.Commit();
+        if (ds.RecordCount() != kResults) state.SkipWithError("rows missing");
+        state.PauseTiming();
+        ds.Close();
+        state.ResumeTiming();
+    }
+    timer.Report(state, kResults);
+    state.SetItemsProcessed(state.iterations() * kResults);
+}
+BENCHMARK(BM_PostManyInOneTransaction)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_OpenTable(benchmark::State& state) {
     TheLoft();

@@ -44,8 +44,9 @@ long long NowNs() {
 }
 
 // Starts the program in the folder and returns the nanoseconds to its first
-// paint; -1 when it did not report one or did not end with 0.
-long long TimeToFirstPaint(const char* program, const QString& folder) {
+// paint; -1 when it did not report one or did not end with 0. `cpuNs` gets
+// the processor time the program had used by then.
+long long TimeToFirstPaint(const char* program, const QString& folder, long long* cpuNs = nullptr) {
     int out[2];
     if (pipe(out) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -72,6 +73,8 @@ long long TimeToFirstPaint(const char* program, const QString& folder) {
     waitpid(pid, &status, 0);
     const auto at = text.find("first-paint-ns=");
     if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const auto cpu = text.find("first-paint-cpu-ns=");
+    if (cpuNs) *cpuNs = cpu == std::string::npos ? -1 : std::atoll(text.c_str() + cpu + 19);
     return std::atoll(text.c_str() + at + 15) - start;
 }
 
@@ -94,7 +97,7 @@ double Median(std::vector<double> v) {
 }
 
 struct Uitkomst {
-    double vuda = 0, bare = 0;
+    double vuda = 0, bare = 0, vudaCpu = 0, bareCpu = 0;
 };
 Uitkomst g_eerste, g_volgende;
 
@@ -113,11 +116,12 @@ void Run(benchmark::State& state, bool fresh, Uitkomst& uitkomst) {
         state.SkipWithError("Vuda did not report its first paint");
         return;
     }
-    std::vector<double> vuda, bare;
+    std::vector<double> vuda, bare, vudaCpu, bareCpu;
     for (auto _ : state) {
         if (fresh) FreshFolder(folder);
-        const long long bareNs = TimeToFirstPaint(BARE_PROGRAM, bareFolder);
-        const long long vudaNs = TimeToFirstPaint(VUDA_PROGRAM, folder);
+        long long bareCpuNs = 0, vudaCpuNs = 0;
+        const long long bareNs = TimeToFirstPaint(BARE_PROGRAM, bareFolder, &bareCpuNs);
+        const long long vudaNs = TimeToFirstPaint(VUDA_PROGRAM, folder, &vudaCpuNs);
         if (bareNs < 0 || vudaNs < 0) {
             state.SkipWithError("a program did not report its first paint");
             return;
@@ -125,12 +129,17 @@ void Run(benchmark::State& state, bool fresh, Uitkomst& uitkomst) {
         state.SetIterationTime(static_cast<double>(vudaNs) / 1e9);
         vuda.push_back(static_cast<double>(vudaNs) / 1e6);
         bare.push_back(static_cast<double>(bareNs) / 1e6);
+        vudaCpu.push_back(static_cast<double>(vudaCpuNs) / 1e6);
+        bareCpu.push_back(static_cast<double>(bareCpuNs) / 1e6);
     }
     uitkomst.vuda = Median(vuda);
     uitkomst.bare = Median(bare);
     state.counters["bare_ms"] = uitkomst.bare;
     state.counters["vuda_ms"] = uitkomst.vuda;
     state.counters["ratio"] = uitkomst.bare > 0 ? uitkomst.vuda / uitkomst.bare : 0;
+    uitkomst.vudaCpu = Median(vudaCpu);
+    uitkomst.bareCpu = Median(bareCpu);
+    state.counters["cpu_ratio"] = uitkomst.bareCpu > 0 ? uitkomst.vudaCpu / uitkomst.bareCpu : 0;
 }
 
 void BM_VudaFirstStart(benchmark::State& state) { Run(state, true, g_eerste); }
@@ -181,5 +190,9 @@ int main(int argc, char** argv) {
         if (u.bare > 0)
             std::printf("Start-up to first paint, %s (medians): Vuda %.2f ms, bare Qt window %.2f ms, ratio %.2f\n",
                         name, u.vuda, u.bare, u.vuda / u.bare);
+    for (const auto& [name, u] : {std::pair{"first start", g_eerste}, std::pair{"usual start", g_volgende}})
+        if (u.bareCpu > 0)
+            std::printf("Processor time to first paint, %s (medians): Vuda %.2f ms, bare Qt window %.2f ms, ratio %.2f\n",
+                        name, u.vudaCpu, u.bareCpu, u.vudaCpu / u.bareCpu);
     return 0;
 }

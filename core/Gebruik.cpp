@@ -4,6 +4,7 @@
 
 #include "core/Hulpfuncties.h"
 #include "core/Settings.h"
+#include "core/Schema.h"
 #include "platform/db/Dataset.h"
 
 namespace core {
@@ -76,7 +77,7 @@ GebruikerInstellingen LeesGebruikerInstellingen(const TSettingsFile& settings, b
     GebruikerInstellingen s;
     s.standaardFont = std::min(settings.ReadInteger(QStringLiteral("StandaardFont")), 1);
     s.gegevensTonen = std::min(settings.ReadInteger(QStringLiteral("GegevensTonenTessarionWebsite")), 2);
-    for (int n = 1; n <= 16; ++n) s.selPresNiv[size_t(n - 1)] = settings.ReadBool(QStringLiteral("SelPresNiv%1").arg(n));
+    for (int n = 1; n <= core::kNiveaus; ++n) s.selPresNiv[size_t(n - 1)] = settings.ReadBool(QStringLiteral("SelPresNiv%1").arg(n));
     s.notificatieNieuwPrestatiebestand = editieNL && settings.ReadBool(QStringLiteral("NotitificatieNieuwPrestatiebestand"));
     s.dagboekOpHoofdscherm = settings.ReadBool(QStringLiteral("DagboekOpHoofdscherm"));
     s.standaardFotoOpHoofdscherm = settings.ReadBool(QStringLiteral("StandaardFotoOpHoofdscherm"));
@@ -94,7 +95,7 @@ void SchrijfGebruikerInstellingen(TSettingsFile& settings, GebruikerInstellingen
     const int weken = TextToInt(s.cloudBackupInterval);
 
     settings.WriteInteger(QStringLiteral("StandaardFont"), s.standaardFont);
-    for (int n = 1; n <= 16; ++n) settings.WriteBool(QStringLiteral("SelPresNiv%1").arg(n), s.selPresNiv[size_t(n - 1)]);
+    for (int n = 1; n <= core::kNiveaus; ++n) settings.WriteBool(QStringLiteral("SelPresNiv%1").arg(n), s.selPresNiv[size_t(n - 1)]);
     settings.WriteBool(QStringLiteral("NotitificatieNieuwPrestatiebestand"), s.notificatieNieuwPrestatiebestand);
     settings.WriteBool(QStringLiteral("DagboekOpHoofdscherm"), s.dagboekOpHoofdscherm);
     settings.WriteBool(QStringLiteral("StandaardFotoOpHoofdscherm"), s.standaardFotoOpHoofdscherm);

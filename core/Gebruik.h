@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include "core/Schema.h"
 
 class TSettingsFile;
 
@@ -66,7 +67,7 @@ VerhoudingInvoer LeesPrijsVerhouding(const QString& tekst);
 struct GebruikerInstellingen {
     int standaardFont = 0;            // item of "Normaal", "Groot"
     int gegevensTonen = 0;            // item of the three publication choices
-    std::array<bool, 16> selPresNiv{};
+    std::array<bool, core::kNiveaus> selPresNiv{};
     bool notificatieNieuwPrestatiebestand = false;
     bool dagboekOpHoofdscherm = false;
     bool standaardFotoOpHoofdscherm = false;

@@ -5,6 +5,8 @@
 // and pigeon codes, and the opening, closing and upgrading of all tables.
 
 #include <QString>
+#include <QStringList>
+#include <exception>
 
 namespace core {
 
@@ -58,6 +60,14 @@ StatusBalk* SetStatusBalk(StatusBalk* balk);  // returns the one in use
 // of the later steps stay closed and the panel keeps the step's number.
 // A missing work table is made empty on its way.
 void OpenAllTables(const QString& locatie);
+// The line that the start adds to its message when the tables cannot be
+// opened: the table file's name and the engine's reason ("...Duiven.db:
+// database disk image is malformed"); empty when the failure names no file.
+QString TabelFoutRegel(const std::exception& fout);
+// The table files of the data location ("" = the current folder) and of the
+// start folder that the program may not write, one line each: the file and
+// why. The start says so before the first save fails.
+QStringList AlleenLezenTabellen(const QString& locatie);
 // Closes the datasets of the data location and the work tables but the
 // print list and the sales selection.
 void CloseAllTables();

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -9,6 +10,8 @@
 #include "core/Schema.h"
 #include "core/Uitpakken.h"
 #include "core/Unit3.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
 
 namespace core {
@@ -165,6 +168,30 @@ void OpenAllTables(const QString& locatie) {
         for (db::Dataset* ds : datasets) ds->Open();
     }
     ToonStap(QString());
+}
+
+QString TabelFoutRegel(const std::exception& fout) {
+    const auto* dbFout = dynamic_cast<const db::DbError*>(&fout);
+    if (!dbFout || dbFout->File().isEmpty()) return {};
+    const QString bestand = QDir::toNativeSeparators(dbFout->File());
+    // The engine's own words about the file; the table layer's message when
+    // the engine finds the file whole (a lock, a missing field).
+    const db::IntegrityResult controle = db::QuickCheck(dbFout->File());
+    return bestand + QStringLiteral(": ") + (controle.ok ? dbFout->Message() : controle.reason);
+}
+
+QStringList AlleenLezenTabellen(const QString& locatie) {
+    QStringList regels;
+    const std::pair<QString, TabelPlaats> plaatsen[] = {{locatie, TabelPlaats::DataLocatie}, {QString(), TabelPlaats::Startmap}};
+    for (const auto& [map, plaats] : plaatsen) {
+        for (const QString& naam : TabelNamen(plaats)) {
+            if (!db::TableFile::Exists(map, naam)) continue;
+            const QString pad = db::TableFile::ResolvePath(map, naam);
+            QString waarom;
+            if (db::IsReadOnly(pad, &waarom)) regels << QDir::toNativeSeparators(QFileInfo(pad).absoluteFilePath()) + QStringLiteral(": ") + waarom;
+        }
+    }
+    return regels;
 }
 
 void CloseAllTables() {

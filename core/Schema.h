@@ -12,6 +12,10 @@
 
 namespace core {
 
+// The performance levels of a flight (AantalDuiven1 .. 16, Prijs1 .. 16 and
+// every setting and column that goes with them).
+inline constexpr int kNiveaus = 16;
+
 // Where a table lives: at the data location, or in the start folder (the
 // place list and the work tables).
 enum class TabelPlaats { DataLocatie, Startmap };

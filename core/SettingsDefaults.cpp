@@ -1,6 +1,7 @@
 // The defaults of every known settings key, in the order a new
 // "Settings.cfg" lists them.
 #include "core/Settings.h"
+#include "core/Schema.h"
 
 #include <QHash>
 #include <QStringList>
@@ -92,7 +93,7 @@ void TSettingsFile::LoadDefaults() {
     ints({{"Foto1", 0}, {"Foto2", 0}, {"Foto3", 0}});
     ints({{"StamkaartYCorPerc", 100}, {"StamkaartXCorPerc", 100}, {"StamkaartBMarge", 0}, {"StamkaartLMarge", 0}});
     ints({{"StandaardFont", 0}});
-    for (int level = 1; level <= 16; ++level) WriteBool(QStringLiteral("SelPresNiv%1").arg(level), 1);
+    for (int level = 1; level <= core::kNiveaus; ++level) WriteBool(QStringLiteral("SelPresNiv%1").arg(level), 1);
     bools({{"NotitificatieNieuwPrestatiebestand", 1}, {"DagboekOpHoofdscherm", 1}});
     ints({{"DagboekAantalDagenVooruit", 10}});
     bools({{"StandaardFotoOpHoofdscherm", 1}, {"Underline", 0}});

@@ -153,6 +153,23 @@ db::Filter JaarFilter(int jaar) {
 
 }  // namespace
 
+namespace {
+
+// The display formats of the fields of one result: the results of a flight
+// and the placing table made from them show them alike.
+void ToonUitslag(Dataset& ds) {
+    Toon(ds, "Snelheid", "###0.000;;#", "###0.000");
+    for (const char* veld : {"KloktijdUur", "KloktijdMin", "KloktijdSec"}) Toon(ds, veld, "00");
+    for (int n = 1; n <= core::kNiveaus; ++n) {
+        Toon(ds, NivVeld("Prijs", n), "####");
+        Toon(ds, NivVeld("Punten", n), "####0.00;;#", "####0.00");
+        Toon(ds, NivVeld("PresPunten", n), "##");
+        Toon(ds, NivVeld("PuntenExtra", n), "####0.00;;#", "####0.00");
+    }
+}
+
+}  // namespace
+
 TDM::TDM() {
     tables_ = {&tbZoekRing,  &tbVluchten,   &tbPrestats,   &tbPrestatsD, &tbZoekVlu,   &tbKoppels,    &tbKweek,     &tbDuifCods,
                &tbDuiven,    &tbPrest,      &tbZoekKoppel, &tbKweekOpSl1, &tbKweekOpSl2, &tbEigenaar,  &tbLosplts,   &tbPrestatsD2,
@@ -247,7 +264,7 @@ void TDM::SetupVluchten() {
     Toon(tbVluchten, "Vluchtdatum", "dd/mm/yyyy");
     Toon(tbVluchten, "Afstand", "###0.000;;#", "###0.000");
     Toon(tbVluchten, "Temperatuur", "#");
-    for (const auto& veld : Niveaus("AantalDuiven", 1, 16)) Toon(tbVluchten, veld, "#");
+    for (const auto& veld : Niveaus("AantalDuiven", 1, core::kNiveaus)) Toon(tbVluchten, veld, "#");
     DeclareerAlleen(tbZoekVlu, "VLUCHTEN.db",
                     QStringList({"Vluchtdatum", "Vluchtcode", "Losplaats", "Afstand", "Windrichting", "Weer", "Temperatuur"}) +
                         Niveaus("AantalDuiven", 1, 3));
@@ -302,14 +319,7 @@ void TDM::SetupVluchten() {
 
     tbPrestats.SetIndexName("PerVlu");
     tbPrestats.SetMasterSource(&dsVluchten, kVluchtSleutel);
-    Toon(tbPrestats, "Snelheid", "###0.000;;#", "###0.000");
-    for (const char* veld : {"KloktijdUur", "KloktijdMin", "KloktijdSec"}) Toon(tbPrestats, veld, "00");
-    for (int n = 1; n <= 16; ++n) {
-        Toon(tbPrestats, NivVeld("Prijs", n), "####");
-        Toon(tbPrestats, NivVeld("Punten", n), "####0.00;;#", "####0.00");
-        Toon(tbPrestats, NivVeld("PresPunten", n), "##");
-        Toon(tbPrestats, NivVeld("PuntenExtra", n), "####0.00;;#", "####0.00");
-    }
+    ToonUitslag(tbPrestats);
     {
         const RingTekst ring = MaakRingTekst(tbPrestats, "DuifRingTot", "Duif");
         const auto klok = KloktijdTekst(tbPrestats);
@@ -333,7 +343,7 @@ void TDM::SetupVluchten() {
     Lookup(tbPrestatsD, "Temperatuur", FieldType::Int16, 0, tbVluchten, kVluchtSleutel);
     Lookup(tbPrestatsD, "Windomschrijving", FieldType::Text, 18, tbVluchten, kVluchtSleutel);
     Lookup(tbPrestatsD, "Weer", FieldType::Text, 20, tbVluchten, kVluchtSleutel);
-    for (const auto& veld : Niveaus("AantalDuiven", 1, 16)) {
+    for (const auto& veld : Niveaus("AantalDuiven", 1, core::kNiveaus)) {
         Lookup(tbPrestatsD, veld, FieldType::Int32, 0, tbVluchten, kVluchtSleutel);
         Toon(tbPrestatsD, veld, "#");
     }
@@ -425,6 +435,12 @@ void TDM::SetupDagboek() {
 }
 
 void TDM::SetupWerktabellen() {
+    // The work tables are filled and made anew by the program: no durable sync per row.
+    QStringList werk;
+    for (const TabelInfo& t : Catalogus())
+        if (t.werktabel) werk << t.def.fileName;
+    db::TableFile::AddScratchNames(werk);
+
     Declareer(tbPrintList, "~PrtList.db");
     RingTeksten(tbPrintList, {{"DuifRingTot", "Duif"}}, 18);
 
@@ -466,6 +482,8 @@ void TDM::SetupWerktabellen() {
     Toon(tbBestDuif, "PrijsPerc", "##0.00");
 
     Declareer(tbPresKlas, "PresKlas.DB");
+    // The placing table shows its copied fields as the flight's results do.
+    ToonUitslag(tbPresKlas);
     {
         const RingTekst ring = MaakRingTekst(tbPresKlas, "DuifRingTot", "Duif");
         const auto klok = KloktijdTekst(tbPresKlas);

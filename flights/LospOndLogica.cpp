@@ -1,5 +1,7 @@
 #include "flights/LospOndLogica.h"
 
+#include "platform/text/Format.h"
+
 #include <QByteArray>
 
 #include "core/Hulpfuncties.h"
@@ -108,7 +110,8 @@ void MaakAfstandenLijst(core::TPagina& p, db::Dataset& lp, db::Dataset& eig, Edi
             p.SetCel(2, core::AlignRight(veld(lp, "XCoord"), 9));
             p.SetCel(3, core::AlignRight(veld(lp, "YCoord"), 9));
         }
-        p.SetCel(4, core::AlignRight(QString::number(lp.FieldByName("Afstand").AsFloat(), 'f', 6), 14));
+        // Six decimals with the edition's decimal separator, as the screen shows them.
+        p.SetCel(4, core::AlignRight(text::FormatFloat(QStringLiteral("0.000000"), lp.FieldByName("Afstand").AsFloat()), 14));
         if (alsTekst) *alsTekst << p.RegelTekst();
         else p.PrintRegel();
     }

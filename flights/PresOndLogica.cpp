@@ -3,6 +3,7 @@
 #include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
+#include "core/Schema.h"
 #include "platform/db/Dataset.h"
 #include "platform/text/Format.h"
 
@@ -94,7 +95,7 @@ void BerekenAlleAspunten(const std::function<void(const QString&, const QString&
                 if (ring.isEmpty()) continue;
                 if (voortgang) voortgang(QString(), ring);
                 NaarBewerken(ps);
-                for (int n = 1; n <= 16; ++n) {
+                for (int n = 1; n <= core::kNiveaus; ++n) {
                     const int deelnemers = vl.FieldByName(QStringLiteral("AantalDuiven(%1)").arg(n)).AsInteger();
                     const int plaats = ps.FieldByName(QStringLiteral("Prijs(%1)").arg(n)).AsInteger();
                     ps.FieldByName(QStringLiteral("Punten(%1)").arg(n)).SetAsFloat(core::PrijsPercentage(deelnemers, plaats));

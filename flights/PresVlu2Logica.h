@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/EditionType.h"
+#include "core/Schema.h"
 #include "platform/db/Filter.h"
 
 namespace flights {
@@ -22,7 +23,7 @@ QString PresPuntenTitel(Edition e);
 // over the levels where N and P are both non-zero; 100 when no level places
 // the bird (P >= N everywhere, or no prize). A tie keeps the lower level.
 // aantal = AantalDuiven(1..16) of the flight, prijs = Prijs(1..16).
-double KlasseringsPerc(const std::array<int, 16>& aantal, const std::array<int, 16>& prijs);
+double KlasseringsPerc(const std::array<int, core::kNiveaus>& aantal, const std::array<int, core::kNiveaus>& prijs);
 
 // Clock dates before the flight date (or empty) sort after every timed bird.
 inline QDate LateKlokdatum() { return QDate(2040, 12, 30); }

@@ -29,6 +29,21 @@ struct ArchiefResultaat {
     QString fout;       // why it failed; empty when ok
 };
 
+// A file a backup takes: where it lies and its name in the archive.
+struct BackupBestand {
+    QString pad;
+    QString naam;
+};
+
+// The files a backup archive of that name takes (a relative name means the
+// start folder), in the order they are packed.
+std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                                           bool fotos);
+
+// The tables (".db") among the files that fail SQLite's quick_check, one
+// line each: the file and the engine's reason.
+QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden);
+
 // Writes the archive (a relative name means the start folder) from the
 // start folder and, when dataLocatie is not empty, the data location. The
 // tables must be closed. Writing is atomic: on failure no half archive is
@@ -40,6 +55,16 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
 // stay closed. The archive's own result: 0 on failure, else the number of
 // members. The reason of a failure goes to *fout.
 int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout = nullptr);
+
+// The automatic backup: as SchrijfBackupArchief without photos, but only
+// when every table passes SQLite's quick_check. Otherwise nothing is written
+// and the reason names each damaged table, so that a damaged table never
+// takes the place of the good backups kept.
+ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie);
+
+// SchrijfAutoBackup from the current folder after closing every table of
+// the data module, as ZipBestanden.
+int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout = nullptr);
 
 // ---- Automatic backups -----------------------------------------------------------------
 

@@ -109,14 +109,18 @@ void CalcBestePrestaties(TBestePrestaties& uit, const QString& organ, int jaar, 
         pres.SetDatabaseName(map);
         pres.SetTableName(QStringLiteral("PRESTATS.DB"));
         pres.SetIndexName(QStringLiteral("PerDuif"));
+        // Only this bird's rows: the cursor opens on its key range of the
+        // index, whatever the size of the results file.
+        pres.SetFilter(db::Filter::Eq(QStringLiteral("DuifJaar"), jaar) && db::Filter::Eq(QStringLiteral("DuifOrgan"), organ) &&
+                       db::Filter::Eq(QStringLiteral("DuifRing"), ring));
+        pres.SetFiltered(true);
         db::Dataset vlu;
         vlu.SetDatabaseName(core::DM->tbVluchten.DatabaseName());
         vlu.SetTableName(QStringLiteral("VLUCHTEN.db"));
         pres.Open();
         vlu.Open();
         const QString org = organ.trimmed(), rng = ring.trimmed();
-        pres.FindNearest({jaar, organ, ring});
-        for (; !pres.Eof(); pres.Next()) {
+        for (pres.First(); !pres.Eof(); pres.Next()) {
             if (pres.FieldByName(QStringLiteral("DuifJaar")).AsInteger() != jaar ||
                 pres.FieldByName(QStringLiteral("DuifOrgan")).AsString().trimmed() != org ||
                 pres.FieldByName(QStringLiteral("DuifRing")).AsString().trimmed() != rng)

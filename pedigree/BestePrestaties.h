@@ -10,9 +10,11 @@
 
 #include <array>
 
+#include "core/Schema.h"
+
 namespace pedigree {
 
-constexpr int kNiveaus = 16;
+constexpr int kNiveaus = core::kNiveaus;
 
 struct BestePrestatie {
     float perc = 0;

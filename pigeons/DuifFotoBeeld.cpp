@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t first.
@@ -50,17 +51,23 @@ struct JpegFout {
     jmp_buf sprong;
     char tekst[JMSG_LENGTH_MAX];
     bool afgebroken;  // the data ended before the picture did
+    bool teGroot;     // the picture needs more memory than it may have
 };
 
 [[noreturn]] void JpegFoutExit(j_common_ptr c) {
     auto* f = reinterpret_cast<JpegFout*>(c->err);
     (*c->err->format_message)(c, f->tekst);
+    const int code = c->err->msg_code;
+    if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY || code == JERR_WIDTH_OVERFLOW) f->teGroot = true;
     std::longjmp(f->sprong, 1);
 }
 
+// A file that ends early, or whose coded data stops at a marker before the
+// picture is complete, is damaged: libjpeg would fill the rest with grey.
 void JpegBericht(j_common_ptr c, int niveau) {
     auto* f = reinterpret_cast<JpegFout*>(c->err);
-    if (niveau < 0 && c->err->msg_code == JWRN_JPEG_EOF) f->afgebroken = true;
+    const int code = c->err->msg_code;
+    if (niveau < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) f->afgebroken = true;
 }
 
 void ZetFoutAfhandeling(JpegFout& f, j_common_ptr c) {
@@ -69,6 +76,39 @@ void ZetFoutAfhandeling(JpegFout& f, j_common_ptr c) {
     f.pub.emit_message = JpegBericht;
     f.tekst[0] = 0;
     f.afgebroken = false;
+    f.teGroot = false;
+}
+
+// The memory libjpeg may take for one picture: the whole coefficient buffer
+// of a progressive photo of the largest size shown at full size fits.
+constexpr long kJpegGeheugen = 192L << 20;
+
+// The smallest number of blocks of one component. Complete coded data
+// needs at least one bit for each block of every component (the shortest
+// Huffman code); arithmetic coding can go further below, to a 64th of that.
+qint64 MinsteBestandsGrootte(const jpeg_decompress_struct& c) {
+    qint64 blokken = -1;
+    for (int i = 0; i < c.num_components; ++i) {
+        const jpeg_component_info& k = c.comp_info[i];
+        const qint64 n = qint64(k.width_in_blocks) * qint64(k.height_in_blocks);
+        if (blokken < 0 || n < blokken) blokken = n;
+    }
+    if (blokken < 0) return 0;
+    return c.arith_code ? blokken / 512 : blokken / 8;
+}
+
+// The bytes of libjpeg's coefficient buffer: a progressive picture keeps
+// every coefficient of the whole picture until its last scan.
+qint64 CoefficientBuffer(const jpeg_decompress_struct& c) {
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&c))) return 0;
+    qint64 bytes = 0;
+    for (int i = 0; i < c.num_components; ++i) {
+        const jpeg_component_info& k = c.comp_info[i];
+        const qint64 w = (qint64(k.width_in_blocks) + k.h_samp_factor - 1) / k.h_samp_factor * k.h_samp_factor;
+        const qint64 h = (qint64(k.height_in_blocks) + k.v_samp_factor - 1) / k.v_samp_factor * k.v_samp_factor;
+        bytes += w * h * DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+    return bytes;
 }
 
 struct JpegLezer {
@@ -108,6 +148,20 @@ bool JpegVerwerk(JpegLezer* l, bool decodeer, QSize doel) {
     jpeg_stdio_src(&l->cinfo, l->fp);
     jpeg_read_header(&l->cinfo, TRUE);
     if (!decodeer) return true;
+
+    // Refuse before any pixel is decoded: a file far too small for the size
+    // it claims is damaged, and a picture whose coefficients alone would
+    // pass the memory bound is too big.
+    l->cinfo.mem->max_memory_to_use = kJpegGeheugen;
+    struct stat st;
+    if (::fstat(fileno(l->fp), &st) == 0 && qint64(st.st_size) < MinsteBestandsGrootte(l->cinfo)) {
+        l->fout.afgebroken = true;
+        return false;
+    }
+    if (CoefficientBuffer(l->cinfo) > kJpegGeheugen) {
+        l->fout.teGroot = true;
+        return false;
+    }
 
     const QSize bron(int(l->cinfo.image_width), int(l->cinfo.image_height));
     l->cinfo.scale_num = 1;
@@ -273,7 +327,7 @@ GeladenBeeld LaadBeeld(const QString& pad, QSize doos) {
             return uit;
         }
         if (!JpegVerwerk(l.get(), true, doel)) {
-            uit.fout = l->fout.afgebroken ? kBeschadigd : kGeenFoto;
+            uit.fout = l->fout.afgebroken ? kBeschadigd : l->fout.teGroot ? TeGroot(kop.grootte) : kGeenFoto;
             return uit;
         }
         uit.beeld = std::move(l->beeld);

@@ -85,25 +85,25 @@ Wijziging WijzigStamwaarde(db::Dataset& ds, const StamLijstDef& def, const QStri
     return Wijziging::Gewijzigd;
 }
 
-QString AdresRolVeld(int soort) {
+QString AdresRolVeld(AdresSoort soort) {
     switch (soort) {
-        case 1: return QStringLiteral("Kweker");
-        case 2: return QStringLiteral("Koper");
-        case 3: return QStringLiteral("Verkoper");
+        case AdresSoort::Fokker: return QStringLiteral("Kweker");
+        case AdresSoort::Koper: return QStringLiteral("Koper");
+        case AdresSoort::Verkoper: return QStringLiteral("Verkoper");
         default: return {};
     }
 }
 
-QString AdresRolLabel(int soort) {
+QString AdresRolLabel(AdresSoort soort) {
     switch (soort) {
-        case 1: return QStringLiteral("Fokker");
-        case 2: return QStringLiteral("Koper");
-        case 3: return QStringLiteral("Verkoper");
+        case AdresSoort::Fokker: return QStringLiteral("Fokker");
+        case AdresSoort::Koper: return QStringLiteral("Koper");
+        case AdresSoort::Verkoper: return QStringLiteral("Verkoper");
         default: return {};
     }
 }
 
-Toevoeging VoegAdresToe(db::Dataset& tbAdressen, int soort, const QString& naam) {
+Toevoeging VoegAdresToe(db::Dataset& tbAdressen, AdresSoort soort, const QString& naam) {
     const QString rol = AdresRolVeld(soort);
     if (rol.isEmpty()) return Toevoeging::Leeg;
     tbAdressen.CheckBrowseMode();

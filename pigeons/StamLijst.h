@@ -56,13 +56,16 @@ Wijziging WijzigStamwaarde(db::Dataset& ds, const StamLijstDef& def, const QStri
 
 // ---- The address book ---------------------------------------------------------------
 
-// Roles: 1 breeder, 2 buyer, 3 seller.
-QString AdresRolVeld(int soort);     // "Kweker", "Koper", "Verkoper"
-QString AdresRolLabel(int soort);    // "Fokker", "Koper", "Verkoper"; "" for any other value
+// The roles of an address: breeder, buyer (the bird was sold to), seller
+// (the bird was bought from).
+enum class AdresSoort { Fokker = 1, Koper = 2, Verkoper = 3 };
+inline constexpr AdresSoort kAdresSoorten[] = {AdresSoort::Fokker, AdresSoort::Koper, AdresSoort::Verkoper};
+QString AdresRolVeld(AdresSoort soort);     // "Kweker", "Koper", "Verkoper"
+QString AdresRolLabel(AdresSoort soort);    // "Fokker", "Koper", "Verkoper"; "" for any other value
 
 // Gives the name the role: a row of that name (compared in capitals) that
 // has it already shows "Bestaat reeds"; one without it takes it; no row
 // makes a new one with only that role. An empty name does nothing.
-Toevoeging VoegAdresToe(db::Dataset& tbAdressen, int soort, const QString& naam);
+Toevoeging VoegAdresToe(db::Dataset& tbAdressen, AdresSoort soort, const QString& naam);
 
 }  // namespace pigeons

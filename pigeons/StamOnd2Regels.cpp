@@ -20,7 +20,7 @@ OuderGegevens ZoekOuder(const QString& organ, const QString& jaar, const QString
         QString geslacht;
         uit.land = core::GetDuifGeslachtLand(organ, jaar, ring, geslacht);
         uit.label = toonRas ? core::GetDuifRas(organ, jaar, ring) : core::GetDuifnaam(organ, jaar, ring);
-    } catch (const std::exception&) {
+    } catch (const db::ConversionError&) {
         // A year the key cannot take while it is being typed: no such bird.
         uit = {QString(), QStringLiteral("Onbekend")};
     }
@@ -31,7 +31,7 @@ QString OuderGeslachtWaarschuwing(bool vader, const QString& organ, const QStrin
     QString geslacht;
     try {
         core::GetDuifGeslachtLand(organ, jaar, ring, geslacht);
-    } catch (const std::exception&) {
+    } catch (const db::ConversionError&) {
         return {};
     }
     const QString fout = vader ? QStringLiteral("V") : QStringLiteral("M");

@@ -7,13 +7,33 @@
 
 namespace pigeons {
 
+namespace {
+
+bool Ascii(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Whether `tekst` in upper case contains `zoek` (upper case). For plain
+// ASCII a case-insensitive search gives the same answer without a copy;
+// other texts keep the upper-case copy, since letters like "ß" grow when
+// put in upper case.
+bool BevatHoofdletters(const QString& tekst, const QString& zoek, bool zoekAscii) {
+    if (zoekAscii && Ascii(tekst)) return tekst.contains(zoek, Qt::CaseInsensitive);
+    return tekst.toUpper().contains(zoek);
+}
+
+}  // namespace
+
 bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters) {
     if (zoekHoofdletters.isEmpty()) return false;
     const db::Field* mark = ds.FindField(QLatin1String(kSelectieVeld));
+    const bool zoekAscii = Ascii(zoekHoofdletters);
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const db::Field& f = ds.FieldAt(i);
         if (&f == mark) continue;
-        if (f.AsString().toUpper().contains(zoekHoofdletters)) return true;
+        if (BevatHoofdletters(f.AsString(), zoekHoofdletters, zoekAscii)) return true;
     }
     return false;
 }
@@ -35,6 +55,7 @@ int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     std::vector<Wijziging> wijzigingen;
     int gevonden = 0;
     {
+        db::ControlsDisabledGuard stil(ds);
         db::ReadScope lezen;
         for (ds.First(); !ds.Eof(); ds.Next()) {
             const bool match = BevatZoektekst(ds, zoek);

@@ -31,13 +31,15 @@ bool Toon(QWidget& form) {
     form.show();
     const QDeadlineTimer deadline(kToonMs);
     bool actief = false;
-    while (!actief && !deadline.hasExpired()) {
+    while (!actief && form.isVisible() && !deadline.hasExpired()) {
         form.raise();
         form.activateWindow();
         actief = QTest::qWaitForWindowActive(&form, int(std::min<qint64>(kOpnieuwMs, deadline.remainingTime())));
     }
     if (actief) Schermafdruk(form, PlaatjeNaam(form));
-    return actief;
+    // A form that closed itself while it came up (one that only prints, say)
+    // has been shown: what it did is for the test to check.
+    return actief || !form.isVisible();
 }
 
 void Typ(QWidget* widget, const QString& text) {

@@ -14,6 +14,7 @@ namespace testsupport {
 // Shows the form and waits until it is the active window. A loaded machine
 // (a parallel build next to the tests) may take longer than Qt Test's 5 s:
 // the wait lasts up to 30 s and asks again for the activation every second.
+// A form that closes itself meanwhile counts as shown.
 // When VUDA_SCHERMAFDRUK names a folder, a picture of the form is saved there.
 bool Toon(QWidget& form);
 

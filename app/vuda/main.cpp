@@ -30,6 +30,11 @@ void QuitAfterStart() {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         std::printf("first-paint-ns=%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        // The processor time the process used up to then: a measure that the
+        // load of the machine hardly changes.
+        timespec cpu{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::printf("first-paint-cpu-ns=%lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
         std::fflush(stdout);
     });
     QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm,

@@ -24,17 +24,18 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
-#include "core/forms/hoofmenu.h"
+#include "core/Schema.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmGebruiker* fmGebruiker = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 2110;
+constexpr int kHelpContext = core::help::Gebruiker;
 
 db::DataSource* EigenaarBron() { return core::DM ? &core::DM->dsEigenaar : nullptr; }
 db::Dataset* Eigenaar() { return core::DM ? &core::DM->tbEigenaar : nullptr; }
@@ -48,15 +49,10 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("Gebruikersgegevens"));
     editieNL_ = settings_.GetEdition() == Edition::NL;
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
-    bbOpslaan = new QPushButton(QStringLiteral("Opslaan"), this);
-    bbOpslaan->setObjectName(QStringLiteral("bbOpslaan"));
-    bbOpslaan->setAutoDefault(false);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbOpslaan = ui::Knop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan"));
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
     bbHelp = new QPushButton(QStringLiteral("&Help"), this);
     bbHelp->setObjectName(QStringLiteral("bbHelp"));
     bbHelp->hide();
@@ -104,17 +100,25 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     core::SetUserPrintPreferences(this);
 }
 
-TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*fmHoofdScherm->SettingsFile(), parent) {
-    connect(this, &TfmGebruiker::Gesloten, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->GebruikerGesloten(); }); });
-    connect(this, &TfmGebruiker::CloudBackupGedaan, fmHoofdScherm, [] { ui::Guard([] { fmHoofdScherm->ReopenDatabase(); }); });
+namespace {
+TfmGebruiker::Omgeving& HuidigeOmgeving() {
+    static TfmGebruiker::Omgeving omgeving;
+    return omgeving;
+}
+}  // namespace
+
+void TfmGebruiker::SetOmgeving(Omgeving omgeving) { HuidigeOmgeving() = std::move(omgeving); }
+const TfmGebruiker::Omgeving& TfmGebruiker::GetOmgeving() { return HuidigeOmgeving(); }
+
+TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*HuidigeOmgeving().instellingen(), parent) {
+    if (HuidigeOmgeving().gemaakt) HuidigeOmgeving().gemaakt(*this);
     // The owner block of printed page headers: the owner's name and the
     // owner record as they stand when a page is printed.
     core::SetOwnerBlockSource([] {
         core::OwnerBlock blok;
-        if (fmHoofdScherm) {
-            blok.naam = fmHoofdScherm->GetEigenaarNaam();
-            blok.engels = fmHoofdScherm->IsEditieEN();
-        }
+        const Omgeving& omgeving = HuidigeOmgeving();
+        if (omgeving.eigenaarNaam) blok.naam = omgeving.eigenaarNaam();
+        if (omgeving.editieEN) blok.engels = omgeving.editieEN();
         db::Dataset* eigenaar = Eigenaar();
         if (eigenaar && eigenaar->Active() && !eigenaar->IsEmpty()) {
             auto veld = [eigenaar](const char* naam) { return eigenaar->FieldByName(QLatin1String(naam)).AsString(); };
@@ -216,9 +220,7 @@ void TfmGebruiker::BouwPersoonsgegevens() {
     auto* coord = new QGridLayout(gbCoordinaten);
     dbeYBreedte = Veld(QStringLiteral("YBreedte"), gbCoordinaten);
     dbeXLengte = Veld(QStringLiteral("XLengte"), gbCoordinaten);
-    bbPlusMin = new QPushButton(QStringLiteral("+/-"), gbCoordinaten);
-    bbPlusMin->setObjectName(QStringLiteral("bbPlusMin"));
-    bbPlusMin->setAutoDefault(false);
+    bbPlusMin = ui::Knop(gbCoordinaten, QStringLiteral("bbPlusMin"), QStringLiteral("+/-"));
     bbPlusMin->setFixedWidth(36);
     dbtXPosNeg = new ui::DBText(gbCoordinaten);
     dbtXPosNeg->setObjectName(QStringLiteral("dbtXPosNeg"));
@@ -317,7 +319,7 @@ void TfmGebruiker::BouwPrestatiegegevens() {
     gbPrestaties = ui::Groep(tsPrestatiegegevens, "gbPrestaties", QStringLiteral("Naamgevingen prestatieniveaus"));
     auto* niveaus = new QGridLayout(gbPrestaties);
     niveaus->setVerticalSpacing(2);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         const int kolom = n <= 8 ? 0 : 3;
         const int rij = (n - 1) % 8;
         niveaus->addWidget(ui::Label(gbPrestaties, QStringLiteral("%1.").arg(n)), rij, kolom, Qt::AlignRight);
@@ -457,9 +459,7 @@ void TfmGebruiker::BouwCloud() {
     cloud->addWidget(ui::Label(gbCloudBackup, elke.value(1).trimmed()));
     cloud->addWidget(ui::Label(gbCloudBackup, QStringLiteral("0 = ") + QStringLiteral("Nooit")));
     cloud->addStretch();
-    bbCloudBackupNu = new QPushButton(QStringLiteral("Nu beveiligen"), gbCloudBackup);
-    bbCloudBackupNu->setObjectName(QStringLiteral("bbCloudBackupNu"));
-    bbCloudBackupNu->setAutoDefault(false);
+    bbCloudBackupNu = ui::Knop(gbCloudBackup, QStringLiteral("bbCloudBackupNu"), QStringLiteral("Nu beveiligen"));
     cloud->addWidget(bbCloudBackupNu);
     pagina->addWidget(gbCloudBackup);
     pagina->addStretch();
@@ -470,7 +470,7 @@ void TfmGebruiker::LaadInstellingen() {
     const core::GebruikerInstellingen s = core::LeesGebruikerInstellingen(settings_, editieNL_);
     rgLettertype->SetItemIndex(s.standaardFont);
     rgGegevensTonenTessarionWebsite->SetItemIndex(s.gegevensTonen);
-    for (int n = 0; n < 16; ++n) chkSelPresNiv[size_t(n)]->setChecked(s.selPresNiv[size_t(n)]);
+    for (int n = 0; n < core::kNiveaus; ++n) chkSelPresNiv[size_t(n)]->setChecked(s.selPresNiv[size_t(n)]);
     cbNotitificatieNieuwPrestatiebestand->setChecked(s.notificatieNieuwPrestatiebestand);
     chkDagboekOpHoofdscherm->setChecked(s.dagboekOpHoofdscherm);
     chkStandaardFotoOpHoofdscherm->setChecked(s.standaardFotoOpHoofdscherm);
@@ -497,7 +497,7 @@ void TfmGebruiker::SetTussenlijnen(bool on) {
 }
 
 bool TfmGebruiker::IsNiveauGeselecteerd(int n) const {
-    return n >= 1 && n <= 16 && chkSelPresNiv[size_t(n - 1)]->isChecked();
+    return n >= 1 && n <= core::kNiveaus && chkSelPresNiv[size_t(n - 1)]->isChecked();
 }
 
 QString TfmGebruiker::DagboekAantalDagenVooruit() const { return edDagboekAantalDagenVooruit->text(); }
@@ -506,7 +506,7 @@ void TfmGebruiker::SaveInstellingen() {
     core::GebruikerInstellingen s;
     s.standaardFont = GetLettertype();
     s.gegevensTonen = std::max(rgGegevensTonenTessarionWebsite->ItemIndex(), 0);
-    for (int n = 0; n < 16; ++n) s.selPresNiv[size_t(n)] = chkSelPresNiv[size_t(n)]->isChecked();
+    for (int n = 0; n < core::kNiveaus; ++n) s.selPresNiv[size_t(n)] = chkSelPresNiv[size_t(n)]->isChecked();
     s.notificatieNieuwPrestatiebestand = cbNotitificatieNieuwPrestatiebestand->isChecked();
     s.dagboekOpHoofdscherm = chkDagboekOpHoofdscherm->isChecked();
     s.standaardFotoOpHoofdscherm = chkStandaardFotoOpHoofdscherm->isChecked();

@@ -9,9 +9,11 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "core/Gebruik.h"
 #include "core/PrintSettings.h"
+#include "core/Schema.h"
 #include "platform/ui/Vorm.h"
 
 class QCheckBox;
@@ -37,9 +39,19 @@ public:
     // Binds to the data module DM and loads the user settings from the
     // store (which must outlive the form).
     explicit TfmGebruiker(TSettingsFile& settings, QWidget* parent = nullptr);
-    // The program's form: the main window's settings store, and the main
-    // window follows the form's closing.
+    // The program's form: the settings store and the owner's details come
+    // from the surroundings the main window put in place, and the main
+    // window connects to the form's signals once it is made.
     explicit TfmGebruiker(QWidget* parent = nullptr);
+    struct Omgeving {
+        const void* van = nullptr;  // who put it in place
+        std::function<TSettingsFile*()> instellingen;
+        std::function<QString()> eigenaarNaam;  // for printed page headers
+        std::function<bool()> editieEN;
+        std::function<void(TfmGebruiker&)> gemaakt;
+    };
+    static void SetOmgeving(Omgeving omgeving);
+    static const Omgeving& GetOmgeving();
     ~TfmGebruiker() override;
 
     // ---- Print preferences
@@ -93,8 +105,8 @@ public:
 
     // ---- Prestatiegegevens
     QGroupBox* gbPrestaties;
-    std::array<ui::DBEdit*, 16> dbePrestNiv{};
-    std::array<QCheckBox*, 16> chkSelPresNiv{};  // chkSelPresNiv1 .. chkSelPresNiv16
+    std::array<ui::DBEdit*, core::kNiveaus> dbePrestNiv{};
+    std::array<QCheckBox*, core::kNiveaus> chkSelPresNiv{};  // chkSelPresNiv1 .. chkSelPresNiv16
     QGroupBox* gbPrestatieVoorwaarden;
     QLineEdit* edMinPrijsVerh;
     ui::DBText* dbtMinPerc;

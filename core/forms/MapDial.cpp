@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmMapDialog* fmMapDialog = nullptr;
 
@@ -88,11 +89,9 @@ TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
     auto* groep2 = new QVBoxLayout(GroupBox2);
     groep2->addWidget(lbDatabaseLocation);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = ui::Named<QPushButton>(this, QStringLiteral("BitBtn1"), style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
     BitBtn1->setDefault(true);
-    bbAnnuleren = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
+    bbAnnuleren = ui::Named<QPushButton>(this, QStringLiteral("bbAnnuleren"), style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Annuleren"));
     bbAnnuleren->setAutoDefault(false);
     auto* knoppen = new QHBoxLayout;
     knoppen->addStretch();

@@ -17,6 +17,7 @@
 #include "platform/db/Errors.h"
 #include "platform/print/printer/PrinterCanvas.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmPrinterInstellingen* fmPrinterInstellingen = nullptr;
 
@@ -61,8 +62,7 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(QWidget* parent) : QDialog(parent
     cbTussenlijnen = new QCheckBox("Tussenlijnen in lijsten", this);
     cbTussenlijnen->setObjectName("cbTussenlijnen");
 
-    bbPrinten = new QPushButton("Afdrukken", this);
-    bbPrinten->setObjectName("bbPrinten");
+    bbPrinten = ui::Named<QPushButton>(this, "bbPrinten", "Afdrukken");
     bbPrinten->setDefault(true);
 
     // Hidden options take no room: each row closes up around what is shown.

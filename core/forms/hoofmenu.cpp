@@ -1,6 +1,7 @@
 #include "core/forms/hoofmenu.h"
 
 #include "core/forms/QtVertalingen.h"
+#include "core/forms/HoofdMenuTabellen.h"
 #include "platform/shell/Shell.h"
 #include <QKeyEvent>
 
@@ -45,166 +46,9 @@
 
 TfmHoofdScherm* fmHoofdScherm = nullptr;
 
+TSettingsFile* core::Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
+
 namespace {
-
-// The main menu: each row a menu or an item under its parent ("" for the
-// menu bar); a caption of "-" makes a separator.
-struct MenuRij {
-    const char* parent;
-    const char* name;
-    const char* caption;
-};
-
-const MenuRij kMenu[] = {
-    {"", "Bestanden1", "&Bestand"},
-    {"Bestanden1", "Beveiliging1", "Beveiliging gegevens"},
-    {"Beveiliging1", "Maken1", "Beveiliging maken"},
-    {"Beveiliging1", "mnOnlineBeveiliging", "Online beveiliging"},
-    {"Beveiliging1", "Terugzetten1", "Beveiliging terugzetten"},
-    {"Beveiliging1", "mnAutoRestore", "Terugzetten auto-backup"},
-    {"Beveiliging1", "N13", "-"},
-    {"Beveiliging1", "mnCloudBackup", "Beveiliging naar Veldrinax-Cloud"},
-    {"Beveiliging1", "mnCloudRestore", "Terugzetten Cloud-beveiliging"},
-    {"Bestanden1", "Uitwisseling", "Uitwisseling gegevens"},
-    {"Uitwisseling", "StamNaarDisk", "Exporteren stamboomgegevens"},
-    {"Uitwisseling", "StamVanDisk", "Importeren stamboomgegevens"},
-    {"Bestanden1", "Reorganiserenbestanden1", "Indexeren bestanden"},
-    {"Bestanden1", "N4", "-"},
-    {"Bestanden1", "Importeren", "Importeren oudere versies"},
-    {"Importeren", "mnImportDos6NL", "DOS Versie 6 (NL, B)"},
-    {"Importeren", "mnImportDos4DU", "DOS-Version 4"},
-    {"Importeren", "mnImportDos3FR", "DOS Version 3 (Fr)"},
-    {"Importeren", "mnImportWin1NL", "Windows Versie 1 (NL, B)"},
-    {"Importeren", "mnImportWin2NL", "Windows Versie 2 (NL, B)"},
-    {"Importeren", "mnImportWin3NL", "Windows Versie 3 (NL, B)"},
-    {"Importeren", "mnImportWin4NL", "Windows Versie 4 (NL, B)"},
-    {"Importeren", "mnImportWin5NL", "Windows Versie 5 (NL, B)"},
-    {"Importeren", "mnImportWin6NL", "Windows Versie 6 (NL, B)"},
-    {"Importeren", "mnImportWin7NL", "Windows Versie 7 (NL, B)"},
-    {"Importeren", "mnImportWin8NL", "Windows Versie 8 (NL, B)"},
-    {"Bestanden1", "mnNetwerk", "Netwerk"},
-    {"Bestanden1", "N1", "-"},
-    {"Bestanden1", "Afsluiten1", "Afsluiten"},
-
-    {"", "Stamboom1", "&Duiven"},
-    {"Stamboom1", "mnDuiven", "Duifgegevens"},
-    {"Stamboom1", "mnSerieStambomen", "Serie stamkaarten afdrukken"},
-    {"Stamboom1", "N8", "-"},
-    {"Stamboom1", "Hoklijst", "Hoklijst"},
-    {"Stamboom1", "mnEntingslijst", "Entingslijst"},
-    {"Stamboom1", "LstDuifc", "Overzicht op duifcode"},
-    {"Stamboom1", "N9", "-"},
-    {"Stamboom1", "DfcToevVerw", "Toevoegen/verwijderen duifcodes"},
-    {"Stamboom1", "mnLandcodesVervangen", "Landcodes vervangen"},
-    {"Stamboom1", "mnAankopenVerkopen", "Overzicht aankopen/verkopen"},
-    {"Stamboom1", "mnLijstPerDad", "Lijst per hok"},
-    {"Stamboom1", "mnHoknrsWijzigen", "Duiven naar ander hok"},
-    {"Stamboom1", "mnLijstAanwezigeDuiven", "Lijst aanwezige duiven"},
-
-    {"", "Prestaties1", "&Prestaties"},
-    {"Prestaties1", "Onderhoud1", "Onderhoud vluchten"},
-    {"Prestaties1", "Onderhoudprestaties1", "Onderhoud prestaties"},
-    {"Prestaties1", "Verwijderenprestaties1", "Verwijderen prestaties"},
-    {"Verwijderenprestaties1", "vaneenduif1", "Verwijderen prestaties van een duif"},
-    {"Verwijderenprestaties1", "vaneenvlucht1", "Verwijderen prestaties van een vlucht"},
-    {"Verwijderenprestaties1", "opdatum1", "Verwijderen prestaties op datum"},
-    {"Prestaties1", "N5", "-"},
-    {"Prestaties1", "Pervlucht1", "Bladeren per vlucht"},
-    {"Prestaties1", "Perduif1", "Bladeren per duif"},
-    {"Prestaties1", "PresBesteDuiven", "Zoeken beste duiven"},
-    {"Prestaties1", "mnJaaroverzicht", "Jaaroverzicht"},
-    {"Prestaties1", "mnKopPrijzen", "Kopprijzen hok"},
-    {"Prestaties1", "mnSpecialeCompetitiesNL", "WHZB/TBOTB"},
-    {"mnSpecialeCompetitiesNL", "mnWHZB_TBOTB", "Competitie WHZB/TBOTB (2014)"},
-    {"mnSpecialeCompetitiesNL", "mnWHZB", "Competitie WHZB"},
-    {"mnSpecialeCompetitiesNL", "mnTBOTB", "Competitie TBOTB (2011-2013)"},
-    {"Prestaties1", "mnLadenPrestatiesNL", "Laden prestaties"},
-    {"mnLadenPrestatiesNL", "mnPrestCloudNl", "Automatisch prestaties laden van Veldrinax-Cloud server"},
-    {"Prestaties1", "mnPrestDiskNl", "Toevoegen prestatie-bestand Tessarion (via Email ontvangen)"},
-    {"Prestaties1", "mnToevoegenBricon", "Toevoegen Bricon &Bestand"},
-    {"Prestaties1", "mnPrestDiskDu", "Toevoegen prestatie-bestand TESSARION"},
-    {"mnPrestDiskDu", "mnDV_Disk", "DV Datenaustauschprotokoll"},
-    {"mnPrestDiskDu", "mnPrFlugDisk", "PR_FLUG.DAT"},
-    {"mnPrestDiskDu", "mnTessarionDisk", "LEISTUNG.PR4"},
-    {"Prestaties1", "mnPrestDiskFr", "Toevoegen prestatie-bestand TESSARION"},
-    {"mnPrestDiskFr", "mnLeistungPR4_FR", "LEISTUNG.PR4"},
-    {"Prestaties1", "mnBerekenAspunkte", "Berechnen alle Aspunkte"},
-
-    {"", "Kweek1", "&Kweek"},
-    {"Kweek1", "mnBepalenKoppelDatum", "Bepaling koppeldatum"},
-    {"Kweek1", "Koppels_Kweek", "Bladeren koppels en kweek"},
-    {"Kweek1", "Onderhoudkweek1", "Onderhoud kweek"},
-    {"Kweek1", "N3", "-"},
-    {"Kweek1", "Ringenserietoevoegen", "Ringenserie toevoegen"},
-    {"Kweek1", "mnInvoerJongen", "Toevoegen jonge duiven"},
-    {"Kweek1", "N6", "-"},
-    {"Kweek1", "Nakomelingenlijst", "Nakomelingenlijst"},
-    {"Kweek1", "Proforma", "Pro-forma stamboom"},
-    {"Kweek1", "N2", "-"},
-    {"Kweek1", "Koppellijst", "Koppellijst"},
-    {"Kweek1", "KweekPerRonde", "Lijst kweek per ronde"},
-    {"Kweek1", "Koppelkaartjes", "Koppelkaartjes voor broedbakken"},
-    {"Kweek1", "JongeDuivenLijst", "Lijst jonge duiven"},
-    {"Kweek1", "ZoekenJong", "Zoeken jonge duif in kweekbestand"},
-    {"Kweek1", "mnCopieerKweekjaar", "Copieer kweekjaar"},
-
-    {"", "mnExtra", "&Extra"},
-    {"mnExtra", "Afstandenkaartjes1", "Losplaatsen en afstanden"},
-    {"mnExtra", "Snelheidsberekening1", "Snelheidsberekening"},
-    {"mnExtra", "Schattingaankomsttijd1", "Schatting aankomsttijd"},
-    {"mnExtra", "mnVelocityCalc", "Velocity Calculator"},
-    {"mnExtra", "N10", "-"},
-    {"mnExtra", "mnVluchtLijnen", "Vluchtlijnen analyse"},
-    {"mnExtra", "N11", "-"},
-    {"mnExtra", "mnDagboek", "Dagboek"},
-
-    {"", "Extra", "&Instellingen"},
-    {"Extra", "mnEigenaarsgegevens", "Gebruikersgegevens"},
-    {"Extra", "mnAdressen", "Adresboek"},
-    {"Extra", "N7", "-"},
-    {"Extra", "Landen", "Landencodes"},
-    {"Extra", "mnRassen", "Rassen"},
-    {"Extra", "Duifkleuren", "Duifkleuren"},
-    {"Extra", "Duifcodes", "Duifcodes"},
-    {"Extra", "mnCategorie", "Dagboek categorie\u00ebn"},
-
-    {"", "Info1", "&Help"},
-    {"Info1", "Helponderwerpen", "Veldrinax Help-onderwerpen"},
-    {"Info1", "mnOnlineHandleiding", "Online handleiding"},
-    {"Info1", "mnPDFHandleidingPluvak", "PDF manual"},
-    {"Info1", "mnUpdateControle", "Controleren op updates"},
-    {"Info1", "mnInstallerenDuitseHandleiding", "Installieren Deutsches Handbuch"},
-    {"Info1", "mnInstallerenEngelseHandleiding", "Install English Manual"},
-    {"Info1", "N12", "-"},
-    {"Info1", "Info2", "Info..."},
-};
-
-// Tool bar: name, image index, hint; an empty hint marks a separator.
-struct KnopRij {
-    const char* name;
-    int image;
-    const char* hint;
-};
-
-const KnopRij kKnoppen[] = {
-    {"toolbutDuiven", 0, "Duifgegevens"},
-    {"ToolButton2", -1, ""},
-    {"toolbutPrestaties", 1, "Prestaties per vlucht"},
-    {"toolbutJaaroverzicht", 8, "Jaaroverzicht"},
-    {"ToolButton1", -1, ""},
-    {"toolbutKweek", 2, "Bladeren koppels en kweek"},
-    {"toolbutAdressen", 3, "Adresboek"},
-    {"toolbutDagboek", 7, "Dagboek"},
-    {"toolbutUpload", 9, "Uploaden naar veldrinax-cloud"},
-    {"toolbutNaarCloud", 10, "Ga naar Veldrinax-Cloud"},
-    {"toolbutInstellingen", 4, "Instellingen"},
-    {"ToolButton6", -1, ""},
-    {"toolbutHelp", 5, "Veldrinax Help-onderwerpen"},
-};
-
-// The tool buttons that follow the state of the data.
-const char* const kDataKnoppen[] = {"toolbutDuiven", "toolbutPrestaties", "toolbutAdressen", "toolbutDagboek",
-                                    "toolbutInstellingen", "toolbutKweek", "toolbutJaaroverzicht", "toolbutUpload"};
 
 constexpr int kPanelBreedtes[] = {40, 270, 180, 180, 250, 50};
 
@@ -249,6 +93,13 @@ public:
 const QString kTabelFout = QStringLiteral("Een van de bestanden bevat een fout") + QStringLiteral("\r\r") +
                            QStringLiteral("Probeer de bestanden te indexeren");
 
+// The damaged-table message with the file and the engine's reason on a
+// line of its own.
+QString TabelFoutMelding(const QString& melding, const std::exception& fout) {
+    const QString regel = core::TabelFoutRegel(fout);
+    return regel.isEmpty() ? melding : melding + QStringLiteral("\r\r") + regel;
+}
+
 // The file of that name in the folder, found without regard to case; empty
 // when there is none.
 QString ZoekBestand(const QString& folder, const QString& name) {
@@ -268,6 +119,19 @@ TfmHoofdScherm::TfmHoofdScherm(QWidget* parent) : QMainWindow(parent) {
     BuildPanels();
     FormCreate();
     Construct();
+    // The owner settings form takes the store and the owner from here; this
+    // window follows its closing and a finished cloud backup.
+    TfmGebruiker::SetOmgeving({
+        .van = this,
+        .instellingen = [this] { return settings_.get(); },
+        .eigenaarNaam = [this] { return GetEigenaarNaam(); },
+        .editieEN = [this] { return IsEditieEN(); },
+        .gemaakt =
+            [this](TfmGebruiker& f) {
+                connect(&f, &TfmGebruiker::Gesloten, this, [this] { ui::Guard([this] { GebruikerGesloten(); }); });
+                connect(&f, &TfmGebruiker::CloudBackupGedaan, this, [this] { ui::Guard([this] { ReopenDatabase(); }); });
+            },
+    });
     KoppelCommandos();
 }
 
@@ -288,6 +152,7 @@ void TfmHoofdScherm::KoppelCommandos() {
 }
 
 TfmHoofdScherm::~TfmHoofdScherm() {
+    if (TfmGebruiker::GetOmgeving().van == this) TfmGebruiker::SetOmgeving({});
     if (statusBalk_) core::SetStatusBalk(nullptr);
     if (fmHoofdScherm == this) fmHoofdScherm = nullptr;
 }
@@ -296,10 +161,10 @@ TfmHoofdScherm::~TfmHoofdScherm() {
 
 void TfmHoofdScherm::BuildMenus() {
     QSet<QString> submenus;
-    for (const MenuRij& rij : kMenu) submenus.insert(QString::fromLatin1(rij.parent));
+    for (const hoofdmenu::MenuRij& rij : hoofdmenu::MenuRijen()) submenus.insert(QString::fromLatin1(rij.parent));
 
     QHash<QString, QMenu*> menus;
-    for (const MenuRij& rij : kMenu) {
+    for (const hoofdmenu::MenuRij& rij : hoofdmenu::MenuRijen()) {
         const QString name = QString::fromLatin1(rij.name);
         const QString parentName = QString::fromLatin1(rij.parent);
         const QString caption = QString::fromUtf8(rij.caption);
@@ -334,7 +199,7 @@ void TfmHoofdScherm::BuildToolBar() {
     toolBar1_->setMovable(false);
     toolBar1_->setFloatable(false);
     toolBar1_->setIconSize(QSize(48, 48));
-    for (const KnopRij& rij : kKnoppen) {
+    for (const hoofdmenu::KnopRij& rij : hoofdmenu::KnopRijen()) {
         const QString name = QString::fromLatin1(rij.name);
         if (rij.image < 0) {
             toolBar1_->addSeparator()->setObjectName(name);
@@ -462,7 +327,7 @@ void TfmHoofdScherm::FormCreate() {
     dbgridDagboek_->AddColumn(QStringLiteral("DagboekDatum"), QStringLiteral("Datum"));
     dbgridDagboek_->AddColumn(QStringLiteral("Handeling"), QStringLiteral("Handeling"), 275);
     lbOpenstaandeDagboekItems_->setText(QStringLiteral("Openstaande dagboek items"));
-    for (const KnopRij& rij : kKnoppen) {
+    for (const hoofdmenu::KnopRij& rij : hoofdmenu::KnopRijen()) {
         if (QToolButton* button = ToolButton(QString::fromLatin1(rij.name))) {
             button->setText(QString());
             button->setToolTip(QString::fromUtf8(rij.hint));
@@ -615,9 +480,15 @@ bool TfmHoofdScherm::OpenDatabase() {
     try {
         core::OpenAllTables(cfg_.databaseLocation);
         result = true;
-    } catch (const std::exception&) {
-        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+    } catch (const std::exception& e) {
+        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
         result = false;
+    }
+    if (result) {
+        const QStringList alleenLezen = core::AlleenLezenTabellen(cfg_.databaseLocation);
+        if (!alleenLezen.isEmpty())
+            core::ToonWaarschuwing(QStringLiteral("Wijzigingen kunnen niet worden bewaard: bestanden zijn alleen-lezen") +
+                                   QStringLiteral("\r\r") + alleenLezen.join(u'\r'));
     }
     try {
         core::EnableDataSources(true);
@@ -632,8 +503,8 @@ void TfmHoofdScherm::ReopenDatabase() {
     if (!databaseOk_ || !core::DM) return;
     try {
         core::OpenAllTables(cfg_.databaseLocation);
-    } catch (const std::exception&) {
-        ui::ShowMessage(kTabelFout + QStringLiteral("  (1)"));
+    } catch (const std::exception& e) {
+        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
     }
     dagboekFilter_.clear();
 }
@@ -672,7 +543,7 @@ void TfmHoofdScherm::GebruikerGesloten() {
 }
 
 void TfmHoofdScherm::EnableToolButtons(bool ok) {
-    for (const char* name : kDataKnoppen) ToolButton(QString::fromLatin1(name))->setEnabled(ok);
+    for (const char* name : hoofdmenu::DataKnoppen()) ToolButton(QString::fromLatin1(name))->setEnabled(ok);
 }
 
 QString TfmHoofdScherm::StandaardAfbeelding() const {

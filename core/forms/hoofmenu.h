@@ -218,3 +218,9 @@ private:
 };
 
 extern TfmHoofdScherm* fmHoofdScherm;
+
+namespace core {
+// The main window's settings store (Settings.cfg); null without a main window
+// (a form on its own).
+TSettingsFile* Instellingen();
+}  // namespace core

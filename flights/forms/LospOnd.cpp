@@ -27,6 +27,7 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmLosplaatsen* fmLosplaatsen = nullptr;
 
@@ -45,7 +46,7 @@ db::Dataset& Losplts() { return core::DM->tbLosplts; }
 TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmLosplaatsen"));
     setWindowTitle(QStringLiteral("Losplaatsen"));
-    core::KoppelHelp(this, 2005);
+    core::KoppelHelp(this, core::help::Losplaatsen);
     const bool coord = flights::IsCoordinatenEditie(core::CurrentEdition());
 
     auto* menu = new QMenuBar(this);

@@ -19,28 +19,22 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "flights/PresVlu2Logica.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmPresDf2* fmPresDf2 = nullptr;
 
 namespace {
 
 const char* kNiv = "PrestatiesPerDuif_Niv";
-
-QLineEdit* DatumEdit(QWidget* ouder, const char* naam, int lengte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromLatin1(naam));
-    e->setMaxLength(lengte);
-    e->setFixedWidth(lengte == 4 ? 46 : 28);
-    return e;
-}
 
 QString Niv(const char* veld, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(veld)).arg(n); }
 
@@ -51,7 +45,7 @@ QDate AlsDatum(const QString& t) { return QDate::fromString(t, QStringLiteral("d
 TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresDf2"));
     setWindowTitle(QStringLiteral("Prestaties per duif"));
-    core::KoppelHelp(this, 1850);
+    core::KoppelHelp(this, core::help::PrestatiesPerDuif);
     setWindowState(Qt::WindowMaximized);
 
     Panel3 = new QWidget(this);
@@ -85,14 +79,14 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     chkDatumSelectie->setObjectName(QStringLiteral("chkDatumSelectie"));
     pnStartDatum = new QWidget(gbDatumSelectie);
     pnStartDatum->setObjectName(QStringLiteral("pnStartDatum"));
-    edStartDD = DatumEdit(pnStartDatum, "edStartDD", 2);
-    edStartMM = DatumEdit(pnStartDatum, "edStartMM", 2);
-    edStartJJ = DatumEdit(pnStartDatum, "edStartJJ", 4);
+    edStartDD = ui::Edit(pnStartDatum, "edStartDD", 2, 28);
+    edStartMM = ui::Edit(pnStartDatum, "edStartMM", 2, 28);
+    edStartJJ = ui::Edit(pnStartDatum, "edStartJJ", 4, 46);
     pnEindDatum = new QWidget(gbDatumSelectie);
     pnEindDatum->setObjectName(QStringLiteral("pnEindDatum"));
-    edEndDD = DatumEdit(pnEindDatum, "edEndDD", 2);
-    edEndMM = DatumEdit(pnEindDatum, "edEndMM", 2);
-    edEndJJ = DatumEdit(pnEindDatum, "edEndJJ", 4);
+    edEndDD = ui::Edit(pnEindDatum, "edEndDD", 2, 28);
+    edEndMM = ui::Edit(pnEindDatum, "edEndMM", 2, 28);
+    edEndJJ = ui::Edit(pnEindDatum, "edEndJJ", 4, 46);
     for (auto [paneel, edits] : {std::pair{pnStartDatum, std::array{edStartDD, edStartMM, edStartJJ}},
                                  std::pair{pnEindDatum, std::array{edEndDD, edEndMM, edEndJJ}}}) {
         auto* l = new QHBoxLayout(paneel);
@@ -126,7 +120,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     tabNiveau = new QTabBar(this);
     tabNiveau->setObjectName(QStringLiteral("tabNiveau"));
     tabNiveau->setExpanding(false);
-    for (int n = 0; n < 16; ++n) tabNiveau->addTab(QString());
+    for (int n = 0; n < core::kNiveaus; ++n) tabNiveau->addTab(QString());
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
 
@@ -180,7 +174,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
         if (!vullen_) ZetNiveauKolommen();
     });
     connect(tabNiveau, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (TSettingsFile* s = pigeons::Instellingen(); s && index >= 0) s->WriteInteger(kNiv, index);
+        if (TSettingsFile* s = core::Instellingen(); s && index >= 0) s->WriteInteger(kNiv, index);
     });
     connect(dbDuifRing, &QLineEdit::textChanged, this, [this] { ToonDiagramKnop(); });
     connect(Timer1, &QTimer::timeout, this, [this] {
@@ -204,7 +198,7 @@ void TfmPresDf2::SetModus(int modus) {
 void TfmPresDf2::VulNiveauTabs() {
     db::Dataset* eig = core::DM ? &core::DM->tbEigenaar : nullptr;
     vullen_ = true;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = 1; n <= core::kNiveaus; ++n)
         tabNiveau->setTabText(n - 1,
                               eig && eig->Active() ? eig->FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString());
     vullen_ = false;
@@ -338,9 +332,9 @@ void TfmPresDf2::showEvent(QShowEvent* e) {
             VulDatumEdits(false);
         }
         VulNiveauTabs();
-        if (TSettingsFile* s = pigeons::Instellingen()) {
+        if (TSettingsFile* s = core::Instellingen()) {
             const int i = s->ReadInteger(kNiv);
-            if (i >= 0 && i < 16) tabNiveau->setCurrentIndex(i);
+            if (i >= 0 && i < core::kNiveaus) tabNiveau->setCurrentIndex(i);
         }
         ZetNiveauKolommen();
         ToonDiagramKnop();

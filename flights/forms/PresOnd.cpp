@@ -14,6 +14,7 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "flights/PresOndLogica.h"
 #include "flights/forms/VluOndZoek.h"
 #include "flights/forms/VluchtenVormHulp.h"
@@ -23,6 +24,8 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/DatumPaneel.h"
+#include "core/forms/HelpContexten.h"
 
 TfmPresOnd* fmPresOnd = nullptr;
 std::function<void()> TfmPresOnd::ToonRaceSheet;
@@ -32,25 +35,12 @@ namespace {
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 db::Dataset& Prestats() { return core::DM->tbPrestats; }
 
-QWidget* Paneel(QWidget* ouder, const char* naam, std::initializer_list<QWidget*> delen) {
-    auto* p = new QWidget(ouder);
-    p->setObjectName(QString::fromLatin1(naam));
-    auto* l = new QHBoxLayout(p);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : delen) {
-        w->setParent(p);
-        l->addWidget(w);
-    }
-    l->addStretch();
-    return p;
-}
-
 }  // namespace
 
 TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresOnd"));
     setWindowTitle(QStringLiteral("Onderhoud prestaties"));
-    core::KoppelHelp(this, 1820);
+    core::KoppelHelp(this, core::help::Prestaties);
     db::DataSource* dsV = &core::DM->dsVluchten;
     db::DataSource* dsP = &core::DM->dsPrestats;
     const Edition editie = core::CurrentEdition();
@@ -60,10 +50,10 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     // The flight.
     gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
     gbVlucht->setObjectName(QStringLiteral("gbVlucht"));
-    edVluchtDD = ui::Edit(this, "edVluchtDD", 2, 30);
-    edVluchtMM = ui::Edit(this, "edVluchtMM", 2, 30);
-    edVluchtJJ = ui::Edit(this, "edVluchtJJ", 4, 50);
-    pnStartDatum = Paneel(gbVlucht, "pnStartDatum", {edVluchtDD, edVluchtMM, edVluchtJJ});
+    pnStartDatum = new TDatumPaneel(gbVlucht, QStringLiteral("pnStartDatum"), QStringLiteral("edVlucht"), 30, 50);
+    edVluchtDD = pnStartDatum->DD;
+    edVluchtMM = pnStartDatum->MM;
+    edVluchtJJ = pnStartDatum->JJ;
     meVluchtcode = ui::Edit(gbVlucht, "meVluchtcode", 3, 50);
     bbZoekVlucht = Knop(gbVlucht, "bbZoekVlucht", "...");
     bbZoekVlucht->setToolTip(QStringLiteral("Zoeken vlucht"));
@@ -128,10 +118,11 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     // The clocking.
     gbConstatering = new QGroupBox(QStringLiteral("Constatering"), this);
     gbConstatering->setObjectName(QStringLiteral("gbConstatering"));
-    edKloktijdDD = ui::Edit(this, "edKloktijdDD", 2, 30);
-    edKloktijdMM = ui::Edit(this, "edKloktijdMM", 2, 30);
-    edKloktijdJJ = ui::Edit(this, "edKloktijdJJ", 4, 50);
-    pnKloktijdDatum = Paneel(gbConstatering, "pnKloktijdDatum", {edKloktijdDD, edKloktijdMM, edKloktijdJJ});
+    pnKloktijdDatum =
+        new TDatumPaneel(gbConstatering, QStringLiteral("pnKloktijdDatum"), QStringLiteral("edKloktijd"), 30, 50);
+    edKloktijdDD = pnKloktijdDatum->DD;
+    edKloktijdMM = pnKloktijdDatum->MM;
+    edKloktijdJJ = pnKloktijdDatum->JJ;
     dbeKlokuur = bewerk(gbConstatering, dsP, "dbeKlokuur", "KloktijdUur", 30);
     dbeKlokmin = bewerk(gbConstatering, dsP, "dbeKlokmin", "KloktijdMin", 30);
     dbeKloksec = bewerk(gbConstatering, dsP, "dbeKloksec", "KloktijdSec", 30);
@@ -150,7 +141,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     const QStringList koppen{QStringLiteral("Prijs"), QStringLiteral("Punten"), QStringLiteral("Aantal d."),
                              IsBelgian(editie) ? QString::fromUtf8("Co\u00ebff.") : QStringLiteral("Prest.p.")};
     for (int k = 0; k < 4; ++k) res->addWidget(new QLabel(koppen[k], gbResultaten), 0, k + 1);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         auto* l = new QLabel(gbResultaten);
         l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
@@ -231,10 +222,6 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
         flights::AnnuleerIndienNodig(Prestats());
         reject();
     });
-    ui::VolgendBijVol(edVluchtDD, edVluchtMM, 2);
-    ui::VolgendBijVol(edVluchtMM, edVluchtJJ, 2);
-    ui::VolgendBijVol(edKloktijdDD, edKloktijdMM, 2);
-    ui::VolgendBijVol(edKloktijdMM, edKloktijdJJ, 2);
     ui::VolgendBijVol(edDuifOrgan, edDuifJaar, 5);
     ui::VolgendBijVol(edDuifJaar, edDuifRing, 4);
     ui::VolgendBijVol(edDuifRing, edSnelheid, 7);
@@ -288,15 +275,12 @@ void TfmPresOnd::hideEvent(QHideEvent* e) {
 
 void TfmPresOnd::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
-    db::Dataset& eig = core::DM->tbEigenaar;
-    for (int n = 1; n <= 16; ++n)
-        lbPrestNiv[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
-                                                : QString());
+    flights::ToonNiveauNamen(lbPrestNiv);
 }
 
 void TfmPresOnd::ToonVlucht() {
     if (!Vluchten().Active()) return;
-    flights::ToonDatum(Vluchten().FieldByName("Vluchtdatum").AsDate(), edVluchtDD, edVluchtMM, edVluchtJJ);
+    pnStartDatum->SetDatum(Vluchten().FieldByName("Vluchtdatum").AsDate());
     meVluchtcode->setText(Vluchten().FieldByName("Vluchtcode").AsString());
 }
 
@@ -314,7 +298,7 @@ void TfmPresOnd::ToonStatus() {
 
 void TfmPresOnd::ToonKloktijdDatum() {
     if (!Prestats().Active()) return;
-    flights::ToonDatum(Prestats().FieldByName("KloktijdDatum").AsDate(), edKloktijdDD, edKloktijdMM, edKloktijdJJ);
+    pnKloktijdDatum->SetDatum(Prestats().FieldByName("KloktijdDatum").AsDate());
 }
 
 bool TfmPresOnd::OpmerkingInLijst() const { return dbcOpmerking->findText(dbcOpmerking->currentText()) >= 0; }
@@ -331,10 +315,9 @@ void TfmPresOnd::ZoekPrestatie() {
 }
 
 void TfmPresOnd::FocusVeranderd(const ui::FocusWissel& w) {
-    for (QLineEdit* jaar : {edVluchtJJ, edDuifJaar, edKloktijdJJ})
-        if (w.van == jaar) jaar->setText(core::NormalizeJaar(jaar->text()));
-    if (w.Verlaat(pnStartDatum) &&
-        core::DatumPanelToText(edVluchtDD->text(), edVluchtMM->text(), edVluchtJJ->text()) == QLatin1String("-1")) {
+    // The date panels completed their years as the focus left them.
+    if (w.van == edDuifJaar) edDuifJaar->setText(core::NormalizeJaar(edDuifJaar->text()));
+    if (w.Verlaat(pnStartDatum) && pnStartDatum->Tekst() == QLatin1String("-1")) {
         edVluchtDD->setFocus();
         return;
     }
@@ -342,7 +325,7 @@ void TfmPresOnd::FocusVeranderd(const ui::FocusWissel& w) {
     if (w.Verlaat(gbVlucht)) ui::Guard([this] { VluchtVerlaten(); });
     if (w.Verlaat(gbRingnr)) ui::Guard([this] { ZoekPrestatie(); });
     if (!w.Verlaat(pnKloktijdDatum) && w.Betreedt(pnKloktijdDatum) &&
-        edKloktijdDD->text().isEmpty() && edKloktijdMM->text().isEmpty() && edKloktijdJJ->text().isEmpty()) {
+        pnKloktijdDatum->Leeg()) {
         edKloktijdDD->setText(edVluchtDD->text());
         edKloktijdMM->setText(edVluchtMM->text());
         edKloktijdJJ->setText(edVluchtJJ->text());

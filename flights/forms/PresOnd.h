@@ -26,6 +26,8 @@ class DBNavigator;
 class DBText;
 }  // namespace ui
 
+class TDatumPaneel;
+
 class TfmPresOnd : public QDialog {
     Q_OBJECT
 public:
@@ -45,7 +47,7 @@ public:
     static std::function<void()> ToonRaceSheet;
 
     QGroupBox* gbVlucht;
-    QWidget* pnStartDatum;
+    TDatumPaneel* pnStartDatum;
     QLineEdit* edVluchtDD;
     QLineEdit* edVluchtMM;
     QLineEdit* edVluchtJJ;
@@ -64,7 +66,7 @@ public:
     ui::DBComboBox* dbcOpmerking;
     ui::DBEdit* dbeGet;
     QGroupBox* gbConstatering;
-    QWidget* pnKloktijdDatum;
+    TDatumPaneel* pnKloktijdDatum;
     QLineEdit* edKloktijdDD;
     QLineEdit* edKloktijdMM;
     QLineEdit* edKloktijdJJ;

@@ -24,11 +24,12 @@
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
 #include "pedigree/forms/SchermStam.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmPresVlu2* fmPresVlu2 = nullptr;
 
@@ -44,7 +45,7 @@ QString Niv(const char* veld, int n) { return QStringLiteral("%1(%2)").arg(QLati
 TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmPresVlu2"));
     setWindowTitle(QStringLiteral("Prestaties per vlucht"));
-    core::KoppelHelp(this, 1840);
+    core::KoppelHelp(this, core::help::PrestatiesPerVlucht);
     setWindowState(Qt::WindowMaximized);
 
     auto* lbJaar = new QLabel(QStringLiteral("Jaar"), this);
@@ -94,7 +95,7 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     hoofd->addWidget(tabNiveau);
     hoofd->addWidget(DBGrid2, 2);
 
-    for (int n = 0; n < 16; ++n) tabNiveau->addTab(QString());
+    for (int n = 0; n < core::kNiveaus; ++n) tabNiveau->addTab(QString());
     VulNiveauTabs();
 
     auto knop = [this](QPushButton* b, void (TfmPresVlu2::*f)()) {
@@ -134,7 +135,7 @@ void TfmPresVlu2::SetSortering(int index) { (index == 1 ? rbKlassering : rbRingn
 void TfmPresVlu2::VulNiveauTabs() {
     db::Dataset* eig = core::DM ? &core::DM->tbEigenaar : nullptr;
     vullen_ = true;
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         const QString naam = eig && eig->Active() ? eig->FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString();
         if (tabNiveau->tabText(n - 1) != naam) tabNiveau->setTabText(n - 1, naam);
     }
@@ -205,7 +206,7 @@ void TfmPresVlu2::SorteringGewijzigd() {
 }
 
 void TfmPresVlu2::LoadInstellingen() {
-    TSettingsFile* s = pigeons::Instellingen();
+    TSettingsFile* s = core::Instellingen();
     vullen_ = true;
     edJaar->setText(s ? s->ReadString(kJaar) : core::GetHuidigJaar());
     SetSortering(s ? s->ReadInteger(kSortering) : 0);
@@ -213,7 +214,7 @@ void TfmPresVlu2::LoadInstellingen() {
 }
 
 void TfmPresVlu2::SaveInstellingen() {
-    if (TSettingsFile* s = pigeons::Instellingen()) {
+    if (TSettingsFile* s = core::Instellingen()) {
         s->WriteString(kJaar, edJaar->text());
         s->WriteInteger(kSortering, Sortering());
     }
@@ -246,7 +247,7 @@ void TfmPresVlu2::bbStamboomClick() {
         return;
     }
     if (!FrmSchermStam) return;
-    FrmSchermStam->SetMode(6);
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::Lijst);
     ui::ShowModal(FrmSchermStam);
 }
 

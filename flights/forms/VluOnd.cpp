@@ -14,6 +14,7 @@
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
+#include "core/Schema.h"
 #include "flights/VluOndLogica.h"
 #include "flights/forms/VluOndHulp.h"
 #include "flights/forms/VluOndZoek.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/DatumPaneel.h"
+#include "core/forms/HelpContexten.h"
 
 TfmVluOnd* fmVluOnd = nullptr;
 
@@ -29,35 +32,21 @@ namespace {
 
 db::Dataset& Vluchten() { return core::DM->tbVluchten; }
 
-
-QLineEdit* Sleuteledit(QWidget* ouder, const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromLatin1(naam));
-    e->setMaxLength(lengte);
-    e->setFixedWidth(breedte);
-    return e;
-}
-
 }  // namespace
 
 TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmVluOnd"));
     setWindowTitle(QStringLiteral("Onderhoud vluchten"));
-    core::KoppelHelp(this, 1810);
+    core::KoppelHelp(this, core::help::Vluchten);
     db::DataSource* ds = &core::DM->dsVluchten;
 
     gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
     gbVlucht->setObjectName(QStringLiteral("gbVlucht"));
-    pnStartDatum = new QWidget(gbVlucht);
-    pnStartDatum->setObjectName(QStringLiteral("pnStartDatum"));
-    edVluchtDD = Sleuteledit(pnStartDatum, "edVluchtDD", 2, 30);
-    edVluchtMM = Sleuteledit(pnStartDatum, "edVluchtMM", 2, 30);
-    edVluchtJJ = Sleuteledit(pnStartDatum, "edVluchtJJ", 4, 50);
-    auto* datum = new QHBoxLayout(pnStartDatum);
-    datum->setContentsMargins(0, 0, 0, 0);
-    for (QLineEdit* e : {edVluchtDD, edVluchtMM, edVluchtJJ}) datum->addWidget(e);
-    datum->addStretch();
-    meVluchtcode = Sleuteledit(gbVlucht, "meVluchtcode", 3, 50);
+    pnStartDatum = new TDatumPaneel(gbVlucht, QStringLiteral("pnStartDatum"), QStringLiteral("edVlucht"), 30, 50);
+    edVluchtDD = pnStartDatum->DD;
+    edVluchtMM = pnStartDatum->MM;
+    edVluchtJJ = pnStartDatum->JJ;
+    meVluchtcode = ui::Edit(gbVlucht, "meVluchtcode", 3, 50);
     bbZoekVlucht = new QPushButton(QStringLiteral("..."), gbVlucht);
     bbZoekVlucht->setObjectName(QStringLiteral("bbZoekVlucht"));
     bbZoekVlucht->setToolTip(QStringLiteral("Zoeken vlucht"));
@@ -105,7 +94,7 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     gbAantalDuiven = new QGroupBox(QStringLiteral("Aantal duiven"), this);
     gbAantalDuiven->setObjectName(QStringLiteral("gbAantalDuiven"));
     auto* aantal = new QGridLayout(gbAantalDuiven);
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= core::kNiveaus; ++n) {
         auto* l = new QLabel(gbAantalDuiven);
         l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
@@ -162,8 +151,6 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     verbind(bbZoekVlucht, &TfmVluOnd::bbZoekVluchtClick);
     verbind(bbOK, &TfmVluOnd::bbOKClick);
     verbind(bbAnnuleren, &TfmVluOnd::bbAnnulerenClick);
-    ui::VolgendBijVol(edVluchtDD, edVluchtMM, 2);
-    ui::VolgendBijVol(edVluchtMM, edVluchtJJ, 2);
     connect(dbcLosplaats, &QComboBox::currentTextChanged, this, [this] {
         if (!vullen_ && !dbcLosplaats->signalsBlocked()) ui::Guard([this] { LosplaatsGewijzigd(); });
     });
@@ -203,16 +190,13 @@ void TfmVluOnd::hideEvent(QHideEvent* e) {
 
 void TfmVluOnd::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
-    db::Dataset& eig = core::DM->tbEigenaar;
-    for (int n = 1; n <= 16; ++n)
-        lbPrestNiv[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
-                                                : QString());
+    flights::ToonNiveauNamen(lbPrestNiv);
 }
 
 void TfmVluOnd::ToonSleutel() {
     db::Dataset& vl = Vluchten();
     if (!vl.Active()) return;
-    flights::ToonDatum(vl.FieldByName("Vluchtdatum").AsDate(), edVluchtDD, edVluchtMM, edVluchtJJ);
+    pnStartDatum->SetDatum(vl.FieldByName("Vluchtdatum").AsDate());
     meVluchtcode->setText(vl.FieldByName("Vluchtcode").AsString());
 }
 
@@ -240,13 +224,11 @@ void TfmVluOnd::LosplaatsGewijzigd() {
 }
 
 void TfmVluOnd::FocusVeranderd(const ui::FocusWissel& w) {
+    // The year edit completed its year as the focus left it.
     if (w.Verlaat(pnStartDatum)) {
-        if (w.van == edVluchtJJ) edVluchtJJ->setText(core::NormalizeJaar(edVluchtJJ->text()));
         bool goed = true;
         ui::Guard([this, &goed] { goed = DatumVerlaten(); });
         if (!goed) return;
-    } else if (w.van == edVluchtJJ) {
-        edVluchtJJ->setText(core::NormalizeJaar(edVluchtJJ->text()));
     }
     if (w.Verlaat(gbVlucht) && w.NaarBinnen(this))
         ui::Guard([this] { VluchtVerlaten(); });

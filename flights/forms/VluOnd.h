@@ -21,6 +21,8 @@ class DBEdit;
 class DBNavigator;
 }  // namespace ui
 
+class TDatumPaneel;
+
 class TfmVluOnd : public QDialog {
     Q_OBJECT
 public:
@@ -41,7 +43,7 @@ public:
     bool DatumVerlaten();
 
     QGroupBox* gbVlucht;
-    QWidget* pnStartDatum;
+    TDatumPaneel* pnStartDatum;
     QLineEdit* edVluchtDD;
     QLineEdit* edVluchtMM;
     QLineEdit* edVluchtJJ;

@@ -69,9 +69,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     connect(btZoek, &QPushButton::clicked, this, [this] { ui::Guard([this] { FilterOpJaar(); }); });
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(DBGrid1, &ui::DBGrid::RecordDoubleClicked, this, &QDialog::accept);
-    connect(meJaar, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t.size() == 4) DBGrid1->setFocus();
-    });
+    ui::VolgendBijVol(meJaar, DBGrid1, 4);
 }
 
 void TfmZoekVlu::FilterOpJaar() {

@@ -1,12 +1,16 @@
 #pragma once
 
 // Small pieces the flights' forms share on top of the form toolkit: the
-// save and cancel of a pending edit and the date shown in three edits.
+// save and cancel of a pending edit.
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QList>
 
 #include "core/Hulpfuncties.h"
+#include "core/Schema.h"
+#include "core/Unit3.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Vorm.h"
 
@@ -22,18 +26,12 @@ inline void AnnuleerIndienNodig(db::Dataset& ds) {
     if (ds.Editing()) ds.Cancel();
 }
 
-// A date in a panel of three edits: day and month zero-padded, the full
-// year; the empty date empties them.
-inline void ToonDatum(const QDate& d, QLineEdit* dd, QLineEdit* mm, QLineEdit* jj) {
-    if (core::IsNulDatum(d)) {
-        dd->clear();
-        mm->clear();
-        jj->clear();
-        return;
-    }
-    dd->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-    mm->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-    jj->setText(QString::number(d.year()));
+// The owner's names of the performance levels, one label a level.
+inline void ToonNiveauNamen(const QList<QLabel*>& labels) {
+    db::Dataset& eig = core::DM->tbEigenaar;
+    for (int n = 1; n <= core::kNiveaus && n <= labels.size(); ++n)
+        labels[n - 1]->setText(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString()
+                                            : QString());
 }
 
 }  // namespace flights

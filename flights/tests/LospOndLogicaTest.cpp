@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/FormatSettings.h"
+
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "flights/LospOndLogica.h"
@@ -85,9 +87,13 @@ TEST_F(LospImportTest, DistanceListAsTextAndPrinted) {
     EXPECT_EQ(tekst[0], "    Afstandenkaart");
     EXPECT_EQ(tekst[1], "Latitude 51:00:00,0   Longitude 05:00:00,0");
     EXPECT_TRUE(tekst[3].startsWith("Losplaats")) << tekst[3].toStdString();
-    // One degree of latitude along a meridian is about 111.2 km.
-    EXPECT_TRUE(tekst[5].startsWith("Blois                 50:00:00,0    05:00:00,0       111.2"))
-        << tekst[5].toStdString();
+    // One degree of latitude along a meridian is about 111.2 km; the list
+    // writes it with six decimals and the Dutch edition's decimal comma.
+    ASSERT_EQ(text::GetFormatSettings().decimalSeparator, QChar(','));
+    const QString km = QStringLiteral("111") + text::GetFormatSettings().decimalSeparator + QStringLiteral("2");
+    EXPECT_TRUE(tekst[5].startsWith("Blois                 50:00:00,0    05:00:00,0       " + km)) << tekst[5].toStdString();
+    EXPECT_EQ(tekst[5].section(km, 1).trimmed().size(), 5) << "six decimals";
+    EXPECT_FALSE(tekst[5].contains('.')) << tekst[5].toStdString();
     EXPECT_EQ(dm->tbLosplts.FieldByName("Losplaats").AsString(), "Blois");
 
     // Other editions: grid coordinates, distance 0.
@@ -99,7 +105,9 @@ TEST_F(LospImportTest, DistanceListAsTextAndPrinted) {
     core::SetCurrentEdition(Edition::None);
     EXPECT_EQ(canvas.Pages(), 1);
     EXPECT_TRUE(canvas.Texts().join('|').contains(QString::fromUtf8("Hokco\u00f6rdinaten: 7 - 9")));
-    EXPECT_TRUE(canvas.Texts().join('|').contains("0.000000")) << canvas.Texts().join('|').toStdString();
+    // No distance: zero with six decimals behind the edition's separator.
+    const QString nul = QStringLiteral("0") + text::GetFormatSettings().decimalSeparator + QStringLiteral("000000");
+    EXPECT_TRUE(canvas.Texts().join('|').contains(nul)) << canvas.Texts().join('|').toStdString();
 }
 
 TEST(LospOndKaart, RefusesImpossibleCoordinates) {

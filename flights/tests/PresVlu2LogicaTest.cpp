@@ -2,6 +2,7 @@
 
 #include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
+#include "core/Schema.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "flights/PresVlu2Logica.h"
@@ -124,6 +125,67 @@ TEST_F(KlasseringTest, BirdResultsFilterByDateAndNomination) {
     EXPECT_EQ(telling(PrestatieFilter(false, van, tot, true, 10)), 1);
     EXPECT_EQ(telling(PrestatieFilter(false, van, tot, true, 0)), 0);
     EXPECT_EQ(telling(PrestatieFilter(true, QDate(2022, 5, 15), tot, true, 20)), 1);
+}
+
+// One row of the placing table, column by column: the key and clock parts,
+// the name and sex from the pigeon file, speed, remark, and per level the
+// prize, points, performance points and coefficient, copied unchanged.
+TEST_F(KlasseringTest, OneRowCarriesEveryCopiedField) {
+    Put(dm->tbDuiven, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1000005"}, {"Duifnaam", "Blauwe Kras"},
+                       {"Geslacht", "M"}});
+    Put(dm->tbPrest, {{"DuifJaar", "2021"},      {"DuifOrgan", "NL"},       {"DuifRing", "1000005"},
+                      {"Vluchtdatum", "14-05-2022"}, {"Vluchtcode", "A"},   {"Snelheid", "1234,567"},
+                      {"Opmerking", "Laat binnen"}, {"KloktijdDatum", "14-05-2022"}, {"KloktijdUur", "12"},
+                      {"KloktijdMin", "34"},      {"KloktijdSec", "56"},    {"Getekende", "4"},
+                      {"Prijs(1)", "3"},          {"Punten(1)", "45,5"},    {"PresPunten(1)", "7"},
+                      {"PuntenExtra(1)", "1,25"}, {"Prijs(16)", "2"},       {"Punten(16)", "9,75"},
+                      {"PresPunten(16)", "3"},    {"PuntenExtra(16)", "0,5"}});
+    dm->tbPrestats.Refresh();
+    ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2022, 5, 14), "A"}));
+
+    VulKlassering();
+    db::Dataset& pk = dm->tbPresKlas;
+    ASSERT_EQ(pk.RecordCount(), 1);
+    pk.First();
+    auto veld = [&](const QString& naam) { return pk.FieldByName(naam).Value(); };
+    // Level 1 places the bird 3rd of the flight's 100: 3 x 100 / 100 = 3 %;
+    // level 16 has no competing birds and does not count.
+    EXPECT_DOUBLE_EQ(veld("KlasseringsPerc").toDouble(), 100.0 - (100.0 - 3.0 * 100.0 / 100.0));
+    EXPECT_EQ(veld("KloktijdDatum").toDate(), QDate(2022, 5, 14));
+    EXPECT_EQ(veld("KloktijdUur").toInt(), 12);
+    EXPECT_EQ(veld("KloktijdMin").toInt(), 34);
+    EXPECT_EQ(veld("KloktijdSec").toInt(), 56);
+    EXPECT_EQ(veld("DuifJaar").toInt(), 2021);
+    EXPECT_EQ(veld("DuifOrgan").toString(), "NL");
+    EXPECT_EQ(veld("DuifRing").toString(), "1000005");
+    EXPECT_EQ(veld("Duifnaam").toString(), "Blauwe Kras");
+    EXPECT_EQ(veld("Geslacht").toString(), "M");
+    EXPECT_DOUBLE_EQ(veld("Snelheid").toDouble(), 1234.567);
+    EXPECT_EQ(veld("Opmerking").toString(), "Laat binnen");
+    EXPECT_EQ(veld("Getekende").toInt(), 4);
+    EXPECT_EQ(veld("Volgnummer").toInt(), 1);
+    struct Niveau {
+        int n;
+        QVariant prijs, punten, presPunten, puntenExtra;
+    } niveaus[] = {{1, 3, 45.5, 7, 1.25}, {16, 2, 9.75, 3, 0.5}, {2, {}, {}, {}, {}}, {9, {}, {}, {}, {}}};
+    for (const Niveau& n : niveaus) {
+        SCOPED_TRACE(n.n);
+        EXPECT_EQ(veld(core::NivVeld("Prijs", n.n)).isNull(), n.prijs.isNull());
+        EXPECT_EQ(veld(core::NivVeld("Prijs", n.n)).toInt(), n.prijs.toInt());
+        EXPECT_DOUBLE_EQ(veld(core::NivVeld("Punten", n.n)).toDouble(), n.punten.toDouble());
+        EXPECT_EQ(veld(core::NivVeld("Punten", n.n)).isNull(), n.punten.isNull());
+        EXPECT_EQ(veld(core::NivVeld("PresPunten", n.n)).toInt(), n.presPunten.toInt());
+        EXPECT_DOUBLE_EQ(veld(core::NivVeld("PuntenExtra", n.n)).toDouble(), n.puntenExtra.toDouble());
+        EXPECT_EQ(veld(core::NivVeld("PuntenExtra", n.n)).isNull(), n.puntenExtra.isNull());
+    }
+    // Left empty: the best level, the flight's date and code.
+    EXPECT_TRUE(veld("BesteNiv").isNull());
+    EXPECT_TRUE(veld("Vluchtdatum").isNull());
+    EXPECT_EQ(veld("Vluchtcode").toString(), "");
+    // Shown as the flight's results show them.
+    EXPECT_EQ(pk.FieldByName("Snelheid").DisplayText(), "1234,567");
+    EXPECT_EQ(pk.FieldByName("Punten(1)").DisplayText(), "45,50");
+    EXPECT_EQ(pk.FieldByName("KloktijdTot").AsString(), dm->tbPrestats.FieldByName("KloktijdTot").AsString());
 }
 
 }  // namespace

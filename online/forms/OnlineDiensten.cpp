@@ -17,9 +17,9 @@ void InstallDiensten() {
     core::Diensten& d = core::GetDiensten();
     d.deleteOldBackups = [] { DeleteOldBackups(QDir::currentPath()); };
     // The automatic backup is made by a backup dialog that is never shown:
-    // its photo choice is off.
+    // its photo choice is off. A damaged table stops it (see MakeAutoBackup).
     d.zipBestanden = [](const QString& archief, const QString& dataLocatie, QString* fout) {
-        return ZipBestanden(archief, dataLocatie, false, fout) != 0;
+        return MaakAutoBackup(archief, dataLocatie, fout) != 0;
     };
     d.deleteTempFiles = [] { DeleteTempFiles(); };
     d.checkPrestatiebestand = [](const QString& jaar) { return CheckPrestatiebestand(jaar); };

@@ -149,3 +149,35 @@ TEST(OnlineTempFiles, OnlyTheServicesWorkFilesGo) {
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"Pluvak9Cloud.BCK", "kvupd9.exe", "tst2"}));
 }
+
+TEST_F(Loft, ADamagedTableStopsTheAutomaticBackupAndTheKeptBackupsStay) {
+    // Five good automatic backups of earlier days.
+    const QStringList kept = {"V9240301.bck", "V9240302.bck", "V9240303.bck", "V9240304.bck", "V9240305.bck"};
+    for (const QString& name : kept) ASSERT_TRUE(online::SchrijfAutoBackup(name, start.Path(), QString()).ok);
+    {
+        // Fill the birds' table so that it spans pages, then damage its second page
+        // (SQLite's pages are 4096 bytes; the first holds the file header).
+        QFile f(start.File("Duiven.db"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        if (f.size() < 3 * 4096) f.resize(3 * 4096);
+        f.seek(4096);
+        f.write(QByteArray(64, '\x5a'));
+    }
+
+    const online::ArchiefResultaat r = online::SchrijfAutoBackup("V9240306.bck", start.Path(), QString());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.fout.contains(QDir::toNativeSeparators(start.File("Duiven.db")) + ": ")) << r.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(start.File("V9240306.bck")));
+
+    // The close's clean-up keeps the five good copies.
+    online::DeleteOldBackups(start.Path());
+    QStringList left = QDir(start.Path()).entryList({"V9*.bck"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(left, kept);
+    for (const QString& name : kept) EXPECT_TRUE(Members(start.File(name)).contains("Duiven.db")) << name.toStdString();
+
+    // Every other table is checked too, and every damaged one is named.
+    const std::vector<online::BackupBestand> files = online::BackupBestanden("x.bck", start.Path(), QString(), false);
+    const QStringList damaged = online::BeschadigdeTabellen(files);
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged[0].startsWith(QDir::toNativeSeparators(start.File("Duiven.db")))) << damaged[0].toStdString();
+}

@@ -299,7 +299,7 @@ void TfmNakomelingen::bbStamboomClick() {
         return;
     }
     if (!FrmSchermStam) return;
-    FrmSchermStam->SetMode(6);
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::Lijst);
     ui::ShowModal(FrmSchermStam);
 }
 

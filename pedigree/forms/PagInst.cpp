@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmPagInst* fmPagInst = nullptr;
 
@@ -64,9 +65,7 @@ TfmPagInst::TfmPagInst(QWidget* parent) : QDialog(parent) {
     }
     hoofd->addWidget(groepen[0]);
     hoofd->addWidget(groepen[1]);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
+    BitBtn1 = ui::Knop(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
     hoofd->addWidget(BitBtn1, 0, Qt::AlignRight);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
 }

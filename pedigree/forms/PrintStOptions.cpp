@@ -31,6 +31,7 @@
 #include "pigeons/forms/FotoSelect.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TFmPrintStOptions* FmPrintStOptions = nullptr;
 TfmKleurDialoog2* fmKleurDialoog2 = nullptr;
@@ -356,7 +357,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
             ui::ShowModal(fmGebruiker);
         });
     });
-    core::KoppelHelp(this, 1713);
+    core::KoppelHelp(this, core::help::PrintStamboom);
     FormCreate();
 }
 

@@ -99,7 +99,7 @@ void TfmProForma::btStamboomClick() {
     pedigree::PlaatsJongeDuif(duiven, {edVaderOrgan->text(), edVaderJaar->text(), edVaderRing->text(),
                                        edMoederOrgan->text(), edMoederJaar->text(), edMoederRing->text()});
     if (!FrmSchermStam) return;
-    FrmSchermStam->SetMode(5);
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::ProFormaBladeren);
     ui::ShowModal(FrmSchermStam);
 }
 

@@ -168,7 +168,7 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     beeld_.fill(kGeldGroen);
     ToonBeeld();
     for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = InteeltKleuren()[size_t(i)];
-    SetMode(0);
+    SetMode(Modus::Gewoon);
 
     connect(BBVader, &QPushButton::clicked, this, [this] { ui::Guard([this] { BBVaderClick(); }); });
     connect(BBMoeder, &QPushButton::clicked, this, [this] { ui::Guard([this] { BBMoederClick(); }); });
@@ -224,17 +224,17 @@ int TFrmSchermStam::KeuzeNaamRasFokker() const {
 
 int TFrmSchermStam::KeuzeKoptekst() const { return Koptekst ? Koptekst() : Instelling("TaalKoptekst", -1); }
 
-void TFrmSchermStam::SetMode(int mode) {
+void TFrmSchermStam::SetMode(Modus mode) {
     pnProForma->hide();
     bbSelecterenKoppel->hide();
     bbVorigeDuif->hide();
     bbVolgendeDuif->hide();
-    if (mode == 3 || mode == 5) {
+    if (mode == Modus::Duivenlijst || mode == Modus::ProFormaBladeren) {
         bbVorigeDuif->show();
         bbVolgendeDuif->show();
     }
-    if (mode == 4 || mode == 5) pnProForma->show();
-    if (mode == 4) bbSelecterenKoppel->show();
+    if (mode == Modus::ProFormaKoppel || mode == Modus::ProFormaBladeren) pnProForma->show();
+    if (mode == Modus::ProFormaKoppel) bbSelecterenKoppel->show();
     // The neighbouring forms these buttons open may not be there.
     BBPrint->setEnabled(bool(ToonAfdrukmenu));
     bbInstellingen->setEnabled(bool(ToonProformaBladeren));

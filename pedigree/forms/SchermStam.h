@@ -77,7 +77,15 @@ public:
     // 3: previous/next bird; 4: pro-forma browsing and "Dit koppel
     // selecteren"; 5: pro-forma browsing and previous/next bird; any other
     // value: the tree alone.
-    void SetMode(int mode);
+    // How the screen was opened: which buttons and panels it shows.
+    enum class Modus {
+        Gewoon = 0,            // the tree alone
+        Duivenlijst = 3,       // from the pigeon window: previous and next bird
+        ProFormaKoppel = 4,    // a planned young bird: candidate parents and choosing the pair
+        ProFormaBladeren = 5,  // a planned young bird: candidate parents, previous and next bird
+        Lijst = 6,             // from a list (offspring, results): the tree alone
+    };
+    void SetMode(Modus mode);
     // The current row of tbDuiven becomes the subject and the start of the history.
     void SetStartDuif();
     // Fills positions 2 to 31 from position 1 and draws the tree.

@@ -22,7 +22,7 @@ void ToonStamboomVanDuiven(TfmDuiven* venster) {
             return;
         }
         core::DM->tbDuiven.GotoCurrent(lijst);
-        FrmSchermStam->SetMode(3);
+        FrmSchermStam->SetMode(TFrmSchermStam::Modus::Duivenlijst);
         ui::ShowModal(FrmSchermStam);
         lijst.Refresh();
         if (venster) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmCopieDuif* fmCopieDuif = nullptr;
 
@@ -57,12 +58,9 @@ TfmCopieDuif::TfmCopieDuif(QWidget* parent) : QDialog(parent) {
     gbVan = Groep(this, "gbVan", QStringLiteral("Ringnummer"), edVanOrgan, edVanJaar, edVanRing);
     gbNaar = Groep(this, "gbNaar", QStringLiteral("Copiëren naar"), edNaarOrgan, edNaarJaar, edNaarRing);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
 
     auto* knoppen = new QHBoxLayout;
     knoppen->addStretch();

@@ -12,12 +12,13 @@
 #include "core/forms/Help.h"
 #include "pigeons/BulkWijzig.h"
 #include "platform/ui/Dialogs.h"
+#include "core/forms/HelpContexten.h"
 
 TfmHoknrsWijzigen* fmHoknrsWijzigen = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1790;
+constexpr int kHelpContext = core::help::HoknummersWijzigen;
 
 QLineEdit* HokEdit(QWidget* ouder, const char* naam) {
     auto* e = new QLineEdit(ouder);

@@ -14,21 +14,23 @@
 
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
+#include "core/forms/Help.h"
 #include "core/forms/hoofmenu.h"
 #include "pigeons/DfcToevRegels.h"
 #include "pigeons/DuivSelectie.h"
 #include "pigeons/forms/DfcVerv.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDfcToev* fmDfcToev = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1760;
+constexpr int kHelpContext = core::help::Duifcodes;
 
 QLineEdit* Cijfers(QWidget* parent, const char* name, int aantal, int breedte) {
     auto* e = new QLineEdit(parent);
@@ -63,9 +65,7 @@ void TfmDfcToev::BuildForm() {
     cbSelCo1->setObjectName(QStringLiteral("cbSelCo1"));
     cbSelCo1->setMinimumWidth(160);
     (new QVBoxLayout(gbDuifcode))->addWidget(cbSelCo1);
-    bbStartSelectie = new QPushButton(QStringLiteral("Start selectie"), gbSelectie);
-    bbStartSelectie->setObjectName(QStringLiteral("bbStartSelectie"));
-    bbStartSelectie->setAutoDefault(false);
+    bbStartSelectie = ui::Knop(gbSelectie, QStringLiteral("bbStartSelectie"), QStringLiteral("Start selectie"));
     {
         auto* velden = new QGridLayout;
         velden->addWidget(new QLabel(QStringLiteral("Vanaf jaar"), gbSelectie), 0, 0);
@@ -82,9 +82,9 @@ void TfmDfcToev::BuildForm() {
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->Model().SetColumns({{QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), pigeons::Breedte(83, DBGrid1), true},
-                                 {QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), pigeons::Breedte(150, DBGrid1), true},
-                                 {QStringLiteral("Geslacht"), QStringLiteral("Gesl."), pigeons::Breedte(25, DBGrid1), true}});
+    DBGrid1->Model().SetColumns({{QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), ui::Breedte(83, DBGrid1), true},
+                                 {QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), ui::Breedte(150, DBGrid1), true},
+                                 {QStringLiteral("Geslacht"), QStringLiteral("Gesl."), ui::Breedte(25, DBGrid1), true}});
     {
         QPalette p = DBGrid1->palette();
         p.setColor(QPalette::Base, p.color(QPalette::ToolTipBase));
@@ -94,16 +94,14 @@ void TfmDfcToev::BuildForm() {
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     std::vector<ui::GridColumn> codes;
     for (int i = 1; i <= 10; ++i)
-        codes.push_back({QStringLiteral("Duifcode%1").arg(i), QStringLiteral("D"), pigeons::Breedte(15, DBGrid2), true});
+        codes.push_back({QStringLiteral("Duifcode%1").arg(i), QStringLiteral("D"), ui::Breedte(15, DBGrid2), true});
     DBGrid2->Model().SetColumns(codes);
     DBGrid2->SetEditable(true);
     DBGrid2->horizontalHeader()->setMinimumSectionSize(8);
 
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    bbVervangen = new QPushButton(QStringLiteral("Duifcodes vervangen"), this);
-    bbVervangen->setObjectName(QStringLiteral("bbVervangen"));
-    bbVervangen->setAutoDefault(false);
+    bbVervangen = ui::Knop(this, QStringLiteral("bbVervangen"), QStringLiteral("Duifcodes vervangen"));
 
     auto* grids = new QHBoxLayout;
     grids->setSpacing(0);
@@ -142,7 +140,7 @@ bool TfmDfcToev::eventFilter(QObject* watched, QEvent* e) {
 
 void TfmDfcToev::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);

@@ -10,16 +10,19 @@
 #include "core/Unit3.h"
 #include "pigeons/DfcToevRegels.h"
 #include "pigeons/StamLijst.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDuifcodesVervangen* fmDuifcodesVervangen = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1760;
+constexpr int kHelpContext = core::help::Duifcodes;
 constexpr int kBlank = 0;
 constexpr int kNieuw = 1;
 
@@ -59,8 +62,7 @@ TfmDuifcodesVervangen::TfmDuifcodesVervangen(QWidget* parent) : QDialog(parent) 
     cbDuifcodeNieuw = new QComboBox(this);
     cbDuifcodeNieuw->setObjectName(QStringLiteral("cbDuifcodeNieuw"));
     for (QComboBox* c : {cbDuifcodeOud, cbDuifcodeNieuw}) c->setMinimumWidth(160);
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
 
     auto* rooster = new QGridLayout;
@@ -90,7 +92,7 @@ void TfmDuifcodesVervangen::showEvent(QShowEvent* e) {
 
 void TfmDuifcodesVervangen::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);

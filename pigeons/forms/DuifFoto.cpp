@@ -15,6 +15,7 @@
 #include "pigeons/DuifFotoNaam.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmDuifFoto* fmDuifFoto = nullptr;
 
@@ -34,8 +35,7 @@ TfmDuifFoto::TfmDuifFoto(QWidget* parent) : QDialog(parent) {
     pnOnder = new QWidget(this);
     pnOnder->setObjectName(QStringLiteral("pnOnder"));
     pnOnder->setFixedHeight(41);
-    bbSluiten = new QPushButton(QStringLiteral("Sluiten"), pnOnder);
-    bbSluiten->setObjectName(QStringLiteral("bbSluiten"));
+    bbSluiten = ui::Named<QPushButton>(pnOnder, QStringLiteral("bbSluiten"), QStringLiteral("Sluiten"));
     bbSluiten->setDefault(true);
     connect(bbSluiten, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -22,23 +22,26 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
+#include "core/Schema.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/DuifFotoNaam.h"
 #include "pigeons/DuivBestFoto.h"
 #include "pigeons/DuivSelectie.h"
 #include "pigeons/forms/DuifFoto.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmDuiven* fmDuiven = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1710;
+constexpr int kHelpContext = core::help::Duivenlijst;
 constexpr int kPictureWidth = 816;
 constexpr int kPictureHeight = 1172;
 const QString kAflopend = QStringLiteral("OpRingAflopend");
@@ -275,7 +278,7 @@ void TfmDuiven::BuildForm() {
                     {"Bak", "Bak", 25}};
     std::vector<ui::GridColumn> cols;
     for (const auto& k : kolommen)
-        cols.push_back({k.veld, QString::fromUtf8(k.titel), pigeons::Breedte(k.breedte, DBGrid1), true});
+        cols.push_back({k.veld, QString::fromUtf8(k.titel), ui::Breedte(k.breedte, DBGrid1), true});
     DBGrid1->Model().SetColumns(cols);
 
     {
@@ -415,12 +418,12 @@ void TfmDuiven::LoadInstellingen() {
         const int was = cbVeldrinaxNiv->currentIndex();
         cbVeldrinaxNiv->clear();
         db::Dataset& eig = dm.tbEigenaar;
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= core::kNiveaus; ++n)
             cbVeldrinaxNiv->addItem(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString());
         cbVeldrinaxNiv->setCurrentIndex(was >= 0 ? was : 0);
     }
 
-    if (TSettingsFile* s = pigeons::Instellingen()) {
+    if (TSettingsFile* s = core::Instellingen()) {
         const QSignalBlocker b1(cbVeldrinaxNiv), b2(cboDuifcode), b3(cboGeslacht);
         cbVeldrinaxNiv->setCurrentIndex(Keuze(s->ReadInteger(key::Niv), cbVeldrinaxNiv->count()));
         cboDuifcode->setCurrentIndex(Keuze(s->ReadInteger(key::Duifcode), cboDuifcode->count()));
@@ -436,7 +439,7 @@ void TfmDuiven::LoadInstellingen() {
     ZetLinkerBreedte(links);
 
     db::Dataset& ds = dm.tbDuiven2;
-    const bool aflopend = pigeons::Instellingen() && pigeons::Instellingen()->ReadInteger(key::Sortering) == 1;
+    const bool aflopend = core::Instellingen() && core::Instellingen()->ReadInteger(key::Sortering) == 1;
     if (aflopend != (ds.IndexName() == kAflopend)) ds.SetIndexName(ds.IndexName().isEmpty() ? kAflopend : QString());
     if (rgExtraDisplay->ItemIndex() < 0) rgExtraDisplay->SetItemIndex(1);
 
@@ -496,10 +499,11 @@ void TfmDuiven::setVisible(bool visible) {
 }
 
 void TfmDuiven::PasVensterToe() {
-    const QString state = pigeons::GetPigeonWindowState();
+    const QString state = (fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowState() : QString());
     if (state == QLatin1String("0")) setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     else if (state == QLatin1String("1")) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-    const int w = pigeons::GetPigeonWindowWidth(), h = pigeons::GetPigeonWindowHeight();
+    const int w = fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowWidth() : 0;
+    const int h = fmHoofdScherm ? fmHoofdScherm->GetPigeonWindowHeight() : 0;
     if (w > 0 || h > 0) resize(w > 0 ? w : width(), h > 0 ? h : height());
 }
 
@@ -533,15 +537,17 @@ void TfmDuiven::done(int result) {
 }
 
 void TfmDuiven::FormClose() {
-    if (isMaximized()) pigeons::SetPigeonWindowState(QStringLiteral("1"));
-    else if (!isMinimized()) pigeons::SetPigeonWindowState(QStringLiteral("0"));
-    pigeons::SetPigeonWindowWidth(width());
-    pigeons::SetPigeonWindowHeight(height());
+    if (fmHoofdScherm) {
+        if (isMaximized()) fmHoofdScherm->SetPigeonWindowState(QStringLiteral("1"));
+        else if (!isMinimized()) fmHoofdScherm->SetPigeonWindowState(QStringLiteral("0"));
+        fmHoofdScherm->SetPigeonWindowWidth(width());
+        fmHoofdScherm->SetPigeonWindowHeight(height());
+    }
 
     DBGrid1->SetDataSource(nullptr);
     dbeDuifRingTot->SetDataSource(nullptr);
 
-    if (TSettingsFile* s = pigeons::Instellingen()) {
+    if (TSettingsFile* s = core::Instellingen()) {
         s->WriteInteger(key::Niv, cbVeldrinaxNiv->currentIndex());
         s->WriteInteger(key::Duifcode, cboDuifcode->currentIndex());
         s->WriteInteger(key::ExtraDisplay, rgExtraDisplay->ItemIndex());
@@ -553,7 +559,7 @@ void TfmDuiven::FormClose() {
 
 void TfmDuiven::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -86,6 +87,16 @@ public:
     // which moves tbDuiven); when that bird is outside the selection, offers
     // to widen it.
     bool ZetGridOp(const QVariantList& sleutel);
+    // What follows once a form has changed birds: the grid reads again and,
+    // as asked, first the photo, then the grid moves to a bird, the count,
+    // print colours and extra display, and the notes button follow.
+    struct NaWijziging {
+        bool foto = false;
+        std::optional<QVariantList> naar;
+        bool overzicht = true;
+        bool notitiesKnop = true;
+    };
+    void Ververs(const NaWijziging& na);
 
     // The width of the left part (buttons, selection, record panel, grid).
     int LinkerBreedte() const;

@@ -79,17 +79,24 @@ bool TfmDuiven::ZetGridOp(const QVariantList& sleutel) {
     return false;
 }
 
+void TfmDuiven::Ververs(const NaWijziging& na) {
+    if (na.foto) ToonFoto();
+    core::DM->tbDuiven2.Refresh();
+    if (na.naar) ZetGridOp(*na.naar);
+    if (na.overzicht) {
+        ToonAantal();
+        ToonAfdrukkleuren();
+    }
+    if (na.notitiesKnop) ToonNotitiesKnop();
+    if (na.overzicht) ToonExtraDisplay();
+}
+
 void TfmDuiven::Toevoegen() {
     if (!fmStamOnd2) return;
     core::TDM& dm = *core::DM;
     fmStamOnd2->SetModeToevoegen();
     ui::ShowModal(fmStamOnd2);
-    const QVariantList sleutel = Sleutel(dm.tbDuiven);
-    dm.tbDuiven2.Refresh();
-    ZetGridOp(sleutel);
-    ToonAantal();
-    ToonAfdrukkleuren();
-    ToonExtraDisplay();
+    Ververs({.naar = Sleutel(dm.tbDuiven), .notitiesKnop = false});
 }
 
 void TfmDuiven::Bewerken() {
@@ -98,12 +105,7 @@ void TfmDuiven::Bewerken() {
     dm.tbDuiven.GotoCurrent(dm.tbDuiven2);
     fmStamOnd2->SetModeBewerken();
     ui::ShowModal(fmStamOnd2);
-    ToonFoto();
-    dm.tbDuiven2.Refresh();
-    ToonAantal();
-    ToonAfdrukkleuren();
-    ToonNotitiesKnop();
-    ToonExtraDisplay();
+    Ververs({.foto = true});
 }
 
 void TfmDuiven::Notities() {
@@ -111,8 +113,7 @@ void TfmDuiven::Notities() {
     core::TDM& dm = *core::DM;
     dm.tbDuiven.GotoCurrent(dm.tbDuiven2);
     ui::ShowModal(fmNotities);
-    dm.tbDuiven2.Refresh();
-    ToonNotitiesKnop();
+    Ververs({.overzicht = false});
 }
 
 void TfmDuiven::Verwijderen() {
@@ -144,14 +145,7 @@ void TfmDuiven::CopieerDuif() {
         fmStamOnd2->SetModeBewerken();
         ui::ShowModal(fmStamOnd2);
     }
-    const QVariantList sleutel = Sleutel(dm.tbDuiven);
-    ToonFoto();
-    grid.Refresh();
-    ZetGridOp(sleutel);
-    ToonAantal();
-    ToonAfdrukkleuren();
-    ToonNotitiesKnop();
-    ToonExtraDisplay();
+    Ververs({.foto = true, .naar = Sleutel(dm.tbDuiven)});
 }
 
 void TfmDuiven::Zoeken() {

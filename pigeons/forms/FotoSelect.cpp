@@ -47,12 +47,9 @@ TfmFotoSelect::TfmFotoSelect(QWidget* parent) : QDialog(parent), startMap_(QDir:
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
     cbTonenFotos = new QCheckBox(QStringLiteral("Tonen foto's"), this);
     cbTonenFotos->setObjectName(QStringLiteral("cbTonenFotos"));
     cbTonenFotos->setChecked(true);

@@ -11,6 +11,7 @@
 #include "pigeons/BulkWijzig.h"
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmLandcodesVervangen* fmLandcodesVervangen = nullptr;
 
@@ -41,8 +42,7 @@ TfmLandcodesVervangen::TfmLandcodesVervangen(QWidget* parent) : QDialog(parent) 
     for (QComboBox* c : {cbLandcodeOud, cbLandcodeNieuw}) c->setMinimumWidth(120);
     lbAantalVervangen = new QLabel(this);
     lbAantalVervangen->setObjectName(QStringLiteral("lbAantalVervangen"));
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
 
     auto* rooster = new QGridLayout;

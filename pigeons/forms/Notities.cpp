@@ -40,11 +40,9 @@ TfmNotities::TfmNotities(QWidget* parent) : QDialog(parent) {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    bbAfdrukken = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Afdrukken"), Panel1);
-    bbAfdrukken->setObjectName(QStringLiteral("bbAfdrukken"));
+    bbAfdrukken = ui::Named<QPushButton>(Panel1, QStringLiteral("bbAfdrukken"), style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Afdrukken"));
     bbAfdrukken->setAutoDefault(false);
-    bbOK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), Panel1);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(Panel1, QStringLiteral("bbOK"), style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));
     bbOK->setAutoDefault(false);
     auto* balk = new QHBoxLayout(Panel1);
     balk->setContentsMargins(4, 4, 4, 4);

@@ -18,12 +18,13 @@
 #include "pigeons/RingSerie.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmRingenSeries* fmRingenSeries = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1912;
+constexpr int kHelpContext = core::help::RingenSeries;
 
 QLineEdit* Edit(QWidget* ouder, const char* naam, int lengte) {
     auto* e = new QLineEdit(ouder);
@@ -63,12 +64,9 @@ TfmRingenSeries::TfmRingenSeries(QWidget* parent) : QDialog(parent) {
     cbLand = Lijst(this, "cbLand");
     cbFokker = Lijst(this, "cbFokker");
     cbDuifcode = Lijst(this, "cbDuifcode");
-    bbOK = new QPushButton(QStringLiteral("Start toevoegen"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("Start toevoegen"));
     bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);

@@ -27,7 +27,8 @@
 #include "pigeons/DuifFotoNaam.h"
 #include "pigeons/StamLijst.h"
 #include "pigeons/forms/DuifFoto.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "pigeons/forms/FotoSelect.h"
 #include "pigeons/forms/StamLijstVorm.h"
 #include "pigeons/forms/StamToevoegen.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmStamOnd2* fmStamOnd2 = nullptr;
 
@@ -45,7 +47,7 @@ using core::DM;
 namespace {
 
 constexpr int kOpmerkingenLengte = 572;
-constexpr int kHelpContext = 1711;
+constexpr int kHelpContext = core::help::DuifGegevens;
 
 db::Dataset& Duiven() { return DM->tbDuiven; }
 
@@ -561,9 +563,9 @@ bool TfmStamOnd2::ZoekRingOuder(int geslacht, const QString& duifcode) {
 
 // ---- Modes and showing ----------------------------------------------------------------------
 
-void TfmStamOnd2::SetModeToevoegen() { mode_ = 1; }
-void TfmStamOnd2::SetModeBewerken() { mode_ = 2; }
-void TfmStamOnd2::SetModeJongeDuif() { mode_ = 3; }
+void TfmStamOnd2::SetModeToevoegen() { mode_ = Modus::Toevoegen; }
+void TfmStamOnd2::SetModeBewerken() { mode_ = Modus::Bewerken; }
+void TfmStamOnd2::SetModeJongeDuif() { mode_ = Modus::JongeDuif; }
 
 void TfmStamOnd2::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -591,7 +593,7 @@ void TfmStamOnd2::FormShow() {
     VulDuifcodes({});
 
     db::Dataset& ds = Duiven();
-    if (mode_ == 1) {
+    if (mode_ == Modus::Toevoegen) {
         setWindowTitle(QStringLiteral("Nieuwe duif toevoegen"));
         ZetRingEdits(true);
         ds.Insert();
@@ -619,7 +621,7 @@ void TfmStamOnd2::FormShow() {
         EditDUIFNAAM->setFocus();
     }
 
-    const bool oudersVast = mode_ == 3;
+    const bool oudersVast = mode_ == Modus::JongeDuif;
     for (ui::DBEdit* e : {dbeVaderOrgan, dbeVaderJaar, dbeVaderRing, dbeMoederOrgan, dbeMoederJaar, dbeMoederRing})
         ZetEdit(e, !oudersVast, Qt::blue);
     bbZoekVader->setEnabled(!oudersVast && bool(KiesOuder));
@@ -627,9 +629,7 @@ void TfmStamOnd2::FormShow() {
     bbNotities->setEnabled(bool(ToonNotities));
     bbDagboek->setEnabled(bool(ToonDagboek));
 
-    VulAdressen(1, {});
-    VulAdressen(2, {});
-    VulAdressen(3, {});
+    for (pigeons::AdresSoort soort : pigeons::kAdresSoorten) VulAdressen(soort, {});
     ToonRecord();
     ToonVerkoperAdres();
     ToonKoperAdres();
@@ -712,7 +712,7 @@ void TfmStamOnd2::done(int r) {
 
 void TfmStamOnd2::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        ui::Guard([] { pigeons::ToonHelp(kHelpContext); });
+        ui::Guard([] { core::ToonHelp(kHelpContext); });
         return;
     }
     QDialog::keyPressEvent(e);
@@ -726,7 +726,7 @@ void TfmStamOnd2::bbNotitiesClick() {
         return;
     }
     ToonNotities();
-    if (mode_ == 1 && !Duiven().Editing()) ZetRingEdits(false);
+    if (mode_ == Modus::Toevoegen && !Duiven().Editing()) ZetRingEdits(false);
 }
 
 // ---- Ring entry ----------------------------------------------------------------------------
@@ -773,7 +773,7 @@ void TfmStamOnd2::gbRingNummerExit() {
     if (!ds.Active()) return;
     const QString organ = Veld("DuifOrgan"), jaar = Veld("DuifJaar"), ring = Veld("DuifRing");
     // Only a new bird that is not stored yet can take the key of another.
-    if (mode_ == 1 && ds.State() == db::DsState::Insert && pigeons::IsRingCompleet(jaar, ring) &&
+    if (mode_ == Modus::Toevoegen && ds.State() == db::DsState::Insert && pigeons::IsRingCompleet(jaar, ring) &&
         core::FindDuifCtr(organ, jaar, ring)) {
         ui::ShowMessage(QStringLiteral("Fout: duif bestaat reeds!"));
         for (const char* veld : {"DuifOrgan", "DuifJaar", "DuifRing"}) ds.FieldByName(veld).Clear();
@@ -786,7 +786,7 @@ void TfmStamOnd2::gbRingNummerExit() {
 }
 
 void TfmStamOnd2::ZetOrganSlot() {
-    if (mode_ != 1) return;
+    if (mode_ != Modus::Toevoegen) return;
     ZetEdit(edDuifOrgan, true, Qt::red);
     if (pigeons::IsOrganSlotLand(dbcLand->currentText())) ZetEdit(edDuifOrgan, false, Qt::red);
 }
@@ -830,7 +830,7 @@ void TfmStamOnd2::bbZoekVaderClick() { ZoekOuder(true); }
 void TfmStamOnd2::bbZoekMoederClick() { ZoekOuder(false); }
 
 void TfmStamOnd2::ZoekOuder(bool vader) {
-    if (mode_ == 3 || !KiesOuder) return;
+    if (mode_ == Modus::JongeDuif || !KiesOuder) return;
     db::Dataset& ds = Duiven();
     // The search posts the record first: a new bird without its ring would
     // be dropped by the key rule, and the form would go on in another bird.
@@ -839,7 +839,7 @@ void TfmStamOnd2::ZoekOuder(bool vader) {
         return;
     }
     ds.Refresh();  // posts the pending changes; a refused post ends here
-    if (mode_ == 1) ZetRingEdits(false);
+    if (mode_ == Modus::Toevoegen) ZetRingEdits(false);
     const QString code = DM->tbEigenaar.IsEmpty() ? QString() : DM->tbEigenaar.FieldByName("KweekDfCode").AsString();
     if (!KiesOuder(vader ? 1 : 2, code)) return;
     db::Dataset& zoek = DM->tbZoekRing;
@@ -891,8 +891,10 @@ void TfmStamOnd2::VulRassen(const QString& kies) {
     VulLijst(dbcRas, QStringLiteral("<Nieuw ras>"), Kolom(DM->tbRassen, "Ras"), kies);
 }
 
-void TfmStamOnd2::VulAdressen(int soort, const QString& kies) {
-    ui::DBComboBox* lijst = soort == 1 ? dbcFokker : soort == 2 ? dbcVerkochtAan : dbcGekochtVan;
+void TfmStamOnd2::VulAdressen(pigeons::AdresSoort soort, const QString& kies) {
+    ui::DBComboBox* lijst = soort == pigeons::AdresSoort::Fokker ? dbcFokker
+                            : soort == pigeons::AdresSoort::Koper ? dbcVerkochtAan
+                                                                  : dbcGekochtVan;
     const QString rol = pigeons::AdresRolVeld(soort);
     if (rol.isEmpty()) return;
     const QStringList namen =
@@ -913,9 +915,9 @@ void TfmStamOnd2::LijstGekozen(ui::DBComboBox* lijst, int index) {
 }
 
 void TfmStamOnd2::SnelToevoegenLijst(ui::DBComboBox* lijst) {
-    if (lijst == dbcFokker) return VoegAdresToe(1);
-    if (lijst == dbcVerkochtAan) return VoegAdresToe(2);
-    if (lijst == dbcGekochtVan) return VoegAdresToe(3);
+    if (lijst == dbcFokker) return VoegAdresToe(pigeons::AdresSoort::Fokker);
+    if (lijst == dbcVerkochtAan) return VoegAdresToe(pigeons::AdresSoort::Koper);
+    if (lijst == dbcGekochtVan) return VoegAdresToe(pigeons::AdresSoort::Verkoper);
 
     TfmToevoegenBasis& dialoog = lijst == dbcKleur ? KleurDialoog() : lijst == dbcRas ? RasDialoog() : LandDialoog();
     db::Dataset& ds = lijst == dbcKleur ? DM->tbDfKleur : lijst == dbcRas ? DM->tbRassen : DM->tbLanden;
@@ -935,7 +937,7 @@ void TfmStamOnd2::SnelToevoegenLijst(ui::DBComboBox* lijst) {
     else VulLanden(kies);
 }
 
-void TfmStamOnd2::VoegAdresToe(int soort) {
+void TfmStamOnd2::VoegAdresToe(pigeons::AdresSoort soort) {
     TfmToevoegenAdres& dialoog = Venster(fmToevoegenAdres);
     dialoog.SetSoort(soort);
     QString naam;
@@ -943,7 +945,7 @@ void TfmStamOnd2::VoegAdresToe(int soort) {
         naam = dialoog.edNaam->text().trimmed();
         pigeons::VoegAdresToe(DM->tbAdressen, soort, naam);
     }
-    for (int s = 1; s <= 3; ++s) VulAdressen(s, s == soort ? naam : QString());
+    for (pigeons::AdresSoort s : pigeons::kAdresSoorten) VulAdressen(s, s == soort ? naam : QString());
 }
 
 // ---- Pigeon codes ------------------------------------------------------------------------------

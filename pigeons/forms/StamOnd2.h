@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "pigeons/StamLijst.h"
 #include "pigeons/StamOnd2Regels.h"
 #include "platform/ui/Vorm.h"
 
@@ -58,10 +59,16 @@ public:
     ~TfmStamOnd2() override;
 
     // ---- Modes ---------------------------------------------------------------
-    void SetModeToevoegen();   // 1: add a new bird
-    void SetModeBewerken();    // 2: edit the current bird
-    void SetModeJongeDuif();   // 3: edit a young bird of a breeding round; its parents stay
-    int Mode() const { return mode_; }
+    enum class Modus {
+        Geen = 0,
+        Toevoegen = 1,  // add a new bird
+        Bewerken = 2,   // edit the current bird
+        JongeDuif = 3,  // edit a young bird of a breeding round; its parents stay
+    };
+    void SetModeToevoegen();
+    void SetModeBewerken();
+    void SetModeJongeDuif();
+    Modus Mode() const { return mode_; }
 
     // ---- Services of other forms ---------------------------------------------
     // The pigeon search for a parent: set its sex choice (1 cocks for the
@@ -84,12 +91,12 @@ public:
     void VulKleuren(const QString& kies);
     void VulRassen(const QString& kies);
     // Role 1 breeders, 2 buyers, 3 sellers.
-    void VulAdressen(int soort, const QString& kies);
+    void VulAdressen(pigeons::AdresSoort soort, const QString& kies);
     int VulDuifcodes(const QString& code);
     void ToonDuifcodes();
     int DuifcodeIndex(const QString& code) const;
     void DuifcodeGewijzigd(const QString& slot, int index);
-    void VoegAdresToe(int soort);
+    void VoegAdresToe(pigeons::AdresSoort soort);
     void ToonVerkoperAdres();
     void ToonKoperAdres();
     void ToonAankoopdatum();
@@ -231,7 +238,7 @@ private:
     void DatumPaneelVerlaten(bool aankoop);
     QString AdresVan(const QString& naam);
 
-    int mode_ = 0;
+    Modus mode_ = Modus::Geen;
     bool vullen_ = false;
     db::DataSource* bron_ = nullptr;
     int luisterId_ = 0;

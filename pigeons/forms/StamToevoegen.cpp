@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "pigeons/StamLijst.h"
+#include "platform/ui/Vorm.h"
 
 TfmToevoegenDuifcode* fmToevoegenDuifcode = nullptr;
 TfmToevoegenKleur* fmToevoegenKleur = nullptr;
@@ -24,12 +25,9 @@ TfmToevoegenBasis::TfmToevoegenBasis(const QString& naam, const QString& kopToev
 
     rooster_ = new QGridLayout;
     rooster_->setColumnMinimumWidth(1, 170);
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbAnnuleren->setAutoDefault(false);
+    bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
     connect(bbOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -119,7 +117,7 @@ TfmToevoegenAdres::TfmToevoegenAdres(QWidget* parent)
     edNaam = Regel(QStringLiteral("edNaam"), QStringLiteral("Naam"), 20, &lbNaam);
 }
 
-void TfmToevoegenAdres::SetSoort(int soort) {
+void TfmToevoegenAdres::SetSoort(pigeons::AdresSoort soort) {
     soort_ = soort;
     const QString label = pigeons::AdresRolLabel(soort);
     if (!label.isEmpty()) lbNaam->setText(label);

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include "pigeons/StamLijst.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,8 +84,8 @@ public:
     explicit TfmToevoegenAdres(QWidget* parent = nullptr);
     // 1 "Fokker", 2 "Koper", 3 "Verkoper"; another value leaves the label.
     // Empties the name.
-    void SetSoort(int soort);
-    int Soort() const { return soort_; }
+    void SetSoort(pigeons::AdresSoort soort);
+    pigeons::AdresSoort Soort() const { return soort_; }
     QLineEdit* edNaam;
     QLabel* lbNaam;
 
@@ -91,7 +93,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    int soort_ = 0;
+    pigeons::AdresSoort soort_{};  // none until SetSoort
 };
 
 extern TfmToevoegenDuifcode* fmToevoegenDuifcode;

@@ -21,17 +21,19 @@
 #include "core/forms/RadioGroup.h"
 #include "pigeons/DuivSelectie.h"
 #include "pigeons/ZoekRingTekst.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/Help.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
+#include "core/forms/HelpContexten.h"
 
 TfmZoekRing* fmZoekRing = nullptr;
 
 namespace {
 
-constexpr int kHelpContext = 1715;
+constexpr int kHelpContext = core::help::ZoekRing;
 const char* const kTabbladKey = "ZoekschermTabblad";
 
 // The go-to and short edits: bold blue.
@@ -186,14 +188,13 @@ void TfmZoekRing::BuildForm() {
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), pigeons::Breedte(93, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), pigeons::Breedte(35, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), pigeons::Breedte(104, DBGrid1));
-    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), pigeons::Breedte(171, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("DuifRingTot"), QStringLiteral("Ringnummer"), ui::Breedte(93, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Geslacht"), QStringLiteral("Gesl."), ui::Breedte(35, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("DuifcodesTot"), QStringLiteral("Duifcodes"), ui::Breedte(104, DBGrid1));
+    DBGrid1->AddColumn(QStringLiteral("Duifnaam"), QStringLiteral("Duifnaam"), ui::Breedte(171, DBGrid1));
     DBGrid1->setItemDelegateForColumn(1, new MiddenDelegate(DBGrid1));
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -296,7 +297,7 @@ void TfmZoekRing::showEvent(QShowEvent* e) {
 }
 
 void TfmZoekRing::FormShow() {
-    TSettingsFile* settings = pigeons::Instellingen();
+    TSettingsFile* settings = core::Instellingen();
     int tab = settings ? settings->ReadInteger(QLatin1String(kTabbladKey)) : 0;
     if (tab < TabGaNaar || tab > TabTekst) tab = TabGaNaar;
     {
@@ -345,14 +346,14 @@ void TfmZoekRing::BindGrid() {
 }
 
 void TfmZoekRing::done(int result) {
-    if (TSettingsFile* settings = pigeons::Instellingen())
+    if (TSettingsFile* settings = core::Instellingen())
         settings->WriteInteger(QLatin1String(kTabbladKey), PageControl1->currentIndex());
     QDialog::done(result);
 }
 
 void TfmZoekRing::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
-        pigeons::ToonHelp(kHelpContext);
+        core::ToonHelp(kHelpContext);
         return;
     }
     QDialog::keyPressEvent(e);

@@ -97,6 +97,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Kap(p, 0.5);
                   },
                   {}, false, {}, {}, false, "beschadigd"},
+        LaadGeval{"ProgressieveJpeg", [](const QString& p) { MaakProgressieveJpeg(p, 120, 80); }, {}, true, {120, 80}, {120, 80},
+                  false, ""},
+        // A few hundred bytes that claim 20000 x 20000 pixels: at least one bit per block would be
+        // 2500 * 2500 / 8 bytes, so the file cannot hold the picture.
+        LaadGeval{"ProgressieveJpegMetReuzeKop",
+                  [](const QString& p) {
+                      MaakProgressieveJpeg(p, 16, 16);
+                      ZetJpegMaat(p, 20000, 20000);
+                  },
+                  {}, false, {}, {}, false, "beschadigd"},
+        LaadGeval{"ProgressieveJpegMetReuzeKopInDoos",
+                  [](const QString& p) {
+                      MaakProgressieveJpeg(p, 16, 16);
+                      ZetJpegMaat(p, 20000, 20000);
+                  },
+                  {60, 60}, false, {}, {}, false, "beschadigd"},
+        // Padded past that bound, the coefficients of a progressive picture of 20000 x 20000
+        // (at least 2500 * 2500 blocks of 64 two-byte values, 800 MB) are more than it may take.
+        LaadGeval{"ProgressieveJpegMetReuzeKopOpgevuld",
+                  [](const QString& p) {
+                      MaakProgressieveJpeg(p, 16, 16);
+                      ZetJpegMaat(p, 20000, 20000);
+                      Schrijf(p, Lees(p) + QByteArray(2 << 20, '\0'));
+                  },
+                  {60, 60}, false, {}, {}, false, "te groot (20000 x 20000"},
+        // The scans of the right size but their data stops at the end marker half way.
+        LaadGeval{"ProgressieveJpegZonderScans",
+                  [](const QString& p) {
+                      MaakProgressieveJpeg(p, 400, 400);
+                      const QByteArray b = Lees(p);
+                      const qsizetype sos = b.indexOf(QByteArray("\xFF\xDA", 2));
+                      Schrijf(p, b.left(sos + (b.size() - sos) / 2) + QByteArray("\xFF\xD9", 2));
+                  },
+                  {}, false, {}, {}, false, "beschadigd"},
         LaadGeval{"AlleenJpegKop", [](const QString& p) { Schrijf(p, QByteArray("\xFF\xD8\xFF\xE0", 4)); }, {}, false, {}, {}, false,
                   "Geen geldige foto"},
         LaadGeval{"Tekst", [](const QString& p) { Schrijf(p, "Dit is geen foto\r\n"); }, {}, false, {}, {}, false, "Geen geldige foto"},

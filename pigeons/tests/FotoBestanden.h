@@ -82,6 +82,47 @@ inline void MaakGroteJpeg(const QString& pad, int w, int h) {
     std::fclose(fp);
 }
 
+// A progressive JPEG of w x h colour pixels (a pattern, so that every scan
+// carries data).
+inline void MaakProgressieveJpeg(const QString& pad, int w, int h) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr e;
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    FILE* fp = std::fopen(QFile::encodeName(pad).constData(), "wb");
+    jpeg_stdio_dest(&c, fp);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 75, TRUE);
+    jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> rij(size_t(w) * 3);
+    while (c.next_scanline < c.image_height) {
+        for (size_t i = 0; i < rij.size(); ++i) rij[i] = JSAMPLE((i * 7 + c.next_scanline * 13) & 0xFF);
+        JSAMPROW r = rij.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(fp);
+}
+
+// Makes the frame header (SOF0 or SOF2) of a JPEG claim w x h pixels.
+inline void ZetJpegMaat(const QString& pad, int w, int h) {
+    QByteArray b = Lees(pad);
+    qsizetype at = b.indexOf(QByteArray("\xFF\xC2", 2));
+    if (at < 0) at = b.indexOf(QByteArray("\xFF\xC0", 2));
+    if (at < 0) return;
+    b[at + 5] = char(h >> 8);
+    b[at + 6] = char(h & 0xFF);
+    b[at + 7] = char(w >> 8);
+    b[at + 8] = char(w & 0xFF);
+    Schrijf(pad, b);
+}
+
 // A BMP header that claims w x h pixels of 24 bits, with no pixels after it.
 inline QByteArray BmpKop(int w, int h) {
     QByteArray b(54, 0);

@@ -107,20 +107,20 @@ protected:
 };
 
 TEST_F(Adressen, ANameInOtherCaseTakesTheNewRoleInsteadOfASecondRow) {
-    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, 2, "jansen"), Toevoeging::Gewijzigd);
+    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, AdresSoort::Koper, "jansen"), Toevoeging::Gewijzigd);
     EXPECT_EQ(dm->tbAdressen.RecordCount(), 1);
     EXPECT_EQ(Rollen("JANSEN"), "110");
     EXPECT_TRUE(meldingen.Lijst().empty());
 }
 
 TEST_F(Adressen, ANameThatHasTheRoleIsReportedAndANewNameGetsOnlyItsRole) {
-    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, 1, "Jansen"), Toevoeging::Bestond);
+    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, AdresSoort::Fokker, "Jansen"), Toevoeging::Bestond);
     ASSERT_EQ(meldingen.Lijst().size(), 1u);
     EXPECT_EQ(meldingen.Lijst()[0].tekst, "Bestaat reeds");
     EXPECT_EQ(meldingen.Lijst()[0].titel, "Bestaat reeds");
 
-    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, 3, "Pietersen"), Toevoeging::Toegevoegd);
+    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, AdresSoort::Verkoper, "Pietersen"), Toevoeging::Toegevoegd);
     EXPECT_EQ(Rollen("Pietersen"), "001");
-    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, 3, ""), Toevoeging::Leeg);
+    EXPECT_EQ(VoegAdresToe(dm->tbAdressen, AdresSoort::Verkoper, ""), Toevoeging::Leeg);
     EXPECT_EQ(dm->tbAdressen.RecordCount(), 2);
 }

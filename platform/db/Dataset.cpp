@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
 
 namespace db {
@@ -14,47 +15,8 @@ const QVariant& NullValue() {
     return v;
 }
 
-int Rank(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return 0;
-    const int t = v.typeId();
-    if (t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Int) return 1;
-    return 2;
-}
-
-QString FoldAscii(const QString& s) {
-    QString r = s;
-    for (QChar& c : r)
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + 32);
-    return r;
-}
-
-int CompareStored(const QVariant& a, const QVariant& b, bool nocase) {
-    const int ra = Rank(a), rb = Rank(b);
-    if (ra != rb) return ra < rb ? -1 : 1;
-    if (ra == 0) return 0;
-    if (ra == 1) {
-        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
-            const qint64 x = a.toLongLong(), y = b.toLongLong();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    // Text compares as the table file orders it: by code point, or with
-    // ASCII letters folded for case-insensitive indexes.
-    const QString x = nocase ? FoldAscii(a.toString()) : a.toString();
-    const QString y = nocase ? FoldAscii(b.toString()) : b.toString();
-    const int c = QString::compare(x, y, Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-QStringList SplitNames(const QString& s) {
-    QStringList out;
-    for (const auto& p : s.split(';', Qt::SkipEmptyParts)) out << p.trimmed();
-    return out;
-}
-
 }  // namespace
+
 
 Dataset::Dataset(const QString& name) : name_(name) { active_ = &cur_; }
 
@@ -70,9 +32,18 @@ Dataset::~Dataset() {
     for (DataSource* s : std::vector<DataSource*>(sources_)) s->SetDataSet(nullptr);
 }
 
-void Dataset::CheckActive() const {
+void Dataset::CheckOpen() const {
     if (state_ == DsState::Inactive)
         throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(name_.isEmpty() ? tableName_ : name_));
+}
+
+void Dataset::CheckActive() const {
+    CheckOpen();
+    Settle();
+}
+
+void Dataset::NoSuchField(const QString& field) const {
+    FieldNotFound(field, name_.isEmpty() ? FileDef().fileName : name_, FilePath());
 }
 
 // ---- Configuration ---------------------------------------------------------------
@@ -133,12 +104,11 @@ void Dataset::SetIndexName(const QString& name) {
     indexFieldNames_.clear();
     if (!Active()) return;
     CheckBrowseMode();
+    Settle();
     const qint64 keep = currentRowid_;
     OpenCommon();
     RebuildView();
-    const int p = PosOf(keep);
-    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    Notify(DataEvent::DataSetChange);
+    ShowView(PosOf(keep));
 }
 
 void Dataset::SetIndexFieldNames(const QString& fields) {
@@ -149,9 +119,7 @@ void Dataset::SetIndexFieldNames(const QString& fields) {
     const qint64 keep = currentRowid_;
     OpenCommon();
     RebuildView();
-    const int p = PosOf(keep);
-    if (p >= 0) MoveToPos(p); else if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    Notify(DataEvent::DataSetChange);
+    ShowView(PosOf(keep));
 }
 
 QStringList Dataset::IndexFields() const { return index_.fields; }
@@ -161,6 +129,7 @@ void Dataset::SetMasterSource(DataSource* master, const QString& masterFields) {
     master_ = master;
     masterFields_ = SplitNames(masterFields);
     masterListen_ = 0;
+    WhereChanged();
     if (master_) {
         masterListen_ = master_->Listen([this](DataEvent e, Field* f) {
             if (e == DataEvent::Detach) {
@@ -206,8 +175,7 @@ void Dataset::BindFieldsToFile() {
     };
     for (const auto& n : names) {
         const FieldDef* fd = def.Field(n);
-        if (!fd)
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FilePath()), FilePath());
+        if (!fd) FieldNotFound(n, FilePath(), FilePath());
         const Field* f = findData(fd->name);
         if (f && persistent_.count(f) && f->DataType() != fd->type)
             throw DbError(NotATable, QStringLiteral("Veld '%1' heeft een ander type in %2").arg(fd->name, FilePath()),
@@ -247,6 +215,14 @@ void Dataset::BindFieldsToFile() {
     fields_ = std::move(bound);
     AssignBufferIndexes();
     storedColumns_ = StoredColumns();
+    lookupSql_.clear();
+    fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
+    {
+        constexpr int kBlock = 64;
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
+        blockSql_ = QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks);
+    }
     storedTypes_.clear();
     for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
 }
@@ -287,8 +263,26 @@ void Dataset::OpenCommon() {
         index_ = *i;
     }
     for (const auto& f : index_.fields)
-        if (!def.Field(f))
-            throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f, def.fileName), FilePath());
+        if (!def.Field(f)) FieldNotFound(f, def.fileName, FilePath());
+    MakeOrderSql();
+}
+
+void Dataset::MakeOrderSql() {
+    const TableDef& def = FileDef();
+    order_.clear();
+    QStringList parts, names;
+    for (const auto& name : index_.fields) {
+        const FieldDef* f = def.Field(name);
+        order_.push_back({f->name, f->type, index_.descending, index_.caseInsensitive && IsTextType(f->type)});
+        const OrderCol& c = order_.back();
+        parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                     (c.desc ? QStringLiteral(" DESC") : QString());
+        names << QuoteIdent(c.column);
+    }
+    parts << QStringLiteral("rowid");
+    orderBy_ = parts.join(',');
+    orderKeySql_ = names.isEmpty() ? QString() : QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(','));
+    WhereChanged();
 }
 
 void Dataset::Open() {
@@ -301,6 +295,7 @@ void Dataset::Open() {
         state_ = DsState::Browse;
         modified_ = false;
         active_ = &cur_;
+        masterPending_ = placePending_ = false;
         RebuildView();
         if (view_.empty()) SetEmptyPosition(); else {
             pos_ = 0;
@@ -322,6 +317,7 @@ void Dataset::Close() {
     if (BeforeClose) BeforeClose(*this);
     state_ = DsState::Inactive;
     modified_ = false;
+    masterPending_ = placePending_ = false;
     view_.clear();
     posMap_.clear();
     posValid_ = false;
@@ -334,446 +330,6 @@ void Dataset::Close() {
     Notify(DataEvent::DataSetChange);
 }
 
-// ---- The view -------------------------------------------------------------------
-
-std::vector<Dataset::OrderCol> Dataset::OrderColumns() const {
-    std::vector<OrderCol> cols;
-    const TableDef& def = FileDef();
-    for (const auto& name : index_.fields) {
-        const FieldDef* f = def.Field(name);
-        cols.push_back({f->name, f->type, index_.descending, index_.caseInsensitive && IsTextType(f->type)});
-    }
-    return cols;
-}
-
-QString Dataset::OrderBy() const {
-    QStringList parts;
-    for (const auto& c : OrderColumns())
-        parts << QuoteIdent(c.column) + (c.nocase ? QStringLiteral(" COLLATE NOCASE") : QString()) +
-                     (c.desc ? QStringLiteral(" DESC") : QString());
-    parts << QStringLiteral("rowid");
-    return parts.join(',');
-}
-
-QVariant Dataset::KeyValue(const QString& field, const QVariant& v) const {
-    const FieldDef* fd = FileDef().Field(field);
-    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, FileDef().fileName));
-    Field tmp(nullptr, fd->name, fd->type, fd->size, FieldKind::Data);
-    return ToStorage(fd->type, tmp.Convert(v));
-}
-
-QVariantList Dataset::MasterValues() const {
-    QVariantList out;
-    Dataset* m = master_ ? master_->DataSet() : nullptr;
-    for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
-        QVariant v;
-        if (m && m->Active())
-            if (Field* f = m->FindField(masterFields_[i])) v = f->Value();
-        out << KeyValue(index_.fields[i], v);
-    }
-    return out;
-}
-
-void Dataset::BuildWhere(QString& where, QVariantList& params) const {
-    QStringList conds;
-    const auto cols = OrderColumns();
-    auto colExpr = [&](size_t i) { return QuoteIdent(cols[i].column); };
-    auto collate = [&](size_t i) { return cols[i].nocase ? QStringLiteral(" COLLATE NOCASE") : QString(); };
-    if (master_) {
-        const QVariantList mv = MasterValues();
-        for (int i = 0; i < mv.size(); ++i) {
-            conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
-            params << mv[i];
-        }
-    }
-    if (hasRange_) {
-        for (int i = 0; i < rangeStart_.size() && i < int(cols.size()); ++i) {
-            const QVariant lo = rangeStart_[i];
-            const QVariant hi = i < rangeEnd_.size() ? rangeEnd_[i] : QVariant();
-            if (CompareStored(lo, hi, cols[size_t(i)].nocase) == 0) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
-                params << lo;
-                continue;
-            }
-            // In a descending index the range starts at the high end.
-            const QVariant& first = cols[size_t(i)].desc ? hi : lo;
-            const QVariant& last = cols[size_t(i)].desc ? lo : hi;
-            if (!first.isNull()) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" >= ?") + collate(size_t(i));
-                params << first;
-            }
-            if (last.isNull()) {
-                if (Rank(first) != 2) conds << colExpr(size_t(i)) + QStringLiteral(" IS NULL");
-            } else {
-                conds << colExpr(size_t(i)) + QStringLiteral(" <= ?") + collate(size_t(i));
-                params << last;
-            }
-        }
-    }
-    if (filtered_ && !filter_.IsTrue()) {
-        QString f;
-        AddFilterSql(filter_, f, params);
-        conds << f;
-    }
-    where = conds.isEmpty() ? QStringLiteral("1") : conds.join(QStringLiteral(" AND "));
-}
-
-void Dataset::AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const {
-    using Op = Filter::Op;
-    switch (f.op()) {
-        case Op::True: sql += QStringLiteral("1"); return;
-        case Op::And:
-        case Op::Or: {
-            if (f.parts().empty()) {
-                sql += f.op() == Op::And ? QStringLiteral("1") : QStringLiteral("0");
-                return;
-            }
-            sql += '(';
-            bool first = true;
-            for (const auto& p : f.parts()) {
-                if (!first) sql += f.op() == Op::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
-                first = false;
-                AddFilterSql(p, sql, params);
-            }
-            sql += ')';
-            return;
-        }
-        case Op::Not:
-            sql += QStringLiteral("NOT (");
-            AddFilterSql(f.parts().front(), sql, params);
-            sql += ')';
-            return;
-        default: break;
-    }
-    const FieldDef* fd = FileDef().Field(f.field());
-    if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(f.field(), FileDef().fileName));
-    const QString col = QuoteIdent(fd->name);
-    const bool text = IsTextType(fd->type);
-    auto value = [&](const QVariant& v) {
-        if (text) {
-            // Filters compare the whole text typed, not cut to the field's width.
-            QString s = v.toString();
-            while (!s.isEmpty() && s.back() == ' ') s.chop(1);
-            return QVariant(s);
-        }
-        return KeyValue(fd->name, v);
-    };
-    switch (f.op()) {
-        case Op::Eq: sql += col + QStringLiteral(" IS ?"); params << value(f.value()); break;
-        case Op::Ne: sql += col + QStringLiteral(" IS NOT ?"); params << value(f.value()); break;
-        case Op::Lt: sql += col + QStringLiteral(" < ?"); params << value(f.value()); break;
-        case Op::Le: sql += col + QStringLiteral(" <= ?"); params << value(f.value()); break;
-        case Op::Gt: sql += col + QStringLiteral(" > ?"); params << value(f.value()); break;
-        case Op::Ge: sql += col + QStringLiteral(" >= ?"); params << value(f.value()); break;
-        case Op::Blank: sql += text ? col + QStringLiteral(" = ''") : col + QStringLiteral(" IS NULL"); break;
-        case Op::NotBlank: sql += text ? col + QStringLiteral(" <> ''") : col + QStringLiteral(" IS NOT NULL"); break;
-        case Op::Contains:
-            sql += f.nocase() ? QStringLiteral("instr(vx_fold(%1), vx_fold(?)) > 0").arg(col)
-                              : QStringLiteral("instr(%1, ?) > 0").arg(col);
-            params << f.value().toString();
-            break;
-        case Op::StartsWith:
-            sql += f.nocase() ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
-                              : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col);
-            params << f.value().toString() << f.value().toString();
-            break;
-        case Op::In: {
-            QStringList marks;
-            for (const auto& v : f.value().toList()) {
-                marks << QStringLiteral("?");
-                params << value(v);
-            }
-            sql += marks.isEmpty() ? QStringLiteral("0") : col + QStringLiteral(" IN (") + marks.join(',') + ')';
-            break;
-        }
-        default: sql += QStringLiteral("1");
-    }
-}
-
-void Dataset::LoadView(std::vector<qint64>& rowids) {
-    QString where;
-    QVariantList params;
-    BuildWhere(where, params);
-    Stmt s = file_->Read(QStringLiteral("SELECT rowid FROM data WHERE %1 ORDER BY %2").arg(where, OrderBy()));
-    s.BindAll(params);
-    while (s.Step()) rowids.push_back(s.Int64(0));
-}
-
-bool Dataset::SourceStale() {
-    file_->Sync();
-    return viewGen_ != file_->Generation();
-}
-
-void Dataset::Freshen() {
-    ReadScope scope;
-    if (!SourceStale()) return;
-    if (!ApplyChanges()) RebuildView();
-}
-
-void Dataset::RebuildView() {
-    ReadScope scope;
-    if (file_) file_->Sync();
-    std::vector<qint64> rows;
-    rows.reserve(view_.size());
-    LoadView(rows);
-    if (filtered_ && OnFilterRecord) {
-        std::vector<qint64> kept;
-        kept.reserve(rows.size());
-        for (qint64 r : rows)
-            if (PassesCallbackFilter(r)) kept.push_back(r);
-        rows.swap(kept);
-    }
-    view_.swap(rows);
-    viewGen_ = file_ ? file_->Generation() : viewGen_ + 1;
-    InvalidatePosMap();
-    // Keep the cursor on its record where it is still there.
-    if (currentRowid_ >= 0) {
-        const int p = PosOf(currentRowid_);
-        if (p >= 0) pos_ = p;
-    }
-    if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
-    if (pos_ < 0 && !view_.empty()) pos_ = 0;
-}
-
-bool Dataset::PassesCallbackFilter(qint64 rowid) {
-    if (!OnFilterRecord) return true;
-    std::vector<QVariant> buf = BlankRecord();
-    if (!FetchStored(rowid, buf)) return false;
-    CalcFields(buf);
-    std::vector<QVariant>* saved = active_;
-    active_ = &buf;
-    bool ok = false;
-    try {
-        ok = OnFilterRecord(*this);
-    } catch (...) {
-        active_ = saved;
-        throw;
-    }
-    active_ = saved;
-    return ok;
-}
-
-bool Dataset::Qualifies(qint64 rowid) {
-    QString where;
-    QVariantList params;
-    BuildWhere(where, params);
-    Stmt s = file_->Read(QStringLiteral("SELECT 1 FROM data WHERE rowid=? AND (%1)").arg(where));
-    s.Bind(1, rowid);
-    for (int i = 0; i < params.size(); ++i) s.Bind(i + 2, params[i]);
-    const bool there = s.Step();
-    if (!there) return false;
-    return !(filtered_ && OnFilterRecord) || PassesCallbackFilter(rowid);
-}
-
-std::vector<QVariant> Dataset::OrderKeyOf(qint64 rowid) {
-    const auto cols = OrderColumns();
-    std::vector<QVariant> key;
-    if (cols.empty()) return key;
-    QStringList names;
-    for (const auto& c : cols) names << QuoteIdent(c.column);
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
-    s.Bind(1, rowid);
-    if (s.Step())
-        for (size_t i = 0; i < cols.size(); ++i) key.push_back(s.Column(int(i)));
-    else
-        key.resize(cols.size());
-    return key;
-}
-
-int Dataset::CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const {
-    const auto cols = OrderColumns();
-    const size_t n = std::min({a.size(), b.size(), cols.size()});
-    for (size_t i = 0; i < n; ++i) {
-        int c = CompareStored(a[i], b[i], cols[i].nocase);
-        if (cols[i].desc) c = -c;
-        if (c != 0) return c;
-    }
-    if (ra < 0 || rb < 0) return 0;
-    return ra < rb ? -1 : (ra > rb ? 1 : 0);
-}
-
-int Dataset::PlaceInView(qint64 rowid) {
-    const std::vector<QVariant> key = OrderKeyOf(rowid);
-    size_t lo = 0, hi = view_.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (CompareKeys(OrderKeyOf(view_[mid]), view_[mid], key, rowid) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    view_.insert(view_.begin() + long(lo), rowid);
-    InvalidatePosMap();
-    return int(lo);
-}
-
-bool Dataset::ApplyChanges() {
-    std::vector<TableFile::Change> changes;
-    if (!file_ || !file_->ChangesSince(viewGen_, &changes) || changes.size() > 64) return false;
-    int currentAt = -1;
-    for (const auto& c : changes) {
-        // A new row cannot be in the view yet (its rowid may be an old one's).
-        const int p = c.op == ChangeOp::Insert ? -1 : PosOf(c.rowid);
-        if (p >= 0) {
-            view_.erase(view_.begin() + p);
-            InvalidatePosMap();
-            if (pos_ > p) --pos_;
-            if (currentAt > p) --currentAt;
-            if (currentAt == p) currentAt = -1;
-        }
-        if (c.op != ChangeOp::Delete && Qualifies(c.rowid)) {
-            const int at = PlaceInView(c.rowid);
-            if (currentAt >= at) ++currentAt;
-            if (c.rowid == currentRowid_) currentAt = at;
-        }
-    }
-    viewGen_ = file_->Generation();
-    if (currentAt >= 0) {
-        pos_ = currentAt;
-    } else if (currentRowid_ >= 0) {
-        const int p = PosOf(currentRowid_);
-        if (p >= 0) pos_ = p;
-    }
-    if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
-    return true;
-}
-
-int Dataset::PosOf(qint64 rowid) {
-    if (rowid < 0) return -1;
-    if (pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowid) return pos_;
-    if (!posValid_ && ++posLookups_ <= 2) {
-        // A few lookups after a change: a scan is cheaper than a new map.
-        const auto it = std::find(view_.begin(), view_.end(), rowid);
-        return it == view_.end() ? -1 : int(it - view_.begin());
-    }
-    if (!posValid_) {
-        posMap_.clear();
-        posMap_.reserve(view_.size());
-        for (size_t i = 0; i < view_.size(); ++i) posMap_.emplace(view_[i], int(i));
-        posValid_ = true;
-    }
-    auto it = posMap_.find(rowid);
-    return it == posMap_.end() ? -1 : it->second;
-}
-
-QString Dataset::StoredColumns() const {
-    QStringList names;
-    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
-    return names.isEmpty() ? QStringLiteral("NULL") : names.join(',');
-}
-
-void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
-    for (int i = 0; i < storedCount_; ++i) {
-        const FieldType t = storedTypes_[size_t(i)];
-        QVariant v = s.Column(firstColumn + i);
-        if (IsTextType(t))
-            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
-        else
-            buf[size_t(i)] = FromStorage(t, v);
-    }
-}
-
-bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_));
-    s.Bind(1, rowid);
-    if (!s.Step()) return false;
-    buf.resize(fields_.size());
-    ReadStored(s, 0, buf);
-    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
-    return true;
-}
-
-// Reading in order fetches the rows of the view in blocks: one statement for
-// a block of rows, kept until the file changes.
-bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
-    const qint64 rowid = view_[size_t(pos)];
-    if (!file_) return FetchStored(rowid, buf);
-    if (blockGen_ != file_->Generation()) {
-        block_.clear();
-        blockGen_ = file_->Generation();
-    }
-    auto it = block_.find(rowid);
-    if (it == block_.end()) {
-        if (!newBlock) return FetchStored(rowid, buf);
-        constexpr int kBlock = 64;
-        block_.clear();
-        QString marks = QStringLiteral("?");
-        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
-        Stmt s = file_->Read(QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks));
-        const int start = pos / kBlock * kBlock;
-        for (int i = 0; i < kBlock; ++i)
-            s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
-        while (s.Step()) {
-            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
-            ReadStored(s, 1, row);
-            block_.emplace(s.Int64(0), std::move(row));
-        }
-        it = block_.find(rowid);
-        if (it == block_.end()) return false;
-    }
-    if (consume) {
-        // Read in order, a record is taken once.
-        buf = std::move(it->second);
-        block_.erase(it);
-    } else {
-        buf.assign(it->second.begin(), it->second.end());
-    }
-    buf.resize(fields_.size());
-    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
-    return true;
-}
-
-bool Dataset::LoadCurrent(bool inOrder) {
-    if (pos_ < 0 || pos_ >= int(view_.size())) return false;
-    ReadScope scope;
-    const qint64 rowid = view_[size_t(pos_)];
-    std::vector<QVariant> buf;  // FetchAt fills every place
-    if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
-    CalcFields(buf);
-    cur_.swap(buf);
-    calcPending_ = false;
-    currentRowid_ = rowid;
-    return true;
-}
-
-void Dataset::SetEmptyPosition() {
-    pos_ = -1;
-    currentRowid_ = -1;
-    cur_ = BlankRecord();
-    bof_ = eof_ = true;
-}
-
-void Dataset::MoveToPos(int p) {
-    if (PlaceAt(p)) Moved();
-    else Notify(DataEvent::RecordChange);
-}
-
-bool Dataset::PlaceAt(int p) {
-    ReadScope scope;
-    if (view_.empty()) {
-        SetEmptyPosition();
-        return false;
-    }
-    // A step to the next or previous record reads on in blocks.
-    const int target = std::clamp(p, 0, int(view_.size()) - 1);
-    const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
-    pos_ = target;
-    if (!LoadCurrent(inOrder)) {
-        // The record went away under us: reread the view and take the nearest.
-        RebuildView();
-        if (view_.empty()) {
-            SetEmptyPosition();
-            return false;
-        }
-        pos_ = std::clamp(p, 0, int(view_.size()) - 1);
-        if (!LoadCurrent()) SetEmptyPosition();
-    }
-    return true;
-}
-
-void Dataset::Moved() {
-    bof_ = eof_ = false;
-    Notify(DataEvent::RecordChange);
-    if (AfterScroll) AfterScroll(*this);
-}
 
 void Dataset::CalcFields(std::vector<QVariant>& buf) {
     if (&buf == &cur_) calcPending_ = false;
@@ -817,536 +373,32 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
             }
         }
         if (OnCalcFields) OnCalcFields(*this);
-    } catch (const std::exception&) {
-        // A calculation that fails leaves its fields blank.
+    } catch (const ConversionError&) {
+        // A value that does not convert leaves the calculated fields blank;
+        // any other failure (a locked or damaged file) is reported.
+    } catch (...) {
+        active_ = savedBuf;
+        state_ = savedState;
+        throw;
     }
     active_ = savedBuf;
     state_ = savedState;
 }
 
-// ---- Navigation ---------------------------------------------------------------------
-
-void Dataset::First() {
-    CheckActive();
-    CheckBrowseMode();
-    bool placed = false;
-    {
-        ReadScope scope;
-        Freshen();
-        placed = PlaceAt(0);
-    }
-    if (placed) Moved();
-    else Notify(DataEvent::RecordChange);
-    bof_ = true;
-    if (view_.empty()) eof_ = true;
-}
-
-void Dataset::Last() {
-    CheckActive();
-    CheckBrowseMode();
-    Freshen();
-    MoveToPos(int(view_.size()) - 1);
-    eof_ = true;
-    if (view_.empty()) bof_ = true;
-}
-
-void Dataset::Next() {
-    CheckActive();
-    CheckBrowseMode();
-    if (pos_ >= 0 && pos_ + 1 < int(view_.size())) {
-        MoveToPos(pos_ + 1);
-    } else {
-        eof_ = true;
-    }
-}
-
-void Dataset::Prior() {
-    CheckActive();
-    CheckBrowseMode();
-    if (pos_ > 0) {
-        MoveToPos(pos_ - 1);
-    } else {
-        bof_ = true;
-    }
-}
-
-int Dataset::MoveBy(int distance) {
-    CheckActive();
-    CheckBrowseMode();
-    if (view_.empty() || distance == 0) return 0;
-    const int target = std::clamp(pos_ + distance, 0, int(view_.size()) - 1);
-    const int moved = target - pos_;
-    if (moved != 0) MoveToPos(target);
-    if (pos_ + distance >= int(view_.size())) eof_ = true;
-    if (pos_ + distance < 0 || (distance < 0 && moved > distance)) bof_ = true;
-    return moved;
-}
-
-bool Dataset::IsEmpty() { return RecordCount() == 0; }
-
-int Dataset::RecordCount() {
-    CheckActive();
-    Freshen();
-    return int(view_.size());
-}
-
-int Dataset::RecNo() const {
-    if (state_ == DsState::Insert) return 0;
-    return pos_ + 1;
-}
-
-void Dataset::SetRecNo(int recNo) {
-    CheckActive();
-    CheckBrowseMode();
-    MoveToPos(recNo - 1);
-}
-
-void Dataset::Refresh() {
-    CheckActive();
-    CheckBrowseMode();
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition();
-    else if (!LoadCurrent()) MoveToPos(pos_);
-    Notify(DataEvent::DataSetChange);
-}
-
-Dataset::Bookmark Dataset::GetBookmark() const { return currentRowid_; }
-
-bool Dataset::BookmarkValid(Bookmark b) {
-    CheckActive();
-    Freshen();
-    return PosOf(b) >= 0;
-}
-
-void Dataset::GotoBookmark(Bookmark b) {
-    CheckActive();
-    CheckBrowseMode();
-    Freshen();
-    int p = PosOf(b);
-    if (p < 0) {
-        RebuildView();
-        p = PosOf(b);
-    }
-    if (p < 0) throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
-    MoveToPos(p);
-}
-
-bool Dataset::GotoCurrent(Dataset& other) {
-    CheckActive();
-    if (!other.Active() || other.currentRowid_ < 0 || other.FilePath() != FilePath()) return false;
-    CheckBrowseMode();
-    Freshen();
-    int p = PosOf(other.currentRowid_);
-    if (p < 0) {
-        RebuildView();
-        p = PosOf(other.currentRowid_);
-    }
-    if (p < 0) return false;
-    MoveToPos(p);
-    return true;
-}
-
-// ---- Keys --------------------------------------------------------------------------
-
-QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
-    if (!file_) throw DbError(GeneralError, QStringLiteral("%1: zoeken is hier niet mogelijk").arg(name_));
-    QString where;
-    QVariantList params;
-    BuildWhere(where, params);
-    QStringList conds;
-    const auto order = OrderColumns();
-    for (int i = 0; i < fields.size(); ++i) {
-        const FieldDef* fd = FileDef().Field(fields[i]);
-        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(fields[i], FileDef().fileName));
-        const QString col = QuoteIdent(fd->name);
-        const bool text = IsTextType(fd->type);
-        const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
-        const bool nocase = text && (opts.caseInsensitive || idxNocase);
-        const QVariant v = KeyValue(fd->name, values.value(i));
-        if (text && opts.partialKey && i == fields.size() - 1) {
-            conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
-                             : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
-            params << v << v;
-        } else if (nocase) {
-            conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
-            params << v;
-        } else {
-            conds << col + QStringLiteral(" IS ?");
-            params << v;
-        }
-    }
-    const QString sql = QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
-                            .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")),
-                                 OrderBy())
-                            .arg(limit);
-    Stmt s = file_->Read(sql);
-    s.BindAll(params);
-    QList<qint64> out;
-    while (s.Step()) out << s.Int64(0);
-    return out;
-}
-
-bool Dataset::FindKey(const QVariantList& values) {
-    CheckActive();
-    CheckBrowseMode();
-    const QStringList fields = IndexFields();
-    if (values.size() > fields.size() || fields.isEmpty())
-        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    return GoToFirstOf(fields.mid(0, int(values.size())), values, {});
-}
-
-bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
-    bool placed = false;
-    {
-        ReadScope scope;
-        const QList<qint64> cands = Candidates(fields, values, opts, 64);
-        int p = -1;
-        for (qint64 r : cands) {
-            p = PosOf(r);
-            if (p < 0 && SourceStale()) {
-                Freshen();
-                p = PosOf(r);
-            }
-            if (p >= 0) break;
-        }
-        if (p < 0) return false;
-        placed = PlaceAt(p);
-    }
-    if (placed) Moved();
-    else Notify(DataEvent::RecordChange);
-    return true;
-}
-
-void Dataset::FindNearest(const QVariantList& values) {
-    CheckActive();
-    CheckBrowseMode();
-    ReadScope scope;
-    Freshen();
-    const QStringList fields = IndexFields();
-    std::vector<QVariant> key;
-    for (int i = 0; i < values.size() && i < fields.size(); ++i) key.push_back(KeyValue(fields[i], values[i]));
-    size_t lo = 0, hi = view_.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        std::vector<QVariant> k = OrderKeyOf(view_[mid]);
-        k.resize(key.size());
-        if (CompareKeys(k, -1, key, -1) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    if (lo >= view_.size()) {
-        MoveToPos(int(view_.size()) - 1);
-        eof_ = true;
-    } else {
-        MoveToPos(int(lo));
-    }
-}
-
-void Dataset::SetKey() {
-    CheckActive();
-    CheckBrowseMode();
-    keyBuf_ = BlankRecord();
-    active_ = &keyBuf_;
-    state_ = DsState::SetKey;
-}
-
-void Dataset::EditKey() {
-    CheckActive();
-    CheckBrowseMode();
-    if (keyBuf_.size() != fields_.size()) keyBuf_ = BlankRecord();
-    active_ = &keyBuf_;
-    state_ = DsState::SetKey;
-}
-
-QVariantList Dataset::TakeKeyBuffer() {
-    // The key typed in set-key state, for every field of the current index.
-    QVariantList values;
-    for (const auto& f : IndexFields()) {
-        Field* fld = FindField(f);
-        values << (fld ? keyBuf_[size_t(fld->bufferIndex)] : QVariant());
-    }
-    active_ = &cur_;
-    state_ = DsState::Browse;
-    return values;
-}
-
-bool Dataset::GotoKey() { return FindKey(TakeKeyBuffer()); }
-
-void Dataset::GotoNearest() { FindNearest(TakeKeyBuffer()); }
-
-void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
-    CheckActive();
-    CheckBrowseMode();
-    const QStringList fields = IndexFields();
-    rangeStart_.clear();
-    rangeEnd_.clear();
-    for (int i = 0; i < start.size() && i < fields.size(); ++i) rangeStart_ << KeyValue(fields[i], start[i]);
-    for (int i = 0; i < end.size() && i < fields.size(); ++i) rangeEnd_ << KeyValue(fields[i], end[i]);
-    hasRange_ = true;
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-    bof_ = true;
-    Notify(DataEvent::DataSetChange);
-}
-
-void Dataset::CancelRange() {
-    CheckActive();
-    CheckBrowseMode();
-    hasRange_ = false;
-    rangeStart_.clear();
-    rangeEnd_.clear();
-    RebuildView();
-    if (view_.empty()) SetEmptyPosition(); else MoveToPos(pos_ < 0 ? 0 : pos_);
-    Notify(DataEvent::DataSetChange);
-}
-
-bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
-    CheckActive();
-    CheckBrowseMode();
-    return GoToFirstOf(SplitNames(fields), values, opts);
-}
-
-QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
-    CheckActive();
-    ReadScope scope;
-    const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
-    if (cands.isEmpty()) return {};
-    const QStringList names = SplitNames(resultFields);
-    QStringList cols;
-    std::vector<FieldType> types;
-    for (const auto& n : names) {
-        const FieldDef* fd = FileDef().Field(n);
-        if (!fd) throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(n, FileDef().fileName));
-        cols << QuoteIdent(fd->name);
-        types.push_back(fd->type);
-    }
-    Stmt s = file_->Read(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(',')));
-    s.Bind(1, cands.front());
-    if (!s.Step()) return {};
-    if (names.size() == 1) return FromStorage(types[0], s.Column(0));
-    QVariantList out;
-    for (int i = 0; i < names.size(); ++i) out << FromStorage(types[size_t(i)], s.Column(i));
-    return out;
-}
-
-// ---- Filters ------------------------------------------------------------------------
-
-void Dataset::SetFilter(const Filter& f) {
-    filter_ = f;
-    if (Active() && filtered_) {
-        CheckBrowseMode();
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-        bof_ = true;
-        Notify(DataEvent::DataSetChange);
-    }
-}
-
-void Dataset::SetFiltered(bool on) {
-    if (filtered_ == on && !(on && Active())) return;
-    filtered_ = on;
-    if (Active()) {
-        CheckBrowseMode();
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
-        bof_ = true;
-        Notify(DataEvent::DataSetChange);
-    }
-}
-
-// ---- Editing --------------------------------------------------------------------------
-
-void Dataset::CheckBrowseMode() {
-    CheckActive();
-    if (state_ == DsState::SetKey) {
-        active_ = &cur_;
-        state_ = DsState::Browse;
-        return;
-    }
-    if (Editing()) {
-        UpdateRecord();
-        if (modified_) Post();
-        else Cancel();
-    }
-}
-
-void Dataset::UpdateRecord() {
-    if (Editing()) Notify(DataEvent::UpdateData);
-}
-
-void Dataset::Insert() {
-    CheckActive();
-    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
-    CheckBrowseMode();
-    if (BeforeInsert) BeforeInsert(*this);
-    savedPos_ = pos_;
-    cur_ = BlankRecord();
-    currentRowid_ = -1;
-    state_ = DsState::Insert;
-    // A new record of a detail belongs to the master's current record.
-    if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
-        for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
-            Field* mf = m->FindField(masterFields_[i]);
-            Field* f = FindField(index_.fields[i]);
-            if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
-        }
-    }
-    CalcFields(cur_);
-    if (OnNewRecord) OnNewRecord(*this);
-    modified_ = false;
-    Notify(DataEvent::StateChange);
-    Notify(DataEvent::RecordChange);
-    if (AfterInsert) AfterInsert(*this);
-}
-
-void Dataset::Append() { Insert(); }
-
-void Dataset::Edit() {
-    CheckActive();
-    if (Editing()) return;
-    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
-    if (state_ == DsState::SetKey) CheckBrowseMode();
-    if (pos_ < 0) {
-        Insert();
-        return;
-    }
-    if (BeforeEdit) BeforeEdit(*this);
-    if (!LoadCurrent())
-        throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
-    state_ = DsState::Edit;
-    modified_ = false;
-    Notify(DataEvent::StateChange);
-}
-
-void Dataset::WriteRecord() {
-    QStringList cols;
-    QVariantList values;
-    for (int i = 0; i < storedCount_; ++i) {
-        const Field& f = *fields_[size_t(i)];
-        const QVariant& v = cur_[size_t(i)];
-        const bool blank = v.isNull() || !v.isValid() || (IsTextType(f.DataType()) && v.toString().isEmpty());
-        if (f.required && blank)
-            throw DbError(RequiredError, QStringLiteral("Veld '%1' moet een waarde hebben").arg(f.FieldName()), FilePath());
-        if (!blank && !f.minValue.isNull() && v.toDouble() < f.minValue.toDouble())
-            throw DbError(MinValueError,
-                          QStringLiteral("Waarde van veld '%1' is kleiner dan %2").arg(f.FieldName(), f.minValue.toString()), FilePath());
-        if (!blank && !f.maxValue.isNull() && v.toDouble() > f.maxValue.toDouble())
-            throw DbError(MaxValueError,
-                          QStringLiteral("Waarde van veld '%1' is groter dan %2").arg(f.FieldName(), f.maxValue.toString()), FilePath());
-        cols << f.FieldName();
-        values << ToStorage(f.DataType(), v);
-    }
-    if (state_ == DsState::Insert) {
-        currentRowid_ = file_->Insert(cols, values);
-    } else {
-        file_->Update(currentRowid_, cols, values);
-    }
-}
-
-void Dataset::Post() {
-    CheckActive();
-    if (!Editing()) return;
-    UpdateRecord();
-    if (BeforePost) BeforePost(*this);
-    if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
-    for (;;) {
-        try {
-            WriteRecord();
-            break;
-        } catch (const DbError& e) {
-            DataAction action = DataAction::Fail;
-            if (OnPostError) OnPostError(*this, e, action);
-            if (action == DataAction::Retry) continue;
-            if (action == DataAction::Abort) Abort();
-            throw;
-        }
-    }
-    state_ = DsState::Browse;
-    modified_ = false;
-    Freshen();
-    int p = PosOf(currentRowid_);
-    if (p < 0) {
-        // Posted outside this cursor's range or filter: stay nearby.
-        p = std::clamp(savedPos_ < 0 ? pos_ : pos_, 0, std::max(0, int(view_.size()) - 1));
-        pos_ = view_.empty() ? -1 : p;
-        if (pos_ >= 0) LoadCurrent(); else SetEmptyPosition();
-    } else {
-        pos_ = p;
-        LoadCurrent();
-        bof_ = eof_ = false;
-    }
-    Notify(DataEvent::StateChange);
-    Notify(DataEvent::RecordChange);
-    if (AfterPost) AfterPost(*this);
-}
-
-void Dataset::Cancel() {
-    CheckActive();
-    if (state_ == DsState::Insert) {
-        state_ = DsState::Browse;
-        modified_ = false;
-        pos_ = std::min(savedPos_, int(view_.size()) - 1);
-        if (pos_ >= 0 && LoadCurrent()) {
-            bof_ = eof_ = false;
-        } else {
-            SetEmptyPosition();
-            if (!view_.empty()) MoveToPos(0);
-        }
-    } else if (state_ == DsState::Edit) {
-        state_ = DsState::Browse;
-        modified_ = false;
-        if (!LoadCurrent()) MoveToPos(pos_);
-    } else {
-        return;
-    }
-    Notify(DataEvent::StateChange);
-    Notify(DataEvent::RecordChange);
-    if (AfterCancel) AfterCancel(*this);
-}
-
-void Dataset::Delete() {
-    CheckActive();
-    if (state_ == DsState::Insert) {
-        Cancel();
-        return;
-    }
-    if (state_ == DsState::Edit) Cancel();
-    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
-    if (pos_ < 0 || currentRowid_ < 0)
-        throw DbError(GeneralError, QStringLiteral("Kan deze bewerking niet uitvoeren op een lege tabel (%1)").arg(FileDef().fileName));
-    if (BeforeDelete) BeforeDelete(*this);
-    const int p = pos_;
-    file_->Delete(currentRowid_);
-    currentRowid_ = -1;
-    Freshen();
-    if (view_.empty()) {
-        SetEmptyPosition();
-        Notify(DataEvent::DataSetChange);
-    } else {
-        // The cursor stands on the record after the deleted one.
-        pos_ = std::min(p, int(view_.size()) - 1);
-        MoveToPos(pos_);
-        Notify(DataEvent::DataSetChange);
-    }
-    if (AfterDelete) AfterDelete(*this);
-}
-
 // ---- Fields --------------------------------------------------------------------------
 
 Field* Dataset::FindField(const QString& name) const {
-    if (byName_.isEmpty() && !fields_.empty()) {
-        for (const auto& f : fields_) {
-            byName_.insert(f->FieldName(), f.get());
-            byName_.insert(f->FieldName().toCaseFolded(), f.get());
-        }
+    if (byName_.empty() && !fields_.empty()) {
+        byName_.reserve(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i]->FieldName(), int(i));
     }
-    if (Field* f = byName_.value(name)) return f;
-    return byName_.value(name.toCaseFolded());
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : fields_[size_t(it->second)].get();
 }
 
 Field& Dataset::FieldByName(const QString& name) {
     Field* f = FindField(name);
-    if (!f)
-        throw DbError(GeneralError, QStringLiteral("%1: veld '%2' niet gevonden").arg(name_.isEmpty() ? tableName_ : name_, name));
+    if (!f) FieldNotFound(name, name_.isEmpty() ? tableName_ : name_, FilePath());
     return *f;
 }
 
@@ -1357,6 +409,7 @@ QVariantList Dataset::FieldValues(const QString& names) {
 }
 
 const QVariant& Dataset::BufferValue(int index) const {
+    if (masterPending_) const_cast<Dataset*>(this)->SettleMaster();
     if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();
     if (calcPending_ && active_ == &cur_ && index >= storedCount_) {
         // Calculated fields of a record being typed are worked out when read.
@@ -1415,30 +468,68 @@ void Dataset::Notify(DataEvent e, Field* f) {
 void Dataset::MasterChanged() {
     if (!Active()) return;
     if (Editing()) CheckBrowseMode();
-    bool placed = false;
-    {
-        ReadScope scope;
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition();
-        else placed = PlaceAt(0);
+    if (!AfterScroll) {
+        // The new view waits until something reads this detail: its fields,
+        // its position, a control that shows it. It will use the master's
+        // values of now; a master that is itself waiting gives them then.
+        Dataset* m = master_ ? master_->DataSet() : nullptr;
+        masterSnapshot_ = !(m && m->masterPending_);
+        if (masterSnapshot_) {
+            masterOverride_ = nullptr;
+            pendingMaster_ = MasterFieldValues();
+        }
+        masterPending_ = true;
+        Notify(DataEvent::RecordChange);
+        Notify(DataEvent::DataSetChange);
+        return;
     }
-    if (placed) Moved();
+    masterPending_ = false;
+    if (RefreshForMaster()) Moved();
     else if (!view_.empty()) Notify(DataEvent::RecordChange);
     bof_ = true;
     Notify(DataEvent::DataSetChange);
 }
 
+bool Dataset::RefreshForMaster() {
+    ReadScope scope;
+    RebuildView();
+    if (view_.empty()) {
+        SetEmptyPosition();
+        return false;
+    }
+    return PlaceAt(0);
+}
+
+void Dataset::SettleMaster() {
+    if (!masterPending_) return;
+    masterPending_ = false;
+    if (!Active()) return;
+    masterOverride_ = masterSnapshot_ ? &pendingMaster_ : nullptr;
+    try {
+        if (RefreshForMaster()) bof_ = eof_ = false;
+    } catch (...) {
+        masterOverride_ = nullptr;
+        throw;
+    }
+    masterOverride_ = nullptr;
+    bof_ = true;
+}
+
 // ---- Grids ----------------------------------------------------------------------------
 
-int Dataset::ViewSize() { return Active() ? int(view_.size()) : 0; }
+int Dataset::ViewSize() {
+    Settle();
+    return Active() ? int(view_.size()) : 0;
+}
 
 bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
+    Settle();
     if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
     if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
         values = cur_;
         return true;
     }
-    ReadScope scope;
+    ReadScope scope;  // the row and its lookups under one lock per file
     std::vector<QVariant> buf = BlankRecord();
     if (!FetchAt(pos, buf, true, false)) return false;
     CalcFields(buf);

@@ -84,8 +84,8 @@ public:
     void Next();
     void Prior();
     int MoveBy(int distance);
-    bool Eof() const { return eof_; }
-    bool Bof() const { return bof_; }
+    bool Eof() const { Settle(); return eof_; }
+    bool Bof() const { Settle(); return bof_; }
     bool IsEmpty();
     int RecordCount();         // after filter and range
     int RecNo() const;         // 1-based position, 0 when none
@@ -153,7 +153,7 @@ public:
     int ViewSize();
     // Values of all fields (stored, calculated, lookup) of the record at `pos`.
     bool ReadRowAt(int pos, std::vector<QVariant>& values);
-    int CurrentPos() const { return pos_; }
+    int CurrentPos() const { Settle(); return pos_; }
 
     // ---- Used by fields and data sources
     const QVariant& BufferValue(int index) const;
@@ -174,6 +174,13 @@ protected:
     virtual void Freshen();
     void OpenCommon();
     const QStringList& MasterFieldNames() const { return masterFields_; }
+    // The master's values of the link fields, as this detail is to use them.
+    QVariantList MasterFieldValues() const;
+    // Brings a cursor that put work off up to date: a detail whose master
+    // moved, or a view that has not yet placed the rows this cursor added.
+    void Settle() const {
+        if (masterPending_ || placePending_) const_cast<Dataset*>(this)->SettleNow();
+    }
 
     std::vector<std::unique_ptr<Field>> fields_;
     int storedCount_ = 0;
@@ -189,16 +196,26 @@ private:
     void BindFieldsToFile();
     void AssignBufferIndexes();
     std::vector<QVariant> BlankRecord() const;
-    std::vector<OrderCol> OrderColumns() const;
-    QString OrderBy() const;
-    void BuildWhere(QString& where, QVariantList& params) const;
+    const std::vector<OrderCol>& OrderColumns() const { return order_; }
+    void MakeOrderSql();
+    void WhereChanged() { whereValid_ = false; }
+    void BuildWhere(QString& where, QVariantList& params);
     void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
     void RebuildView();
-    bool ApplyChanges();
+    bool ApplyChanges(uint64_t upTo = UINT64_MAX);
     bool Qualifies(qint64 rowid);
     int PlaceInView(qint64 rowid);
+    bool StillInPlace(int p);
     std::vector<QVariant> OrderKeyOf(qint64 rowid);
     int CompareKeys(const std::vector<QVariant>& a, qint64 ra, const std::vector<QVariant>& b, qint64 rb) const;
+    void FollowBlock();
+    void SettleNow();
+    void SettleMaster();
+    void SettlePlacing();
+    bool RefreshForMaster();
+    void MakeWhereSql();
+    void ShowView(int p);
+    void ShowFirst();
     int PosOf(qint64 rowid);
     void InvalidatePosMap() {
         posValid_ = false;
@@ -219,11 +236,14 @@ private:
     void CalcFields(std::vector<QVariant>& buf);
     bool PassesCallbackFilter(qint64 rowid);
     void WriteRecord();
-    void CheckActive() const;
+    void CheckActive() const;  // and settles
+    void CheckOpen() const;
     void MasterChanged();
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
+    bool DeferPlacing() const;
+    [[noreturn]] void NoSuchField(const QString& field) const;
 
     QString name_;
     QString folder_, tableName_;
@@ -253,12 +273,32 @@ private:
     std::vector<DataSource*> sources_;
     std::unordered_map<const Field*, FieldDef> persistent_;
     bool calcPending_ = false;  // the current record's calculated fields wait for a read
-    mutable QHash<QString, Field*> byName_;  // built on first use after the fields change
+    mutable NameIndex byName_;  // built on first use after the fields change
     QString storedColumns_;
     std::vector<FieldType> storedTypes_;
     std::vector<std::vector<size_t>> lookupGroups_;
     std::unordered_map<qint64, std::vector<QVariant>> block_;
     uint64_t blockGen_ = 0;
+
+    // SQL of this cursor, made again when its index, range, filter or master changes.
+    std::vector<OrderCol> order_;
+    QString orderBy_, orderKeySql_, fetchSql_, blockSql_;
+    bool whereValid_ = false;
+    QString whereSql_, loadViewSql_, qualifiesSql_;
+    QVariantList whereParams_;  // of the range and the filter; the master's values come first
+    QHash<QString, QString> candidateSql_;
+    struct LookupRead { QString sql; std::vector<FieldType> types; };
+    QHash<QString, LookupRead> lookupSql_;  // by the result fields asked for
+
+    // A detail whose master moved waits with its new view until it is read.
+    bool masterPending_ = false;
+    bool masterSnapshot_ = false;     // the master's values below hold
+    QVariantList pendingMaster_;
+    const QVariantList* masterOverride_ = nullptr;
+    // Rows this cursor added in a transaction wait to be placed in the view.
+    bool placePending_ = false;
+    uint64_t placeUpTo_ = 0;
+    qint64 savedRowid_ = -1;
 };
 
 // Keeps the data controls of a dataset still while a walk moves its cursor;

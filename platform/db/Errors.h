@@ -34,6 +34,19 @@ private:
     QString file_;
 };
 
+// A value that a field cannot take: a text that is no number or date, a
+// number outside the field's range. Code that tries a value on purpose
+// catches this and nothing else, so a locked or damaged file still shows.
+class ConversionError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The one error for a field name that a table or dataset does not have.
+[[noreturn]] inline void FieldNotFound(const QString& field, const QString& where, const QString& file = {}) {
+    throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, where), file);
+}
+
 // The silent exception: ends an operation without any message (a rule that
 // refuses a post, a user who cancels). The standard error display ignores it.
 class AbortError : public std::exception {

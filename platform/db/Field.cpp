@@ -14,7 +14,7 @@ namespace db {
 namespace {
 
 QVariant InvalidValue(const QString& text, const QString& field) {
-    throw DbError(GeneralError, QStringLiteral("'%1' is geen geldige waarde voor veld '%2'").arg(text, field));
+    throw ConversionError(GeneralError, QStringLiteral("'%1' is geen geldige waarde voor veld '%2'").arg(text, field));
 }
 
 QDate ParseDate(const QString& s, bool* ok) {
@@ -210,7 +210,7 @@ QVariant Field::Convert(const QVariant& in) const {
             const qint64 lo = type_ == FieldType::Int16 ? -32768 : std::numeric_limits<int>::min();
             const qint64 hi = type_ == FieldType::Int16 ? 32767 : std::numeric_limits<int>::max();
             if (i < lo || i > hi)
-                throw DbError(GeneralError, QStringLiteral("%1 valt buiten het bereik van veld '%2' (%3 tot %4)")
+                throw ConversionError(GeneralError, QStringLiteral("%1 valt buiten het bereik van veld '%2' (%3 tot %4)")
                                                 .arg(i).arg(name_).arg(lo).arg(hi));
             return QVariant(int(i));
         }

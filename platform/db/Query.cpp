@@ -74,9 +74,10 @@ QVariantList Query::BoundValues() const {
     if (!MasterSource()) return params_;
     QVariantList out;
     Dataset* m = MasterSource()->DataSet();
-    for (const auto& name : MasterFieldNames()) {
-        Field* f = m && m->Active() ? m->FindField(name) : nullptr;
-        out << (f ? ToStorage(f->DataType(), f->Value()) : QVariant());
+    const QVariantList values = MasterFieldValues();
+    for (int i = 0; i < MasterFieldNames().size(); ++i) {
+        Field* f = m && m->Active() ? m->FindField(MasterFieldNames()[i]) : nullptr;
+        out << (f ? ToStorage(f->DataType(), values.value(i)) : QVariant());
     }
     return out;
 }

@@ -2,9 +2,39 @@
 
 namespace db {
 
+size_t NameHash::operator()(QStringView s) const noexcept {
+    // Folds ASCII letters only; other letters hash as they stand and the
+    // comparison decides.
+    size_t h = 1469598103934665603ull;
+    for (QChar c : s) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z') u = char16_t(u + 32);
+        else if (u >= 0x80) u = c.toCaseFolded().unicode();
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
 const FieldDef* TableDef::Field(const QString& name) const {
-    for (const auto& f : fields)
+    // The index stays good while the fields stand where it saw them; a field
+    // renamed in place shows as a hit on another name and makes it anew.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto idx = fieldIndex_;
+        if (!idx || idx->base != fields.data() || idx->count != fields.size()) {
+            auto made = std::make_shared<FieldIndex>();
+            made->base = fields.data();
+            made->count = fields.size();
+            made->byName.reserve(fields.size());
+            for (size_t i = 0; i < fields.size(); ++i) made->byName.emplace(fields[i].name, int(i));
+            fieldIndex_ = made;
+            idx = std::move(made);
+        }
+        const auto it = idx->byName.find(name);
+        if (it == idx->byName.end()) return nullptr;
+        const FieldDef& f = fields[size_t(it->second)];
         if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
+        fieldIndex_.reset();
+    }
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -29,15 +31,36 @@ struct IndexDef {
     bool unique = false;
 };
 
+// Names compared as the tables compare them: without regard to case.
+struct NameHash {
+    size_t operator()(QStringView s) const noexcept;
+};
+struct NameEqual {
+    bool operator()(QStringView a, QStringView b) const noexcept {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+};
+using NameIndex = std::unordered_map<QString, int, NameHash, NameEqual>;
+
 struct TableDef {
     QString fileName;                // "Duiven.db"
     std::vector<FieldDef> fields;
     QStringList primaryKey;          // empty: no primary index
     std::vector<IndexDef> indexes;   // named secondary indexes
 
+    // A field by name, case-insensitive; found through an index of the
+    // names that is made again when the fields change.
     const FieldDef* Field(const QString& name) const;
     const IndexDef* Index(const QString& name) const;  // "" gives the primary index
     IndexDef PrimaryIndex() const;
+
+private:
+    struct FieldIndex {
+        const FieldDef* base = nullptr;
+        size_t count = 0;
+        NameIndex byName;
+    };
+    mutable std::shared_ptr<const FieldIndex> fieldIndex_;
 };
 
 // Short builders for the schema catalogue.

@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/Transaction.h"
 
 #include <sqlite3.h>
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
 #include <map>
@@ -16,6 +18,16 @@
 namespace db {
 
 namespace {
+
+int& BusyTimeout() {
+    static int ms = 5000;
+    return ms;
+}
+
+std::map<QString, QRegularExpression>& ScratchNames() {
+    static std::map<QString, QRegularExpression> names;  // by pattern
+    return names;
+}
 
 int& ReadDepth() {
     static int depth = 0;
@@ -75,6 +87,8 @@ void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' || c.unicode() > 127; }
+
 int ErrorCodeFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
@@ -90,7 +104,60 @@ int ErrorCodeFor(int rc) {
     }
 }
 
+QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path); }
+
 }  // namespace
+
+void ConfigureConnection(sqlite3* db) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeout());
+    sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
+                               nullptr);
+}
+
+QString QualifyDataTable(const QString& sql, const QString& schema) {
+    QString out;
+    out.reserve(sql.size() + 16);
+    const QString qualified = QuoteIdent(schema) + QStringLiteral(".data");
+    const int n = int(sql.size());
+    QChar lastSignificant;
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        int end = i + 1;
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const QChar close = c == '[' ? QChar(']') : c;
+            while (end < n) {
+                if (sql[end] == close) {
+                    if (close != ']' && end + 1 < n && sql[end + 1] == close) {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (end < n && sql[end] != '\n') ++end;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+        } else if (IsIdentChar(c)) {
+            while (end < n && IsIdentChar(sql[end])) ++end;
+            if (end - i == 4 && lastSignificant != '.' && QStringView(sql).mid(i, 4).compare(u"data", Qt::CaseInsensitive) == 0) {
+                out += qualified;
+                lastSignificant = 'a';
+                i = end;
+                continue;
+            }
+        }
+        out += QStringView(sql).mid(i, end - i);
+        if (!c.isSpace()) lastSignificant = sql[end - 1];
+        i = end;
+    }
+    return out;
+}
 
 QString QuoteIdent(const QString& name) {
     QString q = name;
@@ -138,7 +205,9 @@ bool Stmt::Step() {
     const int ext = sqlite3_extended_errcode(db_);
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
     sqlite3_reset(st_);
-    throw DbError(ErrorCodeFor(ext), QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
+    const int code = ErrorCodeFor(ext);
+    if (code == LockError) throw DbError(code, LockMessage(file_), file_);
+    throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
 }
 
 int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
@@ -176,13 +245,57 @@ TableFile::TableFile(const QString& path) : path_(path) {}
 TableFile::~TableFile() {
     EndRead();
     for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
-    if (db_) sqlite3_close(db_);
+    for (auto& [sql, st] : ownStmts_) sqlite3_finalize(st);
+    if (own_) sqlite3_close(own_);
     auto& reg = Registry();
     auto it = reg.find(path_);
     if (it != reg.end() && it->second.expired()) reg.erase(it);
 }
 
 QString TableFile::DisplayName() const { return QFileInfo(path_).fileName(); }
+
+void TableFile::SetBusyTimeout(int ms) { BusyTimeout() = ms; }
+
+void TableFile::AddScratchNames(const QStringList& patterns) {
+    for (const auto& p : patterns)
+        ScratchNames().try_emplace(p.toCaseFolded(), QRegularExpression::fromWildcard(p, Qt::CaseInsensitive));
+    for (auto& [path, weak] : Registry())
+        if (auto tf = weak.lock(); tf && !tf->scratch_ && IsScratchName(path) && !tf->InTransaction()) tf->SetScratch(true);
+}
+
+bool TableFile::IsScratchName(const QString& fileName) {
+    const QString name = QFileInfo(fileName).fileName();
+    for (const auto& [pattern, re] : ScratchNames())
+        if (re.match(name).hasMatch()) return true;
+    return false;
+}
+
+bool TableFile::IsWritable(const QString& folder, const QString& fileName) {
+    const QFileInfo file(ResolvePath(folder, fileName));
+    const QFileInfo dir(file.absolutePath());
+    return file.isFile() && file.isWritable() && dir.isWritable();
+}
+
+bool TableFile::Writable() const {
+    if (sqlite3_db_readonly(own_, "main") != 0) return false;
+    return QFileInfo(QFileInfo(path_).absolutePath()).isWritable();
+}
+
+void TableFile::SetScratch(bool on) {
+    if (on == scratch_) return;
+    if (InTransaction() || group_)
+        throw DbError(GeneralError, QStringLiteral("Tabel %1: wisselen van soort tijdens een transactie").arg(path_), path_);
+    EndRead();
+    scratch_ = on;
+    ApplyJournalMode(own_, QStringLiteral("main"));
+}
+
+void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
+    const QString s = QuoteIdent(schema);
+    const int r = ExecRaw(conn, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s));
+    if (r != SQLITE_OK) Fail(r, QStringLiteral("is geen geldige tabel"));
+    ExecRaw(conn, QStringLiteral("PRAGMA %1.synchronous=%2").arg(s, scratch_ ? QStringLiteral("OFF") : QStringLiteral("FULL")));
+}
 
 QString TableFile::ResolvePath(const QString& folder, const QString& fileName) {
     const QString dir = FolderOf(folder);
@@ -222,18 +335,19 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 
 void TableFile::OpenConnection() {
     // Each connection is used from the user-interface thread only.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &own_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    conn_ = own_;
     if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet geopend worden"));
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
-    sqlite3_create_function_v2(db_, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
-                               nullptr);
-    int r = ExecRaw(db_, QStringLiteral("PRAGMA journal_mode=DELETE"));
-    if (r != SQLITE_OK) Fail(r, QStringLiteral("is geen geldige tabel"));
-    ExecRaw(db_, QStringLiteral("PRAGMA synchronous=FULL"));
+    ConfigureConnection(own_);
+    scratch_ = IsScratchName(path_);
+    ApplyJournalMode(own_, QStringLiteral("main"));
 }
 
 [[noreturn]] void TableFile::Fail(int rc, const QString& what) const {
+    FailWith(rc, what, conn_ ? QString::fromUtf8(sqlite3_errmsg(conn_)) : QString());
+}
+
+[[noreturn]] void TableFile::FailWith(int rc, const QString& what, const QString& detail) const {
     const int code = ErrorCodeFor(rc);
     QString msg;
     if (code == NotATable)
@@ -241,9 +355,9 @@ void TableFile::OpenConnection() {
     else if (code == TableCorrupt)
         msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
     else if (code == LockError)
-        msg = QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path_);
+        msg = LockMessage(path_);
     else
-        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString());
+        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, detail);
     throw DbError(code, msg, path_);
 }
 
@@ -301,16 +415,17 @@ void TableFile::LoadDef() {
 Stmt TableFile::Prepare(const QString& sql) {
     const std::string key = sql.toStdString();
     auto it = stmts_.find(key);
-    if (it != stmts_.end()) return Stmt(db_, it->second, path_);
+    if (it != stmts_.end()) return Stmt(conn_, it->second, path_);
+    const std::string text = group_ ? QualifyDataTable(sql, schema_).toStdString() : key;
     sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    const int rc = sqlite3_prepare_v3(conn_, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet gelezen worden"));
     stmts_.emplace(key, st);
-    return Stmt(db_, st, path_);
+    return Stmt(conn_, st, path_);
 }
 
 Stmt TableFile::Read(const QString& sql) {
-    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(db_, QStringLiteral("BEGIN")) == SQLITE_OK) {
+    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(conn_, QStringLiteral("BEGIN")) == SQLITE_OK) {
         readTx_ = true;
         Readers().push_back(this);
     }
@@ -322,13 +437,27 @@ void TableFile::EndRead() {
     readTx_ = false;
     auto& r = Readers();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    if (ExecRaw(db_, QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(db_, QStringLiteral("ROLLBACK"));
+    if (ExecRaw(conn_, QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
 }
 
 void TableFile::Exec(const QString& sql) {
     EndRead();
-    const int rc = ExecRaw(db_, sql);
-    if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(db_), QStringLiteral("kan niet bijgewerkt worden"));
+    const int rc = ExecRaw(conn_, group_ ? QualifyDataTable(sql, schema_) : sql);
+    if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
+    EnsureCommitted();
+}
+
+// A write outside a transaction is saved before it returns. Should the
+// connection still be inside a transaction, that is committed now, or
+// rolled back and reported when it cannot be.
+void TableFile::EnsureCommitted() {
+    if (txDepth_ > 0 || sqlite3_get_autocommit(conn_)) return;
+    if (ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) return;
+    const int rc = sqlite3_extended_errcode(conn_);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
+    if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+    InvalidateAll();
+    FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
 }
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
@@ -343,8 +472,9 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
     Stmt s = Prepare(sql);
     s.BindAll(values);
     s.Step();
-    const qint64 rowid = sqlite3_last_insert_rowid(db_);
+    const qint64 rowid = sqlite3_last_insert_rowid(conn_);
     Note(rowid, ChangeOp::Insert);
+    EnsureCommitted();
     return rowid;
 }
 
@@ -358,6 +488,7 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
     s.Bind(int(values.size()) + 1, rowid);
     s.Step();
     Note(rowid, ChangeOp::Update);
+    EnsureCommitted();
 }
 
 void TableFile::Delete(qint64 rowid) {
@@ -366,6 +497,7 @@ void TableFile::Delete(qint64 rowid) {
     s.Bind(1, rowid);
     s.Step();
     Note(rowid, ChangeOp::Delete);
+    EnsureCommitted();
 }
 
 void TableFile::DeleteAll() {
@@ -374,22 +506,83 @@ void TableFile::DeleteAll() {
 }
 
 void TableFile::Begin() {
-    if (txDepth_++ == 0) Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (txDepth_ == 0) {
+        EndRead();
+        const int rc = ExecRaw(conn_, QStringLiteral("BEGIN IMMEDIATE"));
+        if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
+    }
+    ++txDepth_;
 }
 
 void TableFile::Commit() {
     if (txDepth_ == 0) return;
-    if (--txDepth_ == 0) {
-        Exec(QStringLiteral("COMMIT"));
-        Sync();
+    // Inside a transaction over several files only that commits (AttachedFiles).
+    if (txDepth_ > 1 || group_) {
+        if (txDepth_ > 1) --txDepth_;
+        return;
     }
+    if (ExecRaw(conn_, QStringLiteral("COMMIT")) != SQLITE_OK) {
+        // A commit that fails (a reader holds the file, the disk is full)
+        // leaves the transaction open: roll it back, so the file is free again
+        // and no later write lands in a transaction that is never committed.
+        const int rc = sqlite3_extended_errcode(conn_);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
+        if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+        txDepth_ = 0;
+        InvalidateAll();
+        FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
+    }
+    txDepth_ = 0;
+    Sync();
 }
 
 void TableFile::Rollback() {
     if (txDepth_ == 0) return;
+    if (group_) {
+        group_->Rollback();  // the files of a shared transaction go back together
+        return;
+    }
     txDepth_ = 0;
-    ExecRaw(db_, QStringLiteral("ROLLBACK"));
+    if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     InvalidateAll();
+}
+
+void TableFile::Join(AttachedFiles* group, sqlite3* conn, const QString& schema) {
+    EndRead();
+    ownStmts_ = std::move(stmts_);
+    stmts_.clear();
+    group_ = group;
+    conn_ = conn;
+    schema_ = schema;
+    txDepth_ = 1;
+}
+
+void TableFile::Leave(bool committed) {
+    for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
+    stmts_ = std::move(ownStmts_);
+    ownStmts_.clear();
+    group_ = nullptr;
+    conn_ = own_;
+    schema_ = QStringLiteral("main");
+    txDepth_ = 0;
+    if (!committed) InvalidateAll();
+    // The shared connection's commit moved the data version of our own
+    // connection; the change log already holds those writes. (A commit by
+    // another program in the moment between goes unseen until the next one.)
+    dataVersion_ = -1;
+    Sync();
+}
+
+// True when another connection holds a lock on the file that keeps a
+// writer out. Probes with the own connection, without waiting.
+bool TableFile::LockedByOther() {
+    if (group_ || txDepth_ > 0) return false;
+    EndRead();
+    sqlite3_busy_timeout(own_, 0);
+    const int rc = ExecRaw(own_, QStringLiteral("BEGIN EXCLUSIVE"));
+    if (rc == SQLITE_OK) ExecRaw(own_, QStringLiteral("ROLLBACK"));
+    sqlite3_busy_timeout(own_, BusyTimeout());
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 void TableFile::Note(qint64 rowid, ChangeOp op) {
@@ -409,6 +602,7 @@ void TableFile::InvalidateAll() {
 }
 
 void TableFile::Sync() {
+    if (group_) return;  // the shared transaction holds the file: nobody else writes
     Stmt s = Read(QStringLiteral("PRAGMA data_version"));
     if (!s.Step()) return;
     const int64_t v = s.Int64(0);
@@ -442,7 +636,9 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     QStringList cols;
     for (const auto& f : def.fields) cols << QuoteIdent(f.name) + ' ' + SqlType(f);
     QStringList sql;
-    sql << QStringLiteral("PRAGMA journal_mode=DELETE") << QStringLiteral("BEGIN")
+    sql << QStringLiteral("PRAGMA journal_mode=DELETE")
+        << (IsScratchName(def.fileName) ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"))
+        << QStringLiteral("BEGIN")
         << QStringLiteral("CREATE TABLE data (%1)").arg(cols.join(','))
         << QStringLiteral("CREATE TABLE vx_fields (pos INTEGER, name TEXT, type TEXT, size INTEGER, required INTEGER, minval, maxval)")
         << QStringLiteral("CREATE TABLE vx_indexes (name TEXT, fields TEXT, descending INTEGER, nocase INTEGER, uniq INTEGER, isprimary INTEGER)");

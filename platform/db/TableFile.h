@@ -59,6 +59,8 @@ public:
     ReadScope& operator=(const ReadScope&) = delete;
 };
 
+class AttachedFiles;
+
 class TableFile {
 public:
     ~TableFile();
@@ -80,11 +82,35 @@ public:
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
     static bool IsOpen(const QString& path);
+    // True when the file can be saved to: it opens for writing and its folder
+    // takes the rollback journal. Cheap; for the check at start.
+    static bool IsWritable(const QString& folder, const QString& fileName);
+
+    // Scratch tables are work tables the program fills and makes anew: their
+    // writes skip the durable sync (synchronous OFF), so filling them costs
+    // no disk flush per row. Their rollback journal stays on disk, so a killed
+    // program still leaves them whole; only a power loss may cost one.
+    // File names (wildcards * and ? allowed, case-insensitive) that open as
+    // scratch from now on, in every folder; also applies to files of those
+    // names that are open already.
+    static void AddScratchNames(const QStringList& patterns);
+    static bool IsScratchName(const QString& fileName);
+    // Busy time-out of every connection opened from now on (default 5000 ms).
+    static void SetBusyTimeout(int ms);
 
     const QString& Path() const { return path_; }
     QString DisplayName() const;
     const TableDef& Def() const { return def_; }
+    // True when this file opened for writing and its folder takes a journal.
+    bool Writable() const;
+    // Switches this open file to scratch mode or back to durable writes.
+    // Not while it is inside a transaction.
+    void SetScratch(bool on);
+    bool Scratch() const { return scratch_; }
 
+    // SQL names this file's table `data` (and may use its other tables by
+    // name). While the file takes part in a transaction over several files,
+    // `data` is qualified with the file's schema on the shared connection.
     Stmt Prepare(const QString& sql);
     // A reading statement: inside a ReadScope it joins the file's read transaction.
     Stmt Read(const QString& sql);
@@ -102,6 +128,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return txDepth_ > 0; }
+    // The schema of this file on the connection in use: "main", or the name
+    // it is attached under during a transaction over several files.
+    const QString& SchemaName() const { return schema_; }
 
     // Change tracking for the cursors: a generation that grows with every
     // write, and the recent changes so cursors can follow without rereading.
@@ -115,15 +144,30 @@ public:
     [[noreturn]] void Fail(int rc, const QString& what) const;
 
 private:
+    friend class AttachedFiles;
+    friend class Transaction;
     TableFile(const QString& path);
     void OpenConnection();
+    void ApplyJournalMode(sqlite3* conn, const QString& schema);
+    [[noreturn]] void FailWith(int rc, const QString& what, const QString& detail) const;
+    void EnsureCommitted();
+    bool LockedByOther();
+    // Moves the reads and writes to `conn`, where the file is attached as `schema`.
+    void Join(AttachedFiles* group, sqlite3* conn, const QString& schema);
+    // Back to the own connection, after the shared transaction committed or not.
+    void Leave(bool committed);
     void LoadDef();
     void Note(qint64 rowid, ChangeOp op);
 
     QString path_;
-    sqlite3* db_ = nullptr;
+    sqlite3* own_ = nullptr;   // this file's own connection
+    sqlite3* conn_ = nullptr;  // the connection in use: own_, or that of a transaction over several files
+    QString schema_ = QStringLiteral("main");
+    AttachedFiles* group_ = nullptr;
+    bool scratch_ = false;
     TableDef def_;
-    std::unordered_map<std::string, sqlite3_stmt*> stmts_;
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_;      // prepared on conn_
+    std::unordered_map<std::string, sqlite3_stmt*> ownStmts_;   // of own_, kept while joined
     uint64_t gen_ = 1;
     uint64_t logFloor_ = 1;  // changes at or below this generation are not in the log
     std::deque<Change> log_;
@@ -132,9 +176,16 @@ private:
     bool readTx_ = false;
 };
 
+// Busy time-out, extended result codes and the functions the SQL of this
+// layer uses, on a new connection.
+void ConfigureConnection(sqlite3* db);
+
 // Storage form of a typed value and back.
 QVariant ToStorage(FieldType t, const QVariant& typed);
 QVariant FromStorage(FieldType t, const QVariant& stored);
 QString QuoteIdent(const QString& name);
+// `sql` with every unqualified table name `data` qualified by `schema`;
+// string literals, quoted names and comments are left alone.
+QString QualifyDataTable(const QString& sql, const QString& schema);
 
 }  // namespace db

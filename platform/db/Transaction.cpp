@@ -1,5 +1,8 @@
 #include "platform/db/Transaction.h"
 
+#include <sqlite3.h>
+
+#include <QUrl>
 #include <algorithm>
 
 #include "platform/db/Dataset.h"
@@ -7,12 +10,147 @@
 
 namespace db {
 
+namespace {
+
+int Run(sqlite3* conn, const QString& sql) { return sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
+
+bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+}  // namespace
+
+// ---- AttachedFiles -----------------------------------------------------------
+
+std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::shared_ptr<TableFile>>& files) {
+    if (files.size() > size_t(kMaxFiles))
+        throw DbError(GeneralError, QStringLiteral("Te veel tabellen in één bewerking (%1, ten hoogste %2)").arg(files.size()).arg(kMaxFiles));
+    for (const auto& f : files)
+        if (f->InTransaction() || f->group_)
+            throw DbError(GeneralError, QStringLiteral("Tabel %1 is al in een andere bewerking").arg(f->Path()), f->Path());
+
+    std::shared_ptr<AttachedFiles> g(new AttachedFiles());
+    // The main database carries the super journal, so it must be a durable
+    // file: take the first one that is not a scratch table.
+    g->files_ = files;
+    std::stable_partition(g->files_.begin(), g->files_.end(), [](const auto& f) { return !f->Scratch(); });
+    TableFile& main = *g->files_.front();
+
+    sqlite3* conn = nullptr;
+    const int rc = sqlite3_open_v2(main.Path().toUtf8().constData(), &conn,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    auto fail = [&](const TableFile& f, int code, const QString& what) {
+        const QString detail = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString::fromUtf8(sqlite3_errstr(code));
+        if (conn) sqlite3_close_v2(conn);
+        f.FailWith(code, what, detail);
+    };
+    if (rc != SQLITE_OK) fail(main, rc, QStringLiteral("kan niet geopend worden"));
+    ConfigureConnection(conn);
+    for (size_t i = 1; i < g->files_.size(); ++i) {
+        const TableFile& f = *g->files_[i];
+        // mode=rw: a file that went missing is not made anew.
+        const QByteArray uri = (QUrl::fromLocalFile(f.Path()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw")).toUtf8();
+        const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(QuoteIdent(QStringLiteral("vx%1").arg(i))).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        int r = sqlite3_prepare_v2(conn, sql.constData(), -1, &st, nullptr);
+        if (r == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+            r = sqlite3_step(st);
+            if (r == SQLITE_DONE) r = SQLITE_OK;
+            else r = sqlite3_extended_errcode(conn);
+        }
+        sqlite3_finalize(st);
+        if (r != SQLITE_OK) fail(f, r, QStringLiteral("kan niet gekoppeld worden"));
+    }
+    try {
+        for (size_t i = 0; i < g->files_.size(); ++i) {
+            TableFile& f = *g->files_[i];
+            const QString schema = i == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(i);
+            f.ApplyJournalMode(conn, schema);
+            if (sqlite3_db_readonly(conn, schema.toUtf8().constData()) == 1)
+                f.FailWith(SQLITE_READONLY, QStringLiteral("kan niet bijgewerkt worden"), QStringLiteral("alleen-lezen"));
+        }
+    } catch (...) {
+        sqlite3_close_v2(conn);
+        throw;
+    }
+    // Every file's write lock now, before anything is written.
+    if (Run(conn, QStringLiteral("BEGIN IMMEDIATE")) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(conn);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(conn));
+        sqlite3_close_v2(conn);
+        ReportFailure(g->files_, code, detail);
+    }
+    // Nobody else can commit to the files now: let each take in what other
+    // programs wrote before, so that afterwards only our own writes are new.
+    try {
+        for (const auto& f : g->files_) f->Sync();
+    } catch (...) {
+        Run(conn, QStringLiteral("ROLLBACK"));
+        sqlite3_close_v2(conn);
+        throw;
+    }
+    for (size_t i = 0; i < g->files_.size(); ++i)
+        g->files_[i]->Join(g.get(), conn, i == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(i));
+    g->conn_ = conn;
+    return g;
+}
+
+AttachedFiles::~AttachedFiles() {
+    if (conn_) Rollback();
+}
+
+void AttachedFiles::Commit() {
+    if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
+    if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK)
+        FailLocked(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)));
+    Close(true);
+}
+
+void AttachedFiles::Rollback() {
+    if (!conn_) return;
+    if (!sqlite3_get_autocommit(conn_)) Run(conn_, QStringLiteral("ROLLBACK"));
+    Close(false);
+}
+
+void AttachedFiles::Close(bool committed) {
+    sqlite3* conn = conn_;
+    conn_ = nullptr;
+    const auto files = files_;  // a file's Leave may drop the last other reference to this group
+    for (const auto& f : files) f->Leave(committed);
+    sqlite3_close_v2(conn);
+}
+
+// Rolls everything back and reports.
+[[noreturn]] void AttachedFiles::FailLocked(int rc, const QString& detail) {
+    const auto files = files_;
+    Rollback();
+    ReportFailure(files, rc, detail);
+}
+
+// For a lock the message names the file that another program holds.
+[[noreturn]] void AttachedFiles::ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc,
+                                               const QString& detail) {
+    if (IsLock(rc)) {
+        for (const auto& f : files)
+            if (f->LockedByOther()) f->FailWith(rc, {}, detail);
+    }
+    files.front()->FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
+}
+
+// ---- Transaction ---------------------------------------------------------------
+
 Transaction::Transaction(std::initializer_list<Dataset*> datasets) {
     for (Dataset* ds : datasets) {
         auto f = ds->SharedFile();
         if (!f) throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(ds->Name()));
         if (std::find(files_.begin(), files_.end(), f) == files_.end()) files_.push_back(f);
     }
+    AttachedFiles* outer = files_.empty() ? nullptr : files_.front()->group_;
+    const bool joinsOuter = outer && std::all_of(files_.begin(), files_.end(), [&](const auto& f) { return f->group_ == outer; });
+    if (files_.size() > 1 && !joinsOuter) {
+        group_ = AttachedFiles::Begin(files_);
+        return;
+    }
+    // One file, or files all inside an outer shared transaction: nest.
     size_t begun = 0;
     try {
         for (auto& f : files_) {
@@ -26,12 +164,20 @@ Transaction::Transaction(std::initializer_list<Dataset*> datasets) {
 }
 
 Transaction::~Transaction() {
-    if (!done_)
-        for (auto& f : files_) f->Rollback();
+    if (done_) return;
+    if (group_) {
+        group_->Rollback();
+        return;
+    }
+    for (auto& f : files_) f->Rollback();
 }
 
 void Transaction::Commit() {
-    for (auto& f : files_) f->Commit();
+    if (group_) {
+        group_->Commit();
+    } else {
+        for (auto& f : files_) f->Commit();
+    }
     done_ = true;
 }
 

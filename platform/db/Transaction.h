@@ -1,24 +1,64 @@
 #pragma once
 
+#include <QString>
 #include <initializer_list>
 #include <memory>
 #include <vector>
+
+struct sqlite3;
 
 namespace db {
 
 class Dataset;
 class TableFile;
 
-// Runs work on several datasets as one transaction per table file: all or
-// nothing. Rolls back when destroyed without Commit.
+// The one connection of a transaction over several table files: the first
+// file is its main database and the others are attached to it. In rollback
+// journal mode SQLite commits attached files together through a super
+// journal, so the files are saved all or none, also when the program is
+// killed half way (the next open rolls every file back). While it lasts,
+// every read and write of those files goes through this connection.
+class AttachedFiles : public std::enable_shared_from_this<AttachedFiles> {
+public:
+    // A main database and at most this many attached files.
+    static constexpr int kMaxFiles = 11;
+
+    // Attaches the files and takes their write locks (BEGIN IMMEDIATE), so a
+    // file locked by another program is found before anything is written.
+    // Throws DbError (the lock message naming the file); then nothing changed.
+    static std::shared_ptr<AttachedFiles> Begin(const std::vector<std::shared_ptr<TableFile>>& files);
+    ~AttachedFiles();
+
+    // Commits every file at once. A failed commit rolls all back and throws.
+    void Commit();
+    void Rollback();
+    bool Active() const { return conn_ != nullptr; }
+
+private:
+    AttachedFiles() = default;
+    void Close(bool committed);
+    [[noreturn]] void FailLocked(int rc, const QString& detail);
+    [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
+
+    sqlite3* conn_ = nullptr;
+    std::vector<std::shared_ptr<TableFile>> files_;
+};
+
+// Runs work on several datasets as one transaction: all or nothing. Over
+// one table file it is that file's transaction; over several, their
+// attached connection (AttachedFiles). Nested transactions over the same
+// files join the outer one. Rolls back when destroyed without Commit.
 class Transaction {
 public:
     explicit Transaction(std::initializer_list<Dataset*> datasets);
     ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
     void Commit();
 
 private:
     std::vector<std::shared_ptr<TableFile>> files_;
+    std::shared_ptr<AttachedFiles> group_;  // several files, begun here
     bool done_ = false;
 };
 

@@ -22,7 +22,14 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
         if (result.error.isEmpty()) result.error = QStringLiteral("geen bestand");
         return result;
     }
-    QByteArray data = file.read(limits.maxBytes);
+    // Read in pieces: a single read of maxBytes would set aside the whole
+    // limit for every small file.
+    QByteArray data;
+    while (data.size() < limits.maxBytes) {
+        const QByteArray part = file.read(qMin<qint64>(64 * 1024, limits.maxBytes - data.size()));
+        if (part.isEmpty()) break;
+        data += part;
+    }
     if (file.error() != QFileDevice::NoError) {
         result.error = file.errorString();
         return result;

@@ -37,9 +37,20 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             if (Masked(f)) line->setInputMask(text::EditMask(f->editMask).ToQtInputMask());
             else if (f && f->DataType() == db::FieldType::Text && f->Size() > 0) line->setMaxLength(f->Size());
+            // The first keystroke puts the record in edit mode, so that saving writes the cell.
+            const QPersistentModelIndex cell(index);
+            connect(line, &QLineEdit::textEdited, line, [this, cell] {
+                if (cell.isValid()) model_->BeginEdit(cell.row());
+            });
         }
         open_ = editor;
         return editor;
+    }
+    // What the user typed stays while the record changes state or fields
+    // around it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->isModified()) return;
+        QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->inputMask().isEmpty()) {
@@ -90,6 +101,7 @@ void DataGridModel::AddColumn(const QString& field, const QString& title, int wi
 
 void DataGridModel::Reset() {
     beginResetModel();
+    readErrorShown_ = false;
     cache_.clear();
     order_.clear();
     db::Dataset* ds = DataSet();
@@ -134,7 +146,9 @@ void DataGridModel::OnEvent(db::DataEvent e) {
             if (ds) {
                 const int r = CurrentRow();
                 cache_.erase(ds->CurrentPos());
-                if (r >= 0 && !cols_.empty()) emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+                // Entering edit mode changes no value.
+                if (r >= 0 && !cols_.empty() && e != db::DataEvent::StateChange)
+                    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
                 emit CurrentRowChanged(r);
             }
             break;
@@ -163,8 +177,15 @@ const std::vector<QVariant>* DataGridModel::Row(int row) const {
     bool ok = false;
     try {
         ok = ds->ReadRowAt(row, values);
-    } catch (const std::exception&) {
-        ok = false;
+    } catch (const db::DbError& e) {
+        // A row that cannot be read (a locked or damaged file) stays empty
+        // and the user is told, once until the grid is filled again; the
+        // message waits until painting is over.
+        if (!readErrorShown_) {
+            readErrorShown_ = true;
+            QMetaObject::invokeMethod(const_cast<DataGridModel*>(this), [err = e] { ShowException(err); }, Qt::QueuedConnection);
+        }
+        return nullptr;
     }
     if (!ok) return nullptr;
     if (cache_.size() >= kCacheRows) {
@@ -242,16 +263,27 @@ bool DataGridModel::setData(const QModelIndex& index, const QVariant& value, int
     db::Dataset* ds = DataSet();
     db::Field* field = FieldAt(index.column());
     if (role != Qt::EditRole || !editable_ || !ds || !ds->Active() || !field || field->IsCalculated()) return false;
+    if (!BeginEdit(index.row())) return false;
     bool ok = false;
     Guard([&] {
-        if (index.row() != CurrentRow()) {
-            const int pos = DataPos(index.row());
+        field->SetAsString(Masked(field) ? MaskedValue(field->editMask, value.toString()) : value.toString());
+        ok = true;
+    });
+    return ok;
+}
+
+bool DataGridModel::BeginEdit(int row) {
+    db::Dataset* ds = DataSet();
+    if (!editable_ || !ds || !ds->Active()) return false;
+    bool ok = false;
+    Guard([&] {
+        if (row != CurrentRow()) {
+            const int pos = DataPos(row);
             if (pos < 0) return;
             ds->SetRecNo(pos + 1);
             if (ds->CurrentPos() != pos) return;
         }
         if (ds->State() == db::DsState::Browse) ds->Edit();
-        field->SetAsString(Masked(field) ? MaskedValue(field->editMask, value.toString()) : value.toString());
         ok = true;
     });
     return ok;

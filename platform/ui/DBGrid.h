@@ -51,6 +51,10 @@ public:
     void SetEditable(bool editable) { editable_ = editable; }
     bool Editable() const { return editable_; }
 
+    // The user starts typing in a cell of the row: the cursor goes to its
+    // record, which enters edit mode. False when that fails.
+    bool BeginEdit(int row);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -79,6 +83,7 @@ private:
     db::Dataset* DataSet() const;
     db::DataSource* src_ = nullptr;
     int listen_ = 0;
+    mutable bool readErrorShown_ = false;
     std::vector<GridColumn> cols_;
     std::vector<int> visibleCols_;
     RowColors rowColors_;

@@ -1,5 +1,7 @@
 #include "platform/ui/DataControls.h"
 
+#include "platform/text/Format.h"
+
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/text/EditMask.h"
@@ -133,7 +135,16 @@ void DBEdit::Load() {
     int width = f->DataType() == db::FieldType::Text && f->Size() > 0 ? f->Size() : 32767;
     if (maxTyped_ > 0) width = std::min(width, maxTyped_);
     setMaxLength(width);
-    setText(link_.Editing() || f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText());
+    if (link_.Editing()) {
+        // A number being edited shows in its edit format where it has one.
+        const bool getal = f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 ||
+                           f->DataType() == db::FieldType::Int32;
+        const QVariant v = f->Value();
+        setText(getal && !f->editFormat.isEmpty() && !v.isNull() ? text::FormatFloat(f->editFormat, v.toDouble())
+                                                                 : f->AsString());
+    } else {
+        setText(f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText());
+    }
 }
 
 void DBEdit::UpdateField() {

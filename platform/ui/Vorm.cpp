@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ui {
 
 QPushButton* Knop(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
@@ -33,6 +36,11 @@ void VolgendBijVol(QLineEdit* edit, QWidget* next, int length) {
         if (edit->hasFocus() && text.size() >= (length > 0 ? length : edit->maxLength()))
             next->setFocus(Qt::TabFocusReason);
     });
+}
+
+int Breedte(int ontwerp, const QWidget* widget) {
+    const double factor = std::max(1.0, widget->fontMetrics().averageCharWidth() / 5.0);
+    return int(std::lround(ontwerp * factor));
 }
 
 Zandloper::Zandloper() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -45,6 +45,11 @@ inline bool LigtIn(const QWidget* w, const QWidget* container) {
 // the focus as by the Tab key.
 void VolgendBijVol(QLineEdit* edit, QWidget* next, int length = 0);
 
+// A width laid out for the small dialog font of the Windows editions (an
+// average character of 5 pixels), grown with the widget's font so that the
+// texts fit that the width was meant for.
+int Breedte(int ontwerp, const QWidget* widget);
+
 // The hourglass for as long as it lives.
 class Zandloper {
 public:

@@ -3,18 +3,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <zip.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
-
-#include "platform/fs/FindName.h"
+#include <utility>
 
 namespace zipfile {
 
@@ -128,52 +132,33 @@ bool RenameOver(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The entry of the folder whose name equals the given one without regard to
-// case (the exact spelling first), or the given name when there is none.
-QString FindInFolder(const QString& folder, const QString& name, bool* exists) {
-    const QString found = fs::FindName(folder, name, fs::Entries::All);
-    *exists = !found.isEmpty();
-    return *exists ? found : name;
-}
-
-// Where a member lands below the folder: each part resolved without regard
-// to case; missing subfolders are made. Refuses a part that is a link or
-// that is not what it should be, so nothing can lead outside the folder.
-bool ResolveDestination(const QString& folder, const QString& member, QString* destination, QString* error) {
-    const QStringList parts = member.split(u'/');
-    QString current = folder;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        bool exists = false;
-        const QString part = FindInFolder(current, parts[i], &exists);
-        const QString path = current + u'/' + part;
-        const QFileInfo info(path);
-        const bool last = i == parts.size() - 1;
-        if (exists && info.isSymLink() && !last) {
-            *error = "Map " + NativeName(path) + " is een koppeling; " + member + " wordt niet uitgepakt";
-            return false;
+// The entries of the folders met while planning an extraction, each read
+// once: the case-folded name to the spelling on disk.
+class FolderCache {
+public:
+    // The entry of the folder whose name equals the given one without regard
+    // to case (the exact spelling first), or an empty text when there is none.
+    QString Find(const QString& folder, const QString& name) {
+        const QFileInfo exact(folder + u'/' + name);
+        if (exact.exists() || exact.isSymLink()) return name;
+        auto it = folders_.find(folder);
+        if (it == folders_.end()) {
+            QHash<QString, QString> entries;
+            const QStringList names =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : names) entries.insert(entry.toCaseFolded(), entry);
+            it = folders_.insert(folder, entries);
         }
-        if (last) {
-            if (exists && info.isDir() && !info.isSymLink()) {
-                *error = NativeName(path) + " is een map; " + member + " wordt niet uitgepakt";
-                return false;
-            }
-            *destination = path;
-            return true;
-        }
-        if (!exists && !QDir(current).mkdir(part)) {
-            *error = "Map " + NativeName(path) + " kon niet worden gemaakt";
-            return false;
-        }
-        if (exists && !info.isDir()) {
-            *error = NativeName(path) + " is geen map; " + member + " wordt niet uitgepakt";
-            return false;
-        }
-        current = path;
+        return it->value(name.toCaseFolded());
     }
-    return false;
-}
 
-// Copies one member into a file; checks size and checksum.
+private:
+    QHash<QString, QHash<QString, QString>> folders_;
+};
+
+// Copies one member into a new file. Reads no further than the member's
+// declared size: a member whose data runs past it, or stops short of it, or
+// whose checksum fails, is damaged.
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, QString* problem) {
     MemberFilePtr in(zip_fopen_index(za, index, 0));
     if (!in) {
@@ -181,26 +166,32 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
         return false;
     }
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         *problem = out.errorString();
         return false;
     }
     char buffer[64 * 1024];
-    qint64 total = 0;
+    zip_uint64_t total = 0;
     for (;;) {
-        zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
+        // One byte more than the rest of the declared size shows data that runs past it.
+        const zip_uint64_t wanted = std::min<zip_uint64_t>(sizeof buffer, st.size - total + 1);
+        const zip_int64_t n = zip_fread(in.get(), buffer, wanted);
         if (n < 0) {
             *problem = ErrorText(zip_file_get_error(in.get()));
             return false;
         }
         if (n == 0) break;
+        total += zip_uint64_t(n);
+        if (total > st.size) {
+            *problem = "groter dan opgegeven";
+            return false;
+        }
         if (out.write(buffer, n) != n) {
             *problem = out.errorString();
             return false;
         }
-        total += n;
     }
-    if ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(total) != st.size) {
+    if (total != st.size) {
         *problem = "onvolledig";
         return false;
     }
@@ -212,6 +203,34 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
         out.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
     return true;
 }
+
+// The member count that the archive's end record declares, read without
+// opening the archive (opening reads every member's entry); -1 when there
+// is no plain end record (a damaged archive, or one of the 64-bit format,
+// which the full count after opening still catches).
+qint64 DeclaredMemberCount(const QString& archive) {
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 0xFFFF);  // the record and the longest comment
+    if (tail < 22 || !file.seek(file.size() - tail)) return -1;
+    const QByteArray bytes = file.read(tail);
+    const qsizetype at = bytes.lastIndexOf(QByteArray("PK\5\6", 4));
+    if (at < 0 || at + 22 > bytes.size()) return -1;
+    const auto u16 = [&bytes](qsizetype i) { return qint64(uchar(bytes[i])) | (qint64(uchar(bytes[i + 1])) << 8); };
+    const qint64 count = u16(at + 10);
+    return count == 0xFFFF ? -1 : count;
+}
+
+qint64 FreeSpace(const QString& folder) {
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return -1;
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+}
+
+QString Bytes(qint64 n) { return QString::number(n) + " bytes"; }
+
+// Room left free beside what an archive unpacks.
+constexpr qint64 kFreeSpaceMargin = 16LL << 20;
 
 }  // namespace
 
@@ -351,6 +370,155 @@ Listing List(const QString& archive) {
     return listing;
 }
 
+namespace {
+
+// What an extraction writes, settled before anything is written: the place
+// of every member below the target folder and what is there now.
+class ExtractPlan {
+public:
+    ExtractPlan(QString target, QString shown) : target_(std::move(target)), shown_(std::move(shown)) {}
+
+    // Adds a file member. Each part of its name is resolved without regard to
+    // case against the earlier members and the target folder; refuses a part
+    // that must be a folder but is a file or a link (on disk or in the
+    // archive) and a file that would replace a folder. A later member of the
+    // same name replaces the earlier one.
+    bool Add(size_t member, const QString& name, QString* error) {
+        const QStringList parts = name.split(u'/');
+        QString key;     // case-folded, relative
+        QString actual;  // as it will be spelled, relative
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const bool last = i == parts.size() - 1;
+            key += u'/' + parts[i].toCaseFolded();
+            auto it = nodes_.find(key);
+            if (it == nodes_.end()) {
+                Node node;
+                const Node* parent = actual.isEmpty() ? nullptr : &nodes_[ParentKey(key)];
+                const bool parentOnDisk = !parent || parent->onDisk;
+                node.spelling = parts[i];
+                if (parentOnDisk) {
+                    const QString folder = target_ + actual;
+                    const QString found = folders_.Find(folder, parts[i]);
+                    if (!found.isEmpty()) {
+                        node.spelling = found;
+                        node.onDisk = true;
+                        const QFileInfo info(folder + u'/' + found);
+                        if (!last && info.isSymLink()) {
+                            *error = "Map " + NativeName(info.filePath()) + " is een koppeling; " + name +
+                                     " wordt niet uitgepakt uit " + shown_;
+                            return false;
+                        }
+                        if (!last && !info.isDir()) {
+                            *error = NativeName(info.filePath()) + " is geen map; " + name +
+                                     " wordt niet uitgepakt uit " + shown_;
+                            return false;
+                        }
+                        if (last && info.isDir() && !info.isSymLink()) {
+                            *error = NativeName(info.filePath()) + " is een map; " + name +
+                                     " wordt niet uitgepakt uit " + shown_;
+                            return false;
+                        }
+                    }
+                }
+                node.folder = !last;
+                node.member = last ? member : kNone;
+                it = nodes_.insert(key, node);
+            } else if (it->folder != !last) {
+                *error = "Archief " + shown_ + " bevat " + name + " als bestand en als map";
+                return false;
+            } else if (last) {
+                superseded_.insert(it->member);
+                it->member = member;
+            }
+            actual += u'/' + it->spelling;
+            if (!it->onDisk && top_.isEmpty()) top_ = key;
+            if (last) files_.push_back({member, actual, std::exchange(top_, {})});
+        }
+        return true;
+    }
+
+    struct File {
+        size_t member;
+        QString path;    // relative, from "/"
+        QString topKey;  // the first part not on disk yet (a new folder or the file), empty when replacing
+    };
+    // The files to write, in the order of the members; a member replaced by
+    // a later one of the same name is left out.
+    std::vector<File> Files() const {
+        std::vector<File> files;
+        for (const File& f : files_)
+            if (!superseded_.contains(f.member)) files.push_back(f);
+        return files;
+    }
+    // The part of a file's path to move into the target: its first new
+    // folder, or the file itself.
+    QString MovedPath(const File& f) const {
+        if (f.topKey.isEmpty()) return f.path;
+        const qsizetype depth = f.topKey.count(u'/');
+        return f.path.section(u'/', 0, int(depth));
+    }
+    bool Replaces(const File& f) const { return f.topKey.isEmpty(); }
+
+private:
+    static constexpr size_t kNone = size_t(-1);
+    struct Node {
+        QString spelling;
+        bool folder = false;
+        bool onDisk = false;
+        size_t member = kNone;
+    };
+    static QString ParentKey(const QString& key) { return key.left(key.lastIndexOf(u'/')); }
+
+    QString target_;
+    QString shown_;
+    FolderCache folders_;
+    QHash<QString, Node> nodes_;
+    std::vector<File> files_;
+    QSet<size_t> superseded_;
+    QString top_;
+};
+
+// Moves staged files and folders into the target one by one, keeping each
+// file it replaces, so that a failure can put everything back.
+class Swapper {
+public:
+    explicit Swapper(QString kept) : kept_(std::move(kept)) {}
+
+    bool Move(const QString& staged, const QString& destination, bool replaces) {
+        Step step{staged, destination, {}};
+        if (replaces) {
+            step.kept = kept_ + u'/' + QString::number(steps_.size());
+            if (!RenameOver(destination, step.kept)) return false;
+        }
+        if (!RenameOver(staged, destination)) {
+            if (!step.kept.isEmpty()) RenameOver(step.kept, destination);
+            return false;
+        }
+        steps_.push_back(step);
+        return true;
+    }
+
+    // Puts back what was there before, last move first.
+    void Undo() {
+        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
+            RenameOver(it->destination, it->staged);
+            if (!it->kept.isEmpty()) RenameOver(it->kept, it->destination);
+        }
+        steps_.clear();
+    }
+
+private:
+    struct Step {
+        QString staged;
+        QString destination;
+        QString kept;
+    };
+    QString kept_;
+    std::vector<Step> steps_;
+};
+
+}  // namespace
+
 Result Extract(const QString& archive, const QString& mask, const QString& folder) {
     Result result;
     const QString shown = NativeName(archive);
@@ -360,84 +528,93 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
         return result;
     }
     const QString target = folderInfo.absoluteFilePath();
+    auto refuse = [&](const QString& why) {
+        result.ok = false;
+        result.names.clear();
+        result.error = why;
+        return result;
+    };
+    auto tooMany = [&](qint64 count) {
+        return refuse("Archief " + shown + " bevat te veel bestanden (" + QString::number(count) + "; ten hoogste " +
+                      QString::number(kMaxMembers) + ")");
+    };
+    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
     ArchivePtr za = OpenForReading(archive, &result.error);
     if (!za) return result;
 
-    // Choose the members and check every one of them before anything is written.
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count > kMaxMembers) return tooMany(count);
+
+    // Choose the members and check every one of them, and where it lands,
+    // before anything is written.
     struct Chosen {
         zip_uint64_t index;
         QString name;
         zip_stat_t st;
     };
     std::vector<Chosen> chosen;
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    ExtractPlan plan(target, shown);
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         const QString name = MemberName(za.get(), index);
         if (name.endsWith(u'/') || !MatchesMask(name, mask)) continue;
-        if (!IsSafeMemberName(name)) {
-            result.error = "Archief " + shown + " bevat een onveilige naam: " + name;
-            return result;
-        }
-        if (IsLinkMember(za.get(), index)) {
-            result.error = "Archief " + shown + " bevat een koppeling: " + name;
-            return result;
-        }
+        if (!IsSafeMemberName(name)) return refuse("Archief " + shown + " bevat een onveilige naam: " + name);
+        if (IsLinkMember(za.get(), index)) return refuse("Archief " + shown + " bevat een koppeling: " + name);
         zip_stat_t st;
-        if (zip_stat_index(za.get(), index, 0, &st) != 0) {
-            result.error = "Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")";
-            return result;
-        }
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            result.error = "Archief " + shown + " is versleuteld: " + name;
-            return result;
-        }
+        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return refuse("Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")");
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return refuse("Archief " + shown + " is versleuteld: " + name);
+        if (st.size > zip_uint64_t(kMaxMemberSize))
+            return refuse("Archief " + shown + " is te groot om uit te pakken: " + name + " (" + Bytes(qint64(std::min<zip_uint64_t>(st.size, INT64_MAX))) +
+                          "; ten hoogste " + Bytes(kMaxMemberSize) + ")");
+        total += qint64(st.size);
+        if (total > kMaxTotalSize)
+            return refuse("Archief " + shown + " is te groot om uit te pakken (meer dan " + Bytes(kMaxTotalSize) + ")");
+        if (!plan.Add(chosen.size(), name, &result.error)) return refuse(result.error);
         chosen.push_back({index, name, st});
     }
     result.ok = true;
     if (chosen.empty()) return result;
 
-    // Unpack into a staging folder inside the target, so that a damaged
-    // member leaves every file of the target as it was.
+    const qint64 free = FreeSpace(target);
+    if (free >= 0 && free < total + kFreeSpaceMargin)
+        return refuse("Te weinig vrije ruimte in " + NativeName(target) + " om " + shown + " uit te pakken (" +
+                      Bytes(total) + " nodig)");
+
+    // Unpack into a staging folder inside the target, new folders included,
+    // so that a damaged member leaves every file of the target as it was.
     QTemporaryDir staging(target + "/.unzip-XXXXXX");
-    if (!staging.isValid()) {
-        result.ok = false;
-        result.error = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
-        return result;
-    }
-    std::vector<QString> staged;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        const QString path = staging.path() + u'/' + QString::number(i);
+    const QString fresh = staging.path() + "/new";
+    const QString kept = staging.path() + "/old";
+    if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept))
+        return refuse("Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt");
+    const std::vector<ExtractPlan::File> files = plan.Files();
+    for (const ExtractPlan::File& f : files) {
+        const Chosen& c = chosen[f.member];
+        const QString path = fresh + f.path;
         QString problem;
-        if (!UnpackMember(za.get(), chosen[i].index, chosen[i].st, path, &problem)) {
-            result.ok = false;
-            result.error = "Archief " + shown + " is beschadigd: " + chosen[i].name + " (" + problem + ")";
-            return result;
-        }
-        staged.push_back(path);
+        if (!QDir().mkpath(QFileInfo(path).path()))
+            return refuse("Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt");
+        if (!UnpackMember(za.get(), c.index, c.st, path, &problem))
+            return refuse("Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")");
     }
 
-    std::vector<QString> destinations;
-    for (const Chosen& c : chosen) {
-        QString destination;
-        if (!ResolveDestination(target, c.name, &destination, &result.error)) {
-            result.ok = false;
-            return result;
+    // Move the new files, and the new folders whole, into place.
+    Swapper swapper(kept);
+    QSet<QString> moved;
+    for (const ExtractPlan::File& f : files) {
+        const QString part = plan.MovedPath(f);
+        if (moved.contains(part)) continue;
+        moved.insert(part);
+        if (!swapper.Move(fresh + part, target + part, plan.Replaces(f))) {
+            const QString why = QString::fromLocal8Bit(strerror(errno));
+            swapper.Undo();
+            return refuse(NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
         }
-        // Two members whose names differ only in case land in one file; the later one stays.
-        for (const QString& earlier : destinations)
-            if (earlier.compare(destination, Qt::CaseInsensitive) == 0) destination = earlier;
-        destinations.push_back(destination);
     }
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        if (!RenameOver(staged[i], destinations[i])) {
-            result.ok = false;
-            result.error = NativeName(destinations[i]) + " kon niet worden vervangen uit " + shown + ": " +
-                           QString::fromLocal8Bit(strerror(errno));
-            return result;
-        }
-        result.names << chosen[i].name;
-    }
+    for (const Chosen& c : chosen) result.names << c.name;
     SyncPath(target, O_RDONLY | O_DIRECTORY);
     return result;
 }

@@ -17,6 +17,14 @@
 
 namespace zipfile {
 
+// What one extraction may unpack at most. The archives the program reads
+// (backups of the tables, photos and settings, the empty-table archive,
+// results files) stay far below these; an archive beyond them is refused
+// before anything is written.
+inline constexpr qint64 kMaxMembers = 20000;
+inline constexpr qint64 kMaxMemberSize = 256LL << 20;  // one table or photo
+inline constexpr qint64 kMaxTotalSize = 512LL << 20;   // all members together
+
 // The outcome of packing or unpacking.
 struct Result {
     bool ok = false;
@@ -86,9 +94,15 @@ Listing List(const QString& archive);
 
 // Unpacks the members whose names match the mask into the folder, replacing
 // files of the same name (compared without regard to case; the existing
-// spelling stays). Members in subfolders land in the same subfolders below
-// the folder. All or nothing: when a chosen member is unsafe or cannot be
-// read, no file is written.
+// spelling stays; of two members whose names differ only in case the later
+// one is written). Members in subfolders land in the same subfolders below
+// the folder. All or nothing: every member's place is settled first (a
+// member that is a file where another needs a folder refuses the archive),
+// the members are unpacked into a staging folder, new folders included, and
+// only then moved into place; a failure on the way puts back what was
+// there. An archive beyond the limits above, one that does not fit in the
+// free space, and a member whose data runs past its declared size are
+// refused. A refused archive writes nothing at all.
 Result Extract(const QString& archive, const QString& mask, const QString& folder);
 
 }  // namespace zipfile

@@ -89,10 +89,12 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
         QString folder;
         QString message;
         bool localCfgKept;
+        const char* reason;  // the engine's reason on a line of its own after the file's name
     } cases[] = {
-        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true},
-        {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true},
-        {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false},
+        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr},
+        {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr},
+        {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false,
+         "file is not a database"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +107,16 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
             if (c.folder == readOnly.Path()) locked = std::make_unique<testsupport::ReadOnlyFolder>(c.folder);
             Start();
             ASSERT_FALSE(Messages().isEmpty());
-            EXPECT_EQ(Messages().first(), c.message);
+            if (!c.reason) {
+                EXPECT_EQ(Messages().first(), c.message);
+            } else {
+                // "...  (1)", a blank line, then "<folder>/<table>.db: <reason>".
+                const QStringList parts = Messages().first().split("\r\r");
+                ASSERT_EQ(parts.size(), 3) << Messages().first().toStdString();
+                EXPECT_EQ(parts[0] + "\r\r" + parts[1], c.message);
+                EXPECT_TRUE(parts[2].startsWith(c.folder + "/")) << parts[2].toStdString();
+                EXPECT_TRUE(parts[2].endsWith(QString(".db: ") + c.reason)) << parts[2].toStdString();
+            }
             EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
             EXPECT_FALSE(MenusEnabled());
             fmHoofdScherm->close();  // closing checks again: no backup, nothing written there
@@ -122,6 +133,26 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_TRUE(MenusEnabled());
     EXPECT_EQ(core::DM->tbDuiven.DatabaseName(), good.Path());
+}
+
+TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {
+    testsupport::TempFolder data(false), other(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    const QString duiven = data.File("Duiven.db");
+    ASSERT_EQ(QFile::setPermissions(duiven, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther), true);
+    {
+        testsupport::ReadOnlyFolder noRights(other.Path());  // gives up root's rights over file modes
+        Start();
+        ASSERT_EQ(Messages().size(), 1) << Messages().join("|").toStdString();
+        EXPECT_EQ(Messages()[0], "Wijzigingen kunnen niet worden bewaard: bestanden zijn alleen-lezen\r\r" + duiven +
+                                     ": het bestand is alleen-lezen (Permission denied)");
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        fmHoofdScherm->close();
+        core::StopVuda();
+    }
+    QFile::setPermissions(duiven, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(Program, MoreThanTwentyBirdsHideTheImportOfOlderEditionsAtTheNextPaint) {

@@ -81,12 +81,13 @@ TEST_F(LospOndVormTest, AddedReleasePointIsItsOwnRowTypedInPlace) {
     namen.sort();
     EXPECT_EQ(namen, QStringList({"", "Blois", "Orleans"}));
     EXPECT_EQ(cel(nieuw, 0), "");
-    EXPECT_EQ(vorm->DBGrid1->state(), QAbstractItemView::EditingState);
     QApplication::processEvents();
     Schermafdruk(*vorm, "fmLosplaatsen-toevoegen");
 
+    // The name cell is open for typing.
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parentWidget(), vorm->DBGrid1->viewport());
     QTest::keyClicks(editor, "Angers");
     vorm->bbOpslaan->click();  // the open cell is written before the post
     EXPECT_EQ(Column(dm->tbLosplts, "Losplaats"), QStringList({"Angers", "Blois", "Orleans"}));

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,6 +163,46 @@ TEST_F(PresVlu2VormTest, LevelColumnByEdition) {
         EXPECT_EQ(v.DBGrid2->Model().Columns()[9].field, g.veld);
         EXPECT_EQ(Kop(v.DBGrid2, 9), g.titel);
     }
+}
+
+// The placing table shows its fields as the flight's results do, and the
+// chosen flight stays highlighted when the order switches.
+TEST_F(PresVlu2VormTest, PlacingOrderShowsTheFieldsAsTheResultsDoAndKeepsTheFlight) {
+    Maak();
+    Toon(*vorm);
+    Jaar("2022");
+    dm->tbVluchten.First();
+    ASSERT_TRUE(dm->tbPrest.FindKey({2021, "NL", "1000002", QDate(2022, 5, 14), "A"}));
+    dm->tbPrest.Edit();
+    dm->tbPrest.FieldByName("Snelheid").SetAsFloat(1500.1);
+    dm->tbPrest.FieldByName("Punten(1)").SetAsFloat(12.5);
+    dm->tbPrest.Post();
+    dm->tbPrestats.Refresh();
+    dm->tbVluchten.Next();  // the second flight of 2022 is chosen
+    dm->tbVluchten.Prior();
+    ASSERT_EQ(dm->tbVluchten.CurrentPos(), 0);
+    auto cel = [this](int kolom) {
+        db::Dataset& ds = *vorm->DBGrid2->Model().DataSource()->DataSet();
+        const int rij = ds.CurrentPos();
+        return vorm->DBGrid2->Model().data(vorm->DBGrid2->Model().index(rij, kolom), Qt::DisplayRole).toString();
+    };
+    auto hoogtepunt = [this] { return vorm->DBGrid1->selectionModel()->currentIndex().row(); };
+    QApplication::processEvents();
+    ASSERT_TRUE(dm->tbPrestats.Locate("DuifRing", {"1000002"}));
+    // "###0.000" of 1500.1 and "####0.00" of 12.5, with the decimal comma.
+    const QStringList ringOrde = {cel(4), cel(8)};
+    EXPECT_EQ(ringOrde, QStringList({"1500,100", "12,50"}));
+    EXPECT_EQ(hoogtepunt(), 0);
+
+    vorm->rbKlassering->setChecked(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(dm->tbPresKlas.Locate("DuifRing", {"1000002"}));
+    EXPECT_EQ(QStringList({cel(4), cel(8)}), ringOrde);
+    EXPECT_EQ(hoogtepunt(), 0);
+    vorm->rbRingnummer->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_EQ(hoogtepunt(), 0);
+    EXPECT_EQ(dm->tbVluchten.FieldByName("Losplaats").AsString(), "Nijvel");
 }
 
 }  // namespace

@@ -78,7 +78,11 @@ TEST_F(VluOndVormTest, KeyShownAndTypedKeyFindsOrStartsAFlight) {
     TypSleutel("28", "05", "2022", "B");
     EXPECT_EQ(dm->tbVluchten.State(), db::DsState::Insert);
     vorm->dbcLosplaats->setCurrentText("Blois");
-    EXPECT_NEAR(dm->tbVluchten.FieldByName("Afstand").AsFloat(), 111.2, 0.1);
+    const double km = dm->tbVluchten.FieldByName("Afstand").AsFloat();
+    EXPECT_NEAR(km, 111.2, 0.1);
+    // The edit shows it in the field's edit format "###0.000": three
+    // decimals with the decimal comma.
+    EXPECT_EQ(vorm->edAfstand->text(), QString::number(km, 'f', 3).replace('.', ','));
     vorm->bbOpslaan->click();
     EXPECT_EQ(dm->tbVluchten.RecordCount(), 3);
     ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2022, 5, 21), "A"}));

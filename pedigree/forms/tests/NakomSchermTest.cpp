@@ -13,6 +13,7 @@
 #include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/ProFormaScherm.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/tests/StamboomDuif.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
@@ -51,21 +52,7 @@ struct NakomSchermTest : VormFixture {
     }
     void Duif(int jaar, const QString& ring, const QString& vader = {}, const QString& moeder = {},
               const QString& geslacht = {}, const QString& codes = {}) {
-        db::Dataset& ds = dm->tbDuiven;
-        ds.Insert();
-        ds.FieldByName("DuifJaar").SetAsInteger(jaar);
-        ds.FieldByName("DuifOrgan").SetAsString("NL");
-        ds.FieldByName("DuifRing").SetAsString(ring);
-        ds.FieldByName("Geslacht").SetAsString(geslacht);
-        ds.FieldByName("Duifnaam").SetAsString("Naam " + ring);
-        for (int i = 0; i < codes.size(); ++i) ds.FieldByName(QString("Duifcode%1").arg(i + 1)).SetAsString(codes.mid(i, 1));
-        for (auto [rol, ouder] : {std::pair<QString, QString>{"Vader", vader}, {"Moeder", moeder}}) {
-            if (ouder.isEmpty()) continue;
-            ds.FieldByName(rol + "Jaar").SetAsInteger(ouder.section('/', 0, 0).toInt());
-            ds.FieldByName(rol + "Organ").SetAsString("NL");
-            ds.FieldByName(rol + "Ring").SetAsString(ouder.section('/', 1, 1));
-        }
-        ds.Post();
+        VoegStamboomDuifToe(dm->tbDuiven, jaar, "NL", ring, "Naam " + ring, vader, moeder, geslacht, codes);
     }
     void Ring(const QString& organ, const QString& jaar, const QString& ring) {
         nakom->edDuifOrgan->setText(organ);

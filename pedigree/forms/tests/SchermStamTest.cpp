@@ -1,10 +1,12 @@
 #include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
 #include "pedigree/forms/SchermStamStart.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/tests/StamboomDuif.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/ImageCanvas.h"
@@ -34,27 +36,14 @@ struct SchermStamTest : VormFixture {
     // A bird "NL", year, ring, with parents as "year/ring".
     void Duif(int jaar, const QString& ring, const QString& vader = {}, const QString& moeder = {},
               const QString& geslacht = {}, const QString& codes = {}) {
-        db::Dataset& ds = dm->tbDuiven;
-        ds.Insert();
-        ds.FieldByName("DuifJaar").SetAsInteger(jaar);
-        ds.FieldByName("DuifOrgan").SetAsString(jaar == 9999 ? "99999" : "NL");
-        ds.FieldByName("DuifRing").SetAsString(ring);
-        ds.FieldByName("Geslacht").SetAsString(geslacht);
-        ds.FieldByName("Duifnaam").SetAsString(jaar == 9999 ? "Jonge duif" : "Naam " + ring);
-        for (int i = 0; i < codes.size(); ++i) ds.FieldByName(QString("Duifcode%1").arg(i + 1)).SetAsString(codes.mid(i, 1));
-        for (auto [rol, ouder] : {std::pair<QString, QString>{"Vader", vader}, {"Moeder", moeder}}) {
-            if (ouder.isEmpty()) continue;
-            ds.FieldByName(rol + "Jaar").SetAsInteger(ouder.section('/', 0, 0).toInt());
-            ds.FieldByName(rol + "Organ").SetAsString("NL");
-            ds.FieldByName(rol + "Ring").SetAsString(ouder.section('/', 1, 1));
-        }
-        ds.Post();
+        VoegStamboomDuifToe(dm->tbDuiven, jaar, jaar == 9999 ? "99999" : "NL", ring,
+                            jaar == 9999 ? "Jonge duif" : "Naam " + ring, vader, moeder, geslacht, codes);
     }
     void Op(int jaar, const QString& ring) {
         ASSERT_TRUE(dm->tbDuiven.FindKey({jaar, jaar == 9999 ? "99999" : "NL", ring}));
     }
     TFrmSchermStam& Toon(int mode) {
-        scherm->SetMode(mode);
+        scherm->SetMode(TFrmSchermStam::Modus(mode));
         scherm->show();
         return *scherm;
     }
@@ -189,21 +178,23 @@ TEST_F(SchermStamTest, LaterActivationRestartsAtTheCurrentRow) {
     Duif(2018, "2");
     Duif(2021, "5");
     Op(2020, "1");
+    // The window that has the focus, waited for generously (the system may be busy).
+    auto focus = [](QWidget& w) {
+        w.activateWindow();
+        return QTest::qWaitFor([&w] { return QGuiApplication::focusWindow() == w.windowHandle(); }, 30000);
+    };
     TFrmSchermStam& f = Toon(6);
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    ASSERT_TRUE(focus(f));
     QTest::mouseClick(f.BBVader, Qt::LeftButton);
     ASSERT_EQ(f.HistDiepte, 2);
     ASSERT_EQ(f.Stamboom.PosRing[1], "2");
 
     QDialog ander(&f);
     ander.show();
-    ander.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ander, 30000));
+    ASSERT_TRUE(focus(ander));
     Op(2021, "5");
     ander.close();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 30000));
+    ASSERT_TRUE(focus(f));
     EXPECT_EQ(f.Stamboom.PosRing[1], "5");
     EXPECT_EQ(f.HistDiepte, 1);
     EXPECT_FALSE(f.BBTerug->isEnabled());

@@ -102,7 +102,7 @@ TEST_F(Acties, EditOpensThePigeonFormOnTheGridsBird) {
     int mode = 0;
     script.OnModal("fmStamOnd2", [&](QDialog*) {
         gezien = dm->tbDuiven.FieldByName("DuifRing").AsString();
-        mode = fmStamOnd2->Mode();
+        mode = int(fmStamOnd2->Mode());
         return int(ui::mrCancel);
     });
     Toon([this](TfmDuiven& d) {
@@ -135,7 +135,7 @@ TEST_F(Acties, NotesShowTheNotesOfTheGridsBirdAndFollowWhatWasTyped) {
 TEST_F(Acties, AddOutsideTheSelectionAsksToWiden) {
     // The pigeon form adds a bird with code K while the window shows code A.
     auto voegToe = [this](QDialog*) {
-        EXPECT_EQ(fmStamOnd2->Mode(), 1);
+        EXPECT_EQ(fmStamOnd2->Mode(), TfmStamOnd2::Modus::Toevoegen);
         Bird(2022, "NL", "1000404", {{"Duifcode1", "K"}, {"Geslacht", "V"}});
         return int(ui::mrOk);
     };
@@ -174,7 +174,7 @@ TEST_F(Acties, CopyMakesTheNewBirdAndOpensItForEditing) {
             return fmCopieDuif->result();
         });
         script.OnModal("fmStamOnd2", [&](QDialog*) {
-            bewerkt = dm->tbDuiven.FieldByName("DuifRing").AsString() + "/" + QString::number(fmStamOnd2->Mode());
+            bewerkt = dm->tbDuiven.FieldByName("DuifRing").AsString() + "/" + QString::number(int(fmStamOnd2->Mode()));
             return int(ui::mrCancel);
         });
         d.bbCopyDuif->click();

@@ -8,7 +8,7 @@
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "core/forms/hoofmenu.h"
-#include "pigeons/forms/DuivBestHoofd.h"
+#include "core/forms/hoofmenu.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/Vormen.h"
 

@@ -82,7 +82,7 @@ TEST_F(VormFixture, ElkeVormTekentMetVoorbeeldgegevens) {
     }
     fmToevoegenDuifcode->SetModus(1);
     fmToevoegenDuifcode->SetWaarden("V", "Vliegduif");
-    fmToevoegenAdres->SetSoort(1);
+    fmToevoegenAdres->SetSoort(pigeons::AdresSoort::Fokker);
     for (QDialog* d : std::initializer_list<QDialog*>{fmToevoegenDuifcode, fmToevoegenKleur, fmToevoegenLand, fmToevoegenRas,
                                                       fmToevoegenAdres}) {
         d->show();

@@ -144,7 +144,7 @@ TEST_F(VormFixture, TheAddressDialogEmptiesItsNameAndLabelsItByRole) {
     EXPECT_EQ(d.lbNaam->text(), "Naam");
     d.edNaam->setText("Oud");
     for (auto [soort, label] : {std::pair{1, "Fokker"}, {2, "Koper"}, {3, "Verkoper"}, {7, "Verkoper"}}) {
-        d.SetSoort(soort);
+        d.SetSoort(pigeons::AdresSoort(soort));
         EXPECT_EQ(d.lbNaam->text(), label);
         EXPECT_EQ(d.edNaam->text(), "");
     }

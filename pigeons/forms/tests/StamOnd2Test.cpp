@@ -285,7 +285,7 @@ TEST_F(StamOnd2, AYoungBirdKeepsItsParents) {
 TEST_F(StamOnd2, WithoutASetterTheFormEdits) {
     AddBird(dm->tbDuiven, 2022, "NL", "1000001");
     TfmStamOnd2& f = Toon(0);
-    EXPECT_EQ(f.Mode(), 0);
+    EXPECT_EQ(f.Mode(), TfmStamOnd2::Modus::Geen);
     EXPECT_EQ(f.windowTitle(), "Bewerken duifgegevens");
     EXPECT_EQ(dm->tbDuiven.State(), DsState::Browse);
 }

@@ -232,3 +232,27 @@ TEST(DBGridWidths, ColumnsFitTitleAndValues) {
     grid.Model().SetColumns({{"Code", "C", 300}});
     EXPECT_EQ(grid.columnWidth(0), 300);
 }
+
+TEST_F(Birds, AGridReportsARowItCannotReadInsteadOfShowingItBlank) {
+    ui::Script script;
+    ds.Close();
+    ds.AddCalcField("Status", db::FieldType::Text, 10);
+    bool locked = false;
+    ds.OnCalcFields = [&locked](db::Dataset& d) {
+        if (locked) throw db::DbError(db::LockError, "Tabel is vergrendeld door een ander programma: Birds.db");
+        d.FieldByName("Status").SetAsString("Vrij");
+    };
+    ds.Open();
+    ui::DBGrid grid;
+    grid.SetDataSource(&src);
+    grid.AddColumn("Ring", "Ring");
+    grid.AddColumn("Status", "Status");
+    EXPECT_EQ(grid.model()->index(5, 1).data().toString(), "Vrij");
+    locked = true;
+    grid.Model().Reset();
+    EXPECT_EQ(grid.model()->index(5, 1).data().toString(), "");
+    EXPECT_EQ(grid.model()->index(6, 1).data().toString(), "");
+    QApplication::processEvents();
+    ASSERT_EQ(script.Messages().size(), 1u);  // once, not per cell
+    EXPECT_TRUE(script.Messages().front().text.contains("vergrendeld"));
+}

@@ -9,7 +9,9 @@
 #include <QUuid>
 #include <zip.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -358,3 +360,163 @@ TEST_F(ZipTest, TheUnzipProgramReadsOurArchives) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member of `size` zero bytes made on the fly, so that a test can build an
+// archive that unpacks to far more than it could hold in memory.
+struct Zeros {
+    zip_uint64_t size;
+    zip_uint64_t done = 0;
+};
+
+zip_int64_t ZerosSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* z = static_cast<Zeros*>(state);
+    switch (cmd) {
+        case ZIP_SOURCE_OPEN: z->done = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t n = std::min(len, z->size - z->done);
+            std::memset(data, 0, n);
+            z->done += n;
+            return zip_int64_t(n);
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = z->size;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: return -1;
+    }
+}
+
+// An archive of `members` members of `size` zero bytes each ("0.db", "1.db", ...),
+// packed as tightly as deflate can (empty members are stored).
+void WriteZeros(const QString& path, int members, zip_uint64_t size) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    std::vector<Zeros> states(size_t(members), Zeros{size});
+    for (int i = 0; i < members; ++i) {
+        zip_source_t* src = zip_source_function(za, ZerosSource, &states[size_t(i)]);
+        const zip_int64_t index = zip_file_add(za, (QByteArray::number(i) + ".db").constData(), src, 0);
+        ASSERT_GE(index, 0);
+        zip_set_file_compression(za, zip_uint64_t(index), size ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+}  // namespace
+
+TEST_F(ZipTest, AnArchiveThatCannotBeUnpackedWholeWritesNothing) {
+    // Each archive fails only at a member after others could have been
+    // written, or needs a folder where another member or a file is.
+    struct Case {
+        const char* what;
+        std::vector<RawMember> members;
+        const char* onDisk;  // a file already in the target besides good.db, or nullptr
+    } cases[] = {
+        {"a file where a later member needs a folder", {{"b_ok.txt", "ok"}, {"a", "file"}, {"a/c.txt", "c"}}, nullptr},
+        {"a folder where a later member is a file", {{"b_ok.txt", "ok"}, {"a/c.txt", "c"}, {"A", "file"}}, nullptr},
+        {"a file on disk where a member needs a folder", {{"b_ok.txt", "ok"}, {"new/x.txt", "x"}, {"Kept/c.txt", "c"}}, "kept"},
+        {"an unsafe member after new folders", {{"new/deep/x.txt", "x"}, {"b_ok.txt", "ok"}, {"../c.txt", "c"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        tmp.Write("parent/target/good.db", "kept");
+        QStringList before = {"good.db"};
+        if (c.onDisk) {
+            tmp.Write(QString("parent/target/") + c.onDisk, "a file");
+            before = Entries(target);
+        }
+        WriteRaw(archive, c.members);
+        const zipfile::Result r = zipfile::Extract(archive, "*", target);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.Count(), 0) << c.what;
+        EXPECT_TRUE(r.error.contains(archive)) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(Entries(parent), QStringList({"target"})) << c.what;
+        EXPECT_EQ(Entries(target), before) << c.what;
+        EXPECT_EQ(Read(target + "/good.db"), "kept") << c.what;
+    }
+}
+
+TEST_F(ZipTest, NewFoldersAndNamesThatDifferInCaseLandOnce) {
+    tmp.Write("parent/target/Foto/old.jpg", "old");
+    WriteRaw(archive, {{"Duiven.db", "first"},
+                       {"DUIVEN.DB", "second"},
+                       {"foto/new.jpg", "new"},
+                       {"Nieuw/sub/a.txt", "a"},
+                       {"NIEUW/b.txt", "b"}});
+    const zipfile::Result r = zipfile::Extract(archive, "*", target);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.Count(), 5);
+    EXPECT_EQ(Entries(target), QStringList({"Duiven.db", "Foto", "Nieuw"}));
+    EXPECT_EQ(Read(target + "/Duiven.db"), "second");
+    EXPECT_EQ(Entries(target + "/Foto"), QStringList({"new.jpg", "old.jpg"}));
+    EXPECT_EQ(Entries(target + "/Nieuw"), QStringList({"b.txt", "sub"}));
+    EXPECT_EQ(Read(target + "/Nieuw/sub/a.txt"), "a");
+}
+
+TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefusedBeforeWriting) {
+    tmp.Write("parent/target/good.db", "kept");
+    // 1 GB of zeros: in one member, and spread over members each within the member limit.
+    const zip_uint64_t gigabyte = 1000ULL * 1000 * 1000;
+    const int spread = 4;
+    ASSERT_LE(gigabyte / spread, zip_uint64_t(zipfile::kMaxMemberSize));
+    struct Case {
+        const char* what;
+        int members;
+        zip_uint64_t size;
+        const char* says;
+    } cases[] = {
+        {"one member of 1 GB", 1, gigabyte, "te groot"},
+        {"1 GB in members within the member limit", spread, gigabyte / spread, "te groot"},
+        {"more members than allowed", int(zipfile::kMaxMembers) * 3, 0, "te veel bestanden"},
+    };
+    for (const Case& c : cases) {
+        WriteZeros(archive, c.members, c.size);
+        EXPECT_LT(QFileInfo(archive).size(), 8 << 20) << c.what;
+        const zipfile::Result r = zipfile::Extract(archive, "*", target);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.error.contains(c.says)) << c.what << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(archive)) << c.what;
+        EXPECT_EQ(Entries(parent), QStringList({"target"})) << c.what;
+        EXPECT_EQ(Entries(target), QStringList({"good.db"})) << c.what;
+    }
+}
+
+TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
+    // A member that says it unpacks to 1000 bytes but holds 1 MB: its sizes
+    // in the local header (offset 22) and the central directory (offset 24)
+    // are set to 1000 by hand.
+    WriteRaw(archive, {{"good.db", "good"}, {"liar.db", QByteArray(1 << 20, 'x')}});
+    QByteArray bytes = Read(archive);
+    const auto setSize = [&](qsizetype at) {
+        const quint32 size = 1000;
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((size >> (8 * i)) & 0xff);
+    };
+    const qsizetype local = bytes.indexOf(QByteArray("PK\3\4"), bytes.indexOf("good.db") + 1);
+    const qsizetype central = bytes.lastIndexOf(QByteArray("PK\1\2"));
+    ASSERT_GT(local, 0);
+    ASSERT_GT(central, local);
+    setSize(local + 22);
+    setSize(central + 24);
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+
+    const zipfile::Result r = zipfile::Extract(archive, "*", target);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains("liar.db")) << r.error.toStdString();
+    EXPECT_EQ(Entries(parent), QStringList({"target"}));
+    EXPECT_TRUE(Entries(target).isEmpty());
+}

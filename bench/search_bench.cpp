@@ -1,0 +1,136 @@
+// The text search of the pigeon search over a loft of 20,000 and of 200,000
+// birds (alternately "jansen" and "vlieger", so that many marks change each
+// time), against raw SQLite reading every bird and matching each text
+// column without regard to case. The ratio project/raw is printed.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <strings.h>
+
+#include "core/Melding.h"
+#include "core/Schema.h"
+#include "core/HulpfunctiesDb.h"
+#include "core/Unit3.h"
+#include "pigeons/ZoekRingTekst.h"
+#include "platform/db/TableFile.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+struct Hok {
+    testsupport::TempFolder start;
+    core::MeldingOpname meldingen;
+    std::unique_ptr<core::TDM> dm;
+    int duiven;
+    explicit Hok(int n) : duiven(n) {
+        start.Write("NLD.9", "");
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        const char* namen[] = {"Blauwe", "Rode", "Witpen", "Schalie", "Kras", "Vale", "Zwarte", "Donkere"};
+        const char* fokkers[] = {"Jansen", "Pietersen", "De Vries", "Van Dijk", "Bakker", "Visser", "Smit", "Mulder"};
+        auto duiven = db::TableFile::Open(start.Path(), "Duiven.db");
+        duiven->Begin();
+        for (int i = 0; i < n; ++i) {
+            const QString ring = QString::number(1000000 + i * 3 % 8000000);
+            duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam", "Duifcode1", "Fokker", "Kleur", "Land", "VaderJaar",
+                            "VaderOrgan", "VaderRing", "Geslacht", "Dad", "DuifRingKort", "Notities", "Ras"},
+                           {qint64(2000 + i % 25), QStringLiteral("NL"), ring, QStringLiteral("%1 %2").arg(namen[i % 8]).arg(i),
+                            QStringLiteral("A"), QString(fokkers[i % 7]), QStringLiteral("Blauw"), QStringLiteral("NL"),
+                            qint64(1999 + i % 25), QStringLiteral("NL"), QString::number(2000000 + i),
+                            i % 2 ? QStringLiteral("M") : QStringLiteral("V"), QString(QChar('A' + i % 10)), ring.right(3),
+                            i % 5 ? QString() : QStringLiteral("Goede vlieger, eerste prijs"), QStringLiteral("Janssen")});
+        }
+        duiven->Commit();
+        dm = std::make_unique<core::TDM>();
+        core::DM = dm.get();
+        core::OpenAllTables(QString());
+    }
+    ~Hok() {
+        core::CloseAllTables();
+        core::DM = nullptr;
+    }
+};
+
+std::unique_ptr<Hok> hok;
+
+Hok& TheHok(int n) {
+    if (!hok || hok->duiven != n) {
+        hok.reset();
+        hok = std::make_unique<Hok>(n);
+    }
+    return *hok;
+}
+
+std::map<int, double> g_raw, g_project;
+
+void BM_RawTextSearch(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const QString pad = QDir(TheHok(n).start.Path()).filePath("Duiven.db");
+    sqlite3* conn = nullptr;
+    sqlite3_open_v2(pad.toUtf8().constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        const char* zoek = i++ % 2 ? "vlieger" : "jansen";
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(conn, "SELECT * FROM data", -1, &st, nullptr);
+        int gevonden = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                if (t && strcasestr(t, zoek)) {
+                    ++gevonden;
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(gevonden);
+    }
+    sqlite3_close(conn);
+}
+
+void BM_TextSearch(benchmark::State& state) {
+    const int n = int(state.range(0));
+    db::Dataset& ds = TheHok(n).dm->tbZoekRing;
+    int i = 0;
+    for (auto _ : state) {
+        const int gevonden = pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen"));
+        if (gevonden == 0) state.SkipWithError("nothing found");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    struct Reporter : benchmark::ConsoleReporter {
+        void ReportRuns(const std::vector<Run>& runs) override {
+            for (const Run& r : runs) {
+                const std::string naam = r.benchmark_name();
+                const int n = std::atoi(naam.substr(naam.find(':') + 1).c_str());
+                (naam.find("Raw") != std::string::npos ? g_raw : g_project)[n] = r.GetAdjustedRealTime();
+            }
+            ConsoleReporter::ReportRuns(runs);
+        }
+    } reporter;
+    for (int n : {20000, 200000}) {
+        benchmark::RegisterBenchmark("BM_RawTextSearch", BM_RawTextSearch)->Arg(n)->ArgName("duiven")->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_TextSearch", BM_TextSearch)->Arg(n)->ArgName("duiven")->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (const auto& [n, raw] : g_raw)
+        if (g_project.count(n) && raw > 0)
+            std::printf("Text search over %d birds: project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", n, g_project[n], raw,
+                        g_project[n] / raw);
+    hok.reset();
+    return 0;
+}

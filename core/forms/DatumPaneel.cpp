@@ -1,0 +1,52 @@
+#include "core/forms/DatumPaneel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+#include "core/Hulpfuncties.h"
+
+TDatumPaneel::TDatumPaneel(QWidget* parent, const QString& naam, const QString& prefix, int breedteDagMaand,
+                           int breedteJaar)
+    : QWidget(parent),
+      DD(ui::Edit(this, prefix + QStringLiteral("DD"), 2, breedteDagMaand)),
+      MM(ui::Edit(this, prefix + QStringLiteral("MM"), 2, breedteDagMaand)),
+      JJ(ui::Edit(this, prefix + QStringLiteral("JJ"), 4, breedteJaar)) {
+    setObjectName(naam);
+    auto* rij = new QHBoxLayout(this);
+    rij->setContentsMargins(0, 0, 0, 0);
+    for (QLineEdit* e : {DD, MM, JJ}) rij->addWidget(e);
+    rij->addStretch();
+    ui::VolgendBijVol(DD, MM);
+    ui::VolgendBijVol(MM, JJ);
+    JJ->installEventFilter(this);
+    focus_.Volg(this, [this](const ui::FocusWissel& w) {
+        if (w.Verlaat(this) && w.NaarBinnen(window())) emit Verlaten();
+    });
+}
+
+bool TDatumPaneel::eventFilter(QObject* object, QEvent* event) {
+    if (object == JJ && event->type() == QEvent::FocusOut) JJ->setText(core::NormalizeJaar(JJ->text()));
+    return QWidget::eventFilter(object, event);
+}
+
+bool TDatumPaneel::Leeg() const { return DD->text().isEmpty() && MM->text().isEmpty() && JJ->text().isEmpty(); }
+
+QString TDatumPaneel::Tekst() const { return core::DatumPanelToText(DD->text(), MM->text(), JJ->text()); }
+
+QDate TDatumPaneel::Datum() const { return core::DatumPanelToDate(DD->text(), MM->text(), JJ->text()); }
+
+void TDatumPaneel::SetDatum(const QDate& datum) {
+    if (core::IsNulDatum(datum)) {
+        Wis();
+        return;
+    }
+    DD->setText(QStringLiteral("%1").arg(datum.day(), 2, 10, QLatin1Char('0')));
+    MM->setText(QStringLiteral("%1").arg(datum.month(), 2, 10, QLatin1Char('0')));
+    JJ->setText(QString::number(datum.year()));
+}
+
+void TDatumPaneel::Wis() {
+    DD->clear();
+    MM->clear();
+    JJ->clear();
+}

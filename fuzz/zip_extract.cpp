@@ -1,0 +1,68 @@
+// Fuzz target: unpacking an archive. Whatever the archive holds, nothing
+// lands outside the target folder; a refused archive leaves the folder
+// empty; an accepted one leaves exactly its files there, each whole.
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// Every entry below the folder, relative, folders ending in "/".
+QStringList Tree(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        FUZZ_CHECK(!info.isSymLink());
+        entries << QDir(folder).relativeFilePath(info.filePath()) + (info.isDir() ? "/" : "");
+    }
+    return entries;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString root = fuzzsupport::ScratchFolder();
+    fuzzsupport::EmptyFolder(root);
+    const QString archive = fuzzsupport::WriteScratchFile("in.zip", fuzzsupport::Bytes(data, size));
+    const QString target = root + "/out";
+    FUZZ_CHECK(QDir(root).mkdir("out"));
+
+    const zipfile::Result result = zipfile::Extract(archive, "*", target);
+
+    // Nothing beside the archive and the target folder.
+    const QStringList outside = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    FUZZ_CHECK(outside.size() == 2 && outside.contains("in.zip") && outside.contains("out"));
+
+    const QStringList tree = Tree(target);
+    if (!result.ok) {
+        FUZZ_CHECK(!result.error.isEmpty());
+        FUZZ_CHECK(tree.isEmpty());
+        return 0;
+    }
+
+    // The last member of each name (without regard to case) gives the file and its size.
+    const zipfile::Listing listing = zipfile::List(archive);
+    FUZZ_CHECK(listing.ok);
+    QHash<QString, qint64> sizes;
+    for (const zipfile::Member& m : listing.members)
+        if (!m.isFolder) sizes.insert(m.name.toCaseFolded(), m.size);
+    int files = 0;
+    for (const QString& entry : tree) {
+        if (entry.endsWith(u'/')) continue;
+        ++files;
+        const auto found = sizes.constFind(entry.toCaseFolded());
+        FUZZ_CHECK(found != sizes.constEnd());
+        FUZZ_CHECK(QFileInfo(target + u'/' + entry).size() == found.value());
+    }
+    FUZZ_CHECK(files == sizes.size());
+    FUZZ_CHECK(result.names.size() >= files);
+    return 0;
+}

@@ -1,0 +1,219 @@
+// Editing: insert, edit, post, cancel and delete.
+#include "platform/db/Dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/StoredKeys.h"
+#include "platform/db/TableFile.h"
+
+namespace db {
+
+// ---- Editing --------------------------------------------------------------------------
+
+void Dataset::CheckBrowseMode() {
+    CheckActive();
+    if (state_ == DsState::SetKey) {
+        active_ = &cur_;
+        state_ = DsState::Browse;
+        return;
+    }
+    if (Editing()) {
+        UpdateRecord();
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+void Dataset::UpdateRecord() {
+    if (Editing()) Notify(DataEvent::UpdateData);
+}
+
+void Dataset::Insert() {
+    CheckOpen();
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    if (state_ != DsState::Browse) CheckBrowseMode();
+    SettleMaster();
+    if (BeforeInsert) BeforeInsert(*this);
+    // While added rows wait to be placed, the cursor's place is known by its record.
+    savedPos_ = placePending_ ? -1 : pos_;
+    savedRowid_ = currentRowid_;
+    cur_ = BlankRecord();
+    currentRowid_ = -1;
+    state_ = DsState::Insert;
+    // A new record of a detail belongs to the master's current record.
+    if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
+        for (int i = 0; i < masterFields_.size() && i < index_.fields.size(); ++i) {
+            Field* mf = m->FindField(masterFields_[i]);
+            Field* f = FindField(index_.fields[i]);
+            if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
+        }
+    }
+    CalcFields(cur_);
+    if (OnNewRecord) OnNewRecord(*this);
+    modified_ = false;
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterInsert) AfterInsert(*this);
+}
+
+void Dataset::Append() { Insert(); }
+
+void Dataset::Edit() {
+    CheckActive();
+    if (Editing()) return;
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    if (state_ == DsState::SetKey) CheckBrowseMode();
+    if (pos_ < 0) {
+        Insert();
+        return;
+    }
+    if (BeforeEdit) BeforeEdit(*this);
+    if (!LoadCurrent())
+        throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
+    state_ = DsState::Edit;
+    modified_ = false;
+    Notify(DataEvent::StateChange);
+}
+
+void Dataset::WriteRecord() {
+    QStringList cols;
+    QVariantList values;
+    for (int i = 0; i < storedCount_; ++i) {
+        const Field& f = *fields_[size_t(i)];
+        const QVariant& v = cur_[size_t(i)];
+        const bool blank = v.isNull() || !v.isValid() || (IsTextType(f.DataType()) && v.toString().isEmpty());
+        if (f.required && blank)
+            throw DbError(RequiredError, QStringLiteral("Veld '%1' moet een waarde hebben").arg(f.FieldName()), FilePath());
+        if (!blank && !f.minValue.isNull() && v.toDouble() < f.minValue.toDouble())
+            throw DbError(MinValueError,
+                          QStringLiteral("Waarde van veld '%1' is kleiner dan %2").arg(f.FieldName(), f.minValue.toString()), FilePath());
+        if (!blank && !f.maxValue.isNull() && v.toDouble() > f.maxValue.toDouble())
+            throw DbError(MaxValueError,
+                          QStringLiteral("Waarde van veld '%1' is groter dan %2").arg(f.FieldName(), f.maxValue.toString()), FilePath());
+        cols << f.FieldName();
+        values << ToStorage(f.DataType(), v);
+    }
+    if (state_ == DsState::Insert) {
+        currentRowid_ = file_->Insert(cols, values);
+    } else {
+        file_->Update(currentRowid_, cols, values);
+    }
+}
+
+void Dataset::Post() {
+    CheckOpen();
+    if (!Editing()) return;
+    if (state_ == DsState::Edit) Settle();
+    UpdateRecord();
+    if (BeforePost) BeforePost(*this);
+    if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
+    for (;;) {
+        try {
+            WriteRecord();
+            break;
+        } catch (const DbError& e) {
+            DataAction action = DataAction::Fail;
+            if (OnPostError) OnPostError(*this, e, action);
+            if (action == DataAction::Retry) continue;
+            if (action == DataAction::Abort) Abort();
+            throw;
+        }
+    }
+    state_ = DsState::Browse;
+    modified_ = false;
+    if (DeferPlacing()) {
+        // A row added in a transaction is placed in the view when the view
+        // is used next, so a long run of added rows costs the same per row.
+        placePending_ = true;
+        placeUpTo_ = file_->Generation();
+        std::vector<QVariant> buf;
+        if (!FetchStored(currentRowid_, buf))
+            throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+        CalcFields(buf);
+        cur_.swap(buf);
+        calcPending_ = false;
+        bof_ = eof_ = false;
+        Notify(DataEvent::StateChange);
+        Notify(DataEvent::RecordChange);
+        if (AfterPost) AfterPost(*this);
+        return;
+    }
+    Settle();
+    Freshen();
+    int p = PosOf(currentRowid_);
+    if (p < 0) {
+        // Posted outside this cursor's range or filter: stay nearby.
+        p = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
+        pos_ = view_.empty() ? -1 : p;
+        if (pos_ >= 0) LoadCurrent(); else SetEmptyPosition();
+    } else {
+        pos_ = p;
+        LoadCurrent();
+        bof_ = eof_ = false;
+    }
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterPost) AfterPost(*this);
+}
+
+void Dataset::Cancel() {
+    CheckOpen();
+    if (state_ == DsState::Insert) {
+        state_ = DsState::Browse;
+        modified_ = false;
+        if (savedPos_ < 0 && placePending_) {
+            // Back to the record that was current before the insert.
+            currentRowid_ = savedRowid_;
+            Settle();
+            savedPos_ = pos_;
+        }
+        Settle();
+        pos_ = std::min(savedPos_, int(view_.size()) - 1);
+        if (pos_ >= 0 && LoadCurrent()) {
+            bof_ = eof_ = false;
+        } else {
+            SetEmptyPosition();
+            if (!view_.empty()) MoveToPos(0);
+        }
+    } else if (state_ == DsState::Edit) {
+        state_ = DsState::Browse;
+        modified_ = false;
+        Settle();
+        if (!LoadCurrent()) MoveToPos(pos_);
+    } else {
+        return;
+    }
+    Notify(DataEvent::StateChange);
+    Notify(DataEvent::RecordChange);
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void Dataset::Delete() {
+    CheckOpen();
+    if (state_ == DsState::Insert) {
+        Cancel();
+        return;
+    }
+    if (state_ == DsState::Edit) Cancel();
+    Settle();
+    if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
+    if (pos_ < 0 || currentRowid_ < 0)
+        throw DbError(GeneralError, QStringLiteral("Kan deze bewerking niet uitvoeren op een lege tabel (%1)").arg(FileDef().fileName));
+    if (BeforeDelete) BeforeDelete(*this);
+    const int p = pos_;
+    file_->Delete(currentRowid_);
+    currentRowid_ = -1;
+    Freshen();
+    if (view_.empty()) {
+        SetEmptyPosition();
+        Notify(DataEvent::DataSetChange);
+    } else {
+        // The cursor stands on the record after the deleted one.
+        pos_ = std::min(p, int(view_.size()) - 1);
+        MoveToPos(pos_);
+        Notify(DataEvent::DataSetChange);
+    }
+    if (AfterDelete) AfterDelete(*this);
+}
+
+}  // namespace db

@@ -1,0 +1,202 @@
+// Searching on keys and fields: key lookups, nearest keys, ranges, Locate and Lookup.
+#include "platform/db/Dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/StoredKeys.h"
+#include "platform/db/TableFile.h"
+
+namespace db {
+
+// ---- Keys --------------------------------------------------------------------------
+
+QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+    if (!file_) throw DbError(GeneralError, QStringLiteral("%1: zoeken is hier niet mogelijk").arg(name_));
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    // The statement for these fields and options is made once per where clause.
+    QString cacheKey = fields.join(';');
+    cacheKey += QStringLiteral("|%1%2|%3").arg(int(opts.caseInsensitive)).arg(int(opts.partialKey)).arg(limit);
+    auto cached = candidateSql_.constFind(cacheKey);
+    QStringList conds;
+    const auto& order = OrderColumns();
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef* fd = FileDef().Field(fields[i]);
+        if (!fd) NoSuchField(fields[i]);
+        const bool text = IsTextType(fd->type);
+        const QVariant v = KeyValue(fd->name, values.value(i));
+        const bool partial = text && opts.partialKey && i == fields.size() - 1;
+        params << v;
+        if (partial) params << v;
+        if (cached != candidateSql_.constEnd()) continue;
+        const QString col = QuoteIdent(fd->name);
+        const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
+        const bool nocase = text && (opts.caseInsensitive || idxNocase);
+        if (partial) {
+            conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
+                             : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
+        } else if (nocase) {
+            conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
+        } else {
+            conds << col + QStringLiteral(" IS ?");
+        }
+    }
+    if (cached == candidateSql_.constEnd())
+        cached = candidateSql_.insert(
+            cacheKey, QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
+                          .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
+                          .arg(limit));
+    Stmt s = file_->Read(*cached);
+    s.BindAll(params);
+    QList<qint64> out;
+    while (s.Step()) out << s.Int64(0);
+    return out;
+}
+
+bool Dataset::FindKey(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    if (values.size() > fields.size() || fields.isEmpty())
+        throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
+    return GoToFirstOf(fields.mid(0, int(values.size())), values, {});
+}
+
+bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
+    bool placed = false;
+    {
+        ReadScope scope;  // the search and the read of the record under one lock
+        const QList<qint64> cands = Candidates(fields, values, opts, 64);
+        int p = -1;
+        for (qint64 r : cands) {
+            p = PosOf(r);
+            if (p < 0 && SourceStale()) {
+                Freshen();
+                p = PosOf(r);
+            }
+            if (p >= 0) break;
+        }
+        if (p < 0) return false;
+        placed = PlaceAt(p);
+    }
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
+    return true;
+}
+
+void Dataset::FindNearest(const QVariantList& values) {
+    CheckActive();
+    CheckBrowseMode();
+    ReadScope scope;
+    Freshen();
+    const QStringList fields = IndexFields();
+    std::vector<QVariant> key;
+    for (int i = 0; i < values.size() && i < fields.size(); ++i) key.push_back(KeyValue(fields[i], values[i]));
+    size_t lo = 0, hi = view_.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        std::vector<QVariant> k = OrderKeyOf(view_[mid]);
+        k.resize(key.size());
+        if (CompareKeys(k, -1, key, -1) < 0) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo >= view_.size()) {
+        MoveToPos(int(view_.size()) - 1);
+        eof_ = true;
+    } else {
+        MoveToPos(int(lo));
+    }
+}
+
+void Dataset::SetKey() {
+    CheckActive();
+    CheckBrowseMode();
+    keyBuf_ = BlankRecord();
+    active_ = &keyBuf_;
+    state_ = DsState::SetKey;
+}
+
+void Dataset::EditKey() {
+    CheckActive();
+    CheckBrowseMode();
+    if (keyBuf_.size() != fields_.size()) keyBuf_ = BlankRecord();
+    active_ = &keyBuf_;
+    state_ = DsState::SetKey;
+}
+
+QVariantList Dataset::TakeKeyBuffer() {
+    // The key typed in set-key state, for every field of the current index.
+    QVariantList values;
+    for (const auto& f : IndexFields()) {
+        Field* fld = FindField(f);
+        values << (fld ? keyBuf_[size_t(fld->bufferIndex)] : QVariant());
+    }
+    active_ = &cur_;
+    state_ = DsState::Browse;
+    return values;
+}
+
+bool Dataset::GotoKey() { return FindKey(TakeKeyBuffer()); }
+
+void Dataset::GotoNearest() { FindNearest(TakeKeyBuffer()); }
+
+void Dataset::SetRange(const QVariantList& start, const QVariantList& end) {
+    CheckActive();
+    CheckBrowseMode();
+    const QStringList fields = IndexFields();
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    for (int i = 0; i < start.size() && i < fields.size(); ++i) rangeStart_ << KeyValue(fields[i], start[i]);
+    for (int i = 0; i < end.size() && i < fields.size(); ++i) rangeEnd_ << KeyValue(fields[i], end[i]);
+    hasRange_ = true;
+    WhereChanged();
+    ShowFirst();
+}
+
+void Dataset::CancelRange() {
+    CheckActive();
+    CheckBrowseMode();
+    hasRange_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    WhereChanged();
+    RebuildView();
+    ShowView(pos_);
+}
+
+bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
+    CheckActive();
+    CheckBrowseMode();
+    return GoToFirstOf(SplitNames(fields), values, opts);
+}
+
+QVariant Dataset::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultFields) {
+    CheckActive();
+    ReadScope scope;
+    const QList<qint64> cands = Candidates(SplitNames(keyFields), values, {}, 1);
+    if (cands.isEmpty()) return {};
+    auto read = lookupSql_.constFind(resultFields);
+    if (read == lookupSql_.constEnd()) {
+        LookupRead r;
+        QStringList cols;
+        for (const auto& n : SplitNames(resultFields)) {
+            const FieldDef* fd = FileDef().Field(n);
+            if (!fd) NoSuchField(n);
+            cols << QuoteIdent(fd->name);
+            r.types.push_back(fd->type);
+        }
+        r.sql = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(cols.join(','));
+        read = lookupSql_.insert(resultFields, r);
+    }
+    const std::vector<FieldType>& types = read->types;
+    Stmt s = file_->Read(read->sql);
+    s.Bind(1, cands.front());
+    if (!s.Step()) return {};
+    if (types.size() == 1) return FromStorage(types[0], s.Column(0));
+    QVariantList out;
+    for (size_t i = 0; i < types.size(); ++i) out << FromStorage(types[i], s.Column(int(i)));
+    return out;
+}
+
+}  // namespace db

@@ -1,0 +1,277 @@
+// Moving through the view and reading its records, in blocks when in order.
+#include "platform/db/Dataset.h"
+
+#include <algorithm>
+
+#include "platform/db/StoredKeys.h"
+#include "platform/db/TableFile.h"
+
+namespace db {
+
+QString Dataset::StoredColumns() const {
+    QStringList names;
+    for (int i = 0; i < storedCount_; ++i) names << QuoteIdent(fields_[size_t(i)]->FieldName());
+    return names.isEmpty() ? QStringLiteral("NULL") : names.join(',');
+}
+
+void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
+    for (int i = 0; i < storedCount_; ++i) {
+        const FieldType t = storedTypes_[size_t(i)];
+        QVariant v = s.Column(firstColumn + i);
+        if (IsTextType(t))
+            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
+        else
+            buf[size_t(i)] = FromStorage(t, v);
+    }
+}
+
+bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
+    Stmt s = file_->Read(fetchSql_);
+    s.Bind(1, rowid);
+    if (!s.Step()) return false;
+    buf.resize(fields_.size());
+    ReadStored(s, 0, buf);
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    return true;
+}
+
+// Reading in order fetches the rows of the view in blocks: one statement for
+// a block of rows, kept until the file changes.
+bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
+    const qint64 rowid = view_[size_t(pos)];
+    if (!file_) return FetchStored(rowid, buf);
+    FollowBlock();
+    auto it = block_.find(rowid);
+    if (it == block_.end()) {
+        if (!newBlock) return FetchStored(rowid, buf);
+        constexpr int kBlock = 64;
+        block_.clear();
+        Stmt s = file_->Read(blockSql_);
+        const int start = pos / kBlock * kBlock;
+        for (int i = 0; i < kBlock; ++i)
+            s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
+        while (s.Step()) {
+            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
+            ReadStored(s, 1, row);
+            block_.emplace(s.Int64(0), std::move(row));
+        }
+        it = block_.find(rowid);
+        if (it == block_.end()) return false;
+    }
+    if (consume) {
+        // Read in order, a record is taken once.
+        buf = std::move(it->second);
+        block_.erase(it);
+    } else {
+        buf.assign(it->second.begin(), it->second.end());
+    }
+    buf.resize(fields_.size());
+    for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+    return true;
+}
+
+// The block follows the writes to the file: a changed row is read again on
+// its own, a deleted one dropped; it is thrown away only when the changes
+// are no longer known (another program wrote, or very many writes).
+void Dataset::FollowBlock() {
+    const uint64_t gen = file_->Generation();
+    if (blockGen_ == gen) return;
+    std::vector<TableFile::Change> changes;
+    if (block_.empty() || !file_->ChangesSince(blockGen_, &changes) || changes.size() > 64) {
+        block_.clear();
+    } else {
+        for (const auto& c : changes) {
+            auto it = block_.find(c.rowid);
+            if (it == block_.end()) continue;
+            std::vector<QVariant> row;
+            if (c.op == ChangeOp::Update && FetchStored(c.rowid, row)) {
+                row.resize(size_t(storedCount_));
+                it->second = std::move(row);
+            } else {
+                block_.erase(it);
+            }
+        }
+    }
+    blockGen_ = gen;
+}
+
+bool Dataset::LoadCurrent(bool inOrder) {
+    if (pos_ < 0 || pos_ >= int(view_.size())) return false;
+    const qint64 rowid = view_[size_t(pos_)];
+    std::vector<QVariant> buf;  // FetchAt fills every place
+    if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
+    CalcFields(buf);
+    cur_.swap(buf);
+    calcPending_ = false;
+    currentRowid_ = rowid;
+    return true;
+}
+
+void Dataset::SetEmptyPosition() {
+    pos_ = -1;
+    currentRowid_ = -1;
+    cur_ = BlankRecord();
+    bof_ = eof_ = true;
+}
+
+void Dataset::MoveToPos(int p) {
+    if (PlaceAt(p)) Moved();
+    else Notify(DataEvent::RecordChange);
+}
+
+bool Dataset::PlaceAt(int p) {
+    if (view_.empty()) {
+        SetEmptyPosition();
+        return false;
+    }
+    // A step to the next or previous record reads on in blocks.
+    const int target = std::clamp(p, 0, int(view_.size()) - 1);
+    const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
+    pos_ = target;
+    if (!LoadCurrent(inOrder)) {
+        // The record went away under us: reread the view and take the nearest.
+        RebuildView();
+        if (view_.empty()) {
+            SetEmptyPosition();
+            return false;
+        }
+        pos_ = std::clamp(p, 0, int(view_.size()) - 1);
+        if (!LoadCurrent()) SetEmptyPosition();
+    }
+    return true;
+}
+
+void Dataset::Moved() {
+    bof_ = eof_ = false;
+    Notify(DataEvent::RecordChange);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+// ---- Navigation ---------------------------------------------------------------------
+
+void Dataset::First() {
+    CheckActive();
+    CheckBrowseMode();
+    bool placed = false;
+    {
+        ReadScope scope;
+        Freshen();
+        placed = PlaceAt(0);
+    }
+    if (placed) Moved();
+    else Notify(DataEvent::RecordChange);
+    bof_ = true;
+    if (view_.empty()) eof_ = true;
+}
+
+void Dataset::Last() {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    MoveToPos(int(view_.size()) - 1);
+    eof_ = true;
+    if (view_.empty()) bof_ = true;
+}
+
+void Dataset::Next() {
+    CheckActive();
+    CheckBrowseMode();
+    if (pos_ >= 0 && pos_ + 1 < int(view_.size())) {
+        MoveToPos(pos_ + 1);
+    } else {
+        eof_ = true;
+    }
+}
+
+void Dataset::Prior() {
+    CheckActive();
+    CheckBrowseMode();
+    if (pos_ > 0) {
+        MoveToPos(pos_ - 1);
+    } else {
+        bof_ = true;
+    }
+}
+
+int Dataset::MoveBy(int distance) {
+    CheckActive();
+    CheckBrowseMode();
+    if (view_.empty() || distance == 0) return 0;
+    const int target = std::clamp(pos_ + distance, 0, int(view_.size()) - 1);
+    const int moved = target - pos_;
+    if (moved != 0) MoveToPos(target);
+    if (pos_ + distance >= int(view_.size())) eof_ = true;
+    if (pos_ + distance < 0 || (distance < 0 && moved > distance)) bof_ = true;
+    return moved;
+}
+
+bool Dataset::IsEmpty() { return RecordCount() == 0; }
+
+int Dataset::RecordCount() {
+    CheckActive();
+    Freshen();
+    return int(view_.size());
+}
+
+int Dataset::RecNo() const {
+    if (state_ == DsState::Insert) return 0;
+    Settle();
+    return pos_ + 1;
+}
+
+void Dataset::SetRecNo(int recNo) {
+    CheckActive();
+    CheckBrowseMode();
+    MoveToPos(recNo - 1);
+}
+
+void Dataset::Refresh() {
+    CheckActive();
+    CheckBrowseMode();
+    RebuildView();
+    if (view_.empty()) SetEmptyPosition();
+    else if (!LoadCurrent()) MoveToPos(pos_);
+    Notify(DataEvent::DataSetChange);
+}
+
+Dataset::Bookmark Dataset::GetBookmark() const {
+    Settle();
+    return currentRowid_;
+}
+
+bool Dataset::BookmarkValid(Bookmark b) {
+    CheckActive();
+    Freshen();
+    return PosOf(b) >= 0;
+}
+
+void Dataset::GotoBookmark(Bookmark b) {
+    CheckActive();
+    CheckBrowseMode();
+    Freshen();
+    int p = PosOf(b);
+    if (p < 0) {
+        RebuildView();
+        p = PosOf(b);
+    }
+    if (p < 0) throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+    MoveToPos(p);
+}
+
+bool Dataset::GotoCurrent(Dataset& other) {
+    CheckActive();
+    other.Settle();
+    if (!other.Active() || other.currentRowid_ < 0 || other.FilePath() != FilePath()) return false;
+    CheckBrowseMode();
+    Freshen();
+    int p = PosOf(other.currentRowid_);
+    if (p < 0) {
+        RebuildView();
+        p = PosOf(other.currentRowid_);
+    }
+    if (p < 0) return false;
+    MoveToPos(p);
+    return true;
+}
+
+}  // namespace db

@@ -1,0 +1,28 @@
+#pragma once
+
+// Checks of a table file that change nothing: whether the engine finds it
+// whole (SQLite's quick_check) and whether the program may write it. The
+// automatic backup checks every table before it packs them, so that a
+// damaged table never pushes a good backup out; the start says which table
+// is damaged or cannot be written.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+struct IntegrityResult {
+    bool ok = false;
+    QString reason;  // the engine's words when not ok ("database disk image is malformed", ...)
+};
+
+// Opens the file read-only (it is never created) and runs PRAGMA
+// quick_check. A missing file, a file that is no table and a damaged one
+// are not ok.
+IntegrityResult QuickCheck(const QString& path);
+
+// True when the table file, or the folder it lies in (the engine writes its
+// journal there), cannot be written; *reason then says why.
+bool IsReadOnly(const QString& path, QString* reason = nullptr);
+
+}  // namespace db

@@ -1,0 +1,150 @@
+#include "platform/db/testing/DbTesting.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QStringList>
+#include <stdexcept>
+
+namespace db::testing {
+
+namespace {
+
+sqlite3* OpenRaw(const QString& path) {
+    sqlite3* conn = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(conn);
+        throw std::runtime_error("cannot open " + path.toStdString());
+    }
+    return conn;
+}
+
+// ---- A VFS that forwards to the default one and dies at a chosen point.
+
+struct CrashFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    int flags;
+};
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs crashVfs;
+sqlite3_io_methods crashMethods;
+CrashPoint crashPoint = CrashPoint::TableSynced;
+int crashAfter = 0;
+int seen = 0;
+
+void Count(CrashPoint p) {
+    if (p == crashPoint && ++seen == crashAfter) _exit(kCrashExitCode);
+}
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CrashFile*>(f)->real; }
+
+int XClose(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
+int XRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
+int XWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); }
+int XTruncate(sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); }
+int XSync(sqlite3_file* f, int flags) {
+    const int rc = Real(f)->pMethods->xSync(Real(f), flags);
+    if (rc == SQLITE_OK && (reinterpret_cast<CrashFile*>(f)->flags & SQLITE_OPEN_MAIN_DB)) Count(CrashPoint::TableSynced);
+    return rc;
+}
+int XFileSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }
+int XLock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+int XUnlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+int XCheckReserved(sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); }
+int XFileControl(sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); }
+int XSectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int XDeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+
+int XOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* cf = reinterpret_cast<CrashFile*>(f);
+    cf->real = reinterpret_cast<sqlite3_file*>(cf + 1);
+    cf->flags = flags;
+    const int rc = realVfs->xOpen(realVfs, name, cf->real, flags, outFlags);
+    cf->base.pMethods = cf->real->pMethods ? &crashMethods : nullptr;
+    return rc;
+}
+
+int XDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    const int rc = realVfs->xDelete(realVfs, name, syncDir);
+    const QString n = QString::fromUtf8(name);
+    if (rc == SQLITE_OK && n.endsWith(QStringLiteral("-journal"))) Count(CrashPoint::JournalDeleted);
+    return rc;
+}
+
+}  // namespace
+
+OtherProgram::OtherProgram(const QString& path, Hold hold) : conn_(OpenRaw(path)) {
+    const char* sql = hold == Reading ? "BEGIN; SELECT count(*) FROM data;" : "BEGIN IMMEDIATE;";
+    if (sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(conn_);
+        sqlite3_close(conn_);
+        throw std::runtime_error("cannot hold " + path.toStdString() + ": " + msg);
+    }
+}
+
+OtherProgram::~OtherProgram() { Release(); }
+
+void OtherProgram::Release() {
+    if (!conn_) return;
+    sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(conn_);
+    conn_ = nullptr;
+}
+
+void RunSql(const QString& path, const char* sql) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_busy_timeout(conn, 5000);
+    const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
+    const std::string msg = sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+    if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
+}
+
+QString IntegrityCheck(const QString& path) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_stmt* st = nullptr;
+    QStringList found;
+    if (sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        found << QString::fromUtf8(sqlite3_errmsg(conn));
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (rc != SQLITE_DONE) found << QString::fromUtf8(sqlite3_errmsg(conn));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return found.join('\n');
+}
+
+long long RowCount(const QString& path) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_stmt* st = nullptr;
+    long long n = -1;
+    if (sqlite3_prepare_v2(conn, "SELECT count(*) FROM data", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return n;
+}
+
+void ExitAt(CrashPoint point, int n) {
+    realVfs = sqlite3_vfs_find(nullptr);
+    crashVfs = *realVfs;
+    crashVfs.zName = "vx_crash";
+    crashVfs.szOsFile = int(sizeof(CrashFile)) + realVfs->szOsFile;
+    crashVfs.xOpen = XOpen;
+    crashVfs.xDelete = XDelete;
+    crashVfs.pNext = nullptr;
+    crashMethods = sqlite3_io_methods{1,        XClose,    XRead,           XWrite,       XTruncate,
+                                      XSync,    XFileSize, XLock,           XUnlock,      XCheckReserved,
+                                      XFileControl, XSectorSize, XDeviceCharacteristics, nullptr, nullptr,
+                                      nullptr,  nullptr,   nullptr,         nullptr};
+    crashPoint = point;
+    crashAfter = n;
+    seen = 0;
+    sqlite3_vfs_register(&crashVfs, 1);
+}
+
+}  // namespace db::testing

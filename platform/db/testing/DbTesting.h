@@ -1,0 +1,46 @@
+#pragma once
+
+// Helpers for tests of the table layer and its callers: another program
+// holding a table file, SQLite's own checks of a file, and a process that
+// dies at a chosen moment of a commit.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db::testing {
+
+// Another program holding the file: a connection of its own with a read
+// transaction open (readers keep writers from committing) or a write lock
+// (BEGIN IMMEDIATE: keeps other writers from starting).
+class OtherProgram {
+public:
+    enum Hold { Reading, Writing };
+    OtherProgram(const QString& path, Hold hold);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    void Release();
+
+private:
+    sqlite3* conn_ = nullptr;
+};
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void RunSql(const QString& path, const char* sql);
+// "ok" when PRAGMA integrity_check finds the file sound, else its findings.
+QString IntegrityCheck(const QString& path);
+// The rows of the file's table, counted by a connection of its own.
+long long RowCount(const QString& path);
+
+// Where a process is made to die during a commit.
+enum class CrashPoint {
+    TableSynced,     // right after the n-th table file's pages reached the disk
+    JournalDeleted,  // right after the n-th rollback journal was removed (a single file's commit point)
+};
+constexpr int kCrashExitCode = 86;
+// From now on, every connection opened in this process ends the process
+// with kCrashExitCode at that point. Meant for a forked child.
+void ExitAt(CrashPoint point, int n);
+
+}  // namespace db::testing

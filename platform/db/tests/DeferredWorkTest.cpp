@@ -1,0 +1,180 @@
+// Work a cursor puts off (a detail's new view, the placing of rows added in
+// a transaction) gives what doing it at once gave; errors are not swallowed.
+#include "DbFixture.h"
+
+using db::Dataset;
+
+namespace {
+
+struct Kids {
+    std::unique_ptr<Dataset> ds;
+    // Kids.db: Dad;Naam, with the kids of fathers "A" (x, y) and "B" (z).
+    explicit Kids(const QString& folder) {
+        db::TableDef kids;
+        kids.fileName = "Kids.db";
+        kids.fields = {db::TextField("Dad", 2), db::TextField("Naam", 10)};
+        kids.primaryKey = {"Dad", "Naam"};
+        db::TableFile::Create(folder, kids);
+        ds = std::make_unique<Dataset>("tbKids");
+        ds->SetDatabaseName(folder);
+        ds->SetTableName("Kids.db");
+        ds->Open();
+        for (auto [d, n] : {std::pair{"A", "x"}, {"A", "y"}, {"B", "z"}}) {
+            ds->Insert();
+            ds->FieldByName("Dad").SetAsString(d);
+            ds->FieldByName("Naam").SetAsString(n);
+            ds->Post();
+        }
+    }
+};
+
+QStringList Names(Dataset& ds) {
+    QStringList out;
+    for (ds.First(); !ds.Eof(); ds.Next()) out << ds.FieldByName("Naam").AsString();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DbFixture, ADetailShowsTheRecordsOfTheMastersRecordWhenItWasLastTold) {
+    auto master = OpenBirds("OpDad");
+    Add(*master, 2021, "NL", "1", "", "A");
+    Add(*master, 2021, "NL", "2", "", "B");
+    Kids kids(folder.Path());
+    db::DataSource src(master.get());
+    kids.ds->SetMasterSource(&src, "Dad");
+    // A control on the detail sees the new record as soon as the master moves.
+    QStringList seen;
+    db::DataSource shown(kids.ds.get());
+    shown.Listen([&](db::DataEvent e, db::Field*) {
+        if (e == db::DataEvent::RecordChange) seen << kids.ds->FieldByName("Naam").AsString();
+    });
+    master->First();
+    master->Next();
+    EXPECT_EQ(seen, QStringList({"x", "z"}));
+    shown.SetEnabled(false);
+    // Moves of the master while its controls are still: the detail keeps the
+    // father it was last told of, however late it is read.
+    master->First();
+    master->DisableControls();
+    master->Next();
+    EXPECT_EQ(kids.ds->FieldByName("Naam").AsString(), "x");
+    EXPECT_EQ(Names(*kids.ds), QStringList({"x", "y"}));
+    EXPECT_EQ(kids.ds->RecNo(), 2);
+    master->EnableControls();
+    EXPECT_EQ(kids.ds->RecNo(), 1);
+    EXPECT_TRUE(kids.ds->Bof());
+    EXPECT_EQ(Names(*kids.ds), QStringList({"z"}));
+}
+
+TEST_F(DbFixture, RowsAddedInATransactionTakeTheirPlacesInTheView) {
+    auto ds = OpenBirds();
+    auto other = OpenBirds();
+    QStringList expected = {"10", "20", "50"};
+    for (const auto& r : expected) Add(*ds, 2021, "NL", r);
+    // Rings compare as text, as the key orders them.
+    auto recNo = [&](const QString& ring) {
+        QStringList sorted = expected;
+        sorted.sort();
+        return int(sorted.indexOf(ring)) + 1;
+    };
+    {
+        db::Transaction tx({ds.get()});
+        // A few rows, then more than a cursor follows one by one, out of key order.
+        for (int count : {5, 70}) {
+            for (int i = 0; i < count; ++i) {
+                const QString ring = QString::number(count * 1000 + (i * 37) % count);
+                Add(*ds, 2021, "NL", ring);
+                expected << ring;
+            }
+            EXPECT_EQ(ds->FieldByName("Ring").AsString(), expected.back());  // the last added is current
+            EXPECT_EQ(ds->RecNo(), recNo(expected.back()));
+        }
+        Add(*ds, 2021, "NL", "11");
+        expected << "11";
+        EXPECT_EQ(ds->RecNo(), recNo("11"));
+        EXPECT_EQ(ds->RecordCount(), expected.size());
+        // Cancelling an insert goes back to the record before it.
+        Add(*ds, 2021, "NL", "12");
+        expected << "12";
+        ds->Insert();
+        ds->Cancel();
+        EXPECT_EQ(ds->FieldByName("Ring").AsString(), "12");
+        ds->Next();
+        EXPECT_EQ(ds->FieldByName("Ring").AsString(), "20");
+        tx.Commit();
+    }
+    expected.sort();
+    EXPECT_EQ(Rings(*ds), expected);
+    other->Refresh();
+    EXPECT_EQ(Rings(*other), expected);
+}
+
+TEST_F(DbFixture, AnEditKeepsTheCursorsReadBlockAndItsValues) {
+    auto ds = OpenBirds();
+    for (int i = 0; i < 100; ++i) Add(*ds, 2021, "NL", QString::number(1000 + i), QString("N%1").arg(i));
+    // Numbering every record while walking: each post shows in the walk.
+    int n = 0;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        ds->Edit();
+        ds->FieldByName("Kleur").SetAsInteger(++n);
+        ds->Post();
+    }
+    EXPECT_EQ(n, 100);
+    auto fresh = OpenBirds();
+    int expect = 0;
+    for (fresh->First(); !fresh->Eof(); fresh->Next()) {
+        EXPECT_EQ(fresh->FieldByName("Kleur").AsInteger(), ++expect);
+        EXPECT_EQ(fresh->FieldByName("Naam").AsString(), QString("N%1").arg(expect - 1));
+    }
+    // An edit that moves the record in the index places it anew.
+    ASSERT_TRUE(ds->FindKey({2021, "NL", "1000"}));
+    ds->Edit();
+    ds->FieldByName("Ring").SetAsString("2000");
+    ds->Post();
+    EXPECT_EQ(ds->RecNo(), 100);
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "1001");
+}
+
+TEST_F(DbFixture, ACalculationLosesOnlyValuesThatDoNotConvert) {
+    auto ds = std::make_unique<Dataset>("tbBirds");
+    ds->SetDatabaseName(folder.Path());
+    ds->SetTableName("Birds.db");
+    ds->AddCalcField("Getal", db::FieldType::Int16);
+    QString fault = "conversion";
+    ds->OnCalcFields = [&fault](Dataset& d) {
+        if (fault == "conversion") d.FieldByName("Getal").SetAsString("geen getal");
+        else if (fault == "lock") throw db::DbError(db::LockError, "Tabel is vergrendeld door een ander programma");
+        else d.FieldByName("Getal").SetAsInteger(7);
+    };
+    ds->Open();
+    Add(*ds, 2021, "NL", "1");
+    Add(*ds, 2021, "NL", "2");
+    ds->First();
+    EXPECT_TRUE(ds->FieldByName("Getal").IsNull());
+    fault = "lock";
+    try {
+        ds->Next();
+        FAIL() << "a locked file was read as a blank value";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Code(), db::LockError);
+    }
+    fault.clear();
+    ds->First();
+    EXPECT_EQ(ds->FieldByName("Getal").AsInteger(), 7);
+}
+
+TEST(TableDefTest, FieldsAreFoundByNameWithoutRegardToCaseAlsoAfterAChange) {
+    db::TableDef d = BirdDef();
+    ASSERT_NE(d.Field("RING"), nullptr);
+    EXPECT_EQ(d.Field("ring")->name, "Ring");
+    EXPECT_EQ(d.Field("Onbekend"), nullptr);
+    d.fields.push_back(db::TextField("Extra", 3));
+    ASSERT_NE(d.Field("extra"), nullptr);
+    d.fields[3].name = "Duifnaam";  // renamed in place
+    EXPECT_EQ(d.Field("naam"), nullptr);
+    ASSERT_NE(d.Field("DUIFNAAM"), nullptr);
+    const db::TableDef copy = d;
+    EXPECT_EQ(copy.Field("duifnaam"), &copy.fields[3]);
+}

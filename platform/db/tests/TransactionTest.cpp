@@ -1,0 +1,331 @@
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "DbFixture.h"
+#include "platform/db/BatchMove.h"
+#include "platform/db/testing/DbTesting.h"
+
+using db::testing::OtherProgram;
+using db::testing::RowCount;
+
+namespace {
+
+// Birds.db and a second table of the same layout, Nests.db; a short busy
+// time-out so a lock is given up on quickly.
+struct TwoFiles : DbFixture {
+    void SetUp() override {
+        DbFixture::SetUp();
+        db::TableDef nests = BirdDef();
+        nests.fileName = "Nests.db";
+        db::TableFile::Create(folder.Path(), nests);
+        db::TableFile::SetBusyTimeout(150);
+        birds = OpenBirds();
+        nests_ = Open("Nests.db");
+        for (int i = 1; i <= 3; ++i) Add(*birds, 2021, "NL", QString::number(i));
+        Add(*nests_, 2021, "NL", "10");
+    }
+    void TearDown() override { db::TableFile::SetBusyTimeout(5000); }
+
+    std::unique_ptr<db::Dataset> Open(const QString& file) {
+        auto ds = std::make_unique<db::Dataset>(file);
+        ds->SetDatabaseName(folder.Path());
+        ds->SetTableName(file);
+        ds->Open();
+        return ds;
+    }
+    QString BirdsPath() const { return folder.File("Birds.db"); }
+    QString NestsPath() const { return folder.File("Nests.db"); }
+
+    // The work of one operation over both files: a bird moves to the nests.
+    void MoveBird(const QString& ring) {
+        ASSERT_TRUE(birds->FindKey({2021, "NL", ring}));
+        birds->Delete();
+        Add(*nests_, 2021, "NL", ring);
+    }
+
+    std::unique_ptr<db::Dataset> birds, nests_;
+};
+
+TEST_F(TwoFiles, BothFilesCommitTogetherAndEveryCursorFollows) {
+    auto otherCursor = Open("Birds.db");  // shares the file, not named in the transaction
+    ASSERT_EQ(otherCursor->RecordCount(), 3);
+    // Another program adds a bird just before; no cursor has looked since.
+    db::testing::RunSql(BirdsPath(), "INSERT INTO data (Jaar, Organ, Ring) VALUES (2020, 'BE', '9')");
+    {
+        db::Transaction tx({birds.get(), nests_.get()});
+        EXPECT_NE(birds->File()->SchemaName(), nests_->File()->SchemaName());
+        MoveBird("2");
+        // Inside: every cursor of those files reads through the shared connection ...
+        EXPECT_EQ(otherCursor->RecordCount(), 3);
+        EXPECT_FALSE(otherCursor->FindKey({2021, "NL", "2"}));
+        // ... and another program still sees the files as they were.
+        EXPECT_EQ(RowCount(BirdsPath()), 4);
+        EXPECT_EQ(RowCount(NestsPath()), 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(RowCount(BirdsPath()), 3);
+    EXPECT_EQ(RowCount(NestsPath()), 2);
+    EXPECT_EQ(birds->File()->SchemaName(), "main");
+    EXPECT_EQ(Rings(*otherCursor), QStringList({"9", "1", "3"}));
+    EXPECT_EQ(Rings(*nests_), QStringList({"10", "2"}));
+
+    // Back on its own connection, a single post is saved at once.
+    Add(*birds, 2022, "NL", "7");
+    EXPECT_EQ(RowCount(BirdsPath()), 4);
+    EXPECT_EQ(otherCursor->RecordCount(), 4);
+}
+
+TEST_F(TwoFiles, AFailureOrAMissingCommitLeavesBothFilesAsTheyWere) {
+    struct Case { const char* name; bool duplicateKey; } cases[] = {{"no commit", false}, {"key violation half way", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            db::Transaction tx({birds.get(), nests_.get()});
+            MoveBird("1");
+            if (c.duplicateKey) Add(*nests_, 2021, "NL", "10");
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Code(), db::KeyViolation);
+        }
+        if (nests_->Editing()) nests_->Cancel();
+        EXPECT_EQ(RowCount(BirdsPath()), 3);
+        EXPECT_EQ(RowCount(NestsPath()), 1);
+        EXPECT_EQ(Rings(*birds), QStringList({"1", "2", "3"}));
+        EXPECT_EQ(Rings(*nests_), QStringList({"10"}));
+    }
+}
+
+TEST_F(TwoFiles, AFileHeldByAnotherProgramFailsTheWholeOperationAndIsNamed) {
+    struct Case { const char* name; bool nestsHeld; OtherProgram::Hold hold; } cases[] = {
+        {"reader on the first file", false, OtherProgram::Reading},
+        {"reader on the second file", true, OtherProgram::Reading},
+        {"writer on the first file", false, OtherProgram::Writing},
+        {"writer on the second file", true, OtherProgram::Writing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString held = c.nestsHeld ? NestsPath() : BirdsPath();
+        {
+            OtherProgram other(held, c.hold);
+            try {
+                db::Transaction tx({birds.get(), nests_.get()});
+                // A writer is found when the transaction starts: nothing below runs.
+                EXPECT_EQ(c.hold, OtherProgram::Reading);
+                MoveBird("3");
+                tx.Commit();
+                ADD_FAILURE() << "saved while held";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.Code(), db::LockError);
+                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + held);
+            }
+            EXPECT_EQ(RowCount(BirdsPath()), 3);
+            EXPECT_EQ(RowCount(NestsPath()), 1);
+        }
+        EXPECT_EQ(Rings(*birds), QStringList({"1", "2", "3"}));
+        // Both files are free again: the next operation saves.
+        {
+            db::Transaction tx({birds.get(), nests_.get()});
+            MoveBird("3");
+            tx.Commit();
+        }
+        EXPECT_EQ(RowCount(BirdsPath()), 2);
+        EXPECT_EQ(RowCount(NestsPath()), 2);
+        // Put things back for the next case.
+        db::Transaction tx({birds.get(), nests_.get()});
+        ASSERT_TRUE(nests_->FindKey({2021, "NL", "3"}));
+        nests_->Delete();
+        Add(*birds, 2021, "NL", "3");
+        tx.Commit();
+    }
+}
+
+// A failed commit used to leave the file's transaction open: the file stayed
+// locked, a later single post was never saved, the next bulk run failed.
+TEST_F(DbFixture, AFailedCommitRollsBackAndALaterPostIsSaved) {
+    db::TableFile::SetBusyTimeout(150);
+    const QString path = folder.File("Birds.db");
+    {
+        auto ds = OpenBirds();
+        Add(*ds, 2021, "NL", "1");
+        {
+            OtherProgram reader(path, OtherProgram::Reading);
+            try {
+                db::Transaction tx({ds.get()});
+                Add(*ds, 2021, "NL", "2");
+                Add(*ds, 2021, "NL", "3");
+                tx.Commit();
+                ADD_FAILURE() << "committed while read";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.Code(), db::LockError);
+                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + path);
+            }
+            // While the reader stays, a single post is refused, not kept for later.
+            EXPECT_THROW(Add(*ds, 2021, "NL", "4"), db::DbError);
+            ds->Cancel();
+        }
+        Add(*ds, 2021, "NL", "5");
+        EXPECT_EQ(RowCount(path), 2);  // saved before the post returned
+        // The next bulk operation starts and saves.
+        db::Transaction tx({ds.get()});
+        Add(*ds, 2021, "NL", "6");
+        tx.Commit();
+    }
+    ASSERT_FALSE(db::TableFile::IsOpen(path));
+    auto reopened = OpenBirds();
+    EXPECT_EQ(Rings(*reopened), QStringList({"1", "5", "6"}));
+    db::TableFile::SetBusyTimeout(5000);
+}
+
+TEST_F(TwoFiles, NestedTransactionsJoinTheOuterOne) {
+    {
+        db::Transaction outer({birds.get(), nests_.get()});
+        {
+            db::Transaction inner({nests_.get()});
+            Add(*nests_, 2021, "NL", "11");
+            inner.Commit();
+        }
+        {
+            db::Transaction again({nests_.get(), birds.get()});
+            MoveBird("1");
+            again.Commit();
+        }
+        EXPECT_EQ(RowCount(NestsPath()), 1);  // nothing saved before the outer commit
+        outer.Commit();
+    }
+    EXPECT_EQ(RowCount(NestsPath()), 3);
+    EXPECT_EQ(RowCount(BirdsPath()), 2);
+
+    // An inner one that ends without commit takes the whole operation back;
+    // the outer commit then says so instead of saving half.
+    db::Transaction outer({birds.get(), nests_.get()});
+    MoveBird("2");
+    { db::Transaction inner({birds.get()}); }
+    EXPECT_THROW(outer.Commit(), db::DbError);
+    EXPECT_EQ(RowCount(BirdsPath()), 2);
+    EXPECT_EQ(RowCount(NestsPath()), 3);
+}
+
+TEST_F(TwoFiles, ABatchMoveRunsInsideTheSharedTransaction) {
+    db::BatchMove move;
+    move.source = birds.get();
+    move.destination = nests_.get();
+    move.mode = db::BatchMode::AppendUpdate;
+    {
+        db::Transaction tx({birds.get(), nests_.get()});
+        EXPECT_EQ(move.Execute(), 3);
+        Add(*birds, 2021, "NL", "4");
+        tx.Commit();
+    }
+    EXPECT_EQ(Rings(*nests_), QStringList({"1", "10", "2", "3"}));
+    EXPECT_EQ(RowCount(BirdsPath()), 4);
+}
+
+TEST_F(DbFixture, AtMostElevenFilesShareOneTransaction) {
+    std::vector<std::unique_ptr<db::Dataset>> tables;
+    for (int i = 0; i < 12; ++i) {
+        db::TableDef d = BirdDef();
+        d.fileName = QStringLiteral("T%1.db").arg(i);
+        db::TableFile::Create(folder.Path(), d);
+        tables.push_back(std::make_unique<db::Dataset>());
+        tables.back()->SetDatabaseName(folder.Path());
+        tables.back()->SetTableName(d.fileName);
+        tables.back()->Open();
+    }
+    auto all = [&](int n) {
+        std::vector<std::shared_ptr<db::TableFile>> files;
+        for (int i = 0; i < n; ++i) files.push_back(tables[size_t(i)]->SharedFile());
+        return files;
+    };
+    EXPECT_THROW(db::AttachedFiles::Begin(all(12)), db::DbError);
+    {
+        auto group = db::AttachedFiles::Begin(all(db::AttachedFiles::kMaxFiles));
+        for (int i = 0; i < db::AttachedFiles::kMaxFiles; ++i) Add(*tables[size_t(i)], 2021, "NL", QString::number(i));
+        group->Commit();
+    }
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(RowCount(folder.File(QStringLiteral("T%1.db").arg(i))), i < 11 ? 1 : 0);
+}
+
+TEST(QualifyDataTable, OnlyTheBareTableNameGetsTheSchema) {
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"SELECT rowid FROM data WHERE x=?", R"(SELECT rowid FROM "vx1".data WHERE x=?)"},
+        {R"(INSERT INTO data ("Naam") VALUES (?))", R"(INSERT INTO "vx1".data ("Naam") VALUES (?))"},
+        {"DELETE FROM Data", R"(DELETE FROM "vx1".data)"},
+        {"SELECT data.rowid FROM data", R"(SELECT "vx1".data.rowid FROM "vx1".data)"},
+        // Quoted names, texts, comments, other words and qualified names stay.
+        {R"(SELECT "data", 'data', 'it''s data' FROM main.data)", R"(SELECT "data", 'data', 'it''s data' FROM main.data)"},
+        {"PRAGMA data_version", "PRAGMA data_version"},
+        {"SELECT mydata, data2 FROM vx_fields -- data\n", "SELECT mydata, data2 FROM vx_fields -- data\n"},
+        {"SELECT 1 /* data */", "SELECT 1 /* data */"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::QualifyDataTable(c.in, "vx1"), c.out) << c.in;
+}
+
+TEST_F(DbFixture, ScratchTablesSkipTheDurableSyncAndJoinSharedTransactions) {
+    db::TableFile::AddScratchNames({"~Tmp*.db"});
+    db::TableDef tmp = BirdDef();
+    tmp.fileName = "~TmpKlass.db";
+    db::TableFile::Create(folder.Path(), tmp);
+    auto work = std::make_unique<db::Dataset>();
+    work->SetDatabaseName(folder.Path());
+    work->SetTableName("~tmpklass.DB");
+    work->Open();
+    auto birds = OpenBirds();
+    auto synchronous = [](db::TableFile* f) {
+        db::Stmt s = f->Prepare("PRAGMA synchronous");
+        return s.Step() ? s.Int64(0) : -1;
+    };
+    EXPECT_TRUE(db::TableFile::IsScratchName("~TMPKLASS.DB"));
+    EXPECT_FALSE(db::TableFile::IsScratchName("Birds.db"));
+    EXPECT_TRUE(work->File()->Scratch());
+    EXPECT_EQ(synchronous(work->File()), 0);  // OFF
+    EXPECT_FALSE(birds->File()->Scratch());
+    EXPECT_EQ(synchronous(birds->File()), 2);  // FULL
+
+    {
+        // The durable file carries the shared transaction, whatever the order.
+        db::Transaction tx({work.get(), birds.get()});
+        EXPECT_EQ(birds->File()->SchemaName(), "main");
+        for (int i = 0; i < 50; ++i) Add(*work, 2021, "NL", QString::number(i));
+        Add(*birds, 2021, "NL", "1");
+        EXPECT_THROW(work->File()->SetScratch(false), db::DbError);
+        tx.Commit();
+    }
+    EXPECT_EQ(RowCount(folder.File("~TmpKlass.db")), 50);
+    EXPECT_EQ(RowCount(folder.File("Birds.db")), 1);
+    work->File()->SetScratch(false);
+    EXPECT_EQ(synchronous(work->File()), 2);
+}
+
+// As root every file is writable, so the check runs in a child that has
+// given up root.
+TEST_F(DbFixture, AReadOnlyTableFileIsSeenWithoutWriting) {
+    auto birds = OpenBirds();
+    EXPECT_TRUE(birds->File()->Writable());
+    EXPECT_TRUE(db::TableFile::IsWritable(folder.Path(), "birds.db"));
+    birds->Close();
+    const QString path = folder.File("Birds.db");
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(folder.Path()).constData(), 0755), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+        int result = 0;
+        try {
+            if (db::TableFile::IsWritable(folder.Path(), "Birds.db")) result |= 1;
+            auto ds = OpenBirds();
+            if (ds->File()->Writable()) result |= 2;
+        } catch (...) {
+            result |= 4;
+        }
+        _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: IsWritable, 2: Writable, 4: did not open, 3: could not drop root";
+    chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+}  // namespace
