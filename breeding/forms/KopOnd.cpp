@@ -273,7 +273,7 @@ void TfmKopOnd::bbProFormaClick() {
     pedigree::PlaatsJongeDuif(duiven, {edVaOrgan->text(), edVaJaar->text(), edVaRing->text(), edMoeOrgan->text(),
                                        edMoeJaar->text(), edMoeRing->text()});
     if (!FrmSchermStam) return;
-    FrmSchermStam->SetMode(4);
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::ProFormaKoppel);
     if (ui::ShowModal(FrmSchermStam) != QDialog::Accepted) return;
     db::Dataset& k = Koppels();
     if (!k.Editing()) k.Edit();
