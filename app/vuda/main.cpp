@@ -1,3 +1,4 @@
+#include "breeding/forms/KweekStart.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     flights::RegistreerCalculatorForms();
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
+    breeding::RegistreerKweekForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

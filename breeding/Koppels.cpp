@@ -1,0 +1,126 @@
+#include "breeding/Koppels.h"
+
+#include "platform/db/Dataset.h"
+
+namespace breeding {
+
+namespace {
+
+QString Tekst(db::Dataset& ds, const char* veld) { return ds.FieldByName(QString::fromLatin1(veld)).AsString(); }
+
+bool ZetOuder(db::Dataset& duiven, const Ring& ouder, const QString& baknr) {
+    if (ouder.ring.trimmed().isEmpty() || ouder.jaar.trimmed().isEmpty()) return false;
+    if (!ZoekDuif(duiven, ouder)) return false;
+    duiven.Edit();
+    duiven.FieldByName(QStringLiteral("Dad")).SetAsString(baknr.left(2));
+    duiven.FieldByName(QStringLiteral("Bak")).SetAsString(baknr.mid(2, 2));
+    duiven.Post();
+    return true;
+}
+
+void OpenOpSleutel(db::Dataset& ds) {
+    ds.Close();
+    ds.SetFiltered(false);
+    ds.SetFilter(db::Filter());
+    ds.SetIndexFieldNames(QStringLiteral("Jaar;Baknr;Koppelnr"));
+    ds.Open();
+}
+
+}  // namespace
+
+int ZetDadBak(db::Dataset& duiven, const Koppel& koppel) {
+    return int(ZetOuder(duiven, koppel.vader, koppel.baknr)) + int(ZetOuder(duiven, koppel.moeder, koppel.baknr));
+}
+
+void VerwijderKoppel(db::Dataset& koppels, db::Dataset& kweek) {
+    if (!koppels.Active() || koppels.IsEmpty()) return;
+    const Koppel k = LeesKoppel(koppels);
+    db::Transaction t({&koppels, &kweek});
+    kweek.Refresh();
+    kweek.SetIndexFieldNames(QStringLiteral("Jaar;Baknr;Koppelnr;Rondenr"));
+    kweek.SetRange({k.jaar.toInt(), k.baknr, k.koppelnr.toInt()}, {k.jaar.toInt(), k.baknr, k.koppelnr.toInt()});
+    for (kweek.Last(); !kweek.IsEmpty(); kweek.Last()) kweek.Delete();
+    kweek.CancelRange();
+    koppels.Delete();
+    t.Commit();
+}
+
+int UpdateDadBakJaar(db::Dataset& zoekKoppel, db::Dataset& duiven, const QString& jaar) {
+    db::ControlsDisabledGuard stil(zoekKoppel);
+    OpenOpSleutel(zoekKoppel);
+    bool ok = false;
+    const int j = jaar.trimmed().toInt(&ok);
+    if (!ok) return 0;
+    int n = 0;
+    db::Transaction t({&duiven});
+    zoekKoppel.SetRange({j}, {j});
+    for (zoekKoppel.First(); !zoekKoppel.Eof(); zoekKoppel.Next()) n += ZetDadBak(duiven, LeesKoppel(zoekKoppel));
+    zoekKoppel.CancelRange();
+    t.Commit();
+    zoekKoppel.First();
+    return n;
+}
+
+QString KorteRing(const QString& ring) { return ring.size() > 2 ? ring.right(3) : QString(); }
+
+int SelecteerVerkort(db::Dataset& zoekKoppel, bool vader, const QString& kortJaar, const QString& kortRing) {
+    db::ControlsDisabledGuard stil(zoekKoppel);
+    OpenOpSleutel(zoekKoppel);
+    const char* jaarVeld = vader ? "VaderJaar" : "MoederJaar";
+    const char* ringVeld = vader ? "VaderRing" : "MoederRing";
+    int n = 0;
+    db::Transaction t({&zoekKoppel});
+    for (zoekKoppel.First(); !zoekKoppel.Eof(); zoekKoppel.Next()) {
+        const bool ja = Tekst(zoekKoppel, jaarVeld) == kortJaar && KorteRing(Tekst(zoekKoppel, ringVeld)) == kortRing;
+        const QString merk = ja ? QStringLiteral("J") : QStringLiteral("N");
+        n += ja;
+        if (Tekst(zoekKoppel, "Selectie") == merk) continue;
+        zoekKoppel.Edit();
+        zoekKoppel.FieldByName(QStringLiteral("Selectie")).SetAsString(merk);
+        zoekKoppel.Post();
+    }
+    t.Commit();
+    return n;
+}
+
+int CopieerKweekjaar(db::Dataset& zoekKoppel, db::Dataset& koppels, db::Dataset& kopSel, int oud, int nieuw) {
+    db::ControlsDisabledGuard stil(zoekKoppel);
+    OpenOpSleutel(zoekKoppel);
+    static const char* const velden[] = {"Jaar",       "Koppelnr",  "Baknr",      "VaderTot",    "MoederTot",
+                                         "Ras",        "VaderJaar", "VaderOrgan", "VaderRing",   "MoederJaar",
+                                         "MoederOrgan", "MoederRing"};
+    int n = 0;
+    db::Transaction t({&koppels, &kopSel});
+    if (!kopSel.Active()) kopSel.Open();
+    for (kopSel.First(); !kopSel.IsEmpty(); kopSel.First()) kopSel.Delete();
+    zoekKoppel.SetRange({oud}, {oud});
+    for (zoekKoppel.First(); !zoekKoppel.Eof(); zoekKoppel.Next()) {
+        kopSel.Append();
+        for (const char* v : velden)
+            kopSel.FieldByName(QString::fromLatin1(v)).SetAsString(Tekst(zoekKoppel, v));
+        kopSel.Post();
+    }
+    zoekKoppel.CancelRange();
+    for (kopSel.First(); !kopSel.Eof(); kopSel.Next()) {
+        const QString baknr = Tekst(kopSel, "Baknr");
+        if (baknr.trimmed().isEmpty()) continue;
+        if (ZoekOp(koppels, {{"Jaar", QString::number(nieuw)}, {"Baknr", baknr}, {"Koppelnr", Tekst(kopSel, "Koppelnr")}}))
+            continue;
+        koppels.Insert();
+        koppels.FieldByName(QStringLiteral("Jaar")).SetAsInteger(nieuw);
+        for (const char* v : {"Koppelnr", "Baknr", "Ras", "VaderJaar", "VaderOrgan", "VaderRing", "MoederJaar",
+                              "MoederOrgan", "MoederRing"})
+            koppels.FieldByName(QString::fromLatin1(v)).SetAsString(Tekst(kopSel, v));
+        koppels.Post();
+        if (koppels.Editing()) {  // refused by the pair rule: stop here
+            koppels.Cancel();
+            break;
+        }
+        ++n;
+    }
+    t.Commit();
+    kopSel.First();
+    return n;
+}
+
+}  // namespace breeding

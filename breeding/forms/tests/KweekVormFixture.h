@@ -1,0 +1,64 @@
+#pragma once
+
+// The breeding forms over a start folder with the empty tables: the pair
+// form, the round form, the pair search and the calculator as the program
+// makes them, an owner record and a few helpers that store pairs.
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "breeding/Kweek.h"
+#include "breeding/forms/KopCalc.h"
+#include "breeding/forms/KopKwk.h"
+#include "breeding/forms/KopOnd.h"
+#include "breeding/forms/KwkOnd.h"
+#include "breeding/forms/ZoekKop.h"
+#include "core/forms/tests/FormFixture.h"
+
+struct KweekVormFixture : FormFixture {
+    void SetUp() override {
+        FormFixture::SetUp();
+        Open({&dm->tbDuiven, &dm->tbKoppels, &dm->tbKweek, &dm->tbZoekKoppel, &dm->tbKweekOpSl1, &dm->tbKweekOpSl2,
+              &dm->tbEigenaar, &dm->tbKopSel, &dm->tbRassen, &dm->tbDuifCtr});
+        Put(dm->tbEigenaar, {{"Key", "E1"}, {"KweekJaar", "2024"}, {"Landnaam", "NL"}});
+        fmBepalingKoppeldatum = new TfmBepalingKoppeldatum;
+        fmZoekKop = new TfmZoekKop;
+        fmKopOnd = new TfmKopOnd;
+        fmKweekOnd = new TfmKweekOnd;
+        fmKoppelsKweek = new TfmKoppelsKweek;
+    }
+    void TearDown() override {
+        for (QDialog* d : std::initializer_list<QDialog*>{fmKoppelsKweek, fmKweekOnd, fmKopOnd, fmZoekKop,
+                                                          fmBepalingKoppeldatum})
+            delete d;
+        fmKoppelsKweek = nullptr;
+        fmKweekOnd = nullptr;
+        fmKopOnd = nullptr;
+        fmZoekKop = nullptr;
+        fmBepalingKoppeldatum = nullptr;
+        FormFixture::TearDown();
+    }
+    void AddKoppel(int jaar, const QString& baknr, int nr, const breeding::Ring& vader, const breeding::Ring& moeder,
+                   const QString& ras = {}) {
+        Put(dm->tbKoppels, {{"Jaar", QString::number(jaar)},
+                            {"Baknr", baknr},
+                            {"Koppelnr", QString::number(nr)},
+                            {"VaderOrgan", vader.organ},
+                            {"VaderJaar", vader.jaar},
+                            {"VaderRing", vader.ring},
+                            {"MoederOrgan", moeder.organ},
+                            {"MoederJaar", moeder.jaar},
+                            {"MoederRing", moeder.ring},
+                            {"Ras", ras}});
+    }
+    // Moves the focus as a user does with the mouse.
+    static void Naar(QWidget* w) {
+        w->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+    int Aantal(db::Dataset& ds) {
+        ds.Refresh();
+        return ds.RecordCount();
+    }
+};

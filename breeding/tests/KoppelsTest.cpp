@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "breeding/Koppels.h"
+#include "breeding/tests/KweekFixture.h"
+#include "core/tests/QStringPrint.h"
+
+using namespace breeding;
+
+struct KoppelsTest : KweekFixture {};
+
+TEST_F(KoppelsTest, BoxOfThePairGoesIntoBothParents) {
+    AddBird(dm->tbDuiven, 2019, "NL", "1234567");
+    AddBird(dm->tbDuiven, 2020, "NL", "7654321");
+    // Box "0312": loft 03, box 12; a parent without year is skipped.
+    EXPECT_EQ(ZetDadBak(dm->tbDuiven, {"2024", "0312", "1", {"NL", "2019", "1234567"}, {"NL", "2020", "7654321"}, ""}), 2);
+    for (const Ring& r : {Ring{"NL", "2019", "1234567"}, Ring{"NL", "2020", "7654321"}}) {
+        ASSERT_TRUE(ZoekDuif(dm->tbDuiven, r));
+        EXPECT_EQ(dm->tbDuiven.FieldByName("Dad").AsString(), "03");
+        EXPECT_EQ(dm->tbDuiven.FieldByName("Bak").AsString(), "12");
+    }
+    EXPECT_EQ(ZetDadBak(dm->tbDuiven, {"2024", "0101", "1", {"NL", "", "1234567"}, {"NL", "2020", "0000000"}, ""}), 0);
+}
+
+TEST_F(KoppelsTest, YearUpdateLeavesEachParentWithItsLastBox) {
+    AddBird(dm->tbDuiven, 2019, "NL", "1234567");
+    const Ring vader{"NL", "2019", "1234567"};
+    AddKoppel(2024, "0101", 1, vader, {});
+    AddKoppel(2024, "0203", 1, vader, {});
+    AddKoppel(2023, "0909", 1, vader, {});
+    EXPECT_EQ(UpdateDadBakJaar(dm->tbZoekKoppel, dm->tbDuiven, "2024"), 2);
+    ASSERT_TRUE(ZoekDuif(dm->tbDuiven, vader));
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Dad").AsString(), "02");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Bak").AsString(), "03");
+}
+
+TEST_F(KoppelsTest, DeletingAPairTakesItsRoundsAlong) {
+    AddKoppel(2024, "0101", 1, {}, {});
+    AddKoppel(2024, "0101", 2, {}, {});
+    for (int r : {1, 2, 3}) AddRonde(2024, "0101", 1, r);
+    AddRonde(2024, "0101", 2, 1);
+    ASSERT_TRUE(ZoekOp(dm->tbKoppels, {{"Jaar", "2024"}, {"Baknr", "0101"}, {"Koppelnr", "1"}}));
+    VerwijderKoppel(dm->tbKoppels, dm->tbKweekOpSl1);
+    EXPECT_EQ(Tel("Koppels.DB"), 1);
+    EXPECT_EQ(Tel("Kweek.db"), 1);
+    EXPECT_EQ(Column(dm->tbKoppels, "Koppelnr"), QStringList{"2"});
+}
+
+TEST_F(KoppelsTest, ShortRingMarksEveryPairOfEveryYear) {
+    // The short year as the search keeps it: "24" typed, normalised to 2024.
+    AddKoppel(2024, "0101", 1, {"NL", "2024", "1234567"}, {});
+    AddKoppel(2024, "0102", 1, {"NL", "2024", "9999568"}, {});
+    AddKoppel(2024, "0103", 1, {"NL", "2023", "1234567"}, {});
+    AddKoppel(2023, "0101", 1, {"NL", "2024", "0000567"}, {});
+    AddKoppel(2024, "0104", 1, {"NL", "", "67"}, {});
+    EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "2024", "567"), 2);
+    // Key order: 2023-0101, 2024-0101, 0102, 0103, 0104.
+    EXPECT_EQ(Column(dm->tbZoekKoppel, "Selectie"), (QStringList{"J", "J", "N", "N", "N"}));
+    // A ring of two characters has no short ring; an empty short year finds only an empty year.
+    EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "", "067"), 0);
+    EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "", "567"), 0);
+    AddKoppel(2024, "0105", 1, {"NL", "", "7777567"}, {});
+    EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "", "567"), 1);
+}
+
+TEST_F(KoppelsTest, CopyAddsOnlyTheMissingPairs) {
+    AddKoppel(2019, "0101", 1, {"NL", "2017", "1111111"}, {"NL", "2017", "2222222"}, "Janssen");
+    AddKoppel(2019, "0102", 1, {"NL", "2017", "3333333"}, {"NL", "2017", "4444444"});
+    AddKoppel(2020, "0101", 1, {"BE", "2018", "5555555"}, {}, "Eigen");
+    dm->tbKoppels.Last();
+    dm->tbKoppels.Edit();
+    dm->tbKoppels.FieldByName("Koppeldatum").SetAsDate(QDate(2020, 3, 1));
+    dm->tbKoppels.Post();
+    EXPECT_EQ(CopieerKweekjaar(dm->tbZoekKoppel, dm->tbKoppels, dm->tbKopSel, 2019, 2020), 1);
+    EXPECT_EQ(Tel("Koppels.DB"), 4);
+    ASSERT_TRUE(ZoekOp(dm->tbKoppels, {{"Jaar", "2020"}, {"Baknr", "0101"}, {"Koppelnr", "1"}}));
+    EXPECT_EQ(dm->tbKoppels.FieldByName("VaderRing").AsString(), "5555555");
+    EXPECT_EQ(dm->tbKoppels.FieldByName("Koppeldatum").AsDate(), QDate(2020, 3, 1));
+    ASSERT_TRUE(ZoekOp(dm->tbKoppels, {{"Jaar", "2020"}, {"Baknr", "0102"}, {"Koppelnr", "1"}}));
+    EXPECT_EQ(dm->tbKoppels.FieldByName("MoederRing").AsString(), "4444444");
+    EXPECT_TRUE(dm->tbKoppels.FieldByName("Koppeldatum").IsNull());
+    EXPECT_EQ(dm->tbKopSel.RecordCount(), 2);
+    // Onto itself: nothing more.
+    EXPECT_EQ(CopieerKweekjaar(dm->tbZoekKoppel, dm->tbKoppels, dm->tbKopSel, 2020, 2020), 0);
+}
