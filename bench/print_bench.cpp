@@ -9,7 +9,7 @@
 #include "core/Pagina.h"
 #include "core/PrintSettings.h"
 #include "core/TekstBestand.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "core/PrintSettings.h"
 #include "core/forms/RadioGroup.h"
 #include "platform/db/Errors.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 

@@ -6,7 +6,7 @@
 #include "core/Pagina.h"
 #include "core/PrintKinds.h"
 #include "core/TekstBestand.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 #include "core/tests/PrintTestSupport.h"
 #include "testsupport/TempFolder.h"

@@ -21,7 +21,7 @@
 #include "core/forms/hoofmenu.h"
 #include "flights/SchAank.h"
 #include "flights/SchAankPrint.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/text/Format.h"
 #include "flights/Snelheid.h"
 #include "flights/forms/SnelheidVeld.h"

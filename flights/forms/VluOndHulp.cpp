@@ -14,7 +14,7 @@
 #include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Fonts.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 

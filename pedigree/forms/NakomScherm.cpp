@@ -24,7 +24,7 @@
 #include "pigeons/forms/ZoekRing.h"
 #include "core/forms/RadioGroup.h"
 #include "platform/db/Dataset.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"

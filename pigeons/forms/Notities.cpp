@@ -14,7 +14,7 @@
 #include "pigeons/NotitiesPagina.h"
 #include "platform/print/Fonts.h"
 #include "platform/print/ImageCanvas.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"

@@ -12,7 +12,7 @@
 #include "core/PrintSettings.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/RadioGroup.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
 

@@ -5,7 +5,7 @@
 #include "core/PrintSettings.h"
 #include "core/forms/PrintIns.h"
 #include "flights/forms/SchAank.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 #include "flights/forms/SnelheidVeld.h"
 #include "flights/forms/tests/CalculatorFixture.h"

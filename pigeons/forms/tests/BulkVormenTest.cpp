@@ -15,7 +15,7 @@
 #include "pigeons/forms/StamToevoegen.h"
 #include "pigeons/forms/tests/VormFixture.h"
 #include "core/Hulpfuncties.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 #include "platform/ui/DataControls.h"
 

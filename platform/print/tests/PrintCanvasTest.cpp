@@ -7,7 +7,7 @@
 
 #include "platform/print/Fonts.h"
 #include "platform/print/ImageCanvas.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/RecordingCanvas.h"
 #include "testsupport/TempFolder.h"
 

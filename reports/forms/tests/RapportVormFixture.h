@@ -14,7 +14,7 @@
 #include "core/forms/PrintIns.h"
 #include "core/forms/tests/FormFixture.h"
 #include "core/tests/PrintTestSupport.h"
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 #include "reports/tests/RapportFixture.h"
 
 struct RapportVormFixture : RapportData<FormFixture> {

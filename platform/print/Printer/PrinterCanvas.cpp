@@ -1,4 +1,4 @@
-#include "platform/print/printer/PrinterCanvas.h"
+#include "platform/print/Printer/PrinterCanvas.h"
 
 #include <QCoreApplication>
 #include <QDir>
