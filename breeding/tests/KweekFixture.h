@@ -2,6 +2,7 @@
 
 #include "breeding/Kweek.h"
 #include "core/tests/DataModuleFixture.h"
+#include "breeding/tests/KweekRijen.h"
 
 // The tables of breeding open, with helpers that store pairs and rounds.
 struct KweekFixture : DataModuleFixture {
@@ -13,16 +14,7 @@ struct KweekFixture : DataModuleFixture {
 
     void AddKoppel(int jaar, const QString& baknr, int nr, const breeding::Ring& vader, const breeding::Ring& moeder,
                    const QString& ras = {}) {
-        Put(dm->tbKoppels, {{"Jaar", QString::number(jaar)},
-                            {"Baknr", baknr},
-                            {"Koppelnr", QString::number(nr)},
-                            {"VaderOrgan", vader.organ},
-                            {"VaderJaar", vader.jaar},
-                            {"VaderRing", vader.ring},
-                            {"MoederOrgan", moeder.organ},
-                            {"MoederJaar", moeder.jaar},
-                            {"MoederRing", moeder.ring},
-                            {"Ras", ras}});
+        PutKoppel(dm->tbKoppels, jaar, baknr, nr, vader, moeder, ras);
     }
     void AddRonde(int jaar, const QString& baknr, int nr, int ronde, const breeding::Ring& jong1 = {},
                   const breeding::Ring& jong2 = {}) {

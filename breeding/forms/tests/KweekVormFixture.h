@@ -15,6 +15,7 @@
 #include "breeding/forms/KwkOnd.h"
 #include "breeding/forms/ZoekKop.h"
 #include "core/forms/tests/FormFixture.h"
+#include "breeding/tests/KweekRijen.h"
 
 struct KweekVormFixture : FormFixture {
     void SetUp() override {
@@ -41,16 +42,7 @@ struct KweekVormFixture : FormFixture {
     }
     void AddKoppel(int jaar, const QString& baknr, int nr, const breeding::Ring& vader, const breeding::Ring& moeder,
                    const QString& ras = {}) {
-        Put(dm->tbKoppels, {{"Jaar", QString::number(jaar)},
-                            {"Baknr", baknr},
-                            {"Koppelnr", QString::number(nr)},
-                            {"VaderOrgan", vader.organ},
-                            {"VaderJaar", vader.jaar},
-                            {"VaderRing", vader.ring},
-                            {"MoederOrgan", moeder.organ},
-                            {"MoederJaar", moeder.jaar},
-                            {"MoederRing", moeder.ring},
-                            {"Ras", ras}});
+        PutKoppel(dm->tbKoppels, jaar, baknr, nr, vader, moeder, ras);
     }
     // Moves the focus as a user does with the mouse.
     static void Naar(QWidget* w) {
