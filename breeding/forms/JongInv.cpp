@@ -19,9 +19,7 @@
 #include "core/Hulpfuncties.h"
 #include "core/TekstBestand.h"
 #include "core/Unit3.h"
-#include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
-#include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 
@@ -246,21 +244,9 @@ void TfmInvoerJongen::bbZoekenKoppelClick() {
 }
 
 void TfmInvoerJongen::bbZoekenJongClick() {
-    if (!fmZoekRing) return;
-    core::TDM& dm = *core::DM;
-    dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    bool ok = false;
-    const int jaar = edKweekJaar->text().toInt(&ok);
-    if (ok && !dm.tbEigenaar.IsEmpty()) {
-        dm.tbEigenaar.Edit();
-        dm.tbEigenaar.FieldByName(QStringLiteral("ZoekJaar")).SetAsInteger(jaar);
-        dm.tbEigenaar.Post();
-    }
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
-    db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return;
+    db::Dataset* gekozen = breeding::KiesDuifUitKweekjaar(edKweekJaar->text());
+    if (!gekozen) return;
+    db::Dataset& zoek = *gekozen;
     edDuifOrgan->setText(Veld(zoek, "DuifOrgan"));
     edDuifJaar->setText(Veld(zoek, "DuifJaar"));
     edDuifRing->setText(Veld(zoek, "DuifRing"));

@@ -6,6 +6,9 @@
 #include "core/TekstBestand.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/hoofmenu.h"
+#include "core/Unit3.h"
+#include "core/forms/RadioGroup.h"
+#include "pigeons/forms/ZoekRing.h"
 
 namespace breeding {
 
@@ -28,6 +31,25 @@ void BewaarAlsTekst(QWidget* ouder, const QStringList& regels) {
         if (fmHoofdScherm) fmHoofdScherm->RestoreStartFolder();
     }
     ui::ShowMessage(gelukt ? QStringLiteral("Gereed") : QStringLiteral("Fout bij opslaan"));
+}
+
+db::Dataset* KiesDuifUitKweekjaar(const QString& kweekJaar) {
+    if (!fmZoekRing) return nullptr;
+    core::TDM& dm = *core::DM;
+    dm.tbDuiven.Refresh();
+    fmZoekRing->rgGeslacht->SetItemIndex(0);
+    bool ok = false;
+    const int jaar = kweekJaar.trimmed().toInt(&ok);
+    if (ok && !dm.tbEigenaar.IsEmpty()) {
+        dm.tbEigenaar.Edit();
+        dm.tbEigenaar.FieldByName(QStringLiteral("ZoekJaar")).SetAsInteger(jaar);
+        dm.tbEigenaar.Post();
+    }
+    fmZoekRing->Prepare(QStringLiteral("*"));
+    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return nullptr;
+    db::Dataset& zoek = dm.tbZoekRing;
+    if (!zoek.Active() || zoek.IsEmpty()) return nullptr;
+    return &zoek;
 }
 
 }  // namespace breeding

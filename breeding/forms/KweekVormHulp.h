@@ -105,6 +105,11 @@ bool PrintDialoog(int printKind, bool* naarBestand = nullptr);
 // (".txt" added when missing), then says "Gereed" or "Fout bij opslaan".
 void BewaarAlsTekst(QWidget* ouder, const QStringList& regels);
 
+// Lets the user choose a bird through the pigeon search, searching from the
+// breeding year (stored as the owner's search year when it is a number);
+// the search cursor on the chosen bird, or nullptr when nothing was chosen.
+db::Dataset* KiesDuifUitKweekjaar(const QString& kweekJaar);
+
 template <class F>
 void BijKlik(QPushButton* knop, QObject* context, F f) {
     QObject::connect(knop, &QPushButton::clicked, context, [f] { ui::Guard(f); });

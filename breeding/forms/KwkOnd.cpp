@@ -15,11 +15,9 @@
 #include "breeding/forms/ZoekKop.h"
 #include "core/Hulpfuncties.h"
 #include "core/Unit3.h"
-#include "core/forms/RadioGroup.h"
 #include "core/forms/Help.h"
 #include "core/forms/hoofmenu.h"
 #include "pigeons/forms/StamOnd2.h"
-#include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -446,23 +444,9 @@ void TfmKweekOnd::bbVerwijderJongClick(int jong) {
 }
 
 void TfmKweekOnd::bbZoekenJongClick(int jong) {
-    if (!fmZoekRing) return;
-    core::TDM& dm = *core::DM;
-    dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    if (!dm.tbEigenaar.IsEmpty()) {
-        bool ok = false;
-        const int jaar = edKweekJaar->text().trimmed().toInt(&ok);
-        if (ok) {
-            dm.tbEigenaar.Edit();
-            dm.tbEigenaar.FieldByName(QStringLiteral("ZoekJaar")).SetAsInteger(jaar);
-            dm.tbEigenaar.Post();
-        }
-    }
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
-    db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return;
+    db::Dataset* gekozen = breeding::KiesDuifUitKweekjaar(edKweekJaar->text());
+    if (!gekozen) return;
+    db::Dataset& zoek = *gekozen;
     JongEdits& j = Jong(jong);
     db::Dataset& kw = Kweek();
     if (!kw.Editing()) kw.Edit();
