@@ -8,13 +8,9 @@
 #include <memory>
 #include <random>
 
-#include "core/Melding.h"
-#include "core/Schema.h"
-#include "core/HulpfunctiesDb.h"
-#include "core/Unit3.h"
 #include "pedigree/BestePrestaties.h"
+#include "bench/BenchHok.h"
 #include "platform/db/TableFile.h"
-#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -24,15 +20,9 @@ const QDate kDatum(2020, 4, 4);
 
 QString Ring(int i) { return QString::number(1000000 + i); }
 
-struct Hok {
-    testsupport::TempFolder start;
-    core::MeldingOpname meldingen;
-    std::unique_ptr<core::TDM> dm;
+struct Hok : BenchHok {
     int duiven;
     explicit Hok(int n) : duiven(n) {
-        start.Write("NLD.9", "");
-        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
         const QString map = start.Path();
         auto vluchten = db::TableFile::Open(map, "VLUCHTEN.db");
         vluchten->Begin();
@@ -52,13 +42,7 @@ struct Hok {
                                   qint64(1 + rnd() % 1000), qint64(1 + rnd() % 400)});
         prestats->Commit();
         db::TableFile::Open(map, "Eigenaar.db")->Insert({"Key", "MinDuifMee"}, {QStringLiteral("E1"), qint64(0)});
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
-        core::OpenAllTables(QString());
-    }
-    ~Hok() {
-        core::CloseAllTables();
-        core::DM = nullptr;
+        OpenDataModule();
     }
 };
 

@@ -14,25 +14,15 @@
 #include <memory>
 #include <strings.h>
 
-#include "core/Melding.h"
-#include "core/Schema.h"
-#include "core/HulpfunctiesDb.h"
-#include "core/Unit3.h"
 #include "pigeons/ZoekRingTekst.h"
+#include "bench/BenchHok.h"
 #include "platform/db/TableFile.h"
-#include "testsupport/TempFolder.h"
 
 namespace {
 
-struct Hok {
-    testsupport::TempFolder start;
-    core::MeldingOpname meldingen;
-    std::unique_ptr<core::TDM> dm;
+struct Hok : BenchHok {
     int duiven;
     explicit Hok(int n) : duiven(n) {
-        start.Write("NLD.9", "");
-        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
         const char* namen[] = {"Blauwe", "Rode", "Witpen", "Schalie", "Kras", "Vale", "Zwarte", "Donkere"};
         const char* fokkers[] = {"Jansen", "Pietersen", "De Vries", "Van Dijk", "Bakker", "Visser", "Smit", "Mulder"};
         auto duiven = db::TableFile::Open(start.Path(), "Duiven.db");
@@ -48,13 +38,7 @@ struct Hok {
                             i % 5 ? QString() : QStringLiteral("Goede vlieger, eerste prijs"), QStringLiteral("Janssen")});
         }
         duiven->Commit();
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
-        core::OpenAllTables(QString());
-    }
-    ~Hok() {
-        core::CloseAllTables();
-        core::DM = nullptr;
+        OpenDataModule();
     }
 };
 
