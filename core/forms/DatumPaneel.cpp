@@ -35,13 +35,14 @@ QString TDatumPaneel::Tekst() const { return core::DatumPanelToText(DD->text(), 
 
 QDate TDatumPaneel::Datum() const { return core::DatumPanelToDate(DD->text(), MM->text(), JJ->text()); }
 
-void TDatumPaneel::SetDatum(const QDate& datum) {
+void TDatumPaneel::SetDatum(const QDate& datum, Opmaak opmaak) {
     if (core::IsNulDatum(datum)) {
         Wis();
         return;
     }
-    DD->setText(QStringLiteral("%1").arg(datum.day(), 2, 10, QLatin1Char('0')));
-    MM->setText(QStringLiteral("%1").arg(datum.month(), 2, 10, QLatin1Char('0')));
+    const int breedte = opmaak == Opmaak::TweeCijfers ? 2 : 0;
+    DD->setText(QStringLiteral("%1").arg(datum.day(), breedte, 10, QLatin1Char('0')));
+    MM->setText(QStringLiteral("%1").arg(datum.month(), breedte, 10, QLatin1Char('0')));
     JJ->setText(QString::number(datum.year()));
 }
 

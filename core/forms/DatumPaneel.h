@@ -31,9 +31,11 @@ public:
     // The date; a null date for an empty panel, the program's invalid date
     // (after the warning) for an impossible one.
     QDate Datum() const;
-    // Shows the date: day and month with two digits, the full year; the
-    // empty date empties the edits.
-    void SetDatum(const QDate& datum);
+    // How day and month are shown: with two digits, or as plain numbers.
+    enum class Opmaak { TweeCijfers, Kaal };
+    // Shows the date: day and month as asked, the full year; the empty date
+    // empties the edits.
+    void SetDatum(const QDate& datum, Opmaak opmaak = Opmaak::TweeCijfers);
     void Wis();
 
 signals:
