@@ -215,13 +215,9 @@ void TfmZoekRing::BuildForm() {
     connect(edDuifRing, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty()) ui::Guard([this] { GaNaarRing(); });
     });
-    connect(edDuifJaar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (edDuifJaar->hasFocus() && t.size() == 4) edDuifRing->setFocus();
-    });
+    ui::VolgendBijVol(edDuifJaar, edDuifRing, 4);
     // Short go-to.
-    connect(edJaarVerkort, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (edJaarVerkort->hasFocus() && t.size() == 2) edRingVerkort->setFocus();
-    });
+    ui::VolgendBijVol(edJaarVerkort, edRingVerkort, 2);
     connect(edRingVerkort, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!edRingVerkort->hasFocus()) return;
         if (!t.isEmpty()) ui::Guard([this] { VerkortZoeken(); });
