@@ -53,14 +53,11 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     bbOK->setDefault(true);
     bbOpslaan = ui::Knop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan"));
     bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
-    bbHelp = new QPushButton(QStringLiteral("&Help"), this);
-    bbHelp->setObjectName(QStringLiteral("bbHelp"));
+    bbHelp = ui::Named<QPushButton>(this, QStringLiteral("bbHelp"), QStringLiteral("&Help"));
     bbHelp->hide();
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    PageControl1 = ui::Named<QTabWidget>(this, QStringLiteral("PageControl1"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
     BouwPersoonsgegevens();
@@ -150,8 +147,7 @@ ui::DBEdit* TfmGebruiker::Veld(const QString& veld, QWidget* parent) {
 }
 
 QComboBox* TfmGebruiker::CodeLijst(const QString& naam, const QString& veld, QWidget* parent, QWidget** display) {
-    auto* lijst = new QComboBox(parent);
-    lijst->setObjectName(naam);
+    auto* lijst = ui::Named<QComboBox>(parent, naam);
     lijst->setMinimumWidth(150);
     auto* toon = new ui::DBText(parent);
     toon->setObjectName(QStringLiteral("dbt") + veld);

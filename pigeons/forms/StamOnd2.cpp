@@ -99,8 +99,7 @@ void ZetEdit(QLineEdit* e, bool schrijfbaar, const QColor& tekst) {
 }
 
 QLineEdit* MaakEdit(QWidget* ouder, const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromUtf8(naam));
+    auto* e = ui::Named<QLineEdit>(ouder, QString::fromUtf8(naam));
     e->setMaxLength(lengte);
     e->setFixedWidth(breedte);
     return e;
@@ -313,8 +312,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     codes->setContentsMargins(6, 2, 6, 4);
     codes->setVerticalSpacing(3);
     for (int i = 0; i < 10; ++i) {
-        cbDuifcode[i] = new QComboBox(gbDuifcodes);
-        cbDuifcode[i]->setObjectName(QStringLiteral("cbDuifcode%1").arg(i + 1));
+        cbDuifcode[i] = ui::Named<QComboBox>(gbDuifcodes, QStringLiteral("cbDuifcode%1").arg(i + 1));
         cbDuifcode[i]->setMinimumContentsLength(10);
         cbDuifcode[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         codes->addWidget(cbDuifcode[i], i % 5, i / 5);
