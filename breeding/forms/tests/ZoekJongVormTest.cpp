@@ -22,20 +22,6 @@ struct ZoekJongVormTest : KweekVormFixture {
         fmZoekJong = nullptr;
         KweekVormFixture::TearDown();
     }
-    // A round of pair (2024, box, nr) with the given young birds.
-    void AddRonde(const QString& baknr, int nr, int ronde, const breeding::Ring& jong1, const breeding::Ring& jong2) {
-        Put(dm->tbKweek, {{"Jaar", "2024"},
-                          {"Baknr", baknr},
-                          {"Koppelnr", QString::number(nr)},
-                          {"Rondenr", QString::number(ronde)},
-                          {"JongenDatum", "2024-04-21"},
-                          {"Jong1Organ", jong1.organ},
-                          {"Jong1Jaar", jong1.jaar},
-                          {"Jong1Ring", jong1.ring},
-                          {"Jong2Organ", jong2.organ},
-                          {"Jong2Jaar", jong2.jaar},
-                          {"Jong2Ring", jong2.ring}});
-    }
     TfmZoekJong& Zoek(const breeding::Ring& r) {
         TfmZoekJong& f = Toon(*fmZoekJong);
         f.edJongOrgan->setText(r.organ);
@@ -50,8 +36,8 @@ TEST_F(ZoekJongVormTest, TheRoundWhereTheBirdIsTheFirstYoungShowsWithPairParents
     AddKoppel(2024, "0312", 1, kVader, kMoeder, "Janssen");
     AddKoppel(2024, "0401", 2, kMoeder, kVader);
     // As the second young of pair 2's round 1, as the first of pair 1's round 3.
-    AddRonde("0401", 2, 1, {"NL", "2024", "2222222"}, kJong);
-    AddRonde("0312", 1, 3, kJong, {});
+    AddRonde(2024, "0401", 2, 1, {"NL", "2024", "2222222"}, kJong, QDate(2024, 4, 21));
+    AddRonde(2024, "0312", 1, 3, kJong, {}, QDate(2024, 4, 21));
     AddBird(dm->tbDuiven, 2019, kVader.organ, kVader.ring, "Blauwe");
     AddBird(dm->tbDuiven, 2024, kJong.organ, kJong.ring);
     ASSERT_TRUE(breeding::ZoekDuif(dm->tbDuiven, kJong));
@@ -87,7 +73,7 @@ TEST_F(ZoekJongVormTest, BoxesOfTwoAndFourCharacters) {
     for (const auto& [bak, tekst] : gevallen) {
         const breeding::Ring jong{"NL", "2024", QString::number(5000000 + nr)};
         AddKoppel(2024, QString::fromLatin1(bak), nr, kVader, kMoeder);
-        AddRonde(QString::fromLatin1(bak), nr, 1, jong, {});
+        AddRonde(2024, QString::fromLatin1(bak), nr, 1, jong);
         TfmZoekJong& f = Zoek(jong);
         EXPECT_EQ(f.lbBaknr->text(), QString::fromLatin1(tekst)) << bak;
         f.hide();
@@ -97,7 +83,7 @@ TEST_F(ZoekJongVormTest, BoxesOfTwoAndFourCharacters) {
 
 TEST_F(ZoekJongVormTest, ARingInNoRoundIsSaidAndTheResultsStayEmpty) {
     AddKoppel(2024, "0312", 1, kVader, kMoeder);
-    AddRonde("0312", 1, 1, kJong, {});
+    AddRonde(2024, "0312", 1, 1, kJong);
     TfmZoekJong& f = Zoek({"NL", "2024", "9999999"});
     EXPECT_EQ(Meldingen(), QStringList{"Duif niet gevonden"});
     for (QLabel* l : {f.lbKweekJaar, f.lbKoppelnr, f.lbRondenr, f.lbVaderRingTot, f.lbBaknr})
