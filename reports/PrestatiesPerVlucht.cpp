@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <tuple>
 
 #include "core/Hulpfuncties.h"
 #include "core/Pagina.h"
+#include "flights/PresVlu2Logica.h"
 #include "platform/db/Dataset.h"
 #include "platform/text/Format.h"
 #include "reports/RapportHulp.h"
+#include "reports/ResultatenWandeling.h"
 
 namespace reports {
 
@@ -94,29 +99,54 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
     LijstUitvoer uit(pagina, regels, 3, een ? 1 : 2);
     int aantalRijen = 0, prijzen = 0;
     if (rijen.Active()) {
-        db::ControlsDisabledGuard stil(rijen);
-        db::Field* volgnummer = opKlassering ? &rijen.FieldByName("Volgnummer") : nullptr;
-        db::Field& ring = rijen.FieldByName("DuifRingTot");
-        db::Field& geslacht = rijen.FieldByName("Geslacht");
-        db::Field& naam = rijen.FieldByName("Duifnaam");
-        db::Field& uur = rijen.FieldByName("KloktijdUur");
-        db::Field& min = rijen.FieldByName("KloktijdMin");
-        db::Field& sec = rijen.FieldByName("KloktijdSec");
-        db::Field& snelheid = rijen.FieldByName("Snelheid");
-        db::Field& opmerking = rijen.FieldByName("Opmerking");
+        // By ring the flight's results are read through a cursor of their
+        // own, with the birds' names and sexes in one read, instead of a
+        // lookup in the pigeon file for every row.
+        std::unique_ptr<ResultatenWandeling> wandeling;
+        std::map<flights::VluchtDuif, std::pair<QString, QString>> namen;
+        if (!opKlassering) {
+            const QString code = opVlucht ? vlucht.FieldByName("Vluchtcode").AsString() : QString();
+            wandeling = std::make_unique<ResultatenWandeling>(
+                rijen, db::Filter::Eq(QStringLiteral("Vluchtdatum"), datum) && db::Filter::Eq(QStringLiteral("Vluchtcode"), code));
+            namen = flights::NamenVanVlucht(rijen.DatabaseName(), datum, code);
+        }
+        db::Dataset& ds = wandeling ? wandeling->Cursor() : rijen;
+        db::ControlsDisabledGuard stil(ds);
+        db::Field* volgnummer = opKlassering ? &ds.FieldByName("Volgnummer") : nullptr;
+        db::Field* ringTot = opKlassering ? &ds.FieldByName("DuifRingTot") : nullptr;
+        db::Field* geslachtVeld = opKlassering ? &ds.FieldByName("Geslacht") : nullptr;
+        db::Field* naamVeld = opKlassering ? &ds.FieldByName("Duifnaam") : nullptr;
+        db::Field& jaar = ds.FieldByName("DuifJaar");
+        db::Field& organ = ds.FieldByName("DuifOrgan");
+        db::Field& ringVeld = ds.FieldByName("DuifRing");
+        db::Field& uur = ds.FieldByName("KloktijdUur");
+        db::Field& min = ds.FieldByName("KloktijdMin");
+        db::Field& sec = ds.FieldByName("KloktijdSec");
+        db::Field& snelheid = ds.FieldByName("Snelheid");
+        db::Field& opmerking = ds.FieldByName("Opmerking");
         std::array<db::Field*, 8> prijs{};
-        for (int i = 0; i < std::max(aantal, 1); ++i) prijs[size_t(i)] = &rijen.FieldByName(Niv("Prijs", keuze.niveaus[size_t(i)]));
+        for (int i = 0; i < std::max(aantal, 1); ++i) prijs[size_t(i)] = &ds.FieldByName(Niv("Prijs", keuze.niveaus[size_t(i)]));
         const int n1 = keuze.niveaus[0];
-        db::Field& punten = rijen.FieldByName(Niv("Punten", n1));
-        db::Field& presPunten = rijen.FieldByName(Niv(extra ? "PuntenExtra" : "PresPunten", n1));
-        for (rijen.First(); !rijen.Eof(); rijen.Next()) {
+        db::Field& punten = ds.FieldByName(Niv("Punten", n1));
+        db::Field& presPunten = ds.FieldByName(Niv(extra ? "PuntenExtra" : "PresPunten", n1));
+        for (ds.First(); !ds.Eof(); ds.Next()) {
             int c = 0;
             if (volgnummer) pagina.SetCel(++c, Rechts(volgnummer->AsString(), 3));
-            const QString r = ring.AsString();
+            QString r, geslacht, naam;
+            if (opKlassering) {
+                r = ringTot->AsString();
+                geslacht = geslachtVeld->AsString();
+                naam = naamVeld->AsString();
+            } else {
+                r = core::RingToText(organ.AsString(), jaar.AsString(), ringVeld.AsString());
+                const auto gevonden =
+                    namen.find({jaar.IsNull() ? -1 : qint64(jaar.AsInteger()), organ.AsString(), ringVeld.AsString()});
+                if (gevonden != namen.end()) std::tie(naam, geslacht) = gevonden->second;
+            }
             if (een) {
                 const int p = prijs[0]->AsInteger();
-                pagina.SetCel(++c, r + (r.size() > 15 ? QString() : QStringLiteral(" ")) + geslacht.AsString());
-                pagina.SetCel(++c, naam.AsString());
+                pagina.SetCel(++c, r + (r.size() > 15 ? QString() : QStringLiteral(" ")) + geslacht);
+                pagina.SetCel(++c, naam);
                 pagina.SetCel(++c, core::TijdToText(uur.AsString(), min.AsString(), sec.AsString()));
                 pagina.SetCel(++c, HeelCel(p, 5));
                 pagina.SetCel(++c, VastCel(punten.AsFloat(), 8, 2, 8));
@@ -126,13 +156,13 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
                 ++aantalRijen;
                 if (p > 0) ++prijzen;
             } else {
-                pagina.SetCel(++c, r + u' ' + geslacht.AsString());
-                pagina.SetCel(++c, naam.AsString());
+                pagina.SetCel(++c, r + u' ' + geslacht);
+                pagina.SetCel(++c, naam);
                 for (int i = 0; i < aantal; ++i) pagina.SetCel(++c, HeelCel(prijs[size_t(i)]->AsInteger(), 9));
             }
             uit.Regel();
         }
-        rijen.First();
+        if (!wandeling) rijen.First();
     }
     uit.Einde(een ? PerVluchtTotaalRegel(prijzen, aantalRijen) : QString());
 }

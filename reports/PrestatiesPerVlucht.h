@@ -29,10 +29,12 @@ QString VluchtAfstandTekst(db::Dataset& vlucht, Edition editie);
 // at most four digits (one third gives 33,33; 30 gives 30).
 QString PerVluchtTotaalRegel(int prijzen, int rijen);
 
-// Lays out the page for the chosen layout (only one, four or eight levels),
-// walks `rijen` (the flight's results by ring, or the placing table when
-// opKlassering) with its data controls still, leaves it on its first row,
-// and prints, or fills `regels`. afstandTekst is the distance of the heading.
+// Lays out the page for the chosen layout (only one, four or eight levels)
+// and prints the rows, or fills `regels`: by placing the rows of the placing
+// table `rijen` (walked with its data controls still, left on its first
+// row); by ring the results of the flight `vlucht` stands on in the order
+// of `rijen` (the flight's results; read through a cursor of their own, so
+// `rijen` does not move). afstandTekst is the distance of the heading.
 void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset& vlucht, db::Dataset& rijen,
                          const QString& afstandTekst, QStringList* regels, print::Canvas* canvas = nullptr);
 
