@@ -1,0 +1,39 @@
+#pragma once
+
+// TCsvRec: one ";"-separated line cut into at most 250 fields. A ";" always
+// separates (there is no quoting); every field is right-trimmed of blanks
+// and control characters, leading ones stay.
+
+#include <QString>
+#include <array>
+
+class TCsvRec {
+public:
+    static constexpr int kMaxVelden = 250;
+
+    explicit TCsvRec(const QString& regel);
+
+    // Fills the fields from the line.
+    void Splits();
+    // The next field from the read position.
+    QString VolgendVeld();
+    // The 1-based position of the next ";" at or after start, the line's
+    // length + 1 when there is none, 0 when the line is shorter than start.
+    int VolgendeScheiding(int start);
+
+    // Field i (1-based); empty beyond the fields filled.
+    QString Veld(int i) const { return i >= 1 && i <= kMaxVelden ? velden_[size_t(i - 1)] : QString(); }
+    int AantalVelden() const { return aantal_; }
+    // The line held more fields than the limit; the rest was dropped.
+    bool TeVeelVelden() const { return teVeel_; }
+
+private:
+    QString regel_;
+    int positie_ = 0;
+    int aantal_ = 0;
+    bool teVeel_ = false;
+    std::array<QString, kMaxVelden> velden_;
+};
+
+// The message for a line with more fields than the limit.
+QString TeVeelVeldenTekst();
