@@ -16,6 +16,13 @@
 #include "platform/db/Dataset.h"
 #include "testsupport/TempFolder.h"
 
+// A level mapping: file level k onto owner level m for each pair (k, m).
+inline imports::Toewijzing Map(std::initializer_list<std::pair<int, int>> paren) {
+    imports::Toewijzing t = imports::GeenToewijzing();
+    for (auto [k, m] : paren) t[size_t(k)] = m;
+    return t;
+}
+
 struct ImportFixture : ::testing::Test {
     testsupport::TempFolder start;
     core::MeldingOpname meldingen;

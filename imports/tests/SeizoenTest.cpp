@@ -97,12 +97,6 @@ struct Record {
     }
 };
 
-Toewijzing Map(std::initializer_list<std::pair<int, int>> paren) {
-    Toewijzing t = GeenToewijzing();
-    for (auto [k, m] : paren) t[size_t(k)] = m;
-    return t;
-}
-
 }  // namespace
 
 // ---- Unscrambling and cutting ------------------------------------------------------------------
