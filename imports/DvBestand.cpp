@@ -1,6 +1,7 @@
 #include "imports/DvBestand.h"
 
 #include <QMap>
+#include <algorithm>
 #include <limits>
 
 #include "imports/Seizoen.h"
@@ -19,14 +20,14 @@ int PlaatsKolom(int k) { return 62 - 5 * (k - 1); }
 
 // The ring as the breeder's country writes it, looked up among the stored
 // birds (see ImporteerDv).
-Duifsleutel ZoekRing(ImportSchrijver& schrijver, const QString& r, const QString& land, int jaar) {
+Duifsleutel ZoekRing(const std::function<bool(const Duifsleutel&)>& bestaat, const QString& r, const QString& land, int jaar) {
     const QString hoofd = land.toUpper();
     Duifsleutel d;
     d.jaar = jaar;
     if (hoofd == u"NL" || hoofd == u"B" || hoofd == u"PT") {
         d.organ = land;
         d.ring = ZonderSlotspaties(Kolom(r, 14, 7));
-        if (!schrijver.DuifBestaat(d)) d.organ.clear();
+        if (!bestaat(d)) d.organ.clear();
         return d;
     }
     const QString organ = ZonderSlotspaties(Kolom(r, 13, 4));
@@ -36,7 +37,7 @@ Duifsleutel ZoekRing(ImportSchrijver& schrijver, const QString& r, const QString
         d.organ = o;
         d.ring = ring;
         while (true) {
-            if (schrijver.DuifBestaat(d)) return true;
+            if (bestaat(d)) return true;
             if (d.ring.size() >= 4) return false;
             d.ring.prepend(u'0');
         }
@@ -102,42 +103,49 @@ std::vector<BestandVlucht> DvVluchtenVoorFokker(const DvInhoud& inhoud, const st
     return uit;
 }
 
+GelezenRecord LeesDvRegel(int regel, const QString& r, const DvInhoud& inhoud, const std::vector<BestandVlucht>& vluchten,
+                          const Toewijzing& toewijzing, const QString& club, const QString& fokker,
+                          const std::function<bool(const Duifsleutel&)>& bestaat) {
+    if (auto it = inhoud.geweigerd.find(regel); it != inhoud.geweigerd.end()) return GelezenRecord::Weiger(it->second);
+    if (!r.startsWith(u'2') || Kolom(r, 4, 2) != club || Kolom(r, 6, 3) != fokker) return GelezenRecord::Overslaan();
+    const QString index = Kolom(r, 2, 2);
+    const auto vlucht =
+        std::find_if(vluchten.begin(), vluchten.end(), [&index](const BestandVlucht& v) { return v.sleutel == index; });
+    if (vlucht == vluchten.end()) return GelezenRecord::Weiger(QStringLiteral("Vlucht niet gevonden"));
+    const QString land = ZonderSlotspaties(Kolom(r, 9, 2));
+    int jaar = 0;
+    if (!LeesRingJaar(Kolom(r, 11, 2), jaar)) return GelezenRecord::Weiger(QStringLiteral("Ongeldig ringjaar"));
+    std::array<qint64, kDvNiveaus + 1> plaats{};
+    for (int k = 1; k <= kDvNiveaus; ++k) {
+        plaats[size_t(k)] = Getal(r, PlaatsKolom(k), 5);
+        if (plaats[size_t(k)] > std::numeric_limits<qint16>::max()) return GelezenRecord::Weiger(QStringLiteral("Ongeldige prijs"));
+    }
+    const Duifsleutel duif = ZoekRing(bestaat, r, land, jaar);
+    PrestatieVelden p;
+    p.duif = duif;
+    p.datum = vlucht->datum;
+    p.code = vlucht->flugnummer;
+    p.prijzen = MapNiveaus(toewijzing, kDvNiveaus, [&plaats](int k) { return plaats[size_t(k)]; });
+    if (Kolom(r, 41, 1) == u"0") {
+        // A speed field that holds no number leaves the stored speed alone.
+        const qint64 snelheid = Getal(r, 34, 7);
+        if (snelheid > 0) p.snelheid = double(snelheid) * 0.001;
+    }
+    GelezenRecord uit;
+    uit.werk.duif = DuifVelden{duif, std::nullopt, land.isEmpty() ? std::nullopt : std::optional<QString>(land), false};
+    uit.werk.prestatie = std::move(p);
+    return uit;
+}
+
 ImportVerslag ImporteerDv(const DvInhoud& inhoud, const std::vector<BestandVlucht>& vluchten, const QStringList& behouden,
                           const Toewijzing& toewijzing, const QString& club, const QString& fokker,
                           ImportTabellen& tabellen, const Voortgang& voortgang) {
-    std::map<QString, const BestandVlucht*> perIndex;
-    for (const BestandVlucht& v : vluchten) perIndex.emplace(v.sleutel, &v);
     ImportSchrijver zoeker(tabellen);
-    auto lees = [&](int regel, const QString& r) {
-        if (auto it = inhoud.geweigerd.find(regel); it != inhoud.geweigerd.end()) return GelezenRecord::Weiger(it->second);
-        if (!r.startsWith(u'2') || Kolom(r, 4, 2) != club || Kolom(r, 6, 3) != fokker) return GelezenRecord::Overslaan();
-        const auto vlucht = perIndex.find(Kolom(r, 2, 2));
-        if (vlucht == perIndex.end()) return GelezenRecord::Weiger(QStringLiteral("Vlucht niet gevonden"));
-        const QString land = ZonderSlotspaties(Kolom(r, 9, 2));
-        int jaar = 0;
-        if (!LeesRingJaar(Kolom(r, 11, 2), jaar)) return GelezenRecord::Weiger(QStringLiteral("Ongeldig ringjaar"));
-        std::array<qint64, kDvNiveaus + 1> plaats{};
-        for (int k = 1; k <= kDvNiveaus; ++k) {
-            plaats[size_t(k)] = Getal(r, PlaatsKolom(k), 5);
-            if (plaats[size_t(k)] > std::numeric_limits<qint16>::max()) return GelezenRecord::Weiger(QStringLiteral("Ongeldige prijs"));
-        }
-        const Duifsleutel duif = ZoekRing(zoeker, r, land, jaar);
-        PrestatieVelden p;
-        p.duif = duif;
-        p.datum = vlucht->second->datum;
-        p.code = vlucht->second->flugnummer;
-        p.prijzen = MapNiveaus(toewijzing, kDvNiveaus, [&plaats](int k) { return plaats[size_t(k)]; });
-        if (Kolom(r, 41, 1) == u"0") {
-            // A speed field that holds no number leaves the stored speed alone.
-            const qint64 snelheid = Getal(r, 34, 7);
-            if (snelheid > 0) p.snelheid = double(snelheid) * 0.001;
-        }
-        GelezenRecord uit;
-        uit.werk.duif = DuifVelden{duif, std::nullopt, land.isEmpty() ? std::nullopt : std::optional<QString>(land), false};
-        uit.werk.prestatie = std::move(p);
-        return uit;
-    };
-    return ImporteerMetVluchten(vluchten, TempSoort::Dv, behouden, toewijzing, inhoud.regels, lees, tabellen, voortgang);
+    const auto bestaat = [&zoeker](const Duifsleutel& d) { return zoeker.DuifBestaat(d); };
+    return ImporteerMetVluchten(
+        vluchten, TempSoort::Dv, behouden, toewijzing, inhoud.regels,
+        [&](int regel, const QString& r) { return LeesDvRegel(regel, r, inhoud, vluchten, toewijzing, club, fokker, bestaat); },
+        tabellen, voortgang);
 }
 
 }  // namespace imports

@@ -39,6 +39,14 @@ QString DvFokkernummer(const QString& fokker);
 std::vector<BestandVlucht> DvVluchtenVoorFokker(const DvInhoud& inhoud, const std::vector<BestandVlucht>& vluchten,
                                                  const QString& club, const QString& fokker);
 
+// One line in the results pass: a result line of the chosen breeder gives
+// its result and bird; `bestaat` tells whether the loft has a bird (the
+// ring lookup of the breeder's country). Other lines are passed over; a
+// refused flight line is refused again.
+GelezenRecord LeesDvRegel(int regel, const QString& tekst, const DvInhoud& inhoud, const std::vector<BestandVlucht>& vluchten,
+                          const Toewijzing& toewijzing, const QString& club, const QString& fokker,
+                          const std::function<bool(const Duifsleutel&)>& bestaat);
+
 // The results of the chosen breeder (club and breeder number); a result
 // whose flight index has no flight line gives "Vlucht niet gevonden". The
 // ring is looked up the way the file's countries write it.
