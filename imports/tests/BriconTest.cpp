@@ -3,27 +3,13 @@
 // arrivals and birds. Files are written here as the clock exports them.
 
 #include "imports/BriconImport.h"
+#include "imports/tests/Bestanden.h"
 #include "imports/tests/ImportFixture.h"
 
 using namespace imports;
+using namespace bestanden;
 
 namespace {
-
-// A pigeon block of the export.
-QString DuifBlok(const QString& flightId, const QString& evaluatie, const QString& tijd, const QString& fedBand,
-             const QStringList& posities = {}, const QString& id = "7") {
-    QString b = "<Pigeons>\r\n";
-    b += "<FlightID>" + flightId + "</FlightID>\r\n";
-    b += "<Evaluation>" + evaluatie + "</Evaluation><Time>" + tijd + "</Time>\r\n";
-    if (!id.isEmpty()) b += "<ID>" + id + "</ID>\r\n";
-    b += "<FedBand>" + fedBand + "</FedBand>\r\n";
-    for (int i = 0; i < posities.size(); ++i) b += QStringLiteral("<Position%1>%2</Position%1>\r\n").arg(i + 1).arg(posities[i]);
-    return b + "</Pigeons>\r\n";
-}
-QString Timer(const QString& flightId, const QString& inkorven) {
-    return "<Timers>\r\n<FlightID>" + flightId + "</FlightID>\r\n<BasketingMasterTime>" + inkorven +
-           "</BasketingMasterTime>\r\n</Timers>\r\n";
-}
 
 // The 1-based place of the record with that FedBand in the sorted list.
 int Plaats(const TBriconFile& f, const QString& fedBand) {

@@ -4,57 +4,12 @@
 // written here from the file's layout.
 
 #include "imports/DvBestand.h"
+#include "imports/tests/Bestanden.h"
 #include "imports/tests/ImportFixture.h"
 
 using namespace imports;
+using namespace bestanden;
 
-namespace {
-
-// "0": index, date (day, month, two-digit year), release point and the
-// birds competing of competitions 1 to 5 (competition 1 rightmost).
-QString VluchtRegel(const QString& index, const QString& ddmmyy, const QString& losplaats, const std::array<int, 5>& aantal) {
-    QString r = "0";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 5, ddmmyy);
-    ImportFixture::Zet(r, 19, losplaats.leftJustified(20, u' '));
-    const int kolom[5] = {143, 129, 115, 101, 87};
-    for (int k = 0; k < 5; ++k) ImportFixture::Zet(r, kolom[k], QString::number(aantal[size_t(k)]).rightJustified(5, u' '));
-    return r;
-}
-
-// "1": index, club, breeder, the loft's distance in metres and the name.
-QString Fokker(const QString& index, const QString& club, const QString& nr, int meter, const QString& naam) {
-    QString r = "1";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 4, club);
-    ImportFixture::Zet(r, 6, nr);
-    ImportFixture::Zet(r, 27, QString::number(meter).rightJustified(7, u' '));
-    ImportFixture::Zet(r, 34, naam.leftJustified(20, u' '));
-    return r;
-}
-
-// "2": index, club, breeder, country, ring year, the ring (organisation at
-// 13-16 and number at 17-20, or the number at 14-20 for "NL", "B", "PT"),
-// speed in thousandths with its status, places of competitions 1 to 5.
-QString Uitslag(const QString& index, const QString& club, const QString& nr, const QString& land, const QString& jj,
-                const QString& ring13tot20, const QString& snelheid, QChar status, const std::array<int, 5>& plaats) {
-    QString r = "2";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 4, club);
-    ImportFixture::Zet(r, 6, nr);
-    ImportFixture::Zet(r, 9, land.leftJustified(2, u' '));
-    ImportFixture::Zet(r, 11, jj);
-    ImportFixture::Zet(r, 13, ring13tot20.leftJustified(8, u' '));
-    ImportFixture::Zet(r, 34, snelheid.rightJustified(7, u' '));
-    ImportFixture::Zet(r, 41, status);
-    const int kolom[5] = {62, 57, 52, 47, 42};
-    for (int k = 0; k < 5; ++k) ImportFixture::Zet(r, kolom[k], QString::number(plaats[size_t(k)]).rightJustified(5, u' '));
-    return r;
-}
-
-QByteArray Bestand(const QStringList& regels) { return (regels.join("\r\n") + "\r\n").toLatin1(); }
-
-}  // namespace
 
 struct DvImport : ImportFixture {
     QStringList regels = {

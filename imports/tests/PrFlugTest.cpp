@@ -4,53 +4,12 @@
 // from the file's layout.
 
 #include "imports/PrFlug.h"
+#include "imports/tests/Bestanden.h"
 #include "imports/tests/ImportFixture.h"
 
 using namespace imports;
+using namespace bestanden;
 
-namespace {
-
-// A "P" line: date as day, month, two-digit year; release point; birds
-// competing at the four levels; distance in kilometres.
-QString PRegel(const QString& ddmmyy, const QString& losplaats, const std::array<int, 4>& aantal, int km) {
-    QString r = "P";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, losplaats.leftJustified(15, u' '));
-    ImportFixture::Zet(r, 27, QString::number(aantal[0]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 37, QString::number(km).rightJustified(4, u' '));
-    ImportFixture::Zet(r, 44, QString::number(aantal[1]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 61, QString::number(aantal[2]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 78, QString::number(aantal[3]).rightJustified(5, u' '));
-    return r;
-}
-
-// A "T" line with an organisation (layout A: column 9 is "0") or without
-// (layout B), the sex letter and the four prizes.
-QString TRegelA(const QString& ddmmyy, const QString& organ, const QString& jj, const QString& ring, QChar sekse,
-                const std::array<QString, 4>& prijs) {
-    QString r = "T";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, organ);
-    ImportFixture::Zet(r, 14, jj);
-    ImportFixture::Zet(r, 16, ring.rightJustified(4, u' '));
-    ImportFixture::Zet(r, 20, sekse);
-    for (int k = 0; k < 4; ++k) ImportFixture::Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
-    return r;
-}
-QString TRegelB(const QString& ddmmyy, const QString& jj, const QString& ring, QChar sekse, const std::array<QString, 4>& prijs) {
-    QString r = "T";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, "N");
-    ImportFixture::Zet(r, 10, jj);
-    ImportFixture::Zet(r, 12, ring.rightJustified(7, u' '));
-    ImportFixture::Zet(r, 20, sekse);
-    for (int k = 0; k < 4; ++k) ImportFixture::Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
-    return r;
-}
-
-QByteArray Bestand(const QStringList& regels) { return (regels.join("\r\n") + "\r\n").toLatin1(); }
-
-}  // namespace
 
 TEST(PrFlugLezen, FlightsAreNumberedInTheOrderTheirDatesFirstAppear) {
     // 101 dates, the last of them first in the file; a second "P" line of a

@@ -6,98 +6,12 @@
 #include <QFile>
 
 #include "imports/Seizoen.h"
+#include "imports/tests/Bestanden.h"
 #include "imports/tests/ImportFixture.h"
 
 using namespace imports;
+using namespace bestanden;
 
-namespace {
-
-const QString kLid = QStringLiteral("21441234");
-
-// The scrambling the reader undoes: byte n (counted from 1 over the whole
-// file) is the plain byte plus key entry p plus n, reduced into 0 to 255;
-// p runs through the 64 entries and starts again.
-QByteArray Scramble(const QByteArray& plain, const Sleutel& key) {
-    QByteArray uit;
-    size_t p = 0;
-    for (qsizetype i = 0; i < plain.size(); ++i) {
-        const unsigned n = unsigned(i + 1);
-        uit.append(char((unsigned(quint8(plain[i])) + key[p] + n) % 256u));
-        p = (p + 1) % 64;
-    }
-    return uit;
-}
-
-// Records of the given size: the text padded with blanks to size - 2, then
-// CR LF.
-QByteArray Bestand(const QStringList& records, int grootte) {
-    QByteArray uit;
-    for (const QString& r : records) {
-        QByteArray b = r.toLatin1().left(grootte - 2);
-        b += QByteArray(grootte - 2 - b.size(), ' ');
-        uit += b + "\r\n";
-    }
-    return uit;
-}
-
-// A header naming the file levels: name k at columns 9k + 8 to 9k + 15.
-QString Header(const QStringList& namen) {
-    QString h = QStringLiteral("#HEADER");
-    for (int k = 1; k <= namen.size(); ++k) ImportFixture::Zet(h, 9 * k + 8, namen[k - 1].leftJustified(8, u' '));
-    return h;
-}
-
-// One result record by the layout of the season file.
-struct Record {
-    QString ringJaar = "19", ring = "1234567", vluchtJaar = "21", maand = "05", dag = "15", code = "A01",
-            losplaats = "Quievrain", wind = "NO", afstand = "0123456", snelheid = "0001500";
-    // Per file level k (1-based): prize (4), birds competing (5), points in tenths (5).
-    std::vector<std::array<QString, 3>> niveaus;
-    // The tail of ".PR8" and ".PR9": clock year (4), month, day, hour, minute,
-    // second (2 each), nomination (3); ".PR9" adds wind description (18),
-    // weather (20) and temperature (2).
-    QString klokJaar = "2021", klokMaand = "05", klokDag = "15", uur = "12", minuut = "34", seconde = "56",
-            getekende = "  7", windOms = "Noord-Oost 3", weer = "Zonnig", temperatuur = "18";
-
-    QString Tekst(SeizoenSoort soort) const {
-        QString r;
-        ImportFixture::Zet(r, 1, ringJaar);
-        ImportFixture::Zet(r, 3, ring);
-        ImportFixture::Zet(r, 10, vluchtJaar);
-        ImportFixture::Zet(r, 12, maand);
-        ImportFixture::Zet(r, 14, dag);
-        ImportFixture::Zet(r, 16, code);
-        ImportFixture::Zet(r, 19, losplaats.leftJustified(20, u' '));
-        ImportFixture::Zet(r, 39, wind);
-        ImportFixture::Zet(r, 41, afstand);
-        ImportFixture::Zet(r, 48, snelheid);
-        const int n = soort == SeizoenSoort::PR9 ? 16 : 8;
-        for (int k = 1; k <= n; ++k) {
-            std::array<QString, 3> b = {"0000", "00000", "00000"};
-            if (k <= int(niveaus.size())) b = niveaus[size_t(k - 1)];
-            ImportFixture::Zet(r, 14 * k + 47, b[0]);
-            ImportFixture::Zet(r, 14 * k + 51, b[1]);
-            ImportFixture::Zet(r, 14 * k + 56, b[2]);
-        }
-        if (soort == SeizoenSoort::PR6) return r;
-        const int staart = soort == SeizoenSoort::PR9 ? 285 : 173;
-        ImportFixture::Zet(r, staart, klokJaar);
-        ImportFixture::Zet(r, staart + 4, klokMaand);
-        ImportFixture::Zet(r, staart + 6, klokDag);
-        ImportFixture::Zet(r, staart + 8, uur);
-        ImportFixture::Zet(r, staart + 10, minuut);
-        ImportFixture::Zet(r, staart + 12, seconde);
-        ImportFixture::Zet(r, staart + 14, getekende);
-        if (soort == SeizoenSoort::PR9) {
-            ImportFixture::Zet(r, 302, windOms.leftJustified(18, u' '));
-            ImportFixture::Zet(r, 320, weer.leftJustified(20, u' '));
-            ImportFixture::Zet(r, 340, temperatuur);
-        }
-        return r;
-    }
-};
-
-}  // namespace
 
 // ---- Unscrambling and cutting ------------------------------------------------------------------
 
