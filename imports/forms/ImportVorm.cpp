@@ -47,6 +47,7 @@ TNiveauGroep::TNiveauGroep(QWidget* parent, int rijen) : QGroupBox(parent), rije
         lbPijl[size_t(k)] = ui::Label(this, QStringLiteral("========>"), PijlNaam(k));
         cbNiv[size_t(k)] = ui::Named<QComboBox>(this, QStringLiteral("cbNiv%1").arg(k));
         cbNiv[size_t(k)]->setMaxVisibleItems(9);
+        cbNiv[size_t(k)]->setMinimumWidth(ui::Breedte(110, cbNiv[size_t(k)]));
         g->addWidget(lbDiskNiveau[size_t(k)], k + 1, 0);
         g->addWidget(lbPijl[size_t(k)], k + 1, 1);
         g->addWidget(cbNiv[size_t(k)], k + 1, 2);
@@ -99,6 +100,7 @@ TImportVorm::TImportVorm(QWidget* parent, const QString& naam, int rijen, int aa
     if (metMap) {
         DriveComboBox1 = MaakMapKeuze(this);
         bbBladeren = ui::Knop(this, QStringLiteral("bbBladeren"), QStringLiteral("..."));
+        bbBladeren->setFixedWidth(ui::Breedte(30, bbBladeren));
         bbToevoegen = ui::Knop(this, QStringLiteral("bbToevoegen"), QStringLiteral("Toevoegen prestatiebestand"));
         boven->addWidget(DriveComboBox1, 0, 0);
         boven->addWidget(bbBladeren, 0, 1);
@@ -111,7 +113,7 @@ TImportVorm::TImportVorm(QWidget* parent, const QString& naam, int rijen, int aa
     gbNiveaus = new TNiveauGroep(this, rijen);
     StatusBar1 = MaakStatusBalk(this, aantalPanelen, breedte, panelen);
     midden = new QHBoxLayout;
-    midden->addWidget(gbNiveaus, 1);
+    midden->addWidget(gbNiveaus);
     auto* v = new QVBoxLayout(this);
     v->addLayout(boven);
     v->addLayout(midden, 1);

@@ -19,6 +19,8 @@ TTempRaster::TTempRaster(QWidget* parent, QBoxLayout* plek) {
     DBGrid1->AddColumn(QStringLiteral("Flugnummer"));
     DBGrid2->AddColumn(QStringLiteral("Auflassort"), QString(), 130);
     DBGrid2->AddColumn(QStringLiteral("Flugdatum"), QString(), 54);
+    DBGrid1->setMinimumWidth(ui::Breedte(90, DBGrid1));
+    DBGrid2->setMinimumWidth(ui::Breedte(230, DBGrid2));
     plek->insertWidget(0, DBGrid1);
     plek->insertWidget(1, DBGrid2, 2);
 }
