@@ -14,11 +14,18 @@
 #include <vector>
 
 #include "imports/Seizoen.h"
-#include "imports/tests/ImportFixture.h"
 
 namespace bestanden {
 
 using namespace imports;
+
+// A record text with each value written at its 1-based column; the
+// columns between stay blank.
+inline void Zet(QString& record, int kolom, const QString& waarde) {
+    const int eind = kolom - 1 + int(waarde.size());
+    if (record.size() < eind) record += QString(eind - record.size(), u' ');
+    record.replace(kolom - 1, waarde.size(), waarde);
+}
 
 inline const QString kLid = QStringLiteral("21441234");
 
@@ -51,7 +58,7 @@ inline QByteArray Bestand(const QStringList& records, int grootte) {
 // A header naming the file levels: name k at columns 9k + 8 to 9k + 15.
 inline QString Header(const QStringList& namen) {
     QString h = QStringLiteral("#HEADER");
-    for (int k = 1; k <= namen.size(); ++k) ImportFixture::Zet(h, 9 * k + 8, namen[k - 1].leftJustified(8, u' '));
+    for (int k = 1; k <= namen.size(); ++k) Zet(h, 9 * k + 8, namen[k - 1].leftJustified(8, u' '));
     return h;
 }
 
@@ -69,37 +76,37 @@ struct Record {
 
     QString Tekst(SeizoenSoort soort) const {
         QString r;
-        ImportFixture::Zet(r, 1, ringJaar);
-        ImportFixture::Zet(r, 3, ring);
-        ImportFixture::Zet(r, 10, vluchtJaar);
-        ImportFixture::Zet(r, 12, maand);
-        ImportFixture::Zet(r, 14, dag);
-        ImportFixture::Zet(r, 16, code);
-        ImportFixture::Zet(r, 19, losplaats.leftJustified(20, u' '));
-        ImportFixture::Zet(r, 39, wind);
-        ImportFixture::Zet(r, 41, afstand);
-        ImportFixture::Zet(r, 48, snelheid);
+        Zet(r, 1, ringJaar);
+        Zet(r, 3, ring);
+        Zet(r, 10, vluchtJaar);
+        Zet(r, 12, maand);
+        Zet(r, 14, dag);
+        Zet(r, 16, code);
+        Zet(r, 19, losplaats.leftJustified(20, u' '));
+        Zet(r, 39, wind);
+        Zet(r, 41, afstand);
+        Zet(r, 48, snelheid);
         const int n = soort == SeizoenSoort::PR9 ? 16 : 8;
         for (int k = 1; k <= n; ++k) {
             std::array<QString, 3> b = {"0000", "00000", "00000"};
             if (k <= int(niveaus.size())) b = niveaus[size_t(k - 1)];
-            ImportFixture::Zet(r, 14 * k + 47, b[0]);
-            ImportFixture::Zet(r, 14 * k + 51, b[1]);
-            ImportFixture::Zet(r, 14 * k + 56, b[2]);
+            Zet(r, 14 * k + 47, b[0]);
+            Zet(r, 14 * k + 51, b[1]);
+            Zet(r, 14 * k + 56, b[2]);
         }
         if (soort == SeizoenSoort::PR6) return r;
         const int staart = soort == SeizoenSoort::PR9 ? 285 : 173;
-        ImportFixture::Zet(r, staart, klokJaar);
-        ImportFixture::Zet(r, staart + 4, klokMaand);
-        ImportFixture::Zet(r, staart + 6, klokDag);
-        ImportFixture::Zet(r, staart + 8, uur);
-        ImportFixture::Zet(r, staart + 10, minuut);
-        ImportFixture::Zet(r, staart + 12, seconde);
-        ImportFixture::Zet(r, staart + 14, getekende);
+        Zet(r, staart, klokJaar);
+        Zet(r, staart + 4, klokMaand);
+        Zet(r, staart + 6, klokDag);
+        Zet(r, staart + 8, uur);
+        Zet(r, staart + 10, minuut);
+        Zet(r, staart + 12, seconde);
+        Zet(r, staart + 14, getekende);
         if (soort == SeizoenSoort::PR9) {
-            ImportFixture::Zet(r, 302, windOms.leftJustified(18, u' '));
-            ImportFixture::Zet(r, 320, weer.leftJustified(20, u' '));
-            ImportFixture::Zet(r, 340, temperatuur);
+            Zet(r, 302, windOms.leftJustified(18, u' '));
+            Zet(r, 320, weer.leftJustified(20, u' '));
+            Zet(r, 340, temperatuur);
         }
         return r;
     }
@@ -114,23 +121,23 @@ struct PrestatsRegel {
 
     QString Tekst() const {
         QString r;
-        ImportFixture::Zet(r, 1, organ.leftJustified(5, u' '));
-        ImportFixture::Zet(r, 6, jaar);
-        ImportFixture::Zet(r, 8, ring);
-        ImportFixture::Zet(r, 15, vjaar);
-        ImportFixture::Zet(r, 17, maand);
-        ImportFixture::Zet(r, 19, dag);
-        ImportFixture::Zet(r, 21, code);
-        ImportFixture::Zet(r, 24, losplaats.leftJustified(20, u' '));
-        ImportFixture::Zet(r, 44, wind);
-        ImportFixture::Zet(r, 46, afstand.right(7).rightJustified(7, u' '));
-        ImportFixture::Zet(r, 53, snelheid.rightJustified(7, u' '));
+        Zet(r, 1, organ.leftJustified(5, u' '));
+        Zet(r, 6, jaar);
+        Zet(r, 8, ring);
+        Zet(r, 15, vjaar);
+        Zet(r, 17, maand);
+        Zet(r, 19, dag);
+        Zet(r, 21, code);
+        Zet(r, 24, losplaats.leftJustified(20, u' '));
+        Zet(r, 44, wind);
+        Zet(r, 46, afstand.right(7).rightJustified(7, u' '));
+        Zet(r, 53, snelheid.rightJustified(7, u' '));
         for (int n = 1; n <= 8; ++n) {
             std::array<QString, 3> b = {"   0", "    0", "     0"};
             if (niveaus.count(n)) b = niveaus.at(n);
-            ImportFixture::Zet(r, 15 * n + 51, b[0].rightJustified(4, u' '));
-            ImportFixture::Zet(r, 15 * n + 55, b[1].rightJustified(5, u' '));
-            ImportFixture::Zet(r, 15 * n + 60, b[2].rightJustified(6, u' '));
+            Zet(r, 15 * n + 51, b[0].rightJustified(4, u' '));
+            Zet(r, 15 * n + 55, b[1].rightJustified(5, u' '));
+            Zet(r, 15 * n + 60, b[2].rightJustified(6, u' '));
         }
         return r;
     }
@@ -140,7 +147,7 @@ struct PrestatsRegel {
 inline QString PrestatsKop() {
     QString h = "#PRESTATS";
     const QStringList namen = {"RV", "Kreis", "Bezirk", "Verband", "Region", "Land", "Bund", "Olympia"};
-    for (int n = 1; n <= 8; ++n) ImportFixture::Zet(h, 9 * n + 8, namen[n - 1].leftJustified(8, u' '));
+    for (int n = 1; n <= 8; ++n) Zet(h, 9 * n + 8, namen[n - 1].leftJustified(8, u' '));
     return h;
 }
 
@@ -148,13 +155,13 @@ inline QString PrestatsKop() {
 // competing at the four levels; distance in kilometres.
 inline QString PRegel(const QString& ddmmyy, const QString& losplaats, const std::array<int, 4>& aantal, int km) {
     QString r = "P";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, losplaats.leftJustified(15, u' '));
-    ImportFixture::Zet(r, 27, QString::number(aantal[0]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 37, QString::number(km).rightJustified(4, u' '));
-    ImportFixture::Zet(r, 44, QString::number(aantal[1]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 61, QString::number(aantal[2]).rightJustified(5, u' '));
-    ImportFixture::Zet(r, 78, QString::number(aantal[3]).rightJustified(5, u' '));
+    Zet(r, 3, ddmmyy);
+    Zet(r, 9, losplaats.leftJustified(15, u' '));
+    Zet(r, 27, QString::number(aantal[0]).rightJustified(5, u' '));
+    Zet(r, 37, QString::number(km).rightJustified(4, u' '));
+    Zet(r, 44, QString::number(aantal[1]).rightJustified(5, u' '));
+    Zet(r, 61, QString::number(aantal[2]).rightJustified(5, u' '));
+    Zet(r, 78, QString::number(aantal[3]).rightJustified(5, u' '));
     return r;
 }
 
@@ -163,22 +170,22 @@ inline QString PRegel(const QString& ddmmyy, const QString& losplaats, const std
 inline QString TRegelA(const QString& ddmmyy, const QString& organ, const QString& jj, const QString& ring, QChar sekse,
                 const std::array<QString, 4>& prijs) {
     QString r = "T";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, organ);
-    ImportFixture::Zet(r, 14, jj);
-    ImportFixture::Zet(r, 16, ring.rightJustified(4, u' '));
-    ImportFixture::Zet(r, 20, sekse);
-    for (int k = 0; k < 4; ++k) ImportFixture::Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
+    Zet(r, 3, ddmmyy);
+    Zet(r, 9, organ);
+    Zet(r, 14, jj);
+    Zet(r, 16, ring.rightJustified(4, u' '));
+    Zet(r, 20, sekse);
+    for (int k = 0; k < 4; ++k) Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
     return r;
 }
 inline QString TRegelB(const QString& ddmmyy, const QString& jj, const QString& ring, QChar sekse, const std::array<QString, 4>& prijs) {
     QString r = "T";
-    ImportFixture::Zet(r, 3, ddmmyy);
-    ImportFixture::Zet(r, 9, "N");
-    ImportFixture::Zet(r, 10, jj);
-    ImportFixture::Zet(r, 12, ring.rightJustified(7, u' '));
-    ImportFixture::Zet(r, 20, sekse);
-    for (int k = 0; k < 4; ++k) ImportFixture::Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
+    Zet(r, 3, ddmmyy);
+    Zet(r, 9, "N");
+    Zet(r, 10, jj);
+    Zet(r, 12, ring.rightJustified(7, u' '));
+    Zet(r, 20, sekse);
+    for (int k = 0; k < 4; ++k) Zet(r, 21 + 5 * k, prijs[size_t(k)].rightJustified(5, u' '));
     return r;
 }
 
@@ -188,22 +195,22 @@ inline QByteArray Bestand(const QStringList& regels) { return (regels.join("\r\n
 // birds competing of competitions 1 to 5 (competition 1 rightmost).
 inline QString VluchtRegel(const QString& index, const QString& ddmmyy, const QString& losplaats, const std::array<int, 5>& aantal) {
     QString r = "0";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 5, ddmmyy);
-    ImportFixture::Zet(r, 19, losplaats.leftJustified(20, u' '));
+    Zet(r, 2, index);
+    Zet(r, 5, ddmmyy);
+    Zet(r, 19, losplaats.leftJustified(20, u' '));
     const int kolom[5] = {143, 129, 115, 101, 87};
-    for (int k = 0; k < 5; ++k) ImportFixture::Zet(r, kolom[k], QString::number(aantal[size_t(k)]).rightJustified(5, u' '));
+    for (int k = 0; k < 5; ++k) Zet(r, kolom[k], QString::number(aantal[size_t(k)]).rightJustified(5, u' '));
     return r;
 }
 
 // "1": index, club, breeder, the loft's distance in metres and the name.
 inline QString Fokker(const QString& index, const QString& club, const QString& nr, int meter, const QString& naam) {
     QString r = "1";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 4, club);
-    ImportFixture::Zet(r, 6, nr);
-    ImportFixture::Zet(r, 27, QString::number(meter).rightJustified(7, u' '));
-    ImportFixture::Zet(r, 34, naam.leftJustified(20, u' '));
+    Zet(r, 2, index);
+    Zet(r, 4, club);
+    Zet(r, 6, nr);
+    Zet(r, 27, QString::number(meter).rightJustified(7, u' '));
+    Zet(r, 34, naam.leftJustified(20, u' '));
     return r;
 }
 
@@ -213,16 +220,16 @@ inline QString Fokker(const QString& index, const QString& club, const QString& 
 inline QString Uitslag(const QString& index, const QString& club, const QString& nr, const QString& land, const QString& jj,
                 const QString& ring13tot20, const QString& snelheid, QChar status, const std::array<int, 5>& plaats) {
     QString r = "2";
-    ImportFixture::Zet(r, 2, index);
-    ImportFixture::Zet(r, 4, club);
-    ImportFixture::Zet(r, 6, nr);
-    ImportFixture::Zet(r, 9, land.leftJustified(2, u' '));
-    ImportFixture::Zet(r, 11, jj);
-    ImportFixture::Zet(r, 13, ring13tot20.leftJustified(8, u' '));
-    ImportFixture::Zet(r, 34, snelheid.rightJustified(7, u' '));
-    ImportFixture::Zet(r, 41, status);
+    Zet(r, 2, index);
+    Zet(r, 4, club);
+    Zet(r, 6, nr);
+    Zet(r, 9, land.leftJustified(2, u' '));
+    Zet(r, 11, jj);
+    Zet(r, 13, ring13tot20.leftJustified(8, u' '));
+    Zet(r, 34, snelheid.rightJustified(7, u' '));
+    Zet(r, 41, status);
     const int kolom[5] = {62, 57, 52, 47, 42};
-    for (int k = 0; k < 5; ++k) ImportFixture::Zet(r, kolom[k], QString::number(plaats[size_t(k)]).rightJustified(5, u' '));
+    for (int k = 0; k < 5; ++k) Zet(r, kolom[k], QString::number(plaats[size_t(k)]).rightJustified(5, u' '));
     return r;
 }
 

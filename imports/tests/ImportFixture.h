@@ -88,12 +88,4 @@ struct ImportFixture : ::testing::Test {
         return Zoek(QStringLiteral("Duiven.db"), QStringLiteral("DuifJaar;DuifOrgan;DuifRing"), {jaar, organ, ring});
     }
     int Aantal(const QString& bestand) const { return int(Inhoud(bestand).size()); }
-
-    // A record text with each value written at its 1-based column; the
-    // columns between stay blank.
-    static void Zet(QString& record, int kolom, const QString& waarde) {
-        const int eind = kolom - 1 + int(waarde.size());
-        if (record.size() < eind) record += QString(eind - record.size(), u' ');
-        record.replace(kolom - 1, waarde.size(), waarde);
-    }
 };

@@ -38,7 +38,7 @@ TEST(PrFlugLezen, FlightsAreNumberedInTheOrderTheirDatesFirstAppear) {
 
 TEST(PrFlugLezen, BadDatesAreLeftOutAndOtherNumbersCountAsZero) {
     QString zonderGetallen = PRegel("010521", "Ort", {0, 0, 0, 0}, 0);
-    ImportFixture::Zet(zonderGetallen, 27, "12x  ");
+    Zet(zonderGetallen, 27, "12x  ");
     const PrFlugInhoud inhoud = LeesPrFlug(Bestand({PRegel("310421", "Kapot", {1, 1, 1, 1}, 1), PRegel("0a0521", "Kapot", {1, 1, 1, 1}, 1),
                                                    zonderGetallen, "X irgendwas"}),
                                             text::CodePage::Cp1252);
