@@ -78,13 +78,27 @@ void BM_Seizoenbestand5000(benchmark::State& state) {
 }
 BENCHMARK(BM_Seizoenbestand5000)->Arg(0)->Arg(1)->ArgNames({"bijwerken"})->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Klokbestand10000(benchmark::State& state) {
-    Hok hok;
+QByteArray KlokBestand() {
     QString tekst = Timer("F1", "2021-05-15 06:00:00");
     for (int i = 0; i < 10000; ++i)
         tekst += DuifBlok("F1", i % 3 ? "1" : "0", QStringLiteral("2021-05-15 12:%1:%2").arg(i / 60 % 60, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')),
                           QStringLiteral("BE-%1-%2V").arg(10 + i % 10).arg(1000000 + i), {QString::number(i % 50 + 1), "0", "0", "0"});
-    const QByteArray bytes = tekst.toLatin1();
+    return tekst.toLatin1();
+}
+
+void BM_KlokbestandLezen10000(benchmark::State& state) {
+    const QByteArray bytes = KlokBestand();
+    for (auto _ : state) {
+        TBriconFile f;
+        f.LeesInhoud(bytes);
+        benchmark::DoNotOptimize(f.Duiven().size());
+    }
+}
+BENCHMARK(BM_KlokbestandLezen10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Klokbestand10000(benchmark::State& state) {
+    Hok hok;
+    const QByteArray bytes = KlokBestand();
     for (auto _ : state) {
         state.PauseTiming();
         hok.Leeg();

@@ -1,6 +1,7 @@
 #include "imports/BriconImport.h"
 
 #include <limits>
+#include <QSet>
 #include <set>
 
 #include "imports/Velden.h"
@@ -79,6 +80,14 @@ ImportVerslag ImporteerBricon(const TBriconFile& bestand, const std::vector<Bric
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].TeVeelVelden()) run.Weiger(int(i) + 1, TeVeelVeldenTekst());
 
+    // A bird written once in this run is as the file has it; its later
+    // records change nothing more.
+    QSet<QString> klaar;
+    auto schrijf = [&](int nummer, const RecordWerk& werk) {
+        run.Schrijf(nummer, werk);
+        const DuifVelden& d = *werk.duif;
+        if (d.geslacht && d.land) klaar.insert(QString::number(d.sleutel.jaar) + u'|' + d.sleutel.organ + u'|' + d.sleutel.ring);
+    };
     const int totaal = int(vakken.size() * records.size() * 2);
     int stap = 0;
     for (const BriconSlot& slot : vakken) {
@@ -101,7 +110,7 @@ ImportVerslag ImporteerBricon(const TBriconFile& bestand, const std::vector<Bric
             p.code = slot.code;
             werk.duif = d;
             werk.prestatie = p;
-            run.Schrijf(int(i) + 1, werk);
+            schrijf(int(i) + 1, werk);
         }
         if (!vluchtBestaat) stap += int(records.size());
         for (size_t i = 0; i < records.size(); ++i) {
@@ -113,8 +122,9 @@ ImportVerslag ImporteerBricon(const TBriconFile& bestand, const std::vector<Bric
                 weiger(int(i) + 1, reden);
                 continue;
             }
+            if (klaar.contains(QString::number(d.sleutel.jaar) + u'|' + d.sleutel.organ + u'|' + d.sleutel.ring)) continue;
             werk.duif = d;
-            run.Schrijf(int(i) + 1, werk);
+            schrijf(int(i) + 1, werk);
         }
     }
     return run.Einde();

@@ -21,15 +21,14 @@ QString AsciiHoog(const QString& tekst) {
 
 }  // namespace
 
-QString TBriconDuifRecord::FedBandDeel(int deel) const {
-    if (deel < 1 || deel > 5) return {};
+TBriconDuifRecord::TBriconDuifRecord(const QString& tekst) : TCsvRec(tekst) {
     const QString f = FedBand();
     const qsizetype eerste = f.indexOf(u'-');
-    if (eerste < 0) return {};
-    if (deel == 1) return f.left(eerste);
+    if (eerste < 0) return;
+    delen_[0] = f.left(eerste);
     const QString r1 = f.mid(eerste + 1);
     const qsizetype d = r1.indexOf(u'-');
-    if (d < 0) return {};
+    if (d < 0) return;
     const QString r2 = r1.mid(d + 1);
     QString organ, jaar, ring, geslacht;
     if (!r2.contains(u'-')) {
@@ -46,12 +45,7 @@ QString TBriconDuifRecord::FedBandDeel(int deel) const {
         if (laatste == u"M" || laatste == u"V") ring.chop(1);
         geslacht = laatste == u"V" ? QStringLiteral("V") : QStringLiteral("M");
     }
-    switch (deel) {
-        case 2: return organ;
-        case 3: return jaar;
-        case 4: return ring;
-        default: return geslacht;
-    }
+    delen_ = {delen_[0], organ, jaar, ring, geslacht};
 }
 
 int BriconVergelijk(const QString& a, const QString& b) {
@@ -59,27 +53,49 @@ int BriconVergelijk(const QString& a, const QString& b) {
     return c != 0 ? c : QString::compare(a, b, Qt::CaseInsensitive);
 }
 
-void TBriconFile::Voeg(QStringList& lijst, const QString& tekst) {
-    const auto plek = std::lower_bound(lijst.begin(), lijst.end(), tekst,
-                                       [](const QString& x, const QString& y) { return BriconVergelijk(x, y) < 0; });
-    if (plek != lijst.end() && BriconVergelijk(*plek, tekst) == 0) return;
-    lijst.insert(plek, tekst);
+namespace {
+
+// The texts in the order of BriconVergelijk, each once: of texts that
+// compare equal the first one read stays.
+QStringList Gesorteerd(const QStringList& teksten) {
+    struct Tekst {
+        QString gevouwen;
+        QString tekst;
+    };
+    std::vector<Tekst> rij;
+    rij.reserve(size_t(teksten.size()));
+    for (const QString& t : teksten) rij.push_back({t.toCaseFolded(), t});
+    auto vergelijk = [](const Tekst& a, const Tekst& b) {
+        const int c = QString::localeAwareCompare(a.gevouwen, b.gevouwen);
+        return c != 0 ? c : QString::compare(a.tekst, b.tekst, Qt::CaseInsensitive);
+    };
+    std::stable_sort(rij.begin(), rij.end(), [&](const Tekst& a, const Tekst& b) { return vergelijk(a, b) < 0; });
+    QStringList uit;
+    uit.reserve(qsizetype(rij.size()));
+    for (size_t i = 0; i < rij.size(); ++i)
+        if (i == 0 || vergelijk(rij[i - 1], rij[i]) != 0) uit << rij[i].tekst;
+    return uit;
 }
 
-bool TBriconFile::HeeftTag(const QString& naam) const {
-    return regelHoog_.contains(u'<' + AsciiHoog(naam) + u'>');
-}
+}  // namespace
 
-QString TBriconFile::TagWaarde(const QString& naam) const {
+TBriconFile::Tag TBriconFile::MaakTag(const QString& naam) {
     const QString hoog = AsciiHoog(naam);
-    const QString open = u'<' + hoog + u'>';
-    const qsizetype begin = regelHoog_.indexOf(open);
+    return {u'<' + hoog + u'>', QStringLiteral("</") + hoog + u'>'};
+}
+
+QString TBriconFile::Waarde(const Tag& tag) const {
+    const qsizetype begin = regelHoog_.indexOf(tag.open);
     if (begin < 0) return {};
-    const qsizetype waardeBegin = begin + open.size();
-    const qsizetype eind = regelHoog_.indexOf(QStringLiteral("</") + hoog + u'>');
+    const qsizetype waardeBegin = begin + tag.open.size();
+    const qsizetype eind = regelHoog_.indexOf(tag.sluit);
     if (eind < waardeBegin) return {};
     return regel_.mid(waardeBegin, eind - waardeBegin);
 }
+
+bool TBriconFile::HeeftTag(const QString& naam) const { return Heeft(MaakTag(naam)); }
+
+QString TBriconFile::TagWaarde(const QString& naam) const { return Waarde(MaakTag(naam)); }
 
 void TBriconFile::Lees(const QString& bestandsnaam, text::CodePage codePage) {
     bestandsnaam_ = bestandsnaam;
@@ -104,6 +120,11 @@ void TBriconFile::LeesInhoud(const QByteArray& bytes, text::CodePage codePage) {
     const qsizetype nul = bytes.indexOf('\0');
     const QStringList regels = imports::PlainRegels(nul < 0 ? bytes : bytes.left(nul), codePage);
 
+    static const Tag fedBandTag = MaakTag(QStringLiteral("FedBand")), evaluatieTag = MaakTag(QStringLiteral("Evaluation")),
+                     tijdTag = MaakTag(QStringLiteral("Time")), idTag = MaakTag(QStringLiteral("ID")),
+                     vluchtTag = MaakTag(QStringLiteral("FlightID")), inkorfTag = MaakTag(QStringLiteral("BasketingMasterTime"));
+    static const Tag positieTag[4] = {MaakTag(QStringLiteral("Position1")), MaakTag(QStringLiteral("Position2")),
+                                      MaakTag(QStringLiteral("Position3")), MaakTag(QStringLiteral("Position4"))};
     enum class Staat { Buiten, Duif, Timer } staat = Staat::Buiten;
     QString vluchtId, evaluatie, tijd, id, fedBand, positie[4];
     QString timerId, inkorven;
@@ -112,33 +133,30 @@ void TBriconFile::LeesInhoud(const QByteArray& bytes, text::CodePage codePage) {
         regelHoog_ = AsciiHoog(regel);
         if (staat == Staat::Duif) {
             if (regelHoog_.contains(QStringLiteral("</PIGEONS"))) {
-                Voeg(duiven_, QStringList{vluchtId, evaluatie, tijd, id, fedBand, positie[0], positie[1], positie[2], positie[3]}
+                duiven_.append(QStringList{vluchtId, evaluatie, tijd, id, fedBand, positie[0], positie[1], positie[2], positie[3]}
                                   .join(u';'));
                 staat = Staat::Buiten;
             }
-            if (HeeftTag(QStringLiteral("FedBand"))) fedBand = TagWaarde(QStringLiteral("FedBand"));
-            if (HeeftTag(QStringLiteral("Evaluation"))) evaluatie = TagWaarde(QStringLiteral("Evaluation"));
-            for (int i = 0; i < 4; ++i) {
-                const QString tag = QStringLiteral("Position%1").arg(i + 1);
-                if (HeeftTag(tag)) positie[i] = TagWaarde(tag);
-            }
-            if (HeeftTag(QStringLiteral("Time"))) {
-                tijd = TagWaarde(QStringLiteral("Time"));
+            if (Heeft(fedBandTag)) fedBand = Waarde(fedBandTag);
+            if (Heeft(evaluatieTag)) evaluatie = Waarde(evaluatieTag);
+            for (int i = 0; i < 4; ++i)
+                if (Heeft(positieTag[i])) positie[i] = Waarde(positieTag[i]);
+            if (Heeft(tijdTag)) {
+                tijd = Waarde(tijdTag);
                 if (seizoen_ == u"0000" && tijd.startsWith(QStringLiteral("20"))) seizoen_ = tijd.left(4);
             }
-            if (HeeftTag(QStringLiteral("ID"))) {
-                id = TagWaarde(QStringLiteral("ID"));
+            if (Heeft(idTag)) {
+                id = Waarde(idTag);
                 while (id.size() < 3) id.prepend(u'0');
             }
-            if (HeeftTag(QStringLiteral("FlightID"))) vluchtId = TagWaarde(QStringLiteral("FlightID"));
+            if (Heeft(vluchtTag)) vluchtId = Waarde(vluchtTag);
         } else if (staat == Staat::Timer) {
             if (regelHoog_.contains(QStringLiteral("</TIMERS"))) {
-                Voeg(timers_, timerId + u';' + inkorven);
+                timers_.append(timerId + u';' + inkorven);
                 staat = Staat::Buiten;
             }
-            if (HeeftTag(QStringLiteral("FlightID"))) timerId = TagWaarde(QStringLiteral("FlightID"));
-            if (HeeftTag(QStringLiteral("BasketingMasterTime")))
-                inkorven = TagWaarde(QStringLiteral("BasketingMasterTime")).left(10);
+            if (Heeft(vluchtTag)) timerId = Waarde(vluchtTag);
+            if (Heeft(inkorfTag)) inkorven = Waarde(inkorfTag).left(10);
         } else if (regelHoog_.contains(QStringLiteral("<PIGEONS"))) {
             vluchtId.clear();
             evaluatie.clear();
@@ -155,4 +173,6 @@ void TBriconFile::LeesInhoud(const QByteArray& bytes, text::CodePage codePage) {
     }
     regel_.clear();
     regelHoog_.clear();
+    duiven_ = Gesorteerd(duiven_);
+    timers_ = Gesorteerd(timers_);
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 #include "imports/Csvrec.h"
@@ -23,7 +24,7 @@ public:
 // A pigeon record: "FlightID;Evaluation;Time;ID;FedBand;Position1;..;Position4".
 class TBriconDuifRecord : public TCsvRec {
 public:
-    explicit TBriconDuifRecord(const QString& tekst) : TCsvRec(tekst) {}
+    explicit TBriconDuifRecord(const QString& tekst);
     QString VluchtID() const { return Veld(1); }
     QString Evaluatie() const { return Veld(2); }
     QString Tijd() const { return Veld(3); }
@@ -44,7 +45,10 @@ public:
     QString Ring() const { return FedBandDeel(4); }
     QString Geslacht() const { return FedBandDeel(5); }
     // Part 1 to 5 of FedBand: country, organisation, year, ring, sex.
-    QString FedBandDeel(int deel) const;
+    QString FedBandDeel(int deel) const { return deel >= 1 && deel <= 5 ? delen_[size_t(deel - 1)] : QString(); }
+
+private:
+    std::array<QString, 5> delen_;  // FedBand split once
 };
 
 class TBriconFile {
@@ -69,7 +73,12 @@ public:
     QString TagWaarde(const QString& naam) const;
 
 private:
-    void Voeg(QStringList& lijst, const QString& tekst);
+    struct Tag {
+        QString open, sluit;  // "<NAME>" and "</NAME>", upper-cased
+    };
+    static Tag MaakTag(const QString& naam);
+    bool Heeft(const Tag& tag) const { return regelHoog_.contains(tag.open); }
+    QString Waarde(const Tag& tag) const;
 
     QString bestandsnaam_;
     QString regel_;       // the current line

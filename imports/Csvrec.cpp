@@ -5,15 +5,13 @@
 TCsvRec::TCsvRec(const QString& regel) : regel_(regel) { Splits(); }
 
 void TCsvRec::Splits() {
-    for (QString& v : velden_) v.clear();
-    aantal_ = 0;
+    velden_.clear();
     positie_ = 0;
     teVeel_ = false;
     regel_ = imports::ZonderSlotspaties(regel_);
     for (int i = 1; i <= kMaxVelden; ++i) {
         if (regel_.size() < positie_) break;
-        velden_[size_t(i - 1)] = VolgendVeld();
-        aantal_ = i;
+        velden_ << VolgendVeld();
     }
     if (positie_ < regel_.size()) teVeel_ = true;
 }

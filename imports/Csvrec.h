@@ -5,7 +5,7 @@
 // and control characters, leading ones stay.
 
 #include <QString>
-#include <array>
+#include <QStringList>
 
 class TCsvRec {
 public:
@@ -22,17 +22,16 @@ public:
     int VolgendeScheiding(int start);
 
     // Field i (1-based); empty beyond the fields filled.
-    QString Veld(int i) const { return i >= 1 && i <= kMaxVelden ? velden_[size_t(i - 1)] : QString(); }
-    int AantalVelden() const { return aantal_; }
+    QString Veld(int i) const { return i >= 1 && i <= velden_.size() ? velden_[i - 1] : QString(); }
+    int AantalVelden() const { return int(velden_.size()); }
     // The line held more fields than the limit; the rest was dropped.
     bool TeVeelVelden() const { return teVeel_; }
 
 private:
     QString regel_;
     int positie_ = 0;
-    int aantal_ = 0;
     bool teVeel_ = false;
-    std::array<QString, kMaxVelden> velden_;
+    QStringList velden_;  // the fields filled
 };
 
 // The message for a line with more fields than the limit.

@@ -144,18 +144,22 @@ void ImportSchrijver::SchrijfPrestatie(const PrestatieVelden& p) {
 bool ImportSchrijver::SchrijfDuif(const DuifVelden& d) {
     db::Dataset& ds = t_.duiven;
     const Duifsleutel& s = d.sleutel;
+    const QString sleutel = QString::number(s.jaar) + u'|' + s.organ + u'|' + s.ring;
+    if (!d.aanvullen && bekend_.contains(sleutel)) return false;
     const bool gevonden = ds.FindKey({s.jaar, s.organ, s.ring});
+    if (gevonden) bekend_.insert(sleutel);
     if (gevonden && !d.aanvullen) return false;
     try {
         if (gevonden) {
+            // Only what is missing: a sex other than "M" or "V", an empty country.
+            const QString nu = ds.FieldByName(QStringLiteral("Geslacht")).AsString().toUpper();
+            const bool geslacht = d.geslacht && nu != u"M" && nu != u"V" && nu != *d.geslacht;
+            const bool land = d.land && !d.land->isEmpty() && ds.FieldByName(QStringLiteral("Land")).AsString().isEmpty();
+            if (!geslacht && !land) return false;
             ds.Edit();
-            db::Field& geslacht = ds.FieldByName(QStringLiteral("Geslacht"));
-            const QString nu = geslacht.AsString().toUpper();
-            if (d.geslacht && nu != u"M" && nu != u"V") geslacht.SetAsString(*d.geslacht);
-            db::Field& land = ds.FieldByName(QStringLiteral("Land"));
-            if (d.land && land.AsString().isEmpty() && !d.land->isEmpty()) land.SetAsString(*d.land);
-            if (ds.Modified()) ds.Post();
-            else ds.Cancel();
+            if (geslacht) ds.FieldByName(QStringLiteral("Geslacht")).SetAsString(*d.geslacht);
+            if (land) ds.FieldByName(QStringLiteral("Land")).SetAsString(*d.land);
+            ds.Post();
             return false;
         }
         ds.Insert();
@@ -166,6 +170,7 @@ bool ImportSchrijver::SchrijfDuif(const DuifVelden& d) {
         if (d.geslacht) ds.FieldByName(QStringLiteral("Geslacht")).SetAsString(*d.geslacht);
         if (d.land) ds.FieldByName(QStringLiteral("Land")).SetAsString(*d.land);
         ds.Post();
+        bekend_.insert(sleutel);
         return true;
     } catch (...) {
         if (ds.Editing()) ds.Cancel();

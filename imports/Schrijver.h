@@ -7,6 +7,7 @@
 // bird from it) and writes the whole file as one transaction.
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -122,6 +123,9 @@ private:
     bool ZoekPrestatie(const Duifsleutel& duif, const QDate& datum, const QString& code);
     ImportTabellen& t_;
     NivVelden niv_;
+    // Birds this writer found or added: within its run no other program
+    // can take them away (the run holds the files' write lock).
+    QSet<QString> bekend_;
 };
 
 // ---- Refused records and the end of a run -------------------------------------------
