@@ -12,6 +12,7 @@
 
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
+#include "core/forms/HelpContexten.h"
 #include <QVBoxLayout>
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -95,7 +96,7 @@ TImportVorm::TImportVorm(QWidget* parent, const QString& naam, int rijen, int aa
     setObjectName(naam);
     setWindowTitle(QStringLiteral("Toevoegen prestatie-bestand TESSARION"));
     setModal(true);
-    core::KoppelHelp(this, 1870);
+    core::KoppelHelp(this, core::help::Prestatiebestand);
     boven = new QGridLayout;
     if (metMap) {
         DriveComboBox1 = MaakMapKeuze(this);

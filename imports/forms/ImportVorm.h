@@ -52,7 +52,7 @@ private:
 };
 
 // The frame of the import forms: the caption "Toevoegen prestatie-bestand
-// TESSARION", help page 1870, an optional folder choice with the read
+// TESSARION", its help page, an optional folder choice with the read
 // button bbToevoegen on top, the level group in the middle (beside the
 // flight grids where a form has them) and the status bar below.
 class TImportVorm : public QDialog {
