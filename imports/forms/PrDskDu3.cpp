@@ -25,6 +25,7 @@ namespace {
 QLineEdit* NummerVeld(QWidget* parent, const char* naam, int lengte) {
     QLineEdit* ed = ui::Edit(parent, QString::fromLatin1(naam), lengte);
     ed->setReadOnly(true);
+    ed->setFixedWidth(ui::Breedte(12 * lengte + 10, ed));
     ed->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; background-color: #d4d0c8;"));
     return ed;
 }
@@ -45,6 +46,7 @@ TfmPresDiskDu3::TfmPresDiskDu3(QWidget* parent) : TImportVorm(parent, QStringLit
     boven->addWidget(edVereinsnummer, 1, 1);
     boven->addWidget(ui::Label(this, QStringLiteral("Züchternummer"), QStringLiteral("Label9")), 2, 0);
     boven->addWidget(edZuchternummer, 2, 1);
+    boven->setColumnStretch(2, 1);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ui::Guard([this] { BitBtn1Click(); }); });
     connect(gbNiveaus->bbStartLezen, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartLezenClick(); }); });
