@@ -49,6 +49,7 @@ const TabelVerwachting kTabellen[] = {
     {"Aankomst.db", 3, {}, {"Snelheid_Reverse"}},
     {"Hoklst.db", 11, {}, {}},
     {"VerkSel.db", 9, {}, {}},
+    {"~DfSel2.DB", 6, {"DuifJaar", "DuifOrgan", "DuifRing"}, {}},
 };
 
 struct VeldVerwachting {
