@@ -71,7 +71,8 @@ void LeesEigenaar(db::Dataset& eigenaar, EntGegevens& g) {
     g.postCode = veld(QStringLiteral("PostCode"));
     g.woonplaats = veld(QStringLiteral("Woonplaats"));
     g.hoklijstJaar = eigenaar.FieldByName(QStringLiteral("HoklijstJaar")).AsInteger();
-    for (int i = 0; i < 6; ++i) g.ringSeries[size_t(i)] = veld(QStringLiteral("RingSerie%1%2").arg(i / 2 + 1).arg(i % 2 ? u'B' : u'A'));
+    for (int i = 0; i < 6; ++i)
+        g.ringSeries[size_t(i)] = veld(QStringLiteral("RingSerie") + QString::number(i / 2 + 1) + (i % 2 ? QStringLiteral("B") : QStringLiteral("A")));
 }
 
 QString AdresRegel(const EntGegevens& g) { return g.adres + QStringLiteral(", ") + g.postCode + QStringLiteral("  ") + g.woonplaats; }

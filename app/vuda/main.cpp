@@ -4,6 +4,7 @@
 #include "diary/forms/DagboekDiensten.h"
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
+#include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
+    lists::RegistreerLijstForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

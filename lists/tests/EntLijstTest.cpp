@@ -218,6 +218,16 @@ TEST_F(EntLijstPrint, FederationLoftListPage) {
     EXPECT_NE(c.FindText("Hokbestand op 31/10/1999 aan te vullen met de jonge duiven 2000"), nullptr);
 }
 
+TEST_F(LijstFixture, OwnerValuesOfTheHeads) {
+    Eigenaar({{"Adres", "Duivenstraat 12"}, {"PostCode", "1234 AB"}, {"Woonplaats", "Hokdorp"}, {"HoklijstJaar", "24"},
+              {"RingSerie1A", "a1"}, {"RingSerie1B", "b1"}, {"RingSerie3B", "b3"}});
+    lists::EntGegevens g;
+    lists::LeesEigenaar(dm->tbEigenaar, g);
+    EXPECT_EQ(lists::AdresRegel(g), "Duivenstraat 12, 1234 AB  Hokdorp");
+    EXPECT_EQ(g.hoklijstJaar, 24);
+    EXPECT_EQ(g.ringSeries, (std::array<QString, 6>{"a1", "b1", "", "", "", "b3"}));
+}
+
 TEST_F(LijstFixture, VaccinationListTakesTheLoftListCodes) {
     Duif({.ring = "1", .geslacht = "M", .codes = "BA"});
     Duif({.ring = "2", .geslacht = "V", .codes = "a"});
