@@ -8,6 +8,7 @@
 #include "core/Pagina.h"
 #include "lists/LijstLayout.h"
 #include "lists/Lijsten.h"
+#include "platform/db/BatchMove.h"
 #include "platform/db/Dataset.h"
 #include "platform/text/Format.h"
 
@@ -52,57 +53,40 @@ const char* const kGekopieerd[] = {
     "Opmerkingen",  "GekochtVan",   "VerkochtAan",  "Aankoopdatum",  "Verkoopdatum",  "Aankoopbedrag", "Verkoopbedrag",
     "Ras",          "Baknr",        "Dad",          "AankoopOrdernr", "VerkoopOrdernr", "AankoopOrderCode",
     "VerkoopOrderCode"};
-constexpr int kAantalGekopieerd = int(sizeof(kGekopieerd) / sizeof(kGekopieerd[0]));
-
-class Kopie {
-public:
-    Kopie(db::Dataset& duif, db::Dataset& sel) : sel_(sel), codes_(duif) {
-        for (int i = 0; i < kAantalGekopieerd; ++i) {
-            van_[i] = &duif.FieldByName(QLatin1String(kGekopieerd[i]));
-            naar_[i] = &sel.FieldByName(QLatin1String(kGekopieerd[i]));
-        }
-        duifcodes_ = &sel.FieldByName(QStringLiteral("Duifcodes"));
-    }
-    QString Codes() const { return codes_.Codes(); }
-    void Voegtoe(const QString& codes) {
-        sel_.Append();
-        for (int i = 0; i < kAantalGekopieerd; ++i) naar_[i]->SetValue(van_[i]->Value());
-        duifcodes_->SetValue(codes);
-        sel_.Post();
-    }
-
-private:
-    db::Dataset& sel_;
-    Codevelden codes_;
-    db::Field* van_[kAantalGekopieerd];
-    db::Field* naar_[kAantalGekopieerd];
-    db::Field* duifcodes_;
-};
 
 // Text compared as the tables keep it: a blank text field reads as "".
 db::Filter TekstGelijk(const QString& veld, const QString& waarde) {
     return waarde.isEmpty() ? db::Filter::Blank(veld) : db::Filter::Eq(veld, waarde);
 }
 
+// Copies the birds that `neem` takes into the work table in one run of
+// the bulk copy (one transaction, no post of its own per row).
 int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, const QString& index,
         const std::function<bool(db::Dataset&, const QString& codes)>& neem) {
-    auto cursor = EigenCursor(duiven, index, filter);
-    db::Dataset& d = *cursor;
-    Kopie kopie(d, duifSel);
-    int aantal = 0;
+    db::Dataset bron(duiven.Name() + QStringLiteral("Lijst"));
+    bron.SetDatabaseName(duiven.DatabaseName());
+    bron.SetTableName(duiven.TableName());
+    bron.SetIndexName(index);
+    bron.SetReadOnly(true);
+    db::Field& codes = bron.AddCalcField(QStringLiteral("Duifcodes"), db::FieldType::Text, 10);
+    bron.OnCalcFields = [&codes](db::Dataset& d) { codes.SetAsString(Codevelden(d).Codes()); };
+    bron.OnFilterRecord = [&neem, &codes](db::Dataset& d) { return neem(d, codes.AsString()); };
+    if (!filter.IsTrue()) bron.SetFilter(filter);
+    bron.SetFiltered(true);
+    bron.Open();
+    db::BatchMove kopie;
+    kopie.source = &bron;
+    kopie.destination = &duifSel;
+    kopie.mode = db::BatchMode::Append;
+    for (const char* veld : kGekopieerd) kopie.mappings << QLatin1String(veld);
+    kopie.mappings << QStringLiteral("Duifcodes");
     {
         db::ControlsDisabledGuard stil(duifSel);
-        db::Transaction tx({&duifSel});
-        for (d.First(); !d.Eof(); d.Next()) {
-            const QString codes = kopie.Codes();
-            if (!neem(d, codes)) continue;
-            kopie.Voegtoe(codes);
-            ++aantal;
-        }
-        tx.Commit();
+        kopie.Execute();
     }
+    if (kopie.ProblemCount() > 0) throw db::DbError(db::GeneralError, kopie.Problems().front().message);
     duifSel.First();
-    return aantal;
+    return kopie.MovedCount();
 }
 
 }  // namespace

@@ -192,3 +192,35 @@ TEST_F(LayoutTest, NothingTicked) {
     EXPECT_EQ(l.GetAfdrukKolom(0), 0);
     EXPECT_EQ(l.GetAfdrukKolom(27), 0);
 }
+
+TEST(LijstLayoutKolommen, PrintColumnsFollowThePositionsOfTheTickedFields) {
+    // Each case ticks some fields and gives some of them another position;
+    // the rest stay ticked off at their own number.
+    const struct {
+        const char* naam;
+        std::vector<std::pair<int, int>> aan;  // field, position
+        std::vector<std::pair<int, int>> kolommen;  // field, print column
+        int aantal;
+    } gevallen[] = {
+        {"in field order", {{1, 1}, {4, 4}, {8, 8}}, {{1, 1}, {4, 2}, {8, 3}}, 3},
+        {"moved to the top", {{1, 1}, {4, 4}, {8, 0}}, {{8, 1}, {1, 2}, {4, 3}}, 3},
+        {"one field alone", {{26, 26}}, {{26, 1}}, 1},
+        {"a shared position", {{2, 5}, {3, 5}, {9, 9}}, {{2, 1}, {3, 1}, {9, 3}}, 3},
+        {"positions beyond the rows", {{5, 100}, {6, -7}}, {{6, 1}, {5, 2}}, 2},
+        {"nothing ticked", {}, {}, 0},
+    };
+    for (const auto& g : gevallen) {
+        lists::TLijstLayout l;
+        for (int v = 1; v <= lists::kVelden; ++v) l.aangevinkt[size_t(v)] = false;
+        for (const auto& [veld, positie] : g.aan) {
+            l.aangevinkt[size_t(veld)] = true;
+            l.positie[size_t(veld)] = positie;
+        }
+        l.BerekenKolommen();
+        EXPECT_EQ(l.GetAantalKolommen(), g.aantal) << g.naam;
+        int gedrukt = 0;
+        for (int v = 1; v <= lists::kVelden; ++v) gedrukt += l.GetAfdrukKolom(v) > 0;
+        EXPECT_EQ(gedrukt, int(g.kolommen.size())) << g.naam;
+        for (const auto& [veld, kolom] : g.kolommen) EXPECT_EQ(l.GetAfdrukKolom(veld), kolom) << g.naam << " field " << veld;
+    }
+}
