@@ -313,6 +313,16 @@ TableDef VerkSel() {
                   TextField("OrderCode", 1)});
 }
 
+// The race entry sheet: the birds entered with their marks, and the price
+// table whose counts follow from the marks. Kept between runs.
+TableDef Sheet() {
+    Fields f = {IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7), TextField("Kleur", 20),
+                TextField("Geslacht", 1)};
+    for (const char* kolom : {"Nom", "A", "B", "C", "D", "E"}) f.push_back(TextField(kolom, 1));
+    f.push_back(IntField("Teller"));
+    return Table("Sheet.db", f, kDuifKey, {Index("OpTeller", {"Teller"})});
+}
+
 std::vector<TabelInfo> Build() {
     using P = TabelPlaats;
     std::vector<TabelInfo> c;
@@ -351,6 +361,8 @@ std::vector<TabelInfo> Build() {
           true);
     start(Hoklst(), true);
     start(VerkSel(), true);
+    start(Sheet(), false);
+    start(Table("RaceStand.db", {IntField("Veldnr"), IntField("Aantal"), TextField("Item", 5), FloatField("EenheidPrijs")}), false);
     start(DfSel2(), true);
     return c;
 }

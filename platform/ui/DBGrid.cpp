@@ -255,7 +255,8 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!editable_ || !index.isValid()) return f;
     const db::Field* field = FieldAt(index.column());
-    if (field && !field->IsCalculated()) f |= Qt::ItemIsEditable;
+    const bool alleenLezen = !cols_.empty() && cols_[size_t(visibleCols_[size_t(index.column())])].readOnly;
+    if (field && !field->IsCalculated() && !alleenLezen) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -337,13 +337,5 @@ void TfmPresLiefhebberOverzicht::NaarBestand() {
 }
 
 void TfmPresLiefhebberOverzicht::bbAfdrukkenClick() {
-    if (!fmPrinterInstellingen) return;
-    fmPrinterInstellingen->Setup(39);
-    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
-        NaarBestand();
-        return;
-    }
-    ui::Zandloper zandloper;
-    DrukKopprijzen(false);
+    reports::AfdrukkenOfBewaren(39, [this] { NaarBestand(); }, [this] { DrukKopprijzen(false); });
 }
