@@ -297,6 +297,15 @@ TableDef Hoklst() {
                   TextField("DoOrgan", 5), TextField("DuOrgan", 5)});
 }
 
+// The birds present in a breeding year; Locatie joins the pair boxes and the
+// loft of a bird, so it is a memo that no join outgrows.
+TableDef DfSel2() {
+    return Table("~DfSel2.DB",
+                 {IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7), TextField("Ras", 20),
+                  MemoField("Locatie", 20), TextField("Land", 5)},
+                 kDuifKey);
+}
+
 TableDef VerkSel() {
     return Table("VerkSel.db",
                  {TextField("DuifRingTot", 16), TextField("Land", 5), TextField("Geslacht", 1), TextField("Duifnaam", 20),
@@ -354,6 +363,7 @@ std::vector<TabelInfo> Build() {
     start(VerkSel(), true);
     start(Sheet(), false);
     start(Table("RaceStand.db", {IntField("Veldnr"), IntField("Aantal"), TextField("Item", 5), FloatField("EenheidPrijs")}), false);
+    start(DfSel2(), true);
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
 #include "imports/forms/ImportenStart.h"
+#include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
     imports::RegistreerImportForms();
+    lists::RegistreerLijstForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

@@ -51,6 +51,7 @@ const TabelVerwachting kTabellen[] = {
     {"VerkSel.db", 9, {}, {}},
     {"Sheet.db", 12, {"DuifJaar", "DuifOrgan", "DuifRing"}, {"OpTeller"}},
     {"RaceStand.db", 4, {}, {}},
+    {"~DfSel2.DB", 6, {"DuifJaar", "DuifOrgan", "DuifRing"}, {}},
 };
 
 struct VeldVerwachting {
