@@ -2,6 +2,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
+#include "diary/forms/DagboekStart.h"
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
 #include "online/forms/OnlineDiensten.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
+    diary::RegistreerDagboekForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();
