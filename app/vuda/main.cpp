@@ -1,4 +1,5 @@
 #include "breeding/forms/KweekStart.h"
+#include "contacts/forms/ContactenStart.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
     diary::RegistreerDagboekForms();
+    contacts::RegistreerContactForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();
