@@ -20,6 +20,9 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "core/forms/RadioGroup.h"
+#include "breeding/forms/KweekVormHulp.h"
+#include "core/forms/Preview.h"
+#include "diary/Kalender.h"
 #include "diary/forms/CatOnd.h"
 #include "diary/forms/DagbSel.h"
 #include "diary/forms/DagbVerpl.h"
@@ -27,6 +30,8 @@
 #include "diary/forms/RijkeTekst.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Dataset.h"
+#include "platform/print/ImageCanvas.h"
+#include "platform/print/Printer.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -85,6 +90,10 @@ TfmDagboek::TfmDagboek(QWidget* parent) : QDialog(parent) {
     links->addWidget(bbVandaag);
     links->addWidget(keuze);
     links->addWidget(gbWeergave);
+    bbMaandOverzicht = ui::Knop(this, QStringLiteral("bbMaandOverzicht"), QStringLiteral("Maand kalender"));
+    bbWeekKalender = ui::Knop(this, QStringLiteral("bbWeekKalender"), QStringLiteral("Week kalender"));
+    links->addWidget(bbMaandOverzicht);
+    links->addWidget(bbWeekKalender);
     links->addStretch();
 
     // ---- Middle: the entries and the editors
@@ -174,6 +183,8 @@ TfmDagboek::TfmDagboek(QWidget* parent) : QDialog(parent) {
     Klik(bbVandaag, this, [this] { GaNaarDatum(Clock::Today()); });
     for (QComboBox* c : {cbDagSelectie, cbStatusSelectie, cbCategorieFilter})
         connect(c, &QComboBox::activated, this, [this] { ui::Guard([this] { ToonMaand(kalenderJaar_, kalenderMaand_); }); });
+    Klik(bbMaandOverzicht, this, [this] { KalenderVoorbeeld(0); });
+    Klik(bbWeekKalender, this, [this] { KalenderVoorbeeld(1); });
     Klik(bbToevoegen, this, [this] { NieuweHandeling(); });
     Klik(bbOpslaan, this, [this] { Opslaan(); });
     Klik(bbVerwijderen, this, [this] { Verwijderen(); });
@@ -540,4 +551,45 @@ void TfmDagboek::HandelingCopieren() {
     const diary::Sleutel kopie = diary::Copieer(core::DM->tbDiary4, core::DM->tbDiaryPg2, s, naar);
     GaNaarDatum(naar);
     Herlees(kopie);
+}
+
+// ---- Calendars --------------------------------------------------------------------------------
+
+void TfmDagboek::TekenKalender(print::Canvas& c, int soort) {
+    ui::Zandloper zandloper;
+    db::Dataset& d4 = core::DM->tbDiary4;
+    if (soort == 0) {
+        diary::TekenMaandKalender(c, kalenderJaar_, kalenderMaand_,
+                                  diary::MaandHandelingen(d4, filter_.basis, kalenderJaar_, kalenderMaand_));
+        return;
+    }
+    std::array<QStringList, 7> week;
+    for (int i = 0; i < 7; ++i) week[size_t(i)] = diary::DagHandelingen(d4, filter_.basis, filter_.weekBegin.addDays(i));
+    diary::TekenWeekKalender(c, filter_.weekBegin, week);
+}
+
+void TfmDagboek::KalenderVoorbeeld(int soort) {
+    if (!fmPreview || !filter_.weekBegin.isValid()) return;
+    fmPreview->NewPicture(1083, 754);
+    {
+        print::ImageCanvas c(fmPreview->Picture());
+        TekenKalender(c, soort);
+    }
+    fmPreview->SetMode(8);
+    if (ui::ShowModal(fmPreview) != TfmPreview::mrAfdrukken) return;
+    if (!breeding::PrintDialoog(8)) return;
+    KalenderAfdrukken(soort);
+}
+
+void TfmDagboek::KalenderAfdrukken(int soort) {
+    print::Canvas& c = print::Printer();
+    c.SetOrientation(print::Orientation::Landscape);
+    c.BeginDoc(QStringLiteral("Veldrinax Calendar"));
+    try {
+        TekenKalender(c, soort);
+    } catch (...) {
+        c.Abort();
+        throw;
+    }
+    c.EndDoc();
 }

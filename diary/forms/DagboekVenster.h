@@ -28,6 +28,10 @@ class TMaandRooster;
 class TRadioGroup;
 class TRijkeTekstLink;
 
+namespace print {
+class Canvas;
+}
+
 namespace ui {
 class DBEdit;
 class DBGrid;
@@ -65,6 +69,11 @@ public:
     void AlleDuivenVerwijderen();
     void SelectieToevoegen();
 
+    // Calendars: 0 the month shown, 1 the week of the selected day; drawn
+    // into the preview and printed on request.
+    void KalenderVoorbeeld(int soort);
+    void KalenderAfdrukken(int soort);
+
     // Moving and copying
     void HandelingVerplaatsen();
     void HandelingCopieren();
@@ -82,6 +91,8 @@ public:
     QComboBox* cbDagSelectie;
     QComboBox* cbStatusSelectie;
     QComboBox* cbCategorieFilter;
+    QPushButton* bbMaandOverzicht;
+    QPushButton* bbWeekKalender;
     QPushButton* bbToevoegen;
     QPushButton* bbVerwijderen;
     QPushButton* bbOpslaan;
@@ -119,6 +130,7 @@ private:
     void LaadOmschrijving();
     void LaadStatus();
     void Gewijzigd();
+    void TekenKalender(print::Canvas& c, int soort);
 
     int statusKeuze_ = 2;
     int kalenderDag_ = 1;
