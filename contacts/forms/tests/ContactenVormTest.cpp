@@ -83,6 +83,7 @@ TEST_F(ContactenVorm, SelectionSearchAndTheListPrintedAndSaved) {
     f.rgSelectie->SetItemIndex(0);
     emit f.rgSelectie->Clicked(0);
     EXPECT_EQ(Column(dm->tbAdressen, "Naam"), (QStringList{"Alders", "Claes"}));
+    Schermafdruk(f, "fmAdressen");
     auto zoek = [&](const QString& tekst, int knop) {
         script->OnModal("fmZoekAdres", [tekst, knop](QDialog*) {
             fmZoekAdres->edZoekTekst->setText(tekst);
@@ -149,6 +150,7 @@ TEST_F(ContactenVorm, PurchasesAndSalesWithTotalsPrintedAndSaved) {
     EXPECT_EQ(f.lbAantalGevonden->text(), "3");
     // 3.00 + 100000.00 + 12345678.90
     EXPECT_EQ(f.lbTotaalBedrag->text(), "12445681,90");
+    Schermafdruk(f, "fmVerkopen");
     const QString pdf = PrintNaarPdf(f.bbPrinten, "verkopen");
     EXPECT_TRUE(pdf.contains("Overzicht verkochte duiven"));
     EXPECT_TRUE(pdf.contains("12345678,90"));

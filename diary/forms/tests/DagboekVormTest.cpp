@@ -97,6 +97,7 @@ TEST_F(DagboekVorm, OpeningFromTheMenuShowsTodayWithEveryStatusAndTheFirstEntry)
     EXPECT_TRUE(f.DagMarkering()[5]);
     EXPECT_TRUE(f.DagMarkering()[6]);
     EXPECT_FALSE(f.DagMarkering()[7]);
+    Schermafdruk(f, "fmDagboek");
     // The status choice limits the list.
     f.cbStatusSelectie->setCurrentIndex(1);
     emit f.cbStatusSelectie->activated(1);
