@@ -4,6 +4,7 @@
 #include <QTextEdit>
 
 #include "platform/db/Field.h"
+#include "platform/text/Rtf.h"
 
 TRijkeTekstLink::TRijkeTekstLink(QTextEdit* edit) : edit_(edit), link_([this] { Laad(); }, [this] { Bewaar(); }) {
     QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] {
@@ -16,7 +17,9 @@ void TRijkeTekstLink::Laad() {
     const QSignalBlocker blok(edit_);
     db::Field* f = link_.Field();
     const QString t = f ? f->AsString() : QString();
-    if (Qt::mightBeRichText(t))
+    if (text::IsRtf(t))
+        edit_->setHtml(text::RtfNaarHtml(t));
+    else if (Qt::mightBeRichText(t))
         edit_->setHtml(t);
     else
         edit_->setPlainText(t);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The rich-text editor of a memo field: the field holds the text as HTML;
-// a plain text shows as it is. Editing puts the dataset in edit state and
+// a plain text shows as it is, and RTF of older editions shows with its
+// formatting (stored as HTML once edited). Editing puts the dataset in edit state and
 // the HTML is written when the record is posted.
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "core/forms/RadioGroup.h"
@@ -153,6 +154,28 @@ TEST_F(DagboekVorm, TheDescriptionIsStoredAsRichTextOfAnySize) {
     const QString bewaard = dm->tbDiary4.FieldByName("Omschrijving").AsString();
     EXPECT_GT(bewaard.size(), 1 << 20);
     EXPECT_TRUE(bewaard.contains("einde"));
+}
+
+TEST_F(DagboekVorm, AnRtfDescriptionOfAnOlderEditionShowsWithItsFormattingAndIsStoredAsHtmlOnceEdited) {
+    Entry(kVandaag, 1, "oud");
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    dm->tbDiary4.Edit();
+    dm->tbDiary4.FieldByName("Omschrijving").SetAsString(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0 Drie {\b dagen}\par kuur})");
+    dm->tbDiary4.Post();
+    TfmDagboek& f = OpenDagboek();
+    EXPECT_EQ(f.richedOmschrijving->toPlainText(), "Drie dagen\nkuur");
+    EXPECT_TRUE(f.richedOmschrijving->toHtml().contains("font-weight:700"));
+    // Not edited: the stored RTF stays as it was.
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    EXPECT_TRUE(dm->tbDiary4.FieldByName("Omschrijving").AsString().startsWith("{\\rtf1"));
+    f.richedOmschrijving->moveCursor(QTextCursor::End);
+    f.richedOmschrijving->insertPlainText("!");
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    const QString html = dm->tbDiary4.FieldByName("Omschrijving").AsString();
+    EXPECT_TRUE(html.contains("<!DOCTYPE HTML") || html.contains("<html")) << html.toStdString();
+    EXPECT_TRUE(html.contains("kuur!"));
 }
 
 TEST_F(DagboekVorm, DeletingAsksThenRemovesTheEntryAndItsBirds) {
@@ -321,4 +344,39 @@ TEST_F(DagboekVorm, ANewCategoryFromTheEntrysComboIsAddedAndChosen) {
     emit f.cbCategorie->activated(1);
     EXPECT_EQ(Meldingen(), QStringList{"Categorie bestaat al!"});
     EXPECT_EQ(f.cbCategorie->currentText(), "Training");
+}
+
+TEST_F(DagboekVorm, TheCategoriesWindowAddsRenamesAndDeletes) {
+    fmCategorieOnderhoud = new TfmCategorieOnderhoud;
+    TfmCategorieOnderhoud& f = Toon(*fmCategorieOnderhoud);
+    auto naam = [this](const QString& n) {
+        script->OnModal("fmToevoegenCategorie", [n](QDialog*) {
+            fmToevoegenCategorie->edCategorie->setText(n);
+            return int(ui::mrOk);
+        });
+    };
+    naam("Training");
+    QTest::mouseClick(f.bbToevoegen, Qt::LeftButton);
+    naam("training");
+    QTest::mouseClick(f.bbToevoegen, Qt::LeftButton);
+    EXPECT_EQ(Meldingen(), QStringList{"Categorie bestaat al!"});
+    Entry(kVandaag, 1, "vlucht", 0, "TRAINING");
+    ASSERT_TRUE(dm->tbDiaryCat.FindKey({"TRAINING"}));
+    script->OnModal("fmToevoegenCategorie", [](QDialog*) {
+        EXPECT_EQ(fmToevoegenCategorie->edCategorie->text(), "Training");
+        fmToevoegenCategorie->edCategorie->setText("Conditie");
+        return int(ui::mrOk);
+    });
+    QTest::mouseClick(f.bbBewerken, Qt::LeftButton);
+    EXPECT_EQ(Column(dm->tbDiaryCat, "CategorieWeergave"), QStringList{"Conditie"});
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    EXPECT_EQ(dm->tbDiary4.FieldByName("CategorieSleutel").AsString(), "CONDITIE");
+    script->Answer(ui::mrYes);
+    QTest::mouseClick(f.bbVerwijderen, Qt::LeftButton);
+    EXPECT_EQ(script->Messages().back().caption, "Categorie \"Conditie\"");
+    EXPECT_TRUE(Column(dm->tbDiaryCat, "CategorieSleutel").isEmpty());
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    EXPECT_EQ(dm->tbDiary4.FieldByName("CategorieSleutel").AsString(), "");
+    delete fmCategorieOnderhoud;
+    fmCategorieOnderhoud = nullptr;
 }
