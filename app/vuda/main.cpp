@@ -1,7 +1,9 @@
 #include "breeding/forms/KweekStart.h"
+#include "contacts/forms/ContactenStart.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
+#include "diary/forms/DagboekStart.h"
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
 #include "imports/forms/ImportenStart.h"
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     breeding::RegistreerKweekForms();
     imports::RegistreerImportForms();
     lists::RegistreerLijstForms();
+    diary::RegistreerDagboekForms();
+    contacts::RegistreerContactForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();
