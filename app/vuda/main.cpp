@@ -11,6 +11,7 @@
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
+#include "overview/forms/JaaroverzichtStart.h"
 #include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
+    overview::RegistreerOverzichtForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

@@ -16,6 +16,7 @@ inline constexpr int Vluchten = 1810;             // fmVluOnd
 inline constexpr int Prestaties = 1820;           // fmPresOnd
 inline constexpr int PrestatiesPerVlucht = 1840;  // fmPresVlu2
 inline constexpr int PrestatiesPerDuif = 1850;    // fmPresDf2
+inline constexpr int Jaaroverzicht = 1863;        // fmPresJaaroverzicht
 inline constexpr int RingenSeries = 1912;         // fmRingenSeries
 inline constexpr int Losplaatsen = 2005;          // fmLosplaatsen
 inline constexpr int Gebruiker = 2110;            // fmGebruiker
