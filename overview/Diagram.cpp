@@ -12,11 +12,6 @@ namespace overview {
 
 namespace {
 
-const char* const kMaanden[] = {"April", "Mei", "Juni", "Juli", "Augustus", "September"};
-
-print::Font Koppen() { return {QStringLiteral("Arial"), 14, print::fsBold, Qt::black}; }
-print::Font Tekst() { return {QStringLiteral("Courier New"), 9, print::fsNone, Qt::black}; }
-
 QString Vul(const QString& t, int breedte) { return t.size() >= breedte ? t : t + QString(breedte - t.size(), u' '); }
 
 std::array<int, 7> Tel(const std::vector<GrafiekRij>& rijen) {
@@ -94,34 +89,12 @@ void TekenDiagramBlad(print::Canvas& c, const Diagram& d, int blad, int breedte,
     const bool vlucht = d.soort == DiagramSoort::Vlucht;
 
     // The header of the page.
-    c.SetFont(Koppen());
-    TekstGecentreerd(c, QStringLiteral("Jaaroverzicht ") + d.jaar, 50, s.Y(5), 96 * s.x);
-    c.TextOut(s.X(170), s.Y(5), QString::number(blad) + u'/' + QString::number(d.AantalBladen()));
-    TekstGecentreerd(c, vlucht ? QStringLiteral("Prestaties per vlucht") : QStringLiteral("Prestaties per duif"), 50, s.Y(12),
-                     96 * s.x);
-    TekstGecentreerd(c, d.niveauNaam, 50, s.Y(19), 96 * s.x);
-    c.SetFont(Tekst());
-    for (int i = 0; i < d.eigenaar.size() && i < 3; ++i) c.TextOut(s.X(5), s.Y(5 + 5 * i), d.eigenaar.at(i));
+    KopTekst(c, s, QStringLiteral("Jaaroverzicht ") + d.jaar, QString::number(blad) + u'/' + QString::number(d.AantalBladen()),
+             vlucht ? QStringLiteral("Prestaties per vlucht") : QStringLiteral("Prestaties per duif"), d.niveauNaam, d.eigenaar);
     const double legenda = d.soort == DiagramSoort::Vierkant ? 27 : 30;
-    for (int k = 0; k < 7; ++k) {
-        Blok(c, s, 10 + 25 * k, legenda, 14 + 25 * k, legenda + 4, kleuren[size_t(k)]);
-        c.TextOut(s.X(15 + 25 * k), s.Y(legenda), KlasseLabel(k));
-    }
-    std::array<double, 8> maandX{};
+    Legenda(c, s, legenda);
     if (d.soort == DiagramSoort::Seizoen) {
-        c.Line(s.X(81), s.Y(45), s.X(181), s.Y(45));
-        for (double x : {81.0, 181.0}) c.Line(s.X(x), s.Y(43), s.X(x), s.Y(47));
-        const int jaar = d.jaar.toInt();
-        for (int m = 3; m <= 10; ++m) {
-            maandX[size_t(m - 3)] = 0.5 * (QDate(jaar, m, 1).dayOfYear() - 74) + 81 - 0.5;
-            if (m >= 4 && m <= 9) Stippellijn(c, s, maandX[size_t(m - 3)], 43, maandX[size_t(m - 3)], 15 * 15 + 45 + 6);
-        }
-        for (int m = 4; m <= 9; ++m) {
-            const double tot = m == 9 ? 181.0 : maandX[size_t(m - 2)];
-            TekstGecentreerd(c, QString::fromLatin1(kMaanden[m - 4]).left(3), 10, s.Y(41), (maandX[size_t(m - 3)] + tot) / 2 * s.x);
-        }
-        c.TextOut(s.X(10), s.Y(51), QString(22, u' ') + QStringLiteral("1: "));
-        c.TextOut(s.X(10), s.Y(55), QString(22, u' ') + QStringLiteral("100 20 10  5  4"));
+        SeizoenAs(c, s, d.jaar.toInt(), 15 * 15 + 45 + 6);
     } else if (vlucht) {
         c.Line(s.X(121), s.Y(45), s.X(191), s.Y(45));
         for (double x : {121.0, 191.0}) c.Line(s.X(x), s.Y(43), s.X(x), s.Y(47));
@@ -158,19 +131,7 @@ void TekenDiagramBlad(print::Canvas& c, const Diagram& d, int blad, int breedte,
             break;
         }
         case DiagramSoort::Seizoen: {
-            const double t = 38 + 15.0 * i;
-            c.Line(s.X(81), s.Y(t), s.X(81), s.Y(t + 12));
-            c.Line(s.X(181), s.Y(t + 12), s.X(181), s.Y(t));
-            c.Line(s.X(81), s.Y(t + 10), s.X(181), s.Y(t + 10));
-            for (const GrafiekRij& r : regel.rijen) {
-                const int k = Klasse(r.percentage);
-                const double h = k <= 4 ? 2 + 0.32 * (r.percentage - 75) : k == 5 ? 1.5 : 2;
-                const double b = k == 6 ? t + 12 : t + 10;
-                const int dag = r.datum.dayOfYear();
-                if (dag < 75 || dag > 273) continue;
-                const double x1 = 0.5 * (dag - 74) + 81 - 1.25;
-                Blok(c, s, x1, b - h, x1 + 2.5, b, kleuren[size_t(k)]);
-            }
+            SeizoenBand(c, s, 38 + 15.0 * i, regel.rijen);
             c.TextOut(s.X(10), s.Y(45 + 15.0 * i), regel.tekst + u' ' + Telling(tel, 2));
             break;
         }

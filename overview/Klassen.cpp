@@ -1,5 +1,6 @@
 #include "overview/Klassen.h"
 
+#include <QDate>
 #include <algorithm>
 #include <cstdlib>
 
@@ -48,6 +49,44 @@ void Blok(print::Canvas& c, const Schaal& s, double x1, double y1, double x2, do
     c.Rectangle(s.X(x1), s.Y(y1), s.X(x2), s.Y(y2));
     c.SetBrush({Qt::white, true});
 }
+
+void SeizoenAs(print::Canvas& c, const Schaal& s, int jaar, double onder) {
+    static const char* const maanden[] = {"April", "Mei", "Juni", "Juli", "Augustus", "September"};
+    c.Line(s.X(81), s.Y(45), s.X(181), s.Y(45));
+    for (double x : {81.0, 181.0}) c.Line(s.X(x), s.Y(43), s.X(x), s.Y(47));
+    std::array<double, 8> maandX{};
+    for (int m = 3; m <= 10; ++m) {
+        maandX[size_t(m - 3)] = 81 + (QDate(jaar, m, 1).dayOfYear() - 74) / 2.0 - 0.5;
+        if (m >= 4 && m <= 9) Stippellijn(c, s, maandX[size_t(m - 3)], 43, maandX[size_t(m - 3)], onder);
+    }
+    for (int m = 4; m <= 9; ++m) {
+        const double tot = m == 9 ? 181.0 : maandX[size_t(m - 2)];
+        TekstGecentreerd(c, QString::fromLatin1(maanden[m - 4]).left(3), 10, s.Y(41), (maandX[size_t(m - 3)] + tot) / 2 * s.x);
+    }
+    c.TextOut(s.X(10), s.Y(51), QString(22, u' ') + QStringLiteral("1: "));
+    c.TextOut(s.X(10), s.Y(55), QString(22, u' ') + QStringLiteral("100 20 10  5  4"));
+}
+
+void KopTekst(print::Canvas& c, const Schaal& s, const QString& titel, const QString& blad, const QString& regel2,
+              const QString& regel3, const QStringList& eigenaar) {
+    c.SetFont(KopLetter());
+    TekstGecentreerd(c, titel, 50, s.Y(5), 96 * s.x);
+    c.TextOut(s.X(170), s.Y(5), blad);
+    TekstGecentreerd(c, regel2, 50, s.Y(12), 96 * s.x);
+    TekstGecentreerd(c, regel3, 50, s.Y(19), 96 * s.x);
+    c.SetFont(TekstLetter());
+    for (int i = 0; i < eigenaar.size() && i < 3; ++i) c.TextOut(s.X(5), s.Y(5 + 5 * i), eigenaar.at(i));
+}
+
+void Legenda(print::Canvas& c, const Schaal& s, double boven) {
+    for (int k = 0; k < 7; ++k) {
+        Blok(c, s, 10 + 25 * k, boven, 14 + 25 * k, boven + 4, KlasseKleuren()[size_t(k)]);
+        c.TextOut(s.X(15 + 25 * k), s.Y(boven), KlasseLabel(k));
+    }
+}
+
+print::Font KopLetter() { return {QStringLiteral("Arial"), 14, print::fsBold, Qt::black}; }
+print::Font TekstLetter() { return {QStringLiteral("Courier New"), 9, print::fsNone, Qt::black}; }
 
 QString Telling(const std::array<int, 7>& a, int breedte) {
     auto n = [breedte](int v) { return QString::number(v).rightJustified(breedte, u' '); };

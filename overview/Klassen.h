@@ -6,10 +6,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace print {
 class Canvas;
+struct Font;
 }
 
 namespace overview {
@@ -37,6 +39,25 @@ void Stippellijn(print::Canvas& c, const Schaal& s, double x1, double y1, double
 // A box in page units, outlined with the pen and filled with the colour;
 // the brush is white again afterwards.
 void Blok(print::Canvas& c, const Schaal& s, double x1, double y1, double x2, double y2, const QColor& kleur);
+// The season axis of the season chart and the results graph: the line
+// from x 81 to 181 at y 45 with its end ticks, dotted lines at the first of
+// April to September of `jaar` from y 43 down to `onder`, the month labels
+// at y 41 and the header of the tally at x 10.
+void SeizoenAs(print::Canvas& c, const Schaal& s, int jaar, double onder);
+
+// The page head of the charts and the graph: three lines centred on x 96
+// at y 5, 12 and 19 in the heading font, the page text at (170, 5), and the
+// owner block at x 5 from y 5 every 5 units. Leaves the text font set.
+void KopTekst(print::Canvas& c, const Schaal& s, const QString& titel, const QString& blad, const QString& regel2,
+              const QString& regel3, const QStringList& eigenaar);
+
+// The legend at the top: per class a 4 x 4 box at x 10 + 25 k and its label beside it.
+void Legenda(print::Canvas& c, const Schaal& s, double boven);
+
+// The fonts of the charts: "Arial" 14 bold for headings, "Courier New" 9 for the rest.
+print::Font KopLetter();
+print::Font TekstLetter();
+
 // The tally of a bird or flight: "n/prized(c0-..-c4)" with each number padded to `breedte`.
 QString Telling(const std::array<int, 7>& aantallen, int breedte);
 

@@ -28,11 +28,7 @@ DuifGrafiek Gegevens(int niveau) {
     core::TDM& dm = *core::DM;
     DuifGrafiek g = VulGrafiek(dm.tbDuiven, dm.tbPrest, dm.tbVluchten, niveau);
     g.niveauNaam = reports::NiveauNamen(dm.tbEigenaar)[size_t(niveau)];
-    g.eigenaar << (fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString());
-    if (dm.tbEigenaar.Active() && !dm.tbEigenaar.IsEmpty())
-        g.eigenaar << dm.tbEigenaar.FieldByName("Adres").AsString()
-                   << dm.tbEigenaar.FieldByName("PostCode").AsString() + QStringLiteral("  ") +
-                          dm.tbEigenaar.FieldByName("Woonplaats").AsString();
+    g.eigenaar = EigenaarBlok(dm.tbEigenaar, fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString());
     return g;
 }
 

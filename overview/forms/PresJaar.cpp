@@ -517,12 +517,7 @@ void TfmPresJaaroverzicht::bbAfdrukkenClick() {
 }
 
 QStringList TfmPresJaaroverzicht::EigenaarBlok() const {
-    QStringList blok{fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString()};
-    db::Dataset& e = core::DM->tbEigenaar;
-    if (e.Active() && !e.IsEmpty())
-        blok << e.FieldByName("Adres").AsString()
-             << e.FieldByName("PostCode").AsString() + QStringLiteral("  ") + e.FieldByName("Woonplaats").AsString();
-    return blok;
+    return overview::EigenaarBlok(core::DM->tbEigenaar, fmHoofdScherm ? fmHoofdScherm->GetEigenaarNaam() : QString());
 }
 
 overview::Diagram TfmPresJaaroverzicht::MaakDiagram(overview::DiagramSoort soort) {
