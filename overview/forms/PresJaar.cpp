@@ -133,9 +133,9 @@ TfmPresJaaroverzicht::TfmPresJaaroverzicht(QWidget* parent) : QDialog(parent) {
     auto* afdruk = new QGridLayout(gbAfdrukken);
     afdruk->addWidget(ui::Label(gbAfdrukken, QStringLiteral("Lettergrootte"), QStringLiteral("lbLetterGrootte")), 0, 0);
     afdruk->addWidget(cbLetterGrootte, 0, 1);
-    afdruk->addWidget(ui::Label(gbAfdrukken, QStringLiteral("Maximum aantal vluchten"), QStringLiteral("lbMaxVluTitel")), 1, 0);
-    afdruk->addWidget(lbMaxVlu, 1, 1);
-    afdruk->addWidget(bbAfdrukken, 2, 0, 1, 2);
+    afdruk->addWidget(ui::Label(gbAfdrukken, QStringLiteral("Maximum aantal vluchten"), QStringLiteral("lbMaxVluTitel")), 1, 0, 1, 2);
+    afdruk->addWidget(lbMaxVlu, 2, 1);
+    afdruk->addWidget(bbAfdrukken, 3, 0, 1, 2);
 
     auto* keuzes = new QGridLayout;
     keuzes->addWidget(ui::Label(rechts, QStringLiteral("Niveau"), QStringLiteral("lbNiveau")), 0, 0);

@@ -100,6 +100,7 @@ TEST_F(PresJaarVorm, BuildFillsGridAndLevelChangeEmptiesIt) {
     EXPECT_EQ(vorm->lbStatus2->text(), "Aantal duiven: 3");
     EXPECT_TRUE(vorm->bbZoeken->isEnabled());
     EXPECT_TRUE(vorm->bbAfdrukken->isEnabled());
+    Schermafdruk(*vorm, "jaaroverzicht");
     // Per pair rebuilds at once with the parents in front; the maximum drops.
     EXPECT_EQ(vorm->lbMaxVlu->text(), "15");
     QTest::mouseClick(vorm->cbPerKoppel, Qt::LeftButton);
@@ -209,6 +210,7 @@ TEST_F(PresJaarVorm, ChartPreviewPagesAndPrints) {
             gezien << QStringLiteral("%1%2").arg(fmPreview->bbVorigeBlad->isVisibleTo(fmPreview) ? "<" : "-",
                                                  fmPreview->bbVolgendeBlad->isVisibleTo(fmPreview) ? ">" : "-");
             EXPECT_EQ(fmPreview->Picture().size(), QSize(754, 1083));
+            testsupport::Schermafdruk(fmPreview->Picture(), QStringLiteral("diagram%1").arg(keer));
             return antwoord;
         });
     const QString pdf = start.File("diagram.pdf");
@@ -232,6 +234,7 @@ TEST_F(PresJaarVorm, SheetOfTheRowWithItsDiaryLaneToPdf) {
     inst.cbCategorie[0]->setCurrentIndex(inst.cbCategorie[0]->count() - 1);
     script->OnModal("fmPreview", [](QDialog*) {
         EXPECT_EQ(fmPreview->Picture().size(), QSize(1083, 754));
+        testsupport::Schermafdruk(fmPreview->Picture(), QStringLiteral("duifblad"));
         return int(TfmPreview::mrAfdrukken);
     });
     script->OnModal("fmPrinterInstellingen", [](QDialog*) { return int(ui::mrOk); });
@@ -251,6 +254,7 @@ TEST_F(PresJaarVorm, ResultsGraphOfTheBirdDrawsAndPrints) {
     QImage beeld;
     overview::TekenDuifGrafiek(beeld, 1);
     EXPECT_EQ(beeld.size(), QSize(816, 1172));
+    testsupport::Schermafdruk(beeld, QStringLiteral("resultatengrafiek"));
     // The legend box of 1:100 at (10, 30) units is dark green.
     EXPECT_EQ(beeld.pixelColor(int(12 * 754 / 196.0), int(32 * 1083 / 290.0)), QColor(0, 125, 0));
     script->OnModal("fmPreview", [](QDialog*) { return int(TfmPreview::mrAfdrukken); });
@@ -276,6 +280,7 @@ TEST_F(PresJaarVorm, FamilyResultsOfTheWindowsBird) {
     EXPECT_TRUE(regels[4].contains("Zuster"));
     EXPECT_TRUE(regels[4].contains("   7/  100"));
     QTest::mouseClick(fam.bbDuifZelf, Qt::LeftButton);
+    Schermafdruk(fam, "familie");
     EXPECT_TRUE(fam.RichEdit1->toPlainText().startsWith("*) Prestaties van duif NL-20-1000001"));
 }
 
