@@ -15,6 +15,7 @@
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
+#include "overview/forms/JaaroverzichtStart.h"
 #include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     lists::RegistreerLijstForms();
     diary::RegistreerDagboekForms();
     contacts::RegistreerContactForms();
+    overview::RegistreerOverzichtForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

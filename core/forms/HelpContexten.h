@@ -23,6 +23,7 @@ inline constexpr int VerwijderenVlucht = 1832;    // fmPrVerwVl
 inline constexpr int VerwijderenDatum = 1833;     // fmPrVerwDa
 inline constexpr int PrestatiesPerVlucht = 1840;  // fmPresVlu2
 inline constexpr int PrestatiesPerDuif = 1850;    // fmPresDf2
+inline constexpr int Jaaroverzicht = 1863;        // fmPresJaaroverzicht
 inline constexpr int Prestatiebestand = 1870;     // fmPresDisk, fmPresDiskNL, fmPresDiskDu2, fmPresDiskDu3
 inline constexpr int RingenSeries = 1912;         // fmRingenSeries
 inline constexpr int Losplaatsen = 2005;          // fmLosplaatsen

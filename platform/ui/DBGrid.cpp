@@ -221,7 +221,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
         return c.isValid() ? QVariant(c) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && f &&
-        (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 || f->DataType() == db::FieldType::Int32))
+        (f->alignment == db::Alignment::Right || f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 || f->DataType() == db::FieldType::Int32))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

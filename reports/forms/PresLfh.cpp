@@ -287,10 +287,10 @@ void TfmPresLiefhebberOverzicht::WisExtraDisplay() {
 }
 
 void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
-    // The pedigree card of the bird on the current row; without that bird,
-    // or in the other modes (the results graph is not in this program), a
-    // white pane.
-    if (rgExtraDisplay->ItemIndex() != 1 || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
+    // The pedigree card or the results graph of the bird on the current
+    // row; without that bird, or with "Uit", a white pane.
+    const int keuze = rgExtraDisplay->ItemIndex();
+    if ((keuze != 1 && !(keuze == 2 && TekenGrafiek)) || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
         WisExtraDisplay();
         return;
     }
@@ -301,6 +301,7 @@ void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
         WisExtraDisplay();
         return;
     }
+    if (keuze == 2) { TekenGrafiek(beeld_, cbNiv->currentIndex() + 1); ToonBeeld(); return; }
     if (FmPrintStOptions) {
         FmPrintStOptions->FillKoptekst();
         FmPrintStOptions->ResolveFoto1();
