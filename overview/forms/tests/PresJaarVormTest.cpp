@@ -167,8 +167,8 @@ TEST_F(PresJaarVorm, SearchDialogClosesOnTheThirdCharacter) {
 
 TEST_F(PresJaarVorm, TextFileEqualsGoldenAndPrintGoesToPdf) {
     Bouw();
-    // A name typed as lijst.txt gives lijst.txt.txt: ".txt" is always appended.
-    EXPECT_EQ(SlaTekstOp(vorm->bbAfdrukken, "lijst.txt"), GoldenBytes("jaaroverzicht.txt"));
+    // ".txt" is added to a name typed without it.
+    EXPECT_EQ(SlaTekstOp(vorm->bbAfdrukken, "lijst"), GoldenBytes("jaaroverzicht.txt"));
     EXPECT_EQ(Meldingen(), QStringList({"Gereed"}));
     const QString tekst = PrintNaarPdf(vorm->bbAfdrukken, "jaaroverzicht");
     EXPECT_TRUE(tekst.contains("Jaaroverzicht"));
