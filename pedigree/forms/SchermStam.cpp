@@ -15,12 +15,15 @@
 #include "core/Settings.h"
 #include "core/forms/Gebruik.h"
 #include "core/forms/hoofmenu.h"
+#include "core/forms/Preview.h"
+#include "pedigree/EigenaarBlok.h"
 #include "pedigree/Inteelt.h"
 #include "pedigree/StamkaartAfdruk.h"
 #include "pedigree/StamkaartFoto.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/Notities.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Canvas.h"
@@ -182,9 +185,7 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     connect(bbInstellingen, &QPushButton::clicked, this, [] {
         if (ToonProformaBladeren) ui::Guard([] { ToonProformaBladeren(); });
     });
-    connect(BBPrint, &QPushButton::clicked, this, [this] {
-        if (ToonAfdrukmenu) ui::Guard([this] { ToonAfdrukmenu(*this); });
-    });
+    connect(BBPrint, &QPushButton::clicked, this, [this] { ui::Guard([this] { btPrintClick(); }); });
     connect(bbSelecterenKoppel, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(imDuifFotoKlein, &TFotoKlik::Klik, this, [] {
         if (fmDuifFoto) ui::Guard([] { fmDuifFoto->ShowDuifFoto(); });
@@ -520,10 +521,9 @@ void TFrmSchermStam::DrawStamkaart() {
     if (!PrintCanvas || !core::DM) return;
     print::Canvas& c = *PrintCanvas;
     db::Dataset& duiven = core::DM->tbDuiven;
-    const StamkaartKeuzes k = StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{};
-    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
-    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
-    const StamMaat m{PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx};
+    const StamkaartKeuzes k = Keuzes();
+    ZetMarges();
+    const StamMaat m = Maat();
     c.SetFontName(QStringLiteral("Arial"));
     c.SetFontSize(18);
 
@@ -576,19 +576,48 @@ void TFrmSchermStam::DrawStamkaart() {
             c.SetFont(f);
         }
     });
+    HuidigePos = 1;
+    HuidigOrgan = subject.organ;
+    HuidigRing = subject.ring;
+    HuidigJaar = subject.jaar;
+    Stamboom.Zoek(1, ZoekerOp(duiven));
+    // The subject's notes below a half page: on the printer's page, or into
+    // the preview picture; a card in another form shows no notes.
+    if (k.halfBladNotities && fmNotities && notitiesDoel_ != 0) {
+        if (auto* beeld = dynamic_cast<print::ImageCanvas*>(PrintCanvas)) beeld->Finish();
+        fmNotities->PrintNotities(36, notitiesDoel_, float(MargeBovenPx), float(MargeLinksPx));
+    }
+    DrawEigenaarGegevens(k);
     DrawFotoVak(1, k);
     if (k.layout == StamLayout::Gen4) DrawFotoVak(2, k);
     if (k.drieFotos) {
         DrawFotoVak(2, k);
         DrawFotoVak(3, k);
     }
-    HuidigePos = 1;
-    HuidigOrgan = subject.organ;
-    HuidigRing = subject.ring;
-    HuidigJaar = subject.jaar;
-    Stamboom.Zoek(1, ZoekerOp(duiven));
     c.SetFontColor(Qt::black);
 }
+
+void TFrmSchermStam::DrawEigenaarGegevens(const StamkaartKeuzes& k) {
+    if (!PrintCanvas) return;
+    const core::OwnerBlock o = core::CurrentOwnerBlock();
+    EigenaarGegevens e{o.naam, o.adres, o.postCode, o.woonplaats, o.city, o.telefoonnr1, o.telefoonnr2,
+                       o.email, o.extra2, o.engels};
+    if (fmHoofdScherm) {
+        e.naam = fmHoofdScherm->GetEigenaarNaam();
+        e.engels = fmHoofdScherm->IsEditieEN();
+    }
+    TekenEigenaarGegevens(*PrintCanvas, Maat(), k.layout, e, core::UserPrintPreferences().GetPrintFont(),
+                          k.naamEigenaarKleur, k.standaardKleur);
+}
+
+StamkaartKeuzes TFrmSchermStam::Keuzes() const { return StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{}; }
+
+void TFrmSchermStam::ZetMarges() {
+    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
+    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
+}
+
+StamMaat TFrmSchermStam::Maat() const { return {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx}; }
 
 void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
     if (!PrintCanvas || slot < 1 || slot > 3) return;
@@ -612,21 +641,36 @@ void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
 }
 
 void TFrmSchermStam::DrawStamkaartAfbeelding(QImage& beeld) {
+    if (!core::DM) return;
+    SetStartDuif();
+    AantalPosities = pedigree::AantalPosities(Keuzes().layout);
+    TekenInBeeld(beeld, 0);
+}
+
+QImage& TFrmSchermStam::DrawStamkaartVoorbeeld() {
+    QImage& beeld = fmPreview ? fmPreview->Picture() : voorbeeld_;
+    NotitiesLijst.clear();
+    TekenInBeeld(beeld, 21);
+    return beeld;
+}
+
+void TFrmSchermStam::TekenInBeeld(QImage& beeld, int notitiesDoel) {
     beeld = QImage(kStamkaartBreedte, kStamkaartHoogte, QImage::Format_RGB32);
     beeld.fill(Qt::white);
     const StamMaat m = AfbeeldingMaat(beeld.width(), beeld.height());
     PixelsPerMmX = m.px;
     PixelsPerMmY = m.py;
-    NotitiesLijst.clear();
     print::ImageCanvas canvas(beeld);
+    struct Herstel {
+        TFrmSchermStam& s;
+        ~Herstel() {
+            s.PrintCanvas = nullptr;
+            s.notitiesDoel_ = 0;
+        }
+    } herstel{*this};
     PrintCanvas = &canvas;
-    try {
-        DrawStamkaart();
-    } catch (...) {
-        PrintCanvas = nullptr;
-        throw;
-    }
-    PrintCanvas = nullptr;
+    notitiesDoel_ = notitiesDoel;
+    DrawStamkaart();
 }
 
 bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout layout) {
@@ -653,10 +697,7 @@ void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {
 }
 
 void TFrmSchermStam::DrawPaginanummer(int pagina) {
-    if (!PrintCanvas) return;
-    PrintCanvas->TextOut(int(10 * PixelsPerMmX + MargeLinksPx), int(280 * PixelsPerMmY + MargeBovenPx),
-                         QString(45, QLatin1Char(' ')) + QStringLiteral("- ") + QString::number(pagina) +
-                             QStringLiteral(" -"));
+    if (PrintCanvas) TekenPaginanummer(*PrintCanvas, Maat(), pagina);
 }
 
 // ---- Navigation --------------------------------------------------------------------------

@@ -4,12 +4,16 @@
 
 #include "core/Unit3.h"
 #include "core/forms/Opstart.h"
+#include "core/forms/Preview.h"
 #include "pedigree/forms/NakomStart.h"
+#include "pedigree/forms/PrevNot.h"
+#include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 namespace pedigree {
 
@@ -32,18 +36,47 @@ void ToonStamboomVanDuiven(TfmDuiven* venster) {
     });
 }
 
+bool TekenStamkaartKaart(QImage& beeld) {
+    if (!FrmSchermStam) return false;
+    if (FmPrintStOptions) {
+        FmPrintStOptions->FillKoptekst();
+        FmPrintStOptions->ResolveFoto1();
+        FmPrintStOptions->ResolveFoto2();
+        FmPrintStOptions->ResolveFoto3();
+    }
+    ui::Zandloper zandloper;
+    FrmSchermStam->DrawStamkaartAfbeelding(beeld);
+    return true;
+}
+
+void TekenStamkaartVanDuiven(TfmDuiven& venster) { TekenStamkaartKaart(venster.Picture()); }
+
 void RegistreerForms() {
     core::RegistreerForm(
         QStringLiteral("FrmSchermStam"),
         [] {
             FrmSchermStam = new TFrmSchermStam;
-            if (fmDuiven)
+            if (fmDuiven) {
                 QObject::connect(fmDuiven->bbStamboom, &QPushButton::clicked, FrmSchermStam,
                                  [] { ToonStamboomVanDuiven(fmDuiven); });
+                fmDuiven->tekenStamkaart = TekenStamkaartVanDuiven;
+            }
         },
         [] {
+            if (fmDuiven) fmDuiven->tekenStamkaart = nullptr;
             delete FrmSchermStam;
             FrmSchermStam = nullptr;
+        });
+    core::RegistreerForm(
+        QStringLiteral("fmPreviewNotities"),
+        [] {
+            fmPreviewNotities = new TfmPreviewNotities;
+            if (fmPreview) fmPreview->SetNotitiesForm(fmPreviewNotities);
+        },
+        [] {
+            if (fmPreview) fmPreview->SetNotitiesForm(nullptr);
+            delete fmPreviewNotities;
+            fmPreviewNotities = nullptr;
         });
     RegistreerPrintStForms();
     RegistreerNakomForms();

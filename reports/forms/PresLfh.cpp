@@ -25,6 +25,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -297,18 +298,10 @@ void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
     db::Dataset& w = tbTempKopPrijs;
     if (!core::FindDuif(w.FieldByName("DuifOrgan").AsString(), w.FieldByName("DuifJaar").AsString(),
                         w.FieldByName("DuifRing").AsString()) ||
-        !FrmSchermStam) {
+        !pedigree::TekenStamkaartKaart(beeld_)) {
         WisExtraDisplay();
         return;
     }
-    if (FmPrintStOptions) {
-        FmPrintStOptions->FillKoptekst();
-        FmPrintStOptions->ResolveFoto1();
-        FmPrintStOptions->ResolveFoto2();
-        FmPrintStOptions->ResolveFoto3();
-    }
-    ui::Zandloper zandloper;
-    FrmSchermStam->DrawStamkaartAfbeelding(beeld_);
     ToonBeeld();
 }
 
