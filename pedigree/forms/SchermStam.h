@@ -281,6 +281,8 @@ private:
     void DrukAf(bool metPrintDialoog);
     // Begins a job, does the work and ends the job; a failure drops it.
     void InEenPrintJob(const std::function<void()>& werk);
+    // Ends (or drops) the open job; PrintCanvas is unset first.
+    void SluitPrintJob(bool afbreken);
 
     QImage beeld_;
     QImage voorbeeld_;       // the preview picture when there is no preview window

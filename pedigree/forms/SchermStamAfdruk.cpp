@@ -139,21 +139,21 @@ void TFrmSchermStam::PrintVolgendePagina() {
     if (printJob_ && PrintCanvas) PrintCanvas->NewPage();
 }
 
-void TFrmSchermStam::EndPrintJob() {
+void TFrmSchermStam::SluitPrintJob(bool afbreken) {
     if (!printJob_) return;
     print::Canvas* printer = PrintCanvas;
     printJob_ = false;
     PrintCanvas = nullptr;
-    if (printer) printer->EndDoc();
+    if (!printer) return;
+    if (afbreken)
+        printer->Abort();
+    else
+        printer->EndDoc();
 }
 
-void TFrmSchermStam::AbortPrintJob() {
-    if (!printJob_) return;
-    print::Canvas* printer = PrintCanvas;
-    printJob_ = false;
-    PrintCanvas = nullptr;
-    if (printer) printer->Abort();
-}
+void TFrmSchermStam::EndPrintJob() { SluitPrintJob(false); }
+
+void TFrmSchermStam::AbortPrintJob() { SluitPrintJob(true); }
 
 void TFrmSchermStam::PrintNotitiesLijst() {
     if (!printJob_ || !PrintCanvas) return;
