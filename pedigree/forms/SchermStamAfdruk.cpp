@@ -16,6 +16,7 @@
 #include "pedigree/EigenaarBlok.h"
 #include "pedigree/Stafdruk.h"
 #include "pedigree/StamkaartAfdruk.h"
+#include "pedigree/forms/AfdrukBronnen.h"
 #include "pedigree/forms/SchermStam.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Printer.h"
@@ -28,29 +29,6 @@ namespace {
 
 // Pedigrees are printed by the program itself on every platform it runs on.
 bool NTPlatform() { return !fmHoofdScherm || fmHoofdScherm->IsNTPlatform(); }
-
-// While a pedigree goes to the printer the data module's data sources stay
-// quiet, but the pigeon source and the tables the drawing reads; they are
-// all on again afterwards, also when nothing was printed.
-class AfdrukBronnen {
-public:
-    AfdrukBronnen() {
-        core::EnableDataSources(false);
-        core::TDM& dm = *core::DM;
-        dm.dsDuiven.SetEnabled(true);
-        for (db::Dataset* t : {&dm.tbDuiven, &dm.tbEigenaar, &dm.tbPrestatsD})
-            if (!t->Active()) t->Open();
-    }
-    ~AfdrukBronnen() {
-        try {
-            core::EnableDataSources(true);
-        } catch (const std::exception& e) {
-            ui::ShowException(e);
-        }
-    }
-    AfdrukBronnen(const AfdrukBronnen&) = delete;
-    AfdrukBronnen& operator=(const AfdrukBronnen&) = delete;
-};
 
 }  // namespace
 
@@ -76,7 +54,7 @@ void TFrmSchermStam::btPrintClick() {
 }
 
 void TFrmSchermStam::DrukAf(bool metPrintDialoog) {
-    AfdrukBronnen bronnen;
+    AfdrukBronnen bronnen(true);
     if (!NTPlatform()) {
         PrintViaStafdruk();
         return;

@@ -1,15 +1,20 @@
 #include "pedigree/forms/SchermStamStart.h"
 
+#include <QAction>
 #include <QPushButton>
+
+#include <memory>
 
 #include "core/Unit3.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/Preview.h"
+#include "core/forms/hoofmenu.h"
 #include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/PrevNot.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/forms/SeriePr.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -35,6 +40,25 @@ void ToonStamboomVanDuiven(TfmDuiven* venster) {
         }
     });
 }
+
+namespace {
+
+// A form of the main menu made for one use: created with the main window as
+// owner in the main window's character set, shown modally, freed when it closes.
+template <class T>
+void KoppelEenmalig(const char* menuItem) {
+    QAction* mn = fmHoofdScherm ? fmHoofdScherm->MenuItem(QLatin1String(menuItem)) : nullptr;
+    if (!mn) return;
+    QObject::connect(mn, &QAction::triggered, fmHoofdScherm, [] {
+        ui::Guard([] {
+            const std::unique_ptr<T> form(new T(fmHoofdScherm));
+            form->setFont(fmHoofdScherm->font());
+            ui::ShowModal(form.get());
+        });
+    });
+}
+
+}  // namespace
 
 bool TekenStamkaartKaart(QImage& beeld) {
     if (!FrmSchermStam) return false;
@@ -72,6 +96,7 @@ void RegistreerForms() {
         [] {
             fmPreviewNotities = new TfmPreviewNotities;
             if (fmPreview) fmPreview->SetNotitiesForm(fmPreviewNotities);
+            KoppelEenmalig<TfmSerieStambomen>("mnSerieStambomen");
         },
         [] {
             if (fmPreview) fmPreview->SetNotitiesForm(nullptr);
