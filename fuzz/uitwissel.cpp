@@ -9,6 +9,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "pedigree/Uitwisseling.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
 
 namespace {
 
@@ -36,7 +37,11 @@ void Controleer(const pedigree::UitwisselInhoud& in) {
 void Importeer(const std::vector<QByteArray>& alle) {
     const std::vector<QByteArray> records(alle.begin(), alle.begin() + std::min<size_t>(alle.size(), 40));
     db::Dataset& d = Duiven();
-    for (d.First(); !d.IsEmpty(); d.First()) d.Delete();
+    {
+        db::Transaction leeg({&d});
+        for (d.First(); !d.IsEmpty(); d.First()) d.Delete();
+        leeg.Commit();
+    }
     try {
         pedigree::ImporteerRecords(d, records, text::CodePage::Cp1252);
     } catch (const std::exception&) {

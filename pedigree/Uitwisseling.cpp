@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -385,8 +386,12 @@ ImportUitslag ImporteerRecords(db::Dataset& duiven, const std::vector<QByteArray
             const bool bestaat = duiven.FindKey({jaar.toInt(), d.organ, d.ring});
             // field name -> value, set only where the bird has none yet
             std::vector<std::pair<QString, QString>> waarden;
+            // A field of blanks is empty, as the table sees trailing blanks;
+            // other white space (a no-break space) is a value.
             auto leeg = [&](const char* veld) {
-                return !bestaat || duiven.FieldByName(QLatin1String(veld)).AsString().trimmed().isEmpty();
+                if (!bestaat) return true;
+                const QString w = duiven.FieldByName(QLatin1String(veld)).AsString();
+                return std::all_of(w.begin(), w.end(), [](QChar c) { return c == QLatin1Char(' '); });
             };
             // Remarks of twenty empty lines are remarks all the same.
             const bool opmerkingenLeeg = !bestaat || duiven.FieldByName(QStringLiteral("Opmerkingen")).AsString().isEmpty();

@@ -15,6 +15,8 @@
 #include "pedigree/forms/PrintStStart.h"
 #include "pedigree/forms/SchermStam.h"
 #include "pedigree/forms/SeriePr.h"
+#include "pedigree/forms/UitwLeze.h"
+#include "pedigree/forms/UitwSchr.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -102,6 +104,17 @@ void RegistreerForms() {
             if (fmPreview) fmPreview->SetNotitiesForm(nullptr);
             delete fmPreviewNotities;
             fmPreviewNotities = nullptr;
+        });
+    core::RegistreerForm(
+        QStringLiteral("fmExportDialoog"),
+        [] {
+            fmExportDialoog = new TfmExportDialoog;
+            KoppelEenmalig<TfmUitwSchr>("StamNaarDisk");
+            KoppelEenmalig<TfmUitwLezen>("StamVanDisk");
+        },
+        [] {
+            delete fmExportDialoog;
+            fmExportDialoog = nullptr;
         });
     RegistreerPrintStForms();
     RegistreerNakomForms();

@@ -163,23 +163,13 @@ void TfmSerieStambomen::ToonAantal() {
 }
 
 void TfmSerieStambomen::bbZoekRingClick(bool eind) {
-    if (!fmZoekRing || !core::DM) return;
-    QLineEdit* organ = eind ? edEndSerieOrgan : edStartSerieOrgan;
     QLineEdit* jaar = eind ? edEndSerieJaar : edStartSerieJaar;
     QLineEdit* ring = eind ? edEndSerieRing : edStartSerieRing;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
-    db::Dataset& zoek = core::DM->tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+    if (pedigree::ZoekRingVoorEdits(eind ? edEndSerieOrgan : edStartSerieOrgan, jaar, ring) ==
+        pedigree::ZoekUitkomst::Geen) {
         jaar->clear();
         ring->clear();
-        return;
     }
-    organ->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
-    jaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
-    ring->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
 }
 
 void TfmSerieStambomen::SelecteerSerie() {

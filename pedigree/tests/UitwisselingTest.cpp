@@ -409,6 +409,21 @@ TEST_F(UitwisselLoft, ExistingBirdsOnlyGetTheirEmptyFieldsFilled) {
     EXPECT_EQ(Duiven(true), na);
 }
 
+// White space other than blanks is a value: a name of one no-break space is
+// stored once and a second import leaves it.
+TEST_F(UitwisselLoft, ANoBreakSpaceIsAValue) {
+    UitwisselDuif d;
+    d.organ = "NL";
+    d.jaar = "2020";
+    d.ring = "1";
+    d.naam = QString(QChar(0xA0));
+    d.geslacht = QString(QChar(0xA0));
+    const std::vector<QByteArray> records{MaakRecord(d, kCp)};
+    EXPECT_EQ(ImporteerRecords(dm->tbDuiven, records, kCp).toegevoegd, 1);
+    const ImportUitslag tweede = ImporteerRecords(dm->tbDuiven, records, kCp);
+    EXPECT_EQ(tweede.toegevoegd + tweede.aangevuld, 0);
+}
+
 // A row the table refuses half way stores nothing of the whole import.
 TEST_F(UitwisselLoft, ARefusedRowStoresNothing) {
     Duif(2000, "1");
