@@ -193,6 +193,11 @@ QByteArray SleutelUitNaam(const QString& bestandsnaam) {
 
 bool RecordLijst::Voeg(const QByteArray& record) { return records_.emplace(record.toLower(), record).second; }
 
+const RecordLijst::Bekend* RecordLijst::ZoekBekend(const QString& sleutel) const {
+    const auto it = bekend_.find(sleutel);
+    return it == bekend_.end() ? nullptr : &it->second;
+}
+
 std::vector<QByteArray> RecordLijst::Records() const {
     std::vector<QByteArray> uit;
     uit.reserve(records_.size());
@@ -288,37 +293,43 @@ int VoegStamboomToe(db::Dataset& duiven, const QString& jaar, const QString& org
         const Pos& p = pos[size_t(i)];
         bool isJaar = false;
         const int j = p.jaar.toInt(&isJaar);
-        const bool ok = isJaar && !p.ring.isEmpty() && duiven.FindKey({j, p.organ, p.ring});
-        if (ok) {
-            ++gevonden;
-            UitwisselDuif d;
-            d.organ = Tekst(duiven, "DuifOrgan");
-            d.jaar = Tekst(duiven, "DuifJaar");
-            d.ring = Tekst(duiven, "DuifRing");
-            d.ringKort = Tekst(duiven, "DuifRingKort");
-            d.naam = Tekst(duiven, "Duifnaam");
-            for (int c = 1; c <= 10; ++c)
-                d.codes += duiven.FieldByName(QStringLiteral("Duifcode%1").arg(c)).AsString().left(1).leftJustified(1, QLatin1Char(' '));
-            d.fokker = Tekst(duiven, "Fokker");
-            d.land = Tekst(duiven, "Land");
-            d.kleur = Tekst(duiven, "Kleur");
-            d.vaderOrgan = Tekst(duiven, "VaderOrgan");
-            d.vaderJaar = Tekst(duiven, "VaderJaar");
-            d.vaderRing = Tekst(duiven, "VaderRing");
-            d.moederOrgan = Tekst(duiven, "MoederOrgan");
-            d.moederJaar = Tekst(duiven, "MoederJaar");
-            d.moederRing = Tekst(duiven, "MoederRing");
-            d.geslacht = Tekst(duiven, "Geslacht");
-            d.ras = Tekst(duiven, "Ras");
-            d.opmerkingen = UitwisselOpmerkingen(Tekst(duiven, "Opmerkingen"),
-                                                 beste ? beste(d.organ, j, d.ring) : QString());
-            lijst.Voeg(MaakRecord(d, cp));
+        const QString sleutel = QString::number(j) + QLatin1Char('|') + p.organ + QLatin1Char('|') + p.ring;
+        RecordLijst::Bekend b;
+        if (const RecordLijst::Bekend* al = lijst.ZoekBekend(sleutel)) {
+            b = *al;
+        } else {
+            b.gevonden = isJaar && !p.ring.isEmpty() && duiven.FindKey({j, p.organ, p.ring});
+            if (b.gevonden) {
+                UitwisselDuif d;
+                d.organ = Tekst(duiven, "DuifOrgan");
+                d.jaar = Tekst(duiven, "DuifJaar");
+                d.ring = Tekst(duiven, "DuifRing");
+                d.ringKort = Tekst(duiven, "DuifRingKort");
+                d.naam = Tekst(duiven, "Duifnaam");
+                for (int c = 1; c <= 10; ++c)
+                    d.codes += duiven.FieldByName(QStringLiteral("Duifcode%1").arg(c)).AsString().left(1).leftJustified(1, QLatin1Char(' '));
+                d.fokker = Tekst(duiven, "Fokker");
+                d.land = Tekst(duiven, "Land");
+                d.kleur = Tekst(duiven, "Kleur");
+                d.vaderOrgan = b.vaderOrgan = Tekst(duiven, "VaderOrgan");
+                d.vaderJaar = b.vaderJaar = Tekst(duiven, "VaderJaar");
+                d.vaderRing = b.vaderRing = Tekst(duiven, "VaderRing");
+                d.moederOrgan = b.moederOrgan = Tekst(duiven, "MoederOrgan");
+                d.moederJaar = b.moederJaar = Tekst(duiven, "MoederJaar");
+                d.moederRing = b.moederRing = Tekst(duiven, "MoederRing");
+                d.geslacht = Tekst(duiven, "Geslacht");
+                d.ras = Tekst(duiven, "Ras");
+                d.opmerkingen = UitwisselOpmerkingen(Tekst(duiven, "Opmerkingen"),
+                                                     beste ? beste(d.organ, j, d.ring) : QString());
+                lijst.Voeg(MaakRecord(d, cp));
+            }
+            lijst.Onthoud(sleutel, b);
         }
+        if (b.gevonden) ++gevonden;
         if (i > 15) continue;
-        if (ok) {
-            pos[size_t(2 * i)] = {Tekst(duiven, "VaderOrgan"), Tekst(duiven, "VaderJaar"), Tekst(duiven, "VaderRing")};
-            pos[size_t(2 * i + 1)] = {Tekst(duiven, "MoederOrgan"), Tekst(duiven, "MoederJaar"),
-                                      Tekst(duiven, "MoederRing")};
+        if (b.gevonden) {
+            pos[size_t(2 * i)] = {b.vaderOrgan, b.vaderJaar, b.vaderRing};
+            pos[size_t(2 * i + 1)] = {b.moederOrgan, b.moederJaar, b.moederRing};
         } else {
             pos[size_t(2 * i)] = pos[size_t(2 * i + 1)] = {QString(), QStringLiteral("0"), QString()};
         }

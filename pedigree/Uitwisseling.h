@@ -88,10 +88,23 @@ public:
     std::vector<QByteArray> Records() const;
     int Aantal() const { return int(records_.size()); }
     bool Leeg() const { return records_.empty(); }
-    void Wis() { records_.clear(); }
+    void Wis() {
+        records_.clear();
+        bekend_.clear();
+    }
+
+    // The birds already looked up for this list, with their parents: a bird
+    // that many pedigrees share is read and written once.
+    struct Bekend {
+        bool gevonden = false;
+        QString vaderOrgan, vaderJaar, vaderRing, moederOrgan, moederJaar, moederRing;
+    };
+    const Bekend* ZoekBekend(const QString& sleutel) const;
+    void Onthoud(const QString& sleutel, const Bekend& b) { bekend_[sleutel] = b; }
 
 private:
     std::map<QByteArray, QByteArray> records_;   // by the record in lower case
+    std::map<QString, Bekend> bekend_;           // by year, organisation and ring
 };
 
 // ---- Files --------------------------------------------------------------------------------------

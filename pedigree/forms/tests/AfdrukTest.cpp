@@ -201,6 +201,26 @@ TEST_F(AfdrukTest, NotesOfAllBirdsFollowThePedigreePage) {
     s.close();
 }
 
+// The print menu of a pro-forma pedigree: the page of the planned young
+// bird with its heading and the chosen parents.
+TEST_F(AfdrukTest, ProFormaPedigreePrints) {
+    Familie();
+    VoegStamboomDuifToe(dm->tbDuiven, 9999, "99999", "9999999", "Jonge duif", "2018/1000002", "2018/1000003", "");
+    ASSERT_TRUE(dm->tbDuiven.FindKey({9999, "99999", "9999999"}));
+    FrmSchermStam->SetMode(TFrmSchermStam::Modus::ProFormaBladeren);
+    FrmSchermStam->show();
+    FmPrintStOptions->rbGen4->click();
+    const QString pdf = PdfBestand("proforma");
+    KiesInAfdrukmenu(&TFmPrintStOptions::bbAfdrukken);
+    PrintDialoog();
+    FrmSchermStam->BBPrint->click();
+    const QString tekst = printtest::PdfText(pdf);
+    EXPECT_TRUE(tekst.contains("Pro-forma stamboom"));
+    EXPECT_TRUE(tekst.contains("1000002"));
+    EXPECT_TRUE(tekst.contains("1000007"));
+    FrmSchermStam->close();
+}
+
 // "Stafdruk.par", line by line: a bird without photos, levels 1 and 3
 // counting; a second hand-off leaves only the second bird. The outside
 // program is never started: missing, or present, it is reported.
