@@ -311,7 +311,16 @@ std::array<bool, kNiveaus> TFrmSchermStam::Niveaus() const {
 }
 
 void TFrmSchermStam::CalcBestePrestaties(const QString& organ, int jaar, const QString& ring) {
-    pedigree::CalcBestePrestaties(BestePrestatie, organ, jaar, ring, Niveaus());
+    // During a print job the results do not change: a bird that several
+    // pedigrees of a series share is scanned once.
+    const QString sleutel = QString::number(jaar) + QLatin1Char('|') + organ + QLatin1Char('|') + ring;
+    const auto al = printJob_ ? bestePerJob_.find(sleutel) : bestePerJob_.end();
+    if (al != bestePerJob_.end()) {
+        BestePrestatie = al->second;
+    } else {
+        pedigree::CalcBestePrestaties(BestePrestatie, organ, jaar, ring, Niveaus());
+        if (printJob_) bestePerJob_.emplace(sleutel, BestePrestatie);
+    }
     PrestatieSamenvatting = BestePrestatie.PrestatieSamenvatting;
 }
 

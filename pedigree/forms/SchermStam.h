@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <array>
+#include <map>
 #include <functional>
 
 #include "pedigree/BestePrestaties.h"
@@ -288,6 +289,7 @@ private:
     QImage voorbeeld_;       // the preview picture when there is no preview window
     int notitiesDoel_ = 0;   // 20 the printer, 21 the preview picture, 0 no notes
     bool printJob_ = false;  // a job of ours is open on the printer
+    std::map<QString, pedigree::TBestePrestaties> bestePerJob_;   // the best results scanned in the open job
     double schaal_ = 1.0;
     std::array<QRect, pedigree::kSchermPosities> vakRechthoek_;
     bool menuAan_ = false;

@@ -90,6 +90,7 @@ void TFrmSchermStam::BeginPrintJob() {
     printer.BeginDoc(QStringLiteral("Veldrinax") + core::RingToText(s.organ, QString::number(s.jaar), s.ring));
     PrintCanvas = &printer;
     printJob_ = true;
+    bestePerJob_.clear();
     const StamMaat m = PrinterMaat(printer.PageWidth(), printer.PageHeight(), PagInst.xCorPerc, PagInst.yCorPerc);
     PixelsPerMmX = m.px;
     PixelsPerMmY = m.py;
@@ -122,6 +123,7 @@ void TFrmSchermStam::SluitPrintJob(bool afbreken) {
     print::Canvas* printer = PrintCanvas;
     printJob_ = false;
     PrintCanvas = nullptr;
+    bestePerJob_.clear();
     if (!printer) return;
     if (afbreken)
         printer->Abort();
