@@ -56,6 +56,7 @@ TEST_F(SerieVormTest, RangeFillsTheListAndPrintsOnePagePerBird) {
     serie->bbSelecteren->click();
     EXPECT_EQ(Lijst(), 12);
     EXPECT_EQ(Status(), "Aantal duiven: 12");
+    Schermafdruk(*serie, "serie_stamkaarten");
     serie->bbSelecteren->click();
     EXPECT_EQ(Lijst(), 12);
 

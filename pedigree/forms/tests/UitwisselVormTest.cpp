@@ -89,6 +89,7 @@ TEST_F(UitwisselVorm, ExportOfABirdAndItsImportIntoAnEmptyTable) {
     f->edDuifJaar->setText("2020");
     f->edDuifOrgan->setText("NL");
     f->edDuifRing->setText("1000001");
+    Schermafdruk(*f, "export_stamboom");
     f->bbSchrijvenDuif->click();
     EXPECT_EQ(Meldingen(), QStringList({"Exporteren voltooid\r\r" + QDir::toNativeSeparators(Bestand()) +
                                         "\r\rKan worden gelezen in Veldrinax vanaf versie 9.26"}));
@@ -109,6 +110,7 @@ TEST_F(UitwisselVorm, ExportOfABirdAndItsImportIntoAnEmptyTable) {
     lezen.bbStartLezen->click();
     EXPECT_EQ(Meldingen(), QStringList({"Inlezen bestand gereed"}));
     EXPECT_EQ(lezen.lbTeller->text(), "7 / 7");
+    Schermafdruk(lezen, "import_stamboom");
     const QStringList na = Alles();
     ASSERT_EQ(na.size(), 7);
     // Field by field: the key, name and parents as they were.
