@@ -55,6 +55,7 @@ TfmSerieStambomen::TfmSerieStambomen(QWidget* parent) : QDialog(parent) {
     edEndSerieJaar = ui::Edit(this, QStringLiteral("edEndSerieJaar"), 4, 50);
     edEndSerieRing = ui::Edit(this, QStringLiteral("edEndSerieRing"), 7, 80);
     bbZoekRing2 = ui::Knop(this, QStringLiteral("bbZoekRing2"), QStringLiteral("..."), QStringLiteral("Zoeken ringnummer"));
+    for (QPushButton* zoek : {bbZoekRing1, bbZoekRing2}) zoek->setFixedWidth(30);
     cbDuifcode = ui::Named<QComboBox>(this, QStringLiteral("cbDuifcode"));
     rgDad = new TRadioGroup(QStringLiteral("rgDad"), QStringLiteral("Dad"), this);
     rgDad->SetItems({QStringLiteral("Alle"), QString()});

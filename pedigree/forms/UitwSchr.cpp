@@ -81,6 +81,7 @@ TfmUitwSchr::TfmUitwSchr(QWidget* parent) : QDialog(parent) {
     edDuifJaar = ui::Edit(gbRingNummer, QStringLiteral("edDuifJaar"), 4, 50);
     edDuifRing = ui::Edit(gbRingNummer, QStringLiteral("edDuifRing"), 7, 80);
     bbZoekRing = ui::Knop(gbRingNummer, QStringLiteral("bbZoekRing"), QStringLiteral("..."), QStringLiteral("Zoeken ringnummer"));
+    bbZoekRing->setFixedWidth(30);
     bbSchrijvenDuif = ui::Knop(gbRingNummer, QStringLiteral("bbSchrijvenDuif"), QStringLiteral("Start schrijven"));
     auto* ring = new QHBoxLayout(gbRingNummer);
     for (QWidget* w : std::initializer_list<QWidget*>{edDuifOrgan, edDuifJaar, edDuifRing, bbZoekRing, bbSchrijvenDuif})

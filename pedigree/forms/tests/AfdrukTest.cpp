@@ -45,6 +45,8 @@ TEST_F(AfdrukTest, EveryLayoutPrintsOnePdfPageWithRingsAndOwner) {
         PrintDialoog();
         s.BBPrint->click();
         ASSERT_TRUE(QFile::exists(pdf)) << naam;
+        if (testsupport::SchermafdrukGevraagd())
+            QFile::copy(pdf, qEnvironmentVariable("VUDA_SCHERMAFDRUK") + "/stamkaart_" + naam + ".pdf");
         EXPECT_EQ(printtest::PdfPages(pdf), 1) << naam;
         // The text as one line, blanks between words made single.
         const QString tekst = printtest::PdfText(pdf).simplified();
