@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include "core/Hulpfuncties.h"
@@ -18,6 +17,7 @@
 #include "core/forms/Preview.h"
 #include "pedigree/EigenaarBlok.h"
 #include "pedigree/Inteelt.h"
+#include "pedigree/SchermTekening.h"
 #include "pedigree/StamkaartAfdruk.h"
 #include "pedigree/StamkaartFoto.h"
 #include "pedigree/VakInhoud.h"
@@ -40,27 +40,11 @@ using namespace pedigree;
 
 namespace {
 
-const QColor kGeldGroen(192, 220, 192);
-constexpr int kOntwerpBreedte = 788;
-constexpr int kOntwerpHoogte = 497;
-
-struct Plaats {
-    int x, y;
-};
-// Design places of the 31 boxes (index = position).
-const Plaats kPlaats[kSchermPosities] = {
-    {0, 0},     {10, 203},  {98, 81},   {98, 325},  {271, 20},  {271, 142}, {271, 264}, {271, 386},
-    {444, 10},  {444, 71},  {444, 132}, {444, 193}, {444, 254}, {444, 315}, {444, 376}, {444, 437},
-    {617, 10},  {617, 32},  {617, 71},  {617, 93},  {617, 132}, {617, 154}, {617, 193}, {617, 215},
-    {617, 254}, {617, 276}, {617, 315}, {617, 337}, {617, 376}, {617, 398}, {617, 437}, {617, 459}};
-
 // A whole-number setting of the store, or the default without a store.
 int Instelling(const char* sleutel, int standaard) {
     TSettingsFile* s = fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
     return s ? s->ReadInteger(QLatin1String(sleutel)) : standaard;
 }
-
-int OntwerpHoogte(int p) { return p <= 7 ? 80 : (p <= 15 ? 40 : 20); }
 
 QString Veld(const char* naam) {
     db::Field* f = core::DM ? core::DM->tbDuiven.FindField(QLatin1String(naam)) : nullptr;
@@ -100,14 +84,14 @@ void TFotoKlik::mousePressEvent(QMouseEvent* e) {
 
 TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSchermStam"));
-    setFixedSize(kOntwerpBreedte, kOntwerpHoogte);
+    setFixedSize(kSchermOntwerpBreedte, kSchermOntwerpHoogte);
     setFont(QFont(QStringLiteral("MS Sans Serif")));
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFrmSchermStam::FocusWindowChanged);
 
     Image2 = new TStamboomBeeld(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, kOntwerpBreedte, kOntwerpHoogte);
+    Image2->setGeometry(0, 0, kSchermOntwerpBreedte, kSchermOntwerpHoogte);
 
     BBVader = Knop(this, "BBVader", QStringLiteral("Naar &Vader"), 119, 40, 111, 25);
     BBMoeder = Knop(this, "BBMoeder", QStringLiteral("Naar &Moeder"), 119, 426, 111, 25);
@@ -162,12 +146,12 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     FormCreate();
 
     // The picture and the box places at the designed size.
-    schaal_ = double(Image2->width()) / kOntwerpBreedte;
-    for (int p = 1; p < kSchermPosities; ++p) {
-        const int l = int(kPlaats[p].x * schaal_), t = int(kPlaats[p].y * schaal_);
-        vakRechthoek_[size_t(p)] = QRect(QPoint(l, t), QPoint(l + int(157 * schaal_), t + int(OntwerpHoogte(p) * schaal_)));
-    }
+    schaal_ = double(Image2->width()) / kSchermOntwerpBreedte;
+    vakRechthoek_ = SchermVakken(schaal_);
     beeld_ = QImage(Image2->size(), QImage::Format_RGB32);
+    // 72 dots per inch: the box texts of 11 points are 11 pixels high.
+    beeld_.setDotsPerMeterX(2835);
+    beeld_.setDotsPerMeterY(2835);
     beeld_.fill(kGeldGroen);
     ToonBeeld();
     for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = InteeltKleuren()[size_t(i)];
@@ -370,7 +354,7 @@ void TFrmSchermStam::RefreshStamboom() {
         }
         const QRect r = vakRechthoek_[size_t(p)];
         DrawVakScherm(r.left(), r.top(), Stamboom.PosGevonden[size_t(p)], s.ring, s.jaar, s.organ,
-                      OntwerpHoogte(p));
+                      SchermOntwerpHoogte(p));
     });
     BBVader->setEnabled(Stamboom.PosGevonden[2] == 1);
     BBMoeder->setEnabled(Stamboom.PosGevonden[3] == 1);
@@ -381,77 +365,28 @@ void TFrmSchermStam::RefreshStamboom() {
 
 void TFrmSchermStam::ToonBeeld() { Image2->setPixmap(QPixmap::fromImage(beeld_)); }
 
-void TFrmSchermStam::DrawVerbindingenScherm(QPainter& p) {
-    const double s = schaal_;
-    const int x = VakLinks, y = VakBoven, h = VakHoogte;
-    p.setPen(Qt::black);
-    auto lijn = [&p](double x1, double y1, double x2, double y2) {
-        p.drawLine(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
-    };
-    if (Generatie == 1) {
-        const double mx = x + 75 * s;
-        lijn(mx, y, mx, y - 80 * s);
-        lijn(mx, y - 80 * s, mx + 15 * s, y - 80 * s);
-        lijn(mx, y + h, mx, y + h + 80 * s);
-        lijn(mx, y + h + 80 * s, mx + 15 * s, y + h + 80 * s);
-    } else if (Generatie >= 2 && Generatie <= 4) {
-        const double stijg[] = {60, 30, 10}, daal[] = {70, 35, 12};
-        const double bx = x + 157 * s + 11 * s, by = y + h / 2;
-        lijn(x + 157 * s, by, bx, by);
-        const double op = by - stijg[Generatie - 2] * s, neer = by + daal[Generatie - 2] * s;
-        lijn(bx, by, bx, op);
-        lijn(bx, op, bx + 11 * s, op);
-        lijn(bx, by, bx, neer);
-        lijn(bx, neer, bx + 11 * s, neer);
-    }
-}
-
 void TFrmSchermStam::DrawVakScherm(int links, int boven, std::uint8_t gevonden, const QString& ring, int jaar,
                                    const QString& organ, int ontwerpHoogte) {
-    const double s = schaal_;
-    const int h = int(ontwerpHoogte * s), w = int(157 * s);
-    VakHoogte = h;
+    VakHoogte = int(ontwerpHoogte * schaal_);
     VakLinks = links;
     VakBoven = boven;
     CalcGeneratie();
-    QPainter p(&beeld_);
-    DrawVerbindingenScherm(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawRect(QRect(QPoint(links + 5, boven + 5), QPoint(links + 5 + w, boven + 5 + h)));
-    p.setPen(Qt::black);
-    p.setBrush(gevonden ? QColor(Qt::white) : kGeldGroen);
-    p.drawRect(QRect(links, boven, w, h));
-
-    QFont f(print::FontFamily(core::UserPrintPreferences().GetPrintFont()));
-    f.setPixelSize(11);  // 8 points on a 96-dpi screen
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(gevonden ? QColor(Qt::red) : QColor(Qt::black));
     PrestatieSamenvatting.clear();
     const DuifSleutel sleutel{organ, ring, jaar};
-    auto tekst = [&p](int x, int y, const QString& t) { p.drawText(x, y + p.fontMetrics().ascent(), t); };
     const int keuze = KeuzeNaamRasFokker();
-    const int koptekst = KeuzeKoptekst();
+    VakTekst t;
     if (gevonden) {
         const DuifVakGegevens d{Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"),
                                 Veld("Ras"),  Veld("Fokker"),   Veld("Kleur")};
         // Only the lines of choices 3 to 5 show the summary of the results.
         if (keuze >= 3 && keuze <= 5) CalcBestePrestaties(organ, jaar, ring);
-        const VakTekst t = SchermVakTekst(sleutel, true, d, keuze, PrestatieSamenvatting, koptekst);
-        tekst(links + 3, boven + 3, t.ring);
-        f.setBold(false);
-        p.setFont(f);
-        p.setPen(Qt::blue);
-        if (ontwerpHoogte > 20) tekst(links + 3, boven + 22, t.regelA);
-        if (ontwerpHoogte > 40) {
-            tekst(links + 3, boven + 38, t.regelB);
-            tekst(links + 3, boven + 54, t.kleur);
-        }
+        t = SchermVakTekst(sleutel, true, d, keuze, PrestatieSamenvatting, KeuzeKoptekst());
     } else if (!sleutel.Leeg()) {
-        const VakTekst t = SchermVakTekst(sleutel, false, {}, keuze, {}, koptekst);
-        tekst(links + 4, boven + 3, t.ring);
+        t = SchermVakTekst(sleutel, false, {}, keuze, {}, KeuzeKoptekst());
     }
+    print::ImageCanvas canvas(beeld_);
+    TekenSchermVak(canvas, schaal_, links, boven, ontwerpHoogte, Generatie, gevonden, t,
+                   core::UserPrintPreferences().GetPrintFont());
 }
 
 void TFrmSchermStam::ShowFotoKlein() {

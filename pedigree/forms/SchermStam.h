@@ -267,7 +267,6 @@ private:
     QPointer<QWindow> vorigeFocus_;  // the last window of ours that had the focus
     void NaarOuder(int positie);
     int VakOp(QPoint punt) const;
-    void DrawVerbindingenScherm(QPainter& p);
     bool ZoekPositie(int positie);
     void ToonBeeld();
     std::array<bool, pedigree::kNiveaus> Niveaus() const;
