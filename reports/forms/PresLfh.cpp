@@ -288,20 +288,22 @@ void TfmPresLiefhebberOverzicht::WisExtraDisplay() {
 }
 
 void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
-    // The pedigree card of the bird on the current row; without that bird,
-    // or in the other modes (the results graph is not in this program), a
-    // white pane.
-    if (rgExtraDisplay->ItemIndex() != 1 || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
+    // The pedigree card or the results graph of the bird on the current
+    // row; without that bird, or with "Uit", a white pane.
+    const int keuze = rgExtraDisplay->ItemIndex();
+    if ((keuze != 1 && !(keuze == 2 && TekenGrafiek)) || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
         WisExtraDisplay();
         return;
     }
     db::Dataset& w = tbTempKopPrijs;
     if (!core::FindDuif(w.FieldByName("DuifOrgan").AsString(), w.FieldByName("DuifJaar").AsString(),
                         w.FieldByName("DuifRing").AsString()) ||
-        !pedigree::TekenStamkaartKaart(beeld_)) {
+        !FrmSchermStam) {
         WisExtraDisplay();
         return;
     }
+    if (keuze == 2) { TekenGrafiek(beeld_, cbNiv->currentIndex() + 1); ToonBeeld(); return; }
+    pedigree::TekenStamkaartKaart(beeld_);
     ToonBeeld();
 }
 
@@ -330,13 +332,5 @@ void TfmPresLiefhebberOverzicht::NaarBestand() {
 }
 
 void TfmPresLiefhebberOverzicht::bbAfdrukkenClick() {
-    if (!fmPrinterInstellingen) return;
-    fmPrinterInstellingen->Setup(39);
-    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
-        NaarBestand();
-        return;
-    }
-    ui::Zandloper zandloper;
-    DrukKopprijzen(false);
+    reports::AfdrukkenOfBewaren(39, [this] { NaarBestand(); }, [this] { DrukKopprijzen(false); });
 }

@@ -4,6 +4,7 @@
 // settings form, the print dialog and a PDF printer that never reaches a
 // real one.
 
+#include <QCheckBox>
 #include <QFile>
 #include <QTest>
 #include <memory>
