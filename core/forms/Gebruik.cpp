@@ -126,6 +126,8 @@ TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*HuidigeOmgeving().in
             blok.telefoonnr1 = veld("Telefoonnr1");
             blok.telefoonnr2 = veld("Telefoonnr2");
             blok.faxnr = veld("Faxnr");
+            blok.email = veld("Email");
+            blok.extra2 = veld("Extra2");
         }
         return blok;
     });

@@ -25,6 +25,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -302,14 +303,7 @@ void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
         return;
     }
     if (keuze == 2) { TekenGrafiek(beeld_, cbNiv->currentIndex() + 1); ToonBeeld(); return; }
-    if (FmPrintStOptions) {
-        FmPrintStOptions->FillKoptekst();
-        FmPrintStOptions->ResolveFoto1();
-        FmPrintStOptions->ResolveFoto2();
-        FmPrintStOptions->ResolveFoto3();
-    }
-    ui::Zandloper zandloper;
-    FrmSchermStam->DrawStamkaartAfbeelding(beeld_);
+    pedigree::TekenStamkaartKaart(beeld_);
     ToonBeeld();
 }
 
