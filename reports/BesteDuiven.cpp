@@ -111,10 +111,12 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     db::TableFile::Empty(bestDuif.DatabaseName(), bestDuif.TableName());
     bestDuif.Open();
 
-    ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", c.start) && db::Filter::Le("Vluchtdatum", c.eind));
+    ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", c.start) && db::Filter::Le("Vluchtdatum", c.eind),
+                                  {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode", "Getekende",
+                                   Niv("Prijs", c.niveau), Niv("Punten", c.niveau)});
     VluchtenOpslag vluchtOpslag(vluchten);
     DuivenOpslag duifOpslag(duiven);
-    db::Dataset& cursor = wandeling.Cursor();
+    db::Dataset& cursor = wandeling.Rijen();
     db::Field& jaar = cursor.FieldByName("DuifJaar");
     db::Field& organ = cursor.FieldByName("DuifOrgan");
     db::Field& ring = cursor.FieldByName("DuifRing");
@@ -164,7 +166,7 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     } terug{bestDuif, gekozenIndex};
     {
         db::Transaction tx({&bestDuif});
-        for (cursor.First(); !cursor.Eof(); cursor.Next()) {
+        while (wandeling.Volgende()) {
             const QDate d = datum.AsDate();
             if (!d.isValid() || d < c.start || d > c.eind) continue;
             const DuifSleutel sleutel{jaar.AsInteger(), ZonderSlotspaties(organ.AsString()), ZonderSlotspaties(ring.AsString())};

@@ -15,14 +15,7 @@ QString Dataset::StoredColumns() const {
 }
 
 void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
-    for (int i = 0; i < storedCount_; ++i) {
-        const FieldType t = storedTypes_[size_t(i)];
-        QVariant v = s.Column(firstColumn + i);
-        if (IsTextType(t))
-            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
-        else
-            buf[size_t(i)] = FromStorage(t, v);
-    }
+    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = s.FieldValue(firstColumn + i, storedTypes_[size_t(i)]);
 }
 
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
@@ -51,7 +44,9 @@ bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool c
         for (int i = 0; i < kBlock; ++i)
             s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
         while (s.Step()) {
-            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
+            std::vector<QVariant> row;
+            row.reserve(fields_.size());  // room for the calculated fields it gets when taken
+            row.resize(size_t(storedCount_));
             ReadStored(s, 1, row);
             block_.emplace(s.Int64(0), std::move(row));
         }
@@ -102,7 +97,7 @@ bool Dataset::LoadCurrent(bool inOrder) {
     if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
     CalcFields(buf);
     cur_.swap(buf);
-    calcPending_ = false;
+    calcPending_ = nullptr;
     currentRowid_ = rowid;
     return true;
 }
@@ -111,6 +106,7 @@ void Dataset::SetEmptyPosition() {
     pos_ = -1;
     currentRowid_ = -1;
     cur_ = BlankRecord();
+    if (calcPending_ == &cur_) calcPending_ = nullptr;  // no record: its calculated fields stay blank
     bof_ = eof_ = true;
 }
 
