@@ -233,6 +233,7 @@ void Dataset::AssignBufferIndexes() {
     byName_.clear();
     lookupGroups_.clear();
     block_.clear();
+    spare_.clear();  // sized for the fields as they were
     if (calcPending_ == &cur_) calcPending_ = nullptr;
     if (Active()) {
         cur_ = BlankRecord();

@@ -224,6 +224,8 @@ private:
         posLookups_ = 0;
     }
     bool LoadCurrent(bool inOrder = false);
+    std::vector<QVariant> SpareRecord();
+    void Recycle(std::vector<QVariant>&& record);
     // The stored values of the record at pos: from the block read last while
     // the file is unchanged, else a new block when newBlock, else that record alone.
     bool FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume);
@@ -282,6 +284,7 @@ private:
     std::vector<FieldType> storedTypes_;
     std::vector<std::vector<size_t>> lookupGroups_;
     std::unordered_map<qint64, std::vector<QVariant>> block_;
+    std::vector<std::vector<QVariant>> spare_;  // record buffers to reuse
     uint64_t blockGen_ = 0;
 
     // SQL of this cursor, made again when its index, range, filter or master changes.

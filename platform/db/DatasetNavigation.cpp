@@ -44,8 +44,7 @@ bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool c
         for (int i = 0; i < kBlock; ++i)
             s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
         while (s.Step()) {
-            std::vector<QVariant> row;
-            row.reserve(fields_.size());  // room for the calculated fields it gets when taken
+            std::vector<QVariant> row = SpareRecord();
             row.resize(size_t(storedCount_));
             ReadStored(s, 1, row);
             block_.emplace(s.Int64(0), std::move(row));
@@ -99,7 +98,26 @@ bool Dataset::LoadCurrent(bool inOrder) {
     cur_.swap(buf);
     calcPending_ = nullptr;
     currentRowid_ = rowid;
+    Recycle(std::move(buf));
     return true;
+}
+
+// Record buffers are reused: a walk in order then allocates none per record.
+std::vector<QVariant> Dataset::SpareRecord() {
+    if (spare_.empty()) {
+        std::vector<QVariant> row;
+        row.reserve(fields_.size());  // room for the calculated fields it gets when taken
+        return row;
+    }
+    std::vector<QVariant> row = std::move(spare_.back());
+    spare_.pop_back();
+    return row;
+}
+
+void Dataset::Recycle(std::vector<QVariant>&& record) {
+    if (spare_.size() >= 4 || record.capacity() < fields_.size()) return;
+    record.clear();
+    spare_.push_back(std::move(record));
 }
 
 void Dataset::SetEmptyPosition() {

@@ -73,7 +73,7 @@ QString Field::AsString() const {
     switch (type_) {
         case FieldType::Text: {
             // A field declared narrower than the file's column shows its own width.
-            QString s = v.toString();
+            QString s = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
             if (size_ > 0 && s.size() > size_) s.truncate(size_);
             return s;
         }

@@ -143,7 +143,7 @@ RecordReader::Stored RecordReader::Look(const Field& f, QByteArrayView* utf8) co
         case Stmt::Kind::Other: return Stored::Other;
         case Stmt::Kind::Text: break;
     }
-    rows_->Utf8(column, utf8);
+    *utf8 = rows_->Text(column);
     if (!utf8->isEmpty()) return Stored::Text;
     return IsTextType(f.DataType()) ? Stored::Blank : Stored::Other;
 }

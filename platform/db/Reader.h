@@ -36,8 +36,8 @@ public:
     qint64 Int64(int column) const { return stmt_.Int64(column); }
     double Double(int column) const { return stmt_.Double(column); }
     bool IsNull(int column) const { return stmt_.IsNull(column); }
-    bool Utf8(int column, QByteArrayView* text) const { return stmt_.Utf8(column, text); }
     Stmt::Kind KindOf(int column) const { return stmt_.KindOf(column); }
+    QByteArrayView Text(int column) const { return stmt_.Text(column); }
     QVariant FieldValue(int column, FieldType t) const { return stmt_.FieldValue(column, t); }
 
 private:

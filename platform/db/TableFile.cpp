@@ -212,8 +212,27 @@ bool Stmt::Step() {
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
 }
 
+namespace {
+
+// A column's value in storage form, its SQLite type known.
+QVariant ColumnOfType(sqlite3_stmt* st, int i, int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_NULL: return QVariant();
+        default: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int n = sqlite3_column_bytes(st, i);
+            return QVariant(n == 0 ? QString() : QString::fromUtf8(t, n));
+        }
+    }
+}
+
+}  // namespace
+
 QVariant Stmt::FieldValue(int i, FieldType t) const {
-    switch (sqlite3_column_type(st_, i)) {
+    const int type = sqlite3_column_type(st_, i);
+    switch (type) {
         case SQLITE_NULL: return IsTextType(t) ? QVariant(QString()) : QVariant();
         case SQLITE_INTEGER:
             // The common typed values straight from the number, as FromStorage makes them.
@@ -225,7 +244,7 @@ QVariant Stmt::FieldValue(int i, FieldType t) const {
             break;
         default: break;
     }
-    return IsTextType(t) ? Column(i) : FromStorage(t, Column(i));
+    return IsTextType(t) ? ColumnOfType(st_, i, type) : FromStorage(t, ColumnOfType(st_, i, type));
 }
 
 void Stmt::Reset() {
@@ -234,26 +253,13 @@ void Stmt::Reset() {
 
 int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
 
-QVariant Stmt::Column(int i) const {
-    switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st_, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
-        case SQLITE_NULL: return QVariant();
-        default: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            const int n = sqlite3_column_bytes(st_, i);
-            return QVariant(n == 0 ? QString() : QString::fromUtf8(t, n));
-        }
-    }
-}
+QVariant Stmt::Column(int i) const { return ColumnOfType(st_, i, sqlite3_column_type(st_, i)); }
 
 qint64 Stmt::Int64(int i) const { return sqlite3_column_int64(st_, i); }
 double Stmt::Double(int i) const { return sqlite3_column_double(st_, i); }
-bool Stmt::Utf8(int i, QByteArrayView* text) const {
-    if (sqlite3_column_type(st_, i) != SQLITE_TEXT) return false;
+QByteArrayView Stmt::Text(int i) const {
     const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-    *text = QByteArrayView(t, sqlite3_column_bytes(st_, i));
-    return true;
+    return QByteArrayView(t, sqlite3_column_bytes(st_, i));
 }
 
 Stmt::Kind Stmt::KindOf(int i) const {

@@ -45,12 +45,12 @@ public:
     qint64 Int64(int i) const;
     double Double(int i) const;
     bool IsNull(int i) const;
-    // A text value as SQLite holds it (UTF-8), valid until the next step;
-    // false when the column holds no text (null, a number).
-    bool Utf8(int i, QByteArrayView* text) const;
     // What the column holds: no value, a text, or another value.
     enum class Kind { Null, Text, Other };
     Kind KindOf(int i) const;
+    // A text value as SQLite holds it (UTF-8), valid until the next step;
+    // for a column that holds a text.
+    QByteArrayView Text(int i) const;
 
 private:
     sqlite3* db_;
