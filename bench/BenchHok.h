@@ -22,11 +22,15 @@ struct BenchHok {
         core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
         core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
     }
+    // The data module with every table closed; a benchmark opens what it needs.
+    void MaakDataModule() {
+        dm = std::make_unique<core::TDM>();
+        core::DM = dm.get();
+    }
     // `voorHetOpenen` runs once the data module exists, before its tables open
     // (a benchmark of forms makes its main window there).
     void OpenDataModule(const std::function<void()>& voorHetOpenen = {}) {
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
+        MaakDataModule();
         if (voorHetOpenen) voorHetOpenen();
         core::OpenAllTables(QString());
     }
