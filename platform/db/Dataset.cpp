@@ -434,6 +434,8 @@ void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
         return;
     }
     if (f.IsCalculated()) {
+        // A value set by hand stays: what was put off is worked out first.
+        if (calcPending_ == &cur_) CalcFields(cur_);
         if (idx < cur_.size()) cur_[idx] = typed;
         return;
     }
@@ -533,6 +535,7 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
     Settle();
     if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
     if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
+        if (calcPending_ == &cur_) CalcFields(cur_);
         values = cur_;
         return true;
     }

@@ -198,8 +198,18 @@ TEST_F(DbFixture, RowsAddedInATransactionWorkOutTheirCalculatedFieldsOnlyWhenRea
         tx.Commit();
     }
     EXPECT_EQ(berekend, 0) << "no record added was calculated while nothing read it";
-    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-149") << "the last record added, worked out when read";
+    // A grid reading the current row gets it worked out too.
+    std::vector<QVariant> rij;
+    ASSERT_TRUE(ds->ReadRowAt(ds->CurrentPos(), rij));
+    EXPECT_EQ(rij[size_t(ds->FieldByName("RingTot").bufferIndex)].toString(), "BE-149");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-149") << "the last record added";
     EXPECT_EQ(berekend, 1);
+    // A calculated value set by hand on a new record stays until a stored field changes.
+    ds->OnNewRecord = [](Dataset& d) { d.FieldByName("RingTot").SetAsString("Nieuw"); };
+    ds->Insert();
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "Nieuw");
+    ds->Cancel();
+    ds->OnNewRecord = nullptr;
     // A new record that is typed shows what it holds when read, as before.
     ds->Insert();
     ds->FieldByName("Organ").SetAsString("NL");
