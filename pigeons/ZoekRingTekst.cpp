@@ -66,9 +66,8 @@ private:
 // holds it where that gives the same answer, and a blank field is skipped
 // without being read; calculated fields are worked out only when no stored
 // field holds the text.
-bool Bevat(db::Dataset& ds, const Zoektekst& zoek, const db::RecordReader* lezer) {
+bool Bevat(db::Dataset& ds, const db::Field* mark, const Zoektekst& zoek, const db::RecordReader* lezer) {
     if (zoek.Leeg()) return false;
-    const db::Field* mark = ds.FindField(QLatin1String(kSelectieVeld));
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const db::Field& f = ds.FieldAt(i);
         if (&f == mark) continue;
@@ -96,7 +95,7 @@ bool Bevat(db::Dataset& ds, const Zoektekst& zoek, const db::RecordReader* lezer
 }  // namespace
 
 bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters) {
-    return Bevat(ds, Zoektekst(zoekHoofdletters), nullptr);
+    return Bevat(ds, ds.FindField(QLatin1String(kSelectieVeld)), Zoektekst(zoekHoofdletters), nullptr);
 }
 
 int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
@@ -116,7 +115,7 @@ int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
         db::ReadScope lezen;  // the birds and their lookups under one lock per file
         db::RecordReader duiven(ds, {}, db::RecordReader::Order::Stored);  // the marks do not depend on the order
         while (duiven.Next()) {
-            const bool match = Bevat(ds, zoek, &duiven);
+            const bool match = Bevat(ds, &mark, zoek, &duiven);
             if (match) ++gevonden;
             if (mark.AsString() == (match ? ja : QString())) continue;
             // The key rule of the pigeon file: a bird without year or ring is never written.
