@@ -22,6 +22,8 @@ struct OwnerBlock {
     QString telefoonnr1;
     QString telefoonnr2;
     QString faxnr;
+    QString email;    // the two extra lines of the owner settings
+    QString extra2;
     bool engels = false;   // the English edition lays the block out its own way
 };
 

@@ -297,11 +297,30 @@ TableDef Hoklst() {
                   TextField("DoOrgan", 5), TextField("DuOrgan", 5)});
 }
 
+// The birds present in a breeding year; Locatie joins the pair boxes and the
+// loft of a bird, so it is a memo that no join outgrows.
+TableDef DfSel2() {
+    return Table("~DfSel2.DB",
+                 {IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7), TextField("Ras", 20),
+                  MemoField("Locatie", 20), TextField("Land", 5)},
+                 kDuifKey);
+}
+
 TableDef VerkSel() {
     return Table("VerkSel.db",
                  {TextField("DuifRingTot", 16), TextField("Land", 5), TextField("Geslacht", 1), TextField("Duifnaam", 20),
                   TextField("Persoonsnaam", 20), DateField("Datum"), FloatField("Bedrag"), TextField("Ordernr", 10),
                   TextField("OrderCode", 1)});
+}
+
+// The race entry sheet: the birds entered with their marks, and the price
+// table whose counts follow from the marks. Kept between runs.
+TableDef Sheet() {
+    Fields f = {IntField("DuifJaar"), TextField("DuifOrgan", 5), TextField("DuifRing", 7), TextField("Kleur", 20),
+                TextField("Geslacht", 1)};
+    for (const char* kolom : {"Nom", "A", "B", "C", "D", "E"}) f.push_back(TextField(kolom, 1));
+    f.push_back(IntField("Teller"));
+    return Table("Sheet.db", f, kDuifKey, {Index("OpTeller", {"Teller"})});
 }
 
 std::vector<TabelInfo> Build() {
@@ -342,6 +361,9 @@ std::vector<TabelInfo> Build() {
           true);
     start(Hoklst(), true);
     start(VerkSel(), true);
+    start(Sheet(), false);
+    start(Table("RaceStand.db", {IntField("Veldnr"), IntField("Aantal"), TextField("Item", 5), FloatField("EenheidPrijs")}), false);
+    start(DfSel2(), true);
     return c;
 }
 

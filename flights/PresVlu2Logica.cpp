@@ -78,7 +78,7 @@ std::optional<qint64> Getal(const db::Field& f) {
     return v.toLongLong();
 }
 
-using DuifSleutel = std::tuple<qint64, QString, QString>;
+using DuifSleutel = VluchtDuif;
 
 // The name and sex of every bird with a result in the flight, from the
 // pigeon file, in one read.
@@ -107,6 +107,10 @@ std::map<DuifSleutel, std::pair<QString, QString>> NamenVanVlucht(const QString&
 }
 
 }  // namespace
+
+std::map<VluchtDuif, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QDate& datum, const QString& code) {
+    return NamenVanVlucht(map, db::ToStorage(db::FieldType::Date, datum), db::ToStorage(db::FieldType::Text, code));
+}
 
 void VulKlassering() {
     core::TDM& dm = *core::DM;

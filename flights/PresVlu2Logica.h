@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <map>
+#include <tuple>
 
 #include "core/EditionType.h"
 #include "core/Schema.h"
@@ -27,6 +29,12 @@ double KlasseringsPerc(const std::array<int, core::kNiveaus>& aantal, const std:
 
 // Clock dates before the flight date (or empty) sort after every timed bird.
 inline QDate LateKlokdatum() { return QDate(2040, 12, 30); }
+
+// The name and sex of every bird with a result in the flight, from the
+// pigeon file in one read, by (year, organisation, ring) as the results
+// store them (an empty year as -1).
+using VluchtDuif = std::tuple<qint64, QString, QString>;
+std::map<VluchtDuif, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QDate& datum, const QString& code);
 
 // Rebuilds "PresKlas.DB" in the current folder from the results of the
 // current flight of DM->tbVluchten (tbPrestats), numbered 1..n in placing

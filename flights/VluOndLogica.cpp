@@ -43,13 +43,13 @@ bool ZoekOfStartVlucht(const QDate& datum, const QString& code) {
     return false;
 }
 
-void VerwijderVlucht() {
+int VerwijderVlucht() {
     db::Dataset& vl = core::DM->tbVluchten;
     if (vl.State() == db::DsState::Insert) {  // a flight not yet stored has no results
         vl.Cancel();
-        return;
+        return 0;
     }
-    if (vl.IsEmpty()) return;
+    if (vl.IsEmpty()) return 0;
     if (vl.State() == db::DsState::Edit) vl.Cancel();
     const QDate datum = vl.FieldByName("Vluchtdatum").AsDate();
     const QString code = vl.FieldByName("Vluchtcode").AsString();
@@ -58,13 +58,15 @@ void VerwijderVlucht() {
     OpenOpBestand(prest, core::DM->tbPrest);
     prest.SetFilter(db::Filter::Eq("Vluchtdatum", datum) && db::Filter::Eq("Vluchtcode", code));
     prest.SetFiltered(true);
+    int aantal = 0;
     {
         db::Transaction tx({&prest, &vl});
-        for (prest.Last(); !prest.IsEmpty(); prest.Last()) prest.Delete();
+        for (prest.Last(); !prest.IsEmpty(); prest.Last(), ++aantal) prest.Delete();
         vl.Delete();
         tx.Commit();
     }
     if (core::DM->tbPrestats.Active()) core::DM->tbPrestats.Refresh();
+    return aantal;
 }
 
 HernoemUitkomst HernoemVluchtcode(const QDate& datum, const QString& oudeCode, const QString& nieuweCode) {

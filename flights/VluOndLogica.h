@@ -30,8 +30,9 @@ const QStringList& Windrichtingen();
 bool ZoekOfStartVlucht(const QDate& datum, const QString& code);
 
 // Deletes the current flight of tbVluchten and all its results (the rows of
-// "PRESTATS.DB" with its date and code) in one transaction.
-void VerwijderVlucht();
+// "PRESTATS.DB" with its date and code) in one transaction; gives the
+// number of results deleted.
+int VerwijderVlucht();
 
 enum class HernoemUitkomst { Gelukt, OngeldigeCode, CodeBestaat };
 

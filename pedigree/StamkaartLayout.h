@@ -40,6 +40,9 @@ struct StamkaartKeuzes {
     bool fotoKader = false;      // photo slot 1 has a file
     bool drieFotos = false;      // half page with 3 photos
     QString fotoBestand[3], fotoNaam[3];   // the photo slots: resolved path and printed name
+    bool halfBladNotities = false;   // half page with the subject's notes below
+    bool notitiesAlleDuiven = false; // a notes page after the pedigree page
+    QColor naamEigenaarKleur = Qt::black;
 };
 
 // Positions 1 .. N - 1 are looked up (16, 32, 64 or 128).

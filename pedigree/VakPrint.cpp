@@ -29,25 +29,28 @@ double SchaduwMm(Layout l) {
 
 QColor KleurNummer(int nummer) { return QColor(nummer & 0xFF, (nummer >> 8) & 0xFF, (nummer >> 16) & 0xFF); }
 
-QStringList WrapOpmerkingen(const QString& tekst) {
-    constexpr int kBreedte = 21;
+QStringList WrapRegels(const QString& tekst, int breedte) {
     QStringList uit;
-    const QStringList alineas = QString(tekst).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
-    for (QString rest : alineas) {
+    QString genormaliseerd = tekst;
+    genormaliseerd.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (QString rest : genormaliseerd.split(QLatin1Char('\n'))) {
         if (rest.isEmpty()) {
             uit << QString();
             continue;
         }
-        while (rest.size() > kBreedte) {
-            int knip = int(rest.lastIndexOf(QLatin1Char(' '), kBreedte));
-            if (knip <= 0) knip = kBreedte;
+        while (rest.size() > breedte) {
+            int knip = int(rest.lastIndexOf(QLatin1Char(' '), breedte));
+            if (knip <= 0) knip = breedte;
             uit << rest.left(knip);
-            rest = rest.mid(knip).trimmed();
+            rest = rest.mid(knip);
+            while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
         }
         if (!rest.isEmpty()) uit << rest;
     }
     return uit;
 }
+
+QStringList WrapOpmerkingen(const QString& tekst) { return WrapRegels(tekst, 21); }
 
 void TVakPrinter::Tekst(double x, double y, const QString& t) { c_.TextOut(int(x), int(y), t); }
 

@@ -67,6 +67,10 @@ double SchaduwMm(Layout l);
 // A colour number (0x00BBGGRR) as a colour.
 QColor KleurNummer(int nummer);
 
+// Lines of text as a word-wrapping box of `breedte` fixed-pitch characters
+// shows them: a line break starts a new line, a line breaks at the last
+// blank that fits, a word wider than the box at its edge.
+QStringList WrapRegels(const QString& tekst, int breedte);
 // Remarks wrapped as a box prints them: lines of at most 21 characters
 // (the width of the remarks memo), broken at blanks where possible.
 QStringList WrapOpmerkingen(const QString& tekst);

@@ -1,9 +1,13 @@
 #include "breeding/forms/KweekStart.h"
+#include "contacts/forms/ContactenStart.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
+#include "diary/forms/DagboekStart.h"
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
+#include "imports/forms/ImportenStart.h"
+#include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
@@ -11,6 +15,7 @@
 #include "pigeons/forms/DuivBestStart.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "platform/shell/Shell.h"
+#include "overview/forms/JaaroverzichtStart.h"
 #include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
@@ -56,6 +61,11 @@ int main(int argc, char** argv) {
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
+    imports::RegistreerImportForms();
+    lists::RegistreerLijstForms();
+    diary::RegistreerDagboekForms();
+    contacts::RegistreerContactForms();
+    overview::RegistreerOverzichtForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

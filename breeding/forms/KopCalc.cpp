@@ -23,8 +23,8 @@ const char* const kPrefix[] = {"edKoppelen", "edEi1", "edBroed", "edBroed10", "e
 const char* const kWeekdag[] = {"lbKoppelenWeekdag", "lbEi1Weekdag", "lbBroedWeekdag", "lbBroed10Weekdag",
                                 "lbAangepiktWeekdag", "lbUitWeekdag", "lbJongen7Weekdag", "lbJongen14Weekdag",
                                 "lbJongen21Weekdag", "lbSpeenKlaarWeekdag"};
-bool Volledig(const breeding::DatumPaneel& p) {
-    return !p.dd->text().trimmed().isEmpty() && !p.mm->text().trimmed().isEmpty() && !p.jj->text().trimmed().isEmpty();
+bool Volledig(const TDatumPaneel* p) {
+    return !p->DD->text().trimmed().isEmpty() && !p->MM->text().trimmed().isEmpty() && !p->JJ->text().trimmed().isEmpty();
 }
 }  // namespace
 
@@ -36,12 +36,12 @@ TfmBepalingKoppeldatum::TfmBepalingKoppeldatum(QWidget* parent) : QDialog(parent
     int r = 0;
     edAantalTotEi1 = ui::Edit(this, QStringLiteral("edAantalTotEi1"), 2, 30);
     for (size_t i = 0; i < rijen.size(); ++i) {
-        rijen[i] = breeding::DatumPaneel(this, QString::fromLatin1(kPanelen[i]), QString::fromLatin1(kPrefix[i]));
+        rijen[i] = breeding::KweekDatum(this, QString::fromLatin1(kPanelen[i]), QString::fromLatin1(kPrefix[i]));
         weekdagen[i] = ui::Label(this, QString(), QString::fromLatin1(kWeekdag[i]));
         weekdagen[i]->setMinimumWidth(90);
         const QColor kleur = i == 0 ? Qt::red : Qt::blue;
-        for (QWidget* w : {static_cast<QWidget*>(rijen[i].dd), static_cast<QWidget*>(rijen[i].mm),
-                           static_cast<QWidget*>(rijen[i].jj), static_cast<QWidget*>(weekdagen[i])}) {
+        for (QWidget* w : {static_cast<QWidget*>(rijen[i]->DD), static_cast<QWidget*>(rijen[i]->MM),
+                           static_cast<QWidget*>(rijen[i]->JJ), static_cast<QWidget*>(weekdagen[i])}) {
             QFont f = w->font();
             f.setBold(w != weekdagen[i]);
             w->setFont(f);
@@ -51,7 +51,7 @@ TfmBepalingKoppeldatum::TfmBepalingKoppeldatum(QWidget* parent) : QDialog(parent
             w->setPalette(p);
         }
         raster->addWidget(ui::Label(this, QString::fromLatin1(breeding::kKalenderRijen[i].naam)), r, 0);
-        raster->addWidget(rijen[i].pn, r, 1);
+        raster->addWidget(rijen[i], r, 1);
         raster->addWidget(weekdagen[i], r++, 2);
         if (i == 0) {
             raster->addWidget(ui::Label(this, QStringLiteral("Aantal dagen tot 1e ei")), r, 0);
@@ -62,12 +62,12 @@ TfmBepalingKoppeldatum::TfmBepalingKoppeldatum(QWidget* parent) : QDialog(parent
     bbPrinten = ui::Knop(this, QStringLiteral("bbPrinten"), QStringLiteral("Afdrukken"));
     for (auto& p : rijen) {
         // A full year moves on to "Bereken", so a complete date calculates at once.
-        QObject::connect(p.jj, &QLineEdit::textEdited, this, [this, jj = p.jj](const QString& t) {
+        QObject::connect(p->JJ, &QLineEdit::textEdited, this, [this, jj = p->JJ](const QString& t) {
             if (jj->hasFocus() && t.size() >= 4) bbBereken->setFocus();
         });
     }
-    for (size_t i = 0; i + 1 < rijen.size(); ++i) setTabOrder(rijen[i].jj, rijen[i + 1].dd);
-    setTabOrder(rijen.back().jj, edAantalTotEi1);
+    for (size_t i = 0; i + 1 < rijen.size(); ++i) setTabOrder(rijen[i]->JJ, rijen[i + 1]->DD);
+    setTabOrder(rijen.back()->JJ, edAantalTotEi1);
     setTabOrder(edAantalTotEi1, bbBereken);
     setTabOrder(bbBereken, bbPrinten);
     auto* knoppen = new QHBoxLayout;
@@ -86,7 +86,7 @@ void TfmBepalingKoppeldatum::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     bezig_ = true;
     edAantalTotEi1->setText(QStringLiteral("10"));
-    rijen[breeding::kRijEi1].dd->setFocus();
+    rijen[breeding::kRijEi1]->DD->setFocus();
     bezig_ = false;
     for (QLabel* l : weekdagen) l->clear();
 }
@@ -94,14 +94,14 @@ void TfmBepalingKoppeldatum::showEvent(QShowEvent* e) {
 void TfmBepalingKoppeldatum::FocusVeranderd(const ui::FocusWissel& w) {
     if (bezig_ || !w.NaarBinnen(this)) return;
     for (size_t i = 0; i < rijen.size(); ++i)
-        if (w.Verlaat(rijen[i].pn)) ui::Guard([this, i] { RijVerlaten(int(i)); });
+        if (w.Verlaat(rijen[i])) ui::Guard([this, i] { RijVerlaten(int(i)); });
     if (w.van == edAantalTotEi1 && Volledig(rijen[breeding::kRijEi1])) ui::Guard([this] { BerekenKalender(); });
 }
 
 void TfmBepalingKoppeldatum::RijVerlaten(int rij) {
-    const breeding::DatumPaneel& p = rijen[size_t(rij)];
+    TDatumPaneel* const p = rijen[size_t(rij)];
     if (!Volledig(p)) return;
-    const QDate d = p.Datum();
+    const QDate d = p->Datum();
     if (!d.isValid() || d == core::OngeldigeDatum()) return;  // "Ongeldige datum" has been shown
     kalender_.SetEi1(breeding::KoppelKalender::Ei1Uit(rij, d, breeding::AantalTotEi1(edAantalTotEi1->text())));
     BerekenKalender();
@@ -115,7 +115,7 @@ void TfmBepalingKoppeldatum::BerekenKalender() {
     if (kalender_.Leeg()) return;
     for (size_t i = 0; i < rijen.size(); ++i) {
         const QDate d = kalender_.Datum(int(i), ok ? n : 10);
-        rijen[i].Toon(d);
+        rijen[i]->SetDatum(d);
         weekdagen[i]->setText(breeding::WeekdagTekst(d));
     }
 }
@@ -123,22 +123,22 @@ void TfmBepalingKoppeldatum::BerekenKalender() {
 void TfmBepalingKoppeldatum::WisKalender() {
     kalender_.Wis();
     for (size_t i = 0; i < rijen.size(); ++i) {
-        if (i != size_t(breeding::kRijEi1)) rijen[i].Toon(QDate());
+        if (i != size_t(breeding::kRijEi1)) rijen[i]->SetDatum(QDate());
         weekdagen[i]->clear();
     }
 }
 
 void TfmBepalingKoppeldatum::SetEi1Datum(const QString& dag, const QString& maand, const QString& jaar) {
-    const breeding::DatumPaneel& ei1 = rijen[breeding::kRijEi1];
-    ei1.dd->setText(dag);
-    ei1.mm->setText(maand);
-    ei1.jj->setText(jaar);
+    TDatumPaneel* const ei1 = rijen[breeding::kRijEi1];
+    ei1->DD->setText(dag);
+    ei1->MM->setText(maand);
+    ei1->JJ->setText(jaar);
     if (!Volledig(ei1)) {
         WisKalender();
         ui::ShowMessage(QStringLiteral("Geen volledige datum ei 1"));
         return;
     }
-    const QDate d = ei1.Datum();
+    const QDate d = ei1->Datum();
     if (!d.isValid() || d == core::OngeldigeDatum()) {  // impossible: told "Ongeldige datum"
         WisKalender();
         return;
@@ -149,14 +149,14 @@ void TfmBepalingKoppeldatum::SetEi1Datum(const QString& dag, const QString& maan
 
 QString TfmBepalingKoppeldatum::GetBroedDatum() const {
     if (kalender_.Leeg()) return {};
-    const auto& p = rijen[breeding::kRijBroed];
-    return p.dd->text() + p.mm->text() + p.jj->text();
+    TDatumPaneel* const p = rijen[breeding::kRijBroed];
+    return p->DD->text() + p->MM->text() + p->JJ->text();
 }
 
 QString TfmBepalingKoppeldatum::GetUitDatum() const {
     if (kalender_.Leeg()) return {};
-    const auto& p = rijen[breeding::kRijUit];
-    return p.dd->text() + p.mm->text() + p.jj->text();
+    TDatumPaneel* const p = rijen[breeding::kRijUit];
+    return p->DD->text() + p->MM->text() + p->JJ->text();
 }
 
 void TfmBepalingKoppeldatum::bbBerekenClick() {
@@ -175,7 +175,7 @@ void TfmBepalingKoppeldatum::PrintKalender() {
     BerekenKalender();
     std::array<QString, 10> datums, dagen;
     for (size_t i = 0; i < rijen.size(); ++i) {
-        datums[i] = rijen[i].dd->text() + QLatin1Char('-') + rijen[i].mm->text() + QLatin1Char('-') + rijen[i].jj->text();
+        datums[i] = rijen[i]->DD->text() + QLatin1Char('-') + rijen[i]->MM->text() + QLatin1Char('-') + rijen[i]->JJ->text();
         dagen[i] = weekdagen[i]->text();
     }
     print::Canvas& printer = print::Printer();

@@ -34,7 +34,7 @@ public:
     // Leaving a row with a complete date makes it the calendar's anchor.
     void RijVerlaten(int rij);
 
-    std::array<breeding::DatumPaneel, 10> rijen;  // pairing, first egg .. weaning
+    std::array<TDatumPaneel*, 10> rijen;  // pairing, first egg .. weaning
     std::array<QLabel*, 10> weekdagen;
     QLineEdit* edAantalTotEi1;
     QPushButton* bbBereken;

@@ -26,6 +26,7 @@
 #include "pedigree/ProForma.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -223,18 +224,10 @@ void TfmKoppelsKweek::TekenStamboom() {
     const breeding::Koppel p = breeding::LeesKoppel(k);
     pedigree::PlaatsJongeDuif(duiven, {p.vader.organ, p.vader.jaar, p.vader.ring, p.moeder.organ, p.moeder.jaar,
                                        p.moeder.ring});
-    if (!FrmSchermStam) {
+    if (!pedigree::TekenStamkaartKaart(beeld)) {
         WisAfbeelding();
         return;
     }
-    if (FmPrintStOptions) {
-        FmPrintStOptions->FillKoptekst();
-        FmPrintStOptions->ResolveFoto1();
-        FmPrintStOptions->ResolveFoto2();
-        FmPrintStOptions->ResolveFoto3();
-    }
-    ui::Zandloper zandloper;
-    FrmSchermStam->DrawStamkaartAfbeelding(beeld);
     Image1->setPixmap(QPixmap::fromImage(beeld));
     Image1->resize(beeld.size());
 }

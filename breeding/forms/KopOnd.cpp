@@ -83,7 +83,7 @@ TfmKopOnd::TfmKopOnd(QWidget* parent) : QDialog(parent) {
     bbZoekenMoeder =
         ui::Knop(this, QStringLiteral("bbZoekenMoeder"), QStringLiteral("..."), QStringLiteral("Zoeken moeder"));
     bbZoekenMoeder->setFixedWidth(28);
-    pnKoppeldatum = breeding::DatumPaneel(this, QStringLiteral("pnKoppeldatum"), QStringLiteral("edKoppel"));
+    pnKoppeldatum = breeding::KweekDatum(this, QStringLiteral("pnKoppeldatum"), QStringLiteral("edKoppel"));
     dbcRas = ui::Named<ui::DBComboBox>(this, QStringLiteral("dbcRas"));
     dbcRas->SetDataSource(ds);
     dbcRas->SetDataField(QStringLiteral("Ras"));
@@ -106,7 +106,7 @@ TfmKopOnd::TfmKopOnd(QWidget* parent) : QDialog(parent) {
         gegevens->addLayout(l, rij++, 1);
     }
     gegevens->addWidget(ui::Label(this, QStringLiteral("Koppeldatum")), rij, 0);
-    gegevens->addWidget(pnKoppeldatum.pn, rij++, 1);
+    gegevens->addWidget(pnKoppeldatum, rij++, 1);
     gegevens->addWidget(ui::Label(this, QStringLiteral("Ras")), rij, 0);
     gegevens->addWidget(dbcRas, rij++, 1);
 
@@ -133,8 +133,7 @@ TfmKopOnd::TfmKopOnd(QWidget* parent) : QDialog(parent) {
     ui::VolgendBijVol(edVaRing, edMoeOrgan, 7);
     ui::VolgendBijVol(edMoeOrgan, edMoeJaar, 5);
     ui::VolgendBijVol(edMoeJaar, edMoeRing, 4);
-    ui::VolgendBijVol(edMoeRing, pnKoppeldatum.dd, 7);
-    ui::VolgendBijVol(pnKoppeldatum.mm, pnKoppeldatum.jj, 2);
+    ui::VolgendBijVol(edMoeRing, pnKoppeldatum->DD, 7);
     setTabOrder(meBaknr, edKoppelnr);
     focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
 }
@@ -198,14 +197,13 @@ void TfmKopOnd::ToonKoppel() {
     edKweekJaar->setText(k.FieldByName(QStringLiteral("Jaar")).AsString());
     edKoppelnr->setText(k.FieldByName(QStringLiteral("Koppelnr")).AsString());
     breeding::ZetBak(meBaknr, k.FieldByName(QStringLiteral("Baknr")).AsString());
-    pnKoppeldatum.Toon(k.FieldByName(QStringLiteral("Koppeldatum")).AsDate());
+    pnKoppeldatum->SetDatum(k.FieldByName(QStringLiteral("Koppeldatum")).AsDate());
 }
 
 void TfmKopOnd::FocusVeranderd(const ui::FocusWissel& w) {
     if (!w.NaarBinnen(this)) return;
     if (w.van == edVaJaar) ui::Guard([this] { NormaliseerJaar(edVaJaar); });
     if (w.van == edMoeJaar) ui::Guard([this] { NormaliseerJaar(edMoeJaar); });
-    if (w.van == pnKoppeldatum.jj) pnKoppeldatum.jj->setText(core::NormalizeJaar(pnKoppeldatum.jj->text()));
     if (w.van == edKoppelnr && !edKoppelnr->isReadOnly()) {
         bool ok = true;
         const QString t = edKoppelnr->text().trimmed();
@@ -216,9 +214,9 @@ void TfmKopOnd::FocusVeranderd(const ui::FocusWissel& w) {
             return;
         }
     }
-    if (w.Verlaat(pnKoppeldatum.pn)) {
+    if (w.Verlaat(pnKoppeldatum)) {
         bool goed = true;
-        ui::Guard([this, &goed] { goed = pnKoppeldatum.Bewaar(Koppels(), QStringLiteral("Koppeldatum")); });
+        ui::Guard([this, &goed] { goed = breeding::BewaarDatum(*pnKoppeldatum, Koppels(), QStringLiteral("Koppeldatum")); });
         if (!goed) return;
     }
     if (w.Verlaat(gbKoppelKey) && modus_ == 0) ui::Guard([this] { SleutelVerlaten(); });
@@ -286,7 +284,7 @@ void TfmKopOnd::bbProFormaClick() {
 void TfmKopOnd::bbOKClick() {
     db::Dataset& k = Koppels();
     // A date still being typed (the button pressed with the focus in the panel) counts.
-    if (ui::LigtIn(focusWidget(), pnKoppeldatum.pn) && !pnKoppeldatum.Bewaar(k, QStringLiteral("Koppeldatum"))) return;
+    if (ui::LigtIn(focusWidget(), pnKoppeldatum) && !breeding::BewaarDatum(*pnKoppeldatum, k, QStringLiteral("Koppeldatum"))) return;
     for (ui::DBEdit* e : {edVaOrgan, edVaJaar, edVaRing, edMoeOrgan, edMoeJaar, edMoeRing}) e->UpdateField();
     dbcRas->UpdateField();
     if (k.Editing()) k.Post();

@@ -53,7 +53,7 @@ public:
     ui::DBEdit* edMoeRing;
     QPushButton* bbZoekenVader;
     QPushButton* bbZoekenMoeder;
-    breeding::DatumPaneel pnKoppeldatum;
+    TDatumPaneel* pnKoppeldatum;
     ui::DBComboBox* dbcRas;
     QPushButton* bbProForma;
     QPushButton* bbOK;

@@ -12,6 +12,30 @@
 
 namespace breeding {
 
+TDatumPaneel* KweekDatum(QWidget* ouder, const QString& naam, const QString& prefix) {
+    return new TDatumPaneel(ouder, naam, prefix, 30, 46);
+}
+
+bool BewaarDatum(const TDatumPaneel& paneel, db::Dataset& ds, const QString& veld) {
+    const QString t = paneel.Tekst();
+    if (t == QLatin1String("-1")) {
+        paneel.DD->setFocus();
+        return false;
+    }
+    // Going into edit state may show the stored record again: the typed
+    // texts are kept and put back.
+    const QString d = paneel.DD->text(), m = paneel.MM->text(), j = paneel.JJ->text();
+    if (!ds.Editing()) ds.Edit();
+    paneel.DD->setText(d);
+    paneel.MM->setText(m);
+    paneel.JJ->setText(j);
+    if (t.isEmpty())
+        ds.FieldByName(veld).Clear();
+    else
+        ds.FieldByName(veld).SetAsDate(core::DatumPanelToDate(d, m, j));
+    return true;
+}
+
 bool PrintDialoog(int printKind, bool* naarBestand) {
     if (!fmPrinterInstellingen) return false;
     fmPrinterInstellingen->Setup(printKind);

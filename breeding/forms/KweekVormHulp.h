@@ -1,8 +1,8 @@
 #pragma once
 
-// Small pieces the breeding forms share on top of the form toolkit: a date
-// typed in a panel of three edits, the box edit with its dash, and buttons
-// whose handler runs under the standard error display.
+// Small pieces the breeding forms share on top of the form toolkit: storing
+// a date panel, the box edit with its dash, and buttons whose handler runs
+// under the standard error display.
 
 #include <QDate>
 #include <QStringList>
@@ -12,74 +12,19 @@
 #include <QWidget>
 
 #include "core/Hulpfuncties.h"
+#include "core/forms/DatumPaneel.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
 namespace breeding {
 
-// A panel `naam` with the edits <prefix>DD, <prefix>MM and <prefix>JJ that
-// move on when day and month are full.
-struct DatumPaneel {
-    QWidget* pn = nullptr;
-    QLineEdit* dd = nullptr;
-    QLineEdit* mm = nullptr;
-    QLineEdit* jj = nullptr;
-
-    DatumPaneel() = default;
-    DatumPaneel(QWidget* ouder, const QString& naam, const QString& prefix) {
-        pn = new QWidget(ouder);
-        pn->setObjectName(naam);
-        dd = ui::Edit(pn, prefix + QStringLiteral("DD"), 2, 30);
-        mm = ui::Edit(pn, prefix + QStringLiteral("MM"), 2, 30);
-        jj = ui::Edit(pn, prefix + QStringLiteral("JJ"), 4, 46);
-        auto* l = new QHBoxLayout(pn);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(2);
-        l->addWidget(dd);
-        l->addWidget(mm);
-        l->addWidget(jj);
-        l->addStretch();
-        ui::VolgendBijVol(dd, mm, 2);
-        ui::VolgendBijVol(mm, jj, 2);
-    }
-    // The stored date back in the edits: day and month zero-padded, the
-    // whole year; the empty date empties them.
-    void Toon(const QDate& d) const {
-        if (core::IsNulDatum(d) || !d.isValid()) {
-            dd->clear();
-            mm->clear();
-            jj->clear();
-            return;
-        }
-        dd->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0')));
-        mm->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-        jj->setText(QString::number(d.year()));
-    }
-    // The three texts as a date text ("" empty, "-1" impossible: the user
-    // has been told "Ongeldige datum").
-    QString Tekst() const { return core::DatumPanelToText(dd->text(), mm->text(), jj->text()); }
-    QDate Datum() const { return core::DatumPanelToDate(dd->text(), mm->text(), jj->text()); }
-    // Writes the panel into the date field of ds (edit state when needed);
-    // false, focus to the day, when the date cannot exist.
-    bool Bewaar(db::Dataset& ds, const QString& veld) const {
-        const QString t = Tekst();
-        if (t == QLatin1String("-1")) {
-            dd->setFocus();
-            return false;
-        }
-        const QString d = dd->text(), m = mm->text(), j = jj->text();
-        if (!ds.Editing()) ds.Edit();
-        dd->setText(d);
-        mm->setText(m);
-        jj->setText(j);
-        if (t.isEmpty())
-            ds.FieldByName(veld).Clear();
-        else
-            ds.FieldByName(veld).SetAsDate(core::DatumPanelToDate(d, m, j));
-        return true;
-    }
-};
+// Writes the date of the panel into the date field of ds (edit state when
+// needed); false, focus to the day, when the date cannot exist (the user has
+// been told "Ongeldige datum").
+bool BewaarDatum(const TDatumPaneel& paneel, db::Dataset& ds, const QString& veld);
+// A date panel as the breeding forms lay it out.
+TDatumPaneel* KweekDatum(QWidget* ouder, const QString& naam, const QString& prefix);
 
 // The box edit "cc-cc": shown with a dash, its value the four characters.
 inline QLineEdit* BakEdit(QWidget* ouder, const QString& naam) {

@@ -86,9 +86,9 @@ TfmKweekOnd::TfmKweekOnd(QWidget* parent) : QDialog(parent) {
     tabRonde = ui::Named<QTabBar>(this, QStringLiteral("tabRonde"));
     for (int i = 1; i <= 9; ++i) tabRonde->addTab(QStringLiteral("Ronde %1").arg(i));
     GroupBox1 = ui::Groep(this, QStringLiteral("GroupBox1"), QString());
-    pnEi1Datum = breeding::DatumPaneel(GroupBox1, QStringLiteral("pnEi1Datum"), QStringLiteral("edEi1"));
-    pnEi2Datum = breeding::DatumPaneel(GroupBox1, QStringLiteral("pnEi2Datum"), QStringLiteral("edEi2"));
-    pnJongenDatum = breeding::DatumPaneel(GroupBox1, QStringLiteral("pnJongenDatum"), QStringLiteral("edJongen"));
+    pnEi1Datum = breeding::KweekDatum(GroupBox1, QStringLiteral("pnEi1Datum"), QStringLiteral("edEi1"));
+    pnEi2Datum = breeding::KweekDatum(GroupBox1, QStringLiteral("pnEi2Datum"), QStringLiteral("edEi2"));
+    pnJongenDatum = breeding::KweekDatum(GroupBox1, QStringLiteral("pnJongenDatum"), QStringLiteral("edJongen"));
     bbBerekenDatums = ui::Knop(GroupBox1, QStringLiteral("bbBerekenDatums"), QStringLiteral("Bereken"),
                                QStringLiteral("Bereken"));
     auto jongGroep = [&](int n, const QString& naam) {
@@ -139,10 +139,10 @@ TfmKweekOnd::TfmKweekOnd(QWidget* parent) : QDialog(parent) {
     DBEdit9->SetDataField(QStringLiteral("Opmerking"));
     auto* ronde = new QGridLayout(GroupBox1);
     r = 0;
-    for (auto [tekst, p] : {std::pair{"Ei 1 datum", &pnEi1Datum}, {"Ei 2 datum", &pnEi2Datum},
-                            {"Datum jongen", &pnJongenDatum}}) {
+    for (auto [tekst, p] : {std::pair{"Ei 1 datum", pnEi1Datum}, {"Ei 2 datum", pnEi2Datum},
+                            {"Datum jongen", pnJongenDatum}}) {
         ronde->addWidget(ui::Label(GroupBox1, QString::fromLatin1(tekst)), r, 0);
-        ronde->addWidget(p->pn, r++, 1);
+        ronde->addWidget(p, r++, 1);
     }
     ronde->addWidget(bbBerekenDatums, 1, 2);
     ronde->addWidget(ui::Label(GroupBox1, QStringLiteral("Jong 1")), r, 0);
@@ -210,10 +210,9 @@ TfmKweekOnd::TfmKweekOnd(QWidget* parent) : QDialog(parent) {
             tabRonde->setCurrentIndex(i);
             GaNaarTabRonde();
             GaNaarTabRonde();
-            pnEi1Datum.dd->setFocus();
+            pnEi1Datum->DD->setFocus();
         });
     });
-    for (const auto* p : {&pnEi1Datum, &pnEi2Datum, &pnJongenDatum}) ui::VolgendBijVol(p->mm, p->jj, 2);
     ui::VolgendBijVol(edJong1Organ, edJong1Ring, 5);
     ui::VolgendBijVol(edJong1Ring, edJong2Organ, 7);
     ui::VolgendBijVol(edJong2Organ, edJong2Ring, 5);
@@ -288,9 +287,9 @@ void TfmKweekOnd::ToonRonde() {
     const QString nr = Veld(kw, "Rondenr");
     edRondenr->setText(nr);
     KiesTab(nr);
-    pnEi1Datum.Toon(kw.FieldByName(QStringLiteral("Ei1Datum")).AsDate());
-    pnEi2Datum.Toon(kw.FieldByName(QStringLiteral("Ei2Datum")).AsDate());
-    pnJongenDatum.Toon(kw.FieldByName(QStringLiteral("JongenDatum")).AsDate());
+    pnEi1Datum->SetDatum(kw.FieldByName(QStringLiteral("Ei1Datum")).AsDate());
+    pnEi2Datum->SetDatum(kw.FieldByName(QStringLiteral("Ei2Datum")).AsDate());
+    pnJongenDatum->SetDatum(kw.FieldByName(QStringLiteral("JongenDatum")).AsDate());
 }
 
 void TfmKweekOnd::KiesTab(const QString& rondenr) {
@@ -306,9 +305,9 @@ breeding::RondeSleutel TfmKweekOnd::Huidig() const {
 void TfmKweekOnd::Settle() {
     db::Dataset& kw = Kweek();
     // A date still being typed (a button pressed with the focus in its panel) counts.
-    for (auto [p, veld] : {std::pair{&pnEi1Datum, "Ei1Datum"}, {&pnEi2Datum, "Ei2Datum"}, {&pnJongenDatum, "JongenDatum"}})
-        if (ui::LigtIn(focusWidget(), p->pn) && kw.Active() && !(kw.IsEmpty() && !kw.Editing()) &&
-            !p->Bewaar(kw, QString::fromLatin1(veld)))
+    for (auto [p, veld] : {std::pair{pnEi1Datum, "Ei1Datum"}, {pnEi2Datum, "Ei2Datum"}, {pnJongenDatum, "JongenDatum"}})
+        if (ui::LigtIn(focusWidget(), p) && kw.Active() && !(kw.IsEmpty() && !kw.Editing()) &&
+            !breeding::BewaarDatum(*p, kw, QString::fromLatin1(veld)))
             db::Abort();
     for (QWidget* w : {static_cast<QWidget*>(jong1_.organ), static_cast<QWidget*>(jong1_.ring),
                        static_cast<QWidget*>(jong2_.organ), static_cast<QWidget*>(jong2_.ring),
@@ -470,22 +469,22 @@ void TfmKweekOnd::bbJongClick(int jong) {
 
 void TfmKweekOnd::bbBerekenDatumsClick() {
     if (!fmBepalingKoppeldatum) return;
-    fmBepalingKoppeldatum->SetEi1Datum(pnEi1Datum.dd->text(), pnEi1Datum.mm->text(), pnEi1Datum.jj->text());
+    fmBepalingKoppeldatum->SetEi1Datum(pnEi1Datum->DD->text(), pnEi1Datum->MM->text(), pnEi1Datum->JJ->text());
     const QString b = fmBepalingKoppeldatum->GetBroedDatum(), u = fmBepalingKoppeldatum->GetUitDatum();
     if (b.size() != 8 || u.size() != 8) return;  // no calendar: nothing is written
     auto tekst = [](const QString& d) { return d.left(2) + QLatin1Char('-') + d.mid(2, 2) + QLatin1Char('-') + d.mid(4); };
-    if (!pnEi2Datum.dd->text().isEmpty() || !pnJongenDatum.dd->text().isEmpty()) {
+    if (!pnEi2Datum->DD->text().isEmpty() || !pnJongenDatum->DD->text().isEmpty()) {
         const QString vraag = QStringLiteral("Overschrijven gegevens??\r\rEi 2 datum:  ") + tekst(b) +
                               QStringLiteral("\r\rDatum jongen:  ") + tekst(u) + QStringLiteral("\r\r");
         if (ui::MessageBox(vraag, QStringLiteral("Overschrijven gegevens?"), ui::Icon::Question, ui::BtnYes | ui::BtnNo,
                            this) != ui::mrYes)
             return;
     }
-    for (auto [p, d, veld] : {std::tuple{&pnEi2Datum, b, "Ei2Datum"}, std::tuple{&pnJongenDatum, u, "JongenDatum"}}) {
-        p->dd->setText(d.left(2));
-        p->mm->setText(d.mid(2, 2));
-        p->jj->setText(d.mid(4));
-        p->Bewaar(Kweek(), QString::fromLatin1(veld));
+    for (auto [p, d, veld] : {std::tuple{pnEi2Datum, b, "Ei2Datum"}, std::tuple{pnJongenDatum, u, "JongenDatum"}}) {
+        p->DD->setText(d.left(2));
+        p->MM->setText(d.mid(2, 2));
+        p->JJ->setText(d.mid(4));
+        breeding::BewaarDatum(*p, Kweek(), QString::fromLatin1(veld));
     }
 }
 
@@ -550,14 +549,12 @@ void TfmKweekOnd::FocusVeranderd(const ui::FocusWissel& w) {
             KoppelVerlaten();
             return;
         }
-        for (const auto* p : {&pnEi1Datum, &pnEi2Datum, &pnJongenDatum})
-            if (w.van == p->jj) p->jj->setText(core::NormalizeJaar(p->jj->text()));
         // Entering the round selects the round of the tab.
         if (w.Betreedt(GroupBox1)) GaNaarTabRonde();
-        if (w.Betreedt(pnEi1Datum.pn) || w.Betreedt(pnEi2Datum.pn)) ControleerRondenr();
-        for (auto [p, veld] : {std::pair{&pnEi1Datum, "Ei1Datum"}, {&pnEi2Datum, "Ei2Datum"},
-                               {&pnJongenDatum, "JongenDatum"}})
-            if (w.Verlaat(p->pn) && !p->Bewaar(Kweek(), QString::fromLatin1(veld))) return;
+        if (w.Betreedt(pnEi1Datum) || w.Betreedt(pnEi2Datum)) ControleerRondenr();
+        for (auto [p, veld] : {std::pair{pnEi1Datum, "Ei1Datum"}, {pnEi2Datum, "Ei2Datum"},
+                               {pnJongenDatum, "JongenDatum"}})
+            if (w.Verlaat(p) && !breeding::BewaarDatum(*p, Kweek(), QString::fromLatin1(veld))) return;
         for (int n : {1, 2}) {
             JongEdits& j = Jong(n);
             if (w.Betreedt(j.groep)) j.oud = j.Nu();

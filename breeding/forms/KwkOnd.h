@@ -67,9 +67,9 @@ public:
     QLineEdit* edRondenr;
     QTabBar* tabRonde;
     QGroupBox* GroupBox1;
-    breeding::DatumPaneel pnEi1Datum;
-    breeding::DatumPaneel pnEi2Datum;
-    breeding::DatumPaneel pnJongenDatum;
+    TDatumPaneel* pnEi1Datum;
+    TDatumPaneel* pnEi2Datum;
+    TDatumPaneel* pnJongenDatum;
     QGroupBox* gbRing1;
     QGroupBox* bgRing2;
     ui::DBEdit* edJong1Organ;

@@ -30,16 +30,12 @@ TfmZoekJong::TfmZoekJong(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Zoeken jonge duif in kweekbestand"));
     core::KoppelHelp(this, 1950);
     gbRing1 = ui::Groep(this, QStringLiteral("gbRing1"), QStringLiteral("Ringnummer"));
-    edJongOrgan = ui::Edit(gbRing1, QStringLiteral("edJongOrgan"), 5, 60);
-    edJongJaar = ui::Edit(gbRing1, QStringLiteral("edJongJaar"), 4, 50);
-    edJongRing = ui::Edit(gbRing1, QStringLiteral("edJongRing"), 7, 80);
-    bbZoekRing = ui::Knop(gbRing1, QStringLiteral("bbZoekRing"), QStringLiteral("..."), QStringLiteral("Zoeken ringnummer"));
-    bbZoekRing->setFixedWidth(28);
-    auto* ring = new QHBoxLayout(gbRing1);
-    for (QWidget* w : {static_cast<QWidget*>(edJongOrgan), static_cast<QWidget*>(edJongJaar),
-                       static_cast<QWidget*>(edJongRing), static_cast<QWidget*>(bbZoekRing)})
-        ring->addWidget(w);
-    ring->addStretch();
+    const ui::RingEdits ring = ui::RingGroep(gbRing1, QStringLiteral("edJongOrgan"), QStringLiteral("edJongJaar"),
+                                             QStringLiteral("edJongRing"));
+    edJongOrgan = ring.organ;
+    edJongJaar = ring.jaar;
+    edJongRing = ring.ring;
+    bbZoekRing = ring.zoek;
     bbZoeken = ui::Knop(this, QStringLiteral("bbZoeken"), QStringLiteral("Zoeken"));
 
     auto* koppel = ui::Groep(this, QStringLiteral("Koppelgegevens"), QStringLiteral("Koppelgegevens"));

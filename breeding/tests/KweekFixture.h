@@ -18,16 +18,7 @@ struct KweekFixture : DataModuleFixture {
     }
     void AddRonde(int jaar, const QString& baknr, int nr, int ronde, const breeding::Ring& jong1 = {},
                   const breeding::Ring& jong2 = {}) {
-        Put(dm->tbKweekOpSl1, {{"Jaar", QString::number(jaar)},
-                               {"Baknr", baknr},
-                               {"Koppelnr", QString::number(nr)},
-                               {"Rondenr", QString::number(ronde)},
-                               {"Jong1Organ", jong1.organ},
-                               {"Jong1Jaar", jong1.jaar},
-                               {"Jong1Ring", jong1.ring},
-                               {"Jong2Organ", jong2.organ},
-                               {"Jong2Jaar", jong2.jaar},
-                               {"Jong2Ring", jong2.ring}});
+        PutRonde(dm->tbKweekOpSl1, jaar, baknr, nr, ronde, jong1, jong2);
     }
     int Tel(const char* tabel) {
         db::Dataset ds;

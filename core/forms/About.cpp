@@ -4,6 +4,7 @@
 #include "core/OverInfo.h"
 #include "core/Versie.h"
 #include "core/forms/Beelden.h"
+#include "platform/ui/Vorm.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -19,8 +20,7 @@ const char* const kRegelLabels[core::VerkoopPaneel::Regels] = {"Label6", "Label1
                                                               "Label3", "Label9", "Label10", "Label11"};
 
 QLabel* MaakLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = ui::Named<QLabel>(parent, QString::fromLatin1(name));
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -44,8 +44,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     kolom->addWidget(titel);
 
     auto* rij = new QHBoxLayout;
-    auto* panel2 = new QFrame(this);
-    panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* panel2 = ui::Named<QFrame>(this, QStringLiteral("Panel2"));
     panel2->setFrameShape(QFrame::Panel);
     panel2->setFrameShadow(QFrame::Sunken);
     auto* beeldRij = new QVBoxLayout(panel2);
@@ -55,8 +54,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     beeldRij->addWidget(beeld);
     rij->addWidget(panel2, 0, Qt::AlignTop);
 
-    auto* panel3 = new QFrame(this);
-    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* panel3 = ui::Named<QFrame>(this, QStringLiteral("Panel3"));
     auto* product = new QVBoxLayout(panel3);
     product->setContentsMargins(8, 0, 0, 0);
     for (const char* name : {"lbProductName", "lbVersion", "lbLandVersie", "lbProducent", "lbAuteur"})
@@ -66,8 +64,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     kolom->addLayout(rij);
 
     // Sales and information: a heading and nine lines at fixed places.
-    pnVerkoopEnInfo_ = new QFrame(this);
-    pnVerkoopEnInfo_->setObjectName(QStringLiteral("pnVerkoopEnInfo"));
+    pnVerkoopEnInfo_ = ui::Named<QFrame>(this, QStringLiteral("pnVerkoopEnInfo"));
     pnVerkoopEnInfo_->setFixedHeight(176);
     static_cast<QFrame*>(pnVerkoopEnInfo_)->setFrameShape(QFrame::StyledPanel);
     MaakLabel(pnVerkoopEnInfo_, "Label5")->setGeometry(8, 4, 400, 17);

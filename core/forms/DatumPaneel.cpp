@@ -1,12 +1,12 @@
 #include "core/forms/DatumPaneel.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 
 #include "core/Hulpfuncties.h"
 
 TDatumPaneel::TDatumPaneel(QWidget* parent, const QString& naam, const QString& prefix, int breedteDagMaand,
-                           int breedteJaar)
+                           int breedteJaar, Scheiding scheiding)
     : QWidget(parent),
       DD(ui::Edit(this, prefix + QStringLiteral("DD"), 2, breedteDagMaand)),
       MM(ui::Edit(this, prefix + QStringLiteral("MM"), 2, breedteDagMaand)),
@@ -14,7 +14,10 @@ TDatumPaneel::TDatumPaneel(QWidget* parent, const QString& naam, const QString& 
     setObjectName(naam);
     auto* rij = new QHBoxLayout(this);
     rij->setContentsMargins(0, 0, 0, 0);
-    for (QLineEdit* e : {DD, MM, JJ}) rij->addWidget(e);
+    for (QLineEdit* e : {DD, MM, JJ}) {
+        if (e != DD && scheiding == Scheiding::Streepje) rij->addWidget(ui::Label(this, QStringLiteral("-")));
+        rij->addWidget(e);
+    }
     rij->addStretch();
     ui::VolgendBijVol(DD, MM);
     ui::VolgendBijVol(MM, JJ);
@@ -25,7 +28,12 @@ TDatumPaneel::TDatumPaneel(QWidget* parent, const QString& naam, const QString& 
 }
 
 bool TDatumPaneel::eventFilter(QObject* object, QEvent* event) {
-    if (object == JJ && event->type() == QEvent::FocusOut) JJ->setText(core::NormalizeJaar(JJ->text()));
+    if (object == JJ && event->type() == QEvent::FocusOut) {
+        // Another window or a popup taking the focus is no leaving.
+        const Qt::FocusReason reden = static_cast<QFocusEvent*>(event)->reason();
+        if (reden != Qt::ActiveWindowFocusReason && reden != Qt::PopupFocusReason)
+            JJ->setText(core::NormalizeJaar(JJ->text()));
+    }
     return QWidget::eventFilter(object, event);
 }
 
@@ -35,13 +43,14 @@ QString TDatumPaneel::Tekst() const { return core::DatumPanelToText(DD->text(), 
 
 QDate TDatumPaneel::Datum() const { return core::DatumPanelToDate(DD->text(), MM->text(), JJ->text()); }
 
-void TDatumPaneel::SetDatum(const QDate& datum) {
+void TDatumPaneel::SetDatum(const QDate& datum, Opmaak opmaak) {
     if (core::IsNulDatum(datum)) {
         Wis();
         return;
     }
-    DD->setText(QStringLiteral("%1").arg(datum.day(), 2, 10, QLatin1Char('0')));
-    MM->setText(QStringLiteral("%1").arg(datum.month(), 2, 10, QLatin1Char('0')));
+    const int breedte = opmaak == Opmaak::TweeCijfers ? 2 : 0;
+    DD->setText(QStringLiteral("%1").arg(datum.day(), breedte, 10, QLatin1Char('0')));
+    MM->setText(QStringLiteral("%1").arg(datum.month(), breedte, 10, QLatin1Char('0')));
     JJ->setText(QString::number(datum.year()));
 }
 

@@ -53,14 +53,11 @@ TfmGebruiker::TfmGebruiker(TSettingsFile& settings, QWidget* parent) : QDialog(p
     bbOK->setDefault(true);
     bbOpslaan = ui::Knop(this, QStringLiteral("bbOpslaan"), QStringLiteral("Opslaan"));
     bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
-    bbHelp = new QPushButton(QStringLiteral("&Help"), this);
-    bbHelp->setObjectName(QStringLiteral("bbHelp"));
+    bbHelp = ui::Named<QPushButton>(this, QStringLiteral("bbHelp"), QStringLiteral("&Help"));
     bbHelp->hide();
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    PageControl1 = ui::Named<QTabWidget>(this, QStringLiteral("PageControl1"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
     BouwPersoonsgegevens();
@@ -129,6 +126,8 @@ TfmGebruiker::TfmGebruiker(QWidget* parent) : TfmGebruiker(*HuidigeOmgeving().in
             blok.telefoonnr1 = veld("Telefoonnr1");
             blok.telefoonnr2 = veld("Telefoonnr2");
             blok.faxnr = veld("Faxnr");
+            blok.email = veld("Email");
+            blok.extra2 = veld("Extra2");
         }
         return blok;
     });
@@ -150,8 +149,7 @@ ui::DBEdit* TfmGebruiker::Veld(const QString& veld, QWidget* parent) {
 }
 
 QComboBox* TfmGebruiker::CodeLijst(const QString& naam, const QString& veld, QWidget* parent, QWidget** display) {
-    auto* lijst = new QComboBox(parent);
-    lijst->setObjectName(naam);
+    auto* lijst = ui::Named<QComboBox>(parent, naam);
     lijst->setMinimumWidth(150);
     auto* toon = new ui::DBText(parent);
     toon->setObjectName(QStringLiteral("dbt") + veld);
@@ -248,21 +246,11 @@ void TfmGebruiker::BouwHoklijstgegevens() {
     links->addWidget(ui::Label(tsHoklijstgegevens, QStringLiteral("Hoklijst voor het jaar")), 0, 0);
     links->addWidget(Veld(QStringLiteral("HoklijstJaar"), tsHoklijstgegevens), 0, 1);
     links->addWidget(ui::Label(tsHoklijstgegevens, QStringLiteral("Geboortedatum")), 1, 0);
-    pnGeboortedatum = new QWidget(tsHoklijstgegevens);
-    pnGeboortedatum->setObjectName(QStringLiteral("pnGeboortedatum"));
-    auto* datum = new QHBoxLayout(pnGeboortedatum);
-    datum->setContentsMargins(0, 0, 0, 0);
-    edGeboorteDD = ui::Edit(pnGeboortedatum, "edGeboorteDD", 2);
-    edGeboorteMM = ui::Edit(pnGeboortedatum, "edGeboorteMM", 2);
-    edGeboorteJJ = ui::Edit(pnGeboortedatum, "edGeboorteJJ", 4);
-    for (QLineEdit* e : {edGeboorteDD, edGeboorteMM}) e->setFixedWidth(32);
-    edGeboorteJJ->setFixedWidth(52);
-    datum->addWidget(edGeboorteDD);
-    datum->addWidget(ui::Label(pnGeboortedatum, QStringLiteral("-")));
-    datum->addWidget(edGeboorteMM);
-    datum->addWidget(ui::Label(pnGeboortedatum, QStringLiteral("-")));
-    datum->addWidget(edGeboorteJJ);
-    datum->addStretch();
+    pnGeboortedatum = new TDatumPaneel(tsHoklijstgegevens, QStringLiteral("pnGeboortedatum"), QStringLiteral("edGeboorte"),
+                                       32, 52, TDatumPaneel::Scheiding::Streepje);
+    edGeboorteDD = pnGeboortedatum->DD;
+    edGeboorteMM = pnGeboortedatum->MM;
+    edGeboorteJJ = pnGeboortedatum->JJ;
     links->addWidget(pnGeboortedatum, 1, 1);
     int r = 2;
     for (const char* veld : {"Verenigingsnaam", "Verenigingsplaats", "Afdeling"}) {
@@ -304,10 +292,6 @@ void TfmGebruiker::BouwHoklijstgegevens() {
     pagina->addWidget(gbRingenSeries, 1, 1);
     pagina->setRowStretch(2, 1);
 
-    for (QLineEdit* e : {edGeboorteDD, edGeboorteMM, edGeboorteJJ}) e->installEventFilter(this);
-    // Two characters of day or month move on to the next part.
-    ui::VolgendBijVol(edGeboorteDD, edGeboorteMM, 2);
-    ui::VolgendBijVol(edGeboorteMM, edGeboorteJJ, 2);
 }
 
 void TfmGebruiker::BouwPrestatiegegevens() {
@@ -545,16 +529,7 @@ void TfmGebruiker::FormShow() {
     edMinPrijsVerh->setText(QString::number(core::PercNaarPrijsVerhouding(eigenaar->FieldByName(QStringLiteral("MinPerc")).AsFloat())));
 
     db::Field& geboorte = eigenaar->FieldByName(QStringLiteral("Geboortedatum"));
-    if (geboorte.IsNull() || core::IsNulDatum(geboorte.AsDate())) {
-        edGeboorteDD->clear();
-        edGeboorteMM->clear();
-        edGeboorteJJ->clear();
-    } else {
-        const QDate d = geboorte.AsDate();
-        edGeboorteDD->setText(QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0')));
-        edGeboorteMM->setText(QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0')));
-        edGeboorteJJ->setText(QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0')));
-    }
+    pnGeboortedatum->SetDatum(geboorte.IsNull() ? QDate() : geboorte.AsDate());
 }
 
 void TfmGebruiker::FormActivate() {
@@ -740,8 +715,6 @@ bool TfmGebruiker::eventFilter(QObject* watched, QEvent* event) {
             bezig_ = true;
             VerlaatMinPrijsVerh();
             bezig_ = false;
-        } else if (verlaten && watched == edGeboorteJJ && !edGeboorteJJ->text().isEmpty()) {
-            edGeboorteJJ->setText(core::NormalizeJaar(edGeboorteJJ->text()));
         }
     }
     return QDialog::eventFilter(watched, event);

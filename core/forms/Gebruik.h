@@ -14,6 +14,7 @@
 #include "core/Gebruik.h"
 #include "core/PrintSettings.h"
 #include "core/Schema.h"
+#include "core/forms/DatumPaneel.h"
 #include "platform/ui/Vorm.h"
 
 class QCheckBox;
@@ -92,7 +93,7 @@ public:
     ui::DBText* dbtXPosNeg;
 
     // ---- Hoklijstgegevens
-    QWidget* pnGeboortedatum;
+    TDatumPaneel* pnGeboortedatum;
     QLineEdit* edGeboorteDD;
     QLineEdit* edGeboorteMM;
     QLineEdit* edGeboorteJJ;

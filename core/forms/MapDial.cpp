@@ -65,12 +65,9 @@ TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmMapDialog"));
     setWindowTitle(QStringLiteral("Zoek map"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Selecteer station en map"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    Label1 = new QLabel(QStringLiteral("Station"), GroupBox1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    DriveComboBox1 = new QComboBox(GroupBox1);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    GroupBox1 = ui::Named<QGroupBox>(this, QStringLiteral("GroupBox1"), QStringLiteral("Selecteer station en map"));
+    Label1 = ui::Named<QLabel>(GroupBox1, QStringLiteral("Label1"), QStringLiteral("Station"));
+    DriveComboBox1 = ui::Named<QComboBox>(GroupBox1, QStringLiteral("DriveComboBox1"));
     DirectoryListBox1 = new TDirectoryListBox(GroupBox1);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setMinimumSize(320, 240);
@@ -81,10 +78,8 @@ TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
     groep1->addLayout(station);
     groep1->addWidget(DirectoryListBox1, 1);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Locatie database"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    lbDatabaseLocation = new QLabel(GroupBox2);
-    lbDatabaseLocation->setObjectName(QStringLiteral("lbDatabaseLocation"));
+    GroupBox2 = ui::Named<QGroupBox>(this, QStringLiteral("GroupBox2"), QStringLiteral("Locatie database"));
+    lbDatabaseLocation = ui::Named<QLabel>(GroupBox2, QStringLiteral("lbDatabaseLocation"));
     lbDatabaseLocation->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* groep2 = new QVBoxLayout(GroupBox2);
     groep2->addWidget(lbDatabaseLocation);

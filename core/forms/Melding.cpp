@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/ui/Vorm.h"
+
 TfmMelding* fmMelding = nullptr;
 
 TfmMelding::TfmMelding(QWidget* parent)
@@ -16,13 +18,11 @@ TfmMelding::TfmMelding(QWidget* parent)
     setFixedSize(330, 111);
     auto* kolom = new QVBoxLayout(this);
     kolom->setContentsMargins(16, 16, 16, 16);
-    label1_ = new QLabel(QStringLiteral("Prestatiebestand wordt bijgewerkt...."), this);
-    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_ = ui::Named<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Prestatiebestand wordt bijgewerkt...."));
     QFont vet = label1_->font();
     vet.setBold(true);
     label1_->setFont(vet);
-    label2_ = new QLabel(QStringLiteral("Dit kan enkele minuten duren"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
+    label2_ = ui::Named<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("Dit kan enkele minuten duren"));
     kolom->addWidget(label1_);
     kolom->addWidget(label2_);
     kolom->addStretch();

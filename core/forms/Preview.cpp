@@ -60,8 +60,7 @@ TfmPreview::TfmPreview(QWidget* parent) : QDialog(parent) {
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
+    Panel1 = ui::Named<QWidget>(this, "Panel1");
     auto* knoppen = new QHBoxLayout(Panel1);
     knoppen->setContentsMargins(6, 4, 6, 4);
     bbNaarBestand = Knop("bbNaarBestand", "Opslaan als ...", Panel1, knoppen);
@@ -78,8 +77,7 @@ TfmPreview::TfmPreview(QWidget* parent) : QDialog(parent) {
     knoppen->addStretch();
     top->addWidget(Panel1);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1 = ui::Named<QScrollArea>(this, "ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1 = new QLabel;
@@ -87,8 +85,7 @@ TfmPreview::TfmPreview(QWidget* parent) : QDialog(parent) {
     Image1->setScaledContents(true);   // stretched when zoomed out
     ScrollBox1->setWidget(Image1);
     // Image2 only holds the empty picture that starts a clean page.
-    Image2 = new QLabel(this);
-    Image2->setObjectName("Image2");
+    Image2 = ui::Named<QLabel>(this, "Image2");
     Image2->hide();
     top->addWidget(ScrollBox1, 1);
 

@@ -27,13 +27,10 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(QWidget* parent) : QDialog(parent
     setObjectName("fmPrinterInstellingen");
     setWindowTitle("Afdrukken");
 
-    gbPrinter = new QGroupBox("Printer", this);
-    gbPrinter->setObjectName("gbPrinter");
-    cbPrinters = new QComboBox(gbPrinter);
-    cbPrinters->setObjectName("cbPrinters");
+    gbPrinter = ui::Named<QGroupBox>(this, "gbPrinter", "Printer");
+    cbPrinters = ui::Named<QComboBox>(gbPrinter, "cbPrinters");
     cbPrinters->setMinimumWidth(260);
-    bbPrinterSetup = new QPushButton(gbPrinter);
-    bbPrinterSetup->setObjectName("bbPrinterSetup");
+    bbPrinterSetup = ui::Named<QPushButton>(gbPrinter, "bbPrinterSetup");
     bbPrinterSetup->setToolTip("Printerinstelling");
     bbPrinterSetup->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     bbPrinterSetup->setAutoDefault(false);
@@ -41,8 +38,7 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(QWidget* parent) : QDialog(parent
     printerRij->addWidget(cbPrinters, 1);
     printerRij->addWidget(bbPrinterSetup);
 
-    cbAfdrukkenNaarBestand = new QCheckBox("Afdrukken naar bestand", this);
-    cbAfdrukkenNaarBestand->setObjectName("cbAfdrukkenNaarBestand");
+    cbAfdrukkenNaarBestand = ui::Named<QCheckBox>(this, "cbAfdrukkenNaarBestand", "Afdrukken naar bestand");
 
     rgAfdrukstand = new TRadioGroup("rgAfdrukstand", "Afdrukstand", this);
     rgAfdrukstand->SetItems({"Staand", "Liggend"});
@@ -51,16 +47,13 @@ TfmPrinterInstellingen::TfmPrinterInstellingen(QWidget* parent) : QDialog(parent
     rgLettertype = new TRadioGroup("rgLettertype", "Standaard lettertype bij afdrukken", this);
     rgLettertype->SetItems({"Normaal", "Groot"});
 
-    lbLetterGrootte = new QLabel("Lettergrootte", this);
-    lbLetterGrootte->setObjectName("lbLetterGrootte");
-    cbLetterGrootte = new QComboBox(this);
-    cbLetterGrootte->setObjectName("cbLetterGrootte");
+    lbLetterGrootte = ui::Named<QLabel>(this, "lbLetterGrootte", "Lettergrootte");
+    cbLetterGrootte = ui::Named<QComboBox>(this, "cbLetterGrootte");
     cbLetterGrootte->addItems({"6", "7", "8", "9"});
     cbLetterGrootte->setCurrentIndex(3);
     lbLetterGrootte->setBuddy(cbLetterGrootte);
 
-    cbTussenlijnen = new QCheckBox("Tussenlijnen in lijsten", this);
-    cbTussenlijnen->setObjectName("cbTussenlijnen");
+    cbTussenlijnen = ui::Named<QCheckBox>(this, "cbTussenlijnen", "Tussenlijnen in lijsten");
 
     bbPrinten = ui::Named<QPushButton>(this, "bbPrinten", "Afdrukken");
     bbPrinten->setDefault(true);

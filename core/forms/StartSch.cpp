@@ -3,6 +3,7 @@
 #include "core/EditieMarkers.h"
 #include "core/Versie.h"
 #include "core/forms/Beelden.h"
+#include "platform/ui/Vorm.h"
 
 #include <QDir>
 #include <QFrame>
@@ -18,8 +19,7 @@ TfmStartScherm* fmStartScherm = nullptr;
 namespace {
 
 QLabel* MaakLabel(QWidget* parent, QLayout* layout, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = ui::Named<QLabel>(parent, QString::fromLatin1(name));
     layout->addWidget(label);
     return label;
 }
@@ -32,8 +32,7 @@ TfmStartScherm::TfmStartScherm(QWidget* parent) : QWidget(parent, Qt::SplashScre
 
     auto* buiten = new QVBoxLayout(this);
     buiten->setContentsMargins(0, 0, 0, 0);
-    auto* panel1 = new QFrame(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel1 = ui::Named<QFrame>(this, QStringLiteral("Panel1"));
     panel1->setFrameShape(QFrame::Panel);
     panel1->setFrameShadow(QFrame::Raised);
     panel1->setLineWidth(2);
@@ -50,14 +49,12 @@ TfmStartScherm::TfmStartScherm(QWidget* parent) : QWidget(parent, Qt::SplashScre
     rood.setColor(QPalette::WindowText, Qt::red);
     titel->setPalette(rood);
 
-    auto* panel2 = new QFrame(panel1);
-    panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* panel2 = ui::Named<QFrame>(panel1, QStringLiteral("Panel2"));
     panel2->setFrameShape(QFrame::Panel);
     panel2->setFrameShadow(QFrame::Sunken);
     auto* rij = new QHBoxLayout(panel2);
     rij->setContentsMargins(6, 6, 6, 6);
-    auto* panel3 = new QFrame(panel2);
-    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* panel3 = ui::Named<QFrame>(panel2, QStringLiteral("Panel3"));
     panel3->setFrameShape(QFrame::Panel);
     panel3->setFrameShadow(QFrame::Raised);
     auto* beeldRij = new QVBoxLayout(panel3);
@@ -78,8 +75,7 @@ TfmStartScherm::TfmStartScherm(QWidget* parent) : QWidget(parent, Qt::SplashScre
     rij->addLayout(teksten, 1);
     kolom->addWidget(panel2, 1);
 
-    progressBar1_ = new QProgressBar(panel1);
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_ = ui::Named<QProgressBar>(panel1, QStringLiteral("ProgressBar1"));
     progressBar1_->setRange(0, 40);
     progressBar1_->setValue(0);
     progressBar1_->setTextVisible(false);

@@ -49,6 +49,9 @@ const TabelVerwachting kTabellen[] = {
     {"Aankomst.db", 3, {}, {"Snelheid_Reverse"}},
     {"Hoklst.db", 11, {}, {}},
     {"VerkSel.db", 9, {}, {}},
+    {"Sheet.db", 12, {"DuifJaar", "DuifOrgan", "DuifRing"}, {"OpTeller"}},
+    {"RaceStand.db", 4, {}, {}},
+    {"~DfSel2.DB", 6, {"DuifJaar", "DuifOrgan", "DuifRing"}, {}},
 };
 
 struct VeldVerwachting {

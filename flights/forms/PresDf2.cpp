@@ -77,22 +77,14 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     gbDatumSelectie->setObjectName(QStringLiteral("gbDatumSelectie"));
     chkDatumSelectie = new QCheckBox(gbDatumSelectie);
     chkDatumSelectie->setObjectName(QStringLiteral("chkDatumSelectie"));
-    pnStartDatum = new QWidget(gbDatumSelectie);
-    pnStartDatum->setObjectName(QStringLiteral("pnStartDatum"));
-    edStartDD = ui::Edit(pnStartDatum, "edStartDD", 2, 28);
-    edStartMM = ui::Edit(pnStartDatum, "edStartMM", 2, 28);
-    edStartJJ = ui::Edit(pnStartDatum, "edStartJJ", 4, 46);
-    pnEindDatum = new QWidget(gbDatumSelectie);
-    pnEindDatum->setObjectName(QStringLiteral("pnEindDatum"));
-    edEndDD = ui::Edit(pnEindDatum, "edEndDD", 2, 28);
-    edEndMM = ui::Edit(pnEindDatum, "edEndMM", 2, 28);
-    edEndJJ = ui::Edit(pnEindDatum, "edEndJJ", 4, 46);
-    for (auto [paneel, edits] : {std::pair{pnStartDatum, std::array{edStartDD, edStartMM, edStartJJ}},
-                                 std::pair{pnEindDatum, std::array{edEndDD, edEndMM, edEndJJ}}}) {
-        auto* l = new QHBoxLayout(paneel);
-        l->setContentsMargins(0, 0, 0, 0);
-        for (QLineEdit* e : edits) l->addWidget(e);
-    }
+    pnStartDatum = new TDatumPaneel(gbDatumSelectie, QStringLiteral("pnStartDatum"), QStringLiteral("edStart"), 28, 46);
+    edStartDD = pnStartDatum->DD;
+    edStartMM = pnStartDatum->MM;
+    edStartJJ = pnStartDatum->JJ;
+    pnEindDatum = new TDatumPaneel(gbDatumSelectie, QStringLiteral("pnEindDatum"), QStringLiteral("edEnd"), 28, 46);
+    edEndDD = pnEindDatum->DD;
+    edEndMM = pnEindDatum->MM;
+    edEndJJ = pnEindDatum->JJ;
     auto* datum = new QHBoxLayout(gbDatumSelectie);
     datum->addWidget(chkDatumSelectie);
     datum->addWidget(new QLabel(QStringLiteral("Vanaf"), gbDatumSelectie));
@@ -157,18 +149,6 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* e : {edStartJJ, edEndJJ, edAantalGetekenden})
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!vullen_ && isVisible()) ui::Guard([this] { ZetFilter(); });
-        });
-    for (auto [van, naar] : {std::pair{edStartDD, edStartMM}, std::pair{edStartMM, edStartJJ}, std::pair{edEndDD, edEndMM},
-                             std::pair{edEndMM, edEndJJ}})
-        ui::VolgendBijVol(van, naar, 2);
-    for (QLineEdit* jj : {edStartJJ, edEndJJ})
-        connect(jj, &QLineEdit::editingFinished, this, [this, jj] {
-            const QString n = core::NormalizeJaar(jj->text());
-            if (n != jj->text()) {
-                vullen_ = true;
-                jj->setText(n);
-                vullen_ = false;
-            }
         });
     connect(tabNiveau, &QTabBar::currentChanged, this, [this] {
         if (!vullen_) ZetNiveauKolommen();
@@ -266,21 +246,16 @@ void TfmPresDf2::VulDatumEdits(bool start) {
     db::Dataset& eig = core::DM->tbEigenaar;
     const QDate d = eig.FieldByName(start ? "PrestStartDatum" : "PrestEindDatum").AsDate();
     vullen_ = true;
-    (start ? edStartDD : edEndDD)->setText(d.isValid() ? QString::number(d.day()) : QString());
-    (start ? edStartMM : edEndMM)->setText(d.isValid() ? QString::number(d.month()) : QString());
-    (start ? edStartJJ : edEndJJ)->setText(d.isValid() ? QString::number(d.year()) : QString());
+    (start ? pnStartDatum : pnEindDatum)->SetDatum(d, TDatumPaneel::Opmaak::Kaal);
     vullen_ = false;
 }
 
 void TfmPresDf2::PanelBinnen(bool start) {
-    (start ? startBinnen_ : eindBinnen_) =
-        start ? core::DatumPanelToText(edStartDD->text(), edStartMM->text(), edStartJJ->text())
-              : core::DatumPanelToText(edEndDD->text(), edEndMM->text(), edEndJJ->text());
+    (start ? startBinnen_ : eindBinnen_) = (start ? pnStartDatum : pnEindDatum)->Tekst();
 }
 
 void TfmPresDf2::PanelVerlaten(bool start) {
-    QString t = start ? core::DatumPanelToText(edStartDD->text(), edStartMM->text(), edStartJJ->text())
-                      : core::DatumPanelToText(edEndDD->text(), edEndMM->text(), edEndJJ->text());
+    QString t = (start ? pnStartDatum : pnEindDatum)->Tekst();
     if (!AlsDatum(t).isValid()) t.clear();  // the invalid-date answer counts as empty
     db::Dataset& eig = core::DM->tbEigenaar;
     const char* veld = start ? "PrestStartDatum" : "PrestEindDatum";

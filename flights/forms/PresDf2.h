@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+#include "core/forms/DatumPaneel.h"
 #include "platform/ui/Vorm.h"
 
 class QCheckBox;
@@ -56,11 +57,11 @@ public:
     QPushButton* btOpKlassering;
     QGroupBox* gbDatumSelectie;
     QCheckBox* chkDatumSelectie;
-    QWidget* pnStartDatum;
+    TDatumPaneel* pnStartDatum;
     QLineEdit* edStartDD;
     QLineEdit* edStartMM;
     QLineEdit* edStartJJ;
-    QWidget* pnEindDatum;
+    TDatumPaneel* pnEindDatum;
     QLineEdit* edEndDD;
     QLineEdit* edEndMM;
     QLineEdit* edEndJJ;

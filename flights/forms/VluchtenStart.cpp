@@ -27,7 +27,7 @@ void ToonPrestatiesPerDuif(int modus) {
     ui::ShowModal(fmPresDf2);
 }
 
-void ToonPrestatiesVanDuiven() {
+void ToonPrestatiesVanDuiven(int modus) {
     if (!fmPresDf2 || !core::DM) return;
     db::Dataset& lijst = core::DM->tbDuiven2;
     if (!lijst.Active() || lijst.IsEmpty()) {
@@ -35,7 +35,7 @@ void ToonPrestatiesVanDuiven() {
         return;
     }
     core::DM->tbDuiven.GotoCurrent(lijst);
-    ToonPrestatiesPerDuif(3);
+    ToonPrestatiesPerDuif(modus);
 }
 
 void RegistreerVluchtenForms() {
@@ -70,7 +70,7 @@ void RegistreerVluchtenForms() {
                     QObject::connect(mn, &QAction::triggered, fmPresDf2, [] { ui::Guard([] { ToonPrestatiesPerDuif(2); }); });
             if (fmDuiven)
                 QObject::connect(fmDuiven->bbPrestaties, &QPushButton::clicked, fmPresDf2,
-                                 [] { ui::Guard(ToonPrestatiesVanDuiven); });
+                                 [] { ui::Guard([] { ToonPrestatiesVanDuiven(3); }); });
         },
         [] {
             delete fmPresDf2;

@@ -15,8 +15,9 @@ void RegistreerVluchtenForms();
 
 // The results per pigeon in the given kind (2 main menu, 3 one bird).
 void ToonPrestatiesPerDuif(int modus);
-// "Prestaties" of the pigeon file window: "Geen duiven gevonden" with an
-// empty selection; otherwise the results of the selected bird.
-void ToonPrestatiesVanDuiven();
+// "Prestaties" (kind 3) and "Diagram" (kind 37, the drawn report) of the
+// pigeon file window: "Geen duiven gevonden" with an empty selection;
+// otherwise the results of the selected bird.
+void ToonPrestatiesVanDuiven(int modus = 3);
 
 }  // namespace flights

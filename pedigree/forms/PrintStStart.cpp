@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "core/forms/Opstart.h"
+#include "core/forms/Preview.h"
 #include "core/forms/RadioGroup.h"
 #include "pedigree/forms/PagInst.h"
 #include "pedigree/forms/PrintStOptions.h"
@@ -57,8 +58,63 @@ void VerwijderPrintStHaken() {
     TFrmSchermStam::Koptekst = nullptr;
     TFrmSchermStam::PrintOpties = nullptr;
     TfmDuiven::ToonPrintOpties = nullptr;
+    TfmPreview::SetAfdrukKeuzeSink(nullptr);
     TFmPrintStOptions::PagInstBron = nullptr;
     TfmPagInst::Bron = nullptr;
+}
+
+int ToonPrintOptiesAlsAfdrukmenu() {
+    if (!FmPrintStOptions) return 0;
+    FmPrintStOptions->ToonAlsAfdrukmenu(true);
+    return ui::ShowModal(FmPrintStOptions);
+}
+
+namespace {
+// The page choices as the controls of the options hold them.
+StamkaartKeuzes KeuzesVanOpties() {
+    const TFmPrintStOptions& o = *FmPrintStOptions;
+    StamkaartKeuzes k;
+    k.layout = o.GetStamLayout();
+    k.uitlijningKop = o.rgUitlijningKop->ItemIndex();
+    k.kleurInstelling = o.rgKleurInstellingVakken->ItemIndex();
+    k.kopKleur = KleurNummer(o.pnKopTekstKleur->Kleur());
+    k.standaardKleur = KleurNummer(o.pnStandaardTekstKleur->Kleur());
+    k.naamEigenaarKleur = KleurNummer(o.pnNaamEigenaarKleur->Kleur());
+    k.datumAfdrukken = o.cbDatumAfdrukken->isChecked();
+    k.legeVakken = o.cbLegeVakkenAfdrukken->isChecked();
+    k.notitiesAlleDuiven = o.cbNotitiesAlleDuiven->isChecked();
+    k.fotoKader = !o.GetFotoBestand(1).isEmpty();
+    k.halfBladNotities = k.layout == StamLayout::HalfBlad && o.rbHalfBladNotities->isChecked();
+    k.drieFotos = k.layout == StamLayout::HalfBlad && o.rbHalfBlad3Fotos->isChecked();
+    for (int i = 0; i < 3; ++i) {
+        k.fotoBestand[i] = o.GetFotoBestand(i + 1);
+        k.fotoNaam[i] = o.GetFotoNaam(i + 1);
+    }
+    return k;
+}
+}  // namespace
+
+void InstalleerPrintStHaken() {
+    TFmPrintStOptions::PagInstBron = SchermPagInst;
+    TfmPagInst::Bron = SchermPagInst;
+    TFrmSchermStam::NaamRasFokker = [] { return std::max(0, FmPrintStOptions->rgNaamRasFokker->ItemIndex()); };
+    TFrmSchermStam::Koptekst = [] {
+        const int i = FmPrintStOptions->rgKoptekst->ItemIndex();
+        return i >= 0 ? i : FmPrintStOptions->KoptekstIndex;
+    };
+    TFrmSchermStam::PrintOpties = [] { return FmPrintStOptions->VakOpties(); };
+    TFrmSchermStam::DrawVerbindingenPrint = DrawVerbindingenVolgensOpties;
+    TFrmSchermStam::DrawFoto = [](TFrmSchermStam& s, const QString& pad, int l, int t, int r, int b) {
+        if (s.PrintCanvas) TekenFoto(*s.PrintCanvas, pad, b - t, r - l, t, l);
+    };
+    TFrmSchermStam::StamkaartOpties = KeuzesVanOpties;
+    TFrmSchermStam::ToonAfdrukmenu = ToonPrintOptiesAlsAfdrukmenu;
+    TfmDuiven::ToonPrintOpties = ToonPrintOptiesAlsInstellingen;
+    // The preview's print and save buttons are the print action of the options.
+    TfmPreview::SetAfdrukKeuzeSink([](int keuze) {
+        if (FmPrintStOptions) FmPrintStOptions->SetAfdrukKeuze(keuze);
+    });
+    if (FrmSchermStam) FrmSchermStam->BBPrint->setEnabled(true);
 }
 
 void RegistreerPrintStForms() {
@@ -66,42 +122,7 @@ void RegistreerPrintStForms() {
         QStringLiteral("FmPrintStOptions"),
         [] {
             FmPrintStOptions = new TFmPrintStOptions;
-            TFmPrintStOptions::PagInstBron = SchermPagInst;
-            TfmPagInst::Bron = SchermPagInst;
-            TFrmSchermStam::NaamRasFokker = [] { return std::max(0, FmPrintStOptions->rgNaamRasFokker->ItemIndex()); };
-            TFrmSchermStam::Koptekst = [] {
-                const int i = FmPrintStOptions->rgKoptekst->ItemIndex();
-                return i >= 0 ? i : FmPrintStOptions->KoptekstIndex;
-            };
-            TFrmSchermStam::PrintOpties = [] { return FmPrintStOptions->VakOpties(); };
-            TFrmSchermStam::DrawVerbindingenPrint = DrawVerbindingenVolgensOpties;
-            TFrmSchermStam::DrawFoto = [](TFrmSchermStam& s, const QString& pad, int l, int t, int r, int b) {
-                if (s.PrintCanvas) TekenFoto(*s.PrintCanvas, pad, b - t, r - l, t, l);
-            };
-            TFrmSchermStam::StamkaartOpties = [] {
-                const TFmPrintStOptions& o = *FmPrintStOptions;
-                StamkaartKeuzes k;
-                k.layout = o.GetStamLayout();
-                k.uitlijningKop = o.rgUitlijningKop->ItemIndex();
-                k.kleurInstelling = o.rgKleurInstellingVakken->ItemIndex();
-                k.kopKleur = KleurNummer(o.pnKopTekstKleur->Kleur());
-                k.standaardKleur = KleurNummer(o.pnStandaardTekstKleur->Kleur());
-                k.datumAfdrukken = o.cbDatumAfdrukken->isChecked();
-                k.legeVakken = o.cbLegeVakkenAfdrukken->isChecked();
-                k.fotoKader = !o.GetFotoBestand(1).isEmpty();
-                k.drieFotos = o.rbHalfBlad3Fotos->isChecked() && !o.rbHalfBlad->isChecked() &&
-                              !o.rbHalfBladNotities->isChecked();
-                for (int i = 0; i < 3; ++i) {
-                    k.fotoBestand[i] = o.GetFotoBestand(i + 1);
-                    k.fotoNaam[i] = o.GetFotoNaam(i + 1);
-                }
-                return k;
-            };
-            // The print run that acts on the menu's choice comes later; until
-            // then the screen shows the options without print buttons.
-            TFrmSchermStam::ToonAfdrukmenu = [](TFrmSchermStam&) { ToonPrintOptiesAlsInstellingen(); };
-            TfmDuiven::ToonPrintOpties = ToonPrintOptiesAlsInstellingen;
-            if (FrmSchermStam) FrmSchermStam->BBPrint->setEnabled(true);
+            InstalleerPrintStHaken();
         },
         [] {
             VerwijderPrintStHaken();

@@ -9,12 +9,17 @@ namespace pedigree {
 // Registers FmPrintStOptions, fmKleurDialoog2 and fmPagInst with the start
 // and installs the hooks that read and show them.
 void RegistreerPrintStForms();
+// The hooks through which the pedigree screen, the preview and the pigeon
+// file window read and show FmPrintStOptions (made by the caller).
+void InstalleerPrintStHaken();
 // Removes the hooks again (the forms are gone).
 void VerwijderPrintStHaken();
 
-// The options as a settings dialog ("Afdrukmenu" of the pigeon file window
-// and, while no print run reads the menu's choice, of the pedigree screen).
+// The options as a settings dialog ("Afdrukmenu" of the pigeon file window).
 void ToonPrintOptiesAlsInstellingen();
+// The options as the print menu (print, preview and save shown): the
+// modal result is the chosen action, 20, 21 or 22.
+int ToonPrintOptiesAlsAfdrukmenu();
 }  // namespace pedigree
 
 class TFrmSchermStam;

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include "core/Hulpfuncties.h"
@@ -15,12 +14,16 @@
 #include "core/Settings.h"
 #include "core/forms/Gebruik.h"
 #include "core/forms/hoofmenu.h"
+#include "core/forms/Preview.h"
+#include "pedigree/EigenaarBlok.h"
 #include "pedigree/Inteelt.h"
+#include "pedigree/SchermTekening.h"
 #include "pedigree/StamkaartAfdruk.h"
 #include "pedigree/StamkaartFoto.h"
 #include "pedigree/VakInhoud.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/forms/DuifFoto.h"
+#include "pigeons/forms/Notities.h"
 #include "pigeons/forms/StamOnd2.h"
 #include "platform/db/Dataset.h"
 #include "platform/print/Canvas.h"
@@ -37,27 +40,11 @@ using namespace pedigree;
 
 namespace {
 
-const QColor kGeldGroen(192, 220, 192);
-constexpr int kOntwerpBreedte = 788;
-constexpr int kOntwerpHoogte = 497;
-
-struct Plaats {
-    int x, y;
-};
-// Design places of the 31 boxes (index = position).
-const Plaats kPlaats[kSchermPosities] = {
-    {0, 0},     {10, 203},  {98, 81},   {98, 325},  {271, 20},  {271, 142}, {271, 264}, {271, 386},
-    {444, 10},  {444, 71},  {444, 132}, {444, 193}, {444, 254}, {444, 315}, {444, 376}, {444, 437},
-    {617, 10},  {617, 32},  {617, 71},  {617, 93},  {617, 132}, {617, 154}, {617, 193}, {617, 215},
-    {617, 254}, {617, 276}, {617, 315}, {617, 337}, {617, 376}, {617, 398}, {617, 437}, {617, 459}};
-
 // A whole-number setting of the store, or the default without a store.
 int Instelling(const char* sleutel, int standaard) {
     TSettingsFile* s = fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
     return s ? s->ReadInteger(QLatin1String(sleutel)) : standaard;
 }
-
-int OntwerpHoogte(int p) { return p <= 7 ? 80 : (p <= 15 ? 40 : 20); }
 
 QString Veld(const char* naam) {
     db::Field* f = core::DM ? core::DM->tbDuiven.FindField(QLatin1String(naam)) : nullptr;
@@ -97,14 +84,14 @@ void TFotoKlik::mousePressEvent(QMouseEvent* e) {
 
 TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmSchermStam"));
-    setFixedSize(kOntwerpBreedte, kOntwerpHoogte);
+    setFixedSize(kSchermOntwerpBreedte, kSchermOntwerpHoogte);
     setFont(QFont(QStringLiteral("MS Sans Serif")));
 
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TFrmSchermStam::FocusWindowChanged);
 
     Image2 = new TStamboomBeeld(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, kOntwerpBreedte, kOntwerpHoogte);
+    Image2->setGeometry(0, 0, kSchermOntwerpBreedte, kSchermOntwerpHoogte);
 
     BBVader = Knop(this, "BBVader", QStringLiteral("Naar &Vader"), 119, 40, 111, 25);
     BBMoeder = Knop(this, "BBMoeder", QStringLiteral("Naar &Moeder"), 119, 426, 111, 25);
@@ -159,12 +146,12 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     FormCreate();
 
     // The picture and the box places at the designed size.
-    schaal_ = double(Image2->width()) / kOntwerpBreedte;
-    for (int p = 1; p < kSchermPosities; ++p) {
-        const int l = int(kPlaats[p].x * schaal_), t = int(kPlaats[p].y * schaal_);
-        vakRechthoek_[size_t(p)] = QRect(QPoint(l, t), QPoint(l + int(157 * schaal_), t + int(OntwerpHoogte(p) * schaal_)));
-    }
+    schaal_ = double(Image2->width()) / kSchermOntwerpBreedte;
+    vakRechthoek_ = SchermVakken(schaal_);
     beeld_ = QImage(Image2->size(), QImage::Format_RGB32);
+    // 72 dots per inch: the box texts of 11 points are 11 pixels high.
+    beeld_.setDotsPerMeterX(2835);
+    beeld_.setDotsPerMeterY(2835);
     beeld_.fill(kGeldGroen);
     ToonBeeld();
     for (int i = 0; i <= 16; ++i) InteeltKleur[size_t(i)] = InteeltKleuren()[size_t(i)];
@@ -182,9 +169,7 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     connect(bbInstellingen, &QPushButton::clicked, this, [] {
         if (ToonProformaBladeren) ui::Guard([] { ToonProformaBladeren(); });
     });
-    connect(BBPrint, &QPushButton::clicked, this, [this] {
-        if (ToonAfdrukmenu) ui::Guard([this] { ToonAfdrukmenu(*this); });
-    });
+    connect(BBPrint, &QPushButton::clicked, this, [this] { ui::Guard([this] { btPrintClick(); }); });
     connect(bbSelecterenKoppel, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(imDuifFotoKlein, &TFotoKlik::Klik, this, [] {
         if (fmDuifFoto) ui::Guard([] { fmDuifFoto->ShowDuifFoto(); });
@@ -310,7 +295,16 @@ std::array<bool, kNiveaus> TFrmSchermStam::Niveaus() const {
 }
 
 void TFrmSchermStam::CalcBestePrestaties(const QString& organ, int jaar, const QString& ring) {
-    pedigree::CalcBestePrestaties(BestePrestatie, organ, jaar, ring, Niveaus());
+    // During a print job the results do not change: a bird that several
+    // pedigrees of a series share is scanned once.
+    const QString sleutel = QString::number(jaar) + QLatin1Char('|') + organ + QLatin1Char('|') + ring;
+    const auto al = printJob_ ? bestePerJob_.find(sleutel) : bestePerJob_.end();
+    if (al != bestePerJob_.end()) {
+        BestePrestatie = al->second;
+    } else {
+        pedigree::CalcBestePrestaties(BestePrestatie, organ, jaar, ring, Niveaus());
+        if (printJob_) bestePerJob_.emplace(sleutel, BestePrestatie);
+    }
     PrestatieSamenvatting = BestePrestatie.PrestatieSamenvatting;
 }
 
@@ -360,7 +354,7 @@ void TFrmSchermStam::RefreshStamboom() {
         }
         const QRect r = vakRechthoek_[size_t(p)];
         DrawVakScherm(r.left(), r.top(), Stamboom.PosGevonden[size_t(p)], s.ring, s.jaar, s.organ,
-                      OntwerpHoogte(p));
+                      SchermOntwerpHoogte(p));
     });
     BBVader->setEnabled(Stamboom.PosGevonden[2] == 1);
     BBMoeder->setEnabled(Stamboom.PosGevonden[3] == 1);
@@ -371,77 +365,28 @@ void TFrmSchermStam::RefreshStamboom() {
 
 void TFrmSchermStam::ToonBeeld() { Image2->setPixmap(QPixmap::fromImage(beeld_)); }
 
-void TFrmSchermStam::DrawVerbindingenScherm(QPainter& p) {
-    const double s = schaal_;
-    const int x = VakLinks, y = VakBoven, h = VakHoogte;
-    p.setPen(Qt::black);
-    auto lijn = [&p](double x1, double y1, double x2, double y2) {
-        p.drawLine(QPoint(int(x1), int(y1)), QPoint(int(x2), int(y2)));
-    };
-    if (Generatie == 1) {
-        const double mx = x + 75 * s;
-        lijn(mx, y, mx, y - 80 * s);
-        lijn(mx, y - 80 * s, mx + 15 * s, y - 80 * s);
-        lijn(mx, y + h, mx, y + h + 80 * s);
-        lijn(mx, y + h + 80 * s, mx + 15 * s, y + h + 80 * s);
-    } else if (Generatie >= 2 && Generatie <= 4) {
-        const double stijg[] = {60, 30, 10}, daal[] = {70, 35, 12};
-        const double bx = x + 157 * s + 11 * s, by = y + h / 2;
-        lijn(x + 157 * s, by, bx, by);
-        const double op = by - stijg[Generatie - 2] * s, neer = by + daal[Generatie - 2] * s;
-        lijn(bx, by, bx, op);
-        lijn(bx, op, bx + 11 * s, op);
-        lijn(bx, by, bx, neer);
-        lijn(bx, neer, bx + 11 * s, neer);
-    }
-}
-
 void TFrmSchermStam::DrawVakScherm(int links, int boven, std::uint8_t gevonden, const QString& ring, int jaar,
                                    const QString& organ, int ontwerpHoogte) {
-    const double s = schaal_;
-    const int h = int(ontwerpHoogte * s), w = int(157 * s);
-    VakHoogte = h;
+    VakHoogte = int(ontwerpHoogte * schaal_);
     VakLinks = links;
     VakBoven = boven;
     CalcGeneratie();
-    QPainter p(&beeld_);
-    DrawVerbindingenScherm(p);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawRect(QRect(QPoint(links + 5, boven + 5), QPoint(links + 5 + w, boven + 5 + h)));
-    p.setPen(Qt::black);
-    p.setBrush(gevonden ? QColor(Qt::white) : kGeldGroen);
-    p.drawRect(QRect(links, boven, w, h));
-
-    QFont f(print::FontFamily(core::UserPrintPreferences().GetPrintFont()));
-    f.setPixelSize(11);  // 8 points on a 96-dpi screen
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(gevonden ? QColor(Qt::red) : QColor(Qt::black));
     PrestatieSamenvatting.clear();
     const DuifSleutel sleutel{organ, ring, jaar};
-    auto tekst = [&p](int x, int y, const QString& t) { p.drawText(x, y + p.fontMetrics().ascent(), t); };
     const int keuze = KeuzeNaamRasFokker();
-    const int koptekst = KeuzeKoptekst();
+    VakTekst t;
     if (gevonden) {
         const DuifVakGegevens d{Veld("Land"), Veld("Geslacht"), Veld("Duifnaam"),
                                 Veld("Ras"),  Veld("Fokker"),   Veld("Kleur")};
         // Only the lines of choices 3 to 5 show the summary of the results.
         if (keuze >= 3 && keuze <= 5) CalcBestePrestaties(organ, jaar, ring);
-        const VakTekst t = SchermVakTekst(sleutel, true, d, keuze, PrestatieSamenvatting, koptekst);
-        tekst(links + 3, boven + 3, t.ring);
-        f.setBold(false);
-        p.setFont(f);
-        p.setPen(Qt::blue);
-        if (ontwerpHoogte > 20) tekst(links + 3, boven + 22, t.regelA);
-        if (ontwerpHoogte > 40) {
-            tekst(links + 3, boven + 38, t.regelB);
-            tekst(links + 3, boven + 54, t.kleur);
-        }
+        t = SchermVakTekst(sleutel, true, d, keuze, PrestatieSamenvatting, KeuzeKoptekst());
     } else if (!sleutel.Leeg()) {
-        const VakTekst t = SchermVakTekst(sleutel, false, {}, keuze, {}, koptekst);
-        tekst(links + 4, boven + 3, t.ring);
+        t = SchermVakTekst(sleutel, false, {}, keuze, {}, KeuzeKoptekst());
     }
+    print::ImageCanvas canvas(beeld_);
+    TekenSchermVak(canvas, schaal_, links, boven, ontwerpHoogte, Generatie, gevonden, t,
+                   core::UserPrintPreferences().GetPrintFont());
 }
 
 void TFrmSchermStam::ShowFotoKlein() {
@@ -520,10 +465,9 @@ void TFrmSchermStam::DrawStamkaart() {
     if (!PrintCanvas || !core::DM) return;
     print::Canvas& c = *PrintCanvas;
     db::Dataset& duiven = core::DM->tbDuiven;
-    const StamkaartKeuzes k = StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{};
-    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
-    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
-    const StamMaat m{PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx};
+    const StamkaartKeuzes k = Keuzes();
+    ZetMarges();
+    const StamMaat m = Maat();
     c.SetFontName(QStringLiteral("Arial"));
     c.SetFontSize(18);
 
@@ -576,19 +520,48 @@ void TFrmSchermStam::DrawStamkaart() {
             c.SetFont(f);
         }
     });
+    HuidigePos = 1;
+    HuidigOrgan = subject.organ;
+    HuidigRing = subject.ring;
+    HuidigJaar = subject.jaar;
+    Stamboom.Zoek(1, ZoekerOp(duiven));
+    // The subject's notes below a half page: on the printer's page, or into
+    // the preview picture; a card in another form shows no notes.
+    if (k.halfBladNotities && fmNotities && notitiesDoel_ != 0) {
+        if (auto* beeld = dynamic_cast<print::ImageCanvas*>(PrintCanvas)) beeld->Finish();
+        fmNotities->PrintNotities(36, notitiesDoel_, float(MargeBovenPx), float(MargeLinksPx));
+    }
+    DrawEigenaarGegevens(k);
     DrawFotoVak(1, k);
     if (k.layout == StamLayout::Gen4) DrawFotoVak(2, k);
     if (k.drieFotos) {
         DrawFotoVak(2, k);
         DrawFotoVak(3, k);
     }
-    HuidigePos = 1;
-    HuidigOrgan = subject.organ;
-    HuidigRing = subject.ring;
-    HuidigJaar = subject.jaar;
-    Stamboom.Zoek(1, ZoekerOp(duiven));
     c.SetFontColor(Qt::black);
 }
+
+void TFrmSchermStam::DrawEigenaarGegevens(const StamkaartKeuzes& k) {
+    if (!PrintCanvas) return;
+    const core::OwnerBlock o = core::CurrentOwnerBlock();
+    EigenaarGegevens e{o.naam, o.adres, o.postCode, o.woonplaats, o.city, o.telefoonnr1, o.telefoonnr2,
+                       o.email, o.extra2, o.engels};
+    if (fmHoofdScherm) {
+        e.naam = fmHoofdScherm->GetEigenaarNaam();
+        e.engels = fmHoofdScherm->IsEditieEN();
+    }
+    TekenEigenaarGegevens(*PrintCanvas, Maat(), k.layout, e, core::UserPrintPreferences().GetPrintFont(),
+                          k.naamEigenaarKleur, k.standaardKleur);
+}
+
+StamkaartKeuzes TFrmSchermStam::Keuzes() const { return StamkaartOpties ? StamkaartOpties() : StamkaartKeuzes{}; }
+
+void TFrmSchermStam::ZetMarges() {
+    MargeLinksPx = PagInst.lMarge * 10 * PixelsPerMmX;
+    MargeBovenPx = PagInst.bMarge * 10 * PixelsPerMmY;
+}
+
+StamMaat TFrmSchermStam::Maat() const { return {PixelsPerMmX, PixelsPerMmY, MargeLinksPx, MargeBovenPx}; }
 
 void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
     if (!PrintCanvas || slot < 1 || slot > 3) return;
@@ -612,21 +585,36 @@ void TFrmSchermStam::DrawFotoVak(int slot, const StamkaartKeuzes& k) {
 }
 
 void TFrmSchermStam::DrawStamkaartAfbeelding(QImage& beeld) {
+    if (!core::DM) return;
+    SetStartDuif();
+    AantalPosities = pedigree::AantalPosities(Keuzes().layout);
+    TekenInBeeld(beeld, 0);
+}
+
+QImage& TFrmSchermStam::DrawStamkaartVoorbeeld() {
+    QImage& beeld = fmPreview ? fmPreview->Picture() : voorbeeld_;
+    NotitiesLijst.clear();
+    TekenInBeeld(beeld, 21);
+    return beeld;
+}
+
+void TFrmSchermStam::TekenInBeeld(QImage& beeld, int notitiesDoel) {
     beeld = QImage(kStamkaartBreedte, kStamkaartHoogte, QImage::Format_RGB32);
     beeld.fill(Qt::white);
     const StamMaat m = AfbeeldingMaat(beeld.width(), beeld.height());
     PixelsPerMmX = m.px;
     PixelsPerMmY = m.py;
-    NotitiesLijst.clear();
     print::ImageCanvas canvas(beeld);
+    struct Herstel {
+        TFrmSchermStam& s;
+        ~Herstel() {
+            s.PrintCanvas = nullptr;
+            s.notitiesDoel_ = 0;
+        }
+    } herstel{*this};
     PrintCanvas = &canvas;
-    try {
-        DrawStamkaart();
-    } catch (...) {
-        PrintCanvas = nullptr;
-        throw;
-    }
-    PrintCanvas = nullptr;
+    notitiesDoel_ = notitiesDoel;
+    DrawStamkaart();
 }
 
 bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout layout) {
@@ -653,10 +641,7 @@ void TFrmSchermStam::SetTekstStijl(bool vet, bool cursief) {
 }
 
 void TFrmSchermStam::DrawPaginanummer(int pagina) {
-    if (!PrintCanvas) return;
-    PrintCanvas->TextOut(int(10 * PixelsPerMmX + MargeLinksPx), int(280 * PixelsPerMmY + MargeBovenPx),
-                         QString(45, QLatin1Char(' ')) + QStringLiteral("- ") + QString::number(pagina) +
-                             QStringLiteral(" -"));
+    if (PrintCanvas) TekenPaginanummer(*PrintCanvas, Maat(), pagina);
 }
 
 // ---- Navigation --------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <array>
+#include <map>
 #include <functional>
 
 #include "pedigree/BestePrestaties.h"
@@ -117,15 +118,47 @@ public:
     // (scale and AantalPosities set by the caller); the table stands on the
     // subject again afterwards.
     void DrawStamkaart();
-    // The printed pedigree of the current pigeon-table row drawn into the
-    // pedigree picture (made 816 x 1172 and white) at the picture's scale;
-    // NotitiesLijst is cleared first. PrintCanvas is left unset.
+    // The pedigree card of another form: the current pigeon-table row becomes
+    // the subject (a history of one bird), the number of positions follows
+    // the chosen layout, and the page is drawn into the picture (made 816 x
+    // 1172 and white) at the picture's scale. PrintCanvas is left unset.
     void DrawStamkaartAfbeelding(QImage& beeld);
     // Asks for a file name (proposed from the subject's ring and the layout)
     // and saves the picture as JPEG or, for a name ending in ".bmp", as a
     // bitmap; false when the dialog was cancelled or the file could not be
     // written (the user is told why).
     bool SaveStamkaartAfbeelding(const QImage& beeld, pedigree::StamLayout layout);
+
+    // ---- The print run ---------------------------------------------------------------------
+    // "Afdrukmenu": the print options as a print menu; then the pedigree of
+    // the subject is printed (20), previewed (21) or saved as a picture (22).
+    void btPrintClick();
+    // The current pigeon-table row as one print job.
+    void PrintStamkaart();
+    // Opens a job on the printer (portrait, titled after position 1) and
+    // sets the printer's scale with the box-size corrections.
+    void BeginPrintJob();
+    // The pedigree of the current pigeon-table row on the open job's current
+    // page, followed by its notes pages when the notes of all birds are asked for.
+    void PrintStamkaartPagina();
+    void PrintVolgendePagina();
+    void EndPrintJob();
+    // Drops an open job after a failure (nothing of it reaches the printer).
+    void AbortPrintJob();
+    // The preview picture: drawn anew into the preview window's page.
+    QImage& DrawStamkaartVoorbeeld();
+    // Shows the preview picture and prints (after the print dialog) or saves it.
+    void RunStamkaartPreview();
+    // Writes "Stafdruk.par" for the current pigeon-table row for the outside
+    // pedigree-print program; this platform never starts that program.
+    void PrintViaStafdruk();
+    // The collected notes alone as one print job (the notes preview's print).
+    void PrintNotities();
+    // The collected notes on the pages of the open job.
+    void PrintNotitiesLijst();
+    // The owner block of the layout on PrintCanvas.
+    void DrawEigenaarGegevens(const pedigree::StamkaartKeuzes& k);
+
     // Photo slot 1 to 3 of the print options on PrintCanvas with its name
     // under it; a slot whose file is missing is reported and left out.
     void DrawFotoVak(int slot, const pedigree::StamkaartKeuzes& k);
@@ -137,8 +170,9 @@ public:
     const QImage& Tekening() const { return beeld_; }
 
     // ---- Hooks to the neighbouring forms (empty: their buttons stay off) -------------
-    // The print menu of "Afdrukmenu".
-    static inline std::function<void(TFrmSchermStam&)> ToonAfdrukmenu;
+    // The print options shown as the print menu of "Afdrukmenu"; gives the
+    // chosen action (20 print, 21 preview, 22 picture; anything else: none).
+    static inline std::function<int()> ToonAfdrukmenu;
     // The code choice for pro-forma browsing ("Duifcodes").
     static inline std::function<void()> ToonProformaBladeren;
     // The first characters of the three selected code entries for a sex
@@ -233,12 +267,28 @@ private:
     QPointer<QWindow> vorigeFocus_;  // the last window of ours that had the focus
     void NaarOuder(int positie);
     int VakOp(QPoint punt) const;
-    void DrawVerbindingenScherm(QPainter& p);
     bool ZoekPositie(int positie);
     void ToonBeeld();
     std::array<bool, pedigree::kNiveaus> Niveaus() const;
+    pedigree::StamkaartKeuzes Keuzes() const;
+    pedigree::StamMaat Maat() const;
+    void ZetMarges();
+    // Draws the page of the current pigeon-table row into the picture at its
+    // scale; notitiesDoel is where a half page's notes go (0 nowhere).
+    void TekenInBeeld(QImage& beeld, int notitiesDoel);
+    // Step 4 of the print menu: the page on the printer (after the print
+    // dialog when asked for) with the data sources quiet meanwhile.
+    void DrukAf(bool metPrintDialoog);
+    // Begins a job, does the work and ends the job; a failure drops it.
+    void InEenPrintJob(const std::function<void()>& werk);
+    // Ends (or drops) the open job; PrintCanvas is unset first.
+    void SluitPrintJob(bool afbreken);
 
     QImage beeld_;
+    QImage voorbeeld_;       // the preview picture when there is no preview window
+    int notitiesDoel_ = 0;   // 20 the printer, 21 the preview picture, 0 no notes
+    bool printJob_ = false;  // a job of ours is open on the printer
+    std::map<QString, pedigree::TBestePrestaties> bestePerJob_;   // the best results scanned in the open job
     double schaal_ = 1.0;
     std::array<QRect, pedigree::kSchermPosities> vakRechthoek_;
     bool menuAan_ = false;

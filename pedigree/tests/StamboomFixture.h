@@ -17,8 +17,8 @@ struct StamboomFixture : DataModuleFixture {
 
     // A bird "NL", year, ring with its parents given as "year/ring" ("" for none).
     void Duif(int jaar, const QString& ring, const QString& vader = {}, const QString& moeder = {},
-              const QString& geslacht = {}) {
-        VoegStamboomDuifToe(dm->tbDuiven, jaar, "NL", ring, "Naam " + ring, vader, moeder, geslacht);
+              const QString& geslacht = {}, const QString& codes = {}) {
+        VoegStamboomDuifToe(dm->tbDuiven, jaar, "NL", ring, "Naam " + ring, vader, moeder, geslacht, codes);
     }
     static pedigree::DuifSleutel Key(int jaar, const QString& ring) { return {"NL", ring, jaar}; }
 

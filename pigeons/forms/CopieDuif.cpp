@@ -16,8 +16,7 @@ TfmCopieDuif* fmCopieDuif = nullptr;
 namespace {
 
 QLineEdit* RingEdit(QWidget* parent, const char* name, int maxLength, int breedte, bool alleenLezen) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
+    auto* e = ui::Named<QLineEdit>(parent, name);
     e->setMaxLength(maxLength);
     e->setFixedWidth(breedte);
     e->setReadOnly(alleenLezen);
@@ -27,8 +26,7 @@ QLineEdit* RingEdit(QWidget* parent, const char* name, int maxLength, int breedt
 
 QGroupBox* Groep(QWidget* parent, const char* name, const QString& label, QLineEdit* organ, QLineEdit* jaar,
                  QLineEdit* ring) {
-    auto* g = new QGroupBox(QStringLiteral("Ringnummer"), parent);
-    g->setObjectName(name);
+    auto* g = ui::Named<QGroupBox>(parent, name, QStringLiteral("Ringnummer"));
     auto* l = new QVBoxLayout(g);
     l->addWidget(new QLabel(label, g));
     auto* rij = new QHBoxLayout;

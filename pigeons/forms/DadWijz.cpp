@@ -13,6 +13,7 @@
 #include "pigeons/BulkWijzig.h"
 #include "platform/ui/Dialogs.h"
 #include "core/forms/HelpContexten.h"
+#include "platform/ui/Vorm.h"
 
 TfmHoknrsWijzigen* fmHoknrsWijzigen = nullptr;
 
@@ -21,8 +22,7 @@ namespace {
 constexpr int kHelpContext = core::help::HoknummersWijzigen;
 
 QLineEdit* HokEdit(QWidget* ouder, const char* naam) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QLatin1String(naam));
+    auto* e = ui::Named<QLineEdit>(ouder, QLatin1String(naam));
     e->setMaxLength(2);
     e->setFixedWidth(40);
     // Typed in upper case.
@@ -43,14 +43,11 @@ TfmHoknrsWijzigen::TfmHoknrsWijzigen(QWidget* parent) : QDialog(parent) {
 
     edDadOud = HokEdit(this, "edDadOud");
     edDadNieuw = HokEdit(this, "edDadNieuw");
-    bbWijzigHokken = new QPushButton(QStringLiteral("Start"), this);
-    bbWijzigHokken->setObjectName(QStringLiteral("bbWijzigHokken"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    bbWijzigHokken = ui::Named<QPushButton>(this, QStringLiteral("bbWijzigHokken"), QStringLiteral("Start"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
-        panels_[i] = new QLabel(StatusBar1);
-        panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panels_[i] = ui::Named<QLabel>(StatusBar1, QStringLiteral("Panel%1").arg(i));
         panels_[i]->setFixedWidth(50);
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);

@@ -33,8 +33,7 @@ namespace {
 constexpr int kHelpContext = core::help::Duifcodes;
 
 QLineEdit* Cijfers(QWidget* parent, const char* name, int aantal, int breedte) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
+    auto* e = ui::Named<QLineEdit>(parent, name);
     e->setMaxLength(aantal);
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(aantal)), e));
     e->setFixedWidth(breedte);
@@ -51,18 +50,15 @@ void TfmDfcToev::BuildForm() {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(620, 560);
 
-    gbSelectie = new QGroupBox(QStringLiteral("Selectiecriteria"), this);
-    gbSelectie->setObjectName(QStringLiteral("gbSelectie"));
+    gbSelectie = ui::Named<QGroupBox>(this, QStringLiteral("gbSelectie"), QStringLiteral("Selectiecriteria"));
     meJaar = Cijfers(gbSelectie, "meJaar", 4, 50);
     meDuifRingKort = Cijfers(gbSelectie, "meDuifRingKort", 3, 40);
     meDuifRingKort->setToolTip(QStringLiteral("Laatste 3 cijfers van ringnummer"));
     rgGeslacht = new TRadioGroup(QStringLiteral("rgGeslacht"), QStringLiteral("Geslacht"), gbSelectie);
     rgGeslacht->SetItems({QStringLiteral("Alle"), QStringLiteral("Doffers"), QStringLiteral("Duivinnen")});
     rgGeslacht->SetItemIndex(0);
-    gbDuifcode = new QGroupBox(QStringLiteral("Duifcode"), gbSelectie);
-    gbDuifcode->setObjectName(QStringLiteral("gbDuifcode"));
-    cbSelCo1 = new QComboBox(gbDuifcode);
-    cbSelCo1->setObjectName(QStringLiteral("cbSelCo1"));
+    gbDuifcode = ui::Named<QGroupBox>(gbSelectie, QStringLiteral("gbDuifcode"), QStringLiteral("Duifcode"));
+    cbSelCo1 = ui::Named<QComboBox>(gbDuifcode, QStringLiteral("cbSelCo1"));
     cbSelCo1->setMinimumWidth(160);
     (new QVBoxLayout(gbDuifcode))->addWidget(cbSelCo1);
     bbStartSelectie = ui::Knop(gbSelectie, QStringLiteral("bbStartSelectie"), QStringLiteral("Start selectie"));

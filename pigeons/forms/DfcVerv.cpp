@@ -57,10 +57,8 @@ TfmDuifcodesVervangen::TfmDuifcodesVervangen(QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("Duifcodes vervangen"));
     setModal(true);
 
-    cbDuifcodeOud = new QComboBox(this);
-    cbDuifcodeOud->setObjectName(QStringLiteral("cbDuifcodeOud"));
-    cbDuifcodeNieuw = new QComboBox(this);
-    cbDuifcodeNieuw->setObjectName(QStringLiteral("cbDuifcodeNieuw"));
+    cbDuifcodeOud = ui::Named<QComboBox>(this, QStringLiteral("cbDuifcodeOud"));
+    cbDuifcodeNieuw = ui::Named<QComboBox>(this, QStringLiteral("cbDuifcodeNieuw"));
     for (QComboBox* c : {cbDuifcodeOud, cbDuifcodeNieuw}) c->setMinimumWidth(160);
     bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);

@@ -24,16 +24,14 @@ TfmDuifFoto::TfmDuifFoto(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    sbFoto = new QScrollArea(this);
-    sbFoto->setObjectName(QStringLiteral("sbFoto"));
+    sbFoto = ui::Named<QScrollArea>(this, QStringLiteral("sbFoto"));
     sbFoto->setFrameShape(QFrame::NoFrame);
     sbFoto->setAlignment(Qt::AlignCenter);
     imDuifFoto = new QLabel;
     imDuifFoto->setObjectName(QStringLiteral("imDuifFoto"));
     sbFoto->setWidget(imDuifFoto);
 
-    pnOnder = new QWidget(this);
-    pnOnder->setObjectName(QStringLiteral("pnOnder"));
+    pnOnder = ui::Named<QWidget>(this, QStringLiteral("pnOnder"));
     pnOnder->setFixedHeight(41);
     bbSluiten = ui::Named<QPushButton>(pnOnder, QStringLiteral("bbSluiten"), QStringLiteral("Sluiten"));
     bbSluiten->setDefault(true);

@@ -103,8 +103,8 @@ void TfmDuiven::BuildForm() {
     bbRefresh = ui::Knop(boven, "bbRefresh", QStringLiteral("* Refresh"));
     bbZoekenPrestatiesBroersZusters =
         ui::Knop(boven, "bbZoekenPrestatiesBroersZusters", QStringLiteral("Zoeken prestaties broers zusters"));
-    // The siblings' results are shown in the text-list viewer, which does not
-    // exist yet: until then the button stays off rather than doing nothing.
+    // The siblings' results are shown in the list viewer: the button stays
+    // off until the viewer is made and takes it over.
     bbZoekenPrestatiesBroersZusters->setEnabled(false);
     bbPrestatiesFamilie = ui::Knop(boven, "bbPrestatiesFamilie", QStringLiteral("Prestaties familie"));
 

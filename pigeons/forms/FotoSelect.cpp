@@ -34,31 +34,23 @@ TfmFotoSelect::TfmFotoSelect(QWidget* parent) : QDialog(parent), startMap_(QDir:
     setWindowTitle(QStringLiteral("Toekennen foto"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
 
-    DriveComboBox1 = new QComboBox(this);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    lbMap = new QLabel(this);
-    lbMap->setObjectName(QStringLiteral("lbMap"));
+    DriveComboBox1 = ui::Named<QComboBox>(this, QStringLiteral("DriveComboBox1"));
+    lbMap = ui::Named<QLabel>(this, QStringLiteral("lbMap"));
     lbMap->setWordWrap(true);
-    DirectoryListBox1 = new QListWidget(this);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    FileListBox1 = new QListWidget(this);
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    Edit1 = new QLineEdit(kMasker, this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    DirectoryListBox1 = ui::Named<QListWidget>(this, QStringLiteral("DirectoryListBox1"));
+    FileListBox1 = ui::Named<QListWidget>(this, QStringLiteral("FileListBox1"));
+    Edit1 = ui::Named<QLineEdit>(this, QStringLiteral("Edit1"), kMasker);
     Edit1->setReadOnly(true);
 
     bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
     bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
-    cbTonenFotos = new QCheckBox(QStringLiteral("Tonen foto's"), this);
-    cbTonenFotos->setObjectName(QStringLiteral("cbTonenFotos"));
+    cbTonenFotos = ui::Named<QCheckBox>(this, QStringLiteral("cbTonenFotos"), QStringLiteral("Tonen foto's"));
     cbTonenFotos->setChecked(true);
 
-    gbFoto = new QGroupBox(QStringLiteral("Foto"), this);
-    gbFoto->setObjectName(QStringLiteral("gbFoto"));
+    gbFoto = ui::Named<QGroupBox>(this, QStringLiteral("gbFoto"), QStringLiteral("Foto"));
     gbFoto->setFixedSize(195, 197);
-    imFoto = new QLabel(gbFoto);
-    imFoto->setObjectName(QStringLiteral("imFoto"));
+    imFoto = ui::Named<QLabel>(gbFoto, QStringLiteral("imFoto"));
     imFoto->setScaledContents(true);
     imFoto->setGeometry(7, 13, 180, 180);
 

@@ -35,13 +35,10 @@ TfmLandcodesVervangen::TfmLandcodesVervangen(QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("Landcodes vervangen"));
     setModal(true);
 
-    cbLandcodeOud = new QComboBox(this);
-    cbLandcodeOud->setObjectName(QStringLiteral("cbLandcodeOud"));
-    cbLandcodeNieuw = new QComboBox(this);
-    cbLandcodeNieuw->setObjectName(QStringLiteral("cbLandcodeNieuw"));
+    cbLandcodeOud = ui::Named<QComboBox>(this, QStringLiteral("cbLandcodeOud"));
+    cbLandcodeNieuw = ui::Named<QComboBox>(this, QStringLiteral("cbLandcodeNieuw"));
     for (QComboBox* c : {cbLandcodeOud, cbLandcodeNieuw}) c->setMinimumWidth(120);
-    lbAantalVervangen = new QLabel(this);
-    lbAantalVervangen->setObjectName(QStringLiteral("lbAantalVervangen"));
+    lbAantalVervangen = ui::Named<QLabel>(this, QStringLiteral("lbAantalVervangen"));
     bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     bbOK->setDefault(true);
 

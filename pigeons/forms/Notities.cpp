@@ -38,8 +38,7 @@ TfmNotities::TfmNotities(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Notities"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = ui::Named<QWidget>(this, QStringLiteral("Panel1"));
     bbAfdrukken = ui::Named<QPushButton>(Panel1, QStringLiteral("bbAfdrukken"), style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Afdrukken"));
     bbAfdrukken->setAutoDefault(false);
     bbOK = ui::Named<QPushButton>(Panel1, QStringLiteral("bbOK"), style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"));

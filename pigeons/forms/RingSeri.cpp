@@ -27,16 +27,14 @@ namespace {
 constexpr int kHelpContext = core::help::RingenSeries;
 
 QLineEdit* Edit(QWidget* ouder, const char* naam, int lengte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QLatin1String(naam));
+    auto* e = ui::Named<QLineEdit>(ouder, QLatin1String(naam));
     e->setMaxLength(lengte);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(lengte + 1, QLatin1Char('W'))) + 10);
     return e;
 }
 
 QComboBox* Lijst(QWidget* ouder, const char* naam) {
-    auto* c = new QComboBox(ouder);
-    c->setObjectName(QLatin1String(naam));
+    auto* c = ui::Named<QComboBox>(ouder, QLatin1String(naam));
     c->setMinimumWidth(180);
     return c;
 }
@@ -67,8 +65,7 @@ TfmRingenSeries::TfmRingenSeries(QWidget* parent) : QDialog(parent) {
     bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("Start toevoegen"));
     bbOK->setDefault(true);
     bbAnnuleren = ui::Knop(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
     auto* rooster = new QGridLayout;

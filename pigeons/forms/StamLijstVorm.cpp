@@ -9,6 +9,7 @@
 #include "pigeons/forms/StamToevoegen.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ TStamLijstVorm::TStamLijstVorm(const QString& naam, const QString& kop, const pi
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     auto knop = [this](const char* naam, const char* tekst) {
-        auto* b = new QPushButton(QString::fromUtf8(tekst), this);
-        b->setObjectName(QString::fromUtf8(naam));
+        auto* b = ui::Named<QPushButton>(this, QString::fromUtf8(naam), QString::fromUtf8(tekst));
         b->setAutoDefault(false);
         return b;
     };

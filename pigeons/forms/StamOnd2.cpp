@@ -99,8 +99,7 @@ void ZetEdit(QLineEdit* e, bool schrijfbaar, const QColor& tekst) {
 }
 
 QLineEdit* MaakEdit(QWidget* ouder, const char* naam, int lengte, int breedte) {
-    auto* e = new QLineEdit(ouder);
-    e->setObjectName(QString::fromUtf8(naam));
+    auto* e = ui::Named<QLineEdit>(ouder, QString::fromUtf8(naam));
     e->setMaxLength(lengte);
     e->setFixedWidth(breedte);
     return e;
@@ -313,8 +312,7 @@ void TfmStamOnd2::MaakBasisgegevens() {
     codes->setContentsMargins(6, 2, 6, 4);
     codes->setVerticalSpacing(3);
     for (int i = 0; i < 10; ++i) {
-        cbDuifcode[i] = new QComboBox(gbDuifcodes);
-        cbDuifcode[i]->setObjectName(QStringLiteral("cbDuifcode%1").arg(i + 1));
+        cbDuifcode[i] = ui::Named<QComboBox>(gbDuifcodes, QStringLiteral("cbDuifcode%1").arg(i + 1));
         cbDuifcode[i]->setMinimumContentsLength(10);
         cbDuifcode[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         codes->addWidget(cbDuifcode[i], i % 5, i / 5);
@@ -389,18 +387,12 @@ void TfmStamOnd2::MaakAankoopVerkoop() {
         QGroupBox* g = ui::Groep(p, aankoop ? "gbAankoop" : "gbVerkoop", aankoop ? QStringLiteral("Aankoopgegevens") : QStringLiteral("Verkoopgegevens"));
         ui::DBComboBox* wie =
             MaakDBCombo(g, aankoop ? "dbcGekochtVan" : "dbcVerkochtAan", aankoop ? "GekochtVan" : "VerkochtAan");
-        QWidget* paneel = Maak<QWidget>(g, aankoop ? "pnAankoopdatum" : "pnVerkoopdatum");
-        QLineEdit* dd = MaakEdit(paneel, aankoop ? "edAankoopDD" : "edVerkoopDD", 2, 30);
-        QLineEdit* mm = MaakEdit(paneel, aankoop ? "edAankoopMM" : "edVerkoopMM", 2, 30);
-        QLineEdit* jj = MaakEdit(paneel, aankoop ? "edAankoopJJ" : "edVerkoopJJ", 4, 48);
-        auto* datum = new QHBoxLayout(paneel);
-        datum->setContentsMargins(0, 0, 0, 0);
-        datum->addWidget(dd);
-        datum->addWidget(new QLabel(QStringLiteral("-"), paneel));
-        datum->addWidget(mm);
-        datum->addWidget(new QLabel(QStringLiteral("-"), paneel));
-        datum->addWidget(jj);
-        datum->addStretch();
+        auto* paneel = new TDatumPaneel(g, QLatin1String(aankoop ? "pnAankoopdatum" : "pnVerkoopdatum"),
+                                        QLatin1String(aankoop ? "edAankoop" : "edVerkoop"), 30, 48,
+                                        TDatumPaneel::Scheiding::Streepje);
+        QLineEdit* dd = paneel->DD;
+        QLineEdit* mm = paneel->MM;
+        QLineEdit* jj = paneel->JJ;
         ui::DBEdit* bedrag = MaakDBEdit(g, aankoop ? "dbeAankoopbedrag" : "dbeVerkoopbedrag",
                                         aankoop ? "Aankoopbedrag" : "Verkoopbedrag");
         ui::DBEdit* ordernr = MaakDBEdit(g, aankoop ? "dbeAankoopOrdernr" : "dbeVerkoopOrdernr",
@@ -484,10 +476,6 @@ void TfmStamOnd2::Verbind() {
     ui::VolgendBijVol(dbeVaderJaar, dbeVaderRing, 4);
     ui::VolgendBijVol(dbeMoederOrgan, dbeMoederJaar, 5);
     ui::VolgendBijVol(dbeMoederJaar, dbeMoederRing, 4);
-    ui::VolgendBijVol(edAankoopDD, edAankoopMM, 2);
-    ui::VolgendBijVol(edAankoopMM, edAankoopJJ, 2);
-    ui::VolgendBijVol(edVerkoopDD, edVerkoopMM, 2);
-    ui::VolgendBijVol(edVerkoopMM, edVerkoopJJ, 2);
 
     connect(edDuifRing, &QLineEdit::textChanged, this, guard([this] { ToonFotoKlein(); }));
     connect(dbeVaderRing, &QLineEdit::textEdited, this, guard([this] { OuderRingGetypt(true); }));
@@ -741,8 +729,6 @@ void TfmStamOnd2::FocusVeranderd(const ui::FocusWissel& w) {
         else if (w.van == edDuifRing) edDuifRingExit();
         else if (w.van == dbeVaderJaar) dbeVaderJaarExit();
         else if (w.van == dbeMoederJaar) dbeMoederJaarExit();
-        else if (w.van == edAankoopJJ) edAankoopJJExit();
-        else if (w.van == edVerkoopJJ) edVerkoopJJExit();
     });
     ui::Guard([&] {
         if (w.Verlaat(gbRingNummer)) gbRingNummerExit();
@@ -1021,8 +1007,6 @@ void TfmStamOnd2::ToonVerkoopdatum() {
     edVerkoopJJ->setText(d.jaar);
 }
 
-void TfmStamOnd2::edAankoopJJExit() { edAankoopJJ->setText(core::NormalizeJaar(edAankoopJJ->text())); }
-void TfmStamOnd2::edVerkoopJJExit() { edVerkoopJJ->setText(core::NormalizeJaar(edVerkoopJJ->text())); }
 void TfmStamOnd2::pnAankoopdatumExit() { DatumPaneelVerlaten(true); }
 void TfmStamOnd2::pnVerkoopdatumExit() { DatumPaneelVerlaten(false); }
 

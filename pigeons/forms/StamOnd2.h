@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "core/forms/DatumPaneel.h"
 #include "pigeons/StamLijst.h"
 #include "pigeons/StamOnd2Regels.h"
 #include "platform/ui/Vorm.h"
@@ -123,8 +124,6 @@ public:
     void dbeMoederJaarExit();
     void pnAankoopdatumExit();
     void pnVerkoopdatumExit();
-    void edAankoopJJExit();
-    void edVerkoopJJExit();
     void dbcLandClick();
     void KleurPaneelClick(bool ringnummer);
     void KleurUitschakelen(bool ringnummer);
@@ -186,7 +185,7 @@ public:
     QPushButton* bbUitschakelenVak;
 
     ui::DBComboBox* dbcGekochtVan;
-    QWidget* pnAankoopdatum;
+    TDatumPaneel* pnAankoopdatum;
     QLineEdit* edAankoopDD;
     QLineEdit* edAankoopMM;
     QLineEdit* edAankoopJJ;
@@ -195,7 +194,7 @@ public:
     ui::DBEdit* dbeAankoopOrderCode;
     QPlainTextEdit* memoVerkoperAdres;
     ui::DBComboBox* dbcVerkochtAan;
-    QWidget* pnVerkoopdatum;
+    TDatumPaneel* pnVerkoopdatum;
     QLineEdit* edVerkoopDD;
     QLineEdit* edVerkoopMM;
     QLineEdit* edVerkoopJJ;

@@ -43,10 +43,8 @@ TfmToevoegenBasis::TfmToevoegenBasis(const QString& naam, const QString& kopToev
 }
 
 QLineEdit* TfmToevoegenBasis::Regel(const QString& naam, const QString& label, int lengte, QLabel** labelUit) {
-    auto* l = new QLabel(label, this);
-    l->setObjectName(QStringLiteral("lb") + naam.mid(2));
-    auto* e = new QLineEdit(this);
-    e->setObjectName(naam);
+    auto* l = ui::Named<QLabel>(this, QStringLiteral("lb") + naam.mid(2), label);
+    auto* e = ui::Named<QLineEdit>(this, naam);
     e->setMaxLength(lengte);
     // Room for the widest text the field takes.
     e->setMinimumWidth(std::max(40, fontMetrics().horizontalAdvance(QString(lengte, QChar('W'))) * 2 / 3 + 12));

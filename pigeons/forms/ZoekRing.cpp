@@ -38,8 +38,7 @@ const char* const kTabbladKey = "ZoekschermTabblad";
 
 // The go-to and short edits: bold blue.
 QLineEdit* Invoer(QWidget* parent, const char* name, int maxLength, bool opvallend = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
+    auto* e = ui::Named<QLineEdit>(parent, name);
     e->setMaxLength(maxLength);
     const int tekens = std::max(maxLength, 3);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(tekens, QLatin1Char('W'))) / 10 * 9 + 16);
@@ -86,8 +85,7 @@ void TfmZoekRing::BuildForm() {
     setWindowTitle(QStringLiteral("Zoeken ringnummer"));
     resize(560, 560);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = ui::Named<QTabWidget>(this, QStringLiteral("PageControl1"));
 
     // Ga naar
     tsGaNaar = new QWidget;
@@ -148,8 +146,7 @@ void TfmZoekRing::BuildForm() {
         rgGeslacht->SetItemIndex(0);
         g->addWidget(rgGeslacht, 0, 1, 4, 1);
         auto* gbCode = new QGroupBox(QStringLiteral("Duifcode"), gb);
-        cboDuifcode = new QComboBox(gbCode);
-        cboDuifcode->setObjectName(QStringLiteral("cboDuifcode"));
+        cboDuifcode = ui::Named<QComboBox>(gbCode, QStringLiteral("cboDuifcode"));
         cboDuifcode->setMinimumWidth(140);
         (new QVBoxLayout(gbCode))->addWidget(cboDuifcode);
         g->addWidget(gbCode, 0, 2, 2, 1);
@@ -168,11 +165,9 @@ void TfmZoekRing::BuildForm() {
     tsTekst->setObjectName(QStringLiteral("tsTekst"));
     {
         auto* g = new QGridLayout(tsTekst);
-        edZoektekst = new QLineEdit(tsTekst);
-        edZoektekst->setObjectName(QStringLiteral("edZoektekst"));
+        edZoektekst = ui::Named<QLineEdit>(tsTekst, QStringLiteral("edZoektekst"));
         bbZoeken = ui::Knop(tsTekst, "bbZoeken", QStringLiteral("Zoeken"));
-        lbStatus = new QLabel(tsTekst);
-        lbStatus->setObjectName(QStringLiteral("lbStatus"));
+        lbStatus = ui::Named<QLabel>(tsTekst, QStringLiteral("lbStatus"));
         g->addWidget(new QLabel(QStringLiteral("Zoektekst"), tsTekst), 0, 0);
         g->addWidget(edZoektekst, 1, 0);
         g->addWidget(bbZoeken, 1, 1);
@@ -215,13 +210,9 @@ void TfmZoekRing::BuildForm() {
     connect(edDuifRing, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!t.isEmpty()) ui::Guard([this] { GaNaarRing(); });
     });
-    connect(edDuifJaar, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (edDuifJaar->hasFocus() && t.size() == 4) edDuifRing->setFocus();
-    });
+    ui::VolgendBijVol(edDuifJaar, edDuifRing, 4);
     // Short go-to.
-    connect(edJaarVerkort, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (edJaarVerkort->hasFocus() && t.size() == 2) edRingVerkort->setFocus();
-    });
+    ui::VolgendBijVol(edJaarVerkort, edRingVerkort, 2);
     connect(edRingVerkort, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!edRingVerkort->hasFocus()) return;
         if (!t.isEmpty()) ui::Guard([this] { VerkortZoeken(); });

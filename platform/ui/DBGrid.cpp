@@ -221,7 +221,7 @@ QVariant DataGridModel::data(const QModelIndex& index, int role) const {
         return c.isValid() ? QVariant(c) : QVariant();
     }
     if (role == Qt::TextAlignmentRole && f &&
-        (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 || f->DataType() == db::FieldType::Int32))
+        (f->alignment == db::Alignment::Right || f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 || f->DataType() == db::FieldType::Int32))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -255,7 +255,8 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!editable_ || !index.isValid()) return f;
     const db::Field* field = FieldAt(index.column());
-    if (field && !field->IsCalculated()) f |= Qt::ItemIsEditable;
+    const bool alleenLezen = !cols_.empty() && cols_[size_t(visibleCols_[size_t(index.column())])].readOnly;
+    if (field && !field->IsCalculated() && !alleenLezen) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -29,6 +29,7 @@ struct GridColumn {
     QString title;   // empty: the field's display label or name
     int width = 0;   // pixels; 0: the default; widened to fit title and values
     bool visible = true;
+    bool readOnly = false;  // an editable grid takes no typing in this column
 };
 
 class DataGridModel : public QAbstractTableModel {

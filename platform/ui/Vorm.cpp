@@ -1,6 +1,7 @@
 #include "platform/ui/Vorm.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,17 @@ QLabel* Label(QWidget* parent, const QString& text, const QString& name) {
 
 QGroupBox* Groep(QWidget* parent, const QString& name, const QString& title) {
     return Named<QGroupBox>(parent, name, title);
+}
+
+RingEdits RingGroep(QGroupBox* groep, const QString& organ, const QString& jaar, const QString& ring, const QString& zoekNaam,
+                    const QString& hint) {
+    RingEdits r{Edit(groep, organ, 5, 60), Edit(groep, jaar, 4, 50), Edit(groep, ring, 7, 80),
+                Knop(groep, zoekNaam, QStringLiteral("..."), hint)};
+    r.zoek->setFixedWidth(28);
+    auto* rij = new QHBoxLayout(groep);
+    for (QWidget* w : std::initializer_list<QWidget*>{r.organ, r.jaar, r.ring, r.zoek}) rij->addWidget(w);
+    rij->addStretch();
+    return r;
 }
 
 void VolgendBijVol(QLineEdit* edit, QWidget* next, int length) {

@@ -35,6 +35,17 @@ QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength, int width =
 QLabel* Label(QWidget* parent, const QString& text, const QString& name = {});
 QGroupBox* Groep(QWidget* parent, const QString& name, const QString& title);
 
+// A ring typed in a group: organisation (5 characters), year (4) and number
+// (7) side by side, and a search button "..." with its hint.
+struct RingEdits {
+    QLineEdit* organ;
+    QLineEdit* jaar;
+    QLineEdit* ring;
+    QPushButton* zoek;
+};
+RingEdits RingGroep(QGroupBox* groep, const QString& organ, const QString& jaar, const QString& ring,
+                    const QString& zoekNaam = QStringLiteral("bbZoekRing"), const QString& hint = QStringLiteral("Zoeken ringnummer"));
+
 // w is container or lies inside it.
 inline bool LigtIn(const QWidget* w, const QWidget* container) {
     return w && container && (w == container || container->isAncestorOf(w));

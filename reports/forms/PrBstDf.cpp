@@ -361,15 +361,7 @@ void TfmPrBstDf::NaarBestand() {
 }
 
 void TfmPrBstDf::bbAfdrukkenClick() {
-    if (!fmPrinterInstellingen) return;
-    fmPrinterInstellingen->Setup(15);
-    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
-        NaarBestand();
-        return;
-    }
-    ui::Zandloper zandloper;
-    DrukBesteDuiven(false);
+    reports::AfdrukkenOfBewaren(15, [this] { NaarBestand(); }, [this] { DrukBesteDuiven(false); });
 }
 
 void TfmPrBstDf::bbStamboomClick() {

@@ -124,13 +124,5 @@ void TfmPresBeste::NaarBestand() {
 }
 
 void TfmPresBeste::bbAfdrukkenClick() {
-    if (!fmPrinterInstellingen) return;
-    fmPrinterInstellingen->Setup(14);
-    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
-        NaarBestand();
-        return;
-    }
-    ui::Zandloper zandloper;
-    DrukBestePrestaties(false);
+    reports::AfdrukkenOfBewaren(14, [this] { NaarBestand(); }, [this] { DrukBestePrestaties(false); });
 }

@@ -25,6 +25,7 @@
 #include "core/forms/hoofmenu.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/SchermStam.h"
+#include "pedigree/forms/SchermStamStart.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -287,10 +288,10 @@ void TfmPresLiefhebberOverzicht::WisExtraDisplay() {
 }
 
 void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
-    // The pedigree card of the bird on the current row; without that bird,
-    // or in the other modes (the results graph is not in this program), a
-    // white pane.
-    if (rgExtraDisplay->ItemIndex() != 1 || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
+    // The pedigree card or the results graph of the bird on the current
+    // row; without that bird, or with "Uit", a white pane.
+    const int keuze = rgExtraDisplay->ItemIndex();
+    if ((keuze != 1 && !(keuze == 2 && TekenGrafiek)) || !tbTempKopPrijs.Active() || tbTempKopPrijs.IsEmpty()) {
         WisExtraDisplay();
         return;
     }
@@ -301,14 +302,8 @@ void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
         WisExtraDisplay();
         return;
     }
-    if (FmPrintStOptions) {
-        FmPrintStOptions->FillKoptekst();
-        FmPrintStOptions->ResolveFoto1();
-        FmPrintStOptions->ResolveFoto2();
-        FmPrintStOptions->ResolveFoto3();
-    }
-    ui::Zandloper zandloper;
-    FrmSchermStam->DrawStamkaartAfbeelding(beeld_);
+    if (keuze == 2) { TekenGrafiek(beeld_, cbNiv->currentIndex() + 1); ToonBeeld(); return; }
+    pedigree::TekenStamkaartKaart(beeld_);
     ToonBeeld();
 }
 
@@ -337,13 +332,5 @@ void TfmPresLiefhebberOverzicht::NaarBestand() {
 }
 
 void TfmPresLiefhebberOverzicht::bbAfdrukkenClick() {
-    if (!fmPrinterInstellingen) return;
-    fmPrinterInstellingen->Setup(39);
-    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
-    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
-        NaarBestand();
-        return;
-    }
-    ui::Zandloper zandloper;
-    DrukKopprijzen(false);
+    reports::AfdrukkenOfBewaren(39, [this] { NaarBestand(); }, [this] { DrukKopprijzen(false); });
 }

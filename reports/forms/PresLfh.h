@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <functional>
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -48,6 +49,9 @@ public:
     void bbAfdrukmenuClick();
     void DrukKopprijzen(bool naarBestand);
     void NaarBestand();
+
+    // Draws the results graph of the bird (tbDuiven stands on it) at the level into the picture.
+    static inline std::function<void(QImage&, int niveau)> TekenGrafiek;
 
     const QStringList& Regels() const { return regels_; }
     const QImage& Beeld() const { return beeld_; }

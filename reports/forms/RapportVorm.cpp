@@ -6,6 +6,7 @@
 #include "core/Hulpfuncties.h"
 #include "core/TekstBestand.h"
 #include "core/Unit3.h"
+#include "core/forms/PrintIns.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -21,9 +22,22 @@ void BewaarRegels(QWidget* ouder, const QStringList& regels) {
     bool gelukt = false;
     {
         ui::Zandloper zandloper;
-        gelukt = core::SaveTextLines(naam + QStringLiteral(".txt"), regels);
+        const bool metTxt = naam.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+        gelukt = core::SaveTextLines(metTxt ? naam : naam + QStringLiteral(".txt"), regels);
     }
     ui::ShowMessage(gelukt ? QStringLiteral("Gereed") : QStringLiteral("Fout bij opslaan"));
+}
+
+void AfdrukkenOfBewaren(int printKind, const std::function<void()>& naarBestand, const std::function<void()>& afdrukken) {
+    if (!fmPrinterInstellingen) return;
+    fmPrinterInstellingen->Setup(printKind);
+    if (ui::ShowModal(fmPrinterInstellingen) != ui::mrOk) return;
+    if (fmPrinterInstellingen->AfdrukkenNaarBestand()) {
+        naarBestand();
+        return;
+    }
+    ui::Zandloper zandloper;
+    afdrukken();
 }
 
 DatumPaneel::DatumPaneel(QWidget* ouder, const QString& naam, const QString& prefix, const char* veld)

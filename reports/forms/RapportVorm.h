@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "platform/db/DataSource.h"
 
@@ -18,10 +19,16 @@ class Dataset;
 
 namespace reports {
 
-// The save dialog "Opslaan als ...", the lines to the chosen name + ".txt"
-// (the edition's code page, CR LF), the start folder made current again,
+// The save dialog "Opslaan als ...", the lines to the chosen name, with
+// ".txt" added unless it ends in it already (the edition's code page,
+// CR LF; a failed save leaves no part of a file), the start folder made current again,
 // then "Gereed" or "Fout bij opslaan". Nothing when the dialog is cancelled.
 void BewaarRegels(QWidget* ouder, const QStringList& regels);
+
+// The print dialog set up for the print kind; after OK the report goes to
+// a text file (naarBestand) when its "to file" box is ticked, else to the
+// printer (afdrukken, under the hourglass). Nothing after Cancel.
+void AfdrukkenOfBewaren(int printKind, const std::function<void()>& naarBestand, const std::function<void()>& afdrukken);
 
 // One end of the results period shared by the results windows: the owner
 // record's field `veld` ("PrestStartDatum" or "PrestEindDatum").

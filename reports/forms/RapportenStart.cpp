@@ -9,6 +9,7 @@
 #include "reports/forms/PrBstDf.h"
 #include "reports/forms/PresBest.h"
 #include "reports/forms/PresLfh.h"
+#include "reports/forms/ResultatenStart.h"
 
 namespace reports {
 
@@ -45,6 +46,7 @@ void RegistreerRapportForms() {
             fmPrBstDf = nullptr;
         });
     core::RegistreerForm(QStringLiteral("fmPresLiefhebberOverzicht"), fmPresLiefhebberOverzicht, "mnKopPrijzen");
+    RegistreerResultaatForms();
 }
 
 }  // namespace reports

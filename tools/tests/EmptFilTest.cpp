@@ -23,7 +23,7 @@ TEST(EmptFil, HoldsEveryTableWithItsFieldsKeysAndIndexes) {
                                   "Adressen.db", "Plaatsen.db", "VLUCHTEN.db", "Losplts.db",  "PRESTATS.DB", "Koppels.DB",
                                   "Kweek.db",    "Diary.DB",    "DiaryPg.DB",  "DiaryCt.DB",  "~PrtList.db", "DuifSel.db",
                                   "Nakomel.db",  "KwkRnd.db",   "KopSel.DB",   "BestPres.db", "BestDuif.db", "PresKlas.DB", "~tmpKopPr.DB",
-                                  "Aankomst.db", "Hoklst.db",   "VerkSel.db"};
+                                  "Aankomst.db", "Hoklst.db",   "VerkSel.db",  "Sheet.db",    "RaceStand.db", "~DfSel2.DB"};
     QStringList gevonden = QDir(map.Path()).entryList(QDir::Files | QDir::Hidden);
     gevonden.sort();
     QStringList gesorteerd = verwacht;

@@ -13,10 +13,10 @@ struct KopCalcVormTest : KweekVormFixture {};
 TEST_F(KopCalcVormTest, CalendarOfFirstAprilWithWeekdays) {
     TfmBepalingKoppeldatum& f = Toon(*fmBepalingKoppeldatum);
     EXPECT_EQ(f.edAantalTotEi1->text(), "10");
-    Typ(f.rijen[1].dd, "1");
-    Naar(f.rijen[1].mm);
-    Typ(f.rijen[1].mm, "04");
-    Typ(f.rijen[1].jj, "24");
+    Typ(f.rijen[1]->DD, "1");
+    Naar(f.rijen[1]->MM);
+    Typ(f.rijen[1]->MM, "04");
+    Typ(f.rijen[1]->JJ, "24");
     Naar(f.edAantalTotEi1);  // leaving the row calculates
     Schermafdruk(f, "fmBepalingKoppeldatum");
     const char* verwacht[][2] = {{"22-03-2024", "vrijdag"},   {"01-04-2024", "maandag"},  {"03-04-2024", "woensdag"},
@@ -24,22 +24,22 @@ TEST_F(KopCalcVormTest, CalendarOfFirstAprilWithWeekdays) {
                                  {"28-04-2024", "zondag"},    {"05-05-2024", "zondag"},   {"12-05-2024", "zondag"},
                                  {"17-05-2024", "vrijdag"}};
     for (size_t i = 0; i < 10; ++i) {
-        const auto& r = f.rijen[i];
-        EXPECT_EQ(r.dd->text() + "-" + r.mm->text() + "-" + r.jj->text(), QString::fromLatin1(verwacht[i][0])) << i;
+        TDatumPaneel* const r = f.rijen[i];
+        EXPECT_EQ(r->DD->text() + "-" + r->MM->text() + "-" + r->JJ->text(), QString::fromLatin1(verwacht[i][0])) << i;
         EXPECT_EQ(f.weekdagen[i]->text(), QString::fromLatin1(verwacht[i][1])) << i;
     }
     // Typed in "Uit": the same calendar; the pairing row with 12 days moves the first egg.
-    Naar(f.rijen[5].dd);
-    f.rijen[5].dd->setText("21");
+    Naar(f.rijen[5]->DD);
+    f.rijen[5]->DD->setText("21");
     Naar(f.edAantalTotEi1);
-    EXPECT_EQ(f.rijen[1].dd->text(), "01");
+    EXPECT_EQ(f.rijen[1]->DD->text(), "01");
     f.edAantalTotEi1->setText("12");
-    Naar(f.rijen[0].dd);
-    f.rijen[0].dd->setText("22");
-    f.rijen[0].mm->setText("03");
-    f.rijen[0].jj->setText("2024");
+    Naar(f.rijen[0]->DD);
+    f.rijen[0]->DD->setText("22");
+    f.rijen[0]->MM->setText("03");
+    f.rijen[0]->JJ->setText("2024");
     Naar(f.edAantalTotEi1);
-    EXPECT_EQ(f.rijen[1].dd->text() + f.rijen[1].mm->text(), "0304");
+    EXPECT_EQ(f.rijen[1]->DD->text() + f.rijen[1]->MM->text(), "0304");
 }
 
 TEST_F(KopCalcVormTest, GettersNeverGiveAnEarlierCalendar) {

@@ -49,6 +49,10 @@ struct KweekVormFixture : FormFixture {
         w->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     }
+    void AddRonde(int jaar, const QString& baknr, int nr, int ronde, const breeding::Ring& jong1 = {},
+                  const breeding::Ring& jong2 = {}, const QDate& jongen = {}) {
+        PutRonde(dm->tbKweek, jaar, baknr, nr, ronde, jong1, jong2, jongen);
+    }
     int Aantal(db::Dataset& ds) {
         ds.Refresh();
         return ds.RecordCount();

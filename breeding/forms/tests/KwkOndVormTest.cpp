@@ -88,14 +88,14 @@ TEST_F(KwkOndVormTest, BerekenFillsSecondEggAndHatchOrNothing) {
     // No first egg: the calculator says so and nothing is written.
     f.bbBerekenDatums->click();
     EXPECT_EQ(Meldingen(), QStringList{"Geen volledige datum ei 1"});
-    EXPECT_EQ(f.pnEi2Datum.dd->text(), "");
-    Naar(f.pnEi1Datum.dd);
-    Typ(f.pnEi1Datum.dd, "01");
-    Typ(f.pnEi1Datum.mm, "04");
-    Typ(f.pnEi1Datum.jj, "2024");
+    EXPECT_EQ(f.pnEi2Datum->DD->text(), "");
+    Naar(f.pnEi1Datum->DD);
+    Typ(f.pnEi1Datum->DD, "01");
+    Typ(f.pnEi1Datum->MM, "04");
+    Typ(f.pnEi1Datum->JJ, "2024");
     f.bbBerekenDatums->click();
-    EXPECT_EQ(f.pnEi2Datum.dd->text() + f.pnEi2Datum.mm->text() + f.pnEi2Datum.jj->text(), "03042024");
-    EXPECT_EQ(f.pnJongenDatum.dd->text() + f.pnJongenDatum.mm->text() + f.pnJongenDatum.jj->text(), "21042024");
+    EXPECT_EQ(f.pnEi2Datum->DD->text() + f.pnEi2Datum->MM->text() + f.pnEi2Datum->JJ->text(), "03042024");
+    EXPECT_EQ(f.pnJongenDatum->DD->text() + f.pnJongenDatum->MM->text() + f.pnJongenDatum->JJ->text(), "21042024");
     f.bbOK->click();
     ASSERT_TRUE(breeding::ZoekOp(dm->tbKweekOpSl1, {{"Jaar", "2024"}, {"Baknr", "0312"}, {"Koppelnr", "1"}, {"Rondenr", "1"}}));
     EXPECT_EQ(dm->tbKweekOpSl1.FieldByName("Ei1Datum").AsDate(), QDate(2024, 4, 1));

@@ -1,0 +1,220 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include "core/forms/RadioGroup.h"
+#include "pedigree/Uitwisseling.h"
+#include "pedigree/forms/UitwLeze.h"
+#include "pedigree/forms/UitwSchr.h"
+#include "pedigree/forms/tests/AfdrukFixture.h"
+#include "pigeons/forms/ZoekRing.h"
+
+namespace {
+
+struct UitwisselVorm : AfdrukFixture {
+    QString map;
+
+    void SetUp() override {
+        AfdrukFixture::SetUp();
+        Open({&dm->tbDuifCods});
+        Put(dm->tbDuifCods, {{"DuifCode", "A"}, {"Omschrijving", "Aanwezig"}});
+        Put(dm->tbDuifCods, {{"DuifCode", "B"}, {"Omschrijving", "Bestaand"}});
+        fmExportDialoog = new TfmExportDialoog;
+        fmZoekRing = new TfmZoekRing;
+        TfmUitwSchr::LidnummerBron = [] { return QStringLiteral("12345678"); };
+        map = start.File("uitwissel");
+        QDir().mkpath(map);
+    }
+    void TearDown() override {
+        TfmUitwSchr::LidnummerBron = nullptr;
+        delete fmZoekRing;
+        fmZoekRing = nullptr;
+        delete fmExportDialoog;
+        fmExportDialoog = nullptr;
+        AfdrukFixture::TearDown();
+    }
+    std::unique_ptr<TfmUitwSchr> Export() {
+        auto f = std::make_unique<TfmUitwSchr>();
+        f->show();
+        f->DirectoryListBox1->setText(map);
+        return f;
+    }
+    QString Bestand() const { return map + "/Stamboom12345678.W60"; }
+    static QByteArray Inhoud(const QString& pad) {
+        QFile f(pad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void Bestaand(int keuze) {
+        script->OnModal("fmExportDialoog", [keuze](QDialog*) {
+            fmExportDialoog->rgOverschrijven->SetItemIndex(keuze);
+            return int(ui::mrOk);
+        });
+    }
+    QStringList Ringen(const QString& pad) {
+        QStringList uit;
+        for (const QByteArray& r : pedigree::LeesUitwisselBestand(pad).records)
+            uit << pedigree::LeesRecord(r, text::CodePage::Cp1252).ring;
+        return uit;
+    }
+    // Every stored bird, every field, key order.
+    QStringList Alles() { return AlleDuiven(); }
+    void LeegTabel() {
+        db::Dataset& d = dm->tbDuiven;
+        for (d.First(); !d.IsEmpty(); d.First()) d.Delete();
+    }
+    void Importeer(const QString& pad) {
+        TfmUitwLezen lezen;
+        lezen.show();
+        lezen.edImportBestand->setText(pad);
+        lezen.bbStartLezen->click();
+    }
+};
+
+// A bird with its parents and grandparents: 7 records in the owner's file,
+// "Exporteren voltooid"; imported into an empty pigeon table the seven
+// birds come back.
+TEST_F(UitwisselVorm, ExportOfABirdAndItsImportIntoAnEmptyTable) {
+    Familie();
+    auto f = Export();
+    EXPECT_EQ(f->windowTitle(), "Exporteren stamboomgegevens");
+    EXPECT_TRUE(f->cbBestePrestatiesToevoegen->isChecked());
+    EXPECT_EQ(f->cbSelCo1->itemText(0), "A - Aanwezig");
+    QFile oud(map + "/Stamboom.W50");
+    ASSERT_TRUE(oud.open(QIODevice::WriteOnly));
+    oud.close();
+    f->edDuifJaar->setText("2020");
+    f->edDuifOrgan->setText("NL");
+    f->edDuifRing->setText("1000001");
+    Schermafdruk(*f, "export_stamboom");
+    f->bbSchrijvenDuif->click();
+    EXPECT_EQ(Meldingen(), QStringList({"Exporteren voltooid\r\r" + QDir::toNativeSeparators(Bestand()) +
+                                        "\r\rKan worden gelezen in Veldrinax vanaf versie 9.26"}));
+    EXPECT_EQ(f->StatusBar1->currentMessage(), QDir::toNativeSeparators(Bestand()));
+    EXPECT_EQ(Ringen(Bestand()).size(), 7);
+    EXPECT_FALSE(QFile::exists(map + "/Stamboom.W50"));
+    f->close();
+
+    const QStringList voor = Alles();
+    LeegTabel();
+    script->Clear();
+    TfmUitwLezen lezen;
+    lezen.show();
+    EXPECT_TRUE(lezen.edImportBestand->text().isEmpty());
+    script->AnswerFile(Bestand());
+    lezen.bbBladeren->click();
+    EXPECT_EQ(lezen.edImportBestand->text(), Bestand());
+    lezen.bbStartLezen->click();
+    EXPECT_EQ(Meldingen(), QStringList({"Inlezen bestand gereed"}));
+    EXPECT_EQ(lezen.lbTeller->text(), "7 / 7");
+    Schermafdruk(lezen, "import_stamboom");
+    const QStringList na = Alles();
+    ASSERT_EQ(na.size(), 7);
+    // Field by field: the key, name and parents as they were.
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(na[i].section('|', 0, 3), voor[i].section('|', 0, 3)) << i;
+}
+
+// Three birds by code, then in a later showing a fourth appended to the same
+// file: all four once. Exporting twice in one showing rewrites the file
+// with both without asking.
+TEST_F(UitwisselVorm, ExportByCodeAndAppendingToTheFile) {
+    Duif(2020, "1", "", "", "M", "A");
+    Duif(2020, "2", "", "", "V", "BA");
+    Duif(2020, "3", "", "", "M", "A");
+    Duif(2020, "4", "", "", "V", "B");
+    auto f = Export();
+    f->cbSelCo1->setCurrentIndex(0);
+    f->bbDuifcodeSelectie->click();
+    EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3"}));
+    f->close();
+
+    auto g = Export();
+    Bestaand(1);
+    g->edDuifJaar->setText("2020");
+    g->edDuifOrgan->setText("NL");
+    g->edDuifRing->setText("4");
+    g->bbSchrijvenDuif->click();
+    EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3", "4"}));
+    // Once more in the same showing: no question, the same four.
+    const size_t getoond = script->Log().size();
+    g->bbSchrijvenDuif->click();
+    EXPECT_EQ(script->Log().size(), getoond + 1);   // only "Exporteren voltooid"
+    EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3", "4"}));
+    g->close();
+
+    // A new file replaces the old one.
+    auto h = Export();
+    Bestaand(0);
+    h->edDuifJaar->setText("2020");
+    h->edDuifOrgan->setText("NL");
+    h->edDuifRing->setText("4");
+    h->bbSchrijvenDuif->click();
+    EXPECT_EQ(Ringen(Bestand()), QStringList({"4"}));
+}
+
+// Appending to a file of another member leaves it exactly as it was; a bird
+// that is not found writes nothing and leaves an existing file alone.
+TEST_F(UitwisselVorm, ForeignFileAndUnknownBirdLeaveTheFileAlone) {
+    Duif(2020, "1");
+    pedigree::RecordLijst vreemd;
+    vreemd.Voeg(QByteArray(547, 'v'));
+    ASSERT_TRUE(pedigree::SchrijfW60(Bestand(), "87654321", vreemd));
+    const QByteArray voor = Inhoud(Bestand());
+    auto f = Export();
+    Bestaand(1);
+    f->edDuifJaar->setText("2020");
+    f->edDuifOrgan->setText("NL");
+    f->edDuifRing->setText("1");
+    f->bbSchrijvenDuif->click();
+    ASSERT_EQ(Meldingen().size(), 1);
+    EXPECT_TRUE(Meldingen()[0].startsWith(pedigree::kGeenControleRecord));
+    EXPECT_EQ(Inhoud(Bestand()), voor);
+
+    script->Clear();
+    Bestaand(0);
+    f->edDuifRing->setText("999");
+    f->bbSchrijvenDuif->click();
+    EXPECT_EQ(Meldingen(), QStringList({"Duif niet gevonden"}));
+    EXPECT_EQ(Inhoud(Bestand()), voor);
+    EXPECT_EQ(QDir(map).entryList(QDir::Files), QStringList({"Stamboom12345678.W60"}));
+}
+
+// A hostile or damaged file: a clear message naming the file, nothing
+// imported, no "Inlezen bestand gereed".
+TEST_F(UitwisselVorm, DamagedFilesImportNothing) {
+    Duif(2020, "1");
+    const QStringList voor = Alles();
+    QFile rommel(map + "/Stamboom12345678.W60");
+    ASSERT_TRUE(rommel.open(QIODevice::WriteOnly));
+    rommel.write(QByteArray(5000, '\x5b'));
+    rommel.close();
+    const QString onbekend = map + "/lijst.txt";
+    for (const QString& pad : {map + "/Stamboom12345678.W60", onbekend, map + "/Stamboom00000000.W60"}) {
+        script->Clear();
+        Importeer(pad);
+        ASSERT_EQ(script->Messages().size(), 1u) << pad.toStdString();
+        EXPECT_EQ(script->Messages()[0].icon, ui::Icon::Stop);
+        EXPECT_TRUE(script->Messages()[0].text.contains(QDir::toNativeSeparators(pad))) << pad.toStdString();
+        EXPECT_EQ(Alles(), voor);
+    }
+}
+
+// The search fills the ring edits; a search that found nothing says so.
+TEST_F(UitwisselVorm, SearchFillsTheRing) {
+    Duif(2019, "5");
+    auto f = Export();
+    script->OnModal("fmZoekRing", [this](QDialog*) {
+        dm->tbZoekRing.FindKey({2019, "NL", "5"});
+        return int(ui::mrOk);
+    });
+    f->bbZoekRing->click();
+    EXPECT_EQ(f->edDuifJaar->text(), "2019");
+    EXPECT_EQ(f->edDuifOrgan->text(), "NL");
+    EXPECT_EQ(f->edDuifRing->text(), "5");
+    EXPECT_TRUE(Meldingen().isEmpty());
+}
+
+}  // namespace
