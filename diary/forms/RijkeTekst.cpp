@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+#include "core/EditionType.h"
 #include "platform/db/Field.h"
 #include "platform/text/Rtf.h"
 
@@ -18,7 +19,7 @@ void TRijkeTekstLink::Laad() {
     db::Field* f = link_.Field();
     const QString t = f ? f->AsString() : QString();
     if (text::IsRtf(t))
-        edit_->setHtml(text::RtfNaarHtml(t));
+        edit_->setHtml(text::RtfNaarHtml(t, EditionCodePage(core::CurrentEdition())));
     else if (Qt::mightBeRichText(t))
         edit_->setHtml(t);
     else

@@ -8,6 +8,7 @@
 #include "core/forms/hoofmenu.h"
 #include "flights/forms/LospOnd.h"
 #include "flights/forms/PresVlu2.h"
+#include "pedigree/forms/NakomScherm.h"
 #include "flights/forms/PresDf2.h"
 #include "flights/forms/PresOnd.h"
 #include "flights/forms/PresOndAspunkte.h"
@@ -71,8 +72,11 @@ void RegistreerVluchtenForms() {
             if (fmDuiven)
                 QObject::connect(fmDuiven->bbPrestaties, &QPushButton::clicked, fmPresDf2,
                                  [] { ui::Guard([] { ToonPrestatiesVanDuiven(3); }); });
+            // The offspring window has put the pigeon table on its bird.
+            TfmNakomelingen::ToonPrestaties = [] { ToonPrestatiesPerDuif(3); };
         },
         [] {
+            TfmNakomelingen::ToonPrestaties = nullptr;
             delete fmPresDf2;
             fmPresDf2 = nullptr;
         });

@@ -11,6 +11,7 @@
 #include "core/forms/hoofmenu.h"
 #include "flights/forms/PresDf2.h"
 #include "overview/Grafiek3.h"
+#include "pedigree/forms/NakomScherm.h"
 #include "pigeons/forms/DuivBest.h"
 #include "platform/clock/Clock.h"
 #include "platform/print/ImageCanvas.h"
@@ -87,6 +88,7 @@ void KoppelGrafiek() {
         });
     }
     TfmPresLiefhebberOverzicht::TekenGrafiek = [](QImage& beeld, int niveau) { TekenDuifGrafiek(beeld, niveau); };
+    TfmNakomelingen::TekenGrafiek = [](QImage& beeld, int niveau) { TekenDuifGrafiek(beeld, niveau); };
     TfmPresDf2::MaakRapport = [] {
         if (fmPresDf2) ToonDuifGrafiek(fmPresDf2->tabNiveau->currentIndex() + 1);
     };
@@ -96,6 +98,7 @@ void OntkoppelGrafiek() {
     QObject::disconnect(diagramKnop);
     if (fmDuiven) fmDuiven->tekenGrafiek = nullptr;
     TfmPresLiefhebberOverzicht::TekenGrafiek = nullptr;
+    TfmNakomelingen::TekenGrafiek = nullptr;
     TfmPresDf2::MaakRapport = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "pedigree/forms/NakomScherm.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -36,6 +39,8 @@ namespace {
 
 const char* const kCodeKeys[] = {"Nakomelingen_Duifcode1", "Nakomelingen_Duifcode2", "Nakomelingen_Duifcode3"};
 const QString kGeneraties = QStringLiteral("Nakomelingen_AantalGeneraties");
+const QString kNiveau = QStringLiteral("Nakomelingen_Niv");
+const QString kExtra = QStringLiteral("Nakomelingen_ExtraDisplay");
 
 }  // namespace
 
@@ -83,6 +88,7 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     bbZoeken = ui::Named<QPushButton>(nullptr, "bbZoeken", QStringLiteral("Selecteer"));
     bbPrinten = ui::Named<QPushButton>(nullptr, "bbPrinten", QStringLiteral("Afdrukken"));
     bbStamboom = ui::Named<QPushButton>(nullptr, "bbStamboom", QStringLiteral("Stamboom"));
+    bbPrestaties = ui::Named<QPushButton>(nullptr, "bbPrestaties", QStringLiteral("&Prestaties"));
 
     DBGrid1 = new ui::DBGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -94,6 +100,28 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     edDuifRingTot->setReadOnly(true);
     edDuifRingTot->hide();
 
+    auto* extra = new QWidget;
+    rgExtraDisplay = new TRadioGroup(QStringLiteral("rgExtraDisplay"), QStringLiteral("Extra scherm"), extra);
+    rgExtraDisplay->SetItems({QStringLiteral("Uit"), QStringLiteral("&Prestaties")});
+    rgExtraDisplay->SetItemIndex(0);
+    cbVeldrinaxNiv = ui::Named<QComboBox>(extra, "cbVeldrinaxNiv");
+    ScrollBox1 = ui::Named<QScrollArea>(extra, "ScrollBox1");
+    Image1 = ui::Named<QLabel>(ScrollBox1, "Image1");
+    ScrollBox1->setWidget(Image1);
+    auto* keuzes = new QHBoxLayout;
+    keuzes->addWidget(rgExtraDisplay);
+    keuzes->addWidget(cbVeldrinaxNiv, 0, Qt::AlignTop);
+    keuzes->addStretch();
+    auto* le = new QVBoxLayout(extra);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addLayout(keuzes);
+    le->addWidget(ScrollBox1, 1);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(DBGrid1);
+    splitter->addWidget(extra);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -103,14 +131,15 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
         boven->addWidget(w);
     boven->addStretch();
     auto* knoppen = new QHBoxLayout;
-    for (QPushButton* b : {bbZoeken, bbPrinten, bbStamboom}) knoppen->addWidget(b);
+    for (QPushButton* b : {bbZoeken, bbPrinten, bbStamboom, bbPrestaties}) knoppen->addWidget(b);
     knoppen->addStretch();
     auto* hoofd = new QVBoxLayout(this);
     hoofd->addLayout(boven);
     hoofd->addLayout(knoppen);
-    hoofd->addWidget(DBGrid1, 1);
+    hoofd->addWidget(splitter, 1);
     hoofd->addWidget(StatusBar1);
-    resize(900, 600);
+    resize(1200, 700);
+    WisAfbeelding();
 
     bbZoeken->setDefault(true);
     connect(bbZoeken, &QPushButton::clicked, this, [this] { ui::Guard([this] { FindNakomelingen(); }); });
@@ -118,6 +147,9 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     connect(bbStamboom, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStamboomClick(); }); });
     connect(bbZoekRing, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbZoekRingClick(); }); });
     connect(DBGrid1, &ui::DBGrid::RecordDoubleClicked, this, [this] { ui::Guard([this] { bbStamboomClick(); }); });
+    connect(bbPrestaties, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbPrestatiesClick(); }); });
+    connect(rgExtraDisplay, &TRadioGroup::Clicked, this, [this] { ui::Guard([this] { ToonExtra(); }); });
+    connect(cbVeldrinaxNiv, &QComboBox::activated, this, [this] { ui::Guard([this] { ToonExtra(); }); });
 
     // Typing a full part moves on; changing year or ring empties the list.
     const std::pair<QLineEdit*, QWidget*> volgende[] = {
@@ -128,6 +160,10 @@ TfmNakomelingen::TfmNakomelingen(QWidget* parent) : QDialog(parent) {
     connect(edDuifJaar, &QLineEdit::editingFinished, this,
             [this] { edDuifJaar->setText(core::NormalizeJaar(edDuifJaar->text())); });
     for (QLineEdit* e : {edDuifOrgan, edDuifJaar, edDuifRing}) e->installEventFilter(this);
+}
+
+TfmNakomelingen::~TfmNakomelingen() {
+    if (luister_ && core::DM) core::DM->dsNakomel.Unlisten(luister_);
 }
 
 bool TfmNakomelingen::eventFilter(QObject* o, QEvent* e) {
@@ -170,6 +206,15 @@ void TfmNakomelingen::LoadInstellingen() {
     }
     edDuifRingTot->SetDataField(QStringLiteral("DuifRingTot"));
     edDuifRingTot->SetDataSource(&dm.dsNakomel);
+    if (!luister_)
+        luister_ = dm.dsNakomel.Listen([this](db::DataEvent e, db::Field*) {
+            if (e == db::DataEvent::Detach) {
+                luister_ = 0;
+                return;
+            }
+            if (!zoekt_ && (e == db::DataEvent::RecordChange || e == db::DataEvent::DataSetChange))
+                ui::Guard([this] { ToonExtra(); });
+        });
 
     for (QComboBox* cb : {cbDuifcode1, cbDuifcode2, cbDuifcode3}) cb->clear();
     cbDuifcode1->addItem(QStringLiteral("* - ") + QStringLiteral("Alle duifcodes"));
@@ -186,11 +231,26 @@ void TfmNakomelingen::LoadInstellingen() {
         codes.First();
         dm.dsDuifCods.SetEnabled(true);
     }
+    {
+        const QSignalBlocker blok(cbVeldrinaxNiv);
+        cbVeldrinaxNiv->clear();
+        db::Dataset& eig = dm.tbEigenaar;
+        for (int n = 1; n <= 16; ++n)
+            cbVeldrinaxNiv->addItem(eig.Active() ? eig.FieldByName(QStringLiteral("PrestNiv%1").arg(n)).AsString() : QString());
+        cbVeldrinaxNiv->setCurrentIndex(0);
+    }
     TSettingsFile* s = Instellingen();
     QComboBox* lijsten[] = {cbDuifcode1, cbDuifcode2, cbDuifcode3};
     for (int i = 0; i < 3; ++i) {
         const int k = s ? s->ReadInteger(QString::fromLatin1(kCodeKeys[i])) : 0;
         lijsten[i]->setCurrentIndex(k >= 0 && k < lijsten[i]->count() ? k : 0);
+    }
+    if (s) {
+        const QSignalBlocker blok(cbVeldrinaxNiv);
+        const int niv = s->ReadInteger(kNiveau);
+        if (niv >= 0 && niv < cbVeldrinaxNiv->count()) cbVeldrinaxNiv->setCurrentIndex(niv);
+        // A stored choice past the last item takes the last.
+        rgExtraDisplay->SetItemIndex(std::clamp(s->ReadInteger(kExtra), 0, 1));
     }
     const int n = pedigree::GeldigeGeneraties(s ? s->ReadInteger(kGeneraties) : 1);
     edAantalGeneraties->setText(QString::number(n));
@@ -209,6 +269,8 @@ void TfmNakomelingen::SaveInstellingen() {
     for (int i = 0; i < 3; ++i) s->WriteInteger(QString::fromLatin1(kCodeKeys[i]), std::max(0, lijsten[i]->currentIndex()));
     const int generaties = core::DigitsToInt(edAantalGeneraties->text());
     s->WriteInteger(kGeneraties, generaties == 0 ? 1 : generaties);
+    s->WriteInteger(kNiveau, std::max(0, cbVeldrinaxNiv->currentIndex()));
+    s->WriteInteger(kExtra, std::max(0, rgExtraDisplay->ItemIndex()));
 }
 
 void TfmNakomelingen::done(int r) {
@@ -221,6 +283,8 @@ void TfmNakomelingen::done(int r) {
             if (!zoek.IndexName().isEmpty()) zoek.SetIndexName({});
         }
         edDuifRingTot->SetDataSource(nullptr);
+        if (luister_ && core::DM) core::DM->dsNakomel.Unlisten(luister_);
+        luister_ = 0;
     });
     QDialog::done(r);
 }
@@ -228,6 +292,14 @@ void TfmNakomelingen::done(int r) {
 void TfmNakomelingen::FindNakomelingen() {
     core::TDM& dm = *core::DM;
     ui::Zandloper zandloper;
+    struct Zoekt {
+        TfmNakomelingen* v;
+        ~Zoekt() {
+            v->zoekt_ = false;
+            ui::Guard([this] { v->ToonExtra(); });
+        }
+    } zoekt{this};
+    zoekt_ = true;
     lbAantalGevonden->setText(QStringLiteral("0"));
     lbAantalGevonden->repaint();
     const QStringList codes = GekozenCodes();
@@ -289,12 +361,44 @@ void TfmNakomelingen::bbPrintenClick() {
         DrukLijst(0);
 }
 
+bool TfmNakomelingen::OpDuif() {
+    core::TDM& dm = *core::DM;
+    db::Dataset& lijst = dm.tbNakomel;
+    if (!lijst.Active() || lijst.IsEmpty()) return false;
+    const QVariantList sleutel = lijst.FieldValues(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"));
+    return dm.tbDuiven.Locate(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"), sleutel);
+}
+
+void TfmNakomelingen::WisAfbeelding() {
+    afbeelding_ = QImage(816, 1172, QImage::Format_RGB32);
+    afbeelding_.fill(Qt::white);
+    Image1->setPixmap(QPixmap::fromImage(afbeelding_));
+    Image1->adjustSize();
+}
+
+void TfmNakomelingen::ToonExtra() {
+    if (rgExtraDisplay->ItemIndex() != 1 || !TekenGrafiek || !core::DM || !OpDuif()) {
+        WisAfbeelding();
+        return;
+    }
+    WisAfbeelding();
+    TekenGrafiek(afbeelding_, std::max(cbVeldrinaxNiv->currentIndex(), 0) + 1);
+    Image1->setPixmap(QPixmap::fromImage(afbeelding_));
+}
+
+void TfmNakomelingen::bbPrestatiesClick() {
+    if (!OpDuif()) {
+        ui::ShowMessage(QStringLiteral("Duif niet gevonden") + QStringLiteral("  (01)"));
+        return;
+    }
+    if (ToonPrestaties) ToonPrestaties();
+}
+
 void TfmNakomelingen::bbStamboomClick() {
     core::TDM& dm = *core::DM;
     db::Dataset& lijst = dm.tbNakomel;
     if (!lijst.Active() || lijst.IsEmpty() || lijst.FieldByName(QStringLiteral("DuifRing")).AsString().isEmpty()) return;
-    const QVariantList sleutel = lijst.FieldValues(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"));
-    if (!dm.tbDuiven.Locate(QStringLiteral("DuifJaar;DuifOrgan;DuifRing"), sleutel)) {
+    if (!OpDuif()) {
         ui::ShowMessage(QStringLiteral("Duif niet gevonden"));
         return;
     }

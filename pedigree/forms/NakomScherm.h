@@ -5,11 +5,15 @@
 // and each bird's pedigree one click away.
 
 #include <QDialog>
+#include <QImage>
+#include <functional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class TRadioGroup;
 class QStatusBar;
 class TSettingsFile;
 namespace ui {
@@ -21,6 +25,7 @@ class TfmNakomelingen : public QDialog {
     Q_OBJECT
 public:
     explicit TfmNakomelingen(QWidget* parent = nullptr);
+    ~TfmNakomelingen() override;
 
     // Fills the code and sex choices and takes the stored settings.
     void LoadInstellingen();
@@ -36,6 +41,19 @@ public:
     void bbZoekRingClick();
     void bbPrintenClick();
     void bbStamboomClick();
+    void bbPrestatiesClick();
+
+    // The extra pane: the results graph of the bird on the current row at
+    // the chosen level, or a white picture.
+    void ToonExtra();
+    void WisAfbeelding();
+    const QImage& Afbeelding() const { return afbeelding_; }
+
+    // Filled in by the windows that draw the graph and show the results of
+    // one bird (the data module's pigeon table is on that bird); empty
+    // while they are not there.
+    static inline std::function<void(QImage&, int niveau)> TekenGrafiek;
+    static inline std::function<void()> ToonPrestaties;
 
     // The settings store; empty: the main window's.
     static inline TSettingsFile* instellingen = nullptr;
@@ -55,6 +73,11 @@ public:
     QPushButton* bbZoeken;
     QPushButton* bbPrinten;
     QPushButton* bbStamboom;
+    QPushButton* bbPrestaties;
+    TRadioGroup* rgExtraDisplay;
+    QComboBox* cbVeldrinaxNiv;
+    QScrollArea* ScrollBox1;
+    QLabel* Image1;
     QStatusBar* StatusBar1;
 
 protected:
@@ -63,6 +86,11 @@ protected:
 private:
     TSettingsFile* Instellingen() const;
     void WisLijst();
+    // The bird of the current row in the pigeon table; false when it is not there.
+    bool OpDuif();
+    QImage afbeelding_;
+    int luister_ = 0;     // on the offspring table's data source while the window is in use
+    bool zoekt_ = false;  // the pane is drawn once, after the search
     void ToonStatus(const QString& tekst);
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -115,6 +115,10 @@ private:
                                               "filetbl", "revtbl", "rsidtbl", "generator", "xmlnstbl", "themedata"};
         if (bestemmingen.contains(w)) {
             nu_.overslaan = true;
+        } else if (w == QLatin1String("ansicpg") && heeftGetal) {
+            // The document says its own code page; the caller's is the fallback.
+            if (n == 1250) cp_ = CodePage::Cp1250;
+            if (n == 1252) cp_ = CodePage::Cp1252;
         } else if (w == QLatin1String("colortbl")) {
             nu_.kleurTabel = true;
             kleuren_.clear();

@@ -14,8 +14,9 @@ namespace text {
 // The text begins as an RTF document ("{\rtf", after any blanks).
 bool IsRtf(const QString& tekst);
 
-// The document as HTML; bytes written as \'hh are read in the code page,
-// \uN gives character N. Never fails.
+// The document as HTML; bytes written as \'hh are read in the code page
+// the document names (\ansicpg1250 or 1252), else in `codePage`; \uN gives
+// character N. Never fails.
 QString RtfNaarHtml(const QString& rtf, CodePage codePage = CodePage::Cp1252);
 
 }  // namespace text

@@ -147,8 +147,10 @@ TfmPresLiefhebberOverzicht::TfmPresLiefhebberOverzicht(QWidget* parent) : QDialo
     connect(bbSelecteer, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbSelecteerClick(); }); });
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int rij, int) { ui::Guard([this, rij] { StringGrid1SelectCell(rij); }); });
     connect(TabControl1, &QTabBar::tabBarClicked, this, [this](int i) { ui::Guard([this, i] { TabControl1Change(i); }); });
-    connect(DBEdit1, &QLineEdit::textChanged, this, [this] {
-        if (!bezig_) ui::Guard([this] { ToonExtraDisplay(); });
+    // The pane follows the current row (a bound edit loads without telling).
+    dsTempKopPrijs.Listen([this](db::DataEvent e, db::Field*) {
+        if (!bezig_ && (e == db::DataEvent::RecordChange || e == db::DataEvent::DataSetChange))
+            ui::Guard([this] { ToonExtraDisplay(); });
     });
     connect(rgExtraDisplay, &TRadioGroup::Clicked, this, [this] { ui::Guard([this] { ToonExtraDisplay(); }); });
     connect(bbAfdrukmenu, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbAfdrukmenuClick(); }); });
@@ -298,7 +300,7 @@ void TfmPresLiefhebberOverzicht::ToonExtraDisplay() {
     db::Dataset& w = tbTempKopPrijs;
     if (!core::FindDuif(w.FieldByName("DuifOrgan").AsString(), w.FieldByName("DuifJaar").AsString(),
                         w.FieldByName("DuifRing").AsString()) ||
-        !FrmSchermStam) {
+        (keuze == 1 && !FrmSchermStam)) {
         WisExtraDisplay();
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "core/HulpfunctiesDb.h"
 #include "core/Settings.h"
+#include "core/forms/RadioGroup.h"
 #include "pedigree/forms/NakomScherm.h"
 #include "pedigree/forms/NakomStart.h"
 #include "pedigree/forms/ProFormaScherm.h"
@@ -190,6 +191,68 @@ TEST_F(NakomSchermTest, PigeonWindowButtonSearchesTheSelectedBird) {
     EXPECT_EQ(gevonden, "1");
     EXPECT_EQ(nakom->edDuifJaar->text(), "2021");
     EXPECT_EQ(nakom->edDuifRing->text(), "C");
+}
+
+TEST_F(NakomSchermTest, ExtraPaneShowsTheGraphOfTheRowAndResultsOpenForItsBird) {
+    TfmNakomelingen& f = *nakom;
+    dm->tbEigenaar.Edit();
+    dm->tbEigenaar.FieldByName("PrestNiv3").SetAsString("Afdeling");
+    dm->tbEigenaar.Post();
+    std::vector<std::pair<QString, int>> getekend;
+    TfmNakomelingen::TekenGrafiek = [&](QImage& beeld, int niveau) {
+        getekend.emplace_back(dm->tbDuiven.FieldByName("DuifRing").AsString(), niveau);
+        beeld.setPixel(0, 0, qRgb(0, 0, 0));
+    };
+    QString prestatiesVan;
+    TfmNakomelingen::ToonPrestaties = [&] { prestatiesVan = dm->tbDuiven.FieldByName("DuifRing").AsString(); };
+    struct Los {
+        ~Los() {
+            TfmNakomelingen::TekenGrafiek = nullptr;
+            TfmNakomelingen::ToonPrestaties = nullptr;
+        }
+    } los;
+
+    // Level 3 stored as entry 2; a stored pane choice past the last item takes the last.
+    store->WriteInteger("Nakomelingen_Niv", 2);
+    store->WriteInteger("Nakomelingen_ExtraDisplay", 7);
+    f.LoadInstellingen();
+    ASSERT_EQ(f.cbVeldrinaxNiv->count(), 16);
+    EXPECT_EQ(f.cbVeldrinaxNiv->currentText(), "Afdeling");
+    EXPECT_EQ(f.rgExtraDisplay->ItemIndex(), 1);
+
+    // The children of A: C and D, in that order; each row's graph at level 3.
+    Ring("NL", "2020", "A");
+    f.show();
+    f.FindNakomelingen();
+    ASSERT_FALSE(getekend.empty());
+    EXPECT_EQ(getekend.back(), std::make_pair(QString("C"), 3));
+    dm->tbNakomel.Next();
+    EXPECT_EQ(getekend.back(), std::make_pair(QString("D"), 3));
+    EXPECT_EQ(f.Afbeelding().size(), QSize(816, 1172));
+    EXPECT_EQ(f.Afbeelding().pixel(0, 0), qRgb(0, 0, 0));
+
+    f.bbPrestaties->click();
+    EXPECT_EQ(prestatiesVan, "D");
+
+    // "Uit": a white picture, nothing drawn.
+    const size_t voor = getekend.size();
+    f.rgExtraDisplay->SetItemIndex(0);
+    f.ToonExtra();
+    EXPECT_EQ(getekend.size(), voor);
+    EXPECT_EQ(f.Afbeelding().pixel(0, 0), qRgb(255, 255, 255));
+
+    // A bird that left the pigeon file: no results window, a message.
+    ASSERT_TRUE(dm->tbDuiven.Locate("DuifJaar;DuifOrgan;DuifRing", {2021, "NL", "D"}));
+    dm->tbDuiven.Delete();
+    prestatiesVan.clear();
+    f.bbPrestaties->click();
+    EXPECT_TRUE(prestatiesVan.isEmpty());
+    EXPECT_EQ(script->Messages().back().text, "Duif niet gevonden  (01)");
+
+    f.cbVeldrinaxNiv->setCurrentIndex(5);
+    f.SaveInstellingen();
+    EXPECT_EQ(store->ReadInteger("Nakomelingen_Niv"), 5);
+    EXPECT_EQ(store->ReadInteger("Nakomelingen_ExtraDisplay"), 0);
 }
 
 struct ProFormaSchermTest : NakomSchermTest {

@@ -31,6 +31,23 @@ TEST(Rtf, KeepsTextFormattingAndParagraphsAndLeavesOutTheRest) {
     for (const Case& c : cases) EXPECT_EQ(Body(QString::fromUtf8(c.rtf)).toStdString(), c.html) << c.rtf;
 }
 
+TEST(Rtf, BytesAreReadInTheDocumentsCodePageElseTheCallers) {
+    // 0xB9 is "ą" in Windows 1250 and "¹" in Windows 1252.
+    const QString aOgonek = QString(QChar(0x0105)), superOne = QString(QChar(0x00B9));
+    struct Case { const char* rtf; text::CodePage caller; QString tekst; } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1250 \'b9})", text::CodePage::Cp1252, aOgonek},
+        {R"({\rtf1\ansi\ansicpg1252 \'b9})", text::CodePage::Cp1250, superOne},
+        {R"({\rtf1\ansi \'b9})", text::CodePage::Cp1250, aOgonek},
+        {R"({\rtf1\ansi \'b9})", text::CodePage::Cp1252, superOne},
+        // A code page the reader does not know: the caller's.
+        {R"({\rtf1\ansi\ansicpg1251 \'b9})", text::CodePage::Cp1250, aOgonek},
+    };
+    for (const Case& c : cases) {
+        const QString html = RtfNaarHtml(QString::fromUtf8(c.rtf), c.caller);
+        EXPECT_TRUE(html.contains(QStringLiteral("<span style=\"\">") + c.tekst + QStringLiteral("</span>"))) << c.rtf << " " << html.toStdString();
+    }
+}
+
 TEST(Rtf, DamagedRtfGivesWhatCouldBeRead) {
     // Unclosed groups, a stray closing brace, a cut escape, a huge number.
     for (const char* rtf : {"{\\rtf1 {\\b half", "{\\rtf1 }} x", "{\\rtf1 abc\\'", "{\\rtf1 \\fs99999999999999 x",

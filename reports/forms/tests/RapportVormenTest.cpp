@@ -263,6 +263,24 @@ TEST_F(PresLfhVorm, CountsAndTheGridShowsOnePlace) {
     EXPECT_EQ(GridKolom(vorm->DBGrid1, 3), QStringList({"Adam"}));
 }
 
+TEST_F(PresLfhVorm, ResultsPaneFollowsTheCurrentRow) {
+    std::vector<QString> getekend;
+    TfmPresLiefhebberOverzicht::TekenGrafiek = [&](QImage&, int) {
+        getekend.push_back(dm->tbDuiven.FieldByName("Duifnaam").AsString());
+    };
+    struct Los {
+        ~Los() { TfmPresLiefhebberOverzicht::TekenGrafiek = nullptr; }
+    } los;
+    Toon(*vorm);
+    vorm->rgExtraDisplay->SetItemIndex(2);
+    QTest::mouseClick(vorm->bbSelecteer, Qt::LeftButton);
+    vorm->StringGrid1SelectCell(4);
+    ASSERT_FALSE(getekend.empty());
+    EXPECT_EQ(getekend.back(), "Adam");
+    vorm->tbTempKopPrijs.Next();
+    EXPECT_EQ(getekend.back(), "Bella");
+}
+
 TEST_F(PresLfhVorm, DatePanelWritesAChangedDateAndRestoresAnEmptyOne) {
     Toon(*vorm);
     auto* van = vorm->pnStartDatum;
