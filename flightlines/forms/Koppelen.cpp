@@ -46,7 +46,7 @@ TfmKoppelen::TfmKoppelen(QWidget* parent) : QDialog(parent) {
         auto* r = new QGridLayout(box);
         *g.edCoord = ui::Edit(box, QString::fromLatin1(g.coord), 6, 80);
         *g.bb = ui::Knop(box, QString::fromLatin1(g.knop), QStringLiteral("van Kaart"));
-        *g.edScherm = ui::Edit(box, QString::fromLatin1(g.scherm), 0, 80);
+        *g.edScherm = ui::Edit(box, QString::fromLatin1(g.scherm), 11, 80);
         (*g.edScherm)->setReadOnly(true);
         r->addWidget(ui::Label(box, QStringLiteral("Coördinaat")), 0, 0);
         r->addWidget(*g.edCoord, 0, 1);

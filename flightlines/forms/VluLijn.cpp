@@ -132,6 +132,9 @@ TfmVluchtLijnen::TfmVluchtLijnen(VlEditie editie, QWidget* parent) : QMainWindow
     Image3 = new Tekenvlak(pnImage, laag_, *this);
     Image3->setObjectName(QStringLiteral("Image3"));
     ScrollBox1->setWidget(pnImage);
+    // The picture fills the panel: no border around it.
+    pnImage->resize(0, 0);
+    Image1->resize(0, 0);
     auto* kolom = new QVBoxLayout(centraal);
     kolom->addLayout(balk);
     kolom->addWidget(ScrollBox1, 1);

@@ -53,6 +53,8 @@ public:
     QString KaartNaam() const { return kaartNaam_; }
     float Zoomfactor() const { return zoom_; }
     QSizeF GetoondeMaat() const { return {getoondBreedte_, getoondHoogte_}; }
+    // The picture area a fitted map may take, noted when the window was laid out.
+    QSize ViewMaat() const { return {viewBreedte_, viewHoogte_}; }
     QPoint Geplaatst() const { return {geplaatstX_, geplaatstY_}; }
     const Tekenlaag& Laag() const { return laag_; }
 

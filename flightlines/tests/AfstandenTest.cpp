@@ -81,9 +81,11 @@ TEST(Afstanden, TheSamePointIsZeroAndNeverNaN) {
     }
     EXPECT_EQ(AfstandWGS84("0507000+", "5205000+", "0507001+", "5205000+"), 0);
     EXPECT_EQ(AfstandBessel("0507000+", "5205000+", "0507001+", "5205000+"), 0);
-    // Opposite points give half the globe, not NaN.
-    EXPECT_GT(AfstandWGS84("0000000+", "0000000+", "1800000+", "0000000+"), 19000);
-    EXPECT_GT(AfstandBessel("0000000+", "0000000+", "1800000+", "0000000+"), 19000);
+    // The widest angle two digits hold: 99 degrees along the equator,
+    // 99 / 360 of about 40 075 km.
+    EXPECT_NEAR(AfstandWGS84("0000000+", "0000000+", "9900000+", "0000000+"), 11020, 10);
+    EXPECT_NEAR(AfstandBessel("0000000+", "0000000+", "9900000+", "0000000+"), 11020, 10);
+    EXPECT_NEAR(AfstandWGS84("9900000-", "8959599-", "9900000+", "8959599+"), 20000, 50);
     // The same point in every edition through the analysis.
     Positie p{"112011", "139218", "0500000+", "5130000+"};
     for (VlEditie e : {VlEditie::NL, VlEditie::EN, VlEditie::FR, VlEditie::SP, VlEditie::SK, VlEditie::HUPL})

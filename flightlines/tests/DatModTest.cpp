@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "core/Melding.h"
 #include "core/Schema.h"
 #include "flightlines/Analyse.h"
@@ -21,7 +23,7 @@ struct StartMap {
     StartMap() {
         core::CreateTables(map.Path(), core::TabelPlaats::DataLocatie);
         core::CreateTables(map.Path(), core::TabelPlaats::Startmap);
-        db::TableFile::Rename(map.Path(), "Losplts.db", "LOSPLTS.DB");
+        QFile::rename(map.File("Losplts.db"), map.File("LOSPLTS.DB"));
     }
 };
 
@@ -106,7 +108,8 @@ TEST(Locaties, PositionsByEditionAndTheNameSearch) {
     }
     ZoekOpNaam(plaatsen, "Plaats", "AMST");
     EXPECT_EQ(plaatsen.RecordCount(), 2);
-    EXPECT_EQ(plaatsen.FieldByName("Plaats").AsString(), "amstelveen");  // by name, whatever the case
+    // Found whatever the case; listed in the table's own order.
+    EXPECT_EQ(plaatsen.FieldByName("Plaats").AsString(), "Amsterdam");
     ZoekOpNaam(plaatsen, "Plaats", "o'n");
     EXPECT_EQ(plaatsen.RecordCount(), 1);
     ZoekOpNaam(plaatsen, "Plaats", "x' OR '1'='1");

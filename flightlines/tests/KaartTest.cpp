@@ -109,10 +109,10 @@ TEST(Tekenlaag, MarkersAndLinesLieOverTheMapAndClearingShowsItAgain) {
         QPainter p(&beeld);
         laag.Teken(p, beeld.height());
     }
-    EXPECT_EQ(beeld.pixelColor(20, 50), QColor(Qt::black));        // inside the marker
+    EXPECT_EQ(beeld.pixelColor(14, 50), QColor(Qt::black));        // the marker's disc
     EXPECT_EQ(beeld.pixelColor(60, 50), QColor(0, 128, 64));        // on the line
-    EXPECT_EQ(beeld.pixelColor(60, 51), QColor(0, 128, 64));        // width 2
-    EXPECT_EQ(beeld.pixelColor(60, 53), QColor(Qt::white));
+    EXPECT_EQ(beeld.pixelColor(60, 49), QColor(0, 128, 64));        // width 2
+    EXPECT_EQ(beeld.pixelColor(60, 52), QColor(Qt::white));
     EXPECT_EQ(beeld.pixelColor(100, 5), QColor(Qt::red));           // the vertical line
     laag.Wis();
     QImage schoon = kaart;

@@ -11,6 +11,12 @@ namespace {
 
 struct KiezersTest : LijntrekFixture {};
 
+// An angle typed through its mask from the first position, as the user does.
+void TypHoek(QLineEdit* e, const QString& cijfers) {
+    e->setCursorPosition(0);
+    testsupport::Typ(e, cijfers);
+}
+
 TEST_F(KiezersTest, SearchNarrowsAndTheGettersFollowTheEdition) {
     Rij("Losplts.db", "Amsterdam", "5222000", "0454000");
     Rij("Losplts.db", "amstelveen", "5218000", "0452000");
@@ -56,9 +62,10 @@ TEST_F(KiezersTest, AddEditAndDeleteThroughTheEditionsDialogs) {
     script->OnModal("fmLosplaatsenOnderhoudDu", [](QDialog* d) {
         auto* o = static_cast<OnderhoudVenster*>(d);
         testsupport::Typ(o->DBEdit1, "Brest");
-        testsupport::Typ(o->edBreedte, "4824000");
-        testsupport::Typ(o->edLengte, "0430000");
+        TypHoek(o->edBreedte, "4824000");
+        TypHoek(o->edLengte, "0430000");
         o->Button2->click();  // west
+
         EXPECT_EQ(o->DBText1->text(), "-");
         o->Button1->click();
         o->Button1->click();  // twice: back to north
@@ -93,7 +100,7 @@ TEST_F(KiezersTest, AddEditAndDeleteThroughTheEditionsDialogs) {
     script->OnModal("fmLosplaatsenOnderhoudDu", [](QDialog* d) {
         auto* o = static_cast<OnderhoudVenster*>(d);
         testsupport::Typ(o->DBEdit1, "Noyon");
-        testsupport::Typ(o->edBreedte, "4935");
+        TypHoek(o->edBreedte, "4935");
         o->bbOK->click();
         return ui::mrCancel;
     });

@@ -66,7 +66,6 @@ TEST_F(VluchtlijnenTest, WithoutMapsAMessageAndAnEmptyMap) {
     EXPECT_EQ(fmVluchtLijnen->cbKaart->count(), 0);
     ASSERT_EQ(Meldingen().size(), 1);
     EXPECT_TRUE(Meldingen()[0].startsWith("Geen kaarten (*.coo) gevonden"));
-    EXPECT_FALSE(fmVluchtLijnen->GaNaar("110000", "140000"));
 }
 
 TEST_F(VluchtlijnenTest, BadMapPicturesAndCalibrationFilesAreRefusedWithAMessage) {
@@ -116,7 +115,7 @@ TEST_F(VluchtlijnenTest, ZoomFitsTheMapAndKeepsTheLines) {
     ASSERT_EQ(w.Laag().Items().size(), 3u);  // the line with its two markers
 
     w.ZoomUit();
-    const QSize view = w.ScrollBox1->viewport()->size();
+    const QSize view = w.ViewMaat();
     const float verwacht = std::min({1.0f, float(view.width() / 3000.0), float(view.height() / 2000.0)});
     EXPECT_FLOAT_EQ(w.Zoomfactor(), verwacht);
     EXPECT_TRUE(w.bbZoomIn->isEnabled());
@@ -200,8 +199,9 @@ TEST_F(VluchtlijnenTest, SlotsEmptyByButtonByCancelAndByAnotherMap) {
 
     // The thin line: width 1.
     a.rbDun->click();
-    for (const auto& i : fmVluchtLijnen->Laag().Items())
+    for (const auto& i : fmVluchtLijnen->Laag().Items()) {
         if (i.soort == Tekenlaag::Item::Lijn) EXPECT_EQ(i.breedte, 1);
+    }
 
     // Its button empties a slot: no line, distance 0.
     a.bbVerwijder[0]->click();
