@@ -24,14 +24,14 @@ TEST_F(VluchtlijnenStart, MenuStartsTheProgramInTheStartFolderAndWaits) {
     const QString uit = elders.File("gestart.txt");
     // Sleeps first: the file is only there afterwards when the menu waited.
     const QString programma =
-        elders.WriteProgram("Lijntrek", "sleep 0.3\npwd > '" + uit.toUtf8() + "'\nprintf '%s' \"$#\" >> '" + uit.toUtf8() + "'\n");
+        elders.WriteProgram("Lijntrek", "sleep 0.3\n/bin/pwd -P > '" + uit.toUtf8() + "'\nprintf '%s' \"$#\" >> '" + uit.toUtf8() + "'\n");
     TfmHoofdScherm::LijntrekProgramma = [programma] { return programma; };
     Start();
     QDir::setCurrent(elders.Path());  // whatever a dialog left current
     fmHoofdScherm->MenuItem("mnVluchtLijnen")->trigger();
     QFile f(uit);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QDir(start.Path()).canonicalPath().toUtf8() + "\n0");  // no arguments
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QDir(start.Path()).canonicalPath() + "\n0");  // no arguments
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
