@@ -64,7 +64,8 @@ void BM_NegenLijnenHertekenen(benchmark::State& state) {
     std::vector<flightlines::Positie> plaatsen;
     for (int i = 0; i < 9; ++i)
         plaatsen.push_back({QString::number(110000 + 900 * i), QString::number(141000 + 400 * i),
-                            QStringLiteral("05%1000+").arg(i), QStringLiteral("520%1000+").arg(i)});
+                            QStringLiteral("05%1").arg(i) + QStringLiteral("0000+"),
+                            QStringLiteral("52%1").arg(i) + QStringLiteral("0000+")});
     const auto kleuren = flightlines::StandaardKleuren();
     flightlines::Tekenlaag laag;
     for (auto _ : state) {

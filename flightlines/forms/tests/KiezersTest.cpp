@@ -27,6 +27,7 @@ TEST_F(KiezersTest, SearchNarrowsAndTheGettersFollowTheEdition) {
     k.FormActivate();
     EXPECT_EQ(DM->tbLosplaatsen.RecordCount(), 3);
     k.edPlaats->setText("AMST");
+    testsupport::Schermafdruk(k, "lijntrek-losplaatsen");
     EXPECT_EQ(DM->tbLosplaatsen.RecordCount(), 2);
     k.edPlaats->setText("x'\"");
     EXPECT_EQ(DM->tbLosplaatsen.RecordCount(), 0);
@@ -65,6 +66,7 @@ TEST_F(KiezersTest, AddEditAndDeleteThroughTheEditionsDialogs) {
         TypHoek(o->edBreedte, "4824000");
         TypHoek(o->edLengte, "0430000");
         o->Button2->click();  // west
+        testsupport::Schermafdruk(*d, "lijntrek-onderhoud-losplaats");
 
         EXPECT_EQ(o->DBText1->text(), "-");
         o->Button1->click();
@@ -146,6 +148,7 @@ TEST_F(KiezersTest, GridEditionsEditTheGridAndPlacesAskByName) {
         testsupport::Typ(d->findChild<ui::DBEdit*>("DBEdit2"), "81101");
         testsupport::Typ(d->findChild<ui::DBEdit*>("DBEdit3"), "1234567");
         testsupport::Typ(d->findChild<ui::DBEdit*>("DBEdit4"), "140000");
+        testsupport::Schermafdruk(*d, "lijntrek-onderhoud-plaats-raster");
         o->bbOK->click();
         return ui::mrOk;
     });

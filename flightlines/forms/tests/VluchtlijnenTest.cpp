@@ -179,7 +179,10 @@ TEST_F(VluchtlijnenTest, ChosenPlacesGetALineInTheirSlotsColourAndTheirDistance)
         EXPECT_EQ(lijnen[1].kleur, QColor(0, 0, 255));
         EXPECT_EQ(lijnen[2].kleur, QColor(0, 128, 64));
         EXPECT_EQ(lijnen[0].breedte, 2);
-        if (g.editie == VlEditie::NL) testsupport::Schermafdruk(*fmVluchtLijnen, "lijntrek-lijnen");
+        if (g.editie == VlEditie::NL) {
+            testsupport::Schermafdruk(*fmVluchtLijnen, "lijntrek-lijnen");
+            testsupport::Schermafdruk(a, "lijntrek-analyse");
+        }
     }
 }
 
@@ -269,6 +272,7 @@ TEST_F(VluchtlijnenTest, CalibrationByMapPicksIsSaved) {
     script->OnModal("fmKoppelen", [](QDialog*) { return ui::mrCancel; });
     w.Image3Click();
     EXPECT_EQ(fmKoppelen->edSchermXCo2->text(), "300");
+    testsupport::Schermafdruk(*fmKoppelen, "lijntrek-koppelen");
     EXPECT_EQ(Meldingen(), QStringList({"Positie gezet"}));
     // Grid 118000 at column 300: 300 / 18000 pixels per unit.
     fmKoppelen->edCoordX2->setText("118000");
