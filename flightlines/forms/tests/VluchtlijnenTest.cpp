@@ -200,6 +200,21 @@ TEST_F(VluchtlijnenTest, SlotsEmptyByButtonByCancelAndByAnotherMap) {
     }
     ASSERT_EQ(a.lbAfstand[1]->text(), "112");
 
+    // A new colour shows in the place's edit at once, on the line at the next redraw.
+    const auto vorigeKleur = TfmVluchtAnalyse::KiesKleur;
+    TfmVluchtAnalyse::KiesKleur = [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(255, 255, 0)); };
+    a.Panel[0]->click();
+    TfmVluchtAnalyse::KiesKleur = vorigeKleur;
+    EXPECT_EQ(a.edWoonplaats[0]->palette().color(QPalette::Text), QColor(255, 255, 0));
+    auto eersteLijn = [] {
+        for (const auto& i : fmVluchtLijnen->Laag().Items())
+            if (i.soort == Tekenlaag::Item::Lijn) return i.kleur;
+        return QColor();
+    };
+    EXPECT_EQ(eersteLijn(), QColor(255, 0, 0));
+    a.bbTekenLijnen->click();
+    EXPECT_EQ(eersteLijn(), QColor(255, 255, 0));
+
     // The thin line: width 1.
     a.rbDun->click();
     for (const auto& i : fmVluchtLijnen->Laag().Items()) {
