@@ -8,11 +8,6 @@ namespace core {
 
 namespace {
 
-struct Radialen {
-    double breedte;
-    double lengte;
-};
-
 Radialen InRadialen(const Coordinaten& plaats) {
     return {CoordToRadians(plaats.yBreedte + plaats.yPosNeg), CoordToRadians(plaats.xLengte + plaats.xPosNeg)};
 }
@@ -33,10 +28,12 @@ double AfstandFUitMeters(double meters) {
 std::optional<double> AfstandW(const Coordinaten& hok, const Coordinaten& losplaats) {
     if (!HeeftCoordinaten(hok) || !HeeftCoordinaten(losplaats))
         return std::nullopt;
-    const Radialen o = InRadialen(hok);
-    const Radialen r = InRadialen(losplaats);
+    return AfstandWUitMeters(MetersWGS84(InRadialen(hok), InRadialen(losplaats)));
+}
+
+double MetersWGS84(const Radialen& o, const Radialen& r) {
     if (o.breedte == r.breedte && o.lengte == r.lengte)
-        return AfstandWUitMeters(0);  // the same place, whatever the rounding of c below
+        return 0;  // the same place, whatever the rounding of c below
 
     const double a = 6378137.0;
     const double k = 0.99664718933525;
@@ -56,15 +53,16 @@ std::optional<double> AfstandW(const Coordinaten& hok, const Coordinaten& lospla
         const double sigma = c <= -1 ? 4 * std::atan(1.0) : 2 * std::atan(1.0) + std::atan(-c / std::sqrt(1 - c * c));
         d = sigma * a / v;
     }
-    return AfstandWUitMeters(d);
+    return d;
 }
 
 std::optional<double> AfstandF(const Coordinaten& hok, const Coordinaten& losplaats) {
     if (!HeeftCoordinaten(hok) || !HeeftCoordinaten(losplaats))
         return std::nullopt;
-    const Radialen o = InRadialen(hok);
-    const Radialen r = InRadialen(losplaats);
+    return AfstandFUitMeters(MetersBessel(InRadialen(hok), InRadialen(losplaats)));
+}
 
+double MetersBessel(const Radialen& o, const Radialen& r) {
     const double e2 = 0.0067192188;
     const double k = 0.99665723;
     const double m = 0.0323431;
@@ -93,7 +91,7 @@ std::optional<double> AfstandF(const Coordinaten& hok, const Coordinaten& lospla
     const double cCoef = (eta2 / (24 * v4)) * (t * t - (1 + eta2 + 6 * eta2 * t * t));
     const double dCoef = -eta2 * (1.0 / 12);
     const double mCoef = (1 + cCoef * dPhi * dPhi + dCoef * dLambda * dLambda * s2) * kv;
-    return AfstandFUitMeters(rho * sigma / mCoef);
+    return rho * sigma / mCoef;
 }
 
 }  // namespace core

@@ -8,6 +8,10 @@
 // without one leaves the distance blank.
 namespace core {
 
+// The edit mask of a stored coordinate: seven digits shown as degrees,
+// minutes, seconds and tenths ("51:30:00,0"), stored without separators.
+inline constexpr char kCoordinaatMasker[] = "99\\:99\\:99\\,9;0;_";
+
 // A position as the tables keep it: latitude and longitude each as seven
 // digits ddmmsst with a sign character ("-" for south or west; any other
 // character counts as north or east).
@@ -31,6 +35,19 @@ std::optional<double> AfstandW(const Coordinaten& hok, const Coordinaten& lospla
 // to six decimals. Nothing when the loft or the release point has no
 // coordinates.
 std::optional<double> AfstandF(const Coordinaten& hok, const Coordinaten& losplaats);
+
+// A position in radians, north and east positive.
+struct Radialen {
+    double breedte;
+    double lengte;
+};
+
+// The exact distances in metres of the two formulas, from radians. The
+// arguments of square roots and arc functions are limited to their domain,
+// so nearly identical or opposite points give 0 or half the globe, never
+// NaN. Both formulas are symmetric in their two points.
+double MetersWGS84(const Radialen& a, const Radialen& b);
+double MetersBessel(const Radialen& a, const Radialen& b);
 
 // The last step of each formula: from the exact distance in metres to the
 // value shown in kilometres.

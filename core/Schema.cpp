@@ -364,6 +364,12 @@ std::vector<TabelInfo> Build() {
     start(Sheet(), false);
     start(Table("RaceStand.db", {IntField("Veldnr"), IntField("Aantal"), TextField("Item", 5), FloatField("EenheidPrijs")}), false);
     start(DfSel2(), true);
+    c.push_back({Table("Leden.db",
+                       {TextField("Vernr", 4), TextField("Lidnr", 4), TextField("Naam", 20), TextField("Adres", 25),
+                        TextField("Postcode", 6), TextField("Plaats", 18), TextField("XCoord", 6), TextField("YCoord", 6),
+                        TextField("Afdnr", 3), TextField("Zoeksleutel", 6), TextField("MutatieDatum", 6)},
+                       {}, {Index("OpNaam", {"Naam"}), Index("OpPostcode", {"Postcode"})}),
+                 P::Vluchtlijnen, false});
     return c;
 }
 

@@ -17,8 +17,9 @@ namespace core {
 inline constexpr int kNiveaus = 16;
 
 // Where a table lives: at the data location, or in the start folder (the
-// place list and the work tables).
-enum class TabelPlaats { DataLocatie, Startmap };
+// place list and the work tables); the member list of the flight-line
+// program also lies in the start folder, but only that program makes it.
+enum class TabelPlaats { DataLocatie, Startmap, Vluchtlijnen };
 
 struct TabelInfo {
     db::TableDef def;

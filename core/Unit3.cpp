@@ -24,7 +24,7 @@ using db::FieldType;
 const QString kDuifSleutel = QStringLiteral("DuifJaar;DuifOrgan;DuifRing");
 const QString kVluchtSleutel = QStringLiteral("Vluchtdatum;Vluchtcode");
 const QString kBakMasker = QStringLiteral("aa\\-aa;0; ");
-const QString kCoordMasker = QStringLiteral("99\\:99\\:99\\,9;0;_");
+const QString kCoordMasker = QString::fromLatin1(kCoordinaatMasker);
 
 // Declares the stored fields of a table as persistent fields of the
 // dataset: all of them but `zonder`; `aanpassen` may change a field's own

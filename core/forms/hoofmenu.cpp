@@ -147,6 +147,7 @@ void TfmHoofdScherm::KoppelCommandos() {
     koppel(MenuItem(QStringLiteral("mnEigenaarsgegevens")), &TfmHoofdScherm::EigenaarsgegevensClick);
     koppel(MenuItem(QStringLiteral("Helponderwerpen")), &TfmHoofdScherm::HelpClick);
     koppel(MenuItem(QStringLiteral("mnPDFHandleidingPluvak")), &TfmHoofdScherm::PdfHandleidingClick);
+    koppel(MenuItem(QStringLiteral("mnVluchtLijnen")), &TfmHoofdScherm::mnVluchtLijnenClick);
     knop("toolbutInstellingen", &TfmHoofdScherm::EigenaarsgegevensClick);
     knop("toolbutHelp", &TfmHoofdScherm::HelpClick);
 }
@@ -803,6 +804,15 @@ void TfmHoofdScherm::PdfHandleidingClick() {
     }
     if (shell::OpenDocument(pad) == shell::OpenResult::NotFound)
         ui::ShowMessage(QStringLiteral("Bestand niet gevonden") + QStringLiteral("\r\r") + pad);
+}
+
+std::function<QString()> TfmHoofdScherm::LijntrekProgramma = [] { return shell::OwnProgramPath(QStringLiteral("Lijntrek")); };
+
+void TfmHoofdScherm::mnVluchtLijnenClick() {
+    // The flight-line program works on the tables of the folder it starts in.
+    RestoreStartFolder();
+    const shell::RunResult r = shell::RunAndWait(LijntrekProgramma());
+    if (!r.started) ui::ShowMessage(QStringLiteral("Error loading Lijntrek.exe"));
 }
 
 void TfmHoofdScherm::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,9 @@ class DBGrid;
 class TfmHoofdScherm : public QMainWindow {
     Q_OBJECT
 public:
+    // The flight-line program's absolute path (beside this program's own
+    // file); a test puts a stand-in.
+    static std::function<QString()> LijntrekProgramma;
     // Chooses the edition from the marker files of the current folder (the
     // start folder), sets menus and texts for it, opens "Settings.cfg",
     // reads "Local.cfg" and fixes the data location. Without an edition
@@ -163,6 +166,9 @@ private:
     void EigenaarsgegevensClick();
     void HelpClick();
     void PdfHandleidingClick();
+    // Starts the flight-line program beside this program's own file, in the
+    // start folder, and waits until it ends.
+    void mnVluchtLijnenClick();
 
     // Edition
     Edition edition_ = Edition::None;

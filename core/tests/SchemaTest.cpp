@@ -52,6 +52,7 @@ const TabelVerwachting kTabellen[] = {
     {"Sheet.db", 12, {"DuifJaar", "DuifOrgan", "DuifRing"}, {"OpTeller"}},
     {"RaceStand.db", 4, {}, {}},
     {"~DfSel2.DB", 6, {"DuifJaar", "DuifOrgan", "DuifRing"}, {}},
+    {"Leden.db", 11, {}, {"OpNaam", "OpPostcode"}},
 };
 
 struct VeldVerwachting {
@@ -75,7 +76,7 @@ const VeldVerwachting kVelden[] = {
     {"Kweek.db", "Rondenr", FieldType::Int16, 0},        {"DiaryPg.DB", "TmpStatus", FieldType::Logical, 0},
     {"~PrtList.db", "DuifJaar", FieldType::Text, 4},     {"KopSel.DB", "MoederNaam", FieldType::Text, 29},
     {"BestPres.db", "BesteNiv", FieldType::Text, 8},     {"Aankomst.db", "Tijd", FieldType::Int32, 0},
-    {"Plaatsen.db", "Postcode", FieldType::Text, 5},
+    {"Plaatsen.db", "Postcode", FieldType::Text, 5},     {"Leden.db", "MutatieDatum", FieldType::Text, 6},
 };
 
 QStringList Names(const std::vector<db::IndexDef>& indexes) {
@@ -131,6 +132,8 @@ TEST(Schema, CreatesTheTablesOfEachPlaceAsDeclared) {
     testsupport::TempFolder data(false), start(false);
     core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(start.Path(), core::TabelPlaats::Vluchtlijnen);
+    EXPECT_EQ(core::TabelNamen(core::TabelPlaats::Vluchtlijnen), QStringList({"Leden.db"}));
     const QStringList inData = core::TabelNamen(core::TabelPlaats::DataLocatie);
     EXPECT_EQ(inData, QStringList({"Duiven.db", "Duifcods.db", "DfKleur.db", "Landen.db", "Rassen.db", "Eigenaar.db", "Adressen.db",
                                    "VLUCHTEN.db", "Losplts.db", "PRESTATS.DB", "Koppels.DB", "Kweek.db", "Diary.DB", "DiaryPg.DB",

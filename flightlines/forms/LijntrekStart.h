@@ -1,0 +1,21 @@
+#pragma once
+
+// The start of the flight-line program: the edition from the markers of
+// the current folder, then the windows and the data module in their order.
+
+#include "flightlines/Editie.h"
+
+namespace flightlines {
+
+// Makes the main window, the calibration dialog, the data module, the two
+// choosers, the analysis window and the four edit dialogs, in that order,
+// and sets their global instances.
+void MaakVensters(VlEditie editie);
+// Frees them again (in reverse order) and empties the global instances.
+void RuimVenstersOp();
+
+// The whole program: the edition ("Version file not found" and the end when
+// no marker is there), the windows, the message loop. Returns the exit code.
+int RunLijntrek();
+
+}  // namespace flightlines
