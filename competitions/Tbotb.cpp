@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/HulpfunctiesDb.h"
+#include "core/Melding.h"
 #include "platform/db/TableFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/FormatSettings.h"
@@ -425,6 +427,59 @@ bool MaakTbotbArchief(const QString& startMap, const QString& doelMap, const QSt
     const zipfile::Result r = p.Write();
     if (!r && fout) *fout = r.error;
     return r.ok;
+}
+
+}  // namespace competitions
+
+namespace competitions {
+
+TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o) {
+    TbotbRunUitkomst r;
+    const QString& s = o.seizoen;
+    if (s != QLatin1String("2011") && s != QLatin1String("2012") && s != QLatin1String("2013")) {
+        core::ShowMessage(QStringLiteral("Regels niet bekend!"));
+        return r;
+    }
+    if (s != QLatin1String("2011") && !GeldigLidnummer(o.lidnummer)) {
+        core::ShowMessage(QStringLiteral("Het lidnummer \"") + o.lidnummer +
+                          QStringLiteral("\" kan de inzendbestanden geen naam geven: een lidnummer bestaat uit 8 letters of cijfers."));
+        return r;
+    }
+    TbotbInvoer in;
+    in.seizoen = s;
+    in.lidnummer = o.lidnummer;
+    in.niveauNamen = o.niveauNamen;
+    if (s == QLatin1String("2013")) {
+        const QString naam = QStringLiteral("VerAfd") + s + QStringLiteral(".cfg");
+        const QDir start(o.startMap.isEmpty() ? QStringLiteral(".") : o.startMap);
+        if (!QFileInfo::exists(start.absoluteFilePath(naam))) core::ExtractVerAfdCfg(s);
+        const text::ReadResult regels = text::ReadLines(start.absoluteFilePath(naam), text::CodePage::Cp1252);
+        if (!regels.ok) {
+            core::ShowMessage(QStringLiteral("Het bestand ") + naam + QStringLiteral(" kon niet worden gevonden"));
+            return r;
+        }
+        const QString club = o.lidnummer.left(4);
+        in.afdeling = ZoekAfdeling(regels.lines, club);
+        if (in.afdeling == QLatin1String("00")) {
+            core::ShowMessage(QStringLiteral("Het verenigingsnummer ") + club +
+                              QStringLiteral(" kon niet worden gevonden in het verenigingsbestand ") + naam);
+            return r;
+        }
+    }
+    in.vluchten = LeesTbotbVluchten(o.dataMap, s.toInt());
+    in.zoekDuif = TbotbDuivenVan(o.dataMap);
+    r.uitkomst = TbotbRun(in);
+    r.gedraaid = true;
+    const TbotbUitkomst& u = r.uitkomst;
+    if (u.metInzending && u.gekwalificeerd && !u.ontbrekend.isEmpty())
+        core::MessageBox(u.ontbrekend.join(u'\n'), QStringLiteral("Ontbrekende gegevens"), core::Icoon::Waarschuwing, core::KnopOk);
+    QString fout;
+    if (!SchrijfTbotbBestanden(o.startMap, o.lidnummer, u, &fout)) {
+        core::ShowMessage(QStringLiteral("Fout bij opslaan") + QStringLiteral("\n\n") + fout);
+        return r;
+    }
+    r.inzendingGemaakt = u.InzendingKlaar();
+    return r;
 }
 
 }  // namespace competitions

@@ -101,3 +101,25 @@ bool MaakTbotbArchief(const QString& startMap, const QString& doelMap, const QSt
 QString TekstBestandsNaam(const QString& naam);
 
 }  // namespace competitions
+
+namespace competitions {
+
+// One run as the TBOTB window starts it: the checks before anything is
+// made (the season, for 2012 and 2013 the member number, for 2013 the
+// club's department), the run over the data location's tables, the work
+// files and the entry files in the start folder, and the messages.
+struct TbotbOpdracht {
+    QString seizoen;
+    QString dataMap;    // the data location ("" the start folder)
+    QString startMap;
+    QString lidnummer;
+    std::array<QString, 17> niveauNamen;
+};
+struct TbotbRunUitkomst {
+    bool gedraaid = false;        // false: refused before anything was made
+    bool inzendingGemaakt = false;
+    TbotbUitkomst uitkomst;
+};
+TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o);
+
+}  // namespace competitions
