@@ -9,6 +9,8 @@
 
 #include "core/HulpfunctiesDb.h"
 #include "core/Melding.h"
+#include "core/PrintSettings.h"
+#include "platform/print/Canvas.h"
 #include "platform/db/TableFile.h"
 #include "platform/text/Format.h"
 #include "platform/text/FormatSettings.h"
@@ -480,6 +482,45 @@ TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o) {
     }
     r.inzendingGemaakt = u.InzendingKlaar();
     return r;
+}
+
+}  // namespace competitions
+
+namespace competitions {
+
+void DrukTbotbRapport(print::Canvas& c, const QStringList& rapport, const core::OwnerBlock& e, int startRij) {
+    c.SetOrientation(print::Orientation::Portrait);
+    c.BeginDoc(QStringLiteral("Veldrinax"));
+    const double rijEenheid = c.PageHeight() / 290.0;
+    const double kolomEenheid = c.PageWidth() / 196.0;
+    c.SetFont(print::Font{QStringLiteral("Orator10 BT"), 8, print::fsNone, Qt::black});
+    const auto schrijf = [&](int rij, const QString& tekst) {
+        c.TextOut(int(10 * kolomEenheid), int(4 * rij * rijEenheid), tekst);
+    };
+    // The last row that fits above the bottom of the page.
+    const int laatsteRij = 70;
+    int rij = startRij + 4;
+    bool eersteBlok = true;
+    for (const QString& regel : rapport) {
+        if (regel.startsWith(QLatin1String("====="))) {
+            if (!eersteBlok) c.NewPage();
+            eersteBlok = false;
+            schrijf(2, e.naam);
+            schrijf(3, e.adres);
+            schrijf(4, e.postCode + QStringLiteral("  ") + e.woonplaats);
+            schrijf(5, QStringLiteral("Tel.: ") + e.telefoonnr1);
+            schrijf(6, QStringLiteral("     ") + e.telefoonnr2);
+            if (!e.faxnr.trimmed().isEmpty()) schrijf(7, QStringLiteral("Fax: ") + e.faxnr);
+            rij = 9;
+            continue;
+        }
+        if (++rij > laatsteRij) {
+            c.NewPage();
+            rij = 2;
+        }
+        schrijf(rij, regel);
+    }
+    c.EndDoc();
 }
 
 }  // namespace competitions

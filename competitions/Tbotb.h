@@ -123,3 +123,19 @@ struct TbotbRunUitkomst {
 TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o);
 
 }  // namespace competitions
+
+namespace print {
+class Canvas;
+}
+namespace core {
+struct OwnerBlock;
+}
+
+namespace competitions {
+
+// Prints the report: every bird block on a page of its own under the owner
+// block, in a fixed-pitch face; a block longer than a page goes on over the
+// next page. The canvas's job is begun and ended here.
+void DrukTbotbRapport(print::Canvas& canvas, const QStringList& rapport, const core::OwnerBlock& eigenaar, int startRij = 4);
+
+}  // namespace competitions

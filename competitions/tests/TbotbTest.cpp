@@ -351,3 +351,28 @@ TEST_F(TbotbLoft, MissingColourSaysSoAndWritesNoEntryFiles) {
     EXPECT_FALSE(QFile::exists(start.File("12345678_vlu.csv")));
     EXPECT_EQ(Bestand("tmpLst4"), Golden("tbotb2013_rapport.txt"));
 }
+
+#include "core/PrintSettings.h"
+#include "platform/print/RecordingCanvas.h"
+
+TEST(Tbotb, EachBlockOnItsOwnPageAndLongBlocksGoOn) {
+    core::OwnerBlock e;
+    e.naam = "J. Jansen";
+    e.adres = "Dorpsstraat 1";
+    e.postCode = "1234 AB";
+    e.woonplaats = "Ergens";
+    e.telefoonnr1 = "0123-456789";
+    QStringList rapport = {QString(111, u'='), "eerste blok"};
+    rapport << QString(111, u'=');
+    for (int i = 0; i < 80; ++i) rapport << QStringLiteral("regel %1").arg(i);
+    print::RecordingCanvas canvas;
+    competitions::DrukTbotbRapport(canvas, rapport, e);
+    // Two blocks: pages 1 and 2; the second block's 80 lines run on to page 3.
+    EXPECT_EQ(canvas.Pages(), 3);
+    EXPECT_NE(canvas.FindText("eerste blok", 1), nullptr);
+    EXPECT_NE(canvas.FindText("J. Jansen", 2), nullptr);
+    EXPECT_NE(canvas.FindText("regel 79", 3), nullptr);
+    EXPECT_NE(canvas.FindText("1234 AB  Ergens", 1), nullptr);
+    EXPECT_EQ(canvas.FindText("Fax: ", 1), nullptr);  // no fax number, no fax line
+    EXPECT_EQ(canvas.FindText(QString(111, u'=')), nullptr);
+}
