@@ -62,6 +62,7 @@ void TfmWHZB_Instel::SetJaar(const QString& jaar) {
     Jaar = jaar;
     setWindowTitle(QStringLiteral("Instellingen WHZB ") + jaar);
     LaadInstellingen();
+    ZetLabels();
 }
 
 void TfmWHZB_Instel::LaadInstellingen() {
@@ -82,7 +83,10 @@ void TfmWHZB_Instel::VulGrid() {
 
 void TfmWHZB_Instel::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;
+    if (!e->spontaneous()) ZetLabels();
+}
+
+void TfmWHZB_Instel::ZetLabels() {
     StringGrid1->setColumnWidth(0, 150);
     const QStringList labels = WhzbCodeTabel::RijLabels(Jaar);
     if (labels.isEmpty()) return;

@@ -37,6 +37,8 @@ protected:
 
 private:
     void VulGrid();
+    // The row labels of the season (six before 2013, eight from 2013).
+    void ZetLabels();
     competitions::WhzbCodeTabel tabel_;
     bool vullen_ = false;
 };

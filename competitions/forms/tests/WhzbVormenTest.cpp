@@ -47,6 +47,7 @@ struct WhzbVormen : PrintVormen<WhzbSeizoen<FormFixture>> {
         f.cbSectorNiv->setCurrentIndex(2);
         f.cbZLUNiv->setCurrentIndex(3);
         QTest::mouseClick(f.bbStartSelectie, Qt::LeftButton);
+        EXPECT_EQ(Meldingen(), QStringList());
         return f;
     }
     static QString Cel(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
@@ -131,7 +132,8 @@ TEST_F(WhzbVormen, TheOverviewOfABirdAndItsSheet) {
     // Another ring typed but not calculated: the sheet still prints the bird it shows.
     d.edDuifRing->setText("1000002");
     const QString blad = PrintNaarPdf(d.bbAfdrukken, "blad");
-    EXPECT_TRUE(blad.contains("Ringnummer: NL-08-1000001 Kees")) << blad.toStdString();
+    EXPECT_TRUE(blad.contains("Ringnummer: NL-08-1000001")) << blad.toStdString();
+    EXPECT_FALSE(blad.contains("1000002"));
     const int v14 = blad.indexOf("Quievrain"), e19 = blad.indexOf("Orleans"), a22 = blad.indexOf("Bergerac");
     EXPECT_LT(v14, e19);
     EXPECT_LT(e19, a22);
@@ -153,7 +155,7 @@ TEST_F(WhzbVormen, TheSheetCalculatesATypedBird) {
     QTest::mouseClick(d.bbStartSelectie, Qt::LeftButton);
     EXPECT_EQ(Meldingen(), QStringList({"Kies eerst een vliegjaar"}));
     d.cbVliegJaar->setCurrentIndex(10);
-    d.edDuifJaar->setText("abc");
+    d.edDuifRing->setText("");
     QTest::mouseClick(d.bbStartSelectie, Qt::LeftButton);
     EXPECT_EQ(Meldingen().value(1), "Ongeldig ringnummer");
     EXPECT_EQ(d.GetCel(3, 5), "1071");

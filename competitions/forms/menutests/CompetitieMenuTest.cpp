@@ -76,7 +76,7 @@ TEST(CompetitieMenu, ItemsOpenTheirWindowsAndTbotbRunsInTheProgram) {
         EXPECT_EQ(script.Log()[0].text, i.vorm);
         EXPECT_EQ(titel, i.titel);
         if (QLatin1String(i.item) == QLatin1String("mnWHZB_TBOTB")) EXPECT_EQ(seizoenen, "2014 ");
-        if (QLatin1String(i.item) == QLatin1String("mnWHZB")) EXPECT_TRUE(seizoenen.startsWith("2000 2001")) << seizoenen;
+        if (QLatin1String(i.item) == QLatin1String("mnWHZB")) EXPECT_TRUE(seizoenen.startsWith("2000 2001")) << seizoenen.toStdString();
     }
 
     // A loft of 2013 with one bird that qualifies for "Eendaagse fond".
