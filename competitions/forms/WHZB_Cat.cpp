@@ -23,6 +23,8 @@
 #include "core/Hulpfuncties.h"
 #include "core/HulpfunctiesDb.h"
 #include "core/Pagina.h"
+#include "core/forms/Help.h"
+#include "core/forms/HelpContexten.h"
 #include "core/Settings.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/text/Format.h"
@@ -82,7 +84,7 @@ TfmWHZB_Cat::TfmWHZB_Cat(QWidget* parent) : QDialog(parent) {
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(button); }"));
     Memo1->setPlainText(QStringLiteral("Deze punten zijn alleen \ncorrect als voor alle \nvluchten ALLE inkorfde  \nduiven (dus ook niet \n"
                                        "geklokte) zijn opgenomen.\nCorrigeer indien nodig het \nhoogste inkorfaantal en klik \nop Herreken"));
-    Memo1->setFixedHeight(130);
+    Memo1->setFixedHeight(150);
     auto* b = new QGridLayout(gbBesteLiefh);
     b->addWidget(ui::Label(gbBesteLiefh, QStringLiteral("Hoogste inkorfaantal"), QStringLiteral("Label3")), 0, 0);
     b->addWidget(edMaxIngekorfd, 0, 1);
@@ -119,8 +121,8 @@ TfmWHZB_Cat::TfmWHZB_Cat(QWidget* parent) : QDialog(parent) {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: #ffffe1; }"));
     DBGrid1->setHorizontalHeaderLabels({"Ringnummer", "G", "Prijzen", "WHZB pnt", "Afstand", "KM pnt", "Totaal pnt", "Voldoet"});
-    const int breedtes[] = {130, 15, 45, 58, 58, 58, 58, 58};
-    for (int c = 0; c < 8; ++c) DBGrid1->setColumnWidth(c, breedtes[c] * (c == 0 ? 1 : 1));
+    const int breedtes[] = {130, 20, 60, 72, 72, 72, 80, 64};
+    for (int c = 0; c < 8; ++c) DBGrid1->setColumnWidth(c, breedtes[c]);
     for (int c = 2; c <= 6; ++c) DBGrid1->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
@@ -158,6 +160,7 @@ TfmWHZB_Cat::TfmWHZB_Cat(QWidget* parent) : QDialog(parent) {
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (!openen_) ui::Guard([this] { KeuzeGewijzigd(false); });
         });
+    core::KoppelHelp(this, core::help::Competitie);
     SetModus(0);
 }
 

@@ -25,7 +25,8 @@ TfmWHZB_Instel::TfmWHZB_Instel(QWidget* parent) : QDialog(parent) {
     RichEdit1->setFrameStyle(QFrame::NoFrame);
     RichEdit1->setFocusPolicy(Qt::NoFocus);
     RichEdit1->setStyleSheet(QStringLiteral("QTextEdit { background: palette(window); font-weight: bold; }"));
-    RichEdit1->setFixedHeight(110);
+    RichEdit1->setFixedHeight(150);
+    RichEdit1->setMinimumWidth(190 + 10 * 36 + 4);
     RichEdit1->setPlainText(WhzbCodeTabel::HelpTekst(QStringLiteral("2004")).join(u'\n'));
     StringGrid1 = ui::Named<QTableWidget>(this, QStringLiteral("StringGrid1"), competitions::kWhzbRijen, 11);
     StringGrid1->horizontalHeader()->hide();
@@ -35,7 +36,7 @@ TfmWHZB_Instel::TfmWHZB_Instel(QWidget* parent) : QDialog(parent) {
     StringGrid1->horizontalHeader()->setDefaultSectionSize(36);
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { color: blue; }"));
-    StringGrid1->setFixedSize(150 + 10 * 36 + 4, competitions::kWhzbRijen * 20 + 4);
+    StringGrid1->setFixedSize(190 + 10 * 36 + 4, competitions::kWhzbRijen * 20 + 4);
     for (int r = 0; r < competitions::kWhzbRijen; ++r)
         for (int k = 0; k <= 10; ++k) {
             auto* it = new QTableWidgetItem;
@@ -87,7 +88,7 @@ void TfmWHZB_Instel::showEvent(QShowEvent* e) {
 }
 
 void TfmWHZB_Instel::ZetLabels() {
-    StringGrid1->setColumnWidth(0, 150);
+    StringGrid1->setColumnWidth(0, 190);
     const QStringList labels = WhzbCodeTabel::RijLabels(Jaar);
     if (labels.isEmpty()) return;
     vullen_ = true;
@@ -103,5 +104,15 @@ bool TfmWHZB_Instel::BewaarInstellingen() {
 }
 
 void TfmWHZB_Instel::BitBtn1Click() {
+    // A flight code holds letters and digits only; anything else is said before the file is written.
+    for (int r = 0; r < competitions::kWhzbRijen; ++r)
+        for (int k = 1; k <= 10; ++k) {
+            const QString c = tabel_.Cel(r, k);
+            for (QChar ch : c)
+                if (!ch.isLetterOrNumber() && ch != u' ') {
+                    ui::ShowMessage(QStringLiteral("Ongeldige vluchtcode: ") + c);
+                    return;
+                }
+        }
     if (BewaarInstellingen()) accept();
 }

@@ -18,6 +18,8 @@
 #include "core/Hulpfuncties.h"
 #include "core/HulpfunctiesDb.h"
 #include "core/Pagina.h"
+#include "core/forms/Help.h"
+#include "core/forms/HelpContexten.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
 #include "pigeons/forms/ZoekRing.h"
@@ -60,6 +62,9 @@ TfmWHZB_Duif::TfmWHZB_Duif(QWidget* parent) : QDialog(parent) {
     edDuifJaar = ring.jaar;
     edDuifRing = ring.ring;
     bbZoekRing = ring.zoek;
+    gbRingNummer->setMinimumWidth(230);
+    for (QComboBox* c : {cbVliegJaar, cbVeldrinaxNiv, cbAfdelingsNiv, cbSectorNiv, cbZLUNiv, cbMidfondNiv}) c->setMinimumWidth(110);
+    for (QLabel* l : {lbAfdelingsNiv, lbSectorNiv, lbZLUNiv, lbMidfondNiv}) l->setWordWrap(true);
     bbStartSelectie = ui::Knop(Panel1, QStringLiteral("bbStartSelectie"), QStringLiteral("Start selectie"));
     bbAfdrukken = ui::Knop(Panel1, QStringLiteral("bbAfdrukken"), QStringLiteral("Afdrukken"));
     bbAfsluiten = ui::Knop(Panel1, QStringLiteral("bbAfsluiten"), QStringLiteral("Afsluiten"));
@@ -90,9 +95,9 @@ TfmWHZB_Duif::TfmWHZB_Duif(QWidget* parent) : QDialog(parent) {
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setStyleSheet(QStringLiteral("QTableWidget { background: #ffe5cc; }"));
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(56);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(60);
     StringGrid1->setColumnWidth(0, 80);
-    StringGrid1->setFixedSize(80 + 12 * 56 + 4, 7 * 20 + 4);
+    StringGrid1->setFixedSize(80 + 12 * 60 + 4, 7 * 20 + 4);
     const char* const labels[] = {"Totalen", "Prijzen", "WHZB pnt", "Afstand", "KM pnt", "Totaal pnt", "Voldoet"};
     for (int r = 0; r < 7; ++r) ZetCel(StringGrid1, r, 0, QLatin1String(labels[r]));
     for (int c = 1; c <= 12; ++c) ZetCel(StringGrid1, 0, c, TotaalKop(QStringLiteral("2002"), c));
@@ -106,8 +111,8 @@ TfmWHZB_Duif::TfmWHZB_Duif(QWidget* parent) : QDialog(parent) {
                           "Natour", "ZLU"})
         koppen << QLatin1String(k);
     DBGrid1->setHorizontalHeaderLabels(koppen);
-    const int breedtes[] = {80, 28, 120, 55, 45, 45, 55};
-    for (int c = 0; c < 19; ++c) DBGrid1->setColumnWidth(c, c < 7 ? breedtes[c] : 55);
+    const int breedtes[] = {80, 36, 120, 70, 45, 50, 75};
+    for (int c = 0; c < 19; ++c) DBGrid1->setColumnWidth(c, c < 7 ? breedtes[c] : 72);
     for (int c = 3; c <= 6; ++c) DBGrid1->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* l = new QVBoxLayout(this);
@@ -124,6 +129,7 @@ TfmWHZB_Duif::TfmWHZB_Duif(QWidget* parent) : QDialog(parent) {
     connect(bbStartSelectie, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartSelectieClick(); }); });
     connect(bbAfdrukken, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbAfdrukkenClick(); }); });
     connect(bbAfsluiten, &QPushButton::clicked, this, &QDialog::reject);
+    core::KoppelHelp(this, core::help::Competitie);
     SetModus(0);
 }
 

@@ -66,6 +66,7 @@ TEST(CompetitieMenu, ItemsOpenTheirWindowsAndTbotbRunsInTheProgram) {
         QString titel, seizoenen;
         script.OnModal(i.vorm, [&](QDialog* d) {
             titel = d->windowTitle();
+            testsupport::Schermafdruk(*d, QStringLiteral("menu_") + QLatin1String(i.item));
             if (d == fmWHZB_Cat)
                 for (int k = 0; k < fmWHZB_Cat->cbVliegJaar->count(); ++k) seizoenen += fmWHZB_Cat->cbVliegJaar->itemText(k) + u' ';
             return int(ui::mrOk);

@@ -173,6 +173,9 @@ TEST_F(WhzbVormen, TheSettingsWindowSavesTheSeasonsCodes) {
         Schermafdruk(*d, "whzb_instellingen");
         label = fmWHZB_Instel->StringGrid1->item(0, 0)->text();
         code = fmWHZB_Instel->StringGrid1->item(0, 1)->text();
+        fmWHZB_Instel->StringGrid1->item(1, 1)->setText("M;1");
+        QTest::mouseClick(fmWHZB_Instel->BitBtn1, Qt::LeftButton);  // refused
+        fmWHZB_Instel->StringGrid1->item(1, 1)->setText("M18");
         fmWHZB_Instel->StringGrid1->item(0, 1)->setText("v20");
         fmWHZB_Instel->StringGrid1->item(0, 7)->setText("V99");  // beyond the limit of 6
         QTest::mouseClick(fmWHZB_Instel->BitBtn1, Qt::LeftButton);
@@ -181,6 +184,7 @@ TEST_F(WhzbVormen, TheSettingsWindowSavesTheSeasonsCodes) {
     QTest::mouseClick(f.bbInstellingen, Qt::LeftButton);
     EXPECT_EQ(label, "Beste vitesseduif (6)");
     EXPECT_EQ(code, "V14");
+    EXPECT_EQ(Meldingen(), QStringList({"Ongeldige vluchtcode: M;1"}));
     QFile cfg(start.File("WHZB2010.CFG"));
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(cfg.readAll().startsWith("VITV20V15V16V17V18V19            \r\nMID"));
