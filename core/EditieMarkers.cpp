@@ -108,8 +108,9 @@ std::vector<MenuZichtbaarheid> EditieMenuZichtbaarheid(Edition edition, const Ed
         case Edition::NL:
             Show(out, {"mnExtra", "Hoklijst", "mnEntingslijst", "Importeren", "mnImportDos6NL"});
             ShowImportWin(out, 1, 7);
+            // The competitions' submenu is shown too, so that its three items can be reached.
             Show(out, {"mnLadenPrestatiesNL", "mnPrestCloudNl", "mnVluchtLijnen", "mnOnlineHandleiding", "mnWHZB",
-                       "mnTBOTB", "mnWHZB_TBOTB"});
+                       "mnTBOTB", "mnWHZB_TBOTB", "mnSpecialeCompetitiesNL"});
             break;
         case Edition::BE:
         case Edition::BENL:

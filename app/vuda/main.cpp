@@ -1,4 +1,5 @@
 #include "breeding/forms/KweekStart.h"
+#include "competitions/forms/CompetitieStart.h"
 #include "contacts/forms/ContactenStart.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     flights::RegistreerVluchtenForms();
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
+    competitions::RegistreerCompetitieForms();
     imports::RegistreerImportForms();
     lists::RegistreerLijstForms();
     diary::RegistreerDagboekForms();

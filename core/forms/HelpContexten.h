@@ -24,6 +24,7 @@ inline constexpr int VerwijderenDatum = 1833;     // fmPrVerwDa
 inline constexpr int PrestatiesPerVlucht = 1840;  // fmPresVlu2
 inline constexpr int PrestatiesPerDuif = 1850;    // fmPresDf2
 inline constexpr int Jaaroverzicht = 1863;        // fmPresJaaroverzicht
+inline constexpr int Competitie = 1868;           // fmWHZB_Cat, fmWHZB_Duif
 inline constexpr int Prestatiebestand = 1870;     // fmPresDisk, fmPresDiskNL, fmPresDiskDu2, fmPresDiskDu3
 inline constexpr int RingenSeries = 1912;         // fmRingenSeries
 inline constexpr int Losplaatsen = 2005;          // fmLosplaatsen

@@ -308,8 +308,10 @@ TEST_P(EditieMenuTest, MarkersGiveEditionAndMenu) {
     for (const QString& item : c.reachable) EXPECT_TRUE(window.IsMenuItemReachable(item)) << item.toStdString();
     for (const QString& item : c.unreachable) EXPECT_FALSE(window.IsMenuItemReachable(item)) << item.toStdString();
     // Never offered in any edition.
-    for (const char* item : {"mnWHZB", "mnTBOTB", "mnWHZB_TBOTB", "mnUpdateControle", "mnInvoerJongen"})
-        EXPECT_FALSE(window.IsMenuItemReachable(item)) << item;
+    for (const char* item : {"mnUpdateControle", "mnInvoerJongen"}) EXPECT_FALSE(window.IsMenuItemReachable(item)) << item;
+    // The competitions in the Dutch edition only.
+    for (const char* item : {"mnWHZB", "mnTBOTB", "mnWHZB_TBOTB"})
+        EXPECT_EQ(window.IsMenuItemReachable(item), c.edition == Edition::NL) << item;
     // Always there.
     for (const char* item : {"mnJaaroverzicht", "mnDuiven", "Info2", "Afsluiten1", "Helponderwerpen"})
         EXPECT_TRUE(window.IsMenuItemReachable(item)) << item;
