@@ -7,6 +7,7 @@
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
 #include "imports/forms/ImportenStart.h"
+#include "legacy/forms/OudeVersiesStart.h"
 #include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     reports::RegistreerRapportForms();
     breeding::RegistreerKweekForms();
     imports::RegistreerImportForms();
+    legacy::RegistreerOudeVersieForms();
     lists::RegistreerLijstForms();
     diary::RegistreerDagboekForms();
     contacts::RegistreerContactForms();

@@ -2,6 +2,8 @@
 // pxlib's writer stored them, blank versus zero, memos in the record and in
 // the ".mb" file, the code page, tables of many blocks, and damaged files.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,6 @@
 // and rows of values: QString (encoded in the table's code page), int,
 // double, QDate, bool, or a null QVariant for a blank field.
 
-#include <gtest/gtest.h>
 extern "C" {
 #include <paradox.h>
 }
@@ -15,6 +14,7 @@ extern "C" {
 #include <QVariant>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/text/CodePage.h"
@@ -29,10 +29,15 @@ inline std::vector<PxVeld> PxVelden(std::initializer_list<PxVeld> v) { return v;
 
 // Writes "naam" (and its ".mb" when memos are given) in folder map.
 // codePage 0 leaves the header's code page blank.
+// A step of the writer that failed: the fixture cannot be made.
+inline void PxMoet(bool gelukt, const char* stap) {
+    if (!gelukt) throw std::runtime_error(std::string("pxlib: ") + stap);
+}
+
 inline void SchrijfParadox(const QString& pad, const std::vector<PxVeld>& velden, const std::vector<std::vector<QVariant>>& rijen,
                            int codePage = 1252, text::CodePage tekstCodering = text::CodePage::Cp1252) {
     pxdoc_t* doc = PX_new();
-    ASSERT_NE(doc, nullptr);
+    PxMoet(doc != nullptr, "PX_new");
     auto* pxf = static_cast<pxfield_t*>(doc->malloc(doc, velden.size() * sizeof(pxfield_t), "velden"));
     for (size_t i = 0; i < velden.size(); ++i) {
         const QByteArray naam = velden[i].naam.toLatin1();
@@ -43,14 +48,14 @@ inline void SchrijfParadox(const QString& pad, const std::vector<PxVeld>& velden
         pxf[i].px_fdc = 0;
     }
     const QByteArray bestand = pad.toLocal8Bit();
-    ASSERT_EQ(PX_create_file(doc, pxf, int(velden.size()), bestand.constData(), pxfFileTypNonIndexDB), 0);
+    PxMoet(PX_create_file(doc, pxf, int(velden.size()), bestand.constData(), pxfFileTypNonIndexDB) == 0, "PX_create_file");
     if (codePage) PX_set_value(doc, "codepage", float(codePage));
     bool memo = false;
     for (const PxVeld& v : velden) memo = memo || v.type == pxfMemoBLOb || v.type == pxfFmtMemoBLOb;
     if (memo) {
         QString mb = pad;
         mb.replace(mb.size() - 2, 2, "mb");
-        ASSERT_GE(PX_set_blob_file(doc, mb.toLocal8Bit().constData()), 0);
+        PxMoet(PX_set_blob_file(doc, mb.toLocal8Bit().constData()) >= 0, "PX_set_blob_file");
     }
     for (const auto& rij : rijen) {
         std::vector<pxval_t*> waarden(velden.size());
@@ -76,8 +81,9 @@ inline void SchrijfParadox(const QString& pad, const std::vector<PxVeld>& velden
                 default: w->value.lval = long(v.toLongLong()); break;
             }
         }
-        EXPECT_GE(PX_insert_record(doc, waarden.data()), 0);
+        const int plaats = PX_insert_record(doc, waarden.data());
         for (pxval_t* w : waarden) std::free(w);
+        PxMoet(plaats >= 0, "PX_insert_record");
     }
     PX_close(doc);
     PX_delete(doc);
