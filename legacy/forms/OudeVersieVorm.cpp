@@ -32,6 +32,9 @@ TMapKeuze::TMapKeuze(QWidget* parent, const std::function<void(const QString&)>&
                          map_ = model_->filePath(i);
                          if (gewijzigd_) gewijzigd_(map_);
                      });
+    // The tree reads folders in the background: the chosen one is shown once its parent is read.
+    QObject::connect(model_, &QFileSystemModel::directoryLoaded, DirectoryListBox1,
+                     [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
     QObject::connect(DriveComboBox1, &QComboBox::activated, DriveComboBox1,
                      [this] { ZetMap(imports::GekozenMap(DriveComboBox1)); });
 }

@@ -25,7 +25,7 @@ TfmUpdateWNL1::TfmUpdateWNL1(QWidget* parent) : QDialog(parent) {
     Label1 = ui::Label(this, QString(), QStringLiteral("Label1"));
     Label2 = ui::Label(this, QStringLiteral("en druk op start conversie"), QStringLiteral("Label2"));
     Label3 = ui::Label(this, QString(), QStringLiteral("Label3"));
-    edDirectory = ui::Edit(this, QStringLiteral("edDirectory"), 0);
+    edDirectory = ui::Edit(this, QStringLiteral("edDirectory"), 260);
     edDirectory->setReadOnly(true);
     edDirectory->setText(QStringLiteral("???"));
     map_ = std::make_unique<legacy::TMapKeuze>(this, [this](const QString& m) { edDirectory->setText(QDir::toNativeSeparators(m)); });
