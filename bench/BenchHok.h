@@ -3,6 +3,7 @@
 // A start folder of the Dutch edition with every table empty, and the data
 // module opened over it once a benchmark has filled the tables it needs.
 
+#include <functional>
 #include <memory>
 
 #include "core/HulpfunctiesDb.h"
@@ -21,9 +22,16 @@ struct BenchHok {
         core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
         core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
     }
-    void OpenDataModule() {
+    // The data module with every table closed; a benchmark opens what it needs.
+    void MaakDataModule() {
         dm = std::make_unique<core::TDM>();
         core::DM = dm.get();
+    }
+    // `voorHetOpenen` runs once the data module exists, before its tables open
+    // (a benchmark of forms makes its main window there).
+    void OpenDataModule(const std::function<void()>& voorHetOpenen = {}) {
+        MaakDataModule();
+        if (voorHetOpenen) voorHetOpenen();
         core::OpenAllTables(QString());
     }
     ~BenchHok() {

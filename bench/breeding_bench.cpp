@@ -12,7 +12,6 @@
 #include "breeding/Koppels.h"
 #include "breeding/Kweek.h"
 #include "breeding/forms/KopKwk.h"
-#include "core/Melding.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
@@ -21,7 +20,7 @@
 #include "pedigree/forms/SchermStam.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/Dialogs.h"
-#include "testsupport/TempFolder.h"
+#include "bench/BenchHok.h"
 
 namespace {
 
@@ -66,24 +65,18 @@ void VulHok(const QString& map) {
     eigenaar->Insert({"Key", "KweekJaar", "Landnaam"}, {QStringLiteral("E1"), qint64(2024), QStringLiteral("NL")});
 }
 
-struct Hok {
-    testsupport::TempFolder start;
-    core::MeldingOpname meldingen;
+struct Hok : BenchHok {
     ui::Script script;
-    std::unique_ptr<core::TDM> dm;
     std::unique_ptr<TfmHoofdScherm> hoofdscherm;
     Hok() {
-        start.Write("NLD.9", "");
         start.Write("Pluvak9.cfg", "");
-        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
         VulHok(start.Path());
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
-        hoofdscherm = std::make_unique<TfmHoofdScherm>();
-        fmHoofdScherm = hoofdscherm.get();
-        core::OpenAllTables(QString());
+        OpenDataModule([this] {
+            hoofdscherm = std::make_unique<TfmHoofdScherm>();
+            fmHoofdScherm = hoofdscherm.get();
+        });
     }
+    ~Hok() { fmHoofdScherm = nullptr; }
 };
 
 std::unique_ptr<Hok> hok;
@@ -124,7 +117,8 @@ void BM_PairsOverviewRowWithPedigree(benchmark::State& state) {
 }
 BENCHMARK(BM_PairsOverviewRowWithPedigree)->Unit(benchmark::kMillisecond);
 
-// The father's short ring over all 3,000 pairs (all years), marks alternating.
+// The father's short ring over all 3,000 pairs (all years), marks alternating
+// (a few marks change each time).
 void BM_ShortRingSearch(benchmark::State& state) {
     TheHok();
     int i = 0;
@@ -132,6 +126,20 @@ void BM_ShortRingSearch(benchmark::State& state) {
         breeding::SelecteerVerkort(core::DM->tbZoekKoppel, true, QStringLiteral("2001"), i++ % 2 ? QStringLiteral("001") : QStringLiteral("003"));
 }
 BENCHMARK(BM_ShortRingSearch)->Unit(benchmark::kMillisecond);
+
+// The first search over pairs without marks: every one of the 3,000 marks is written.
+void BM_ShortRingSearchAllMarksWritten(benchmark::State& state) {
+    TheHok();
+    auto koppels = db::TableFile::Open(TheHok().start.Path(), "Koppels.DB");
+    for (auto _ : state) {
+        state.PauseTiming();
+        koppels->Exec(QStringLiteral("UPDATE data SET Selectie = ''"));
+        koppels->InvalidateAll();
+        state.ResumeTiming();
+        breeding::SelecteerVerkort(core::DM->tbZoekKoppel, true, QStringLiteral("2001"), QStringLiteral("001"));
+    }
+}
+BENCHMARK(BM_ShortRingSearchAllMarksWritten)->Unit(benchmark::kMillisecond);
 
 // A new young bird's ring left in the round form: the other-round check, the
 // parents' check and the new pigeon record.

@@ -10,12 +10,11 @@
 #include <random>
 
 #include "core/Hulpfuncties.h"
-#include "core/Melding.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "platform/db/TableFile.h"
 #include "RawSqlite.h"
-#include "testsupport/TempFolder.h"
+#include "bench/BenchHok.h"
 
 namespace {
 
@@ -64,17 +63,10 @@ void VulTabellen(const QString& map) {
 }
 
 // The loft, made once for all benchmarks.
-struct Hok {
-    testsupport::TempFolder start;
-    core::MeldingOpname meldingen;
-    std::unique_ptr<core::TDM> dm;
+struct Hok : BenchHok {
     Hok() {
-        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
         VulTabellen(start.Path());
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
-        core::OpenAllTables(QString());
+        OpenDataModule();
     }
 };
 

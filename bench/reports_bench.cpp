@@ -16,7 +16,7 @@
 #include "reports/BestePrestaties.h"
 #include "reports/Kopprijzen.h"
 #include "reports/RapportHulp.h"
-#include "testsupport/TempFolder.h"
+#include "bench/BenchHok.h"
 
 namespace {
 
@@ -69,16 +69,11 @@ void VulHok(const QString& map) {
                       db::ToStorage(db::FieldType::Date, kEerste), db::ToStorage(db::FieldType::Date, VluchtDatum(kVluchten))});
 }
 
-struct Hok {
-    testsupport::TempFolder start;
-    std::unique_ptr<core::TDM> dm;
+struct Hok : BenchHok {
     db::Dataset werk{"tbTempKopPrijs"};
     Hok() {
-        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
         VulHok(start.Path());
-        dm = std::make_unique<core::TDM>();
-        core::DM = dm.get();
+        MaakDataModule();
         for (db::Dataset* ds : {&dm->tbEigenaar, &dm->tbDuiven, &dm->tbVluchten, &dm->tbPrest, &dm->tbPrestatsD, &dm->tbBestDuif,
                                 &dm->tbBestPres})
             ds->Open();

@@ -1,6 +1,7 @@
 #include "breeding/Koppels.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
 
 namespace breeding {
 
@@ -68,18 +69,27 @@ int SelecteerVerkort(db::Dataset& zoekKoppel, bool vader, const QString& kortJaa
     OpenOpSleutel(zoekKoppel);
     const char* jaarVeld = vader ? "VaderJaar" : "MoederJaar";
     const char* ringVeld = vader ? "VaderRing" : "MoederRing";
+    const QString j = QStringLiteral("J"), nee = QStringLiteral("N");
     int n = 0;
     db::Transaction t({&zoekKoppel});
-    for (zoekKoppel.First(); !zoekKoppel.Eof(); zoekKoppel.Next()) {
-        const bool ja = Tekst(zoekKoppel, jaarVeld) == kortJaar && KorteRing(Tekst(zoekKoppel, ringVeld)) == kortRing;
-        const QString merk = ja ? QStringLiteral("J") : QStringLiteral("N");
-        n += ja;
-        if (Tekst(zoekKoppel, "Selectie") == merk) continue;
-        zoekKoppel.Edit();
-        zoekKoppel.FieldByName(QStringLiteral("Selectie")).SetAsString(merk);
-        zoekKoppel.Post();
+    // Every pair is read first, in one forward read; then only the marks
+    // that change are written, set-wise, so no row is placed anew in the view.
+    std::vector<db::Dataset::Bookmark> wordtJa, wordtNee;
+    {
+        db::RecordReader koppels(zoekKoppel, {QLatin1String(jaarVeld), QLatin1String(ringVeld), QStringLiteral("Selectie")},
+                                 db::RecordReader::Order::Stored);  // the marks do not depend on the order
+        while (koppels.Next()) {
+            const bool ja = Tekst(zoekKoppel, jaarVeld) == kortJaar && KorteRing(Tekst(zoekKoppel, ringVeld)) == kortRing;
+            n += ja;
+            if (Tekst(zoekKoppel, "Selectie") == (ja ? j : nee)) continue;
+            (ja ? wordtJa : wordtNee).push_back(koppels.Bookmark());
+        }
     }
+    const QStringList kolom = {QStringLiteral("Selectie")};
+    zoekKoppel.File()->UpdateRows(wordtJa, kolom, {j});
+    zoekKoppel.File()->UpdateRows(wordtNee, kolom, {nee});
     t.Commit();
+    zoekKoppel.Refresh();
     return n;
 }
 

@@ -62,15 +62,27 @@ QString RapportRegel(const TBestPresRec& r) {
            Rechts(ZonderVoorloopnullen(r.GetGetekende()).isEmpty() ? QStringLiteral("0") : ZonderVoorloopnullen(r.GetGetekende()), 3);
 }
 
+// The fields of a result the family lines are made of.
+const QStringList& GelezenVelden() {
+    static const QStringList velden = [] {
+        QStringList v = {QStringLiteral("Vluchtdatum"), QStringLiteral("Vluchtcode"), QStringLiteral("Getekende"),
+                         QStringLiteral("Snelheid")};
+        for (int i = 1; i <= 16; ++i) v << reports::Niv("Prijs", i);
+        return v;
+    }();
+    return velden;
+}
+
 // Collects the qualifying lines of one bird.
 void Verzamel(std::set<QString>& lijst, db::Dataset& prest, reports::VluchtenOpslag& vluchten, const FamilieSleutel& duif,
               const QString& geslacht, bool vader, bool moeder, bool kind, const FamilieKeuze& k) {
     reports::ResultatenWandeling w(prest, db::Filter::Eq(QStringLiteral("DuifJaar"), duif.jaar) &&
                                               db::Filter::Eq(QStringLiteral("DuifOrgan"), duif.organ) &&
-                                              db::Filter::Eq(QStringLiteral("DuifRing"), duif.ring));
-    db::Dataset& r = w.Cursor();
+                                              db::Filter::Eq(QStringLiteral("DuifRing"), duif.ring),
+                                   GelezenVelden());
+    db::Dataset& r = w.Rijen();
     const QChar sep = text::GetFormatSettings().dateSeparator;
-    for (r.First(); !r.Eof(); r.Next()) {
+    while (w.Volgende()) {
         const QDate datum = r.FieldByName("Vluchtdatum").AsDate();
         const QString code = r.FieldByName("Vluchtcode").AsString();
         const reports::VluchtGegevens* v = vluchten.Zoek(datum, code);

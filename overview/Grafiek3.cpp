@@ -34,15 +34,17 @@ DuifGrafiek VulGrafiek(db::Dataset& duiven, db::Dataset& prest, db::Dataset& vlu
 
     reports::ResultatenWandeling wandeling(prest, db::Filter::Eq(QStringLiteral("DuifJaar"), duiven.FieldByName("DuifJaar").Value()) &&
                                                       db::Filter::Eq(QStringLiteral("DuifOrgan"), organ) &&
-                                                      db::Filter::Eq(QStringLiteral("DuifRing"), ring));
+                                                      db::Filter::Eq(QStringLiteral("DuifRing"), ring),
+                                           {QStringLiteral("Vluchtdatum"), QStringLiteral("Vluchtcode"),
+                                            reports::Niv("Prijs", niveau)});
     reports::VluchtenOpslag opslag(vluchten);
-    db::Dataset& r = wandeling.Cursor();
+    db::Dataset& r = wandeling.Rijen();
     db::Field& fDatum = r.FieldByName("Vluchtdatum");
     db::Field& fCode = r.FieldByName("Vluchtcode");
     db::Field& fPrijs = r.FieldByName(reports::Niv("Prijs", niveau));
     QString vorigJaar;
     QSet<QString> gezien;
-    for (r.First(); !r.Eof(); r.Next()) {
+    while (wandeling.Volgende()) {
         const QDate d = fDatum.AsDate();
         const QString j = d.isValid() ? QString::number(d.year()) : QString();
         if (j != vorigJaar) {

@@ -273,10 +273,15 @@ Overzicht MaakOverzicht(db::Dataset& tmpVlu, db::Dataset& prest, db::Dataset& du
 
     const QString prijsVeld = Niv("Prijs", keuze.niveau);
     const QString waardeVeld = keuze.weergave == 2 ? Niv("PuntenExtra", keuze.niveau) : Niv("Punten", keuze.niveau);
-    reports::ResultatenWandeling wandeling(prest, db::Filter::Ge(QStringLiteral("Vluchtdatum"), eerste) &&
-                                                      db::Filter::Le(QStringLiteral("Vluchtdatum"), laatste));
+    QStringList gelezen = {QStringLiteral("DuifJaar"), QStringLiteral("DuifOrgan"), QStringLiteral("DuifRing"),
+                           QStringLiteral("Vluchtdatum"), QStringLiteral("Vluchtcode"), prijsVeld, QStringLiteral("Getekende")};
+    if (keuze.weergave != 0) gelezen << waardeVeld;
+    reports::ResultatenWandeling wandeling(prest,
+                                           db::Filter::Ge(QStringLiteral("Vluchtdatum"), eerste) &&
+                                               db::Filter::Le(QStringLiteral("Vluchtdatum"), laatste),
+                                           gelezen);
     reports::DuivenOpslag duifOpslag(duiven);
-    db::Dataset& r = wandeling.Cursor();
+    db::Dataset& r = wandeling.Rijen();
     db::Field& fJaar = r.FieldByName("DuifJaar");
     db::Field& fOrgan = r.FieldByName("DuifOrgan");
     db::Field& fRing = r.FieldByName("DuifRing");
@@ -344,7 +349,7 @@ Overzicht MaakOverzicht(db::Dataset& tmpVlu, db::Dataset& prest, db::Dataset& du
 
     {
         db::Transaction tx({&tmpLst, &grafiek});
-        for (r.First(); !r.Eof(); r.Next()) {
+        while (wandeling.Volgende()) {
             const QString ring = ZonderSlotspaties(fRing.AsString());
             if (ring.isEmpty()) continue;
             const QDate datum = fDatum.AsDate();

@@ -111,10 +111,12 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     db::TableFile::Empty(bestDuif.DatabaseName(), bestDuif.TableName());
     bestDuif.Open();
 
-    ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", c.start) && db::Filter::Le("Vluchtdatum", c.eind));
+    ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", c.start) && db::Filter::Le("Vluchtdatum", c.eind),
+                                  {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode", "Getekende",
+                                   Niv("Prijs", c.niveau), Niv("Punten", c.niveau)});
     VluchtenOpslag vluchtOpslag(vluchten);
     DuivenOpslag duifOpslag(duiven);
-    db::Dataset& cursor = wandeling.Cursor();
+    db::Dataset& cursor = wandeling.Rijen();
     db::Field& jaar = cursor.FieldByName("DuifJaar");
     db::Field& organ = cursor.FieldByName("DuifOrgan");
     db::Field& ring = cursor.FieldByName("DuifRing");
@@ -128,21 +130,28 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     bool bezig = false;
     DuifSleutel huidig;
     BesteDuifTotaal totaal;
+    struct Uit {
+        db::Field &jaar, &organ, &ring, &aantalVlucht, &aantalPrijs, &klasseringsPerc, &klasseringsPercInv, &punten, &puntenInv,
+            &prijsPerc, &prijsPercInv;
+    } uit{bestDuif.FieldByName("DuifJaar"),           bestDuif.FieldByName("DuifOrgan"),   bestDuif.FieldByName("DuifRing"),
+          bestDuif.FieldByName("AantalVlucht"),       bestDuif.FieldByName("AantalPrijs"), bestDuif.FieldByName("KlasseringsPerc"),
+          bestDuif.FieldByName("KlasseringsPercInv"), bestDuif.FieldByName("Punten"),      bestDuif.FieldByName("PuntenInv"),
+          bestDuif.FieldByName("PrijsPerc"),          bestDuif.FieldByName("PrijsPercInv")};
     auto schrijf = [&] {
         if (!bezig || totaal.aantalVluchten < 1 || totaal.aantalVluchten < minVluchten) return;
         const BesteDuifRij r = MaakRij(totaal);
         bestDuif.Append();
-        bestDuif.FieldByName("DuifJaar").SetAsInteger(huidig.jaar);
-        bestDuif.FieldByName("DuifOrgan").SetAsString(huidig.organ);
-        bestDuif.FieldByName("DuifRing").SetAsString(huidig.ring);
-        bestDuif.FieldByName("AantalVlucht").SetAsInteger(r.aantalVlucht);
-        bestDuif.FieldByName("AantalPrijs").SetAsInteger(r.aantalPrijs);
-        bestDuif.FieldByName("KlasseringsPerc").SetAsFloat(r.klasseringsPerc);
-        bestDuif.FieldByName("KlasseringsPercInv").SetAsFloat(r.klasseringsPercInv);
-        bestDuif.FieldByName("Punten").SetAsFloat(r.punten);
-        bestDuif.FieldByName("PuntenInv").SetAsFloat(r.puntenInv);
-        bestDuif.FieldByName("PrijsPerc").SetAsFloat(r.prijsPerc);
-        bestDuif.FieldByName("PrijsPercInv").SetAsFloat(r.prijsPercInv);
+        uit.jaar.SetAsInteger(huidig.jaar);
+        uit.organ.SetAsString(huidig.organ);
+        uit.ring.SetAsString(huidig.ring);
+        uit.aantalVlucht.SetAsInteger(r.aantalVlucht);
+        uit.aantalPrijs.SetAsInteger(r.aantalPrijs);
+        uit.klasseringsPerc.SetAsFloat(r.klasseringsPerc);
+        uit.klasseringsPercInv.SetAsFloat(r.klasseringsPercInv);
+        uit.punten.SetAsFloat(r.punten);
+        uit.puntenInv.SetAsFloat(r.puntenInv);
+        uit.prijsPerc.SetAsFloat(r.prijsPerc);
+        uit.prijsPercInv.SetAsFloat(r.prijsPercInv);
         bestDuif.Post();
         ++rijen;
     };
@@ -164,7 +173,7 @@ int ZoekBesteDuiven(db::Dataset& prest, db::Dataset& vluchten, db::Dataset& duiv
     } terug{bestDuif, gekozenIndex};
     {
         db::Transaction tx({&bestDuif});
-        for (cursor.First(); !cursor.Eof(); cursor.Next()) {
+        while (wandeling.Volgende()) {
             const QDate d = datum.AsDate();
             if (!d.isValid() || d < c.start || d > c.eind) continue;
             const DuifSleutel sleutel{jaar.AsInteger(), ZonderSlotspaties(organ.AsString()), ZonderSlotspaties(ring.AsString())};

@@ -55,16 +55,18 @@ void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& vlucht
         const QString organ = ZonderSlotspaties(duif.FieldByName("DuifOrgan").AsString());
         const int jaar = duif.FieldByName("DuifJaar").AsInteger();
         const QString ring = ZonderSlotspaties(duif.FieldByName("DuifRing").AsString());
+        QStringList velden = {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode", "Snelheid", "Getekende"};
+        for (int n = 1; n <= 16; ++n) velden << Niv("Prijs", n);
         ResultatenWandeling wandeling(prestaties, db::Filter::Eq("DuifJaar", jaar) && db::Filter::Eq("DuifOrgan", organ) &&
-                                                      db::Filter::Eq("DuifRing", ring));
-        db::Dataset& rijen = wandeling.Cursor();
+                                                      db::Filter::Eq("DuifRing", ring), velden);
+        db::Dataset& rijen = wandeling.Rijen();
         VluchtenOpslag vluchtOpslag(vluchten);
         std::array<db::Field*, 17> prijsVeld{};
         for (int n = 1; n <= 16; ++n) prijsVeld[size_t(n)] = &rijen.FieldByName(Niv("Prijs", n));
         db::Field& datum = rijen.FieldByName("Vluchtdatum");
         db::Field& code = rijen.FieldByName("Vluchtcode");
         db::Transaction tx({&bestPres});
-        for (rijen.First(); !rijen.Eof(); rijen.Next()) {
+        while (wandeling.Volgende()) {
             const VluchtGegevens* vlucht = vluchtOpslag.Zoek(datum.AsDate(), code.AsString());
             if ((vlucht ? vlucht->afstand : 0.0) < minAfstand) continue;
             BesteStand stand;

@@ -39,12 +39,13 @@ KopprijsTellers SelecteerKopprijzen(db::Dataset& prest, db::Dataset& vluchten, d
     const QString prijsVeld = Niv("Prijs", keuze.niveau);
     // Only results in the period with a place 1 to 10 at the level can count.
     ResultatenWandeling wandeling(prest, db::Filter::Ge("Vluchtdatum", keuze.van) && db::Filter::Le("Vluchtdatum", keuze.tot) &&
-                                             db::Filter::Ge(prijsVeld, 1) && db::Filter::Le(prijsVeld, 10));
+                                             db::Filter::Ge(prijsVeld, 1) && db::Filter::Le(prijsVeld, 10),
+                                  {"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtdatum", "Vluchtcode", prijsVeld});
     VluchtenOpslag vluchtOpslag(vluchten);
     DuivenOpslag duifOpslag(duiven);
     const bool selectie = keuze.geslacht > 0 || !keuze.code.isEmpty();
 
-    db::Dataset& rijen = wandeling.Cursor();
+    db::Dataset& rijen = wandeling.Rijen();
     db::Field& jaar = rijen.FieldByName("DuifJaar");
     db::Field& organ = rijen.FieldByName("DuifOrgan");
     db::Field& ring = rijen.FieldByName("DuifRing");
@@ -53,7 +54,7 @@ KopprijsTellers SelecteerKopprijzen(db::Dataset& prest, db::Dataset& vluchten, d
     db::Field& prijs = rijen.FieldByName(prijsVeld);
 
     db::Transaction tx({&werk});
-    for (rijen.First(); !rijen.Eof(); rijen.Next()) {
+    while (wandeling.Volgende()) {
         const QDate d = datum.AsDate();
         if (!d.isValid() || d < keuze.van || d > keuze.tot) continue;
         const int p = prijs.AsInteger();

@@ -107,10 +107,11 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
         if (!opKlassering) {
             const QString code = opVlucht ? vlucht.FieldByName("Vluchtcode").AsString() : QString();
             wandeling = std::make_unique<ResultatenWandeling>(
-                rijen, db::Filter::Eq(QStringLiteral("Vluchtdatum"), datum) && db::Filter::Eq(QStringLiteral("Vluchtcode"), code));
+                rijen, db::Filter::Eq(QStringLiteral("Vluchtdatum"), datum) && db::Filter::Eq(QStringLiteral("Vluchtcode"), code),
+                QStringList());
             namen = flights::NamenVanVlucht(rijen.DatabaseName(), datum, code);
         }
-        db::Dataset& ds = wandeling ? wandeling->Cursor() : rijen;
+        db::Dataset& ds = wandeling ? wandeling->Rijen() : rijen;
         db::ControlsDisabledGuard stil(ds);
         db::Field* volgnummer = opKlassering ? &ds.FieldByName("Volgnummer") : nullptr;
         db::Field* ringTot = opKlassering ? &ds.FieldByName("DuifRingTot") : nullptr;
@@ -129,7 +130,14 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
         const int n1 = keuze.niveaus[0];
         db::Field& punten = ds.FieldByName(Niv("Punten", n1));
         db::Field& presPunten = ds.FieldByName(Niv(extra ? "PuntenExtra" : "PresPunten", n1));
-        for (ds.First(); !ds.Eof(); ds.Next()) {
+        bool eerste = true;
+        auto volgende = [&] {
+            if (wandeling) return wandeling->Volgende();
+            if (eerste) ds.First(); else ds.Next();
+            eerste = false;
+            return !ds.Eof();
+        };
+        while (volgende()) {
             int c = 0;
             if (volgnummer) pagina.SetCel(++c, Rechts(volgnummer->AsString(), 3));
             QString r, geslacht, naam;

@@ -1,26 +1,29 @@
 #include "reports/ResultatenWandeling.h"
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
 #include "reports/RapportHulp.h"
 
 namespace reports {
 
-ResultatenWandeling::ResultatenWandeling(db::Dataset& prest, const db::Filter& filter)
-    : cursor_(std::make_unique<db::Dataset>(prest.Name() + QStringLiteral("Wandeling"))) {
-    cursor_->SetDatabaseName(prest.DatabaseName());
-    cursor_->SetTableName(prest.TableName());
-    cursor_->SetIndexName(prest.IndexName());
-    cursor_->SetFilter(prest.Filtered() ? prest.GetFilter() && filter : filter);
-    cursor_->SetFiltered(true);
-    cursor_->SetReadOnly(true);
-    cursor_->Open();
+ResultatenWandeling::ResultatenWandeling(db::Dataset& prest, const db::Filter& filter, const QStringList& velden)
+    : rijen_(std::make_unique<db::Dataset>(prest.Name() + QStringLiteral("Wandeling"))) {
+    rijen_->SetDatabaseName(prest.DatabaseName());
+    rijen_->SetTableName(prest.TableName());
+    rijen_->SetIndexName(prest.IndexName());
+    rijen_->SetFilter(prest.Filtered() ? prest.GetFilter() && filter : filter);
+    rijen_->SetFiltered(true);
+    rijen_->SetReadOnly(true);
+    lezer_ = std::make_unique<db::RecordReader>(*rijen_, velden);
 }
 
 ResultatenWandeling::~ResultatenWandeling() = default;
 
+bool ResultatenWandeling::Volgende() { return lezer_->Next(); }
+
 const VluchtGegevens* VluchtenOpslag::Zoek(const QDate& datum, const QString& code) {
     const QString c = ZonderSlotspaties(code);
-    const QString sleutel = datum.toString(Qt::ISODate) + u'|' + c;
+    const std::pair<qint64, QString> sleutel{datum.toJulianDay(), c};
     auto it = gezien_.constFind(sleutel);
     if (it != gezien_.cend()) return it->get();
     std::shared_ptr<VluchtGegevens> v;
@@ -44,9 +47,14 @@ const VluchtGegevens* VluchtenOpslag::Zoek(const QDate& datum, const QString& co
 }
 
 const DuifGegevens* DuivenOpslag::Zoek(const DuifSleutel& s) {
+    if (laatste_ && *laatste_ == s) return laatsteGegevens_;
+    laatste_.reset();  // until this bird is known
     const QString sleutel = QString::number(s.jaar) + u'|' + s.organ + u'|' + s.ring;
     auto it = gezien_.constFind(sleutel);
-    if (it != gezien_.cend()) return it->get();
+    if (it != gezien_.cend()) {
+        laatste_ = s;
+        return laatsteGegevens_ = it->get();
+    }
     std::shared_ptr<DuifGegevens> d;
     QStringList velden = {QStringLiteral("Geslacht"),   QStringLiteral("Duifnaam"),   QStringLiteral("VaderJaar"),
                           QStringLiteral("VaderOrgan"), QStringLiteral("VaderRing"),  QStringLiteral("MoederJaar"),
@@ -67,7 +75,8 @@ const DuifGegevens* DuivenOpslag::Zoek(const DuifSleutel& s) {
         }
     }
     gezien_.insert(sleutel, d);
-    return d.get();
+    laatste_ = s;
+    return laatsteGegevens_ = d.get();
 }
 
 }  // namespace reports

@@ -93,6 +93,18 @@ void Maak(T*& instance) {
     });
 }
 
+// The data module, made when the main window is first on the screen; it goes
+// after every window, as when it was made before them.
+void MaakDataModule() {
+    if (DM) return;
+    DM = new TDM;
+    Vernietigers().insert(Vernietigers().begin(), [] {
+        delete DM;
+        DM = nullptr;
+    });
+    if (fmHoofdScherm) fmHoofdScherm->PasDataModuleAan();
+}
+
 }  // namespace
 
 void RegistreerForm(const QString& instantie, std::function<void()> maak, std::function<void()> vernietig) {
@@ -142,17 +154,20 @@ bool StartVuda() {
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 
-    // The data module and the main window; the long-lived forms follow in
+    // The main window; the data module and the long-lived forms follow in
     // their fixed order (kFormVolgorde) as soon as the main window is on the
-    // screen, before the checks of its first paint enable any menu.
-    Maak(DM);
+    // screen, before the checks of its first paint open the tables or enable
+    // any menu: its first paint needs none of them.
     Maak(fmHoofdScherm);
     RegistreerForm(QStringLiteral("fmGebruiker"), fmGebruiker);
     RegistreerForm(QStringLiteral("fmPreview"), fmPreview);
     RegistreerForm(QStringLiteral("fmMapDialog"), fmMapDialog);
     RegistreerForm(QStringLiteral("fmPrinterInstellingen"), fmPrinterInstellingen);
     RegistreerForm(QStringLiteral("fmMelding"), fmMelding);
-    fmHoofdScherm->naEersteTekening = [] { MaakForms(); };
+    fmHoofdScherm->naEersteTekening = [] {
+        MaakDataModule();
+        MaakForms();
+    };
 
     fmStartScherm->hide();
     fmStartScherm->close();

@@ -302,17 +302,7 @@ void TfmHoofdScherm::FormCreate() {
         ui::ShowMessage(QStringLiteral("Version file not found"));
         core::Terminate();
     }
-    if (edition_ == Edition::EN && core::DM) {
-        // Distances in miles, with four decimals.
-        for (const char* name : {"tbVluchtenAfstand", "tbPrestatsDAfstand"}) {
-            if (db::Field* field = core::DM->FindField(QString::fromLatin1(name))) {
-                field->displayFormat = QStringLiteral("###0.0000;;#");
-                field->editFormat = QStringLiteral("###0.0000");
-            }
-        }
-        if (db::Field* field = core::DM->FindField(QStringLiteral("tbBestPresAfstand")))
-            field->displayFormat = QStringLiteral("###0.0000");
-    }
+    PasDataModuleAan();
 
     fontCharset_ = 1;
     if (!found_) {
@@ -334,6 +324,19 @@ void TfmHoofdScherm::FormCreate() {
             button->setFixedSize(100, 65);
         }
     }
+}
+
+void TfmHoofdScherm::PasDataModuleAan() {
+    if (edition_ != Edition::EN || !core::DM) return;
+    // Distances in miles, with four decimals.
+    for (const char* name : {"tbVluchtenAfstand", "tbPrestatsDAfstand"}) {
+        if (db::Field* field = core::DM->FindField(QString::fromLatin1(name))) {
+            field->displayFormat = QStringLiteral("###0.0000;;#");
+            field->editFormat = QStringLiteral("###0.0000");
+        }
+    }
+    if (db::Field* field = core::DM->FindField(QStringLiteral("tbBestPresAfstand")))
+        field->displayFormat = QStringLiteral("###0.0000");
 }
 
 void TfmHoofdScherm::Construct() {

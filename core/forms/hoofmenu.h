@@ -191,8 +191,12 @@ private:
 
 public:
     // Runs once when the window has been painted for the first time, before the
-    // checks of that paint (the start makes the long-lived forms there).
+    // checks of that paint (the start makes the data module and the
+    // long-lived forms there).
     std::function<void()> naEersteTekening;
+    // Sets what the edition changes in the data module's fields; the start
+    // calls it when it has made the data module after the first paint.
+    void PasDataModuleAan();
 
 private:
     QString dagboekFilter_;  // today and the days ahead of the diary filter in force

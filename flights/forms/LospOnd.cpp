@@ -28,6 +28,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "core/forms/HelpContexten.h"
+#include "platform/ui/Vorm.h"
 
 TfmLosplaatsen* fmLosplaatsen = nullptr;
 
@@ -71,11 +72,9 @@ TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
 
-    gbDadCoord = new QGroupBox(QString::fromUtf8("Hokco\u00f6rdinaten"), this);
-    gbDadCoord->setObjectName(QStringLiteral("gbDadCoord"));
+    gbDadCoord = ui::Named<QGroupBox>(this, QStringLiteral("gbDadCoord"), QString::fromUtf8("Hokco\u00f6rdinaten"));
     auto label = [this](const char* naam, const QString& tekst) {
-        auto* l = new QLabel(tekst, gbDadCoord);
-        l->setObjectName(QString::fromLatin1(naam));
+        auto* l = ui::Named<QLabel>(gbDadCoord, QString::fromLatin1(naam), tekst);
         return l;
     };
     lbX = label("lbX", QStringLiteral("X:"));
@@ -90,8 +89,7 @@ TfmLosplaatsen::TfmLosplaatsen(QWidget* parent) : QDialog(parent) {
     hok->addWidget(lbHokLengte, 1, 1);
     hok->addWidget(lbHokTeken, 1, 2);
 
-    gbSortering = new QGroupBox(QStringLiteral("Sortering"), this);
-    gbSortering->setObjectName(QStringLiteral("gbSortering"));
+    gbSortering = ui::Named<QGroupBox>(this, QStringLiteral("gbSortering"), QStringLiteral("Sortering"));
     using ui::Knop;
     bbSortLosplaats = Knop(gbSortering, "bbSortLosplaats", "Losplaats");
     bbSortLatitude = Knop(gbSortering, "bbSortLatitude", "Latitude");

@@ -48,8 +48,7 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     core::KoppelHelp(this, core::help::PrestatiesPerDuif);
     setWindowState(Qt::WindowMaximized);
 
-    Panel3 = new QWidget(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3 = ui::Named<QWidget>(this, QStringLiteral("Panel3"));
     DBGrid1 = new ui::DBGrid(Panel3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Model().SetColumns({{"DuifRingTot", "Ringnummer"},
@@ -73,10 +72,8 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     btOpKlassering->setVisible(false);
     btOpKlassering->setEnabled(false);
 
-    gbDatumSelectie = new QGroupBox(QStringLiteral("Datumselectie"), this);
-    gbDatumSelectie->setObjectName(QStringLiteral("gbDatumSelectie"));
-    chkDatumSelectie = new QCheckBox(gbDatumSelectie);
-    chkDatumSelectie->setObjectName(QStringLiteral("chkDatumSelectie"));
+    gbDatumSelectie = ui::Named<QGroupBox>(this, QStringLiteral("gbDatumSelectie"), QStringLiteral("Datumselectie"));
+    chkDatumSelectie = ui::Named<QCheckBox>(gbDatumSelectie, QStringLiteral("chkDatumSelectie"));
     pnStartDatum = new TDatumPaneel(gbDatumSelectie, QStringLiteral("pnStartDatum"), QStringLiteral("edStart"), 28, 46);
     edStartDD = pnStartDatum->DD;
     edStartMM = pnStartDatum->MM;
@@ -92,12 +89,9 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     datum->addWidget(new QLabel(QStringLiteral("t/m"), gbDatumSelectie));
     datum->addWidget(pnEindDatum);
 
-    gbGetekenden = new QGroupBox(QStringLiteral("Selectie op getekende"), this);
-    gbGetekenden->setObjectName(QStringLiteral("gbGetekenden"));
-    chkGetekenden = new QCheckBox(QStringLiteral("Duif bij eerste"), gbGetekenden);
-    chkGetekenden->setObjectName(QStringLiteral("chkGetekenden"));
-    edAantalGetekenden = new QLineEdit(gbGetekenden);
-    edAantalGetekenden->setObjectName(QStringLiteral("edAantalGetekenden"));
+    gbGetekenden = ui::Named<QGroupBox>(this, QStringLiteral("gbGetekenden"), QStringLiteral("Selectie op getekende"));
+    chkGetekenden = ui::Named<QCheckBox>(gbGetekenden, QStringLiteral("chkGetekenden"), QStringLiteral("Duif bij eerste"));
+    edAantalGetekenden = ui::Named<QLineEdit>(gbGetekenden, QStringLiteral("edAantalGetekenden"));
     edAantalGetekenden->setFixedWidth(46);
     auto* get = new QHBoxLayout(gbGetekenden);
     get->addWidget(chkGetekenden);
@@ -109,15 +103,13 @@ TfmPresDf2::TfmPresDf2(QWidget* parent) : QDialog(parent) {
     dbDuifRing->SetDataField(QStringLiteral("DuifRing"));
     dbDuifRing->setVisible(false);
 
-    tabNiveau = new QTabBar(this);
-    tabNiveau->setObjectName(QStringLiteral("tabNiveau"));
+    tabNiveau = ui::Named<QTabBar>(this, QStringLiteral("tabNiveau"));
     tabNiveau->setExpanding(false);
     for (int n = 0; n < core::kNiveaus; ++n) tabNiveau->addTab(QString());
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = ui::Named<QTimer>(this, QStringLiteral("Timer1"));
     Timer1->setInterval(1);
     Timer1->setSingleShot(true);
 

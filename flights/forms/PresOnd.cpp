@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "core/forms/DatumPaneel.h"
 #include "core/forms/HelpContexten.h"
+#include "platform/ui/Vorm.h"
 
 TfmPresOnd* fmPresOnd = nullptr;
 std::function<void()> TfmPresOnd::ToonRaceSheet;
@@ -48,8 +49,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     using ui::Knop;
 
     // The flight.
-    gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
-    gbVlucht->setObjectName(QStringLiteral("gbVlucht"));
+    gbVlucht = ui::Named<QGroupBox>(this, QStringLiteral("gbVlucht"), QStringLiteral("Vlucht"));
     pnStartDatum = new TDatumPaneel(gbVlucht, QStringLiteral("pnStartDatum"), QStringLiteral("edVlucht"), 30, 50);
     edVluchtDD = pnStartDatum->DD;
     edVluchtMM = pnStartDatum->MM;
@@ -77,8 +77,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     vl->addWidget(DBNavigator1, 2, 1);
 
     // The bird.
-    gbRingnr = new QGroupBox(QStringLiteral("Ringnummer"), this);
-    gbRingnr->setObjectName(QStringLiteral("gbRingnr"));
+    gbRingnr = ui::Named<QGroupBox>(this, QStringLiteral("gbRingnr"), QStringLiteral("Ringnummer"));
     edDuifOrgan = ui::Edit(gbRingnr, "edDuifOrgan", 5, 60);
     edDuifJaar = ui::Edit(gbRingnr, "edDuifJaar", 4, 50);
     edDuifRing = ui::Edit(gbRingnr, "edDuifRing", 7, 80);
@@ -116,8 +115,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     gegevens->addRow(QStringLiteral("Getekende"), dbeGet);
 
     // The clocking.
-    gbConstatering = new QGroupBox(QStringLiteral("Constatering"), this);
-    gbConstatering->setObjectName(QStringLiteral("gbConstatering"));
+    gbConstatering = ui::Named<QGroupBox>(this, QStringLiteral("gbConstatering"), QStringLiteral("Constatering"));
     pnKloktijdDatum =
         new TDatumPaneel(gbConstatering, QStringLiteral("pnKloktijdDatum"), QStringLiteral("edKloktijd"), 30, 50);
     edKloktijdDD = pnKloktijdDatum->DD;
@@ -134,16 +132,14 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     klok->addRow(QStringLiteral("Kloktijd"), tijd);
 
     // The levels.
-    gbResultaten = new QGroupBox(QStringLiteral("Resultaten"), this);
-    gbResultaten->setObjectName(QStringLiteral("gbResultaten"));
+    gbResultaten = ui::Named<QGroupBox>(this, QStringLiteral("gbResultaten"), QStringLiteral("Resultaten"));
     auto* res = new QGridLayout(gbResultaten);
     res->setVerticalSpacing(1);
     const QStringList koppen{QStringLiteral("Prijs"), QStringLiteral("Punten"), QStringLiteral("Aantal d."),
                              IsBelgian(editie) ? QString::fromUtf8("Co\u00ebff.") : QStringLiteral("Prest.p.")};
     for (int k = 0; k < 4; ++k) res->addWidget(new QLabel(koppen[k], gbResultaten), 0, k + 1);
     for (int n = 1; n <= core::kNiveaus; ++n) {
-        auto* l = new QLabel(gbResultaten);
-        l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
+        auto* l = ui::Named<QLabel>(gbResultaten, QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
         const int nr = n <= 8 ? n : n + 16;
         ui::DBEdit* prijs = bewerk(gbResultaten, dsP, QStringLiteral("DBEdit%1").arg(nr),
@@ -174,8 +170,7 @@ TfmPresOnd::TfmPresOnd(QWidget* parent) : QDialog(parent) {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setFixedWidth(170);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     bbOK = Knop(this, "bbOK", "OK");
     bbOK->setDefault(true);

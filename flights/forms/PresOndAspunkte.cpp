@@ -6,16 +6,15 @@
 #include "flights/PresOndLogica.h"
 #include "flights/forms/VluchtenVormHulp.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmBerekenenAspunkte* fmBerekenenAspunkte = nullptr;
 
 TfmBerekenenAspunkte::TfmBerekenenAspunkte(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmBerekenenAspunkte"));
     setWindowTitle(QStringLiteral("Berechnen Aspunkte"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = ui::Named<QLabel>(this, QStringLiteral("Label1"));
+    Label2 = ui::Named<QLabel>(this, QStringLiteral("Label2"));
     bbStartBerekenen = ui::Knop(this, "bbStartBerekenen", "Berechnen Aspunkte");
     auto* vorm = new QVBoxLayout(this);
     vorm->addWidget(Label1);

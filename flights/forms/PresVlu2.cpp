@@ -49,8 +49,7 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     setWindowState(Qt::WindowMaximized);
 
     auto* lbJaar = new QLabel(QStringLiteral("Jaar"), this);
-    edJaar = new QLineEdit(this);
-    edJaar->setObjectName(QStringLiteral("edJaar"));
+    edJaar = ui::Named<QLineEdit>(this, QStringLiteral("edJaar"));
     edJaar->setMaxLength(4);
     edJaar->setFixedWidth(50);
     bbJaarEerder = ui::Named<QPushButton>(this, "bbJaarEerder", QStringLiteral("<"));
@@ -63,8 +62,7 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
     bbHelp->setVisible(false);
     for (QPushButton* b : {bbJaarEerder, bbJaarLater, btZoekVlu, bbAfdrukken, bbNotities, bbStamboom}) b->setAutoDefault(false);
 
-    rgSortering = new QGroupBox(QStringLiteral("Sortering"), this);
-    rgSortering->setObjectName(QStringLiteral("rgSortering"));
+    rgSortering = ui::Named<QGroupBox>(this, QStringLiteral("rgSortering"), QStringLiteral("Sortering"));
     rbRingnummer = new QRadioButton(QStringLiteral("Ringnummer"), rgSortering);
     rbKlassering = new QRadioButton(QStringLiteral("Klassering"), rgSortering);
     rbRingnummer->setChecked(true);
@@ -74,8 +72,7 @@ TfmPresVlu2::TfmPresVlu2(QWidget* parent) : QDialog(parent) {
 
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    tabNiveau = new QTabBar(this);
-    tabNiveau->setObjectName(QStringLiteral("tabNiveau"));
+    tabNiveau = ui::Named<QTabBar>(this, QStringLiteral("tabNiveau"));
     tabNiveau->setExpanding(false);
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));

@@ -27,6 +27,7 @@
 #include "flights/forms/SnelheidVeld.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 namespace {
 
@@ -42,12 +43,10 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     setModal(true);
 
     auto label = [this](const QString& tekst, const char* naam) {
-        auto* l = new QLabel(tekst, this);
-        l->setObjectName(QLatin1String(naam));
+        auto* l = ui::Named<QLabel>(this, QLatin1String(naam), tekst);
         return l;
     };
-    cbLosplaats = new QComboBox(this);
-    cbLosplaats->setObjectName(QStringLiteral("cbLosplaats"));
+    cbLosplaats = ui::Named<QComboBox>(this, QStringLiteral("cbLosplaats"));
     cbLosplaats->setMinimumWidth(180);
     lbLosplaats = label(QStringLiteral("Losplaats"), "lbLosplaats");
     lbAfstandTitel = label(QStringLiteral("Afstand"), "lbAfstandTitel");
@@ -56,19 +55,15 @@ TfmSchattingAankomst::TfmSchattingAankomst(QWidget* parent) : QDialog(parent) {
     meLossingstijd = new flights::MaskVeld(QStringLiteral("meLossingstijd"), QStringLiteral("!00:00;0;_"), this);
     meLossingsdag = new flights::MaskVeld(QStringLiteral("meLossingsdag"), QStringLiteral("0;0;_"), this);
     lbMilesYards = label(QStringLiteral("Miles/Yards"), "lbMilesYards");
-    edMiles = new QLineEdit(this);
-    edMiles->setObjectName(QStringLiteral("edMiles"));
-    edYards = new QLineEdit(this);
-    edYards->setObjectName(QStringLiteral("edYards"));
+    edMiles = ui::Named<QLineEdit>(this, QStringLiteral("edMiles"));
+    edYards = ui::Named<QLineEdit>(this, QStringLiteral("edYards"));
     for (QLineEdit* ed : {edMiles, edYards}) {
         ed->setMaxLength(4);
         ed->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12);
         ed->installEventFilter(this);
     }
-    bbBerekenAankomsten = new QPushButton(QStringLiteral("Bereken aankomsttijden"), this);
-    bbBerekenAankomsten->setObjectName(QStringLiteral("bbBerekenAankomsten"));
-    bbPrinten = new QPushButton(QStringLiteral("Afdrukken"), this);
-    bbPrinten->setObjectName(QStringLiteral("bbPrinten"));
+    bbBerekenAankomsten = ui::Named<QPushButton>(this, QStringLiteral("bbBerekenAankomsten"), QStringLiteral("Bereken aankomsttijden"));
+    bbPrinten = ui::Named<QPushButton>(this, QStringLiteral("bbPrinten"), QStringLiteral("Afdrukken"));
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->AddColumn(QStringLiteral("Snelheid"), QStringLiteral("Snelheid"));

@@ -38,11 +38,9 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     setModal(true);
     const bool fr = core::CurrentEdition() == Edition::FR;
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = ui::Named<QTabWidget>(this, QStringLiteral("PageControl1"));
     auto pagina = [this](const char* naam, const QString& titel) {
-        auto* w = new QWidget(PageControl1);
-        w->setObjectName(QLatin1String(naam));
+        auto* w = ui::Named<QWidget>(PageControl1, QLatin1String(naam));
         PageControl1->addTab(w, titel);
         return w;
     };
@@ -52,16 +50,14 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     tsBerekening = pagina("tsBerekening", QStringLiteral("Berekening"));
 
     // ---- Speed page
-    cbLosplaats = new QComboBox(tsSnelheid);
-    cbLosplaats->setObjectName(QStringLiteral("cbLosplaats"));
+    cbLosplaats = ui::Named<QComboBox>(tsSnelheid, QStringLiteral("cbLosplaats"));
     cbLosplaats->setMinimumWidth(180);
     lbAfstand = ui::Label(tsSnelheid, QString(), QStringLiteral("lbAfstand"));
     meLossingstijd = new MaskVeld(QStringLiteral("meLossingstijd"), kTijd4, tsSnelheid);
     meLossingsdag = new MaskVeld(QStringLiteral("meLossingsdag"), kDag, tsSnelheid);
     meConstateringstijd = new MaskVeld(QStringLiteral("meConstateringstijd"), kTijd6, tsSnelheid);
     meConstateringsdag = new MaskVeld(QStringLiteral("meConstateringsdag"), kDag, tsSnelheid);
-    bbBerekenSnelheid = new QPushButton(QStringLiteral("Bereken snelheid"), tsSnelheid);
-    bbBerekenSnelheid->setObjectName(QStringLiteral("bbBerekenSnelheid"));
+    bbBerekenSnelheid = ui::Named<QPushButton>(tsSnelheid, QStringLiteral("bbBerekenSnelheid"), QStringLiteral("Bereken snelheid"));
     lbSnelheid = ui::Label(tsSnelheid, QString(), QStringLiteral("lbSnelheid"));
     lbSnelheid->setMinimumWidth(100);
 
@@ -160,8 +156,7 @@ TfmSnelheid::TfmSnelheid(QWidget* parent) : QDialog(parent) {
     v3->addStretch();
 
     // ---- Calculation log
-    RichEdit1 = new QPlainTextEdit(tsBerekening);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1 = ui::Named<QPlainTextEdit>(tsBerekening, QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     (new QVBoxLayout(tsBerekening))->addWidget(RichEdit1);
 

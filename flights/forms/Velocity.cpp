@@ -23,8 +23,7 @@ TfmVelocityCalc::TfmVelocityCalc(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto edit = [this](const char* naam, int lengte) {
-        auto* ed = new QLineEdit(this);
-        ed->setObjectName(QLatin1String(naam));
+        auto* ed = ui::Named<QLineEdit>(this, QLatin1String(naam));
         ed->setMaxLength(lengte);
         ed->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * (lengte + 2) + 12);
         ed->installEventFilter(this);
@@ -35,15 +34,12 @@ TfmVelocityCalc::TfmVelocityCalc(QWidget* parent) : QDialog(parent) {
     edHours = edit("edHours", 2);
     edMinutes = edit("edMinutes", 2);
     edSeconds = edit("edSeconds", 2);
-    edVelocity = new QLineEdit(this);
-    edVelocity->setObjectName(QStringLiteral("edVelocity"));
+    edVelocity = ui::Named<QLineEdit>(this, QStringLiteral("edVelocity"));
     edVelocity->setReadOnly(true);
     edVelocity->setFocusPolicy(Qt::NoFocus);
     edVelocity->setStyleSheet(QStringLiteral("background-color: palette(button);"));
-    bbCalculate = new QPushButton(QStringLiteral("Calculate"), this);
-    bbCalculate->setObjectName(QStringLiteral("bbCalculate"));
-    bbEmpty = new QPushButton(QStringLiteral("Empty fields"), this);
-    bbEmpty->setObjectName(QStringLiteral("bbEmpty"));
+    bbCalculate = ui::Named<QPushButton>(this, QStringLiteral("bbCalculate"), QStringLiteral("Calculate"));
+    bbEmpty = ui::Named<QPushButton>(this, QStringLiteral("bbEmpty"), QStringLiteral("Empty fields"));
 
     auto* r = new QGridLayout;
     r->addWidget(new QLabel(QStringLiteral("Miles/Yards"), this), 0, 0);

@@ -25,6 +25,7 @@
 #include "platform/ui/Dialogs.h"
 #include "core/forms/DatumPaneel.h"
 #include "core/forms/HelpContexten.h"
+#include "platform/ui/Vorm.h"
 
 TfmVluOnd* fmVluOnd = nullptr;
 
@@ -40,15 +41,13 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     core::KoppelHelp(this, core::help::Vluchten);
     db::DataSource* ds = &core::DM->dsVluchten;
 
-    gbVlucht = new QGroupBox(QStringLiteral("Vlucht"), this);
-    gbVlucht->setObjectName(QStringLiteral("gbVlucht"));
+    gbVlucht = ui::Named<QGroupBox>(this, QStringLiteral("gbVlucht"), QStringLiteral("Vlucht"));
     pnStartDatum = new TDatumPaneel(gbVlucht, QStringLiteral("pnStartDatum"), QStringLiteral("edVlucht"), 30, 50);
     edVluchtDD = pnStartDatum->DD;
     edVluchtMM = pnStartDatum->MM;
     edVluchtJJ = pnStartDatum->JJ;
     meVluchtcode = ui::Edit(gbVlucht, "meVluchtcode", 3, 50);
-    bbZoekVlucht = new QPushButton(QStringLiteral("..."), gbVlucht);
-    bbZoekVlucht->setObjectName(QStringLiteral("bbZoekVlucht"));
+    bbZoekVlucht = ui::Named<QPushButton>(gbVlucht, QStringLiteral("bbZoekVlucht"), QStringLiteral("..."));
     bbZoekVlucht->setToolTip(QStringLiteral("Zoeken vlucht"));
     bbZoekVlucht->setAutoDefault(false);
     bbZoekVlucht->setFixedWidth(28);
@@ -91,12 +90,10 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     gegevens->addRow(QStringLiteral("Temp."), edTemp);
     gegevens->addRow(QStringLiteral("Weer"), edWeer);
 
-    gbAantalDuiven = new QGroupBox(QStringLiteral("Aantal duiven"), this);
-    gbAantalDuiven->setObjectName(QStringLiteral("gbAantalDuiven"));
+    gbAantalDuiven = ui::Named<QGroupBox>(this, QStringLiteral("gbAantalDuiven"), QStringLiteral("Aantal duiven"));
     auto* aantal = new QGridLayout(gbAantalDuiven);
     for (int n = 1; n <= core::kNiveaus; ++n) {
-        auto* l = new QLabel(gbAantalDuiven);
-        l->setObjectName(QStringLiteral("lbPrestNiv%1").arg(n));
+        auto* l = ui::Named<QLabel>(gbAantalDuiven, QStringLiteral("lbPrestNiv%1").arg(n));
         l->setMinimumWidth(70);
         auto* e = new ui::DBEdit(gbAantalDuiven);
         e->setObjectName(QStringLiteral("edAantalDuiven%1").arg(n));

@@ -17,6 +17,7 @@
 #include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmVluNotities* fmVluNotities = nullptr;
 TfmHernoemVlucht* fmHernoemVlucht = nullptr;
@@ -90,12 +91,10 @@ void TfmVluNotities::Afdrukken() {
 TfmHernoemVlucht::TfmHernoemVlucht(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmHernoemVlucht"));
     setWindowTitle(QStringLiteral("Hernoem vlucht"));
-    edOudeVluchtcode = new QLineEdit(this);
-    edOudeVluchtcode->setObjectName(QStringLiteral("edOudeVluchtcode"));
+    edOudeVluchtcode = ui::Named<QLineEdit>(this, QStringLiteral("edOudeVluchtcode"));
     edOudeVluchtcode->setReadOnly(true);
     edOudeVluchtcode->setMaxLength(3);
-    edNieuweVluchtcode = new QLineEdit(this);
-    edNieuweVluchtcode->setObjectName(QStringLiteral("edNieuweVluchtcode"));
+    edNieuweVluchtcode = ui::Named<QLineEdit>(this, QStringLiteral("edNieuweVluchtcode"));
     edNieuweVluchtcode->setMaxLength(3);
     bbOK = Knop(this, "bbOK", "OK");
     bbOK->setDefault(true);

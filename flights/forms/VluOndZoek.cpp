@@ -20,6 +20,7 @@
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 TfmZoekVlu* fmZoekVlu = nullptr;
 
@@ -33,8 +34,7 @@ TfmZoekVlu::TfmZoekVlu(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmZoekVlu"));
     setWindowTitle(QStringLiteral("Zoeken vlucht"));
     auto* lbJaar = new QLabel(QStringLiteral("Vanaf jaar"), this);
-    meJaar = new QLineEdit(this);
-    meJaar->setObjectName(QStringLiteral("meJaar"));
+    meJaar = ui::Named<QLineEdit>(this, QStringLiteral("meJaar"));
     meJaar->setMaxLength(4);
     meJaar->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]{0,4}")), meJaar));
     meJaar->setFixedWidth(60);

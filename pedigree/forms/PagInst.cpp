@@ -36,13 +36,11 @@ TfmPagInst::TfmPagInst(QWidget* parent) : QDialog(parent) {
         QGridLayout* l = lay[i / 2];
         const int r = i % 2;
         l->addWidget(new QLabel(QLatin1String(labels[i]), g), r, 0);
-        auto* ed = new QLineEdit(g);
-        ed->setObjectName(QStringLiteral("ed") + QLatin1String(namen[i]));
+        auto* ed = ui::Named<QLineEdit>(g, QStringLiteral("ed") + QLatin1String(namen[i]));
         ed->setFixedWidth(60);
         *edits[i] = ed;
         l->addWidget(ed, r, 1);
-        auto* spin = new QWidget(g);
-        spin->setObjectName(QStringLiteral("sb") + QLatin1String(namen[i]));
+        auto* spin = ui::Named<QWidget>(g, QStringLiteral("sb") + QLatin1String(namen[i]));
         auto* sl = new QVBoxLayout(spin);
         sl->setContentsMargins(0, 0, 0, 0);
         sl->setSpacing(0);

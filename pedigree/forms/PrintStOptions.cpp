@@ -32,6 +32,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 #include "core/forms/HelpContexten.h"
+#include "platform/ui/Vorm.h"
 
 TFmPrintStOptions* FmPrintStOptions = nullptr;
 TfmKleurDialoog2* fmKleurDialoog2 = nullptr;
@@ -95,8 +96,7 @@ TfmKleurDialoog2::TfmKleurDialoog2(QWidget* parent) : QDialog(parent) {
     auto* lay = new QVBoxLayout(this);
     auto* rij = new QHBoxLayout;
     auto knop = [&](const char* naam, const QColor& kleur) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(naam));
+        auto* b = ui::Named<QPushButton>(this, QLatin1String(naam));
         b->setCheckable(true);
         b->setAutoExclusive(true);
         b->setFixedSize(32, 32);
@@ -113,10 +113,8 @@ TfmKleurDialoog2::TfmKleurDialoog2(QWidget* parent) : QDialog(parent) {
     sbBlack->setChecked(true);
     lay->addLayout(rij);
     auto* knoppen = new QHBoxLayout;
-    bbAnnuleren = new QPushButton(QStringLiteral("Annuleren"), this);
-    bbAnnuleren->setObjectName(QStringLiteral("bbAnnuleren"));
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbAnnuleren = ui::Named<QPushButton>(this, QStringLiteral("bbAnnuleren"), QStringLiteral("Annuleren"));
+    bbOK = ui::Named<QPushButton>(this, QStringLiteral("bbOK"), QStringLiteral("OK"));
     knoppen->addWidget(bbAnnuleren);
     knoppen->addWidget(bbOK);
     lay->addLayout(knoppen);
@@ -137,8 +135,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
     : QDialog(parent), instellingen_(instellingen) {
     setObjectName(QStringLiteral("FmPrintStOptions"));
     auto* hoofd = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = ui::Named<QTabWidget>(this, QStringLiteral("PageControl1"));
     hoofd->addWidget(PageControl1);
     auto pagina = [&](const char* naam, const QString& titel) {
         auto* w = new QWidget;
@@ -150,20 +147,17 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
     tsKleurinstellingen = pagina("tsKleurinstellingen", QStringLiteral("Kleurinstellingen"));
     tsKoptekst = pagina("tsKoptekst", QStringLiteral("Koptekst"));
     auto vinkje = [](const char* naam, const QString& tekst, QWidget* ouder) {
-        auto* c = new QCheckBox(tekst, ouder);
-        c->setObjectName(QLatin1String(naam));
+        auto* c = ui::Named<QCheckBox>(ouder, QLatin1String(naam), tekst);
         return c;
     };
     auto knop = [this](const char* naam, const QString& tekst) {
-        auto* b = new QPushButton(tekst, this);
-        b->setObjectName(QLatin1String(naam));
+        auto* b = ui::Named<QPushButton>(this, QLatin1String(naam), tekst);
         return b;
     };
 
     // Page "Algemeen": format, options, the first name choice and the photo slots.
     auto* alg = new QGridLayout(tsAlgemeen);
-    auto* gbFormaat = new QGroupBox(QStringLiteral("Formaat stamboom"), tsAlgemeen);
-    gbFormaat->setObjectName(QStringLiteral("gbFormaat"));
+    auto* gbFormaat = ui::Named<QGroupBox>(tsAlgemeen, QStringLiteral("gbFormaat"), QStringLiteral("Formaat stamboom"));
     auto* lf = new QVBoxLayout(gbFormaat);
     const char* namen[kFormaten] = {"rbGen3",  "rbGen4",      "rbGen4Extra", "rbGen5",
                                     "rbGen6",  "rbGen7",      "rbVerticaal", "rbHalfBlad",
@@ -172,8 +166,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
                                       "6 Generaties", "7 Generaties", "Verticaal 4 generaties", "Half A4",
                                       "Half A4 + Notities", "Half A4 + 3 foto's"};
     for (int i = 0; i < kFormaten; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(teksten[i]), gbFormaat);
-        r->setObjectName(QLatin1String(namen[i]));
+        auto* r = ui::Named<QRadioButton>(gbFormaat, QLatin1String(namen[i]), QString::fromUtf8(teksten[i]));
         lf->addWidget(r);
         Formaten[size_t(i)] = r;
         connect(r, &QRadioButton::toggled, this, [this, i](bool aan) {
@@ -185,8 +178,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
     rbHalfBladNotities = Formaten[8], rbHalfBlad3Fotos = Formaten[9];
     alg->addWidget(gbFormaat, 0, 0, 2, 1);
 
-    auto* gbOpties = new QGroupBox(QStringLiteral("Opties"), tsAlgemeen);
-    gbOpties->setObjectName(QStringLiteral("gbOpties"));
+    auto* gbOpties = ui::Named<QGroupBox>(tsAlgemeen, QStringLiteral("gbOpties"), QStringLiteral("Opties"));
     auto* lo = new QVBoxLayout(gbOpties);
     cbOpmerking = vinkje("cbOpmerking", QStringLiteral("Opmerkingen afdrukken"), gbOpties);
     cbPrestaties = vinkje("cbPrestaties", QStringLiteral("Prestaties afdrukken"), gbOpties);
@@ -210,25 +202,19 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
 
     auto* fotos = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        auto* gb = new QGroupBox(QStringLiteral("Foto") + QStringLiteral(" %1").arg(i + 1), tsAlgemeen);
-        gb->setObjectName(QStringLiteral("gb1Foto%1").arg(i + 1));
+        auto* gb = ui::Named<QGroupBox>(tsAlgemeen, QStringLiteral("gb1Foto%1").arg(i + 1), QStringLiteral("Foto") + QStringLiteral(" %1").arg(i + 1));
         auto* l = new QGridLayout(gb);
-        auto* cb = new QComboBox(gb);
-        cb->setObjectName(QStringLiteral("cbFoto%1").arg(i + 1));
+        auto* cb = ui::Named<QComboBox>(gb, QStringLiteral("cbFoto%1").arg(i + 1));
         cb->addItems({QStringLiteral("Foto van duif"), QStringLiteral("Standaard foto"), QStringLiteral("Foto vader"),
                       QStringLiteral("Foto moeder"), QStringLiteral("Geen foto"), QStringLiteral("Foto selecteren")});
         cb->setCurrentIndex(0);
         auto* lb = new QLabel(QStringLiteral("Onderschrift foto"), gb);
-        auto* ed = new QLineEdit(gb);
-        ed->setObjectName(QStringLiteral("edFoto%1Bestandsnaam").arg(i + 1));
-        auto* frame = new QFrame(gb);
-        frame->setObjectName(QStringLiteral("gb2Foto%1").arg(i + 1));
+        auto* ed = ui::Named<QLineEdit>(gb, QStringLiteral("edFoto%1Bestandsnaam").arg(i + 1));
+        auto* frame = ui::Named<QFrame>(gb, QStringLiteral("gb2Foto%1").arg(i + 1));
         frame->setFrameShape(QFrame::StyledPanel);
         frame->setFixedSize(42, 48);
-        auto* pn = new QFrame(frame);
-        pn->setObjectName(QStringLiteral("pnFoto%1").arg(i + 1));
-        auto* im = new QLabel(pn);
-        im->setObjectName(QStringLiteral("imFoto%1").arg(i + 1));
+        auto* pn = ui::Named<QFrame>(frame, QStringLiteral("pnFoto%1").arg(i + 1));
+        auto* im = ui::Named<QLabel>(pn, QStringLiteral("imFoto%1").arg(i + 1));
         im->setScaledContents(true);
         l->addWidget(cb, 0, 0);
         l->addWidget(frame, 0, 1, 3, 1);
@@ -251,8 +237,7 @@ TFmPrintStOptions::TFmPrintStOptions(TSettingsFile* instellingen, QWidget* paren
 
     // Page "Kleurinstellingen": fonts with their colours and styles, box colours.
     auto* kl = new QGridLayout(tsKleurinstellingen);
-    auto* gbLetter = new QGroupBox(QStringLiteral("Lettertypes"), tsKleurinstellingen);
-    gbLetter->setObjectName(QStringLiteral("gbLettertypes"));
+    auto* gbLetter = ui::Named<QGroupBox>(tsKleurinstellingen, QStringLiteral("gbLettertypes"), QStringLiteral("Lettertypes"));
     auto* ll = new QGridLayout(gbLetter);
     ll->addWidget(new QLabel(QStringLiteral("Vet"), gbLetter), 0, 2);
     ll->addWidget(new QLabel(QStringLiteral("Cursief"), gbLetter), 0, 3);

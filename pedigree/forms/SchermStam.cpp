@@ -99,19 +99,16 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     BBTerug->setEnabled(false);
     BBPrint = Knop(this, "BBPrint", QStringLiteral("Afdrukmenu"), 3, 426, 111, 25);
 
-    pnFotoLijst = new QFrame(this);
-    pnFotoLijst->setObjectName(QStringLiteral("pnFotoLijst"));
+    pnFotoLijst = ui::Named<QFrame>(this, QStringLiteral("pnFotoLijst"));
     pnFotoLijst->setFrameShape(QFrame::Panel);
     pnFotoLijst->setGeometry(4, 4, 80, 80);
-    pnFoto = new QFrame(pnFotoLijst);
-    pnFoto->setObjectName(QStringLiteral("pnFoto"));
+    pnFoto = ui::Named<QFrame>(pnFotoLijst, QStringLiteral("pnFoto"));
     imDuifFotoKlein = new TFotoKlik(pnFoto);
     imDuifFotoKlein->setObjectName(QStringLiteral("imDuifFotoKlein"));
     imDuifFotoKlein->setScaledContents(true);
 
     bbSelecterenKoppel = Knop(this, "bbSelecterenKoppel", QStringLiteral("Dit koppel selecteren"), 3, 459, 227, 25);
-    pnProForma = new QFrame(this);
-    pnProForma->setObjectName(QStringLiteral("pnProForma"));
+    pnProForma = ui::Named<QFrame>(this, QStringLiteral("pnProForma"));
     pnProForma->setFrameShape(QFrame::Panel);
     pnProForma->setGeometry(184, 203, 81, 83);
     bbVorigeDoffer = Knop(pnProForma, "bbVorigeDoffer", QStringLiteral("<"), 3, 3, 37, 26);
@@ -122,15 +119,12 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
     bbVorigeDuif = Knop(this, "bbVorigeDuif", QStringLiteral("<"), 4, 466, 21, 21);
     bbVolgendeDuif = Knop(this, "bbVolgendeDuif", QStringLiteral(">"), 26, 466, 21, 21);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = ui::Named<QLabel>(this, QStringLiteral("Image1"));
     Image1->hide();
-    Panel7 = new QFrame(this);
-    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7 = ui::Named<QFrame>(this, QStringLiteral("Panel7"));
     Panel7->hide();
     for (int i = 0; i <= 16; ++i) {
-        QFrame* pn = new QFrame(Panel7);
-        pn->setObjectName(QStringLiteral("pnInteelt%1").arg(i));
+        QFrame* pn = ui::Named<QFrame>(Panel7, QStringLiteral("pnInteelt%1").arg(i));
         pn->setAutoFillBackground(true);
         QPalette pal = pn->palette();
         pal.setColor(QPalette::Window, InteeltKleuren()[size_t(i)]);
@@ -138,8 +132,7 @@ TFrmSchermStam::TFrmSchermStam(QWidget* parent) : QDialog(parent) {
         pnInteelt[size_t(i)] = pn;
     }
 
-    pmDuifGegevens = new QMenu(this);
-    pmDuifGegevens->setObjectName(QStringLiteral("pmDuifGegevens"));
+    pmDuifGegevens = ui::Named<QMenu>(this, QStringLiteral("pmDuifGegevens"));
     pmStamboomgegevens = pmDuifGegevens->addAction(QStringLiteral("Duifgegevens"));
     pmStamboomgegevens->setObjectName(QStringLiteral("pmStamboomgegevens"));
 

@@ -90,8 +90,7 @@ void TfmDuiven::BuildForm() {
     Panel3->setObjectName(QStringLiteral("Panel3"));
 
     // ---- Top panel: actions and selection
-    auto* boven = new QFrame(Panel3);
-    boven->setObjectName(QStringLiteral("Panel1"));
+    auto* boven = ui::Named<QFrame>(Panel3, QStringLiteral("Panel1"));
     boven->setFrameShape(QFrame::StyledPanel);
     bbToevoegen = ui::Knop(boven, "bbToevoegen", QStringLiteral("Toevoegen"));
     bbVerwijderen = ui::Knop(boven, "bbVerwijderen", QStringLiteral("Verwijderen"));
@@ -108,18 +107,14 @@ void TfmDuiven::BuildForm() {
     bbZoekenPrestatiesBroersZusters->setEnabled(false);
     bbPrestatiesFamilie = ui::Knop(boven, "bbPrestatiesFamilie", QStringLiteral("Prestaties familie"));
 
-    cboDuifcode = new QComboBox(boven);
-    cboDuifcode->setObjectName(QStringLiteral("cboDuifcode"));
+    cboDuifcode = ui::Named<QComboBox>(boven, QStringLiteral("cboDuifcode"));
     cboDuifcode->setMinimumWidth(170);
-    cboGeslacht = new QComboBox(boven);
-    cboGeslacht->setObjectName(QStringLiteral("cboGeslacht"));
+    cboGeslacht = ui::Named<QComboBox>(boven, QStringLiteral("cboGeslacht"));
     cboGeslacht->setMinimumWidth(100);
-    edDad = new QLineEdit(boven);
-    edDad->setObjectName(QStringLiteral("edDad"));
+    edDad = ui::Named<QLineEdit>(boven, QStringLiteral("edDad"));
     edDad->setMaxLength(2);
     edDad->setFixedWidth(36);
-    auto* gbGaNaar = new QGroupBox(QStringLiteral("Ga naar"), boven);
-    gbGaNaar->setObjectName(QStringLiteral("gbGaNaar"));
+    auto* gbGaNaar = ui::Named<QGroupBox>(boven, QStringLiteral("gbGaNaar"), QStringLiteral("Ga naar"));
     edDuifOrgan = ui::Edit(gbGaNaar, "edDuifOrgan", 5, 56);
     edDuifJaar = ui::Edit(gbGaNaar, "edDuifJaar", 4, 46);
     edDuifRing = ui::Edit(gbGaNaar, "edDuifRing", 7, 72);
@@ -131,8 +126,7 @@ void TfmDuiven::BuildForm() {
     }
     rgExtraDisplay = new TRadioGroup(QStringLiteral("rgExtraDisplay"), QStringLiteral("Extra scherm"), boven);
     rgExtraDisplay->SetItems({QStringLiteral("Uit"), QStringLiteral("Stamboom"), QStringLiteral("&Prestaties")});
-    cbVeldrinaxNiv = new QComboBox(boven);
-    cbVeldrinaxNiv->setObjectName(QStringLiteral("cbVeldrinaxNiv"));
+    cbVeldrinaxNiv = ui::Named<QComboBox>(boven, QStringLiteral("cbVeldrinaxNiv"));
     cbVeldrinaxNiv->setMinimumWidth(100);
     {
         auto* knoppen = new QHBoxLayout;
@@ -157,8 +151,7 @@ void TfmDuiven::BuildForm() {
     }
 
     // ---- Record panel
-    auto* record = new QFrame(Panel3);
-    record->setObjectName(QStringLiteral("Panel2"));
+    auto* record = ui::Named<QFrame>(Panel3, QStringLiteral("Panel2"));
     record->setFrameShape(QFrame::StyledPanel);
     dbeDuifRingTot = Veld(record, "DuifRingTot", 110);
     dbeLand = Veld(record, "Land", 50);
@@ -187,8 +180,7 @@ void TfmDuiven::BuildForm() {
     bbAfdrukmenu = ui::Knop(record, "bbAfdrukmenu", QString());
     bbAfdrukmenu->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    pnAfdrukkleuren = new QLabel(QStringLiteral("Afdrukkleur"), record);
-    pnAfdrukkleuren->setObjectName(QStringLiteral("pnAfdrukkleuren"));
+    pnAfdrukkleuren = ui::Named<QLabel>(record, QStringLiteral("pnAfdrukkleuren"), QStringLiteral("Afdrukkleur"));
     pnAfdrukkleuren->setAlignment(Qt::AlignCenter);
     pnAfdrukkleuren->setFrameShape(QFrame::Panel);
     pnAfdrukkleuren->setFrameShadow(QFrame::Sunken);
@@ -196,23 +188,19 @@ void TfmDuiven::BuildForm() {
     pnAfdrukkleuren->setFixedSize(80, 22);
     pnAfdrukkleuren->hide();
 
-    gbFoto = new QGroupBox(QStringLiteral("Foto"), record);
-    gbFoto->setObjectName(QStringLiteral("gbFoto"));
+    gbFoto = ui::Named<QGroupBox>(record, QStringLiteral("gbFoto"), QStringLiteral("Foto"));
     gbFoto->setFixedSize(80, 92);
-    pnFoto = new QFrame(gbFoto);
-    pnFoto->setObjectName(QStringLiteral("pnFoto"));
+    pnFoto = ui::Named<QFrame>(gbFoto, QStringLiteral("pnFoto"));
     pnFoto->setFixedSize(pigeons::kDuimnagel, pigeons::kDuimnagel);
     pnFoto->move(pigeons::DuimnagelPlaats(gbFoto->size(), pnFoto->size()));
-    imDuifFotoKlein = new QLabel(pnFoto);
-    imDuifFotoKlein->setObjectName(QStringLiteral("imDuifFotoKlein"));
+    imDuifFotoKlein = ui::Named<QLabel>(pnFoto, QStringLiteral("imDuifFotoKlein"));
     imDuifFotoKlein->setScaledContents(true);
     imDuifFotoKlein->setToolTip(QStringLiteral("Klik voor vergroting"));
     imDuifFotoKlein->setCursor(Qt::PointingHandCursor);
     imDuifFotoKlein->installEventFilter(this);
     (new QVBoxLayout(pnFoto))->setContentsMargins(0, 0, 0, 0);
     pnFoto->layout()->addWidget(imDuifFotoKlein);
-    cbFoto = new QCheckBox(QStringLiteral("Tonen foto's"), record);
-    cbFoto->setObjectName(QStringLiteral("cbFoto"));
+    cbFoto = ui::Named<QCheckBox>(record, QStringLiteral("cbFoto"), QStringLiteral("Tonen foto's"));
     cbFoto->setChecked(true);
     {
         auto label = [record](const QString& t) { return new QLabel(t, record); };
@@ -298,8 +286,7 @@ void TfmDuiven::BuildForm() {
     ScrollBox1->setWidget(Image1);
     ScrollBox1->setWidgetResizable(false);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = ui::Named<QSplitter>(this, QStringLiteral("Splitter1"), Qt::Horizontal);
     Splitter1->addWidget(Panel3);
     Splitter1->addWidget(ScrollBox1);
     Splitter1->setChildrenCollapsible(false);
@@ -309,12 +296,10 @@ void TfmDuiven::BuildForm() {
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { linkerBreedte_ = Splitter1->sizes().value(0); });
 
     // ---- Status bar: the count in panel 0, panels 1 and 2 empty
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = ui::Named<QStatusBar>(this, QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
-        auto* p = new QLabel(StatusBar1);
-        p->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        auto* p = ui::Named<QLabel>(StatusBar1, QStringLiteral("StatusPanel%1").arg(i));
         if (i == 0) p->setFixedWidth(150);
         StatusBar1->addWidget(p, i == 2 ? 1 : 0);
         statusPanels_ << p;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/db/Reader.h"
 #include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
 
@@ -232,6 +233,8 @@ void Dataset::AssignBufferIndexes() {
     byName_.clear();
     lookupGroups_.clear();
     block_.clear();
+    spare_.clear();  // sized for the fields as they were
+    if (calcPending_ == &cur_) calcPending_ = nullptr;
     if (Active()) {
         cur_ = BlankRecord();
     } else {
@@ -326,13 +329,14 @@ void Dataset::Close() {
     bof_ = eof_ = true;
     active_ = &cur_;
     cur_ = BlankRecord();
+    if (calcPending_ == &cur_) calcPending_ = nullptr;
     CloseSource();
     Notify(DataEvent::DataSetChange);
 }
 
 
 void Dataset::CalcFields(std::vector<QVariant>& buf) {
-    if (&buf == &cur_) calcPending_ = false;
+    if (&buf == calcPending_) calcPending_ = nullptr;
     if (size_t(storedCount_) == fields_.size() && !OnCalcFields) return;
     std::vector<QVariant>* savedBuf = active_;
     const DsState savedState = state_;
@@ -411,11 +415,13 @@ QVariantList Dataset::FieldValues(const QString& names) {
 const QVariant& Dataset::BufferValue(int index) const {
     if (masterPending_) const_cast<Dataset*>(this)->SettleMaster();
     if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();
-    if (calcPending_ && active_ == &cur_ && index >= storedCount_) {
-        // Calculated fields of a record being typed are worked out when read.
+    if (reader_ && index < storedCount_ && active_ == &reader_->buf_) reader_->Fill(index);
+    if (calcPending_ && active_ == calcPending_ && index >= storedCount_) {
+        // Calculated fields of a record being typed, or of the record a
+        // reader is on, are worked out when read.
         auto* self = const_cast<Dataset*>(this);
-        self->calcPending_ = false;
-        self->CalcFields(self->cur_);
+        self->calcPending_ = nullptr;
+        self->CalcFields(*self->active_);
     }
     return (*active_)[size_t(index)];
 }
@@ -424,9 +430,12 @@ void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
     const size_t idx = size_t(f.bufferIndex);
     if (state_ == DsState::CalcFields || state_ == DsState::SetKey) {
         if (active_ && idx < active_->size()) (*active_)[idx] = typed;
+        if (reader_ && active_ == &reader_->buf_ && idx < reader_->filled_.size()) reader_->filled_[idx] = 1;
         return;
     }
     if (f.IsCalculated()) {
+        // A value set by hand stays: what was put off is worked out first.
+        if (calcPending_ == &cur_) CalcFields(cur_);
         if (idx < cur_.size()) cur_[idx] = typed;
         return;
     }
@@ -435,7 +444,7 @@ void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
     if (f.readOnly) throw DbError(GeneralError, QStringLiteral("Veld '%1' kan niet gewijzigd worden").arg(f.FieldName()));
     cur_[idx] = typed;
     modified_ = true;
-    if (size_t(storedCount_) != fields_.size()) calcPending_ = true;
+    if (size_t(storedCount_) != fields_.size()) calcPending_ = &cur_;
     if (f.OnChange) f.OnChange(f);
     Notify(DataEvent::FieldChange, &f);
 }
@@ -526,6 +535,7 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
     Settle();
     if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
     if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
+        if (calcPending_ == &cur_) CalcFields(cur_);
         values = cur_;
         return true;
     }

@@ -23,6 +23,7 @@ namespace db {
 
 class TableFile;
 class Stmt;
+class RecordReader;
 
 enum class DsState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 enum class DataAction { Fail, Abort, Retry };
@@ -165,6 +166,7 @@ public:
     std::shared_ptr<TableFile> SharedFile() const { return file_; }
 
 protected:
+    friend class RecordReader;
     // Where the records come from (a table file here; queries override).
     virtual void OpenSource();
     virtual void CloseSource();
@@ -222,6 +224,8 @@ private:
         posLookups_ = 0;
     }
     bool LoadCurrent(bool inOrder = false);
+    std::vector<QVariant> SpareRecord();
+    void Recycle(std::vector<QVariant>&& record);
     // The stored values of the record at pos: from the block read last while
     // the file is unchanged, else a new block when newBlock, else that record alone.
     bool FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume);
@@ -272,12 +276,15 @@ private:
     bool pendingChange_ = false;
     std::vector<DataSource*> sources_;
     std::unordered_map<const Field*, FieldDef> persistent_;
-    bool calcPending_ = false;  // the current record's calculated fields wait for a read
+    // The buffer whose calculated fields wait for a read: the current record's, or a reader's.
+    std::vector<QVariant>* calcPending_ = nullptr;
+    RecordReader* reader_ = nullptr;  // reading forward into the fields
     mutable NameIndex byName_;  // built on first use after the fields change
     QString storedColumns_;
     std::vector<FieldType> storedTypes_;
     std::vector<std::vector<size_t>> lookupGroups_;
     std::unordered_map<qint64, std::vector<QVariant>> block_;
+    std::vector<std::vector<QVariant>> spare_;  // record buffers to reuse
     uint64_t blockGen_ = 0;
 
     // SQL of this cursor, made again when its index, range, filter or master changes.

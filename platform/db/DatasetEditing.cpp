@@ -48,7 +48,8 @@ void Dataset::Insert() {
             if (mf && f && !f->IsCalculated()) cur_[size_t(f->bufferIndex)] = f->Convert(mf->Value());
         }
     }
-    CalcFields(cur_);
+    // Its calculated and lookup fields are worked out when first read.
+    calcPending_ = &cur_;
     if (OnNewRecord) OnNewRecord(*this);
     modified_ = false;
     Notify(DataEvent::StateChange);
@@ -129,9 +130,8 @@ void Dataset::Post() {
         std::vector<QVariant> buf;
         if (!FetchStored(currentRowid_, buf))
             throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
-        CalcFields(buf);
         cur_.swap(buf);
-        calcPending_ = false;
+        calcPending_ = &cur_;  // worked out when first read, as a long run of added rows seldom reads them
         bof_ = eof_ = false;
         Notify(DataEvent::StateChange);
         Notify(DataEvent::RecordChange);

@@ -15,14 +15,7 @@ QString Dataset::StoredColumns() const {
 }
 
 void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
-    for (int i = 0; i < storedCount_; ++i) {
-        const FieldType t = storedTypes_[size_t(i)];
-        QVariant v = s.Column(firstColumn + i);
-        if (IsTextType(t))
-            buf[size_t(i)] = v.isNull() ? QVariant(QString()) : std::move(v);
-        else
-            buf[size_t(i)] = FromStorage(t, v);
-    }
+    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = s.FieldValue(firstColumn + i, storedTypes_[size_t(i)]);
 }
 
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
@@ -51,7 +44,8 @@ bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool c
         for (int i = 0; i < kBlock; ++i)
             s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
         while (s.Step()) {
-            std::vector<QVariant> row(static_cast<size_t>(storedCount_));
+            std::vector<QVariant> row = SpareRecord();
+            row.resize(size_t(storedCount_));
             ReadStored(s, 1, row);
             block_.emplace(s.Int64(0), std::move(row));
         }
@@ -102,15 +96,35 @@ bool Dataset::LoadCurrent(bool inOrder) {
     if (!FetchAt(pos_, buf, inOrder, inOrder)) return false;
     CalcFields(buf);
     cur_.swap(buf);
-    calcPending_ = false;
+    calcPending_ = nullptr;
     currentRowid_ = rowid;
+    Recycle(std::move(buf));
     return true;
+}
+
+// Record buffers are reused: a walk in order then allocates none per record.
+std::vector<QVariant> Dataset::SpareRecord() {
+    if (spare_.empty()) {
+        std::vector<QVariant> row;
+        row.reserve(fields_.size());  // room for the calculated fields it gets when taken
+        return row;
+    }
+    std::vector<QVariant> row = std::move(spare_.back());
+    spare_.pop_back();
+    return row;
+}
+
+void Dataset::Recycle(std::vector<QVariant>&& record) {
+    if (spare_.size() >= 4 || record.capacity() < fields_.size()) return;
+    record.clear();
+    spare_.push_back(std::move(record));
 }
 
 void Dataset::SetEmptyPosition() {
     pos_ = -1;
     currentRowid_ = -1;
     cur_ = BlankRecord();
+    if (calcPending_ == &cur_) calcPending_ = nullptr;  // no record: its calculated fields stay blank
     bof_ = eof_ = true;
 }
 

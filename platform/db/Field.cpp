@@ -49,20 +49,34 @@ QVariant Field::Value() const {
     return ds_->BufferValue(bufferIndex);
 }
 
+namespace {
+
+const QVariant& NoValue() {
+    static const QVariant v;
+    return v;
+}
+
+}  // namespace
+
+const QVariant& Field::ValueRef() const { return bufferIndex < 0 ? NoValue() : ds_->BufferValue(bufferIndex); }
+
 bool Field::IsNull() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return true;
-    if (IsTextType(type_)) return v.toString().isEmpty();
+    if (IsTextType(type_)) return v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData())->isEmpty() : v.toString().isEmpty();
     return false;
 }
 
 QString Field::AsString() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return {};
     switch (type_) {
-        case FieldType::Text:
+        case FieldType::Text: {
             // A field declared narrower than the file's column shows its own width.
-            return size_ > 0 ? v.toString().left(size_) : v.toString();
+            QString s = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
+            if (size_ > 0 && s.size() > size_) s.truncate(size_);
+            return s;
+        }
         case FieldType::Memo: return v.toString();
         case FieldType::Int16:
         case FieldType::Int32: return QString::number(v.toInt());
@@ -76,7 +90,7 @@ QString Field::AsString() const {
 }
 
 int Field::AsInteger() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return 0;
     switch (type_) {
         case FieldType::Float: return int(std::lround(v.toDouble()));
@@ -93,7 +107,7 @@ int Field::AsInteger() const {
 }
 
 double Field::AsFloat() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return 0.0;
     switch (type_) {
         case FieldType::Date: return double(QDate(1899, 12, 30).daysTo(v.toDate()));
@@ -116,7 +130,7 @@ double Field::AsFloat() const {
 }
 
 QDate Field::AsDate() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return {};
     if (type_ == FieldType::DateTime) return v.toDateTime().date();
     if (IsTextType(type_)) {
@@ -127,7 +141,7 @@ QDate Field::AsDate() const {
 }
 
 QDateTime Field::AsDateTime() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return {};
     if (type_ == FieldType::Date) return QDateTime(v.toDate(), QTime(0, 0));
     if (type_ == FieldType::Time) return QDateTime(QDate(1899, 12, 30), v.toTime());
@@ -135,14 +149,14 @@ QDateTime Field::AsDateTime() const {
 }
 
 QTime Field::AsTime() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return {};
     if (type_ == FieldType::DateTime) return v.toDateTime().time();
     return v.toTime();
 }
 
 bool Field::AsBoolean() const {
-    const QVariant v = Value();
+    const QVariant& v = ValueRef();
     if (v.isNull() || !v.isValid()) return false;
     if (IsTextType(type_)) {
         const QString t = v.toString().trimmed().toUpper();

@@ -30,7 +30,7 @@ public:
 
     // Reading. A blank field reads as "" and 0.
     QVariant Value() const;
-    bool IsNull() const;
+    bool IsNull() const;  // no value, or an empty text
     QString AsString() const;
     int AsInteger() const;
     double AsFloat() const;
@@ -78,6 +78,8 @@ public:
     int bufferIndex = -1;  // place in the record buffer (set by the dataset)
 
 private:
+    const QVariant& ValueRef() const;  // the buffer's value, not copied
+
     Dataset* ds_;
     QString name_;
     FieldType type_;

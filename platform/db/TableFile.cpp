@@ -168,7 +168,9 @@ QString QuoteIdent(const QString& name) {
 // ---- Stmt ---------------------------------------------------------------
 
 Stmt::~Stmt() {
-    if (st_) {
+    if (st_ && owned_) {
+        sqlite3_finalize(st_);
+    } else if (st_) {
         sqlite3_reset(st_);
         sqlite3_clear_bindings(st_);
     }
@@ -210,22 +212,64 @@ bool Stmt::Step() {
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
 }
 
-int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
+namespace {
 
-QVariant Stmt::Column(int i) const {
-    switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st_, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st_, i));
+// A column's value in storage form, its SQLite type known.
+QVariant ColumnOfType(sqlite3_stmt* st, int i, int type) {
+    switch (type) {
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
         case SQLITE_NULL: return QVariant();
         default: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            const int n = sqlite3_column_bytes(st_, i);
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int n = sqlite3_column_bytes(st, i);
             return QVariant(n == 0 ? QString() : QString::fromUtf8(t, n));
         }
     }
 }
 
+}  // namespace
+
+QVariant Stmt::FieldValue(int i, FieldType t) const {
+    const int type = sqlite3_column_type(st_, i);
+    switch (type) {
+        case SQLITE_NULL: return IsTextType(t) ? QVariant(QString()) : QVariant();
+        case SQLITE_INTEGER:
+            // The common typed values straight from the number, as FromStorage makes them.
+            if (t == FieldType::Int16 || t == FieldType::Int32) return QVariant(int(sqlite3_column_int64(st_, i)));
+            if (t == FieldType::Logical) return QVariant(sqlite3_column_int64(st_, i) != 0);
+            break;
+        case SQLITE_FLOAT:
+            if (t == FieldType::Float) return QVariant(sqlite3_column_double(st_, i));
+            break;
+        default: break;
+    }
+    return IsTextType(t) ? ColumnOfType(st_, i, type) : FromStorage(t, ColumnOfType(st_, i, type));
+}
+
+void Stmt::Reset() {
+    if (st_) sqlite3_reset(st_);
+}
+
+int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
+
+QVariant Stmt::Column(int i) const { return ColumnOfType(st_, i, sqlite3_column_type(st_, i)); }
+
 qint64 Stmt::Int64(int i) const { return sqlite3_column_int64(st_, i); }
+double Stmt::Double(int i) const { return sqlite3_column_double(st_, i); }
+QByteArrayView Stmt::Text(int i) const {
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+    return QByteArrayView(t, sqlite3_column_bytes(st_, i));
+}
+
+Stmt::Kind Stmt::KindOf(int i) const {
+    switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_NULL: return Kind::Null;
+        case SQLITE_TEXT: return Kind::Text;
+        default: return Kind::Other;
+    }
+}
+
 bool Stmt::IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
 
 // ---- ReadScope ------------------------------------------------------------
@@ -413,14 +457,13 @@ void TableFile::LoadDef() {
 }
 
 Stmt TableFile::Prepare(const QString& sql) {
-    const std::string key = sql.toStdString();
-    auto it = stmts_.find(key);
+    auto it = stmts_.find(sql);
     if (it != stmts_.end()) return Stmt(conn_, it->second, path_);
-    const std::string text = group_ ? QualifyDataTable(sql, schema_).toStdString() : key;
+    const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v3(conn_, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet gelezen worden"));
-    stmts_.emplace(key, st);
+    stmts_.emplace(sql, st);
     return Stmt(conn_, st, path_);
 }
 
@@ -430,6 +473,21 @@ Stmt TableFile::Read(const QString& sql) {
         Readers().push_back(this);
     }
     return Prepare(sql);
+}
+
+Stmt TableFile::ReadOwn(const QString& sql) {
+    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(conn_, QStringLiteral("BEGIN")) == SQLITE_OK) {
+        readTx_ = true;
+        Readers().push_back(this);
+    }
+    const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(conn_, text.c_str(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        Fail(rc, QStringLiteral("kan niet gelezen worden"));
+    }
+    return Stmt(conn_, st, path_, true);
 }
 
 void TableFile::EndRead() {
@@ -462,14 +520,18 @@ void TableFile::EnsureCommitted() {
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
     EndRead();
-    QStringList cols, marks;
-    for (const auto& c : columns) {
-        cols << QuoteIdent(c);
-        marks << QStringLiteral("?");
+    // Rows added one after another name the same columns: their SQL is made once.
+    if (columns != insertColumns_ || insertSql_.isEmpty()) {
+        QStringList cols, marks;
+        for (const auto& c : columns) {
+            cols << QuoteIdent(c);
+            marks << QStringLiteral("?");
+        }
+        insertSql_ = columns.isEmpty() ? QStringLiteral("INSERT INTO data DEFAULT VALUES")
+                                       : QStringLiteral("INSERT INTO data (%1) VALUES (%2)").arg(cols.join(','), marks.join(','));
+        insertColumns_ = columns;
     }
-    const QString sql = columns.isEmpty() ? QStringLiteral("INSERT INTO data DEFAULT VALUES")
-                                          : QStringLiteral("INSERT INTO data (%1) VALUES (%2)").arg(cols.join(','), marks.join(','));
-    Stmt s = Prepare(sql);
+    Stmt s = Prepare(insertSql_);
     s.BindAll(values);
     s.Step();
     const qint64 rowid = sqlite3_last_insert_rowid(conn_);
@@ -488,6 +550,26 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
     s.Bind(int(values.size()) + 1, rowid);
     s.Step();
     Note(rowid, ChangeOp::Update);
+    EnsureCommitted();
+}
+
+void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
+    EndRead();
+    if (columns.isEmpty() || rowids.empty()) return;
+    QStringList sets;
+    for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
+    // The rows go in as one bound list of numbers.
+    Stmt s = Prepare(QStringLiteral("UPDATE data SET %1 WHERE rowid IN (SELECT value FROM json_each(?))").arg(sets.join(',')));
+    QByteArray lijst = "[";
+    for (size_t i = 0; i < rowids.size(); ++i) {
+        if (i) lijst += ',';
+        lijst += QByteArray::number(rowids[i]);
+    }
+    lijst += ']';
+    s.BindAll(values);
+    s.Bind(int(values.size()) + 1, QString::fromLatin1(lijst));
+    s.Step();
+    for (qint64 rowid : rowids) Note(rowid, ChangeOp::Update);
     EnsureCommitted();
 }
 
@@ -749,7 +831,22 @@ QVariant FromStorage(FieldType t, const QVariant& s) {
         case FieldType::Logical: return QVariant(s.toLongLong() != 0);
         case FieldType::Float: return QVariant(s.toDouble());
         case FieldType::Date: {
-            const QDate d = QDate::fromString(s.toString().left(10), Qt::ISODate);
+            const QString t = s.toString();
+            QDate d;
+            // The stored form "yyyy-mm-dd" read straight; anything else as an ISO date.
+            auto cijfers = [&t](int from, int n) {
+                int v = 0;
+                for (int i = from; i < from + n; ++i) {
+                    const char16_t c = t[i].unicode();
+                    if (c < u'0' || c > u'9') return -1;
+                    v = v * 10 + (c - u'0');
+                }
+                return v;
+            };
+            const int y = t.size() >= 10 && t[4] == u'-' && t[7] == u'-' ? cijfers(0, 4) : -1;
+            const int m = y >= 0 ? cijfers(5, 2) : -1, dag = m >= 0 ? cijfers(8, 2) : -1;
+            if (dag >= 0) d = QDate(y, m, dag);
+            else d = QDate::fromString(t.left(10), Qt::ISODate);
             return d.isValid() ? QVariant(d) : QVariant();
         }
         case FieldType::Time: {

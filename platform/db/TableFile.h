@@ -4,6 +4,7 @@
 // in the table "data" and its own declaration (fields and indexes). All
 // datasets of one file in this process share one TableFile.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -20,11 +21,13 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// A prepared statement, reset when the wrapper goes.
+// A prepared statement, reset when the wrapper goes; one of its own
+// (`owned`) is finalized instead.
 class Stmt {
 public:
-    Stmt(sqlite3* db, sqlite3_stmt* st, const QString& file) : db_(db), st_(st), file_(file) {}
-    Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_), file_(o.file_) { o.st_ = nullptr; }
+    Stmt(sqlite3* db, sqlite3_stmt* st, const QString& file, bool owned = false)
+        : db_(db), st_(st), file_(file), owned_(owned) {}
+    Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_), file_(o.file_), owned_(o.owned_) { o.st_ = nullptr; }
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -32,15 +35,28 @@ public:
     void Bind(int index, const QVariant& v);  // 1-based; values in storage form
     void BindAll(const QVariantList& values);
     bool Step();                               // true while a row is there
+    void Reset();                              // ends the read; binds stay
     int ColumnCount() const;
     QVariant Column(int i) const;              // storage form: null, qint64, double, QString
+    // The value a record buffer holds for a stored field of type `t`: a
+    // text field's stored value as it is (empty text for none), any other
+    // field's typed value (FromStorage).
+    QVariant FieldValue(int i, FieldType t) const;
     qint64 Int64(int i) const;
+    double Double(int i) const;
     bool IsNull(int i) const;
+    // What the column holds: no value, a text, or another value.
+    enum class Kind { Null, Text, Other };
+    Kind KindOf(int i) const;
+    // A text value as SQLite holds it (UTF-8), valid until the next step;
+    // for a column that holds a text.
+    QByteArrayView Text(int i) const;
 
 private:
     sqlite3* db_;
     sqlite3_stmt* st_;
     QString file_;
+    bool owned_ = false;
 };
 
 enum class ChangeOp { Insert, Update, Delete };
@@ -114,12 +130,17 @@ public:
     Stmt Prepare(const QString& sql);
     // A reading statement: inside a ReadScope it joins the file's read transaction.
     Stmt Read(const QString& sql);
+    // A reading statement of its own, not shared with any other reader, for
+    // a read that steps through many rows (see db::Reader).
+    Stmt ReadOwn(const QString& sql);
     void EndRead();
     void Exec(const QString& sql);
 
     // Writes; values are in storage form and match `columns`.
     qint64 Insert(const QStringList& columns, const QVariantList& values);
     void Update(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    // The same values written to many rows, set-wise.
+    void UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values);
     void Delete(qint64 rowid);
     void DeleteAll();
 
@@ -166,8 +187,11 @@ private:
     AttachedFiles* group_ = nullptr;
     bool scratch_ = false;
     TableDef def_;
-    std::unordered_map<std::string, sqlite3_stmt*> stmts_;      // prepared on conn_
-    std::unordered_map<std::string, sqlite3_stmt*> ownStmts_;   // of own_, kept while joined
+    // Statements by their SQL text, kept as given (no conversion per use).
+    std::unordered_map<QString, sqlite3_stmt*> stmts_;          // prepared on conn_
+    QStringList insertColumns_;
+    QString insertSql_;
+    std::unordered_map<QString, sqlite3_stmt*> ownStmts_;       // of own_, kept while joined
     uint64_t gen_ = 1;
     uint64_t logFloor_ = 1;  // changes at or below this generation are not in the log
     std::deque<Change> log_;

@@ -76,7 +76,9 @@ int XDelete(sqlite3_vfs*, const char* name, int syncDir) {
 }  // namespace
 
 OtherProgram::OtherProgram(const QString& path, Hold hold) : conn_(OpenRaw(path)) {
-    const char* sql = hold == Reading ? "BEGIN; SELECT count(*) FROM data;" : "BEGIN IMMEDIATE;";
+    const char* sql = hold == Reading   ? "BEGIN; SELECT count(*) FROM data;"
+                      : hold == Writing ? "BEGIN IMMEDIATE;"
+                                        : "BEGIN EXCLUSIVE;";
     if (sqlite3_exec(conn_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string msg = sqlite3_errmsg(conn_);
         sqlite3_close(conn_);
@@ -118,15 +120,25 @@ QString IntegrityCheck(const QString& path) {
     return found.join('\n');
 }
 
-long long RowCount(const QString& path) {
+namespace {
+
+long long OneNumber(const QString& path, const char* sql) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_stmt* st = nullptr;
     long long n = -1;
-    if (sqlite3_prepare_v2(conn, "SELECT count(*) FROM data", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(conn, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     sqlite3_close(conn);
     return n;
+}
+
+}  // namespace
+
+long long RowCount(const QString& path) { return OneNumber(path, "SELECT count(*) FROM data"); }
+
+int DataRootPage(const QString& path) {
+    return int(OneNumber(path, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'data'"));
 }
 
 void ExitAt(CrashPoint point, int n) {

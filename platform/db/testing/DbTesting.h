@@ -11,11 +11,12 @@ struct sqlite3;
 namespace db::testing {
 
 // Another program holding the file: a connection of its own with a read
-// transaction open (readers keep writers from committing) or a write lock
-// (BEGIN IMMEDIATE: keeps other writers from starting).
+// transaction open (readers keep writers from committing), a write lock
+// (BEGIN IMMEDIATE: keeps other writers from starting) or the lock of a
+// commit under way (BEGIN EXCLUSIVE: keeps readers out as well).
 class OtherProgram {
 public:
-    enum Hold { Reading, Writing };
+    enum Hold { Reading, Writing, Committing };
     OtherProgram(const QString& path, Hold hold);
     ~OtherProgram();
     OtherProgram(const OtherProgram&) = delete;
@@ -32,6 +33,8 @@ void RunSql(const QString& path, const char* sql);
 QString IntegrityCheck(const QString& path);
 // The rows of the file's table, counted by a connection of its own.
 long long RowCount(const QString& path);
+// The number of the first page of the file's table "data" (1-based; pages are 4096 bytes).
+int DataRootPage(const QString& path);
 
 // Where a process is made to die during a commit.
 enum class CrashPoint {

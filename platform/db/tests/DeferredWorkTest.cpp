@@ -178,3 +178,74 @@ TEST(TableDefTest, FieldsAreFoundByNameWithoutRegardToCaseAlsoAfterAChange) {
     const db::TableDef copy = d;
     EXPECT_EQ(copy.Field("duifnaam"), &copy.fields[3]);
 }
+
+TEST_F(DbFixture, RowsAddedInATransactionWorkOutTheirCalculatedFieldsOnlyWhenRead) {
+    // In the program a calculation often looks up other tables: a search each.
+    auto ds = std::make_unique<Dataset>("tbBirds");
+    ds->SetDatabaseName(folder.Path());
+    ds->SetTableName("Birds.db");
+    ds->AddCalcField("RingTot", db::FieldType::Text, 20);
+    int berekend = 0;
+    ds->OnCalcFields = [&berekend](Dataset& d) {
+        ++berekend;
+        d.FieldByName("RingTot").SetAsString(d.FieldByName("Organ").AsString() + "-" + d.FieldByName("Ring").AsString());
+    };
+    ds->Open();
+    berekend = 0;
+    {
+        db::Transaction tx({ds.get()});
+        for (int i = 0; i < 50; ++i) Add(*ds, 2022, "BE", QString::number(100 + i));
+        tx.Commit();
+    }
+    EXPECT_EQ(berekend, 0) << "no record added was calculated while nothing read it";
+    // A grid reading the current row gets it worked out too.
+    std::vector<QVariant> rij;
+    ASSERT_TRUE(ds->ReadRowAt(ds->CurrentPos(), rij));
+    EXPECT_EQ(rij[size_t(ds->FieldByName("RingTot").bufferIndex)].toString(), "BE-149");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-149") << "the last record added";
+    EXPECT_EQ(berekend, 1);
+    // A calculated value set by hand on a new record stays until a stored field changes.
+    ds->OnNewRecord = [](Dataset& d) { d.FieldByName("RingTot").SetAsString("Nieuw"); };
+    ds->Insert();
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "Nieuw");
+    ds->Cancel();
+    ds->OnNewRecord = nullptr;
+    // A new record that is typed shows what it holds when read, as before.
+    ds->Insert();
+    ds->FieldByName("Organ").SetAsString("NL");
+    ds->FieldByName("Ring").SetAsString("7");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "NL-7");
+    ds->Cancel();
+    EXPECT_EQ(ds->RecordCount(), 50);
+    // No record: the calculated fields stay blank.
+    ds->SetFilter(db::Filter::Eq("Jaar", 1999));
+    ds->SetFiltered(true);
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "");
+}
+
+TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
+    auto ds = OpenBirds();
+    for (int i = 0; i < 100; ++i) Add(*ds, 2021, "NL", QString::number(1000 + i), "", "A");
+    auto ander = OpenBirds("OpDad");
+    ander->First();
+    std::vector<qint64> even, oneven;
+    for (ds->First(); !ds->Eof(); ds->Next())
+        (ds->FieldByName("Ring").AsInteger() % 2 ? oneven : even).push_back(ds->GetBookmark());
+    ds->First();
+    ds->File()->UpdateRows(even, {"Dad"}, {"B"});
+    ds->File()->UpdateRows({}, {"Dad"}, {"C"});  // no rows: nothing written
+    // Read on in order and through another index, without a refresh.
+    QStringList dads;
+    for (ds->First(); !ds->Eof(); ds->Next()) dads << ds->FieldByName("Dad").AsString();
+    EXPECT_EQ(dads.count("B"), 50);
+    EXPECT_EQ(dads.count("A"), 50);
+    EXPECT_EQ(dads.mid(0, 4), QStringList({"B", "A", "B", "A"}));
+    ander->SetRange({"B"}, {"B"});
+    EXPECT_EQ(ander->RecordCount(), 50);
+    // A row refused by the file refuses the whole statement.
+    ds->File()->Exec("CREATE TRIGGER weiger BEFORE UPDATE OF Dad ON data WHEN NEW.Ring = '1099' "
+                     "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+    EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Dad"}, {"C"}), db::DbError);
+    ander->SetRange({"C"}, {"C"});
+    EXPECT_EQ(ander->RecordCount(), 0);
+}
