@@ -1,6 +1,9 @@
 // The column layouts of the export files of the three DOS editions. Columns
 // are 1-based; every field is taken as it stands.
 
+#include <QHash>
+#include <array>
+
 #include "core/Hulpfuncties.h"
 #include "legacy/DosImport.h"
 #include "legacy/DosVelden.h"
@@ -11,7 +14,13 @@ namespace {
 
 using Actie = DosRij::Actie;
 
-QString Niv(const char* naam, int n) { return QStringLiteral("%1(%2)").arg(QLatin1String(naam)).arg(n); }
+// "Prijs(3)": the name of a level's field, made once per name and level.
+const QString& Niv(const char* naam, int n) {
+    static QHash<QString, std::array<QString, 9>> namen;
+    auto& rij = namen[QLatin1String(naam)];
+    if (rij[size_t(n)].isEmpty()) rij[size_t(n)] = QStringLiteral("%1(%2)").arg(QLatin1String(naam)).arg(n);
+    return rij[size_t(n)];
+}
 
 // A year field as the table takes it: empty for blanks, else the full year.
 QVariant Jaar(QStringView veld) {

@@ -1,25 +1,27 @@
 #include "legacy/Tabelschrijver.h"
 
+#include <optional>
+
 #include "platform/db/TableFile.h"
 
 namespace legacy {
 
 namespace {
 
-// The guarded write: a value the field cannot hold, or one outside the
-// field's range, is left out.
-bool Past(const db::Field& f, const db::FieldDef* def, const QVariant& v) {
+// The guarded write: the value as the field takes it, or nothing when the
+// field cannot hold it or it lies outside the field's range.
+std::optional<QVariant> Past(const db::Field& f, const db::FieldDef* def, const QVariant& v) {
     QVariant getypt;
     try {
         getypt = f.Convert(v);
     } catch (const db::ConversionError&) {
-        return false;
+        return std::nullopt;
     }
-    if (!def || getypt.isNull()) return true;
+    if (!def || getypt.isNull()) return getypt;
     const double d = getypt.toDouble();
-    if (def->minValue.isValid() && !def->minValue.isNull() && d < def->minValue.toDouble()) return false;
-    if (def->maxValue.isValid() && !def->maxValue.isNull() && d > def->maxValue.toDouble()) return false;
-    return true;
+    if (def->minValue.isValid() && !def->minValue.isNull() && d < def->minValue.toDouble()) return std::nullopt;
+    if (def->maxValue.isValid() && !def->maxValue.isNull() && d > def->maxValue.toDouble()) return std::nullopt;
+    return getypt;
 }
 
 }  // namespace
@@ -34,8 +36,11 @@ Tabelschrijver::Tabelschrijver(const QString& map, const QString& bestand, const
 void Tabelschrijver::Zet(const std::vector<Toekenning>& velden) {
     for (const Toekenning& t : velden) {
         db::Field& f = ds.FieldByName(t.veld);
-        if (t.bewaakt && !Past(f, ds.FileDef().Field(t.veld), t.waarde)) continue;
-        f.SetValue(t.waarde);
+        if (!t.bewaakt) {
+            f.SetValue(t.waarde);
+        } else if (const auto getypt = Past(f, ds.FileDef().Field(t.veld), t.waarde)) {
+            ds.SetFieldValue(f, *getypt);
+        }
     }
 }
 
