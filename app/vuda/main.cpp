@@ -8,6 +8,7 @@
 #include "flights/forms/CalculatorsStart.h"
 #include "flights/forms/VluchtenStart.h"
 #include "imports/forms/ImportenStart.h"
+#include "legacy/forms/OudeVersiesStart.h"
 #include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "pedigree/forms/SchermStamStart.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     breeding::RegistreerKweekForms();
     competitions::RegistreerCompetitieForms();
     imports::RegistreerImportForms();
+    legacy::RegistreerOudeVersieForms();
     lists::RegistreerLijstForms();
     diary::RegistreerDagboekForms();
     contacts::RegistreerContactForms();

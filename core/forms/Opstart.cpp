@@ -63,6 +63,8 @@ const char* const kFormVolgorde[] = {
     "fmOnlineBeveiligingMaken", "fmTBOTB_Opslaan", "fmLandcodesVervangen", "fmGrafiek3", "fmPrDskBel1",
     "fmSyncOnline", "fmMelding", "fmPrestatiesFamilie", "fmKleurDialoog2", "fmCloudBackup", "fmCloudRestore",
     "fmMD5", "fmCloudBackupWaarschuwing",
+    // Not a form: the menu items of the old-edition imports, whose windows are made for each use.
+    "fmUpdateOudeVersies",
 };
 
 struct FormMaker {
