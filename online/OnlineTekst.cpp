@@ -62,7 +62,9 @@ QString DashToUnderscore(const QString& tekst) {
     return uit.replace(u'-', u'_');
 }
 
-QString JoinMemoLines(const QString& tekst, const QString& separator) {
+QString JoinMemoLines(const QString& tekst, const QString& separator) { return EscapeField(JoinLines(tekst), separator); }
+
+QString JoinLines(const QString& tekst) {
     QString t = tekst;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     QStringList regels = t.split(u'\n');
@@ -72,7 +74,7 @@ QString JoinMemoLines(const QString& tekst, const QString& separator) {
         if (!uit.isEmpty()) uit += u'~';
         uit += RemoveTildes(r);
     }
-    return EscapeField(uit, separator);
+    return uit;
 }
 
 QString CoordToPosText(const QString& coord) {

@@ -23,6 +23,8 @@ QString AppendField(const QString& regel, const QString& waarde, const QString& 
 // Lines split at CR LF, CR or LF, "~" removed from each, joined with "~"
 // once the result is not empty (leading empty lines vanish), escaped.
 QString JoinMemoLines(const QString& tekst, const QString& separator);
+// The same without the escaping.
+QString JoinLines(const QString& tekst);
 QString RemoveTildes(const QString& tekst);
 QString DashToUnderscore(const QString& tekst);
 // Seven digits ddmmsst: "POS" + dd mm ss + "." + t + "0"; else "".
