@@ -366,6 +366,7 @@ Uitkomst TSyncOnline::Stuur(int kind, const TBody& body) {
                                              QStringLiteral(" ..."), true);
     Uitkomst u = frame.Post(kind, Url(kind), body);
     if (omgeving.status) omgeving.status(QString(), false);
+    if (u.afgebroken) Afgebroken = true;
     return u;
 }
 
@@ -437,10 +438,14 @@ int TSyncOnline::InterpretReply(int toonMelding) {
 
 void TSyncOnline::UploadRun() {
     RunSummary.clear();
+    Afgebroken = false;
     if (!IsIngesteld(false) || !NummersGeldig()) return;
     if (UploadenAdresGegevens) UploadNaw();
-    if (UploadDuiven()) UploadDuifcodes();
+    if (Afgebroken) return;
+    if (UploadDuiven() && !Afgebroken) UploadDuifcodes();
+    if (Afgebroken) return;
     UploadInstellingen();
+    if (Afgebroken) return;
     core::ShowMessage(RunSummary);
 }
 

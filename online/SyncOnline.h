@@ -103,6 +103,8 @@ public:
     bool TestMode = false;
     bool BestePrestatiesToevoegen = true;
     bool UploadenAdresGegevens = false;
+    // Set when a request was cancelled (the form closing); the run stops.
+    bool Afgebroken = false;
 
     // The developer condition: "Testing.cfg" (or the file given) in the
     // start folder and the member number one of the developer numbers.
