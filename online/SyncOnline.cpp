@@ -344,11 +344,12 @@ QString TSyncOnline::Url(int kind) const {
     return basis + (settings ? settings->ReadString(sleutel::Script(kind)).trimmed() : QString());
 }
 
-bool TSyncOnline::NummersGeldig() const {
+bool TSyncOnline::NummersGeldig(bool melden) const {
     if (LettersEnCijfers(eigenaar.klantnummer.trimmed()) && LettersEnCijfers(eigenaar.lidnummer.trimmed())) return true;
-    core::MessageBox(QStringLiteral("Het klantnummer en het lidnummer mogen alleen letters en cijfers bevatten.") + CRCR +
-                         QStringLiteral("Er is niets verstuurd."),
-                     QStringLiteral("Online dienst"), core::Icoon::Stop);
+    if (melden)
+        core::MessageBox(QStringLiteral("Het klantnummer en het lidnummer mogen alleen letters en cijfers bevatten.") + CRCR +
+                             QStringLiteral("Er is niets verstuurd."),
+                         QStringLiteral("Online dienst"), core::Icoon::Stop);
     return false;
 }
 
@@ -713,7 +714,7 @@ bool TSyncOnline::DownloadPrestatiebestand(const QString& jaar, const QString& g
 
 bool TSyncOnline::CheckPrestatiebestand(const QString& jaar) {
     SetupEndpoints();
-    if (!IsIngesteld(true, false) || !NummersGeldig()) return true;
+    if (!IsIngesteld(true, false) || !NummersGeldig(false)) return true;
     TBody b = Begin(kPrestatieDatum, true, QStringLiteral("2017"));
     b.WriteFieldPart("Jaar", jaar.toLatin1());
     b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kPrestatieDatum)) : QString()));
@@ -724,7 +725,7 @@ bool TSyncOnline::CheckPrestatiebestand(const QString& jaar) {
 
 bool TSyncOnline::CheckVersie(const QString& jaar) {
     SetupEndpoints();
-    if (!IsIngesteld(true, false) || !NummersGeldig()) return true;
+    if (!IsIngesteld(true, false) || !NummersGeldig(false)) return true;
     TBody b = Begin(kVersie, true, QStringLiteral("2017"));
     b.WriteFieldPart("Jaar", jaar.toLatin1());
     b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kVersie)) : QString()));

@@ -150,7 +150,7 @@ private:
     QString Url(int kind) const;
     TBody Begin(int kind, bool metLidnummer, const QString& versie) const;
     Uitkomst Stuur(int kind, const TBody& body);
-    bool NummersGeldig() const;
+    bool NummersGeldig(bool melden = true) const;
     void ToonFout(const QString& tekst, const Uitkomst& u, const QString& caption = QStringLiteral("Upload fout"),
                   const QString& controleer = QStringLiteral("Controleer de internet verbinding")) const;
     void VoegToe(const QString& regel);

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <openssl/evp.h>
+
 #include "core/Melding.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -415,4 +417,75 @@ TEST_F(Online, DeveloperFlightsUpload) {
     EXPECT_TRUE(s.UploadTabel(online::kVluchten));
     const QByteArray rij = "K12305-06-2021A1|05-06-2021|A1|Orl:eans|612,345|||||" + QByteArray(16, '|') + "xy~z|||" + "|";
     EXPECT_EQ(Naar("/up/k14.php").at(0).Veld("Vluchten"), rij + CRLF);
+}
+
+namespace {
+
+// A key pair made with OpenSSL and the signature of the bytes.
+std::pair<QByteArray, QByteArray> Onderteken(const QByteArray& data) {
+    EVP_PKEY* sleutel = nullptr;
+    EVP_PKEY_CTX* kctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY_keygen_init(kctx);
+    EVP_PKEY_keygen(kctx, &sleutel);
+    EVP_PKEY_CTX_free(kctx);
+    QByteArray publiek(32, '\0'), handtekening(64, '\0');
+    size_t len = 32, siglen = 64;
+    EVP_PKEY_get_raw_public_key(sleutel, reinterpret_cast<unsigned char*>(publiek.data()), &len);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, sleutel);
+    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(handtekening.data()), &siglen,
+                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(sleutel);
+    return {publiek, handtekening};
+}
+
+}  // namespace
+
+// A signed installer is kept in the start folder and the user is told
+// where; a tampered one is removed.
+TEST_F(Online, VerifiedUpdateIsKeptNotRun) {
+    const QByteArray installer = "MZ\x90\x00 het programma";
+    const auto [publiek, handtekening] = Onderteken(installer);
+    settings->WriteString(online::sleutel::kUpdateSleutel, QString::fromLatin1(publiek.toBase64()));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(installer));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(handtekening));
+    EXPECT_TRUE(s.DownloadUpdate());
+    ASSERT_EQ(meldingen.Teksten().size(), 1);
+    EXPECT_TRUE(meldingen.Teksten()[0].contains(QDir::toNativeSeparators(start.File("kvupd9.exe"))));
+    EXPECT_EQ(Lees(start.File("kvupd9.exe")), installer);
+
+    meldingen.Wis();
+    QByteArray anders = handtekening;
+    anders[0] = char(anders[0] ^ 1);
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(installer));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(anders));
+    s.DownloadUpdate();
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"De update is afgebroken"});
+    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+}
+
+// The developer switches work only for a developer member number; the
+// test-server file then gives the base address.
+TEST_F(Online, DeveloperSwitches) {
+    start.Write("testing.cfg", "");
+    start.Write("TestServer.cfg", (server.Adres() + "test/\r\n").toLatin1());
+    s.FormActivate();
+    EXPECT_FALSE(s.TestMode);
+    EXPECT_EQ(s.BaseAddress, server.Adres() + "up/");
+    settings->WriteString(online::sleutel::kOntwikkelaars, "11112222, 87650123");
+    bool label = false;
+    s.omgeving.testServerLabel = [&](bool aan) { label = aan; };
+    s.FormActivate();
+    EXPECT_TRUE(s.TestMode);
+    EXPECT_TRUE(label);
+    EXPECT_EQ(s.BaseAddress, server.Adres() + "test/");
+    start.Write("TestServer.cfg", "");
+    settings->WriteString(online::sleutel::kTestAdres, "https://test.example/");
+    s.SetupEndpoints();
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Bestand TestServer.cfg is leeg!"});
+    EXPECT_EQ(s.BaseAddress, "https://test.example/");
+    meldingen.Wis();
+    s.TestKnop(-1);
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Geen geldige test uitgekozen!"});
 }
