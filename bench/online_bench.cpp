@@ -47,9 +47,7 @@ void BM_PigeonsPayload(benchmark::State& state) {
         d.Open();
         s.ExporteerDuiven(d);
         online::TBody b;
-        QByteArray payload;
-        for (const QString& r : s.DataLines) payload += s.Tekst8(r) + "\r\n";
-        b.WriteFieldPart("DuiVen", payload, online::TBody::Regels::Meer);
+        b.WriteFieldPart("DuiVen", s.DataPayload(), online::TBody::Regels::Meer);
         benchmark::DoNotOptimize(b.Bytes());
     }
     state.counters["lines"] = double(s.DataLines.size());

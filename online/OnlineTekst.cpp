@@ -26,6 +26,15 @@ QString FillLeadingZeros(const QString& tekst) {
 }
 
 QString EscapeField(const QString& tekst, const QString& separator) {
+    const QChar eerste = separator.isEmpty() ? QChar() : separator[0];
+    bool schoon = true;
+    for (const QChar c : tekst)
+        if ((!separator.isEmpty() && c == eerste) || c == u'"' || c == u'\'' || c == u'\r' || c == u'\n' || c == u'<' ||
+            c == u'>' || c == u'&' || c == u'\\') {
+            schoon = false;
+            break;
+        }
+    if (schoon) return tekst;
     QString uit;
     uit.reserve(tekst.size());
     const QChar sep = separator.isEmpty() ? QChar() : separator[0];

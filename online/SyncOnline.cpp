@@ -37,11 +37,6 @@ bool LettersEnCijfers(const QString& s) {
 
 QString Lees(db::Dataset& d, const char* veld) { return d.FieldByName(QLatin1String(veld)).AsString(); }
 
-QString Datum(db::Dataset& d, const char* veld, const QString& patroon) {
-    const db::Field& f = d.FieldByName(QLatin1String(veld));
-    return f.IsNull() ? QString() : f.AsDate().toString(patroon);
-}
-
 // Fixed-point with `decimalen` decimals of a value rounded to `precisie`
 // significant digits; exponent notation when the whole part needs more.
 QString Vast(double waarde, int precisie, int decimalen, QChar separator) {
@@ -229,37 +224,69 @@ QStringList WoordTerugloop(const QString& tekst, int breedte) {
 
 QString Bedrag(double waarde, QChar separator) { return Vast(waarde, 6, 2, separator); }
 
+namespace {
+
+// The pigeon table's fields, looked up once for a whole build.
+class Kolommen {
+public:
+    explicit Kolommen(db::Dataset& d) : d_(d) {}
+    const db::Field& operator()(const char* naam) {
+        for (const auto& [n, f] : velden_)
+            if (n == naam) return *f;
+        db::Field& f = d_.FieldByName(QLatin1String(naam));
+        velden_.emplace_back(naam, &f);
+        return f;
+    }
+    QString Tekst(const char* naam) { return (*this)(naam).AsString(); }
+
+private:
+    db::Dataset& d_;
+    std::vector<std::pair<const char*, db::Field*>> velden_;
+};
+
+const char* const kCodes[] = {"Duifcode1", "Duifcode2", "Duifcode3", "Duifcode4", "Duifcode5",
+                              "Duifcode6", "Duifcode7", "Duifcode8", "Duifcode9", "Duifcode10"};
+
+QString DuifRegelUit(Kolommen& k, const QString& klant, const QString& lid, const QStringList& opmerkingen, int nummer,
+                     const QString& sep, QChar decimaal) {
+    QStringList v;
+    v.reserve(72);
+    const QString organ = FillLeadingZeros(k.Tekst("DuifOrgan")), jaar = k.Tekst("DuifJaar"),
+                  ring = FillLeadingZeros(k.Tekst("DuifRing"));
+    const QString ringTekst = RingText(organ, jaar, ring);
+    const QString vOrgan = FillLeadingZeros(k.Tekst("VaderOrgan")), vJaar = k.Tekst("VaderJaar"),
+                  vRing = FillLeadingZeros(k.Tekst("VaderRing"));
+    const QString mOrgan = FillLeadingZeros(k.Tekst("MoederOrgan")), mJaar = k.Tekst("MoederJaar"),
+                  mRing = FillLeadingZeros(k.Tekst("MoederRing"));
+    const auto datum = [&k](const char* veld) {
+        const db::Field& f = k(veld);
+        return f.IsNull() ? QString() : f.AsDate().toString(QStringLiteral("yyyy-MM-dd"));
+    };
+    v << klant + ringTekst << lid << organ << jaar << ring << k.Tekst("DuifRingKort") << k.Tekst("Duifnaam");
+    for (const char* c : kCodes) v << k.Tekst(c);
+    v << k.Tekst("Fokker") << k.Tekst("Land") << k.Tekst("Kleur") << vOrgan << vJaar << vRing << mOrgan << mJaar << mRing;
+    v << k.Tekst("Geslacht") << k.Tekst("Ras");
+    for (int i = 0; i < 20; ++i) v << (i < opmerkingen.size() ? opmerkingen[i] : QString());
+    for (QString& s : v) s = EscapeField(s, sep);
+    v << JoinMemoLines(k.Tekst("Notities").left(1000), sep);
+    const qsizetype eerste = v.size();
+    v << DashToUnderscore(k.Tekst("Afbeelding")) << k.Tekst("GekochtVan") << k.Tekst("VerkochtAan") << datum("Aankoopdatum")
+      << datum("Verkoopdatum") << Bedrag(k("Aankoopbedrag").AsFloat(), decimaal) << Bedrag(k("Verkoopbedrag").AsFloat(), decimaal)
+      << k.Tekst("AankoopOrdernr") << k.Tekst("VerkoopOrdernr") << k.Tekst("AankoopOrderCode") << k.Tekst("VerkoopOrderCode")
+      << k.Tekst("Baknr") << k.Tekst("Dad") << QString::number(k("KleurVoorgrond").AsInteger())
+      << QString::number(k("KleurAchtergrond").AsInteger()) << Bedrag(k("Handelswaarde").AsFloat(), decimaal) << k.Tekst("Selectie")
+      << ringTekst << RingText(vOrgan, vJaar, vRing) << RingText(mOrgan, mJaar, mRing) << klant << QString::number(nummer)
+      << k.Tekst("Bak");
+    for (qsizetype i = eerste; i < v.size(); ++i) v[i] = EscapeField(v[i], sep);
+    return v.join(sep);
+}
+
+}  // namespace
+
 QString DuifRegel(db::Dataset& d, const QString& klant, const QString& lid, const QStringList& opmerkingen, int nummer,
                   const QString& sep, QChar decimaal) {
-    QStringList v;
-    const QString organ = FillLeadingZeros(Lees(d, "DuifOrgan")), jaar = Lees(d, "DuifJaar"),
-                  ring = FillLeadingZeros(Lees(d, "DuifRing"));
-    const QString ringTekst = RingText(organ, jaar, ring);
-    const QString vader = RingText(FillLeadingZeros(Lees(d, "VaderOrgan")), Lees(d, "VaderJaar"), FillLeadingZeros(Lees(d, "VaderRing")));
-    const QString moeder =
-        RingText(FillLeadingZeros(Lees(d, "MoederOrgan")), Lees(d, "MoederJaar"), FillLeadingZeros(Lees(d, "MoederRing")));
-    v << klant + ringTekst << lid << organ << jaar << ring << Lees(d, "DuifRingKort") << Lees(d, "Duifnaam");
-    for (int i = 1; i <= 10; ++i) v << d.FieldByName(QStringLiteral("Duifcode%1").arg(i)).AsString();
-    v << Lees(d, "Fokker") << Lees(d, "Land") << Lees(d, "Kleur");
-    v << FillLeadingZeros(Lees(d, "VaderOrgan")) << Lees(d, "VaderJaar") << FillLeadingZeros(Lees(d, "VaderRing"));
-    v << FillLeadingZeros(Lees(d, "MoederOrgan")) << Lees(d, "MoederJaar") << FillLeadingZeros(Lees(d, "MoederRing"));
-    v << Lees(d, "Geslacht") << Lees(d, "Ras");
-    for (int i = 0; i < 20; ++i) v << (i < opmerkingen.size() ? opmerkingen[i] : QString());
-    QStringList regel;
-    for (const QString& s : v) regel << EscapeField(s, sep);
-    regel << JoinMemoLines(Lees(d, "Notities").left(1000), sep);
-    QStringList w;
-    w << DashToUnderscore(Lees(d, "Afbeelding")) << Lees(d, "GekochtVan") << Lees(d, "VerkochtAan")
-      << Datum(d, "Aankoopdatum", QStringLiteral("yyyy-MM-dd")) << Datum(d, "Verkoopdatum", QStringLiteral("yyyy-MM-dd"))
-      << Bedrag(d.FieldByName(QStringLiteral("Aankoopbedrag")).AsFloat(), decimaal)
-      << Bedrag(d.FieldByName(QStringLiteral("Verkoopbedrag")).AsFloat(), decimaal) << Lees(d, "AankoopOrdernr")
-      << Lees(d, "VerkoopOrdernr") << Lees(d, "AankoopOrderCode") << Lees(d, "VerkoopOrderCode") << Lees(d, "Baknr")
-      << Lees(d, "Dad") << QString::number(d.FieldByName(QStringLiteral("KleurVoorgrond")).AsInteger())
-      << QString::number(d.FieldByName(QStringLiteral("KleurAchtergrond")).AsInteger())
-      << Bedrag(d.FieldByName(QStringLiteral("Handelswaarde")).AsFloat(), decimaal) << Lees(d, "Selectie") << ringTekst
-      << vader << moeder << klant << QString::number(nummer) << Lees(d, "Bak");
-    for (const QString& s : w) regel << EscapeField(s, sep);
-    return regel.join(sep);
+    Kolommen k(d);
+    return DuifRegelUit(k, klant, lid, opmerkingen, nummer, sep, decimaal);
 }
 
 // ---- The service
@@ -458,21 +485,21 @@ int TSyncOnline::ExporteerDuiven(db::Dataset& d) {
     if (!d.Active()) d.Open();
     const int n = d.RecordCount();
     int i = 0;
+    Kolommen k(d);
     for (d.First(); !d.Eof(); d.Next()) {
         ++i;
-        if (omgeving.teller) omgeving.teller(i, n);
+        if (omgeving.teller && (i % 50 == 0 || i == n)) omgeving.teller(i, n);
         if (omgeving.tussendoor && i % 50 == 0) omgeving.tussendoor();
         QStringList opm;
-        for (const QString& r : WoordTerugloop(Lees(d, "Opmerkingen")).mid(0, 20))
+        for (const QString& r : WoordTerugloop(k.Tekst("Opmerkingen")).mid(0, 20))
             if (!r.isEmpty()) opm << r;
         if (BestePrestatiesToevoegen && omgeving.bestePrestaties) {
-            const QString best = omgeving.bestePrestaties(FillLeadingZeros(Lees(d, "DuifOrgan")),
-                                                          d.FieldByName(QStringLiteral("DuifJaar")).AsInteger(),
-                                                          FillLeadingZeros(Lees(d, "DuifRing")));
+            const QString best = omgeving.bestePrestaties(FillLeadingZeros(k.Tekst("DuifOrgan")), k("DuifJaar").AsInteger(),
+                                                          FillLeadingZeros(k.Tekst("DuifRing")));
             if (!best.isEmpty()) opm << best.split(u'\r');
         }
-        DataLines << DuifRegel(d, eigenaar.klantnummer, lid, opm.mid(0, 20), i, FieldSeparator, decimaal);
-        const QString foto = Lees(d, "Afbeelding").trimmed();
+        DataLines << DuifRegelUit(k, eigenaar.klantnummer, lid, opm.mid(0, 20), i, FieldSeparator, decimaal);
+        const QString foto = k.Tekst("Afbeelding").trimmed();
         const QFileInfo info(foto);
         if (!foto.isEmpty() && foto.toUpper().endsWith(QLatin1String(".JPG")) && info.isFile() && info.size() < 1000000) {
             bool al = false;
@@ -485,15 +512,10 @@ int TSyncOnline::ExporteerDuiven(db::Dataset& d) {
     return i == 0 ? 1 : 0;
 }
 
-namespace {
-
-QByteArray Regels(const QStringList& regels, const std::function<QByteArray(const QString&)>& code) {
-    QByteArray uit;
-    for (const QString& r : regels) uit += code(r) + "\r\n";
-    return uit;
+QByteArray TSyncOnline::DataPayload() const {
+    if (DataLines.isEmpty()) return {};
+    return Tekst8(DataLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
-
-}  // namespace
 
 bool TSyncOnline::UploadDuiven() {
     if (omgeving.status) omgeving.status(QString(), false);
@@ -504,7 +526,7 @@ bool TSyncOnline::UploadDuiven() {
     }
     TBody b = Begin(kDuiven, false, QStringLiteral("2017"));
     b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kDuiven)) : QString()));
-    b.WriteFieldPart("DuiVen", Regels(DataLines, [this](const QString& r) { return Tekst8(r); }), TBody::Regels::Meer);
+    b.WriteFieldPart("DuiVen", DataPayload(), TBody::Regels::Meer);
     const Uitkomst u = Stuur(kDuiven, b);
     bool gelukt = true;
     if (u.status == 200) {
@@ -546,7 +568,7 @@ bool TSyncOnline::UploadDuifcodes() {
     } else {
         TBody b = Begin(kDuifcodes, false, QStringLiteral("2017"));
         b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kDuifcodes)) : QString()));
-        b.WriteFieldPart("DuifCode", Regels(DataLines, [this](const QString& r) { return Tekst8(r); }), TBody::Regels::Meer);
+        b.WriteFieldPart("DuifCode", DataPayload(), TBody::Regels::Meer);
         const Uitkomst u = Stuur(kDuifcodes, b);
         if (u.status == 200) {
             // An error marker in the reply means the codes were not taken.
@@ -834,7 +856,7 @@ bool TSyncOnline::UploadTabel(int kind) {
     if (i == 0) return false;
     TBody b = Begin(kind, false, QStringLiteral("2020"));
     b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kind)) : QString()));
-    b.WriteFieldPart(t->deel, Regels(DataLines, [this](const QString& r) { return Tekst8(r); }), TBody::Regels::Meer);
+    b.WriteFieldPart(t->deel, DataPayload(), TBody::Regels::Meer);
     const Uitkomst u = Stuur(kind, b);
     if (u.status == 200) {
         if (InterpretReply(1) == 0) RunSummary += QLatin1String(t->gelukt) + CRCR;

@@ -145,6 +145,8 @@ public:
 
     // The body's common fields, 8-bit in the edition's code page.
     QByteArray Tekst8(const QString& s) const;
+    // DataLines as one payload: every line followed by CR LF, 8-bit.
+    QByteArray DataPayload() const;
 
 private:
     QString Url(int kind) const;
