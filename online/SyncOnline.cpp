@@ -311,7 +311,12 @@ TSyncOnline::TSyncOnline() {
     };
 }
 
-QByteArray TSyncOnline::Tekst8(const QString& s) const { return text::Encode(s, EditionCodePage(editie)); }
+QByteArray TSyncOnline::Tekst8(const QString& s) const {
+    // Plain ASCII is the same bytes in every code page of the editions.
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return text::Encode(s, EditionCodePage(editie));
+    return s.toLatin1();
+}
 
 bool TSyncOnline::OntwikkelaarMarker(const QString& bestand) const {
     if (!settings || fs::NamesLike(QDir::currentPath(), bestand).isEmpty()) return false;
