@@ -11,6 +11,7 @@
 #include "legacy/forms/OudeVersiesStart.h"
 #include "lists/forms/LijstenStart.h"
 #include "online/forms/OnlineDiensten.h"
+#include "online/forms/SyncOnline.h"
 #include "pedigree/forms/SchermStamStart.h"
 #include "pigeons/forms/ActiesStart.h"
 #include "pigeons/forms/BulkStart.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     diary::RegistreerDagboekForms();
     contacts::RegistreerContactForms();
     overview::RegistreerOverzichtForms();
+    online::RegistreerOnlineForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
     diary::InstallDiensten();

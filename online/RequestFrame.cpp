@@ -1,0 +1,140 @@
+#include "online/RequestFrame.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace online {
+
+namespace {
+
+constexpr qint64 kTekstVanBestand = 64 * 1024;
+
+QByteArray TotNul(const QByteArray& bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.left(nul);
+}
+
+}  // namespace
+
+QString ReplyFile(int kind, const QString& lidnummer, const QString& extensie) {
+    switch (kind) {
+    case kDuiven: return QStringLiteral("UploadDuiven.log");
+    case kDuifcodes: return QStringLiteral("UploadDuifcodes.log");
+    case kFotos: return QStringLiteral("UploadFotos.log");
+    case kPrestatiebestand: return QStringLiteral("tmp/") + lidnummer + extensie;
+    case kNaw: return QStringLiteral("UploadNaw.log");
+    case kPrestatieDatum: return QStringLiteral("DlPdDatum.log");
+    case kVersie: return QStringLiteral("DlVxVersie.log");
+    case kUpdate: return QStringLiteral("kvupd9.exe");
+    case kInstellingen: return QStringLiteral("UploadInstellingen.log");
+    case kBackupUpload: return QStringLiteral("UploadBCK.log");
+    case kBackupLijst: return QStringLiteral("ZoekBCK.log");
+    case kBackup: return QStringLiteral("Pluvak9Cloud.BCK");
+    case kVluchten: return QStringLiteral("UploadVluchten.log");
+    case kPrestaties: return QStringLiteral("UploadPrestats.log");
+    case kKoppels: return QStringLiteral("UploadKoppels.log");
+    case kKweek: return QStringLiteral("UploadKweek.log");
+    default: return {};
+    }
+}
+
+QStringList ReplyLines(const QByteArray& tekst) {
+    QString s = QString::fromLatin1(TotNul(tekst));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    QStringList regels = s.split(u'\n');
+    if (!regels.isEmpty() && regels.last().isEmpty()) regels.removeLast();
+    return regels;
+}
+
+TRequestFrame::TRequestFrame() = default;
+
+QStringList TRequestFrame::DocumentRegels() const { return ReplyLines(DocumentMemo); }
+
+Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body) { return Stuur(kind, url, body, {}); }
+
+Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel,
+                                        const Keuring& keur) {
+    const QFileInfo info(doel);
+    const QString tijdelijk = info.dir().filePath(QStringLiteral("~") + info.fileName() + QStringLiteral(".part"));
+    Uitkomst u = Stuur(kind, url, body, tijdelijk);
+    if (u.status == 200 && !u.postFailed) {
+        QString fout;
+        if (keur && !keur(tijdelijk, &fout)) {
+            u.bestandFout = fout.isEmpty() ? QStringLiteral("het ontvangen bestand is niet bruikbaar") : fout;
+        } else {
+            // Replace the target only now; a failure keeps the old file.
+            QFile::remove(doel + QStringLiteral(".oud"));
+            const bool hadOud = QFileInfo::exists(doel);
+            if (hadOud && !QFile::rename(doel, doel + QStringLiteral(".oud"))) {
+                u.bestandFout = QStringLiteral("%1 kan niet worden vervangen").arg(doel);
+            } else if (!QFile::rename(tijdelijk, doel)) {
+                if (hadOud) QFile::rename(doel + QStringLiteral(".oud"), doel);
+                u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(doel);
+            } else {
+                QFile::remove(doel + QStringLiteral(".oud"));
+                u.bestandGenomen = true;
+            }
+        }
+    }
+    QFile::remove(tijdelijk);
+    if (!u.bestandFout.isEmpty()) qWarning().noquote() << "online:" << u.bestandFout;
+    return u;
+}
+
+Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand) {
+    Uitkomst u;
+    if (client_.Bezig()) {
+        u.postFailed = true;
+        u.oorzaak = QStringLiteral("another request is still running");
+        return u;
+    }
+    RequestKind = kind;
+    DisplayMemo.clear();
+    DocumentMemo.clear();
+    if (!body.Goed()) {
+        // A refused part: nothing is sent.
+        u.postFailed = true;
+        u.oorzaak = body.Fout();
+        DisplayMemo << QStringLiteral("POST Failed !") << QStringLiteral("Reason = ") + body.Fout();
+        return u;
+    }
+
+    net::Verzoek v;
+    v.url = url;
+    v.contentType = MultipartContentType();
+    v.body = body.Bytes();
+    v.naarBestand = naarBestand;
+    v.connectTimeoutMs = connectTimeoutMs;
+    v.transferTimeoutMs = transferTimeoutMs;
+    v.caBestand = caBestand;
+    if (!naarBestand.isEmpty()) QDir().mkpath(QFileInfo(naarBestand).absolutePath());
+    const net::Antwoord a = client_.Stuur(v, tussendoor);
+
+    for (const QByteArray& r : a.verzonden) DisplayMemo << QStringLiteral("cmd> ") + QString::fromLatin1(r);
+    const bool heel = a.Gelukt();
+    u.afgebroken = a.fout == net::Antwoord::Fout::Afgebroken;
+    u.status = heel ? a.status : 404;
+    u.postFailed = !heel || a.status >= 400;
+    if (u.postFailed) {
+        u.oorzaak = heel ? QString::fromLatin1(a.reden) : a.oorzaak;
+        DisplayMemo << QStringLiteral("POST Failed !") << QStringLiteral("StatusCode   = %1").arg(u.status)
+                    << QStringLiteral("ReasonPhrase = ") + (heel ? QString::fromLatin1(a.reden) : a.oorzaak);
+        if (!heel) qWarning().noquote() << "online: request" << kind << "to" << url << "failed:" << a.oorzaak;
+        return u;
+    }
+    DisplayMemo << QStringLiteral("StatusCode = %1").arg(a.status);
+    for (const QByteArray& r : a.kopRegels) DisplayMemo << QStringLiteral("hdr>") + QString::fromLatin1(r);
+    if (naarBestand.isEmpty()) {
+        DocumentMemo = TotNul(a.body);
+    } else {
+        QFile f(naarBestand);
+        if (f.open(QIODevice::ReadOnly)) DocumentMemo = TotNul(f.read(kTekstVanBestand));
+    }
+    u.tekst = DocumentMemo;
+    return u;
+}
+
+}  // namespace online

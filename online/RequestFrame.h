@@ -1,0 +1,119 @@
+#pragma once
+
+// The request frame of the online service: every exchange with the service
+// is one POST of a multipart body (online/Multipart.h) through one frame,
+// one request at a time.
+//
+//   online::TRequestFrame& frame = ...;        // one per program (the online form's)
+//   online::TBody body;
+//   body.WriteFieldPart("Klantnummer", klant);
+//   ...
+//   if (!body.Goed()) { show(body.Fout()); return; }
+//   online::Uitkomst u = frame.Post(online::kBackupLijst, url, body);
+//   if (u.status == 200) { ... u.tekst / frame.DocumentRegels() ... }
+//   else if (u.status == 404) { "... Controleer de internet verbinding" }
+//   else { "... Foutcode: " + u.status }
+//
+// Status 404 also stands for every request that got no whole reply (no
+// connection, a failed name look-up, a time-out, a broken connection or a
+// body shorter than announced); u.oorzaak then holds the real cause, which
+// is also in the protocol log (DisplayMemo) and on the error stream. A
+// cancelled request (Annuleer, or the form closing) gives u.afgebroken.
+//
+// A reply that is a file (results file, installer, cloud backup) goes
+// through PostNaarBestand: it is received into a temporary file beside the
+// target and replaces the target only after a 200 with the whole body that
+// the caller's check accepts, so an error page never replaces a good file.
+//
+// Text replies stay in memory (u.tekst, DocumentMemo): no reply file with
+// personal data is left on disk.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "online/Multipart.h"
+#include "platform/net/Http.h"
+
+namespace online {
+
+// Request kinds (there is no kind 9).
+enum Kind : int {
+    kDuiven = 1,
+    kDuifcodes = 2,
+    kFotos = 3,
+    kPrestatiebestand = 4,
+    kNaw = 5,
+    kPrestatieDatum = 6,
+    kVersie = 7,
+    kUpdate = 8,
+    kInstellingen = 10,
+    kBackupUpload = 11,
+    kBackupLijst = 12,
+    kBackup = 13,
+    kVluchten = 14,
+    kPrestaties = 15,
+    kKoppels = 16,
+    kKweek = 17,
+};
+
+// The reply file of a kind as the service's clients name it ("" for an
+// unknown kind). Kind 4: "tmp/" + member number + extension.
+QString ReplyFile(int kind, const QString& lidnummer = {}, const QString& extensie = {});
+
+struct Uitkomst {
+    int status = 0;           // HTTP status; 404 when no whole reply came
+    bool postFailed = false;  // status 400 or more, or no whole reply
+    bool afgebroken = false;  // cancelled
+    QString oorzaak;          // the real cause when no whole reply came
+    QByteArray tekst;         // the reply text up to its first zero byte (a file: its first 64 KiB)
+    bool bestandGenomen = false;  // PostNaarBestand: the target was replaced
+    QString bestandFout;          // PostNaarBestand: why the target was kept
+};
+
+class TRequestFrame {
+public:
+    TRequestFrame();
+
+    // Runs while a request waits (about every 50 ms): the form lets window
+    // messages through here.
+    std::function<void()> tussendoor;
+    int connectTimeoutMs = 10000;
+    int transferTimeoutMs = 120000;
+    QString caBestand;  // extra CA bundle (PEM), for tests
+
+    // Sends the body to url as request kind `kind` and waits for the reply.
+    // A second call while one waits is refused (status 0, postFailed,
+    // oorzaak says so) and changes nothing of the running request.
+    Uitkomst Post(int kind, const QString& url, const TBody& body);
+
+    // As Post, for a reply that is a file. `keur` (may be empty) checks the
+    // received file before it replaces `doel`; false with a reason keeps
+    // `doel` as it was.
+    using Keuring = std::function<bool(const QString& tijdelijk, QString* fout)>;
+    Uitkomst PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel, const Keuring& keur = {});
+
+    bool Bezig() const { return client_.Bezig(); }
+    void Annuleer() { client_.Annuleer(); }
+
+    // State of the last request: its kind, the protocol log ("cmd> " lines
+    // of the head sent, "StatusCode = ", "hdr>" lines, or the "POST Failed !"
+    // lines) and the reply text.
+    int RequestKind = 0;
+    QStringList DisplayMemo;
+    QByteArray DocumentMemo;
+    // DocumentMemo split at CR LF, CR or LF, as the reply interpreter reads it.
+    QStringList DocumentRegels() const;
+
+private:
+    Uitkomst Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand);
+    net::Client client_;
+};
+
+// The lines of a reply text: up to its first zero byte, split at CR LF, CR
+// or LF, each byte read as Latin-1 (markers are ASCII).
+QStringList ReplyLines(const QByteArray& tekst);
+
+}  // namespace online

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/forms/tests/ProgrammaFixture.h"
+#include "online/forms/OnlineDiensten.h"
+#include "online/forms/SyncOnline.h"
+#include "testsupport/TestHttpServer.h"
+#include "testsupport/Vormen.h"
+
+using testsupport::HttpAntwoord;
+
+namespace {
+
+// The program started with its online service pointed at the test server.
+class OnlineProgramma : public ProgrammaFixture {
+protected:
+    testsupport::TestHttpServer server;
+
+    void SetUp() override {
+        ProgrammaFixture::SetUp();
+        online::RegistreerOnlineForms();
+        online::InstallDiensten();
+    }
+    void Instellingen(bool metAdressen) {
+        QByteArray cfg = "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\nOnlineScript7=d7.php\r\n"
+                         "OnlineScript10=k10.php\r\nOnlineScript1=k1.php\r\n";
+        if (metAdressen)
+            cfg += "OnlineBasisAdres=" + server.Adres().toLatin1() + "up/\r\nOnlineDownloadAdres=" + server.Adres().toLatin1() +
+                   "down/\r\n";
+        start.Write("Settings.cfg", cfg);
+    }
+};
+
+}  // namespace
+
+// Without addresses the start-up checks ask nothing and the tool button's
+// upload says the service is not set up.
+TEST_F(OnlineProgramma, NotSetUp) {
+    Instellingen(false);
+    Start();
+    EXPECT_TRUE(server.Verzoeken().empty());
+    ASSERT_NE(fmSyncOnline, nullptr);
+    script.OnModal("fmSyncOnline", [](QDialog* d) {
+        auto* f = static_cast<TfmSyncOnline*>(d);
+        f->show();
+        f->bbUploadenData->click();
+        f->close();
+        return int(QDialog::Rejected);
+    });
+    fmHoofdScherm->ToolButton("toolbutUpload")->click();
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_TRUE(Messages().first().startsWith("De online dienst is niet ingesteld."));
+    EXPECT_TRUE(server.Verzoeken().empty());
+}
+
+// With addresses the first paint asks for the version once, and the tool
+// button opens the online form whose upload run reaches the server.
+TEST_F(OnlineProgramma, StartCheckAndUploadFromTheToolButton) {
+    Instellingen(true);
+    server.Standaard("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.28\r\n"));
+    server.Standaard("/up/k1.php", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"));
+    server.Standaard("/up/k10.php", HttpAntwoord::Tekst("ok"));
+    Start();
+    ASSERT_EQ(server.Verzoeken().size(), 1u);
+    EXPECT_EQ(server.Verzoeken()[0].pad, "/down/d7.php");
+    EXPECT_EQ(server.Verzoeken()[0].Veld("Jaar"), "2017");
+    EXPECT_TRUE(Messages().isEmpty());
+    script.OnModal("fmSyncOnline", [](QDialog* d) {
+        auto* f = static_cast<TfmSyncOnline*>(d);
+        f->show();
+        testsupport::Schermafdruk(*f, "fmSyncOnline_programma");
+        f->bbUploadenData->click();
+        f->close();
+        return int(QDialog::Rejected);
+    });
+    fmHoofdScherm->ToolButton("toolbutUpload")->click();
+    // No bird and no code: each upload says so; the settings go; the summary.
+    EXPECT_EQ(Messages(), (QStringList{"Geen duiven gevonden", "Geen duifcodes gevonden", "Upload instellingen voltooid\r\r"}));
+    ASSERT_EQ(server.Verzoeken().size(), 2u);
+    EXPECT_EQ(server.Verzoeken()[1].pad, "/up/k10.php");
+}

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+#include <openssl/evp.h>
+
+#include "core/Melding.h"
+#include "core/Schema.h"
+#include "core/Settings.h"
+#include "online/SyncOnline.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/text/FormatSettings.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestHttpServer.h"
+
+using testsupport::HttpAntwoord;
+using testsupport::HttpVerzoek;
+
+namespace {
+
+const QByteArray CRLF = "\r\n";
+
+QByteArray Lees(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A start folder with the empty tables, settings that point every script of
+// the service at the test server, and a recorder for the messages.
+struct Online : ::testing::Test {
+    testsupport::TempFolder start;
+    testsupport::TestHttpServer server;
+    core::MeldingOpname meldingen;
+    std::unique_ptr<TSettingsFile> settings;
+    online::TSyncOnline s;
+
+    void SetUp() override {
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        settings = std::make_unique<TSettingsFile>(start.File("Settings.cfg"), Edition::NL, text::CodePage::Cp1252, 2026);
+        settings->WriteString(online::sleutel::kBasisAdres, server.Adres() + "up/");
+        settings->WriteString(online::sleutel::kDownloadAdres, server.Adres() + "down/");
+        for (int kind : {1, 2, 3, 5, 10, 14, 15, 16, 17})
+            settings->WriteString(online::sleutel::Script(kind), QStringLiteral("k%1.php").arg(kind));
+        for (int kind : {4, 7, 12}) settings->WriteString(online::sleutel::Script(kind), QStringLiteral("d%1.php").arg(kind));
+        for (int kind : {1, 2, 3, 4, 5, 6, 7, 8, 10, 14}) settings->WriteString(online::sleutel::Extra(kind), QStringLiteral("X%1").arg(kind));
+        s.settings = settings.get();
+        s.editie = Edition::NL;
+        s.eigenaarBron = [] { return online::Eigenaar{"K123", "87650123", "Jan Jansen"}; };
+        s.frame.transferTimeoutMs = 1500;
+        s.SetupEndpoints();
+        s.BestePrestatiesToevoegen = false;
+    }
+
+    db::Dataset& Tabel(const QString& naam) {
+        auto d = std::make_unique<db::Dataset>(naam);
+        d->SetTableName(naam);
+        d->Open();
+        tabellen.push_back(std::move(d));
+        return *tabellen.back();
+    }
+    static void Zet(db::Dataset& d, std::initializer_list<std::pair<const char*, QString>> waarden) {
+        d.Insert();
+        for (const auto& [veld, w] : waarden) d.FieldByName(QLatin1String(veld)).SetAsString(w);
+        d.Post();
+    }
+    std::vector<HttpVerzoek> Naar(const QByteArray& pad) const {
+        std::vector<HttpVerzoek> uit;
+        for (const HttpVerzoek& v : server.Verzoeken())
+            if (v.pad == pad) uit.push_back(v);
+        return uit;
+    }
+    std::vector<std::unique_ptr<db::Dataset>> tabellen;
+};
+
+QByteArray Deel(const QByteArray& naam, const QByteArray& waarde) {
+    return "--Boundary_5_1604920443_1484085316217\r\nContent-Disposition: form-data; name=\"" + naam + "\"\r\n\r\n" + waarde + CRLF;
+}
+const QByteArray kSlot = "--Boundary_5_1604920443_1484085316217--\r\n";
+
+}  // namespace
+
+// The pigeons upload: one bird as the 72-field line, in the body as the
+// service records it.
+TEST_F(Online, PigeonsBodyGolden) {
+    text::FormatSettings fs;
+    fs.decimalSeparator = u',';
+    text::FormatSettingsScope scope(fs);
+    db::Dataset& d = Tabel(QStringLiteral("Duiven.db"));
+    Zet(d, {{"DuifJaar", "2019"}, {"DuifOrgan", "NL"}, {"DuifRing", "  12345"}, {"DuifRingKort", "345"},
+            {"Duifnaam", "A|B & C"}, {"Duifcode1", "X"}, {"Kleur", "blauw"}, {"Geslacht", "1"},
+            {"VaderOrgan", "NL"}, {"VaderJaar", "2017"}, {"VaderRing", "1111111"},
+            {"Notities", "a\r\n\r\nb~c"}, {"Opmerkingen", "snelle doffer"},
+            {"Afbeelding", "C:\\Foto\\NL-2019-12.JPG"}, {"Aankoopdatum", "01-02-2020"}, {"Aankoopbedrag", "12,5"},
+            {"KleurVoorgrond", "255"}, {"Bak", "B1"}});
+    d.Close();
+    server.Standaard("/up/k1.php", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!\r\n"));
+    server.Standaard("/up/k2.php", HttpAntwoord::Tekst("ok"));
+    EXPECT_TRUE(s.UploadDuiven());
+    QStringList velden = {"K123NL-2019-0012345", "87650123", "NL", "2019", "0012345", "345", "A:B &amp; C", "X"};
+    for (int i = 9; i <= 17; ++i) velden << "";
+    velden << "" << "" << "blauw";                 // 18-20 Fokker, Land, Kleur
+    velden << "NL" << "2017" << "1111111";         // 21-23 father
+    velden << "" << "" << "";                       // 24-26 mother
+    velden << "1" << "";                            // 27-28 Geslacht, Ras
+    velden << "snelle doffer";                      // 29: the one remark line
+    for (int i = 30; i <= 48; ++i) velden << "";
+    velden << "a~~bc";                              // 49 notes
+    velden << "C:-Foto-NL_2019_12.JPG";             // 50 photo path
+    velden << "" << "" << "2020-02-01" << "";      // 51-54
+    velden << "12,50" << "0,00";                    // 55-56 amounts
+    for (int i = 57; i <= 62; ++i) velden << "";
+    velden << "255" << "0" << "0,00" << "";        // 63-66
+    velden << "NL-2019-0012345" << "NL-2017-1111111" << "" << "K123" << "1" << "B1";  // 67-72
+    ASSERT_EQ(velden.size(), 72);
+    const QByteArray regel = velden.join(u'|').toLatin1();
+    const auto verzoeken = Naar("/up/k1.php");
+    ASSERT_EQ(verzoeken.size(), 1u);
+    EXPECT_EQ(verzoeken[0].body,
+              Deel("Klantnummer", "K123") + Deel("Versie", "2017") + Deel("Extra", "X1") + Deel("DuiVen", regel + CRLF) + kSlot);
+    EXPECT_TRUE(verzoeken[0].multipartFout.isEmpty());
+    EXPECT_EQ(s.RunSummary, "Upload duiven is voltooid\r\rAantal gekoppelde foto's: 0\r\r");
+}
+
+TEST_F(Online, CodesAndSettingsBodies) {
+    db::Dataset& c = Tabel(QStringLiteral("Duifcods.db"));
+    Zet(c, {{"DuifCode", "A"}, {"Omschrijving", "Weduwnaar"}});
+    Zet(c, {{"DuifCode", "B"}, {"Omschrijving", ""}});
+    Zet(c, {{"DuifCode", "C"}, {"Omschrijving", "x|y"}});
+    c.Close();
+    server.Standaard("/up/k2.php", HttpAntwoord::Tekst("ok"));
+    server.Standaard("/up/k10.php", HttpAntwoord::Tekst("ok"));
+    s.omgeving.tessarion = [] { return QStringLiteral("2"); };
+    s.omgeving.rerozi = [] { return QStringLiteral("1"); };
+    s.UploadDuifcodes();
+    s.UploadInstellingen();
+    EXPECT_EQ(Naar("/up/k2.php").at(0).body, Deel("Klantnummer", "K123") + Deel("Versie", "2017") + Deel("Extra", "X2") +
+                                                 Deel("DuifCode", "K123|A|Weduwnaar\r\nK123|C|x:y\r\n") + kSlot);
+    EXPECT_EQ(Naar("/up/k10.php").at(0).body, Deel("Klantnummer", "K123") + Deel("NPOLidnummer", "87650123") +
+                                                  Deel("Versie", "2020") + Deel("Extra", "X10") + Deel("tessarion", "2") +
+                                                  Deel("rerozi", "1") + kSlot);
+    EXPECT_EQ(s.RunSummary, "Upload duifcodes voltooid\r\rUpload instellingen voltooid\r\r");
+}
+
+TEST_F(Online, NameAndAddressBody) {
+    db::Dataset& e = Tabel(QStringLiteral("Eigenaar.db"));
+    Zet(e, {{"Adres", "Dorpsstraat 1 & 2"}, {"PostCode", "1234 AB"}, {"Woonplaats", "Ede"}, {"Telefoonnr1", "0318"},
+            {"Email", "jan@example.org"}, {"YBreedte", "5212345"}, {"XLengte", "0500000"}});
+    e.Close();
+    server.Standaard("/up/k5.php", HttpAntwoord::Tekst("NAW uploaden gelukt"));
+    s.omgeving.koptekst = [] { return 10; };
+    s.UploadNaw();
+    const QByteArray verwacht = Deel("Klantnummer", "K123") + Deel("NPOLidnummer", "87650123") + Deel("Versie", "2017") +
+                                Deel("Extra", "X5") + Deel("RegistratieNaam", "Jan Jansen") +
+                                Deel("Adres", "Dorpsstraat 1 & 2") + Deel("Postcode", "1234 AB") + Deel("Woonplaats", "Ede") +
+                                Deel("Telefoonnr1", "0318") + Deel("Telefoonnr2", "") + Deel("Latitude", "POS521234.50") +
+                                Deel("Longitude", "POS050000.00") + Deel("VrijeRegel1", "jan@example.org") +
+                                Deel("VrijeRegel2", "") + Deel("Kopregel", "Stamkaart Postduif") +
+                                Deel("GoogleLat", "52.209583") + Deel("GoogleLong", "5.000000") + kSlot;
+    EXPECT_EQ(Naar("/up/k5.php").at(0).body, verwacht);
+    EXPECT_EQ(s.RunSummary, "Uploaden NAW voltooid\r\r");
+}
+
+// 23 photos: three batches of 10, 10 and 3, the first deleting what the
+// service holds and carrying the owner's default photo as part 11.
+TEST_F(Online, PhotoBatches) {
+    QDir().mkpath(start.File("Foto"));
+    for (int i = 0; i < 23; ++i) {
+        s.PhotoFiles << QStringLiteral("Foto/NL-%1.JPG").arg(i, 2, 10, QChar(u'0'));
+        start.Write(s.PhotoFiles.last(), "JPEG" + QByteArray::number(i));
+    }
+    start.Write("eigen.jpg", "EIGEN");
+    db::Dataset& e = Tabel(QStringLiteral("Eigenaar.db"));
+    Zet(e, {{"StandaardAfbeelding", "eigen.jpg"}});
+    e.Close();
+    server.Script("/up/k3.php", HttpAntwoord::Tekst("Foto's uploaden gelukt"));
+    server.Script("/up/k3.php", HttpAntwoord::Tekst("kapot", 500));
+    server.Script("/up/k3.php", HttpAntwoord::Tekst("Foto's uploaden gelukt"));
+    s.UploadFotos();
+    const auto v = Naar("/up/k3.php");
+    ASSERT_EQ(v.size(), 3u);
+    const int delen[] = {11, 10, 3};
+    const char* verwijder[] = {"Ja", "Nee", "Nee"};
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_TRUE(v[b].multipartFout.isEmpty()) << v[b].multipartFout.toStdString();
+        EXPECT_EQ(v[b].Veld("VerwijderFotos"), verwijder[b]);
+        ASSERT_EQ(v[b].delen.size(), 4 + delen[b]);
+        for (int p = 0; p < delen[b]; ++p) {
+            const testsupport::HttpDeel& d = v[b].delen[4 + p];
+            EXPECT_EQ(d.naam, "FileUpload" + QByteArray::number(p + 1));
+            EXPECT_EQ(d.kopRegels.value(0), "Content-Type: image/jpeg");
+            if (b == 0 && p == 10) {
+                EXPECT_EQ(d.bestandsnaam, "standaard.jpg");
+                EXPECT_EQ(d.waarde, "EIGEN");
+            } else {
+                const int i = b * 10 + p;
+                EXPECT_EQ(d.bestandsnaam, QStringLiteral("Foto/NL_%1.JPG").arg(i, 2, 10, QChar(u'0')).toLatin1());
+                EXPECT_EQ(d.waarde, "JPEG" + QByteArray::number(i));
+            }
+        }
+    }
+    // The failed middle batch is named; no "voltooid".
+    ASSERT_EQ(meldingen.Lijst().size(), 1u);
+    EXPECT_EQ(meldingen.Lijst()[0].titel, "Upload fout");
+    EXPECT_TRUE(meldingen.Lijst()[0].tekst.contains("Foto's 11 tot en met 20: Foutcode 500"));
+    EXPECT_FALSE(meldingen.Lijst()[0].tekst.contains("1 tot en met 10"));
+}
+
+// Each upload's outcome per reply, with its message and summary line.
+TEST_F(Online, UploadOutcomePerReply) {
+    db::Dataset& d = Tabel(QStringLiteral("Duiven.db"));
+    Zet(d, {{"DuifJaar", "2020"}, {"DuifOrgan", "NL"}, {"DuifRing", "1"}});
+    d.Close();
+    db::Dataset& c = Tabel(QStringLiteral("Duifcods.db"));
+    Zet(c, {{"DuifCode", "A"}, {"Omschrijving", "Ab"}});
+    c.Close();
+    struct Geval {
+        const char* naam;
+        int kind;
+        HttpAntwoord antwoord;
+        bool resultaat;
+        QString samenvatting;
+        QString melding;  // start of the message text; "" none
+    };
+    const QString controleer = "\r\rControleer de internet verbinding";
+    const HttpAntwoord laat{200, "laat", 4000, HttpAntwoord::Gedrag::Normaal};
+    const HttpAntwoord weg{200, "", 0, HttpAntwoord::Gedrag::Verbreek};
+    const Geval gevallen[] = {
+        {"pigeons 200 success", 1, HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"), true, "Upload duiven is voltooid\r\r", ""},
+        {"pigeons 200 marker", 1, HttpAntwoord::Tekst("UPL-1C"), false, "", "Probleem met ongelijk klantnummer\r"},
+        {"pigeons 200 nothing", 1, HttpAntwoord::Tekst("<html>"), false, "", ""},
+        {"pigeons 404", 1, HttpAntwoord::Tekst("", 404), true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
+        {"pigeons 500", 1, HttpAntwoord::Tekst("", 500), false, "", "Uploaden duiven mislukt\r\rFoutcode: 500"},
+        {"pigeons time-out", 1, laat, true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
+        {"pigeons cut", 1, weg, true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
+        {"codes 200", 2, HttpAntwoord::Tekst("ok"), true, "Upload duifcodes voltooid\r\r", ""},
+        {"codes 200 marker", 2, HttpAntwoord::Tekst("UPL-2"), true, "", "De online dienst accepteert klantnummer K123 niet"},
+        {"codes 404", 2, HttpAntwoord::Tekst("", 404), true, "", "Uploaden duifcodes mislukt!\r\rFoutcode: 404" + controleer},
+        {"codes 500", 2, HttpAntwoord::Tekst("", 500), true, "", "Uploaden duifcodes mislukt!\r\rFoutcode: 500"},
+        {"codes cut", 2, weg, true, "", "Uploaden duifcodes mislukt!\r\rFoutcode: 404" + controleer},
+        {"naw 200", 5, HttpAntwoord::Tekst("NAW uploaden gelukt"), true, "Uploaden NAW voltooid\r\r", ""},
+        {"naw marker", 5, HttpAntwoord::Tekst("UPL-5A"), true, "", "Fout bij uploaden adresgegevens.\r"},
+        {"naw 500", 5, HttpAntwoord::Tekst("", 500), true, "", "Uploaden NAW is mislukt\r\rFoutcode: 500"},
+        {"naw time-out", 5, laat, true, "", "Uploaden NAW is mislukt\r\rFoutcode: 404" + controleer},
+        {"settings 200", 10, HttpAntwoord::Tekst("ok"), true, "Upload instellingen voltooid\r\r", ""},
+        {"settings marker", 10, HttpAntwoord::Tekst("UPL-1"), true, "", "De online dienst accepteert"},
+        {"settings 404", 10, HttpAntwoord::Tekst("", 404), true, "", "Upload instellingen mistlukt\r\rFoutcode: 404" + controleer},
+        {"settings 500", 10, HttpAntwoord::Tekst("", 500), true, "", "Upload instellingen mistlukt\r\rFoutcode: 500"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        meldingen.Wis();
+        s.RunSummary.clear();
+        server.Script(QStringLiteral("/up/k%1.php").arg(g.kind).toLatin1(), g.antwoord);
+        bool r = true;
+        if (g.kind == 1) r = s.UploadDuiven();
+        if (g.kind == 2) r = s.UploadDuifcodes();
+        if (g.kind == 5) s.UploadNaw();
+        if (g.kind == 10) r = s.UploadInstellingen();
+        EXPECT_EQ(r, g.resultaat);
+        QString som = s.RunSummary;
+        som.remove(QStringLiteral("Aantal gekoppelde foto's: 0\r\r"));
+        EXPECT_EQ(som, g.samenvatting);
+        if (g.melding.isEmpty()) {
+            EXPECT_TRUE(meldingen.Lijst().empty()) << meldingen.Teksten().join("|").toStdString();
+        } else {
+            ASSERT_EQ(meldingen.Lijst().size(), 1u);
+            EXPECT_TRUE(meldingen.Lijst()[0].tekst.startsWith(g.melding)) << meldingen.Lijst()[0].tekst.toStdString();
+            EXPECT_EQ(meldingen.Lijst()[0].icoon, core::Icoon::Stop);
+        }
+    }
+}
+
+// The upload run: without the address box, a failed pigeons upload sends no
+// codes but still the settings, then the summary.
+TEST_F(Online, UploadRunOrder) {
+    db::Dataset& d = Tabel(QStringLiteral("Duiven.db"));
+    Zet(d, {{"DuifJaar", "2020"}, {"DuifOrgan", "NL"}, {"DuifRing", "1"}});
+    d.Close();
+    server.Standaard("/up/k1.php", HttpAntwoord::Tekst("", 500));
+    server.Standaard("/up/k10.php", HttpAntwoord::Tekst("ok"));
+    s.UploadRun();
+    EXPECT_TRUE(Naar("/up/k5.php").empty());
+    EXPECT_TRUE(Naar("/up/k2.php").empty());
+    EXPECT_EQ(Naar("/up/k10.php").size(), 1u);
+    ASSERT_EQ(meldingen.Lijst().size(), 2u);
+    EXPECT_TRUE(meldingen.Lijst()[1].notice);
+    EXPECT_EQ(meldingen.Lijst()[1].tekst, "Aantal gekoppelde foto's: 0\r\rUpload instellingen voltooid\r\r");
+}
+
+TEST_F(Online, NotSetUpSaysSoAndSendsNothing) {
+    settings->WriteString(online::sleutel::kBasisAdres, "");
+    settings->WriteString(online::sleutel::kDownloadAdres, "");
+    s.SetupEndpoints();
+    s.UploadRun();
+    EXPECT_TRUE(s.CheckVersie("2017"));
+    EXPECT_TRUE(s.CheckPrestatiebestand("2020"));
+    EXPECT_FALSE(s.DownloadPrestatiebestand("2020"));
+    EXPECT_TRUE(server.Verzoeken().empty());
+    // The checks at start stay silent; the two commands say it.
+    ASSERT_EQ(meldingen.Lijst().size(), 2u);
+    EXPECT_TRUE(meldingen.Lijst()[0].tekst.startsWith("De online dienst is niet ingesteld."));
+}
+
+TEST_F(Online, MemberNumberMustBeLettersAndDigits) {
+    s.eigenaarBron = [] { return online::Eigenaar{"K1\"23", "8765", "X"}; };
+    s.SetupEndpoints();
+    s.UploadRun();
+    EXPECT_TRUE(server.Verzoeken().empty());
+    ASSERT_EQ(meldingen.Lijst().size(), 1u);
+}
+
+// Results date: a newer date is offered; the date is kept only after an
+// import that went through.
+TEST_F(Online, NewResultsFileOffer) {
+    server.Standaard("/down/d4.php", HttpAntwoord::Tekst("PBDatum     14-12-2026 10:20:30\r\n"));
+    int imports = 0;
+    bool importGelukt = false;
+    s.omgeving.importeerPrestatiebestand = [&] {
+        ++imports;
+        return importGelukt;
+    };
+    meldingen.Beantwoord(core::mrNo);
+    EXPECT_TRUE(s.CheckPrestatiebestand("2020"));
+    EXPECT_EQ(imports, 0);
+    EXPECT_FALSE(QFile::exists(start.File("PrestDatum.cfg")));
+    meldingen.Beantwoord(core::mrYes);
+    EXPECT_TRUE(s.CheckPrestatiebestand("2020"));
+    EXPECT_EQ(imports, 1);
+    EXPECT_FALSE(QFile::exists(start.File("PrestDatum.cfg")));
+    importGelukt = true;
+    meldingen.Beantwoord(core::mrYes);
+    s.CheckPrestatiebestand("2020");
+    EXPECT_EQ(Lees(start.File("PrestDatum.cfg")), "2026-12-14 10:20:30\r\n");
+    // The same date again asks nothing.
+    meldingen.Wis();
+    s.CheckPrestatiebestand("2020");
+    EXPECT_TRUE(meldingen.Lijst().empty());
+    EXPECT_EQ(imports, 2);
+    const auto v = Naar("/down/d4.php");
+    EXPECT_EQ(v.back().body, Deel("Klantnummer", "K123") + Deel("NPOLidnummer", "87650123") + Deel("Versie", "2017") +
+                                 Deel("Jaar", "2020") + Deel("Extra", "X6") + kSlot);
+}
+
+// The results file: taken only whole, after a 200 that passes the check.
+TEST_F(Online, ResultsFileDownload) {
+    s.prestatieKeuring = [](const QString& pad, QString* fout) {
+        if (Lees(pad).startsWith("SEIZOEN")) return true;
+        *fout = "geen seizoensbestand";
+        return false;
+    };
+    QDir().mkpath(start.File("Tmp"));
+    start.Write("Tmp/87650123.PR9", "SEIZOEN oud");
+    struct Geval {
+        const char* naam;
+        HttpAntwoord antwoord;
+        bool resultaat;
+        QByteArray bestand;
+    };
+    const Geval gevallen[] = {
+        {"marker", HttpAntwoord::Tekst("UPL-4B"), false, "SEIZOEN oud"},
+        {"not a season file", HttpAntwoord::Tekst("<html>"), false, "SEIZOEN oud"},
+        {"404", HttpAntwoord::Tekst("", 404), false, "SEIZOEN oud"},
+        {"truncated", {200, "SEIZOEN half", 0, HttpAntwoord::Gedrag::Afgekapt}, false, "SEIZOEN oud"},
+        {"good", HttpAntwoord::Tekst("SEIZOEN nieuw"), true, "SEIZOEN nieuw"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.Script("/down/d4.php", g.antwoord);
+        EXPECT_EQ(s.DownloadPrestatiebestand("2019"), g.resultaat);
+        EXPECT_EQ(Lees(start.File("Tmp/87650123.PR9")), g.bestand);
+    }
+    s.DownloadPrestatiebestand("2018");
+    EXPECT_EQ(s.ResultsExtension, ".PR8");
+    EXPECT_EQ(Naar("/down/d4.php").back().Veld("Jaar"), "2018");
+}
+
+TEST_F(Online, VersionCheckAndUpdateNeedAVerifiedSignature) {
+    server.Standaard("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.30\r\n"));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.30\r\n"));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst("MZ installer"));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(QByteArray(64, 's')));
+    EXPECT_FALSE(s.CheckVersie("2017"));  // code 7000
+    // Announced, downloaded, refused: no key set, so nothing verifies.
+    const QStringList teksten = meldingen.Teksten();
+    ASSERT_EQ(teksten.size(), 2);
+    EXPECT_TRUE(teksten[0].startsWith("Uw huidige versie van Veldrinax is 09.28\r\rOnline beschikbare update is: 09.30"));
+    EXPECT_EQ(teksten[1], "De update is afgebroken");
+    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+    const auto v = Naar("/down/d7.php");
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[1].Veld("bestand"), "kvupd9nl");
+    EXPECT_EQ(v[2].Veld("bestand"), "kvupd9nl.sig");
+    // An older or equal version asks nothing.
+    meldingen.Wis();
+    server.Script("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.28\r\n"));
+    s.CheckVersie("2017");
+    EXPECT_TRUE(meldingen.Lijst().empty());
+}
+
+TEST_F(Online, DeveloperFlightsUpload) {
+    text::FormatSettings fs;
+    fs.dateSeparator = u'-';
+    fs.decimalSeparator = u',';
+    text::FormatSettingsScope scope(fs);
+    db::Dataset& v = Tabel(QStringLiteral("VLUCHTEN.db"));
+    Zet(v, {{"Vluchtdatum", "05-06-2021"}, {"Vluchtcode", "A1"}, {"Losplaats", "Orl|eans"}, {"Afstand", "612,345"},
+            {"Notities", "x~y\r\nz"}});
+    v.Close();
+    server.Standaard("/up/k14.php", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"));
+    EXPECT_TRUE(s.UploadTabel(online::kVluchten));
+    const QByteArray rij = "K12305-06-2021A1|05-06-2021|A1|Orl:eans|612,345|||||" + QByteArray(16, '|') + "xy~z|||" + "|";
+    EXPECT_EQ(Naar("/up/k14.php").at(0).Veld("Vluchten"), rij + CRLF);
+}
+
+namespace {
+
+// A key pair made with OpenSSL and the signature of the bytes.
+std::pair<QByteArray, QByteArray> Onderteken(const QByteArray& data) {
+    EVP_PKEY* sleutel = nullptr;
+    EVP_PKEY_CTX* kctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+    EVP_PKEY_keygen_init(kctx);
+    EVP_PKEY_keygen(kctx, &sleutel);
+    EVP_PKEY_CTX_free(kctx);
+    QByteArray publiek(32, '\0'), handtekening(64, '\0');
+    size_t len = 32, siglen = 64;
+    EVP_PKEY_get_raw_public_key(sleutel, reinterpret_cast<unsigned char*>(publiek.data()), &len);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, sleutel);
+    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(handtekening.data()), &siglen,
+                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(sleutel);
+    return {publiek, handtekening};
+}
+
+}  // namespace
+
+// A signed installer is kept in the start folder and the user is told
+// where; a tampered one is removed.
+TEST_F(Online, VerifiedUpdateIsKeptNotRun) {
+    const QByteArray installer = "MZ\x90\x00 het programma";
+    const auto [publiek, handtekening] = Onderteken(installer);
+    settings->WriteString(online::sleutel::kUpdateSleutel, QString::fromLatin1(publiek.toBase64()));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(installer));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(handtekening));
+    EXPECT_TRUE(s.DownloadUpdate());
+    ASSERT_EQ(meldingen.Teksten().size(), 1);
+    EXPECT_TRUE(meldingen.Teksten()[0].contains(QDir::toNativeSeparators(start.File("kvupd9.exe"))));
+    EXPECT_EQ(Lees(start.File("kvupd9.exe")), installer);
+
+    meldingen.Wis();
+    QByteArray anders = handtekening;
+    anders[0] = char(anders[0] ^ 1);
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(installer));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(anders));
+    s.DownloadUpdate();
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"De update is afgebroken"});
+    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+}
+
+// The developer switches work only for a developer member number; the
+// test-server file then gives the base address.
+TEST_F(Online, DeveloperSwitches) {
+    start.Write("testing.cfg", "");
+    start.Write("TestServer.cfg", (server.Adres() + "test/\r\n").toLatin1());
+    s.FormActivate();
+    EXPECT_FALSE(s.TestMode);
+    EXPECT_EQ(s.BaseAddress, server.Adres() + "up/");
+    settings->WriteString(online::sleutel::kOntwikkelaars, "11112222, 87650123");
+    bool label = false;
+    s.omgeving.testServerLabel = [&](bool aan) { label = aan; };
+    s.FormActivate();
+    EXPECT_TRUE(s.TestMode);
+    EXPECT_TRUE(label);
+    EXPECT_EQ(s.BaseAddress, server.Adres() + "test/");
+    start.Write("TestServer.cfg", "");
+    settings->WriteString(online::sleutel::kTestAdres, "https://test.example/");
+    s.SetupEndpoints();
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Bestand TestServer.cfg is leeg!"});
+    EXPECT_EQ(s.BaseAddress, "https://test.example/");
+    meldingen.Wis();
+    s.TestKnop(-1);
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Geen geldige test uitgekozen!"});
+}

@@ -1,0 +1,230 @@
+#include "platform/net/Http.h"
+
+#include <QFile>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+void GlobaalInit() {
+    static std::once_flag eenmaal;
+    std::call_once(eenmaal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Ontvangst {
+    const Verzoek* verzoek = nullptr;
+    Antwoord* antwoord = nullptr;
+    QFile* bestand = nullptr;
+    bool schrijfFout = false;
+    bool teGroot = false;
+};
+
+size_t Schrijf(char* data, size_t size, size_t n, void* user) {
+    auto* o = static_cast<Ontvangst*>(user);
+    const size_t len = size * n;
+    if (o->bestand) {
+        if (o->bestand->write(data, qint64(len)) != qint64(len)) {
+            o->schrijfFout = true;
+            return 0;
+        }
+    } else {
+        if (o->antwoord->body.size() + qint64(len) > o->verzoek->maxBody) {
+            o->teGroot = true;
+            return 0;
+        }
+        o->antwoord->body.append(data, qsizetype(len));
+    }
+    o->antwoord->ontvangen += qint64(len);
+    return len;
+}
+
+QByteArray ZonderRegeleinde(QByteArray regel) {
+    while (regel.endsWith('\n') || regel.endsWith('\r')) regel.chop(1);
+    return regel;
+}
+
+size_t Kop(char* data, size_t size, size_t n, void* user) {
+    auto* o = static_cast<Ontvangst*>(user);
+    const QByteArray regel = ZonderRegeleinde(QByteArray(data, qsizetype(size * n)));
+    if (regel.startsWith("HTTP/")) {
+        // A new reply (after a redirect or a 100 Continue): its head only.
+        o->antwoord->kopRegels.clear();
+        const QList<QByteArray> delen = regel.split(' ');
+        o->antwoord->reden = delen.size() > 2 ? regel.mid(delen[0].size() + delen[1].size() + 2) : QByteArray();
+    }
+    if (!regel.isEmpty()) o->antwoord->kopRegels.append(regel);
+    return size * n;
+}
+
+int Debug(CURL*, curl_infotype soort, char* data, size_t size, void* user) {
+    if (soort != CURLINFO_HEADER_OUT) return 0;
+    auto* o = static_cast<Ontvangst*>(user);
+    // The head as sent: its lines, the empty line that ends it included.
+    QList<QByteArray> regels = QByteArray(data, qsizetype(size)).split('\n');
+    if (!regels.isEmpty() && regels.last().isEmpty()) regels.removeLast();
+    for (QByteArray& r : regels) o->antwoord->verzonden.append(ZonderRegeleinde(r));
+    return 0;
+}
+
+Antwoord::Fout FoutVan(CURLcode code) {
+    switch (code) {
+    case CURLE_OK: return Antwoord::Fout::Geen;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return Antwoord::Fout::Adres;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return Antwoord::Fout::Naam;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: return Antwoord::Fout::Verbinding;
+    case CURLE_OPERATION_TIMEDOUT: return Antwoord::Fout::TimeOut;
+    case CURLE_ABORTED_BY_CALLBACK: return Antwoord::Fout::Afgebroken;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY: return Antwoord::Fout::Verbroken;
+    case CURLE_WRITE_ERROR: return Antwoord::Fout::Bestand;
+    default: return Antwoord::Fout::Anders;
+    }
+}
+
+struct Handles {
+    CURLM* multi = curl_multi_init();
+    CURL* easy = curl_easy_init();
+    curl_slist* koppen = nullptr;
+    bool toegevoegd = false;
+    ~Handles() {
+        if (toegevoegd) curl_multi_remove_handle(multi, easy);
+        curl_slist_free_all(koppen);
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }
+};
+
+}  // namespace
+
+Client::Client() { GlobaalInit(); }
+
+Client::~Client() = default;
+
+Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tussendoor) {
+    Antwoord antwoord;
+    if (bezig_.exchange(true)) {
+        antwoord.fout = Antwoord::Fout::Bezig;
+        antwoord.oorzaak = QStringLiteral("another request is still running");
+        return antwoord;
+    }
+    annuleer_ = false;
+    struct Vrij {
+        std::atomic<bool>& b;
+        ~Vrij() { b = false; }
+    } vrij{bezig_};
+
+    QFile bestand(verzoek.naarBestand);
+    if (!verzoek.naarBestand.isEmpty() && !bestand.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        antwoord.fout = Antwoord::Fout::Bestand;
+        antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
+        return antwoord;
+    }
+    Ontvangst ontvangst{&verzoek, &antwoord, verzoek.naarBestand.isEmpty() ? nullptr : &bestand};
+
+    Handles h;
+    if (!h.multi || !h.easy) {
+        antwoord.oorzaak = QStringLiteral("libcurl could not start a request");
+        return antwoord;
+    }
+    CURL* e = h.easy;
+    const QByteArray url = verzoek.url.toUtf8();
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    const bool https = url.startsWith("https:");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = verzoek.caBestand.toLocal8Bit();
+    if (!ca.isEmpty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, verzoek.userAgent.constData());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Schrijf);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &ontvangst);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Kop);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &ontvangst);
+    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Debug);
+    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &ontvangst);
+    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    char foutBuffer[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, foutBuffer);
+
+    const QByteArray accept = "Accept: " + verzoek.accept;
+    h.koppen = curl_slist_append(h.koppen, accept.constData());
+    // No "Expect: 100-continue" pause before the body.
+    h.koppen = curl_slist_append(h.koppen, "Expect:");
+    const QByteArray soort = "Content-Type: " + verzoek.contentType;
+    if (verzoek.methode == Verzoek::Methode::Post) {
+        if (!verzoek.contentType.isEmpty()) h.koppen = curl_slist_append(h.koppen, soort.constData());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, verzoek.body.constData());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(verzoek.body.size()));
+    } else {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.koppen);
+
+    curl_multi_add_handle(h.multi, e);
+    h.toegevoegd = true;
+    CURLcode resultaat = CURLE_OK;
+    bool klaar = false;
+    while (!klaar) {
+        int lopend = 0;
+        const CURLMcode mc = curl_multi_perform(h.multi, &lopend);
+        if (mc != CURLM_OK) {
+            antwoord.fout = Antwoord::Fout::Anders;
+            antwoord.oorzaak = QString::fromUtf8(curl_multi_strerror(mc));
+            return antwoord;
+        }
+        int berichten = 0;
+        while (CURLMsg* m = curl_multi_info_read(h.multi, &berichten))
+            if (m->msg == CURLMSG_DONE) {
+                resultaat = m->data.result;
+                klaar = true;
+            }
+        if (klaar) break;
+        if (annuleer_) {
+            resultaat = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
+        if (tussendoor) tussendoor();
+    }
+
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    antwoord.status = int(status);
+    antwoord.fout = FoutVan(resultaat);
+    if (ontvangst.teGroot) antwoord.fout = Antwoord::Fout::TeGroot;
+    if (ontvangst.schrijfFout) antwoord.fout = Antwoord::Fout::Bestand;
+    if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;
+    if (antwoord.fout != Antwoord::Fout::Geen) {
+        if (resultaat == CURLE_ABORTED_BY_CALLBACK)
+            antwoord.oorzaak = QStringLiteral("cancelled");
+        else if (ontvangst.teGroot)
+            antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
+        else if (ontvangst.schrijfFout)
+            antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
+        else
+            antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : curl_easy_strerror(resultaat));
+    }
+    return antwoord;
+}
+
+}  // namespace net

@@ -1,0 +1,98 @@
+#pragma once
+
+// HTTP over libcurl: one request at a time per client, sent from the
+// calling thread. The caller waits, but between short polls (about every
+// 50 ms) a callback of its own runs, so a form can let window messages
+// through and a cancel button still works.
+//
+//   net::Client client;
+//   net::Verzoek v;
+//   v.url = "https://example.org/upload";
+//   v.contentType = "multipart/form-data; boundary=...";
+//   v.body = bytes;                       // or methode = Get
+//   net::Antwoord a = client.Stuur(v, [] { QCoreApplication::processEvents(); });
+//   if (!a.Gelukt()) log(a.oorzaak);      // no reply: the real cause
+//   else if (a.status == 200) use(a.body);
+//
+// HTTPS certificates and host names are verified against the system's
+// certificate store (or the bundle in Verzoek::caBestand). Only http and
+// https are spoken, also after a redirect (at most 5, never from https to
+// http). Every request has a connect time-out and an overall time-out.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace net {
+
+struct Verzoek {
+    enum class Methode { Post, Get };
+    Methode methode = Methode::Post;
+    QString url;
+    QByteArray contentType;  // POST: the Content-Type header of the body
+    QByteArray body;         // POST: sent unchanged
+    // When set, the reply body goes into this file (created or truncated;
+    // the caller picks a temporary name and keeps or removes it) instead of
+    // Antwoord::body.
+    QString naarBestand;
+    // A body kept in memory larger than this ends the request (TeGroot).
+    qint64 maxBody = qint64(256) * 1024 * 1024;
+    int connectTimeoutMs = 10000;
+    int transferTimeoutMs = 120000;  // the whole request, connect included
+    QByteArray userAgent = "Mozilla/3.0 (compatible)";
+    QByteArray accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
+    QString caBestand;  // extra CA bundle (PEM); empty: the system's store
+};
+
+struct Antwoord {
+    enum class Fout {
+        Geen,        // a whole reply arrived (any status)
+        Adres,       // malformed address or a protocol other than http(s)
+        Naam,        // the host name could not be looked up
+        Verbinding,  // no connection, or the TLS check refused the server
+        TimeOut,     // connect or overall time-out
+        Afgebroken,  // cancelled by Client::Annuleer
+        Verbroken,   // the connection broke, or the body was shorter than announced
+        Bestand,     // the reply file could not be written
+        TeGroot,     // the body passed Verzoek::maxBody
+        Bezig,       // the client was still busy with another request
+        Anders,
+    };
+    Fout fout = Fout::Anders;
+    int status = 0;              // HTTP status of the last reply; 0 when none came
+    QString oorzaak;             // curl's own words, for the log (empty when Geen)
+    QByteArray reden;            // reason phrase of the status line
+    QList<QByteArray> verzonden; // the request head as sent, one line each (no CR LF)
+    QList<QByteArray> kopRegels; // the reply's header lines (status line first)
+    QByteArray body;             // when no file was given
+    qint64 ontvangen = 0;        // body bytes received
+
+    bool Gelukt() const { return fout == Fout::Geen; }
+};
+
+class Client {
+public:
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Sends the request and waits for the whole reply; tussendoor runs
+    // between polls. A call while the client is busy (from tussendoor)
+    // returns at once with Fout::Bezig.
+    Antwoord Stuur(const Verzoek& verzoek, const std::function<void()>& tussendoor = {});
+
+    // Ends the running request at the next poll with Fout::Afgebroken.
+    // Safe from tussendoor and from another thread.
+    void Annuleer() { annuleer_ = true; }
+    bool Bezig() const { return bezig_; }
+
+private:
+    std::atomic<bool> annuleer_{false};
+    std::atomic<bool> bezig_{false};
+};
+
+}  // namespace net

@@ -1,0 +1,147 @@
+#include "platform/net/Http.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/TempFolder.h"
+#include "testsupport/TestHttpServer.h"
+
+using net::Antwoord;
+using testsupport::HttpAntwoord;
+
+namespace {
+
+net::Verzoek Post(const QString& url, const QByteArray& body = "x=1") {
+    net::Verzoek v;
+    v.url = url;
+    v.contentType = "application/x-www-form-urlencoded";
+    v.body = body;
+    v.transferTimeoutMs = 1500;
+    return v;
+}
+
+struct Geval {
+    const char* naam;
+    HttpAntwoord antwoord;
+    Antwoord::Fout fout;
+    int status;
+    QByteArray body;
+};
+
+}  // namespace
+
+// Each way a reply can come back, as the online service's callers must tell
+// them apart: a whole reply of any status is Geen with its status; no reply
+// or half a reply is a failure with its cause.
+TEST(Http, RepliesAndFailures) {
+    const Geval gevallen[] = {
+        {"200", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"), Antwoord::Fout::Geen, 200,
+         "Toevoegen duifrecords gelukt!"},
+        {"404", HttpAntwoord::Tekst("weg", 404), Antwoord::Fout::Geen, 404, "weg"},
+        {"500", HttpAntwoord::Tekst("kapot", 500), Antwoord::Fout::Geen, 500, "kapot"},
+        {"delay past the time-out", {200, "laat", 5000, HttpAntwoord::Gedrag::Normaal}, Antwoord::Fout::TimeOut, 0, ""},
+        {"cut connection", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, Antwoord::Fout::Verbroken, 0, ""},
+        {"truncated body", {200, "half", 0, HttpAntwoord::Gedrag::Afgekapt}, Antwoord::Fout::Verbroken, 200, "half"},
+    };
+    testsupport::TestHttpServer server;
+    net::Client client;
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.Script("/p", g.antwoord);
+        const Antwoord a = client.Stuur(Post(server.Adres() + "p"));
+        EXPECT_EQ(a.fout, g.fout) << a.oorzaak.toStdString();
+        EXPECT_EQ(a.status, g.status);
+        EXPECT_EQ(a.body, g.body);
+        EXPECT_EQ(a.oorzaak.isEmpty(), g.fout == Antwoord::Fout::Geen);
+    }
+}
+
+TEST(Http, SendsTheBodyAndHeadersAsGiven) {
+    testsupport::TestHttpServer server;
+    server.Standaard("/upload.php", HttpAntwoord::Tekst("ok"));
+    QByteArray body("a\r\nb\0c", 6);
+    net::Verzoek v = Post(server.Adres() + "upload.php", body);
+    v.contentType = "multipart/form-data; boundary=XYZ";
+    net::Client client;
+    const Antwoord a = client.Stuur(v);
+    ASSERT_TRUE(a.Gelukt());
+    EXPECT_EQ(a.reden, "OK");
+    ASSERT_FALSE(a.kopRegels.isEmpty());
+    EXPECT_EQ(a.kopRegels.first(), "HTTP/1.1 200 OK");
+    // The head as sent, for the log: request line first, an empty line last.
+    ASSERT_GE(a.verzonden.size(), 2);
+    EXPECT_EQ(a.verzonden.first(), "POST /upload.php HTTP/1.1");
+    EXPECT_TRUE(a.verzonden.last().isEmpty());
+    const auto verzoeken = server.Verzoeken();
+    ASSERT_EQ(verzoeken.size(), 1u);
+    EXPECT_EQ(verzoeken[0].body, body);
+    EXPECT_EQ(verzoeken[0].Header("Content-Type"), "multipart/form-data; boundary=XYZ");
+    EXPECT_EQ(verzoeken[0].Header("User-Agent"), "Mozilla/3.0 (compatible)");
+    EXPECT_EQ(verzoeken[0].Header("Accept"), "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
+}
+
+TEST(Http, GetToFile) {
+    testsupport::TempFolder map;
+    testsupport::TestHttpServer server;
+    QByteArray bytes(300000, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7);
+    server.Standaard("/f", HttpAntwoord::Tekst(bytes));
+    net::Verzoek v;
+    v.methode = net::Verzoek::Methode::Get;
+    v.url = server.Adres() + "f";
+    v.naarBestand = map.File("f.bin");
+    net::Client client;
+    const Antwoord a = client.Stuur(v);
+    ASSERT_TRUE(a.Gelukt()) << a.oorzaak.toStdString();
+    EXPECT_TRUE(a.body.isEmpty());
+    EXPECT_EQ(a.ontvangen, bytes.size());
+    QFile f(map.File("f.bin"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(server.Verzoeken().at(0).methode, "GET");
+}
+
+TEST(Http, RefusesWhatItMayNotDo) {
+    testsupport::TestHttpServer server;
+    net::Client client;
+    // Another protocol than http(s).
+    EXPECT_EQ(client.Stuur(Post("file:///etc/passwd")).fout, Antwoord::Fout::Adres);
+    // A body above the limit kept in memory.
+    server.Standaard("/groot", HttpAntwoord::Tekst(QByteArray(5000, 'x')));
+    net::Verzoek v = Post(server.Adres() + "groot");
+    v.maxBody = 1000;
+    EXPECT_EQ(client.Stuur(v).fout, Antwoord::Fout::TeGroot);
+    // No server on the port: no connection.
+    quint16 dicht = 0;
+    {
+        testsupport::TestHttpServer weg;
+        dicht = weg.Poort();
+    }
+    const Antwoord a = client.Stuur(Post(QStringLiteral("http://127.0.0.1:%1/").arg(dicht)));
+    EXPECT_EQ(a.fout, Antwoord::Fout::Verbinding);
+    EXPECT_FALSE(a.oorzaak.isEmpty());
+    // TLS to a server that speaks plain HTTP is refused, not sent in clear.
+    const QString https = server.Adres().replace(QStringLiteral("http:"), QStringLiteral("https:"));
+    EXPECT_NE(client.Stuur(Post(https)).fout, Antwoord::Fout::Geen);
+    // A reply file that cannot be written.
+    net::Verzoek n = Post(server.Adres() + "groot");
+    n.naarBestand = QStringLiteral("/nonexistent-folder/x.bin");
+    EXPECT_EQ(client.Stuur(n).fout, Antwoord::Fout::Bestand);
+}
+
+TEST(Http, CancelAndNoSecondRequestWhileBusy) {
+    testsupport::TestHttpServer server;
+    server.Standaard("/traag", {200, "laat", 5000, HttpAntwoord::Gedrag::Normaal});
+    net::Client client;
+    Antwoord tweede;
+    int rondes = 0;
+    const Antwoord a = client.Stuur(Post(server.Adres() + "traag"), [&] {
+        if (++rondes == 2) tweede = client.Stuur(Post(server.Adres() + "traag"));
+        if (rondes == 4) client.Annuleer();
+    });
+    EXPECT_EQ(a.fout, Antwoord::Fout::Afgebroken);
+    EXPECT_EQ(tweede.fout, Antwoord::Fout::Bezig);
+    EXPECT_FALSE(client.Bezig());
+    EXPECT_EQ(server.Verzoeken().size(), 1u);
+}
