@@ -1,3 +1,4 @@
+#include "backup/forms/BackupStart.h"
 #include "breeding/forms/KweekStart.h"
 #include "contacts/forms/ContactenStart.h"
 #include "core/forms/Opstart.h"
@@ -66,8 +67,10 @@ int main(int argc, char** argv) {
     diary::RegistreerDagboekForms();
     contacts::RegistreerContactForms();
     overview::RegistreerOverzichtForms();
+    backup::RegistreerBackupForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
+    backup::InstallDiensten();
     diary::InstallDiensten();
     return core::RunVuda(QuitAfterStart);
 }
