@@ -8,6 +8,7 @@
 #include "backup/Backup.h"
 #include "backup/forms/Restore.h"
 #include "core/Melding.h"
+#include "backup/forms/StartMap.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -37,7 +38,7 @@ void TfmAutoRestore::showEvent(QShowEvent* e) {
 }
 
 void TfmAutoRestore::VulLijst() {
-    const std::vector<backup::AutoBackup> backups = backup::AutoBackups(shell::StartFolder());
+    const std::vector<backup::AutoBackup> backups = backup::AutoBackups(backup::StartMap());
     FileListBox1->clear();
     lijst_.clear();
     ListBox1->clear();
@@ -50,7 +51,7 @@ void TfmAutoRestore::VulLijst() {
 }
 
 void TfmAutoRestore::DeleteOldBackups() {
-    backup::DeleteOldBackups(shell::StartFolder());
+    backup::DeleteOldBackups(backup::StartMap());
     VulLijst();
 }
 

@@ -10,6 +10,7 @@
 #include "backup/Backup.h"
 #include "core/Melding.h"
 #include "core/forms/hoofmenu.h"
+#include "backup/forms/StartMap.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -18,8 +19,6 @@ namespace {
 
 const QString kTijdelijk = QStringLiteral("~Pluvak9.bck");
 const QString kAfgebroken = QStringLiteral("Beveiliging bestanden is afgebroken!");
-
-QString DataLocatie() { return fmHoofdScherm ? fmHoofdScherm->GetDatabaseLocation() : QString(); }
 
 }  // namespace
 
@@ -41,15 +40,15 @@ void TfmBackup::showEvent(QShowEvent* e) {
 }
 
 int TfmBackup::ZipBestanden(const QString& archief, int, QString* fout) {
-    shell::RestoreStartFolder();
-    return backup::ZipBestanden(archief, DataLocatie(), cbBackupFotos->isChecked(), fout);
+    backup::NaarStartMap();
+    return backup::ZipBestanden(archief, backup::DataLocatie(), cbBackupFotos->isChecked(), fout);
 }
 
 void TfmBackup::bbStartBeveiligenClick() {
     const QString doel = QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"));
     lbBestandPad->setText(QDir::toNativeSeparators(doel));
     lbBestandPad->repaint();
-    shell::RestoreStartFolder();
+    backup::NaarStartMap();
     if (QFile::exists(kTijdelijk) && !QFile::remove(kTijdelijk)) {
         core::ToonWaarschuwing(QStringLiteral("Bestand ~Pluvak.bck kon niet worden overschreven") + QStringLiteral("\r\r") +
                                kAfgebroken);

@@ -8,6 +8,8 @@
 #include "backup/forms/AutoRest.h"
 #include "backup/forms/Backup.h"
 #include "backup/forms/Bericht.h"
+#include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
 #include "core/Diensten.h"
 #include "core/Melding.h"
@@ -56,6 +58,19 @@ void Terugzetten1Click() {
     ControleerOpnieuw();
 }
 
+void ReorganiserenClick() {
+    if (OpDataLocatie()) return;
+    TfmReorganiseren f(fmHoofdScherm);
+    ui::ShowModal(&f);
+    ControleerOpnieuw();
+}
+
+void mnOnlineBeveiligingClick() {
+    if (!fmOnlineBeveiligingMaken) return;
+    ui::ShowModal(fmOnlineBeveiligingMaken);
+    HeropenTabellen();
+}
+
 void mnAutoRestoreClick() {
     if (!fmAutoRestore) return;
     ui::ShowModal(fmAutoRestore);
@@ -96,8 +111,9 @@ void InstallDiensten() {
 }
 
 void RegistreerBackupForms() {
-    HerstelOnderbrokenTerugzetten(shell::StartFolder());
+    HerstelOnderbrokenTerugzetten(QDir::currentPath());
     core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
+    core::RegistreerForm(QStringLiteral("fmOnlineBeveiligingMaken"), fmOnlineBeveiligingMaken);
     core::RegistreerForm(
         QStringLiteral("fmAutoRestore"),
         [] {
@@ -105,6 +121,8 @@ void RegistreerBackupForms() {
             Koppel("Maken1", Maken1Click);
             Koppel("Terugzetten1", Terugzetten1Click);
             Koppel("mnAutoRestore", mnAutoRestoreClick);
+            Koppel("Reorganiserenbestanden1", ReorganiserenClick);
+            Koppel("mnOnlineBeveiliging", mnOnlineBeveiligingClick);
         },
         [] {
             delete fmAutoRestore;

@@ -13,6 +13,7 @@
 
 #include "core/forms/Help.h"
 #include "core/forms/MapDial.h"
+#include "backup/forms/StartMap.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -63,7 +64,7 @@ TMapVorm::TMapVorm(QWidget* parent, const QString& naam, const QString& caption,
     });
     core::KoppelHelp(this, helpContext);
     DriveComboBox1DropDown();
-    SetMap(shell::StartFolder());
+    SetMap(backup::StartMap());
 }
 
 QString TMapVorm::Map() const { return DirectoryListBox1->Directory(); }

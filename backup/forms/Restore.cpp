@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/hoofmenu.h"
+#include "backup/forms/StartMap.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -24,8 +25,8 @@ TfmRestore::TfmRestore(QWidget* parent)
 void TfmRestore::bbStartRestoreClick() { RestoreBackup(QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"))); }
 
 bool TfmRestore::RestoreBackup(const QString& naam) {
-    shell::RestoreStartFolder();
-    const QString startmap = shell::StartFolder();
+    backup::NaarStartMap();
+    const QString startmap = backup::StartMap();
     const QString archief = QDir(startmap).absoluteFilePath(naam);
     const QString geenBestanden = QStringLiteral("Geen bestanden gevonden om terug te zetten");
     if (!QFileInfo(archief).isFile()) {
@@ -44,7 +45,7 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         ui::Zandloper zandloper;
         Status(QStringLiteral("  ") + QStringLiteral("Bezig met terugzetten bestanden"));
         if (core::DM) core::CloseAllTables();
-        r = backup::Terugzetten(archief, startmap, fmHoofdScherm ? fmHoofdScherm->GetDatabaseLocation() : QString());
+        r = backup::Terugzetten(archief, startmap, backup::DataLocatie());
         Status(QString());
     }
     if (r.ok) backup::NaTerugzetten();
@@ -57,7 +58,7 @@ namespace backup {
 
 void NaTerugzetten() {
     if (!fmHoofdScherm) return;
-    shell::RestoreStartFolder();
+    backup::NaarStartMap();
     if (TSettingsFile* instellingen = fmHoofdScherm->SettingsFile()) {
         instellingen->LoadDefaults();
         instellingen->Load(QDir(fmHoofdScherm->GetStartFolder()).filePath(QStringLiteral("Settings.cfg")));
