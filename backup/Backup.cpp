@@ -124,22 +124,31 @@ QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden) {
 
 ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen) {
     ArchiefResultaat r;
-    // Unpacked beside the archive: the same disk, in a hidden folder of its
-    // own that nothing of the loft reads.
-    QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
-    if (!uit.isValid()) {
-        r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
+    // Every member read back through its checksum.
+    const zipfile::Result gelezen = zipfile::Verify(archief);
+    if (!gelezen.ok) {
+        r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
     }
-    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), uit.path());
-    if (!uitgepakt.ok) {
-        r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), uitgepakt.error);
-        return r;
-    }
-    if (tabellen) {
+    QStringList tabelNamen;
+    for (const QString& naam : gelezen.names)
+        if (SoortVan(naam) == Soort::Tabel) tabelNamen << naam;
+    if (tabellen && !tabelNamen.isEmpty()) {
+        // The tables unpacked beside the archive (the same disk, a hidden
+        // folder of its own that nothing of the loft reads) for the engine's
+        // integrity check.
+        QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
+        if (!uit.isValid()) {
+            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
+            return r;
+        }
+        const zipfile::Result uitgepakt = zipfile::Extract(archief, tabelNamen.join(u'|'), uit.path());
+        if (!uitgepakt.ok) {
+            r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), uitgepakt.error);
+            return r;
+        }
         QStringList beschadigd;
-        for (const QString& naam : uitgepakt.names) {
-            if (SoortVan(naam) != Soort::Tabel) continue;
+        for (const QString& naam : tabelNamen) {
             const db::IntegrityResult check = db::IntegrityCheck(QDir(uit.path()).filePath(naam));
             if (!check.ok) beschadigd << naam + QStringLiteral(": ") + check.reason;
         }
@@ -151,7 +160,7 @@ ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen) {
         }
     }
     r.ok = true;
-    r.namen = uitgepakt.names;
+    r.namen = gelezen.names;
     return r;
 }
 

@@ -15,7 +15,6 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
-#include "platform/fs/FindName.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -42,6 +41,14 @@ void Sync(const QString& pad, int flags) {
     const int fd = ::open(QFile::encodeName(pad).constData(), flags | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts everything written to the disk of the folder on that disk.
+void SyncSchijf(const QString& map) {
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
     ::close(fd);
 }
 
@@ -111,8 +118,7 @@ void RuimWerkmapOp(const QString& map) {
 QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie) {
     static const QStringList dataBestanden = core::TabelNamen(core::TabelPlaats::DataLocatie) << QStringLiteral("Pluvak9.cfg");
     const QString map = !dataLocatie.isEmpty() && dataBestanden.contains(naam, Qt::CaseInsensitive) ? dataLocatie : startmap;
-    const QString bestaand = fs::FindName(map, naam);
-    return QDir(map).absoluteFilePath(bestaand.isEmpty() ? naam : bestaand);
+    return db::TableFile::ResolvePath(map, naam);
 }
 
 }  // namespace
@@ -212,7 +218,8 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         RuimWerkmapOp(dataLocatie);
         return Geweigerd(waarom);
     };
-    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), nieuw);
+    // Synced to disk as a whole before the plan is written (step 6).
+    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), nieuw, false);
     if (!uitgepakt.ok) return weiger(geenBestanden + QStringLiteral("\r\r") + uitgepakt.error);
 
     // 4. Every table must be one of ours and whole.
@@ -259,9 +266,9 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
                 return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet.").arg(Getoond(elders)));
             wacht = elders;
         }
-        Sync(wacht, O_RDONLY);
         stappen.push_back({wacht, doelen[i]});
     }
+    SyncSchijf(nieuw);
     {
         QSaveFile plan(QDir(werk).filePath(kPlan));
         if (!plan.open(QIODevice::WriteOnly)) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));

@@ -172,3 +172,27 @@ TEST_F(Loft, ADamagedTableStopsTheAutomaticBackupAndTheKeptBackupsStay) {
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged[0].startsWith(QDir::toNativeSeparators(start.File("Duiven.db")))) << damaged[0].toStdString();
 }
+
+TEST_F(Loft, AnArchiveIsGoodOnlyWhenEveryMemberReadsBackThroughItsChecksum) {
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Goed.bck", start.Path(), QString(), true).ok);
+    EXPECT_TRUE(backup::IsGoedeBackup(start.File("Goed.bck")));
+    // The photo is stored as it is: one byte of its data changed in place
+    // fails its checksum on reading.
+    QByteArray bytes;
+    {
+        QFile f(start.File("Goed.bck"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const qsizetype at = bytes.indexOf("jpeg");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'J';
+    start.Write("Stuk.bck", bytes);
+    EXPECT_TRUE(zipfile::List(start.File("Stuk.bck")).ok);
+    EXPECT_FALSE(backup::IsGoedeBackup(start.File("Stuk.bck")));
+    const backup::ArchiefResultaat r = backup::ControleerArchief(start.File("Stuk.bck"), false);
+    EXPECT_TRUE(r.fout.contains("Duif.jpg")) << r.fout.toStdString();
+    // An archive without a table is no backup.
+    ASSERT_TRUE(zipfile::PackFolder(start.File("Alleen.bck"), start.Path(), "Settings.cfg").ok);
+    EXPECT_FALSE(backup::IsGoedeBackup(start.File("Alleen.bck")));
+}

@@ -200,6 +200,22 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) 
     EXPECT_EQ(Foto(start.Path()), nogSteeds);
 }
 
+TEST_F(Herstel, ATableStillOpenInTheProgramRefusesTheRestore) {
+    MaakHok(start, 12);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 13);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    {
+        auto open = db::TableFile::Open(start.Path(), "duiven.DB");  // found whatever its spelling
+        const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains("nog in gebruik")) << r.melding.toStdString();
+    }
+    EXPECT_EQ(Foto(start.Path()), voor);
+    EXPECT_TRUE(backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}).ok);
+}
+
 TEST_F(Herstel, AFullDiskBeforeTheSwapChangesNothing) {
     MaakHok(start, 6);
     testsupport::TempFolder bron(false);

@@ -90,6 +90,15 @@ TEST_F(Closing, OneAutomaticBackupADayAndTheFiveNewestKept) {
     EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
 }
 
+TEST_F(Closing, TheDaysBackupIsMadeAgainWhenTheOneThereDoesNotReadBack) {
+    start.Write("V9260316.bck", "cut off");
+    StartAndClose();
+    const zipfile::Listing listing = zipfile::List(start.File("V9260316.bck"));
+    ASSERT_TRUE(listing.ok) << listing.error.toStdString();
+    EXPECT_GT(listing.members.size(), 10u);
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
 TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
     QByteArray groot(400000, '\0');
     for (char& c : groot) c = char(QRandomGenerator::global()->bounded(256));
