@@ -9,6 +9,7 @@
 #include "backup/forms/Backup.h"
 #include "backup/forms/Bericht.h"
 #include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
 #include "core/Diensten.h"
@@ -99,6 +100,9 @@ void InstallDiensten() {
         return MaakAutoBackup(archief, dataLocatie, fout) != 0;
     };
     d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };
+    d.toonCloudBackupWaarschuwing = [] {
+        if (fmCloudBackupWaarschuwing) ui::ShowModal(fmCloudBackupWaarschuwing);
+    };
     d.toonBericht = [](const QString& caption, const QString& tekst) {
         // A program started without it makes it at its first use; it then
         // goes with the main window.
@@ -114,6 +118,7 @@ void RegistreerBackupForms() {
     HerstelOnderbrokenTerugzetten(QDir::currentPath());
     core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
     core::RegistreerForm(QStringLiteral("fmOnlineBeveiligingMaken"), fmOnlineBeveiligingMaken);
+    core::RegistreerForm(QStringLiteral("fmCloudBackupWaarschuwing"), fmCloudBackupWaarschuwing);
     core::RegistreerForm(
         QStringLiteral("fmAutoRestore"),
         [] {

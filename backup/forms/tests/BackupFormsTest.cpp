@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "backup/forms/Backup.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
 #include "backup/tests/HokVuller.h"
@@ -203,4 +205,28 @@ TEST_F(BackupMenu, TheEmailBackupHandsTheArchiveToTheMailProgramAndLeavesNoTempo
     EXPECT_TRUE(backup::IsGoedeBackup(bijlage));
     EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
     EXPECT_TRUE(core::DM->tbDuiven.Active());
+}
+
+TEST_F(BackupMenu, TheCloudReminderAtClosingCanBeSwitchedOffForGood) {
+    for (const bool afzetten : {false, true}) {
+        SCOPED_TRACE(afzetten);
+        script.Clear();
+        start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=1\r\n");
+        Start();
+        int getoond = 0;
+        script.OnModal("fmCloudBackupWaarschuwing", [&](QDialog* d) {
+            auto* f = static_cast<TfmCloudBackupWaarschuwing*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            EXPECT_EQ(f->Label1->text(),
+                      "Met deze versie van Veldrinax kunnen ook beveiligingen in Veldrinax-Cloud worden gemaakt.");
+            f->chkNietMeerWeergeven->setChecked(afzetten);
+            f->reject();  // the close box
+            ++getoond;
+            return int(ui::mrCancel);
+        });
+        fmHoofdScherm->close();
+        core::StopVuda();
+        EXPECT_EQ(getoond, 1);
+        EXPECT_TRUE(Lees(start.File("Settings.cfg")).contains(afzetten ? "ToonCloudBackupWaarschuwing=0" : "ToonCloudBackupWaarschuwing=1"));
+    }
 }
