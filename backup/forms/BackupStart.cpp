@@ -100,9 +100,6 @@ void InstallDiensten() {
         return MaakAutoBackup(archief, dataLocatie, fout) != 0;
     };
     d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };
-    d.toonCloudBackupWaarschuwing = [] {
-        if (fmCloudBackupWaarschuwing) ui::ShowModal(fmCloudBackupWaarschuwing);
-    };
     d.toonBericht = [](const QString& caption, const QString& tekst) {
         // A program started without it makes it at its first use; it then
         // goes with the main window.
@@ -111,6 +108,12 @@ void InstallDiensten() {
     };
     d.sluitBericht = [] {
         if (fmBericht) fmBericht->close();
+    };
+}
+
+void InstallCloudHerinnering() {
+    core::GetDiensten().toonCloudBackupWaarschuwing = [] {
+        if (fmCloudBackupWaarschuwing) ui::ShowModal(fmCloudBackupWaarschuwing);
     };
 }
 

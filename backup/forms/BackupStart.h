@@ -10,6 +10,11 @@ namespace backup {
 // (core::GetDiensten). Called once, before the start.
 void InstallDiensten();
 
+// Lets the close-time check show the cloud-backup reminder. Not installed
+// by the program while the cloud backup itself is not there: the reminder
+// would lead to a backup that cannot be made yet.
+void InstallCloudHerinnering();
+
 // Registers the forms with the start and finishes a restore that an
 // earlier run left half done (before any table opens). Called once, before
 // the start, in the start folder.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,9 @@ TfmCloudBackupWaarschuwing::TfmCloudBackupWaarschuwing(QWidget* parent) : QDialo
 
 void TfmCloudBackupWaarschuwing::showEvent(QShowEvent* e) {
     FormActivate();
+    // The sentences wrap: the window takes the height they need.
+    layout()->activate();
+    resize(width(), heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
     QDialog::showEvent(e);
 }
 

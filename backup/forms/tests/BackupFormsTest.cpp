@@ -212,6 +212,7 @@ TEST_F(BackupMenu, TheCloudReminderAtClosingCanBeSwitchedOffForGood) {
         SCOPED_TRACE(afzetten);
         script.Clear();
         start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=1\r\n");
+        backup::InstallCloudHerinnering();
         Start();
         int getoond = 0;
         script.OnModal("fmCloudBackupWaarschuwing", [&](QDialog* d) {
