@@ -19,6 +19,7 @@
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
+#include "backup/forms/BackupStart.h"
 #include "online/forms/OnlineDiensten.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/Dialogs.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     online::InstallDiensten();
+    backup::InstallDiensten();
     diary::InstallDiensten();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -20,6 +20,9 @@ struct Diensten {
     // are closed afterwards. False with the reason in *fout on failure; no
     // half archive is then left under the name.
     std::function<bool(const QString& archief, const QString& dataLocatie, QString* fout)> zipBestanden;
+    // Whether an existing backup archive reads back whole; the day's
+    // automatic backup is made again when it does not.
+    std::function<bool(const QString& archief)> goedeBackup;
     // Removes the online service's request and reply files.
     std::function<void()> deleteTempFiles;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;

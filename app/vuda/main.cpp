@@ -1,3 +1,4 @@
+#include "backup/forms/BackupStart.h"
 #include "breeding/forms/KweekStart.h"
 #include "competitions/forms/CompetitieStart.h"
 #include "contacts/forms/ContactenStart.h"
@@ -72,8 +73,10 @@ int main(int argc, char** argv) {
     contacts::RegistreerContactForms();
     overview::RegistreerOverzichtForms();
     online::RegistreerOnlineForms();
+    backup::RegistreerBackupForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
+    backup::InstallDiensten();
     diary::InstallDiensten();
     return core::RunVuda(QuitAfterStart);
 }

@@ -108,8 +108,7 @@ TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
 
 QString TfmMapDialog::Directory() const { return DirectoryListBox1->Directory(); }
 
-void TfmMapDialog::VulStations() {
-    // The mounted file systems that hold files, the root first.
+QStringList Stations() {
     QStringList wortels{QStringLiteral("/")};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady()) continue;
@@ -119,8 +118,12 @@ void TfmMapDialog::VulStations() {
             continue;
         if (!wortels.contains(volume.rootPath())) wortels << volume.rootPath();
     }
+    return wortels;
+}
+
+void TfmMapDialog::VulStations() {
     DriveComboBox1->clear();
-    DriveComboBox1->addItems(wortels);
+    DriveComboBox1->addItems(Stations());
 }
 
 void TfmMapDialog::StationGekozen(int index) {

@@ -6,6 +6,7 @@
 // folder last browsed. Browsing never changes the program's current folder.
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QGroupBox;
@@ -31,6 +32,10 @@ private:
     QListWidget* list_;
     QString directory_;
 };
+
+// The drives of the folder choices: the mounted file systems that hold
+// files, the root first.
+QStringList Stations();
 
 class TfmMapDialog : public QDialog {
     Q_OBJECT

@@ -522,9 +522,9 @@ void TfmHoofdScherm::EnableMenus(bool ok) {
         if (dbgridDagboek_->Model().DataSource() != &core::DM->dsDiary5) dbgridDagboek_->SetDataSource(&core::DM->dsDiary5);
         FilterDagboek();
     }
-    const bool lokaal = cfg_.databaseLocation.isEmpty();
-    for (const char* item : {"Beveiliging1", "Reorganiserenbestanden1", "Importeren"})
-        MenuItem(QString::fromLatin1(item))->setEnabled(lokaal);
+    // The backup menu stays: its local backup, restore and the reindex say
+    // themselves that they do not work while the data lies elsewhere.
+    MenuItem(QStringLiteral("Importeren"))->setEnabled(cfg_.databaseLocation.isEmpty());
     ShowStandaardFoto();
 }
 
@@ -728,8 +728,10 @@ void TfmHoofdScherm::MakeAutoBackup() {
     RestoreStartFolder();
     const QString naam = QStringLiteral("V9") + Clock::Today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".bck");
     const core::Diensten& d = core::GetDiensten();
-    // One automatic backup a day: a second closing on the same day makes none.
-    if (ZoekBestand(QString(), naam).isEmpty() && d.zipBestanden) {
+    // One automatic backup a day: a second closing on the same day makes none,
+    // unless the day's archive does not read back whole.
+    const QString bestaand = ZoekBestand(QString(), naam);
+    if ((bestaand.isEmpty() || (d.goedeBackup && !d.goedeBackup(bestaand))) && d.zipBestanden) {
         QString fout;
         if (!d.zipBestanden(naam, cfg_.databaseLocation, &fout))
             core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);

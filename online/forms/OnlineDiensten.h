@@ -1,9 +1,7 @@
 #pragma once
 
-// Puts the services of the online service and backup subsystem where the
-// application core finds them (core::GetDiensten) and registers its
-// long-lived notice window fmBericht with the start. Called once, before
-// the start.
+// Puts the services of the online service where the application core finds
+// them (core::GetDiensten). Called once, before the start.
 namespace online {
 
 void InstallDiensten();

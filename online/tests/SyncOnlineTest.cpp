@@ -167,7 +167,7 @@ TEST_F(Online, NameAndAddressBody) {
 }
 
 // 23 photos: three batches of 10, 10 and 3, the first deleting what the
-// service holds and carrying the owner's default photo as part 11.
+// service holds and carrying the owner's default photo as the eleventh part of the body.
 TEST_F(Online, PhotoBatches) {
     QDir().mkpath(start.File("Foto"));
     for (int i = 0; i < 23; ++i) {

@@ -13,7 +13,12 @@
 
 namespace db {
 
-IntegrityResult QuickCheck(const QString& path) {
+namespace {
+
+// Runs one of the engine's checks ("PRAGMA quick_check" or
+// "PRAGMA integrity_check") on the file, opened read-only or for writing;
+// on success the connection stays open in *keep when asked for.
+IntegrityResult Check(const QString& path, const char* pragma, bool write = false, sqlite3** keep = nullptr) {
     IntegrityResult result;
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -22,14 +27,15 @@ IntegrityResult QuickCheck(const QString& path) {
     }
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
         result.reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return result;
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) != SQLITE_OK) {
         result.reason = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return result;
@@ -40,9 +46,42 @@ IntegrityResult QuickCheck(const QString& path) {
         lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     if (rc != SQLITE_DONE) lines << QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
     result.ok = lines == QStringList{QStringLiteral("ok")};
     if (!result.ok) result.reason = lines.isEmpty() ? QStringLiteral("geen antwoord") : lines.join(QStringLiteral("; "));
+    if (result.ok && keep)
+        *keep = db;
+    else
+        sqlite3_close(db);
+    return result;
+}
+
+}  // namespace
+
+IntegrityResult QuickCheck(const QString& path) { return Check(path, "PRAGMA quick_check"); }
+
+IntegrityResult IntegrityCheck(const QString& path) { return Check(path, "PRAGMA integrity_check"); }
+
+bool IsSqliteFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+IntegrityResult Reindex(const QString& path) {
+    sqlite3* db = nullptr;
+    IntegrityResult result = Check(path, "PRAGMA integrity_check", true, &db);
+    if (!result.ok) return result;
+    // Each statement is atomic; a failure leaves the file as it was.
+    for (const char* sql : {"REINDEX", "VACUUM"}) {
+        char* fout = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &fout) != SQLITE_OK) {
+            result.ok = false;
+            result.reason = QString::fromUtf8(fout ? fout : sqlite3_errmsg(db));
+            sqlite3_free(fout);
+            break;
+        }
+    }
+    sqlite3_close(db);
     return result;
 }
 

@@ -21,6 +21,21 @@ struct IntegrityResult {
 // are not ok.
 IntegrityResult QuickCheck(const QString& path);
 
+// The full check (PRAGMA integrity_check): also every index against its
+// table. A missing file, a file that is no SQLite file and a damaged one are
+// not ok.
+IntegrityResult IntegrityCheck(const QString& path);
+
+// True when the file begins with SQLite's header; the tables of older
+// editions (Paradox) and other files do not.
+bool IsSqliteFile(const QString& path);
+
+// Rebuilds the indexes of a closed table file (REINDEX) and writes it anew
+// without free pages (VACUUM), after a full check. Not ok, with the engine's
+// words, when the file is damaged or cannot be written; the file is then
+// as it was.
+IntegrityResult Reindex(const QString& path);
+
 // True when the table file, or the folder it lies in (the engine writes its
 // journal there), cannot be written; *reason then says why.
 bool IsReadOnly(const QString& path, QString* reason = nullptr);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -156,18 +157,14 @@ private:
     QHash<QString, QHash<QString, QString>> folders_;
 };
 
-// Copies one member into a new file. Reads no further than the member's
-// declared size: a member whose data runs past it, or stops short of it, or
-// whose checksum fails, is damaged.
-bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, QString* problem) {
+// Reads one member through, handing its data to sink. Reads no further
+// than the member's declared size: a member whose data runs past it, or
+// stops short of it, or whose checksum fails, is damaged.
+bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
+                const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem) {
     MemberFilePtr in(zip_fopen_index(za, index, 0));
     if (!in) {
         *problem = ArchiveErrorText(za);
-        return false;
-    }
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *problem = out.errorString();
         return false;
     }
     char buffer[64 * 1024];
@@ -186,16 +183,29 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
             *problem = "groter dan opgegeven";
             return false;
         }
-        if (out.write(buffer, n) != n) {
-            *problem = out.errorString();
-            return false;
-        }
+        if (!sink(buffer, n, problem)) return false;
     }
     if (total != st.size) {
         *problem = "onvolledig";
         return false;
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0) {
+    return true;
+}
+
+// Copies one member into a new file; with durable, on disk before it returns.
+bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *problem = out.errorString();
+        return false;
+    }
+    const auto write = [&out](const char* data, qint64 n, QString* why) {
+        if (out.write(data, n) == n) return true;
+        *why = out.errorString();
+        return false;
+    };
+    if (!ReadMember(za, index, st, write, problem)) return false;
+    if (!out.flush() || (durable && ::fsync(out.handle()) != 0)) {
         *problem = out.errorString();
         return false;
     }
@@ -321,10 +331,15 @@ Result Packer::Write() {
     for (const Entry& e : entries_) {
         zip_source_t* src = zip_source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
         if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
-        if (zip_file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS) < 0) {
+        const zip_int64_t index = zip_file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
             zip_source_free(src);
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
         }
+        // Pictures and archives are compressed already: stored as they are.
+        if (MatchesMask(e.name, "*.jpg|*.jpeg|*.png|*.zip|*.bck|*.gz") &&
+            zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+            return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
     if (zip_close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
     za.release();  // closed
@@ -519,7 +534,7 @@ private:
 
 }  // namespace
 
-Result Extract(const QString& archive, const QString& mask, const QString& folder) {
+Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
@@ -597,7 +612,7 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
         QString problem;
         if (!QDir().mkpath(QFileInfo(path).path()))
             return refuse("Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt");
-        if (!UnpackMember(za.get(), c.index, c.st, path, &problem))
+        if (!UnpackMember(za.get(), c.index, c.st, path, durable, &problem))
             return refuse("Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")");
     }
 
@@ -616,6 +631,44 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
     }
     for (const Chosen& c : chosen) result.names << c.name;
     SyncPath(target, O_RDONLY | O_DIRECTORY);
+    return result;
+}
+
+Result Verify(const QString& archive) {
+    Result result;
+    const QString shown = NativeName(archive);
+    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) {
+        result.error = "Archief " + shown + " bevat te veel bestanden";
+        return result;
+    }
+    ArchivePtr za = OpenForReading(archive, &result.error);
+    if (!za) return result;
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count > kMaxMembers) {
+        result.error = "Archief " + shown + " bevat te veel bestanden";
+        return result;
+    }
+    qint64 total = 0;
+    const auto discard = [](const char*, qint64, QString*) { return true; };
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = zip_uint64_t(i);
+        const QString name = MemberName(za.get(), index);
+        if (name.endsWith(u'/')) continue;
+        zip_stat_t st;
+        QString problem;
+        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            problem = ArchiveErrorText(za.get());
+        else if (st.size > zip_uint64_t(kMaxMemberSize) || (total += qint64(st.size)) > kMaxTotalSize)
+            problem = "te groot";
+        if (problem.isEmpty() && ReadMember(za.get(), index, st, discard, &problem)) {
+            result.names << name;
+            continue;
+        }
+        result.names.clear();
+        result.error = "Archief " + shown + " is beschadigd: " + name + " (" + problem + ")";
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

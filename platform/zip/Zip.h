@@ -92,6 +92,11 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 // Lists the members of an archive.
 Listing List(const QString& archive);
 
+// Reads every member of the archive through, with the checks of Extract
+// (declared sizes, checksums, the limits above), and writes nothing. The
+// names of the members read, or why the archive is damaged.
+Result Verify(const QString& archive);
+
 // Unpacks the members whose names match the mask into the folder, replacing
 // files of the same name (compared without regard to case; the existing
 // spelling stays; of two members whose names differ only in case the later
@@ -102,7 +107,9 @@ Listing List(const QString& archive);
 // only then moved into place; a failure on the way puts back what was
 // there. An archive beyond the limits above, one that does not fit in the
 // free space, and a member whose data runs past its declared size are
-// refused. A refused archive writes nothing at all.
-Result Extract(const QString& archive, const QString& mask, const QString& folder);
+// refused. A refused archive writes nothing at all. Each file is on disk
+// before it takes its place; without durable the caller sees to that (one
+// sync of the whole disk after many files is far cheaper than one each).
+Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable = true);
 
 }  // namespace zipfile

@@ -218,7 +218,7 @@ TEST_F(Program, TheNetworkMenuChoosesTheLocationAndTheStartFolderStoresEmpty) {
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 3);
     EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith("DatabaseLocation=" + data.Path().toUtf8() + "\r\n"));
-    EXPECT_FALSE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
+    EXPECT_FALSE(fmHoofdScherm->MenuItem("Importeren")->isEnabled());
 
     choose(start.Path(), ui::mrCancel);  // cancelled: the same location, opened again
     EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
@@ -229,7 +229,7 @@ TEST_F(Program, TheNetworkMenuChoosesTheLocationAndTheStartFolderStoresEmpty) {
     EXPECT_EQ(fmHoofdScherm->StatusPanel(3), "Locatie database: .");
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 0);
     EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith("DatabaseLocation=\r\n"));
-    EXPECT_TRUE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Importeren")->isEnabled());
     EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
 }
 

@@ -202,8 +202,9 @@ TEST_F(StartTest, DataLocationFromLocalCfg) {
     EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
     EXPECT_EQ(fmHoofdScherm->StatusPanel(3), "Locatie database: " + data.Path());
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());  // the marker is found whatever its spelling
-    // Backups, reindexing and imports work on the start folder only.
-    EXPECT_FALSE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
+    // Imports work on the start folder only; the backup menu stays (its local
+    // backup and restore refuse by themselves).
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Beveiliging1")->isEnabled());
     EXPECT_FALSE(fmHoofdScherm->MenuItem("Importeren")->isEnabled());
     EXPECT_TRUE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
 }

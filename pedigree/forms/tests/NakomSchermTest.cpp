@@ -228,6 +228,7 @@ TEST_F(NakomSchermTest, ExtraPaneShowsTheGraphOfTheRowAndResultsOpenForItsBird) 
     EXPECT_EQ(getekend.back(), std::make_pair(QString("C"), 3));
     dm->tbNakomel.Next();
     EXPECT_EQ(getekend.back(), std::make_pair(QString("D"), 3));
+    Schermafdruk(f, "fmNakomelingen");
     EXPECT_EQ(f.Afbeelding().size(), QSize(816, 1172));
     EXPECT_EQ(f.Afbeelding().pixel(0, 0), qRgb(0, 0, 0));
 

@@ -13,7 +13,8 @@
 #include "platform/db/Dataset.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
-#include "online/forms/Bericht.h"
+#include "backup/forms/BackupStart.h"
+#include "backup/forms/Bericht.h"
 #include "online/forms/OnlineDiensten.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -42,6 +43,7 @@ protected:
         ProgrammaFixture::SetUp();
         start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
         online::InstallDiensten();
+        backup::InstallDiensten();
     }
     void StartAndClose() {
         Start();
@@ -72,7 +74,8 @@ TEST_F(Closing, OneAutomaticBackupADayAndTheFiveNewestKept) {
     for (const QString& table :
          core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap))
         EXPECT_TRUE(members.contains(table)) << table.toStdString();
-    for (const char* cfg : {"Settings.cfg", "Pluvak9.cfg", "Local.cfg"}) EXPECT_TRUE(members.contains(cfg)) << cfg;
+    for (const char* cfg : {"Settings.cfg", "Pluvak9.cfg"}) EXPECT_TRUE(members.contains(cfg)) << cfg;
+    EXPECT_FALSE(members.contains("Local.cfg"));  // the workstation's own
     QProcess unzip;
     unzip.start("unzip", {"-t", archive});
     ASSERT_TRUE(unzip.waitForFinished(30000));
@@ -87,10 +90,19 @@ TEST_F(Closing, OneAutomaticBackupADayAndTheFiveNewestKept) {
     EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
 }
 
+TEST_F(Closing, TheDaysBackupIsMadeAgainWhenTheOneThereDoesNotReadBack) {
+    start.Write("V9260316.bck", "cut off");
+    StartAndClose();
+    const zipfile::Listing listing = zipfile::List(start.File("V9260316.bck"));
+    ASSERT_TRUE(listing.ok) << listing.error.toStdString();
+    EXPECT_GT(listing.members.size(), 10u);
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
 TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
     QByteArray groot(400000, '\0');
     for (char& c : groot) c = char(QRandomGenerator::global()->bounded(256));
-    start.Write("Groot.cfg", groot);
+    start.Write("WHZB2004.CFG", groot);  // a season file larger than the disk takes
     Start();
     {
         testsupport::DiskFull disk(200000);
@@ -103,7 +115,7 @@ TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
     EXPECT_TRUE(QDir(start.Path()).entryList({".V9*"}, QDir::Hidden | QDir::Files).isEmpty());  // no half archive
     core::StopVuda();
 
-    QFile::remove(start.File("Groot.cfg"));
+    QFile::remove(start.File("WHZB2004.CFG"));
     script.Clear();
     Start();
     {

@@ -6,8 +6,7 @@
 #include <QRandomGenerator>
 
 #include "core/Schema.h"
-#include "online/Backup.h"
-#include "online/SyncOnline.h"
+#include "backup/Backup.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
@@ -59,9 +58,9 @@ struct Loft : ::testing::Test {
 
 TEST_F(Loft, TheArchiveHoldsEveryTableAndTheCfgFilesAndOpensInUnzip) {
     QString fout;
-    const int n = online::ZipBestanden("V9260316.bck", QString(), false, &fout);
+    const int n = backup::ZipBestanden("V9260316.bck", QString(), false, &fout);
     EXPECT_TRUE(fout.isEmpty()) << fout.toStdString();
-    QStringList expected = AllTables() << "Local.cfg" << "Pluvak9.cfg" << "Settings.cfg";
+    QStringList expected = AllTables() << "Pluvak9.cfg" << "Settings.cfg";
     expected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(Members(start.File("V9260316.bck")), expected);
     EXPECT_EQ(n, expected.size());
@@ -71,7 +70,7 @@ TEST_F(Loft, TheArchiveHoldsEveryTableAndTheCfgFilesAndOpensInUnzip) {
     ASSERT_TRUE(unzip.waitForFinished(30000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 
-    ASSERT_GT(online::ZipBestanden("Fotos.bck", QString(), true), 0);
+    ASSERT_GT(backup::ZipBestanden("Fotos.bck", QString(), true), 0);
     EXPECT_TRUE(Members(start.File("Fotos.bck")).contains("Duif.jpg"));
     EXPECT_FALSE(Members(start.File("Fotos.bck")).contains("V9260316.bck"));
 }
@@ -85,9 +84,9 @@ TEST_F(Loft, TheDataOfALocationElsewhereReplacesTheStartFoldersCopies) {
     QFile::remove(start.File("Duiven.db"));
     start.Write("DUIVEN.DB", "stale");
 
-    ASSERT_GT(online::ZipBestanden("V9260316.bck", data.Path(), false), 0);
+    ASSERT_GT(backup::ZipBestanden("V9260316.bck", data.Path(), false), 0);
     const QString archive = start.File("V9260316.bck");
-    QStringList expected = AllTables() << "Local.cfg" << "Pluvak9.cfg" << "Settings.cfg";
+    QStringList expected = AllTables() << "Pluvak9.cfg" << "Settings.cfg";
     expected.sort(Qt::CaseInsensitive);
     EXPECT_EQ(Members(archive), expected);
     QFile duiven(data.File("Duiven.db"));
@@ -97,11 +96,11 @@ TEST_F(Loft, TheDataOfALocationElsewhereReplacesTheStartFoldersCopies) {
 }
 
 TEST_F(Loft, AFailedBackupLeavesNoArchiveUnderItsName) {
-    start.Write("Groot.cfg", Random(400000));  // more than the disk takes
+    start.Write("WHZB2004.CFG", Random(400000));  // a season file larger than the disk takes
     QString fout;
     {
         testsupport::DiskFull disk(200000);
-        EXPECT_EQ(online::ZipBestanden("V9260316.bck", QString(), false, &fout), 0);
+        EXPECT_EQ(backup::ZipBestanden("V9260316.bck", QString(), false, &fout), 0);
     }
     EXPECT_FALSE(fout.isEmpty());
     EXPECT_FALSE(QFile::exists(start.File("V9260316.bck")));
@@ -111,7 +110,7 @@ TEST_F(Loft, AFailedBackupLeavesNoArchiveUnderItsName) {
     start.Write("Pluvak9.bck", "earlier");
     {
         testsupport::ReadOnlyFolder readOnly(start.Path());
-        EXPECT_EQ(online::ZipBestanden("Pluvak9.bck", QString(), false, &fout), 0);
+        EXPECT_EQ(backup::ZipBestanden("Pluvak9.bck", QString(), false, &fout), 0);
     }
     EXPECT_TRUE(fout.contains("Pluvak9.bck")) << fout.toStdString();
     QFile earlier(start.File("Pluvak9.bck"));
@@ -126,34 +125,26 @@ TEST(AutoBackups, TheFiveNewestAreKeptAndOnlyAutomaticBackupsCount) {
     for (const QString& name : days) start.Write(name, "zip");
     for (const char* other : {"v9abcdef.bck", "V9NL2403.bck", "Pluvak9.bck"}) start.Write(other, "zip");
 
-    const std::vector<online::AutoBackup> list = online::AutoBackups(start.Path());
+    const std::vector<backup::AutoBackup> list = backup::AutoBackups(start.Path());
     ASSERT_EQ(list.size(), 7u);
     EXPECT_EQ(list.front().naam, "V9240303.bck");
     EXPECT_EQ(list.back().naam, "V9231231.bck");
     EXPECT_EQ(list.back().sleutel, "768768");
     EXPECT_EQ(list[5].Regel(), "v9240115.bck   (15-01-2024)");
 
-    online::DeleteOldBackups(start.Path());
+    backup::DeleteOldBackups(start.Path());
     QStringList left = QDir(start.Path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{"Pluvak9.bck", "V9240116.bck", "V9240201.bck", "V9240301.bck", "V9240302.bck",
                                  "V9240303.bck", "V9NL2403.bck", "v9abcdef.bck"}));
-    online::DeleteOldBackups(start.Path());
+    backup::DeleteOldBackups(start.Path());
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files).size(), 8);
-    EXPECT_EQ(online::AutoBackupNaam(QDate(2026, 12, 13)), "V9261213.bck");
-}
-
-TEST(OnlineTempFiles, OnlyTheServicesWorkFilesGo) {
-    testsupport::TempFolder start;
-    for (const char* name : {"TST0", "tst", "UploadNaw.log", "Pluvak9Cloud.BCK", "kvupd9.exe", "tst2"}) start.Write(name, "x");
-    online::DeleteTempFiles();
-    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{"Pluvak9Cloud.BCK", "kvupd9.exe", "tst2"}));
+    EXPECT_EQ(backup::AutoBackupNaam(QDate(2026, 12, 13)), "V9261213.bck");
 }
 
 TEST_F(Loft, ADamagedTableStopsTheAutomaticBackupAndTheKeptBackupsStay) {
     // Five good automatic backups of earlier days.
     const QStringList kept = {"V9240301.bck", "V9240302.bck", "V9240303.bck", "V9240304.bck", "V9240305.bck"};
-    for (const QString& name : kept) ASSERT_TRUE(online::SchrijfAutoBackup(name, start.Path(), QString()).ok);
+    for (const QString& name : kept) ASSERT_TRUE(backup::SchrijfAutoBackup(name, start.Path(), QString()).ok);
     {
         // Fill the birds' table so that it spans pages, then damage its second page
         // (SQLite's pages are 4096 bytes; the first holds the file header).
@@ -164,20 +155,44 @@ TEST_F(Loft, ADamagedTableStopsTheAutomaticBackupAndTheKeptBackupsStay) {
         f.write(QByteArray(64, '\x5a'));
     }
 
-    const online::ArchiefResultaat r = online::SchrijfAutoBackup("V9240306.bck", start.Path(), QString());
+    const backup::ArchiefResultaat r = backup::SchrijfAutoBackup("V9240306.bck", start.Path(), QString());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.fout.contains(QDir::toNativeSeparators(start.File("Duiven.db")) + ": ")) << r.fout.toStdString();
     EXPECT_FALSE(QFile::exists(start.File("V9240306.bck")));
 
     // The close's clean-up keeps the five good copies.
-    online::DeleteOldBackups(start.Path());
+    backup::DeleteOldBackups(start.Path());
     QStringList left = QDir(start.Path()).entryList({"V9*.bck"}, QDir::Files, QDir::Name);
     EXPECT_EQ(left, kept);
     for (const QString& name : kept) EXPECT_TRUE(Members(start.File(name)).contains("Duiven.db")) << name.toStdString();
 
     // Every other table is checked too, and every damaged one is named.
-    const std::vector<online::BackupBestand> files = online::BackupBestanden("x.bck", start.Path(), QString(), false);
-    const QStringList damaged = online::BeschadigdeTabellen(files);
+    const std::vector<backup::BackupBestand> files = backup::BackupBestanden("x.bck", start.Path(), QString(), false);
+    const QStringList damaged = backup::BeschadigdeTabellen(files);
     ASSERT_EQ(damaged.size(), 1);
     EXPECT_TRUE(damaged[0].startsWith(QDir::toNativeSeparators(start.File("Duiven.db")))) << damaged[0].toStdString();
+}
+
+TEST_F(Loft, AnArchiveIsGoodOnlyWhenEveryMemberReadsBackThroughItsChecksum) {
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Goed.bck", start.Path(), QString(), true).ok);
+    EXPECT_TRUE(backup::IsGoedeBackup(start.File("Goed.bck")));
+    // The photo is stored as it is: one byte of its data changed in place
+    // fails its checksum on reading.
+    QByteArray bytes;
+    {
+        QFile f(start.File("Goed.bck"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const qsizetype at = bytes.indexOf("jpeg");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'J';
+    start.Write("Stuk.bck", bytes);
+    EXPECT_TRUE(zipfile::List(start.File("Stuk.bck")).ok);
+    EXPECT_FALSE(backup::IsGoedeBackup(start.File("Stuk.bck")));
+    const backup::ArchiefResultaat r = backup::ControleerArchief(start.File("Stuk.bck"), false);
+    EXPECT_TRUE(r.fout.contains("Duif.jpg")) << r.fout.toStdString();
+    // An archive without a table is no backup.
+    ASSERT_TRUE(zipfile::PackFolder(start.File("Alleen.bck"), start.Path(), "Settings.cfg").ok);
+    EXPECT_FALSE(backup::IsGoedeBackup(start.File("Alleen.bck")));
 }

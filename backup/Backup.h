@@ -2,32 +2,52 @@
 
 // The backup archive and the automatic backups.
 //
-// A backup archive (".bck") is a zip archive of the loft's files under
-// their bare names: the tables and every ".cfg" file of the start folder
-// (settings and markers), and with photos also the ".jpg" and ".bmp"
-// files. When the data lies in a folder of its own (the data location),
-// its tables and its marker "Pluvak9.cfg" are taken from there, in place of
-// any file of the same name in the start folder, so that a backup always
-// holds the loft's data.
+// A backup archive (".bck") is a zip archive of the loft's own files under
+// their bare names: the tables of the catalogue, the settings files of the
+// system ("Settings.cfg", the marker "Pluvak9.cfg" and the like; never the
+// workstation's "Local.cfg" or the developer files), and with photos also
+// the ".jpg" and ".bmp" files of the start folder. When the data lies in a
+// folder of its own (the data location), its tables and its marker are taken
+// from there, in place of any file of the same name in the start folder, so
+// that a backup always holds the loft's data.
+//
+// An archive is written under a temporary name beside its place, read back
+// member by member, its tables checked by SQLite's integrity check, and only
+// then renamed over an earlier archive of the same name; a failure keeps the
+// earlier archive and says why.
 //
 // Automatic backups are archives without photos named "V9" + yymmdd +
 // ".bck" in the start folder, one a day; the five newest are kept.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
-namespace online {
+namespace backup {
 
-// The files a backup takes from the start folder, as a zip mask.
-QString BackupMasker(bool fotos);
+// ---- Which files belong in a backup --------------------------------------------------
 
-struct ArchiefResultaat {
-    bool ok = false;
-    QStringList namen;  // the members written
-    QString fout;       // why it failed; empty when ok
+enum class Soort {
+    Tabel,         // a table of the catalogue
+    Instellingen,  // a settings file of the system
+    Foto,          // a ".jpg" or ".bmp" photo
+    Oud,           // a file of the tables of an older edition (".px", ".mb", ...)
+    Vreemd,        // anything else: never packed, never restored
 };
+
+// What kind of file a bare name is, without regard to case. A name with a
+// folder part is Vreemd.
+Soort SoortVan(const QString& naam);
+
+// The names the restore takes and the backup packs: tables, settings files
+// and photos.
+bool HoortInBackup(const QString& naam, bool fotos);
+
+// The files a backup takes, as a zip mask of the start folder (the files
+// that match it are then sifted by HoortInBackup).
+QString BackupMasker(bool fotos);
 
 // A file a backup takes: where it lies and its name in the archive.
 struct BackupBestand {
@@ -44,11 +64,26 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
 // line each: the file and the engine's reason.
 QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden);
 
+struct ArchiefResultaat {
+    bool ok = false;
+    QStringList namen;  // the members written
+    QString fout;       // why it failed; empty when ok
+};
+
+// Reads every member of the archive back into a temporary folder and, with
+// tabellen, runs SQLite's integrity check on every table among them.
+ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen);
+
+// True when the archive reads back whole and holds at least one table.
+bool IsGoedeBackup(const QString& archief);
+
 // Writes the archive (a relative name means the start folder) from the
 // start folder and, when dataLocatie is not empty, the data location. The
-// tables must be closed. Writing is atomic: on failure no half archive is
-// left under the name, and an earlier archive of that name stays.
-ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie, bool fotos);
+// tables must be closed. The archive is checked before it takes its name
+// (its tables too when tabellenControleren); on failure no half archive is
+// left and an earlier archive of that name stays.
+ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                                      bool fotos, bool tabellenControleren = true);
 
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables
@@ -86,4 +121,8 @@ std::vector<AutoBackup> AutoBackups(const QString& map);
 // others; a file that cannot be deleted is left.
 void DeleteOldBackups(const QString& map);
 
-}  // namespace online
+// The moment an archive was made: its newest member's time; invalid when
+// the archive cannot be read.
+QDateTime ArchiefDatum(const QString& archief);
+
+}  // namespace backup

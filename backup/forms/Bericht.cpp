@@ -1,4 +1,4 @@
-#include "online/forms/Bericht.h"
+#include "backup/forms/Bericht.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,0 +1,267 @@
+#include "backup/Backup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Hulpfuncties.h"
+#include "core/Schema.h"
+#include "core/Unit3.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Integrity.h"
+#include "platform/db/TableFile.h"
+#include "platform/zip/Zip.h"
+
+namespace backup {
+
+namespace {
+
+const QString kMarker = QStringLiteral("Pluvak9.cfg");
+
+// The files of the data location that a backup takes from there: its
+// tables and its marker.
+QStringList DataLocatieBestanden() {
+    QStringList namen = core::TabelNamen(core::TabelPlaats::DataLocatie);
+    namen << kMarker;
+    return namen;
+}
+
+// The settings files of the system that a backup carries. The workstation's
+// own "Local.cfg" and the developer files ("TestServer.cfg", "Testing.cfg")
+// never travel with a backup.
+bool IsInstellingenBestand(const QString& naam) {
+    static const QStringList vast = {QStringLiteral("Settings.cfg"),   QStringLiteral("Pluvak9.cfg"),
+                                     QStringLiteral("CloudBck.cfg"),   QStringLiteral("PresDisk.cfg"),
+                                     QStringLiteral("PrestDatum.cfg"), QStringLiteral("DefaultPict.cfg"),
+                                     QStringLiteral("Info.cfg"),       QStringLiteral("_VoorloopSpatiesNietVerwijderen.cfg")};
+    if (vast.contains(naam, Qt::CaseInsensitive)) return true;
+    // The competition's season settings and the club-to-department files.
+    static const QRegularExpression seizoen(QStringLiteral("^(WHZB|VerAfd)\\d{4}\\.cfg$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return seizoen.match(naam).hasMatch();
+}
+
+bool HeeftExtensie(const QString& naam, std::initializer_list<const char*> extensies) {
+    const QString ext = QFileInfo(naam).suffix();
+    for (const char* e : extensies)
+        if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
+
+}  // namespace
+
+Soort SoortVan(const QString& naam) {
+    if (naam.isEmpty() || naam.contains(u'/') || naam.contains(u'\\') || naam.startsWith(u'.') ||
+        !zipfile::IsSafeMemberName(naam))
+        return Soort::Vreemd;
+    static const QStringList tabellen =
+        core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap);
+    if (tabellen.contains(naam, Qt::CaseInsensitive)) return Soort::Tabel;
+    if (IsInstellingenBestand(naam)) return Soort::Instellingen;
+    if (HeeftExtensie(naam, {"jpg", "bmp"})) return Soort::Foto;
+    if (HeeftExtensie(naam, {"px", "mb", "tv", "val"}) || zipfile::MatchesMask(naam, QStringLiteral("*.xg?|*.yg?")))
+        return Soort::Oud;
+    return Soort::Vreemd;
+}
+
+bool HoortInBackup(const QString& naam, bool fotos) {
+    switch (SoortVan(naam)) {
+        case Soort::Tabel:
+        case Soort::Instellingen:
+            return true;
+        case Soort::Foto:
+            return fotos;
+        default:
+            return false;
+    }
+}
+
+QString BackupMasker(bool fotos) {
+    const QString masker = QStringLiteral("*.db|*.mb|*.px|*.tv|*.val|*.xg?|*.yg?|*.cfg");
+    return fotos ? masker + QStringLiteral("|*.jpg|*.bmp") : masker;
+}
+
+std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                                           bool fotos) {
+    const QDir start(startmap);
+    const QString doel = QFileInfo(start.absoluteFilePath(archief)).absoluteFilePath();
+    const bool elders = !dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() != start.canonicalPath();
+    const QStringList vanDataLocatie = elders ? DataLocatieBestanden() : QStringList();
+
+    std::vector<BackupBestand> lijst;
+    // The start folder's files in name order; hidden files are ours and
+    // temporary, links are not followed, and the archive does not hold itself.
+    const QFileInfoList bestanden = start.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& f : bestanden) {
+        if (f.isSymLink() || f.absoluteFilePath() == doel) continue;
+        if (!zipfile::MatchesMask(f.fileName(), BackupMasker(fotos)) || !HoortInBackup(f.fileName(), fotos)) continue;
+        if (vanDataLocatie.contains(f.fileName(), Qt::CaseInsensitive)) continue;
+        lijst.push_back({f.absoluteFilePath(), f.fileName()});
+    }
+    for (const QString& naam : vanDataLocatie) {
+        const QFileInfo f(db::TableFile::ResolvePath(dataLocatie, naam));
+        if (f.isFile() && !f.isSymLink()) lijst.push_back({f.absoluteFilePath(), f.fileName()});
+    }
+    return lijst;
+}
+
+QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden) {
+    QStringList beschadigd;
+    for (const BackupBestand& b : bestanden) {
+        if (SoortVan(b.naam) != Soort::Tabel) continue;
+        const db::IntegrityResult r = db::QuickCheck(b.pad);
+        if (!r.ok) beschadigd << Getoond(b.pad) + QStringLiteral(": ") + r.reason;
+    }
+    return beschadigd;
+}
+
+ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen) {
+    ArchiefResultaat r;
+    // Every member read back through its checksum.
+    const zipfile::Result gelezen = zipfile::Verify(archief);
+    if (!gelezen.ok) {
+        r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
+        return r;
+    }
+    QStringList tabelNamen;
+    for (const QString& naam : gelezen.names)
+        if (SoortVan(naam) == Soort::Tabel) tabelNamen << naam;
+    if (tabellen && !tabelNamen.isEmpty()) {
+        // The tables unpacked beside the archive (the same disk, a hidden
+        // folder of its own that nothing of the loft reads) for the engine's
+        // integrity check.
+        QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
+        if (!uit.isValid()) {
+            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
+            return r;
+        }
+        const zipfile::Result uitgepakt = zipfile::Extract(archief, tabelNamen.join(u'|'), uit.path());
+        if (!uitgepakt.ok) {
+            r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), uitgepakt.error);
+            return r;
+        }
+        QStringList beschadigd;
+        for (const QString& naam : tabelNamen) {
+            const db::IntegrityResult check = db::IntegrityCheck(QDir(uit.path()).filePath(naam));
+            if (!check.ok) beschadigd << naam + QStringLiteral(": ") + check.reason;
+        }
+        if (!beschadigd.isEmpty()) {
+            r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:")
+                                             : QStringLiteral("Tabellen zijn beschadigd:")) +
+                     QStringLiteral("\r") + beschadigd.join(u'\r');
+            return r;
+        }
+    }
+    r.ok = true;
+    r.namen = gelezen.names;
+    return r;
+}
+
+bool IsGoedeBackup(const QString& archief) {
+    const ArchiefResultaat r = ControleerArchief(archief, false);
+    return r.ok &&
+           std::any_of(r.namen.begin(), r.namen.end(), [](const QString& n) { return SoortVan(n) == Soort::Tabel; });
+}
+
+ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                                      bool fotos, bool tabellenControleren) {
+    const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
+    const QFileInfo doelInfo(doel);
+    // Written and checked under a hidden name beside its place; only a sound
+    // archive takes the name.
+    const QString tijdelijk = doelInfo.absolutePath() + QStringLiteral("/.") + doelInfo.fileName() + u'.' +
+                              QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".nieuw");
+    auto mislukt = [&](QString fout) {
+        QFile::remove(tijdelijk);
+        return ArchiefResultaat{false, {}, fout.replace(Getoond(tijdelijk), Getoond(doel))};
+    };
+    zipfile::Packer packer(tijdelijk);
+    for (const BackupBestand& b : BackupBestanden(archief, startmap, dataLocatie, fotos)) packer.AddFile(b.pad, b.naam);
+    const zipfile::Result geschreven = packer.Write();
+    if (!geschreven.ok) return mislukt(geschreven.error);
+    ArchiefResultaat r = ControleerArchief(tijdelijk, tabellenControleren);
+    if (!r.ok) return mislukt(r.fout);
+    if (std::rename(QFile::encodeName(tijdelijk).constData(), QFile::encodeName(doel).constData()) != 0)
+        return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven").arg(Getoond(doel)));
+    r.namen = geschreven.names;
+    return r;
+}
+
+ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
+    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false);
+    const QStringList beschadigd = BeschadigdeTabellen(bestanden);
+    const QString bewaard =
+        QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
+    if (!beschadigd.isEmpty()) {
+        ArchiefResultaat r;
+        r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:")) +
+                 QStringLiteral("\r") + beschadigd.join(u'\r') + QStringLiteral("\r\r") + bewaard;
+        return r;
+    }
+    ArchiefResultaat r = SchrijfBackupArchief(archief, startmap, dataLocatie, false);
+    if (!r.ok) r.fout += QStringLiteral("\r\r") + bewaard;
+    return r;
+}
+
+int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout) {
+    if (core::DM) core::CloseAllTables();
+    const ArchiefResultaat r = SchrijfBackupArchief(archief, QDir::currentPath(), dataLocatie, fotos);
+    if (fout) *fout = r.fout;
+    return r.ok ? int(r.namen.size()) : 0;
+}
+
+int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout) {
+    if (core::DM) core::CloseAllTables();
+    const ArchiefResultaat r = SchrijfAutoBackup(archief, QDir::currentPath(), dataLocatie);
+    if (fout) *fout = r.fout;
+    return r.ok ? int(r.namen.size()) : 0;
+}
+
+QDateTime ArchiefDatum(const QString& archief) {
+    const zipfile::Listing lijst = zipfile::List(archief);
+    QDateTime nieuwste;
+    if (!lijst.ok) return nieuwste;
+    for (const zipfile::Member& m : lijst.members)
+        if (!nieuwste.isValid() || m.modified > nieuwste) nieuwste = m.modified;
+    return nieuwste;
+}
+
+// ---- Automatic backups -----------------------------------------------------------------
+
+QString AutoBackupNaam(const QDate& datum) {
+    return QStringLiteral("V9") + datum.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".bck");
+}
+
+QString AutoBackup::Regel() const {
+    const QString cijfers = naam.mid(2, 6);
+    return naam + QStringLiteral("   (") + cijfers.mid(4, 2) + u'-' + cijfers.mid(2, 2) + QStringLiteral("-20") +
+           cijfers.left(2) + u')';
+}
+
+std::vector<AutoBackup> AutoBackups(const QString& map) {
+    std::vector<AutoBackup> lijst;
+    const QStringList namen = QDir(map).entryList(QDir::Files);
+    for (const QString& naam : namen) {
+        if (!zipfile::MatchesMask(naam, QStringLiteral("v9??????.bck"))) continue;
+        const QString cijfers = naam.mid(2, 6);
+        if (!core::IsAllDigits(cijfers)) continue;
+        lijst.push_back({QStringLiteral("%1").arg(999999 - cijfers.toInt(), 6, 10, QChar(u'0')), naam});
+    }
+    std::sort(lijst.begin(), lijst.end(),
+              [](const AutoBackup& a, const AutoBackup& b) { return a.sleutel + a.naam < b.sleutel + b.naam; });
+    return lijst;
+}
+
+void DeleteOldBackups(const QString& map) {
+    const std::vector<AutoBackup> lijst = AutoBackups(map);
+    for (size_t i = 5; i < lijst.size(); ++i) QFile::remove(QDir(map).filePath(lijst[i].naam));
+}
+
+}  // namespace backup

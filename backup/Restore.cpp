@@ -1,0 +1,294 @@
+#include "backup/Restore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "backup/Backup.h"
+#include "core/Schema.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Integrity.h"
+#include "platform/db/TableFile.h"
+#include "platform/zip/Zip.h"
+
+namespace backup {
+
+namespace {
+
+// The hidden work folder of a restore, in each folder it writes to; the
+// plan lies in the start folder's.
+const QString kWerkmap = QStringLiteral(".vuda-terugzetten");
+const QString kPlan = QStringLiteral("plan");
+const QString kNietsTeruggezet = QStringLiteral("Er is niets teruggezet.");
+
+void (*wisselHaak)(int) = nullptr;
+
+QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
+
+TerugzetResultaat Geweigerd(const QString& waarom) {
+    TerugzetResultaat r;
+    r.melding = waarom + QStringLiteral("\r\r") + kNietsTeruggezet;
+    return r;
+}
+
+void Sync(const QString& pad, int flags) {
+    const int fd = ::open(QFile::encodeName(pad).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts everything written to the disk of the folder on that disk.
+void SyncSchijf(const QString& map) {
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+bool Verplaats(const QString& van, const QString& naar) {
+    return std::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0;
+}
+
+// Moves a file into another folder: a rename on the same disk, else a copy
+// that is synced before the original goes.
+bool VerplaatsNaarMap(const QString& van, const QString& naar) {
+    if (Verplaats(van, naar)) return true;
+    QFile::remove(naar);
+    if (!QFile::copy(van, naar)) return false;
+    Sync(naar, O_RDONLY);
+    QFile::remove(van);
+    return true;
+}
+
+struct Stap {
+    QString nieuw;  // the staged file, in the work folder of the target's folder
+    QString doel;   // the file it replaces (or becomes)
+};
+
+std::vector<Stap> LeesPlan(const QString& plan) {
+    std::vector<Stap> stappen;
+    QFile f(plan);
+    if (!f.open(QIODevice::ReadOnly)) return stappen;
+    const QStringList regels = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& regel : regels) {
+        const QStringList delen = regel.split(u'\t');
+        if (delen.size() == 2) stappen.push_back({delen[0], delen[1]});
+    }
+    return stappen;
+}
+
+// Carries out the plan: each staged file takes its target's place in one
+// rename, which the system does whole. Steps already done are skipped, so
+// the plan may be carried out again after an interruption.
+void VoerPlanUit(const std::vector<Stap>& stappen) {
+    int gewisseld = 0;
+    if (wisselHaak) wisselHaak(0);
+    for (const Stap& s : stappen) {
+        if (!QFileInfo::exists(s.nieuw)) continue;
+        // A rollback journal left beside the old file belongs to the old
+        // file; beside the new one it would damage it.
+        QFile::remove(s.doel + QStringLiteral("-journal"));
+        Verplaats(s.nieuw, s.doel);
+        if (wisselHaak) wisselHaak(++gewisseld);
+    }
+    QStringList mappen;
+    for (const Stap& s : stappen) {
+        const QString map = QFileInfo(s.doel).absolutePath();
+        if (!mappen.contains(map)) mappen << map;
+    }
+    for (const QString& map : mappen) Sync(map, O_RDONLY | O_DIRECTORY);
+}
+
+void RuimWerkmapOp(const QString& map) {
+    if (map.isEmpty()) return;
+    QDir werk(QDir(map).filePath(kWerkmap));
+    if (werk.exists()) werk.removeRecursively();
+}
+
+// Where a member goes: tables of the data location and its marker to the
+// data location when it is elsewhere; the rest to the start folder. An
+// existing file keeps its spelling.
+QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie) {
+    static const QStringList dataBestanden = core::TabelNamen(core::TabelPlaats::DataLocatie) << QStringLiteral("Pluvak9.cfg");
+    const QString map = !dataLocatie.isEmpty() && dataBestanden.contains(naam, Qt::CaseInsensitive) ? dataLocatie : startmap;
+    return db::TableFile::ResolvePath(map, naam);
+}
+
+}  // namespace
+
+void SetWisselHaak(void (*haak)(int)) { wisselHaak = haak; }
+
+QString VoorTerugzettenNaam(const QDateTime& moment) {
+    return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
+}
+
+bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
+    const QString werk = QDir(startmap).filePath(kWerkmap);
+    const QString plan = QDir(werk).filePath(kPlan);
+    bool afgemaakt = false;
+    QStringList mappen{startmap};
+    if (QFileInfo::exists(plan)) {
+        const std::vector<Stap> stappen = LeesPlan(plan);
+        VoerPlanUit(stappen);
+        afgemaakt = true;
+        for (const Stap& s : stappen) {
+            const QString map = QFileInfo(s.doel).absolutePath();
+            if (!mappen.contains(map)) mappen << map;
+        }
+        // The plan goes last: until then a new interruption finishes it again.
+        QFile::remove(plan);
+        Sync(werk, O_RDONLY | O_DIRECTORY);
+    }
+    for (const QString& map : mappen) RuimWerkmapOp(map);
+    return afgemaakt;
+}
+
+TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
+                              const QDateTime& moment) {
+    const QString startmap = QDir(startmapNaam).absolutePath();
+    QString dataLocatie = dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath();
+    if (!dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() == QDir(startmap).canonicalPath()) dataLocatie.clear();
+    const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
+    const QString geenBestanden = QStringLiteral("Geen bestanden gevonden om terug te zetten");
+
+    HerstelOnderbrokenTerugzetten(startmap);
+    RuimWerkmapOp(dataLocatie);
+
+    // 1. What the archive holds, judged by name before anything is unpacked.
+    const zipfile::Listing lijst = zipfile::List(archief);
+    if (!lijst.ok) {
+        TerugzetResultaat r;
+        r.melding = geenBestanden + QStringLiteral("\r\r") + lijst.error;
+        return r;
+    }
+    QStringList namen, vreemd, oud;
+    for (const zipfile::Member& m : lijst.members) {
+        const Soort soort = m.isLink || m.isFolder ? Soort::Vreemd : SoortVan(m.name);
+        if (soort == Soort::Vreemd)
+            vreemd << m.name;
+        else if (soort == Soort::Oud)
+            oud << m.name;
+        else
+            namen << m.name;
+    }
+    const QString oudeVersie = QStringLiteral("Dit archief bevat tabellen van een oudere versie van Veldrinax.") +
+                               QStringLiteral("\r\r") +
+                               QStringLiteral("Neem die gegevens over met Bestand - Importeren oudere versies.");
+    if (!vreemd.isEmpty()) {
+        QStringList getoond = vreemd.mid(0, 10);
+        if (vreemd.size() > 10) getoond << QStringLiteral("...");
+        return Geweigerd(QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
+                             .arg(Getoond(archief)) +
+                         QStringLiteral("\r") + getoond.join(u'\r'));
+    }
+    if (!oud.isEmpty()) return Geweigerd(oudeVersie);
+    if (namen.isEmpty()) {
+        TerugzetResultaat r;
+        r.melding = geenBestanden;
+        return r;
+    }
+    for (int i = 0; i < namen.size(); ++i)
+        for (int j = i + 1; j < namen.size(); ++j)
+            if (namen[i].compare(namen[j], Qt::CaseInsensitive) == 0)
+                return Geweigerd(QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), namen[j]));
+
+    // 2. Every target must be free: a table this program still has open
+    //    would go on writing to the old file.
+    QList<QString> doelen;
+    for (const QString& naam : namen) {
+        const QString doel = DoelVan(naam, startmap, dataLocatie);
+        if (db::TableFile::IsOpen(doel))
+            return Geweigerd(QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel)));
+        doelen << doel;
+    }
+
+    // 3. Unpacked into the hidden work folder of the start folder.
+    const QString werk = QDir(startmap).filePath(kWerkmap);
+    const QString nieuw = QDir(werk).filePath(QStringLiteral("nieuw"));
+    if (!QDir().mkpath(nieuw)) return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt.").arg(Getoond(nieuw)));
+    auto weiger = [&](const QString& waarom) {
+        RuimWerkmapOp(startmap);
+        RuimWerkmapOp(dataLocatie);
+        return Geweigerd(waarom);
+    };
+    // Synced to disk as a whole before the plan is written (step 6).
+    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), nieuw, false);
+    if (!uitgepakt.ok) return weiger(geenBestanden + QStringLiteral("\r\r") + uitgepakt.error);
+
+    // 4. Every table must be one of ours and whole.
+    QStringList beschadigd;
+    for (const QString& naam : namen) {
+        if (SoortVan(naam) != Soort::Tabel) continue;
+        const QString pad = QDir(nieuw).filePath(naam);
+        if (!db::IsSqliteFile(pad)) return weiger(oudeVersie);
+        db::IntegrityResult check = db::IntegrityCheck(pad);
+        if (check.ok) {
+            try {
+                db::TableFile::ReadDef(nieuw, naam);
+            } catch (const std::exception& e) {
+                check = {false, QString::fromUtf8(e.what())};
+            }
+        }
+        if (!check.ok) beschadigd << naam + QStringLiteral(": ") + check.reason;
+    }
+    if (!beschadigd.isEmpty())
+        return weiger((beschadigd.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
+                                              : QStringLiteral("Het archief bevat beschadigde tabellen:")) +
+                      QStringLiteral("\r") + beschadigd.join(u'\r'));
+
+    // 5. The files now in use are kept in an archive of their own.
+    TerugzetResultaat r;
+    if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
+        const QString voor = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
+        const ArchiefResultaat bewaard = SchrijfBackupArchief(voor, startmap, dataLocatie, true, false);
+        if (!bewaard.ok)
+            return weiger(QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout);
+        r.voorArchief = voor;
+    }
+
+    // 6. Each new file waits beside its target, then the plan is written:
+    //    from that moment on the restore is finished, whatever happens.
+    std::vector<Stap> stappen;
+    for (int i = 0; i < namen.size(); ++i) {
+        const QString map = QFileInfo(doelen[i]).absolutePath();
+        QString wacht = QDir(nieuw).filePath(namen[i]);
+        if (QDir(map).absolutePath() != QDir(startmap).absolutePath()) {
+            const QString mapWerk = QDir(map).filePath(kWerkmap);
+            const QString elders = QDir(mapWerk).filePath(namen[i]);
+            if (!QDir().mkpath(mapWerk) || !VerplaatsNaarMap(wacht, elders))
+                return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet.").arg(Getoond(elders)));
+            wacht = elders;
+        }
+        stappen.push_back({wacht, doelen[i]});
+    }
+    SyncSchijf(nieuw);
+    {
+        QSaveFile plan(QDir(werk).filePath(kPlan));
+        if (!plan.open(QIODevice::WriteOnly)) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
+        QByteArray tekst;
+        for (const Stap& s : stappen) tekst += (s.nieuw + u'\t' + s.doel + u'\n').toUtf8();
+        plan.write(tekst);
+        if (!plan.commit()) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
+        Sync(werk, O_RDONLY | O_DIRECTORY);
+    }
+
+    // 7. The swap, then the work folders go.
+    HerstelOnderbrokenTerugzetten(startmap);
+    RuimWerkmapOp(dataLocatie);
+
+    r.ok = true;
+    r.aantal = int(namen.size());
+    r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
+    if (!r.voorArchief.isEmpty())
+        r.melding += QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(r.voorArchief));
+    return r;
+}
+
+}  // namespace backup

@@ -1,0 +1,54 @@
+#pragma once
+
+// Putting a backup archive back.
+//
+// The restore takes from the archive only the loft's own files, by their
+// plain names: the tables of the catalogue, the settings files of the system
+// and photos. Any other member (a name with a folder, an absolute name, a
+// link, a program, the workstation's "Local.cfg", the developer files)
+// refuses the whole archive. The members are unpacked into a hidden folder,
+// every table is checked with SQLite's integrity check, the files now in use
+// are kept in a pre-restore archive, and only then are the new files swapped
+// in. The swap follows a plan written before the first file moves: a restore
+// cut off half way (the program killed, the machine stopped) is finished at
+// the next start, so the loft holds either all of its old files or all of
+// the new ones. Any failure before the plan leaves every file as it was.
+//
+// Tables of the data location go to the data location; the rest to the
+// start folder.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace backup {
+
+struct TerugzetResultaat {
+    bool ok = false;
+    int aantal = 0;           // the files put back
+    QString melding;          // what the user is told, success or not
+    QString voorArchief;      // the pre-restore archive (absolute), when one was made
+};
+
+// Restores the archive (a relative name means the start folder) into the
+// start folder and the data location ("" = the start folder). The tables
+// must be closed; a table file still open in this program refuses the
+// restore. The pre-restore archive is written in the start folder under the
+// name VoorTerugzettenNaam(moment).
+TerugzetResultaat Terugzetten(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                              const QDateTime& moment = QDateTime::currentDateTime());
+
+// "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
+QString VoorTerugzettenNaam(const QDateTime& moment);
+
+// Finishes a restore that was cut off after its plan was written, and
+// clears what a restore cut off before it left behind. Run at start, before
+// any table opens, and before every restore. True when a restore was
+// finished.
+bool HerstelOnderbrokenTerugzetten(const QString& startmap);
+
+// For tests: called (when set) once the plan stands, with 0, and after each
+// file swapped in, with the number swapped so far.
+void SetWisselHaak(void (*haak)(int gewisseld));
+
+}  // namespace backup

@@ -1,0 +1,83 @@
+#include "backup/forms/Backup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "backup/Backup.h"
+#include "core/Melding.h"
+#include "core/forms/hoofmenu.h"
+#include "backup/forms/StartMap.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
+
+namespace {
+
+const QString kTijdelijk = QStringLiteral("~Pluvak9.bck");
+const QString kAfgebroken = QStringLiteral("Beveiliging bestanden is afgebroken!");
+
+}  // namespace
+
+TfmBackup::TfmBackup(QWidget* parent)
+    : TMapVorm(parent, QStringLiteral("fmBackup"), QStringLiteral("Beveiliging gegevens"),
+               QStringLiteral("Beveiling naar map"), QStringLiteral("bbStartBeveiligen"), QStringLiteral("Start beveiligen"),
+               1610) {
+    cbBackupFotos = ui::Named<QCheckBox>(this, QStringLiteral("cbBackupFotos"), QStringLiteral("Inclusief foto's"));
+    lbBestandPad = ui::Label(this, QString(), QStringLiteral("lbBestandPad"));
+    Midden()->addWidget(cbBackupFotos);
+    Midden()->addWidget(lbBestandPad);
+    connect(bbStartBeveiligen, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartBeveiligenClick(); }); });
+}
+
+void TfmBackup::showEvent(QShowEvent* e) {
+    cbBackupFotos->setEnabled(true);
+    lbBestandPad->clear();
+    TMapVorm::showEvent(e);
+}
+
+int TfmBackup::ZipBestanden(const QString& archief, int, QString* fout) {
+    backup::NaarStartMap();
+    return backup::ZipBestanden(archief, backup::DataLocatie(), cbBackupFotos->isChecked(), fout);
+}
+
+void TfmBackup::bbStartBeveiligenClick() {
+    const QString doel = QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"));
+    lbBestandPad->setText(QDir::toNativeSeparators(doel));
+    lbBestandPad->repaint();
+    backup::NaarStartMap();
+    if (QFile::exists(kTijdelijk) && !QFile::remove(kTijdelijk)) {
+        core::ToonWaarschuwing(QStringLiteral("Bestand ~Pluvak.bck kon niet worden overschreven") + QStringLiteral("\r\r") +
+                               kAfgebroken);
+        return;
+    }
+    // The earlier backup in the folder stays until the new one is complete.
+    int resultaat = 0;
+    QString fout;
+    {
+        ui::Zandloper zandloper;
+        Status(QStringLiteral("Bezig met beveiligen bestanden ..."));
+        resultaat = ZipBestanden(kTijdelijk, 0, &fout);
+        Status(QString());
+    }
+    if (resultaat == 0) {
+        QFile::remove(kTijdelijk);
+        core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r") + QString::number(resultaat) + QStringLiteral("\r\r") + fout);
+        return;
+    }
+    QString kopieFout;
+    const bool gekopieerd = shell::CopyFile(kTijdelijk, doel, true, &kopieFout);
+    QFile::remove(kTijdelijk);
+    if (!gekopieerd) {
+        core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + QDir::toNativeSeparators(doel) + u' ' +
+                               QStringLiteral("kan niet worden overschreven") +
+                               (kopieFout.isEmpty() ? QString() : QStringLiteral("\r") + kopieFout));
+        return;
+    }
+    core::ShowMessage(QDir::toNativeSeparators(doel) + QStringLiteral("\r\r") +
+                      QStringLiteral("Beveiliging bestanden is voltooid ..."));
+    accept();
+}

@@ -1,0 +1,141 @@
+#include "backup/forms/BackupStart.h"
+
+#include <QAction>
+#include <QDir>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/forms/AutoRest.h"
+#include "backup/forms/Backup.h"
+#include "backup/forms/Bericht.h"
+#include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/CloudWaarschuwing.h"
+#include "backup/forms/Reorgan.h"
+#include "backup/forms/Restore.h"
+#include "core/Diensten.h"
+#include "core/Melding.h"
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+
+namespace backup {
+
+namespace {
+
+// Opens the tables again after a form that closed them: when the last
+// check of the data succeeded.
+void HeropenTabellen() {
+    if (fmHoofdScherm) fmHoofdScherm->ReopenDatabase();
+}
+
+// After a restore every table is checked and opened anew, also when the
+// data was unusable before: the main window's start checks run again.
+void ControleerOpnieuw() {
+    if (!fmHoofdScherm) return;
+    fmHoofdScherm->SetHercontrole();
+    fmHoofdScherm->CheckStartStatus();
+}
+
+// The backup, the restore and the reindex replace or rebuild the files that
+// other workstations may have open: not while the data lies elsewhere.
+bool OpDataLocatie() {
+    if (!fmHoofdScherm || fmHoofdScherm->GetDatabaseLocation().isEmpty()) return false;
+    core::ShowMessage(QStringLiteral("Niet mogelijk via netwerk"));
+    return true;
+}
+
+void Maken1Click() {
+    if (OpDataLocatie()) return;
+    TfmBackup f(fmHoofdScherm);
+    ui::ShowModal(&f);
+    HeropenTabellen();
+}
+
+void Terugzetten1Click() {
+    if (OpDataLocatie()) return;
+    TfmRestore f(fmHoofdScherm);
+    ui::ShowModal(&f);
+    ControleerOpnieuw();
+}
+
+void ReorganiserenClick() {
+    if (OpDataLocatie()) return;
+    TfmReorganiseren f(fmHoofdScherm);
+    ui::ShowModal(&f);
+    ControleerOpnieuw();
+}
+
+void mnOnlineBeveiligingClick() {
+    if (!fmOnlineBeveiligingMaken) return;
+    ui::ShowModal(fmOnlineBeveiligingMaken);
+    HeropenTabellen();
+}
+
+void mnAutoRestoreClick() {
+    if (!fmAutoRestore) return;
+    ui::ShowModal(fmAutoRestore);
+    ControleerOpnieuw();
+}
+
+void Koppel(const char* item, void (*actie)()) {
+    if (!fmHoofdScherm) return;
+    if (QAction* a = fmHoofdScherm->MenuItem(QString::fromLatin1(item)))
+        QObject::connect(a, &QAction::triggered, fmHoofdScherm, [actie] { ui::Guard(actie); });
+}
+
+}  // namespace
+
+void InstallDiensten() {
+    core::Diensten& d = core::GetDiensten();
+    d.deleteOldBackups = [] {
+        if (fmAutoRestore)
+            fmAutoRestore->DeleteOldBackups();
+        else
+            DeleteOldBackups(QDir::currentPath());
+    };
+    // The automatic backup is made by a backup dialog that is never shown:
+    // its photo choice is off. A damaged table stops it (see MakeAutoBackup).
+    d.zipBestanden = [](const QString& archief, const QString& dataLocatie, QString* fout) {
+        return MaakAutoBackup(archief, dataLocatie, fout) != 0;
+    };
+    d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };
+    d.toonBericht = [](const QString& caption, const QString& tekst) {
+        // A program started without it makes it at its first use; it then
+        // goes with the main window.
+        if (!fmBericht) fmBericht = new TfmBericht(fmHoofdScherm);
+        fmBericht->Toon(caption, tekst);
+    };
+    d.sluitBericht = [] {
+        if (fmBericht) fmBericht->close();
+    };
+}
+
+void InstallCloudHerinnering() {
+    core::GetDiensten().toonCloudBackupWaarschuwing = [] {
+        if (fmCloudBackupWaarschuwing) ui::ShowModal(fmCloudBackupWaarschuwing);
+    };
+}
+
+void RegistreerBackupForms() {
+    HerstelOnderbrokenTerugzetten(QDir::currentPath());
+    core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
+    core::RegistreerForm(QStringLiteral("fmOnlineBeveiligingMaken"), fmOnlineBeveiligingMaken);
+    core::RegistreerForm(QStringLiteral("fmCloudBackupWaarschuwing"), fmCloudBackupWaarschuwing);
+    core::RegistreerForm(
+        QStringLiteral("fmAutoRestore"),
+        [] {
+            fmAutoRestore = new TfmAutoRestore;
+            Koppel("Maken1", Maken1Click);
+            Koppel("Terugzetten1", Terugzetten1Click);
+            Koppel("mnAutoRestore", mnAutoRestoreClick);
+            Koppel("Reorganiserenbestanden1", ReorganiserenClick);
+            Koppel("mnOnlineBeveiliging", mnOnlineBeveiligingClick);
+        },
+        [] {
+            delete fmAutoRestore;
+            fmAutoRestore = nullptr;
+        });
+}
+
+}  // namespace backup

@@ -1,0 +1,68 @@
+#include "backup/forms/Restore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "core/Hulpfuncties.h"
+#include "core/Melding.h"
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "core/forms/hoofmenu.h"
+#include "backup/forms/StartMap.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
+
+TfmRestore::TfmRestore(QWidget* parent)
+    : TMapVorm(parent, QStringLiteral("fmRestore"), QStringLiteral("Beveiliging terugzetten"),
+               QStringLiteral("Lezen uit map"), QStringLiteral("bbStartRestore"), QStringLiteral("Start terugzetten"), 1610) {
+    connect(bbStartRestore, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartRestoreClick(); }); });
+}
+
+void TfmRestore::bbStartRestoreClick() { RestoreBackup(QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"))); }
+
+bool TfmRestore::RestoreBackup(const QString& naam) {
+    backup::NaarStartMap();
+    const QString startmap = backup::StartMap();
+    const QString archief = QDir(startmap).absoluteFilePath(naam);
+    const QString geenBestanden = QStringLiteral("Geen bestanden gevonden om terug te zetten");
+    if (!QFileInfo(archief).isFile()) {
+        core::ShowMessage(geenBestanden);
+        return false;
+    }
+    const QDateTime datum = backup::ArchiefDatum(archief);
+    const QString vraag = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") +
+                          QDir::toNativeSeparators(archief) + QStringLiteral("\r") + QStringLiteral("gemaakt op ") +
+                          (datum.isValid() ? datum.toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QStringLiteral("?")) +
+                          QStringLiteral("\r\r") + QStringLiteral("De huidige gegevens worden vervangen. Doorgaan?");
+    if (!ui::Ask(vraag, QStringLiteral("Beveiliging terugzetten"))) return false;
+
+    backup::TerugzetResultaat r;
+    {
+        ui::Zandloper zandloper;
+        Status(QStringLiteral("  ") + QStringLiteral("Bezig met terugzetten bestanden"));
+        if (core::DM) core::CloseAllTables();
+        r = backup::Terugzetten(archief, startmap, backup::DataLocatie());
+        Status(QString());
+    }
+    if (r.ok) backup::NaTerugzetten();
+    core::ShowMessage(r.melding);
+    if (r.ok) accept();
+    return r.ok;
+}
+
+namespace backup {
+
+void NaTerugzetten() {
+    if (!fmHoofdScherm) return;
+    backup::NaarStartMap();
+    if (TSettingsFile* instellingen = fmHoofdScherm->SettingsFile()) {
+        instellingen->LoadDefaults();
+        instellingen->Load(QDir(fmHoofdScherm->GetStartFolder()).filePath(QStringLiteral("Settings.cfg")));
+    }
+}
+
+}  // namespace backup

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include "backup/Backup.h"
+#include "backup/forms/AutoRest.h"
+#include "backup/forms/Backup.h"
+#include "backup/forms/BackupStart.h"
+#include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/CloudWaarschuwing.h"
+#include "backup/forms/Reorgan.h"
+#include "backup/forms/Restore.h"
+#include "backup/tests/HokVuller.h"
+#include "core/Settings.h"
+#include "core/Unit3.h"
+#include "core/forms/MapDial.h"
+#include "core/forms/tests/ProgrammaFixture.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Dataset.h"
+#include "platform/mail/Mail.h"
+#include "platform/zip/Zip.h"
+#include "testsupport/TempFolder.h"
+#include "testsupport/Vormen.h"
+
+namespace {
+
+QByteArray Lees(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class BackupMenu : public ProgrammaFixture {
+protected:
+    void SetUp() override {
+        ProgrammaFixture::SetUp();
+        start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\nEigenaarNaam=Oud\r\n");
+        backuptest::VulHok(start.Path(), 30, 100, 1);
+        backup::InstallDiensten();
+        backup::RegistreerBackupForms();
+    }
+    // A backup of another loft (41 birds, owner "Nieuw"), as "Pluvak9.bck" in the folder.
+    void AndereBackup(const testsupport::TempFolder& map, const QString& naam = "Pluvak9.bck") {
+        testsupport::TempFolder ander(false);
+        core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
+        backuptest::VulHok(ander.Path(), 41, 10, 2);
+        ander.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\nCloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
+        ander.Write("Pluvak9.cfg", "");
+        ASSERT_TRUE(backup::SchrijfBackupArchief(map.File(naam), ander.Path(), {}, false).ok);
+    }
+};
+
+}  // namespace
+
+TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTemporaryArchive) {
+    Start();
+    testsupport::TempFolder doel(false);
+    doel.Write("Pluvak9.bck", "vorige");
+    script.OnModal("fmBackup", [&](QDialog* d) {
+        auto* f = static_cast<TfmBackup*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->SetMap(doel.Path());
+        f->cbBackupFotos->setChecked(true);
+        f->bbStartBeveiligen->click();
+        return f->result();
+    });
+    start.Write("Duif.jpg", "foto");
+    fmHoofdScherm->MenuItem("Maken1")->trigger();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...");
+    QStringList leden;
+    for (const auto& m : zipfile::List(doel.File("Pluvak9.bck")).members) leden << m.name;
+    EXPECT_TRUE(leden.contains("Duiven.db") && leden.contains("Duif.jpg") && leden.contains("Settings.cfg"));
+    EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+    EXPECT_TRUE(core::DM->tbDuiven.Active());
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
+}
+
+TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) {
+    testsupport::TempFolder map(false);
+    AndereBackup(map);
+    Start();
+    // "No" changes nothing.
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        f->SetMap(map.Path());
+        script.Answer(ui::mrNo);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].caption, "Beveiliging terugzetten");
+    EXPECT_TRUE(Messages()[0].contains(map.File("Pluvak9.bck"))) << Messages()[0].toStdString();
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
+
+    script.Clear();
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->SetMap(map.Path());
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(Messages()[1].startsWith(QString::number(zipfile::List(map.File("Pluvak9.bck")).members.size()) +
+                                         "  bestanden teruggezet"))
+        << Messages()[1].toStdString();
+    EXPECT_TRUE(core::DM->tbDuiven.Active());
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 41);
+    EXPECT_EQ(fmHoofdScherm->GetEigenaarNaam(), "Nieuw");
+    // The settings in memory do not overwrite the restored ones at exit.
+    fmHoofdScherm->close();
+    core::StopVuda();
+    EXPECT_TRUE(Lees(start.File("Settings.cfg")).contains("EigenaarNaam=Nieuw"));
+}
+
+TEST_F(BackupMenu, WithTheDataElsewhereTheLocalBackupRestoreAndReindexSaySoAndDoNothing) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    Start();
+    for (const char* item : {"Maken1", "Terugzetten1", "Reorganiserenbestanden1"}) {
+        script.Clear();
+        EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable(item)) << item;
+        fmHoofdScherm->MenuItem(item)->trigger();
+        EXPECT_EQ(Messages(), QStringList{"Niet mogelijk via netwerk"}) << item;
+        EXPECT_TRUE(script.Log().size() == 1u) << item;  // no form shown
+    }
+    EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable("mnAutoRestore"));
+}
+
+TEST_F(BackupMenu, TheAutomaticRestoreListsTheBackupsNewestFirstAndRestoresTheChosenOne) {
+    AndereBackup(start, "V9260310.bck");
+    ASSERT_TRUE(backup::SchrijfAutoBackup("V9260315.bck", start.Path(), {}).ok);
+    Start();
+    script.OnModal("fmAutoRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmAutoRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        EXPECT_EQ(f->ListBox1->count(), 2);
+        EXPECT_EQ(f->ListBox1->item(0)->text(), "V9260315.bck   (15-03-2026)");
+        EXPECT_EQ(f->ListBox1->item(1)->text(), "V9260310.bck   (10-03-2026)");
+        f->ListBox1->setCurrentRow(1);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("mnAutoRestore")->trigger();
+    ASSERT_EQ(Messages().size(), 2u);  // the question, then the outcome
+    EXPECT_TRUE(Messages()[0].contains("V9260310.bck"));
+    EXPECT_TRUE(Messages()[1].contains("bestanden teruggezet")) << Messages()[1].toStdString();
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 41);
+}
+
+TEST_F(BackupMenu, TheReindexRebuildsAndCleansUpAndOpensTheTablesAgain) {
+    {
+        auto prestats = db::TableFile::Open(start.Path(), "PRESTATS.DB");
+        prestats->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Vluchtcode"}, {qint64(2022), "NL", "0000001", "X"});
+    }
+    Start();
+    script.OnModal("fmReorganiseren", [&](QDialog* d) {
+        auto* f = static_cast<TfmReorganiseren*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->bbStartReorganiseren->click();
+        EXPECT_FALSE(f->bbStartReorganiseren->isEnabled());
+        EXPECT_TRUE(f->Timer1->isActive());
+        f->Timer1Timer();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Reorganiserenbestanden1")->trigger();
+    EXPECT_EQ(Messages(), QStringList{"Indexeren voltooid"});
+    EXPECT_TRUE(core::DM->tbDuiven.Active());
+    EXPECT_EQ(backuptest::Rijen(start.Path(), "PRESTATS.DB").size(), 100);
+}
+
+TEST_F(BackupMenu, TheEmailBackupHandsTheArchiveToTheMailProgramAndLeavesNoTemporaryArchive) {
+    testsupport::TempFolder gereedschap(false);
+    const QString args = gereedschap.File("args.txt");
+    mail::SetMailProgram(gereedschap.WriteProgram(
+        "xdg-email", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + args.toUtf8() + "'\nexit 0\n"));
+    start.Write("Settings.cfg", "CloudBackupInterval=0\r\nEigenaarNaam=Jan de Vries\r\nLidnummer=4711\r\n"
+                                "BeveiligingEmailAdres=backup@example.org\r\n");
+    Start();
+    script.OnModal("fmOnlineBeveiligingMaken", [&](QDialog* d) {
+        auto* f = static_cast<TfmOnlineBeveiligingMaken*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->chkToevoegenAanDatabase->setChecked(false);
+        f->bbBeveiligingViaOutlook->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("mnOnlineBeveiliging")->trigger();
+    mail::SetMailProgram({});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].startsWith("Beveiliging bestanden is voltooid ...")) << Messages()[0].toStdString();
+    const QString bijlage = start.File("V9NL_4711_Jan_de_Vries.bck");
+    EXPECT_EQ(Lees(args), "[--utf8]\n[--subject]\n[Online backup Veldrinax]\n[--body]\n[Add to database: No]\n[--attach]\n[" +
+                              bijlage.toUtf8() + "]\n[backup@example.org]\n");
+    EXPECT_TRUE(backup::IsGoedeBackup(bijlage));
+    EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+    EXPECT_TRUE(core::DM->tbDuiven.Active());
+}
+
+TEST_F(BackupMenu, TheCloudReminderAtClosingCanBeSwitchedOffForGood) {
+    for (const bool afzetten : {false, true}) {
+        SCOPED_TRACE(afzetten);
+        script.Clear();
+        start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=1\r\n");
+        backup::InstallCloudHerinnering();
+        Start();
+        int getoond = 0;
+        script.OnModal("fmCloudBackupWaarschuwing", [&](QDialog* d) {
+            auto* f = static_cast<TfmCloudBackupWaarschuwing*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            EXPECT_EQ(f->Label1->text(),
+                      "Met deze versie van Veldrinax kunnen ook beveiligingen in Veldrinax-Cloud worden gemaakt.");
+            f->chkNietMeerWeergeven->setChecked(afzetten);
+            f->reject();  // the close box
+            ++getoond;
+            return int(ui::mrCancel);
+        });
+        fmHoofdScherm->close();
+        core::StopVuda();
+        EXPECT_EQ(getoond, 1);
+        EXPECT_TRUE(Lees(start.File("Settings.cfg")).contains(afzetten ? "ToonCloudBackupWaarschuwing=0" : "ToonCloudBackupWaarschuwing=1"));
+    }
+}

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/HokVuller.h"
+#include "backup/tests/RuweZip.h"
+#include "core/Schema.h"
+#include "platform/db/Integrity.h"
+#include "platform/db/testing/DbTesting.h"
+#include "platform/zip/Zip.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using backuptest::Rijen;
+using backuptest::VulHok;
+
+QByteArray Lees(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList AlleTabellen(core::TabelPlaats plaats) { return core::TabelNamen(plaats); }
+
+// Every file below the folder, hidden ones too, with a digest of its bytes:
+// "nothing changed" is this picture before and after.
+QMap<QString, QByteArray> Foto(const QString& map) {
+    QMap<QString, QByteArray> uit;
+    QDirIterator it(map, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pad = it.next();
+        uit.insert(QDir(map).relativeFilePath(pad), QCryptographicHash::hash(Lees(pad), QCryptographicHash::Sha1));
+    }
+    return uit;
+}
+
+// A loft in a start folder: every table, birds, flights and results, the
+// settings, the data marker, the workstation's own file and two photos.
+void MaakHok(const testsupport::TempFolder& map, int variant, const QString& dataLocatie = {}) {
+    const QString data = dataLocatie.isEmpty() ? map.Path() : dataLocatie;
+    core::CreateTables(data, core::TabelPlaats::DataLocatie);
+    core::CreateTables(map.Path(), core::TabelPlaats::Startmap);
+    VulHok(data, 40 + variant, 300 + variant, variant);
+    map.Write("Settings.cfg", "EigenaarNaam=Hok " + QByteArray::number(variant) + "\r\n");
+    map.Write("Local.cfg", "DatabaseLocation=" + dataLocatie.toUtf8() + "\r\n");
+    QFile marker(QDir(data).filePath("Pluvak9.cfg"));
+    EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+    map.Write("Duif1.jpg", "jpeg " + QByteArray::number(variant));
+    map.Write("Duif2.bmp", "bmp " + QByteArray::number(variant));
+}
+
+struct Herstel : ::testing::Test {
+    testsupport::TempFolder start;  // the loft in use, current folder
+    void TearDown() override { backup::SetWisselHaak(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(Herstel, ABackupPutBackInAFreshLoftGivesTheSameRowsSettingsAndPhotos) {
+    // Made in one loft (variant 1), put back into a fresh loft (variant 2).
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 1);
+    const backup::ArchiefResultaat gemaakt = backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true);
+    ASSERT_TRUE(gemaakt.ok) << gemaakt.fout.toStdString();
+    EXPECT_FALSE(gemaakt.namen.contains("Local.cfg"));
+
+    MaakHok(start, 2);
+    const QByteArray localCfg = Lees(start.File("Local.cfg"));
+    const backup::TerugzetResultaat r =
+        backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}, QDateTime(QDate(2026, 3, 16), QTime(9, 5, 7)));
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(r.aantal, gemaakt.namen.size());
+    EXPECT_TRUE(r.melding.startsWith(QString::number(r.aantal) + "  bestanden teruggezet")) << r.melding.toStdString();
+
+    for (const QString& tabel : AlleTabellen(core::TabelPlaats::DataLocatie) + AlleTabellen(core::TabelPlaats::Startmap)) {
+        EXPECT_EQ(Rijen(start.Path(), tabel), Rijen(bron.Path(), tabel)) << tabel.toStdString();
+        EXPECT_EQ(db::testing::IntegrityCheck(start.File(tabel)), "ok") << tabel.toStdString();
+    }
+    EXPECT_EQ(Rijen(start.Path(), "Duiven.db").size(), 41);  // 40 + variant 1
+    for (const char* bestand : {"Settings.cfg", "Duif1.jpg", "Duif2.bmp", "Pluvak9.cfg"})
+        EXPECT_EQ(Lees(start.File(bestand)), Lees(bron.File(bestand))) << bestand;
+    EXPECT_EQ(Lees(start.File("Local.cfg")), localCfg);  // the workstation's own stays
+
+    // The files that were in use are kept, photos included; no work folder is left.
+    EXPECT_EQ(r.voorArchief, start.File("VoorTerugzetten260316_090507.bck"));
+    const zipfile::Listing voor = zipfile::List(r.voorArchief);
+    ASSERT_TRUE(voor.ok);
+    QStringList voorNamen;
+    for (const auto& m : voor.members) voorNamen << m.name;
+    EXPECT_TRUE(voorNamen.contains("Duiven.db") && voorNamen.contains("Duif1.jpg"));
+    EXPECT_FALSE(QDir(start.Path()).exists(".vuda-terugzetten"));
+}
+
+TEST_F(Herstel, WithADataLocationItsTablesAreBackedUpAndPutBack) {
+    // The loft of the backup keeps its data in a folder of its own; the
+    // start folder holds stale copies that must not be taken.
+    testsupport::TempFolder bron(false), bronData(false);
+    MaakHok(bron, 3, bronData.Path());
+    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);  // empty, stale
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), bronData.Path(), false).ok);
+
+    // Put back into a loft that also has its data elsewhere.
+    testsupport::TempFolder data(false);
+    MaakHok(start, 4, data.Path());
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    const QMap<QString, QByteArray> startKopieen = Foto(start.Path());
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), data.Path());
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    for (const QString& tabel : AlleTabellen(core::TabelPlaats::DataLocatie)) {
+        EXPECT_EQ(Rijen(data.Path(), tabel), Rijen(bronData.Path(), tabel)) << tabel.toStdString();
+        // The start folder's copies of the data tables are left alone.
+        EXPECT_EQ(Foto(start.Path()).value(tabel), startKopieen.value(tabel)) << tabel.toStdString();
+    }
+    EXPECT_EQ(Rijen(data.Path(), "Duiven.db").size(), 43);
+    EXPECT_TRUE(QFile::exists(data.File("Pluvak9.cfg")));
+    EXPECT_FALSE(QDir(data.Path()).exists(".vuda-terugzetten"));
+}
+
+TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) {
+    MaakHok(start, 5);
+    testsupport::TempFolder bron(false);
+    const QByteArray tabel = Lees(start.File("Duiven.db"));
+    // A damaged copy of a real table: its second page overwritten.
+    QByteArray beschadigd = tabel;
+    ASSERT_GT(beschadigd.size(), 3 * 4096);
+    beschadigd.replace(4096, 200, QByteArray(200, '\x5a'));
+    // A table of an older edition: no SQLite header.
+    const QByteArray paradox = QByteArray("\x02\x0b\x00\x08\x00\x00\x00\x00", 8) + QByteArray(2040, '\0');
+    // A bomb: 30 photos of 20 MB of zeros each, 600 MB unpacked.
+    const QByteArray nullen(20 << 20, '\0');
+    QByteArray deflate = qCompress(nullen, 9).mid(4 + 2);
+    deflate.chop(4);
+    const uint32_t crcNullen = backuptest::Crc32(nullen);
+    std::vector<backuptest::RuwLid> bom;
+    for (int i = 0; i < 30; ++i)
+        bom.push_back({QStringLiteral("Foto%1.jpg").arg(i).toUtf8(), deflate, 8, crcNullen, uint32_t(nullen.size())});
+
+    const backuptest::RuwLid goed{"Duiven.db", tabel};
+    struct Geval {
+        const char* naam;
+        std::vector<backuptest::RuwLid> leden;
+        const char* melding;  // a part of the message
+    };
+    const std::vector<Geval> gevallen = {
+        {"up the tree", {goed, {"../Duiven.db", tabel}}, "niet bij een beveiliging horen"},
+        {"absolute", {goed, {"/tmp/Duiven.db", tabel}}, "niet bij een beveiliging horen"},
+        {"in a folder", {goed, {"sub/Duiven.db", tabel}}, "niet bij een beveiliging horen"},
+        {"link", {goed, {"Settings.cfg", "/etc/passwd", 0, 0, 0, 0120777}}, "niet bij een beveiliging horen"},
+        {"program", {goed, {"Vuda", "\x7f" "ELF"}}, "niet bij een beveiliging horen"},
+        {"script", {goed, {"opstart.sh", "#!/bin/sh\n"}}, "niet bij een beveiliging horen"},
+        {"workstation file", {goed, {"Local.cfg", "DatabaseLocation=/\r\n"}}, "Local.cfg"},
+        {"test server", {goed, {"TestServer.cfg", "http://elders\r\n"}}, "TestServer.cfg"},
+        {"developer mode", {goed, {"Testing.cfg", ""}}, "Testing.cfg"},
+        {"twice", {goed, {"DUIVEN.DB", tabel}}, "twee keer"},
+        {"damaged table", {goed, {"PRESTATS.DB", beschadigd}}, "beschadigde tabel"},
+        {"no table at all", {{"Duiven.db", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x11')}}, "beschadigde tabel"},
+        {"older edition table", {{"Duiven.db", paradox}}, "oudere versie"},
+        {"older edition files", {{"DUIVEN.PX", paradox}, {"Duiven.db", paradox}}, "oudere versie"},
+        {"bomb", bom, "Geen bestanden gevonden om terug te zetten"},
+        {"empty", {}, "Geen bestanden gevonden om terug te zetten"},
+    };
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QString archief = bron.File("Pluvak9.bck");
+        ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, g.leden));
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), voor);
+    }
+
+    // A cut-off archive and one that is no archive at all.
+    ASSERT_TRUE(backup::SchrijfBackupArchief("heel.bck", start.Path(), {}, false).ok);
+    const QByteArray heel = Lees(start.File("heel.bck"));
+    QFile::remove(start.File("heel.bck"));
+    const QMap<QString, QByteArray> nogSteeds = Foto(start.Path());
+    for (const QByteArray& inhoud : {heel.left(heel.size() / 2), heel.left(heel.size() - 30), QByteArray("geen zip")}) {
+        bron.Write("Pluvak9.bck", inhoud);
+        const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.startsWith("Geen bestanden gevonden om terug te zetten")) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), nogSteeds);
+    }
+    const backup::TerugzetResultaat geen = backup::Terugzetten(bron.File("bestaat-niet.bck"), start.Path(), {});
+    EXPECT_FALSE(geen.ok);
+    EXPECT_EQ(Foto(start.Path()), nogSteeds);
+}
+
+TEST_F(Herstel, ATableStillOpenInTheProgramRefusesTheRestore) {
+    MaakHok(start, 12);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 13);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    {
+        auto open = db::TableFile::Open(start.Path(), "duiven.DB");  // found whatever its spelling
+        const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains("nog in gebruik")) << r.melding.toStdString();
+    }
+    EXPECT_EQ(Foto(start.Path()), voor);
+    EXPECT_TRUE(backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}).ok);
+}
+
+TEST_F(Herstel, AFullDiskBeforeTheSwapChangesNothing) {
+    MaakHok(start, 6);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 7);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true).ok);
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    backup::TerugzetResultaat r;
+    {
+        testsupport::DiskFull vol(100000);
+        r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
+    EXPECT_EQ(Foto(start.Path()), voor);
+}
+
+namespace {
+
+// The digests of the loft's tables and settings, in name order.
+QStringList Stand(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : AlleTabellen(core::TabelPlaats::DataLocatie) + AlleTabellen(core::TabelPlaats::Startmap) +
+                                   QStringList{"Settings.cfg"})
+        uit << naam + u'=' + QCryptographicHash::hash(Lees(QDir(map).filePath(naam)), QCryptographicHash::Sha1).toHex();
+    return uit;
+}
+
+// Runs the restore in a child process, killed with SIGKILL after the delay
+// (or never, when negative); returns how long the child lived.
+qint64 RestoreInKind(const QString& archief, const QString& start, qint64 nsVoorKill) {
+    QElapsedTimer klok;
+    klok.start();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start, {});
+        _exit(r.ok ? 0 : 1);
+    }
+    if (nsVoorKill >= 0) {
+        const timespec wacht{time_t(nsVoorKill / 1000000000), long(nsVoorKill % 1000000000)};
+        nanosleep(&wacht, nullptr);
+        kill(kind, SIGKILL);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return klok.nsecsElapsed();
+}
+
+}  // namespace
+
+TEST_F(Herstel, KilledAtAnyMomentTheLoftHoldsAllOldOrAllNewFilesAndEveryTableIsWhole) {
+    testsupport::TempFolder bron(false), oud(false);
+    MaakHok(bron, 8);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    MaakHok(oud, 9);
+    const QStringList nieuweStand = Stand(bron.Path());
+    const QStringList oudeStand = Stand(oud.Path());
+    ASSERT_NE(nieuweStand, oudeStand);
+
+    auto zetOudTerug = [&] {
+        QDir(start.Path()).removeRecursively();
+        QDir().mkpath(start.Path());
+        for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files)) QFile::copy(oud.File(naam), start.File(naam));
+    };
+    // How long a whole restore takes here.
+    zetOudTerug();
+    const qint64 duur = RestoreInKind(bron.File("Pluvak9.bck"), start.Path(), -1);
+    ASSERT_EQ(Stand(start.Path()), nieuweStand);
+
+    int oudGebleven = 0, nieuwGeworden = 0;
+    for (int run = 0; run < 20; ++run) {
+        SCOPED_TRACE(run);
+        zetOudTerug();
+        // Spread over the whole restore and a little past it.
+        RestoreInKind(bron.File("Pluvak9.bck"), start.Path(), QRandomGenerator::global()->bounded(duur * 6 / 5));
+        // The next start finishes or clears what the killed restore left.
+        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        const QStringList stand = Stand(start.Path());
+        EXPECT_TRUE(stand == oudeStand || stand == nieuweStand) << stand.join(' ').toStdString();
+        (stand == oudeStand ? oudGebleven : nieuwGeworden)++;
+        for (const QString& tabel : AlleTabellen(core::TabelPlaats::DataLocatie))
+            EXPECT_EQ(db::testing::IntegrityCheck(start.File(tabel)), "ok") << tabel.toStdString();
+        EXPECT_FALSE(QDir(start.Path()).exists(".vuda-terugzetten"));
+    }
+    std::printf("killed restores: %d left the old files, %d the new\n", oudGebleven, nieuwGeworden);
+}
+
+namespace {
+void StopNa(int gewisseld) {
+    if (gewisseld == 3) _exit(86);
+}
+}  // namespace
+
+TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 10);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    MaakHok(start, 11);
+    // A hot journal beside an old table must not end up beside the new one.
+    start.Write("PRESTATS.DB-journal", "old journal");
+    const pid_t kind = fork();
+    if (kind == 0) {
+        backup::SetWisselHaak(StopNa);
+        backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 86);
+    EXPECT_TRUE(QDir(start.Path()).exists(".vuda-terugzetten/plan"));
+    EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
+    EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+}

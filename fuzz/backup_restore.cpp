@@ -1,0 +1,53 @@
+// Fuzz target: putting back a backup archive. Whatever the archive holds,
+// a refused restore changes nothing in the loft's folder and says why; an
+// accepted one leaves only the loft's own kinds of files and no work folder.
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "fuzz/FuzzSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+
+namespace {
+
+QMap<QString, QByteArray> Picture(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        out.insert(QDir(folder).relativeFilePath(path),
+                   f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : "dir");
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString root = fuzzsupport::ScratchFolder();
+    fuzzsupport::EmptyFolder(root);
+    const QString archive = fuzzsupport::WriteScratchFile("in.bck", fuzzsupport::Bytes(data, size));
+    const QString loft = root + "/loft";
+    FUZZ_CHECK(QDir(root).mkdir("loft"));
+    QFile settings(loft + "/Settings.cfg");
+    FUZZ_CHECK(settings.open(QIODevice::WriteOnly) && settings.write("EigenaarNaam=Fuzz\r\n") > 0);
+    settings.close();
+    const QMap<QString, QByteArray> before = Picture(loft);
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(archive, loft, {});
+
+    FUZZ_CHECK(!r.melding.isEmpty());
+    if (!r.ok) {
+        FUZZ_CHECK(Picture(loft) == before);
+        return 0;
+    }
+    for (const QString& name : QDir(loft).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        FUZZ_CHECK(backup::HoortInBackup(name, true) || name.startsWith("VoorTerugzetten"));
+    return 0;
+}
