@@ -6,6 +6,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -17,8 +18,8 @@ struct Birds : ::testing::Test {
     testsupport::TempFolder folder;
     db::Dataset ds{"tbBirds"};
     db::DataSource src{&ds};
+    db::TableDef d;
     void SetUp() override {
-        db::TableDef d;
         d.fileName = "Birds.db";
         d.fields = {db::TextField("Ring", 7), db::TextField("Naam", 20), db::FloatField("Bedrag")};
         d.primaryKey = {"Ring"};
@@ -87,6 +88,50 @@ TEST_F(Birds, GridFollowsTheCursorAndOneWheelNotchMovesOneRecord) {
     const QRect r = grid.visualRect(grid.model()->index(3, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(ds.FieldByName("Ring").AsString(), "004");
+}
+
+// A work table made anew under a grid that stays bound, then filled in one
+// transaction with the controls still: the grid and a later walk both show
+// the new rows, each in its own place.
+TEST_F(Birds, TableMadeAnewUnderABoundGridIsShownAndWalkedRowByRow) {
+    ui::DBGrid grid;
+    grid.resize(400, 300);
+    grid.SetDataSource(&src);
+    grid.AddColumn("Ring", "Ring");
+    grid.AddColumn("Naam", "Naam");
+    grid.show();
+    QApplication::processEvents();
+    ds.MoveBy(5);
+    for (int ronde = 1; ronde <= 2; ++ronde) {
+        ds.Close();
+        db::TableFile::Create(folder.Path(), d);
+        ds.Open();
+        {
+            db::ControlsDisabledGuard stil(ds);
+            db::Transaction tx({&ds});
+            for (int i = 1; i <= 30; ++i) {
+                ds.Append();
+                ds.FieldByName("Ring").SetAsString(QString("%1").arg(i, 3, 10, QChar('0')));
+                ds.FieldByName("Naam").SetAsString(QString("Ronde %1 duif %2").arg(ronde).arg(i));
+                ds.Post();
+            }
+            tx.Commit();
+        }
+        ds.First();
+        grid.repaint();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.model()->rowCount(), 30);
+        EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QString("Ronde %1 duif 2").arg(ronde));
+        QStringList gelopen, verwacht;
+        {
+            db::ControlsDisabledGuard stil(ds);
+            for (ds.First(); !ds.Eof(); ds.Next()) gelopen << ds.FieldByName("Naam").AsString();
+        }
+        for (int i = 1; i <= 30; ++i) verwacht << QString("Ronde %1 duif %2").arg(ronde).arg(i);
+        EXPECT_EQ(gelopen, verwacht) << "round " << ronde;
+        ds.MoveBy(3);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(Birds, DisabledSourceKeepsControlsStill) {
