@@ -25,17 +25,6 @@ struct Ouders {
     QString vOrgan, vRing, mOrgan, mRing;
 };
 
-Ouders LeesOuders(db::Dataset& d) {
-    Ouders o;
-    o.vJaar = d.FieldByName("VaderJaar").AsInteger();
-    o.vOrgan = ZonderSlotspaties(d.FieldByName("VaderOrgan").AsString());
-    o.vRing = ZonderSlotspaties(d.FieldByName("VaderRing").AsString());
-    o.mJaar = d.FieldByName("MoederJaar").AsInteger();
-    o.mOrgan = ZonderSlotspaties(d.FieldByName("MoederOrgan").AsString());
-    o.mRing = ZonderSlotspaties(d.FieldByName("MoederRing").AsString());
-    return o;
-}
-
 QString Links(const QString& t, int w) { return t.left(w).leftJustified(w, u' '); }
 QString Rechts(const QString& t, int w) { return t.left(w).rightJustified(w, u' '); }
 
@@ -200,6 +189,18 @@ const QStringList& DuifVelden() {
     return velden;
 }
 
+// A bird being read: its fields in the order of DuifVelden(), found once per read.
+struct DuifRij {
+    explicit DuifRij(db::Dataset& d) {
+        for (size_t i = 0; i < veld.size(); ++i) veld[i] = &d.FieldByName(DuifVelden()[qsizetype(i)]);
+    }
+    QString Tekst(size_t i) const { return ZonderSlotspaties(veld[i]->AsString()); }
+    FamilieSleutel Sleutel() const { return {veld[0]->AsInteger(), Tekst(1), Tekst(2)}; }
+    QString Geslacht() const { return veld[3]->AsString(); }
+    Ouders LeesOuders() const { return {veld[4]->AsInteger(), veld[7]->AsInteger(), Tekst(5), Tekst(6), Tekst(8), Tekst(9)}; }
+    std::array<db::Field*, 10> veld{};
+};
+
 // Reads the birds that pass `filter` through the index named (the key's when
 // empty), without moving any cursor of the data module.
 template <class Elk>
@@ -212,7 +213,8 @@ void LeesDuiven(db::Dataset& duiven, const QString& index, const db::Filter& fil
     d.SetFiltered(true);
     d.SetReadOnly(true);
     db::RecordReader lezer(d, DuifVelden());
-    while (lezer.Next()) elk(d, lezer.Bookmark());
+    const DuifRij rij(d);
+    while (lezer.Next()) elk(rij, lezer.Bookmark());
 }
 
 // The birds whose father (or mother) is the bird given, through the index on
@@ -223,11 +225,6 @@ db::Filter OuderFilter(const QString& ouder, int jaar, const QString& organ, con
     if (jaar == 0) j = j || db::Filter::Blank(jv);
     if (ZonderSlotspaties(organ).isEmpty()) o = o || db::Filter::Blank(ov);
     return j && o && db::Filter::Eq(ouder + QStringLiteral("Ring"), ring);
-}
-
-FamilieSleutel LeesSleutel(db::Dataset& d) {
-    return {d.FieldByName("DuifJaar").AsInteger(), ZonderSlotspaties(d.FieldByName("DuifOrgan").AsString()),
-            ZonderSlotspaties(d.FieldByName("DuifRing").AsString())};
 }
 
 }  // namespace
@@ -246,10 +243,10 @@ QStringList FamilieRapport(db::Dataset& duiven, db::Dataset& prest, db::Dataset&
 
     std::optional<Verwant> subject;
     if (!s.ring.isEmpty()) {
-        LeesDuiven(duiven, QString(), DuifFilter(s), [&](db::Dataset& d, qint64) {
+        LeesDuiven(duiven, QString(), DuifFilter(s), [&](const DuifRij& d, qint64) {
             if (subject) return;
-            subject = Verwant{LeesSleutel(d), d.FieldByName("Geslacht").AsString()};
-            ouders = LeesOuders(d);
+            subject = Verwant{d.Sleutel(), d.Geslacht()};
+            ouders = d.LeesOuders();
         });
     }
     if (subject && modus == 0) {
@@ -259,12 +256,12 @@ QStringList FamilieRapport(db::Dataset& duiven, db::Dataset& prest, db::Dataset&
         // the subject and the birds that share a parent with it.
         std::vector<Verwant> verwanten;
         std::set<qint64> gezien;
-        const auto bekijk = [&](db::Dataset& d, qint64 rij) {
+        const auto bekijk = [&](const DuifRij& d, qint64 rij) {
             if (!gezien.insert(rij).second) return;
-            Verwant v{LeesSleutel(d), d.FieldByName("Geslacht").AsString()};
+            Verwant v{d.Sleutel(), d.Geslacht()};
             const FamilieSleutel& r = v.sleutel;
             if (r.jaar == s.jaar && r.organ == s.organ && r.ring == s.ring) return;
-            const Ouders o = LeesOuders(d);
+            const Ouders o = d.LeesOuders();
             v.vader = !o.vRing.isEmpty() && o.vOrgan == ouders.vOrgan && o.vJaar == ouders.vJaar && o.vRing == ouders.vRing;
             v.moeder = !o.mRing.isEmpty() && o.mOrgan == ouders.mOrgan && o.mJaar == ouders.mJaar && o.mRing == ouders.mRing;
             v.kind = (!o.vRing.isEmpty() && o.vOrgan == s.organ && o.vJaar == s.jaar && o.vRing == s.ring) ||
