@@ -85,4 +85,23 @@ TEST_F(Familie, BothParentsCommonWithoutSexIsBrotherOrSister) {
     EXPECT_EQ(r[4], Regel("01-05-2021", "A1", "Arras", 1, 100, "NL   -20-1000060", "Broer/Zuster", "ZW", "250,000", 0));
 }
 
+TEST_F(Familie, ManyRelativesGiveTheSameLinesAsAFewDo) {
+    // 300 more full brothers: sibling k has place k % 50 + 1 of 100 birds,
+    // in while 4 x place <= 100, so k % 50 < 25: 6 x 25 = 150 lines, next to
+    // the 3 of the family above; the unrelated bird of the same year stays out.
+    for (int k = 0; k < 300; ++k) {
+        const QString ring = QString::number(2000000 + k);
+        Duif(2020, "NL", ring, "M", {}, "0900001", "0900002");
+        Resultaat(2020, "NL", ring, kF1, "A1", k % 50 + 1);
+    }
+    const QStringList r = Rapport(1);
+    ASSERT_EQ(r.size(), 4 + 150 + 3);
+    // Place 1 first (k = 0, 50, .., 250), the lowest ring leading.
+    EXPECT_EQ(r[4], Regel("01-05-2021", "A1", "Arras", 1, 100, "NL   -20-2000000", "Broer", "ZW", "250,000", 0));
+    EXPECT_EQ(r[9], Regel("01-05-2021", "A1", "Arras", 1, 100, "NL   -20-2000250", "Broer", "ZW", "250,000", 0));
+    EXPECT_TRUE(r.contains(Regel("15-05-2021", "B2", "Blois", 3, 200, "NL   -21-1000040", "Dochter", "NNO", "500,500", 2)));
+    EXPECT_TRUE(r.contains(Regel("01-05-2021", "A1", "Arras", 25, 100, "NL   -20-1000020", "Broer", "ZW", "250,000", 0)));
+    for (const QString& regel : r) EXPECT_FALSE(regel.contains("1000050")) << regel.toStdString();
+}
+
 }  // namespace
