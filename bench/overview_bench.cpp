@@ -42,8 +42,8 @@ void VulHok(const QString& map) {
         duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Geslacht", "VaderJaar", "VaderOrgan", "VaderRing", "MoederJaar",
                         "MoederOrgan", "MoederRing"},
                        {qint64(2020), QStringLiteral("NL"), QString::number(1000000 + i), i % 2 ? QStringLiteral("M") : QStringLiteral("V"),
-                        qint64(2019), QStringLiteral("NL"), i <= 200 ? QStringLiteral("0900001") : QString::number(800000 + i),
-                        qint64(2019), QStringLiteral("NL"), QStringLiteral("0900002")});
+                        qint64(2019), QStringLiteral("NL"), i < 200 ? QStringLiteral("0900001") : QString::number(800000 + i),
+                        qint64(2019), QStringLiteral("NL"), i < 200 ? QStringLiteral("0900002") : QString::number(900000 + i)});
     duiven->Commit();
     auto prest = db::TableFile::Open(map, "PRESTATS.DB");
     prest->Begin();
