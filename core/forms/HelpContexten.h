@@ -28,6 +28,7 @@ inline constexpr int Competitie = 1868;           // fmWHZB_Cat, fmWHZB_Duif
 inline constexpr int Prestatiebestand = 1870;     // fmPresDisk, fmPresDiskNL, fmPresDiskDu2, fmPresDiskDu3
 inline constexpr int RingenSeries = 1912;         // fmRingenSeries
 inline constexpr int Losplaatsen = 2005;          // fmLosplaatsen
+inline constexpr int Vluchtlijnen = 2035;         // fmVluchtLijnen (Lijntrek)
 inline constexpr int Gebruiker = 2110;            // fmGebruiker
 
 }  // namespace core::help

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/forms/Help.h"
+#include "core/forms/HelpContexten.h"
 #include "flightlines/forms/Analyse.h"
 #include "flightlines/forms/Kiezers.h"
 #include "flightlines/forms/Koppelen.h"
@@ -95,6 +97,7 @@ TfmVluchtLijnen::TfmVluchtLijnen(VlEditie editie, QWidget* parent) : QMainWindow
     setObjectName(QStringLiteral("fmVluchtLijnen"));
     setProperty("tekenset", Tekenset(editie));
     setWindowTitle(QStringLiteral("Vluchtlijnen analyse") + QStringLiteral(" (v1.27)"));
+    core::KoppelHelp(this, core::help::Vluchtlijnen);
 
     auto* centraal = new QWidget(this);
     setCentralWidget(centraal);

@@ -58,6 +58,10 @@ TEST_F(VluchtlijnenTest, FirstPaintListsTheMapsAndLoadsTheFirstAtFullSize) {
     EXPECT_TRUE(fmVluchtAnalyse->isVisible());
     EXPECT_FALSE(w.menuBar()->isVisible());
     EXPECT_TRUE(Meldingen().isEmpty()) << Meldingen().join('|').toStdString();
+    // No help pages ship: F1 names the page it looked for.
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(Meldingen(), QStringList({"Bestand niet gevonden\r\rhtml\\hs2035.htm"}));
 }
 
 TEST_F(VluchtlijnenTest, WithoutMapsAMessageAndAnEmptyMap) {
