@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +30,11 @@ bool Een(QChar c, const char* letters) {
     for (const char* p = letters; *p; ++p)
         if (c == QLatin1Char(*p)) return true;
     return false;
+}
+QString ZonderVoorloop(const QString& s) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    return s.mid(i);
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
 int Digits(const QString& s) {
@@ -133,6 +137,11 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         QString tekst;
     };
     std::vector<VluRegel> vluRegels;
+    // The entry lines of each bird, in the order they were made.
+    const auto VluSleutel = [](int jaar, const QString& organ, const QString& ring) {
+        return QString::number(jaar) + u'|' + organ + u'|' + ring;
+    };
+    QHash<QString, std::vector<size_t>> vluPerDuif;
     const QChar dec = text::GetFormatSettings().decimalSeparator;
     for (const TbotbVlucht& v : in.vluchten) {
         if (!(v.datum >= van && v.datum <= tot)) continue;
@@ -146,6 +155,11 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         }
         if (!(v.afstand > 60.0)) continue;
         const int meters = int(std::trunc(v.afstand * 1000.0 + 1e-7));
+        // The flight's part of every line, made once per flight.
+        const QString vluchtDeel = Links(v.code, 3) + u' ' + Links(Datum(v.datum), 10) + u' ' + Links(v.losplaats, 20) + u' ' +
+                                   Rechts(text::FloatToStr(v.afstand), 9) + u' ';
+        const QString inzendDeel = Links(v.code, 3) + u';' + QStringLiteral("%1").arg(meters, 7, 10, QChar(u'0')) + u';';
+        const QString inzendVlucht = v.datum.toString(QStringLiteral("dd/MM/yyyy")) + u';' + Links(v.losplaats, 20) + u';';
         for (const TbotbResultaat& r : v.resultaten) {
             float best = 99.0f;
             int niv = 0;
@@ -189,13 +203,11 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
             QString coefTekst = QString::number(double(best), 'f', 4);
             coefTekst.replace(u'.', dec);
             const QString sleutel = Links(r.organ, 6) + Links(jaar, 4) + u'-' + Links(r.ring, 7);
-            const QString lijn = sleutel + u' ' + Rechts(coefTekst, 8) + u' ' + Links(v.code, 3) + u' ' +
-                                 Links(Datum(v.datum), 10) + u' ' + Links(v.losplaats, 20) + u' ' +
-                                 Rechts(text::FloatToStr(v.afstand), 9) + u' ' + Rechts(QString::number(niv), 2) + u'(' +
+            const QString lijn = sleutel + u' ' + Rechts(coefTekst, 8) + u' ' + vluchtDeel + Rechts(QString::number(niv), 2) + u'(' +
                                  Links(in.niveauNamen[size_t(niv)], 8) + u')' + Rechts(QString::number(r.prijs[size_t(niv)]), 5) +
                                  u' ' + Rechts(QString::number(v.aantal[size_t(niv)]), 5) + u' ' + marks;
-            if (!gezien.contains(lijn.toCaseFolded())) {
-                gezien.insert(lijn.toCaseFolded(), 1);
+            if (QString gevouwen = lijn.toCaseFolded(); !gezien.contains(gevouwen)) {
+                gezien.insert(std::move(gevouwen), 1);
                 Lijn lj;
                 lj.tekst = lijn;
                 lj.sleutel = sleutel;
@@ -209,10 +221,10 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 QString kop = coefTekst;
                 kop.replace(u',', u'.');
                 QString tekst = u';' + in.lidnummer + u';' + jaar.mid(2, 2) + u';' + Links(r.ring, 7) + u';' +
-                                Links(v.code, 3) + u';' + QStringLiteral("%1").arg(meters, 7, 10, QChar(u'0')) + u';' +
-                                QString::number(r.prijs[size_t(niv)]) + u';' + QString::number(v.aantal[size_t(niv)]) + u';' +
-                                v.datum.toString(QStringLiteral("dd/MM/yyyy")) + u';' + Links(v.losplaats, 20) + u';' + kop;
+                                inzendDeel + QString::number(r.prijs[size_t(niv)]) + u';' +
+                                QString::number(v.aantal[size_t(niv)]) + u';' + inzendVlucht + kop;
                 for (int c = 0; c < 6; ++c) tekst += u';' + (m[size_t(c)] ? QString(QLatin1Char(kLetters[c])) : QStringLiteral("-"));
+                vluPerDuif[VluSleutel(r.jaar, Slot(r.organ), Slot(r.ring))].push_back(vluRegels.size());
                 vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, tekst + QStringLiteral("\\n")});
             }
         }
@@ -241,7 +253,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         blok.clear();
         blok << QString(111, u'=')
              << QStringLiteral("                        The Best Of The Best ") + seizoen + QStringLiteral("     ringnummer: ") +
-                    QString(l.sleutel).remove(QRegularExpression(QStringLiteral("^ +")))
+                    ZonderVoorloop(l.sleutel)
              << QString() << QString() << QString(met5 ? 98 : 99, u' ') + QStringLiteral("Categ  Tellen") << kop6 << QString();
         organ = Slot(l.tekst.left(6));
         jaar = l.tekst.mid(6, 4).trimmed().toInt();
@@ -319,8 +331,11 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         u.gekwalificeerd = true;
         u.rapport << blok;
         if (!u.metInzending) return;
-        for (const VluRegel& v : vluRegels)
-            if (v.jaar == jaar && v.organ == organ && v.ring == ring) u.vluInzending << v.tekst;
+        if (auto it = vluPerDuif.constFind(VluSleutel(jaar, organ, ring)); it != vluPerDuif.cend())
+            for (size_t i : *it) {
+                const VluRegel& v = vluRegels[i];
+                if (v.jaar == jaar && v.organ == organ && v.ring == ring) u.vluInzending << v.tekst;
+            }
         u.duiInzending << u';' + in.lidnummer + u';' + QString::number(jaar).mid(2, 2) + u';' + Links(ring, 7) + u';' +
                               duif.geslacht + u';' + duif.kleur + QStringLiteral(";;;;;;\\n");
         const QString g = duif.geslacht.toUpper();
@@ -372,7 +387,9 @@ std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
     auto f = db::TableFile::Open(map, QStringLiteral("PRESTATS.DB"));
     QString sql = QStringLiteral("SELECT \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\"");
     for (int n = 1; n <= 16; ++n) sql += QStringLiteral(", \"Prijs(%1)\"").arg(n);
-    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2 "
+    // One pass over the stored rows and a sort beats walking the flight
+    // index and fetching every row it names from all over the file.
+    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2 "
                                                "ORDER BY \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\""));
     st.BindAll({van, tot});
     while (st.Step()) {

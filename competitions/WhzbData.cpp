@@ -18,7 +18,7 @@ QString Slot(QString s) {
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     return s;
 }
-QString VluchtSleutel(const QDate& d, const QString& code) { return d.toString(Qt::ISODate) + u'|' + Slot(code); }
+std::pair<qint64, QString> VluchtSleutel(const QDate& d, const QString& code) { return {d.toJulianDay(), Slot(code)}; }
 QString DuifSleutel(const WhzbSleutel& s) { return QString::number(s.jaar) + u'|' + Slot(s.organ) + u'|' + Slot(s.ring); }
 
 db::IndexDef Desc(const QString& naam, const QString& veld) {
@@ -29,25 +29,28 @@ db::IndexDef Desc(const QString& naam, const QString& veld) {
     return i;
 }
 
+bool ZelfdeDuif(const WhzbSleutel& a, const WhzbSleutel& b) {
+    return a.jaar == b.jaar && a.ring == b.ring && a.organ == b.organ;
+}
+
 QString Tekst(const db::Stmt& st, int i) { return st.IsNull(i) ? QString() : st.Column(i).toString(); }
 
-std::vector<WhzbDuifPrestaties> LeesResultaten(const QString& map, const QString& waar, const QVariantList& params) {
+// `heelSeizoen`: the read takes a large part of the table.
+std::vector<WhzbDuifPrestaties> LeesResultaten(const QString& map, const QString& waar, const QVariantList& params,
+                                               bool heelSeizoen) {
     auto f = db::TableFile::Open(map, QStringLiteral("PRESTATS.DB"));
     QString sql = QStringLiteral("SELECT \"DuifJaar\", \"DuifOrgan\", \"DuifRing\", \"Vluchtdatum\", \"Vluchtcode\"");
     for (int n = 1; n <= 16; ++n) sql += u',' + Q(Niv("Prijs", n));
-    sql += QStringLiteral(" FROM data WHERE ") + waar +
+    // For a whole season one pass over the stored rows and a sort beats
+    // walking an index and fetching every row it names from all over the file.
+    sql += (heelSeizoen ? QStringLiteral(" FROM data NOT INDEXED WHERE ") : QStringLiteral(" FROM data WHERE ")) + waar +
            QStringLiteral(" ORDER BY \"DuifJaar\", \"DuifOrgan\", \"DuifRing\", \"Vluchtdatum\", \"Vluchtcode\"");
     db::Stmt st = f->Read(sql);
     st.BindAll(params);
     std::vector<WhzbDuifPrestaties> uit;
-    QString vorige;
     while (st.Step()) {
         WhzbSleutel s{int(st.Int64(0)), Slot(Tekst(st, 1)), Slot(Tekst(st, 2))};
-        const QString sl = DuifSleutel(s);
-        if (uit.empty() || sl != vorige) {
-            uit.push_back({s, {}});
-            vorige = sl;
-        }
+        if (uit.empty() || !ZelfdeDuif(uit.back().sleutel, s)) uit.push_back({std::move(s), {}});
         WhzbPrestatie p;
         p.datum = QDate::fromString(Tekst(st, 3), Qt::ISODate);
         p.code = Tekst(st, 4);
@@ -134,14 +137,14 @@ bool WhzbBron::Geslacht(const WhzbSleutel& s, QString* geslacht) const {
 
 WhzbDuifPrestaties WhzbBron::ResultatenVan(const WhzbSleutel& s) const {
     auto uit = LeesResultaten(map_, QStringLiteral("\"DuifJaar\" IS ?1 AND \"DuifOrgan\" IS ?2 AND \"DuifRing\" IS ?3"),
-                              {qint64(s.jaar), Slot(s.organ), Slot(s.ring)});
+                              {qint64(s.jaar), Slot(s.organ), Slot(s.ring)}, false);
     if (uit.empty()) return {s, {}};
     return uit.front();
 }
 
 std::vector<WhzbDuifPrestaties> WhzbBron::ResultatenVanSeizoen(int seizoen) const {
     return LeesResultaten(map_, QStringLiteral("\"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2"),
-                          {QDate(seizoen, 1, 1).toString(Qt::ISODate), QDate(seizoen, 12, 31).toString(Qt::ISODate)});
+                          {QDate(seizoen, 1, 1).toString(Qt::ISODate), QDate(seizoen, 12, 31).toString(Qt::ISODate)}, true);
 }
 
 WhzbDuifUitkomst BerekenDuif(const WhzbBron& bron, int seizoen, const WhzbNiveaus& niv, const WhzbCodeTabel& tabel,
@@ -247,8 +250,20 @@ void Vul(const QString& map, const db::TableDef& def, const std::function<void(d
     for (const auto& v : def.fields) kolommen << v.name;
     f->Begin();
     try {
+        // The indexes other than the key are made again after the fill: one
+        // sort per index instead of an index update per row. The key stays,
+        // so a doubled key is still refused at its row. All in the one
+        // transaction: a fill that stops leaves table and indexes as they were.
+        std::vector<std::pair<QString, QString>> indexen;
+        {
+            db::Stmt st = f->Read(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                 "tbl_name = 'data' AND sql IS NOT NULL AND sql NOT LIKE 'CREATE UNIQUE %'"));
+            while (st.Step()) indexen.emplace_back(st.Column(0).toString(), st.Column(1).toString());
+        }
+        for (const auto& [naam, sql] : indexen) f->Exec(QStringLiteral("DROP INDEX ") + db::QuoteIdent(naam));
         f->DeleteAll();
         rijen(*f, kolommen);
+        for (const auto& [naam, sql] : indexen) f->Exec(sql);
         f->Commit();
     } catch (...) {
         f->Rollback();

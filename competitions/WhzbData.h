@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "competitions/WhzbTotalen.h"
@@ -66,7 +67,8 @@ public:
 
 private:
     QString map_;
-    QHash<QString, WhzbVlucht> vluchten_;
+    // By day number and code without trailing blanks.
+    QHash<std::pair<qint64, QString>, WhzbVlucht> vluchten_;
     QHash<QString, QString> geslacht_;
 };
 

@@ -104,6 +104,12 @@ TEST_F(WhzbData, AFailedWriteLeavesTheTotalsAsTheyWere) {
     dubbel.push_back(rijen.front());
     EXPECT_THROW(SchrijfWhzbTot(start.Path(), dubbel), db::DbError);
     EXPECT_EQ(LeesWhzbTot(start.Path()).size(), 3u);
+    // The write makes the category indexes again after the rows: the failed
+    // one leaves every one of them in place.
+    auto tot = db::TableFile::Open(start.Path(), "WHZBTot.db");
+    db::Stmt st = tot->Read("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql LIKE '%DESC%'");
+    ASSERT_TRUE(st.Step());
+    EXPECT_EQ(st.Int64(0), 12);
 }
 
 TEST_F(WhzbData, RankingPrintsTheCategoryInItsOrder) {
