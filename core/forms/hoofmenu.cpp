@@ -24,6 +24,7 @@
 #include "core/forms/Opstart.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,8 +207,7 @@ void TfmHoofdScherm::BuildToolBar() {
             toolBar1_->addSeparator()->setObjectName(name);
             continue;
         }
-        auto* button = new QToolButton(toolBar1_);
-        button->setObjectName(name);
+        auto* button = ui::Named<QToolButton>(toolBar1_, name);
         button->setAutoRaise(true);  // flat
         button->setIcon(core::ToolbarBeeld(rij.image));
         button->setIconSize(QSize(48, 48));
@@ -231,28 +231,24 @@ void TfmHoofdScherm::BuildStatusBar() {
 }
 
 void TfmHoofdScherm::BuildPanels() {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("pnClient"));
+    auto* client = ui::Named<QWidget>(this, QStringLiteral("pnClient"));
     auto* row = new QHBoxLayout(client);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
     // The open diary entries, left.
-    auto* dagboek = new QFrame(client);
-    dagboek->setObjectName(QStringLiteral("pnDagboek"));
+    auto* dagboek = ui::Named<QFrame>(client, QStringLiteral("pnDagboek"));
     dagboek->setFixedWidth(389);
     auto* dagboekKolom = new QVBoxLayout(dagboek);
     dagboekKolom->setContentsMargins(0, 0, 0, 0);
     dagboekKolom->setSpacing(0);
-    auto* kop = new QFrame(dagboek);
-    kop->setObjectName(QStringLiteral("Panel2"));
+    auto* kop = ui::Named<QFrame>(dagboek, QStringLiteral("Panel2"));
     kop->setFixedHeight(29);
     kop->setFrameShape(QFrame::Panel);
     kop->setFrameShadow(QFrame::Raised);
     auto* kopRij = new QHBoxLayout(kop);
     kopRij->setContentsMargins(8, 0, 8, 0);
-    lbOpenstaandeDagboekItems_ = new QLabel(kop);
-    lbOpenstaandeDagboekItems_->setObjectName(QStringLiteral("lbOpenstaandeDagboekItems"));
+    lbOpenstaandeDagboekItems_ = ui::Named<QLabel>(kop, QStringLiteral("lbOpenstaandeDagboekItems"));
     kopRij->addWidget(lbOpenstaandeDagboekItems_);
     dagboekKolom->addWidget(kop);
     dbgridDagboek_ = new ui::DBGrid(dagboek);
@@ -267,12 +263,9 @@ void TfmHoofdScherm::BuildPanels() {
     pnDagboek_ = dagboek;
 
     // The free area with the owner's start photo.
-    pnFotoRuimte_ = new QWidget(client);
-    pnFotoRuimte_->setObjectName(QStringLiteral("pnFotoRuimte"));
-    pnStandaardFoto_ = new QWidget(pnFotoRuimte_);
-    pnStandaardFoto_->setObjectName(QStringLiteral("pnStandaardFoto"));
-    imStandaardFoto_ = new QLabel(pnStandaardFoto_);
-    imStandaardFoto_->setObjectName(QStringLiteral("imStandaardFoto"));
+    pnFotoRuimte_ = ui::Named<QWidget>(client, QStringLiteral("pnFotoRuimte"));
+    pnStandaardFoto_ = ui::Named<QWidget>(pnFotoRuimte_, QStringLiteral("pnStandaardFoto"));
+    imStandaardFoto_ = ui::Named<QLabel>(pnStandaardFoto_, QStringLiteral("imStandaardFoto"));
     imStandaardFoto_->setScaledContents(true);
     pnStandaardFoto_->hide();
     pnFotoRuimte_->installEventFilter(this);
