@@ -15,6 +15,7 @@
 #include "imports/Schrijver.h"
 #include "platform/db/Dataset.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TabelInhoud.h"
 
 // A level mapping: file level k onto owner level m for each pair (k, m).
 inline imports::Toewijzing Map(std::initializer_list<std::pair<int, int>> paren) {
@@ -35,21 +36,7 @@ struct ImportFixture : ::testing::Test {
 
     // Every stored row of a table as "field=value|..." texts (blank fields
     // left out), in key order: two snapshots compare whole tables.
-    QStringList Inhoud(const QString& bestand) const {
-        db::Dataset ds(QStringLiteral("tbKijk"));
-        ds.SetDatabaseName(start.Path());
-        ds.SetTableName(bestand);
-        ds.Open();
-        QStringList rijen;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            QStringList velden;
-            for (int i = 0; i < ds.FieldCount(); ++i)
-                if (!ds.FieldAt(i).IsNull() && !ds.FieldAt(i).AsString().isEmpty())
-                    velden << ds.FieldAt(i).FieldName() + u'=' + ds.FieldAt(i).AsString();
-            rijen << velden.join(u'|');
-        }
-        return rijen;
-    }
+    QStringList Inhoud(const QString& bestand) const { return testsupport::TabelInhoud(start.Path(), bestand); }
     QStringList Alles() const {
         return Inhoud(QStringLiteral("VLUCHTEN.db")) + QStringList{QStringLiteral("--")} +
                Inhoud(QStringLiteral("PRESTATS.DB")) + QStringList{QStringLiteral("--")} + Inhoud(QStringLiteral("Duiven.db"));

@@ -19,6 +19,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/text/CodePage.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/TabelInhoud.h"
 
 // A fixed-column line: text put at a column (1-based); the gaps are blanks.
 class Lijn {
@@ -55,21 +56,7 @@ struct LegacyFixture : ::testing::Test {
 
     // Every stored row of a table as "field=value|..." texts (blank fields
     // left out), in key order: two snapshots compare whole tables.
-    QStringList Inhoud(const QString& bestand) const {
-        db::Dataset ds(QStringLiteral("tbKijk"));
-        ds.SetDatabaseName(start.Path());
-        ds.SetTableName(bestand);
-        ds.Open();
-        QStringList rijen;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            QStringList velden;
-            for (int i = 0; i < ds.FieldCount(); ++i)
-                if (!ds.FieldAt(i).IsNull() && !ds.FieldAt(i).AsString().isEmpty())
-                    velden << ds.FieldAt(i).FieldName() + u'=' + ds.FieldAt(i).AsString();
-            rijen << velden.join(u'|');
-        }
-        return rijen;
-    }
+    QStringList Inhoud(const QString& bestand) const { return testsupport::TabelInhoud(start.Path(), bestand); }
     int Aantal(const QString& bestand) const { return int(Inhoud(bestand).size()); }
 
     struct Rij {

@@ -11,6 +11,7 @@
 #include "core/forms/tests/FormFixture.h"
 #include "imports/forms/ImportVorm.h"
 #include "imports/tests/Bestanden.h"
+#include "testsupport/TabelInhoud.h"
 
 struct ImportVormFixture : FormFixture {
     QString stick;
@@ -24,19 +25,7 @@ struct ImportVormFixture : FormFixture {
     }
 
     // What the data location holds, through cursors of the test's own.
-    QStringList Inhoud(const QString& bestand) const {
-        db::Dataset ds(QStringLiteral("tbKijk"));
-        ds.SetTableName(bestand);
-        ds.Open();
-        QStringList rijen;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            QStringList velden;
-            for (int i = 0; i < ds.FieldCount(); ++i)
-                if (!ds.FieldAt(i).AsString().isEmpty()) velden << ds.FieldAt(i).FieldName() + u'=' + ds.FieldAt(i).AsString();
-            rijen << velden.join(u'|');
-        }
-        return rijen;
-    }
+    QStringList Inhoud(const QString& bestand) const { return testsupport::TabelInhoud(QString(), bestand); }
     static void Kies(imports::TImportVorm& f, int k, int m) { f.gbNiveaus->cbNiv[size_t(k)]->setCurrentIndex(m); }
     static void Start(imports::TImportVorm& f) { f.gbNiveaus->bbStartLezen->click(); }
 };
