@@ -11,14 +11,15 @@
 #include "core/Melding.h"
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/StartMap.h"
+#include "backup/forms/TijdelijkArchief.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
 namespace {
 
-const QString kTijdelijk = QStringLiteral("~Pluvak9.bck");
-const QString kAfgebroken = QStringLiteral("Beveiliging bestanden is afgebroken!");
+const QString& kTijdelijk = backup::kTijdelijkArchief;
+const QString& kAfgebroken = backup::kBeveiligingAfgebroken;
 
 }  // namespace
 
@@ -49,11 +50,7 @@ void TfmBackup::bbStartBeveiligenClick() {
     lbBestandPad->setText(QDir::toNativeSeparators(doel));
     lbBestandPad->repaint();
     backup::NaarStartMap();
-    if (QFile::exists(kTijdelijk) && !QFile::remove(kTijdelijk)) {
-        core::ToonWaarschuwing(QStringLiteral("Bestand ~Pluvak.bck kon niet worden overschreven") + QStringLiteral("\r\r") +
-                               kAfgebroken);
-        return;
-    }
+    if (!backup::TijdelijkArchiefVrij()) return;
     // The earlier backup in the folder stays until the new one is complete.
     int resultaat = 0;
     QString fout;

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/StartMap.h"
+#include "backup/forms/TijdelijkArchief.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -20,8 +21,8 @@
 TfmOnlineBeveiligingMaken* fmOnlineBeveiligingMaken = nullptr;
 
 namespace {
-const QString kTijdelijk = QStringLiteral("~Pluvak9.bck");
-const QString kAfgebroken = QStringLiteral("Beveiliging bestanden is afgebroken!");
+const QString& kTijdelijk = backup::kTijdelijkArchief;
+const QString& kAfgebroken = backup::kBeveiligingAfgebroken;
 }  // namespace
 
 TfmOnlineBeveiligingMaken::TfmOnlineBeveiligingMaken(QWidget* parent) : QDialog(parent) {
@@ -50,11 +51,7 @@ void TfmOnlineBeveiligingMaken::bbBeveiligingViaOutlookClick() {
                                                  fmHoofdScherm->GetEigenaarNaam())
                       : backup::EmailArchiefNaam(startmap, Edition::None, QString(), QString());
     backup::NaarStartMap();
-    if (QFile::exists(kTijdelijk) && !QFile::remove(kTijdelijk)) {
-        core::ToonWaarschuwing(QStringLiteral("Bestand ~Pluvak.bck kon niet worden overschreven") + QStringLiteral("\r\r") +
-                               kAfgebroken);
-        return;
-    }
+    if (!backup::TijdelijkArchiefVrij()) return;
     int resultaat = 0;
     QString fout;
     {
