@@ -11,6 +11,9 @@ const QByteArray& Grens() {
     return grens;
 }
 
+// A name inside a part's head: no quote or line break can end it early.
+QByteArray Naam(QByteArray naam) { return naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' '); }
+
 }  // namespace
 
 QByteArray MultipartContentType() { return QByteArray("multipart/form-data; boundary=") + kBoundary; }
@@ -28,13 +31,11 @@ bool TBody::WriteFieldPart(const QByteArray& naam, const QByteArray& waarde, Reg
         w.replace('\r', ' ');
         w.replace('\n', ' ');
     }
-    QByteArray n = naam;
-    n.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
-    data_ += Grens() + "\r\nContent-Disposition: form-data; name=\"" + n + "\"\r\n\r\n" + w + "\r\n";
+    data_ += Grens() + "\r\nContent-Disposition: form-data; name=\"" + Naam(naam) + "\"\r\n\r\n" + w + "\r\n";
     return true;
 }
 
-bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
+bool TBody::WriteBestandPart(const QString& pad, const QByteArray& kop) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
         return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, f.errorString()));
@@ -43,11 +44,18 @@ bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& best
         return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(pad, f.errorString()));
     if (bytes.contains(kBoundary))
         return Weiger(QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(pad));
-    QByteArray naam = bestandsnaam;
-    naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
-    data_ += Grens() + "\r\nContent-Type: image/jpeg\r\nContent-Disposition: form-data; name=\"FileUpload" +
-             QByteArray::number(nummer) + "\";\r\nfilename=\"" + naam + "\"\r\n\r\n" + bytes + "\r\n";
+    data_ += Grens() + "\r\n" + kop + "\r\n\r\n" + bytes + "\r\n";
     return true;
+}
+
+bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
+    return WriteBestandPart(pad, "Content-Type: image/jpeg\r\nContent-Disposition: form-data; name=\"FileUpload" +
+                                     QByteArray::number(nummer) + "\";\r\nfilename=\"" + Naam(bestandsnaam) + '"');
+}
+
+bool TBody::WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
+    return WriteBestandPart(pad, "Content-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload" +
+                                     QByteArray::number(nummer) + "\";  filename=\"" + Naam(bestandsnaam) + '"');
 }
 
 QByteArray TBody::Bytes() const { return data_ + Grens() + "--\r\n"; }

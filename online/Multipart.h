@@ -14,6 +14,12 @@
 //   filename="<file name>"
 //   (empty line)
 //   <the bytes of the file>
+// and an archive part (the TBOTB entry archive) is
+//   --Boundary_5_1604920443_1484085316217
+//   Content-Type: application/zip
+//   Content-Disposition: form-data; name="FileUpload<n>";  filename="<name>"
+//   (empty line)
+//   <the bytes of the file>
 // Bytes() adds the closing line "--Boundary_5_1604920443_1484085316217--".
 //
 // No value can add a part of its own: a value (or picture) that holds the
@@ -40,6 +46,8 @@ public:
     // Appends a picture part with the file's bytes; false when the file
     // cannot be read or holds the boundary.
     bool WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam);
+    // Appends an archive part with the file's bytes; false as WriteJpegPart.
+    bool WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam);
 
     // The body with its closing line.
     QByteArray Bytes() const;
@@ -49,6 +57,9 @@ public:
 
 private:
     bool Weiger(const QString& fout);
+    // A part of the file's bytes under the head lines `kop`; refused when
+    // the file cannot be read or holds the boundary.
+    bool WriteBestandPart(const QString& pad, const QByteArray& kop);
     QByteArray data_;
     QString fout_;
 };

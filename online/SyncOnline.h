@@ -116,6 +116,9 @@ public:
     bool IsIngesteld(bool download, bool melden = true) const;
 
     int InterpretReply(int toonMelding);
+    // Cancels the waiting request; the command that sent it stops without
+    // a message (Afgebroken).
+    void Annuleer();
 
     // ---- Uploads
     void UploadRun();  // name and address, pigeons, codes, settings, summary
@@ -133,10 +136,21 @@ public:
     bool DownloadPrestatiebestand(const QString& jaar, const QString& doel = {});
     bool CheckPrestatiebestand(const QString& jaar);
     bool CheckVersie(const QString& jaar);
-    bool DownloadUpdate();
+    // `gestart` (when given) tells whether an installer came and was checked.
+    bool DownloadUpdate(bool* gestart = nullptr);
     int StartUpdate();
+    // The update check of the menu: the newest version from the service,
+    // compared with the program's own as numbers; a newer one is offered and,
+    // when the user wants it, downloaded and checked. Silent when the
+    // service gives no version.
+    void CheckForUpdate();
     // The results file as the last download left it ("tmp/" + member + ext).
     QString PrestatiebestandPad() const;
+
+    // ---- The TBOTB entry archive (kind 18; online/TbotbInsturen.cpp)
+    // Sends the archive for the season; true when the service took it (a
+    // reply without an error marker). Says itself what went wrong.
+    bool UploadTbotb(const QString& archief, const QString& seizoen);
 
     // ---- Developer uploads (kinds 14 to 17); the test button's list
     bool UploadTabel(int kind);
@@ -149,6 +163,9 @@ public:
     QByteArray DataPayload() const;
 
 private:
+    // The results-date or version check (kind 6 or 7): silent but for what
+    // the reply leads to.
+    bool Controle(int kind, const QString& jaar);
     QString Url(int kind) const;
     TBody Begin(int kind, bool metLidnummer, const QString& versie) const;
     Uitkomst Stuur(int kind, const TBody& body);
