@@ -147,15 +147,15 @@ public:
     // The results file as the last download left it ("tmp/" + member + ext).
     QString PrestatiebestandPad() const;
 
-    // ---- The TBOTB entry archive (kind 18; online/TbotbInsturen.cpp)
-    // Sends the archive for the season; true when the service took it (a
-    // reply without an error marker). Says itself what went wrong.
-    bool UploadTbotb(const QString& archief, const QString& seizoen);
-
     // ---- Developer uploads (kinds 14 to 17); the test button's list
     bool UploadTabel(int kind);
     static QStringList TestItems();
     void TestKnop(int index);
+
+    // ---- The TBOTB entry archive (kind 18; online/TbotbInsturen.cpp)
+    // Sends the archive for the season; true when the service took it (a
+    // reply without an error marker). Says itself what went wrong.
+    bool UploadTbotb(const QString& archief, const QString& seizoen);
 
     // The body's common fields, 8-bit in the edition's code page.
     QByteArray Tekst8(const QString& s) const;
