@@ -22,6 +22,17 @@ namespace {
 
 QString Links(const QString& s, int w) { return s.left(w).leftJustified(w, u' '); }
 QString Rechts(const QString& s, int w) { return s.left(w).rightJustified(w, u' '); }
+// The same, appended to a line being built.
+void LinksErbij(QString& uit, QStringView s, qsizetype w) {
+    const qsizetype n = std::min(s.size(), w);
+    uit.append(s.first(n));
+    uit.resize(uit.size() + (w - n), u' ');
+}
+void RechtsErbij(QString& uit, QStringView s, qsizetype w) {
+    const qsizetype n = std::min(s.size(), w);
+    uit.resize(uit.size() + (w - n), u' ');
+    uit.append(s.first(n));
+}
 QString Slot(QString s) {
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     return s;
@@ -37,7 +48,7 @@ QString ZonderVoorloop(const QString& s) {
     return s.mid(i);
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
-int Digits(const QString& s) {
+int Digits(QStringView s) {
     int v = 0;
     for (QChar c : s)
         if (c.isDigit()) v = v * 10 + c.digitValue();
@@ -202,30 +213,63 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
             }
             QString coefTekst = QString::number(double(best), 'f', 4);
             coefTekst.replace(u'.', dec);
-            const QString sleutel = Links(r.organ, 6) + Links(jaar, 4) + u'-' + Links(r.ring, 7);
-            const QString lijn = sleutel + u' ' + Rechts(coefTekst, 8) + u' ' + vluchtDeel + Rechts(QString::number(niv), 2) + u'(' +
-                                 Links(in.niveauNamen[size_t(niv)], 8) + u')' + Rechts(QString::number(r.prijs[size_t(niv)]), 5) +
-                                 u' ' + Rechts(QString::number(v.aantal[size_t(niv)]), 5) + u' ' + marks;
+            QString sleutel;
+            sleutel.reserve(18);
+            LinksErbij(sleutel, r.organ, 6);
+            LinksErbij(sleutel, jaar, 4);
+            sleutel += u'-';
+            LinksErbij(sleutel, r.ring, 7);
+            QString lijn;
+            lijn.reserve(sleutel.size() + vluchtDeel.size() + marks.size() + 40);
+            lijn += sleutel;
+            lijn += u' ';
+            RechtsErbij(lijn, coefTekst, 8);
+            lijn += u' ';
+            lijn += vluchtDeel;
+            RechtsErbij(lijn, QString::number(niv), 2);
+            lijn += u'(';
+            LinksErbij(lijn, in.niveauNamen[size_t(niv)], 8);
+            lijn += u')';
+            RechtsErbij(lijn, QString::number(r.prijs[size_t(niv)]), 5);
+            lijn += u' ';
+            RechtsErbij(lijn, QString::number(v.aantal[size_t(niv)]), 5);
+            lijn += u' ';
+            lijn += marks;
             if (QString gevouwen = lijn.toCaseFolded(); !gezien.contains(gevouwen)) {
                 gezien.insert(std::move(gevouwen), 1);
                 Lijn lj;
-                lj.tekst = lijn;
-                lj.sleutel = sleutel;
-                lj.coef = Digits(lijn.mid(20, 7));
+                lj.coef = Digits(QStringView(lijn).mid(20, 7));
+                lj.tekst = std::move(lijn);
+                lj.sleutel = std::move(sleutel);
                 lj.meters = meters;
                 lj.code = v.code;
                 lj.mark = m;
                 lijnen.push_back(std::move(lj));
             }
             if (eenMark) {
-                QString kop = coefTekst;
-                kop.replace(u',', u'.');
-                QString tekst = u';' + in.lidnummer + u';' + jaar.mid(2, 2) + u';' + Links(r.ring, 7) + u';' +
-                                inzendDeel + QString::number(r.prijs[size_t(niv)]) + u';' +
-                                QString::number(v.aantal[size_t(niv)]) + u';' + inzendVlucht + kop;
-                for (int c = 0; c < 6; ++c) tekst += u';' + (m[size_t(c)] ? QString(QLatin1Char(kLetters[c])) : QStringLiteral("-"));
+                QString tekst;
+                tekst.reserve(in.lidnummer.size() + inzendDeel.size() + inzendVlucht.size() + coefTekst.size() + 40);
+                tekst += u';';
+                tekst += in.lidnummer;
+                tekst += u';';
+                tekst += jaar.mid(2, 2);
+                tekst += u';';
+                LinksErbij(tekst, r.ring, 7);
+                tekst += u';';
+                tekst += inzendDeel;
+                tekst += QString::number(r.prijs[size_t(niv)]);
+                tekst += u';';
+                tekst += QString::number(v.aantal[size_t(niv)]);
+                tekst += u';';
+                tekst += inzendVlucht;
+                for (const QChar c : coefTekst) tekst += c == u',' ? QChar(u'.') : c;  // a point whatever the separator
+                for (int c = 0; c < 6; ++c) {
+                    tekst += u';';
+                    tekst += m[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
+                }
+                tekst += QLatin1String("\\n");
                 vluPerDuif[VluSleutel(r.jaar, Slot(r.organ), Slot(r.ring))].push_back(vluRegels.size());
-                vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, tekst + QStringLiteral("\\n")});
+                vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, std::move(tekst)});
             }
         }
     }
@@ -247,14 +291,20 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     QString organ, ring;
     int jaar = 0;
     const QString geen = met5 ? QStringLiteral("-----") : QStringLiteral("------");
+    // The lines every block shares, made once.
+    const QString streep(111, u'=');
+    const QString titel = QStringLiteral("                        The Best Of The Best ") + seizoen + QStringLiteral("     ringnummer: ");
+    const QString categKop = QString(met5 ? 98 : 99, u' ') + QStringLiteral("Categ  Tellen");
+    const QString voldoet = QString(met5 ? 77 : 78, u' ') + QStringLiteral("Duif voldoet in categorie   ");
+    const QString afkortingen =
+        met5 ? QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, R=All-round")
+             : QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, Y=Jaarling, R=All-round");
+    const QString afkortingenKop = QStringLiteral("Afkortingen categorieën:");
 
     const auto begin = [&](const Lijn& l) {
         t = Teller{};
         blok.clear();
-        blok << QString(111, u'=')
-             << QStringLiteral("                        The Best Of The Best ") + seizoen + QStringLiteral("     ringnummer: ") +
-                    ZonderVoorloop(l.sleutel)
-             << QString() << QString() << QString(met5 ? 98 : 99, u' ') + QStringLiteral("Categ  Tellen") << kop6 << QString();
+        blok << streep << titel + ZonderVoorloop(l.sleutel) << QString() << QString() << categKop << kop6 << QString();
         organ = Slot(l.tekst.left(6));
         jaar = l.tekst.mid(6, 4).trimmed().toInt();
         ring = Slot(l.tekst.mid(11, 7));
@@ -317,15 +367,12 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
             if (met5 && c == 4) continue;
             oordeel += ok[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
         }
-        blok << QString() << QString(met5 ? 77 : 78, u' ') + QStringLiteral("Duif voldoet in categorie   ") + oordeel << QString();
+        blok << QString() << voldoet + oordeel << QString();
         const char* const labels[] = {"Totaal Vitesse/Midfond:", "Totaal Eendaagse fond: ", "Totaal Overnachtfond:  ",
                                       "Totaal Jong:           ", "Totaal Jaarling:       ", "Totaal All-Round:      "};
         for (int c = 0; c < 6; ++c)
             if (ok[size_t(c)] && t.som[size_t(c)] > 0) blok << QLatin1String(labels[c]) + TbotbPuntenTekst(t.som[size_t(c)]);
-        blok << QString() << QString() << QString() << QStringLiteral("Afkortingen categorieën:")
-             << (met5 ? QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, R=All-round")
-                      : QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, Y=Jaarling, R=All-round"))
-             << QString() << QString();
+        blok << QString() << QString() << QString() << afkortingenKop << afkortingen << QString() << QString();
         u.alleDuiven << blok;
         if (oordeel == geen) return;
         u.gekwalificeerd = true;
@@ -392,15 +439,27 @@ std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
     db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2 "
                                                "ORDER BY \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\""));
     st.BindAll({van, tot});
+    // The rows come flight by flight: the flight is looked up when it changes.
+    QString vorigeDatum, vorigeCode;
+    qsizetype vlucht = -1;
+    bool eerste = true;
     while (st.Step()) {
-        auto it = plek.constFind(st.Column(0).toString() + u'|' + Slot(st.IsNull(1) ? QString() : st.Column(1).toString()));
-        if (it == plek.cend()) continue;
+        QString datum = st.Column(0).toString();
+        QString code = Slot(st.IsNull(1) ? QString() : st.Column(1).toString());
+        if (eerste || datum != vorigeDatum || code != vorigeCode) {
+            const auto it = plek.constFind(datum + u'|' + code);
+            vlucht = it == plek.cend() ? -1 : qsizetype(*it);
+            vorigeDatum = std::move(datum);
+            vorigeCode = std::move(code);
+            eerste = false;
+        }
+        if (vlucht < 0) continue;
         TbotbResultaat r;
         r.jaar = int(st.Int64(2));
         r.organ = Slot(st.IsNull(3) ? QString() : st.Column(3).toString());
         r.ring = Slot(st.IsNull(4) ? QString() : st.Column(4).toString());
         for (int n = 1; n <= 16; ++n) r.prijs[size_t(n)] = int(st.Int64(4 + n));
-        uit[*it].resultaten.push_back(std::move(r));
+        uit[size_t(vlucht)].resultaten.push_back(std::move(r));
     }
     f->EndRead();
     return uit;
@@ -426,8 +485,13 @@ bool SchrijfTbotbBestanden(const QString& map, const QString& lid, const TbotbUi
     const auto schrijf = [&](const QString& naam, const QStringList& regels) {
         return text::WriteLinesAtomic(dir + naam, regels, text::CodePage::Cp1252, fout);
     };
-    if (!schrijf(QStringLiteral("tmpLst1"), u.uitslagen) || !schrijf(QStringLiteral("tmpLst3"), u.alleDuiven) ||
-        !schrijf(QStringLiteral("tmpLst4"), u.rapport))
+    // The report's lists are made anew on every run: written whole, not
+    // waited for until they are on the disk (the entry files are).
+    const auto werkbestand = [&](const QString& naam, const QStringList& regels) {
+        return text::WriteWorkLines(dir + naam, regels, text::CodePage::Cp1252, fout);
+    };
+    if (!werkbestand(QStringLiteral("tmpLst1"), u.uitslagen) || !werkbestand(QStringLiteral("tmpLst3"), u.alleDuiven) ||
+        !werkbestand(QStringLiteral("tmpLst4"), u.rapport))
         return false;
     if (!u.InzendingKlaar()) return true;
     return schrijf(DuiBestand(lid), u.duiInzending) && schrijf(VluBestand(lid), u.vluInzending);

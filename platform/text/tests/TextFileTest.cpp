@@ -19,6 +19,22 @@ QByteArray ReadAll(const QString& path) {
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
+// Runs a write under a file-size limit of 64 bytes, which makes it fail as a
+// full disk would.
+template <typename Write>
+bool UnderSmallFileLimit(Write write) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = write();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    return saved;
+}
+
 TEST(TextFile, SplitsLinesOnEveryKindOfLineEnd) {
     const struct {
         QByteArray content;
@@ -102,21 +118,33 @@ TEST(TextFile, AWriteFailureLeavesTheOldFileWhole) {
     testsupport::TempFolder folder;
     const QString path = folder.File("Settings.cfg");
     folder.Write("Settings.cfg", "old=1\r\n");
-    // A file-size limit makes the write fail as a full disk would.
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool saved = text::WriteLinesAtomic(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool saved = UnderSmallFileLimit(
+        [&] { return text::WriteLinesAtomic(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error); });
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
     EXPECT_EQ(FilesIn(folder.Path()), QStringList({"Settings.cfg"}));
+}
+
+TEST(TextFile, AWorkFileIsWrittenWholeOrNotAtAll) {
+    testsupport::TempFolder folder;
+    const QString path = folder.File("tmpLst1");
+    QString error;
+    ASSERT_TRUE(text::WriteWorkLines(path, {"a=1", "b=ő"}, text::CodePage::Cp1250, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("a=1\r\nb=\xF5\r\n"));
+    ASSERT_TRUE(text::WriteWorkLines(path, {}, text::CodePage::Cp1252, &error));
+    EXPECT_EQ(ReadAll(path), QByteArray());
+    ASSERT_TRUE(text::WriteWorkLines(path, {"old=1"}, text::CodePage::Cp1252, &error));
+    // A write that fails as on a full disk leaves the file as it was, and no temporary file.
+    const bool saved =
+        UnderSmallFileLimit([&] { return text::WriteWorkLines(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error); });
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
+    EXPECT_EQ(FilesIn(folder.Path()), QStringList({"tmpLst1"}));
+    EXPECT_FALSE(text::WriteWorkLines(folder.File("no/such/tmpLst1"), {"a"}, text::CodePage::Cp1252, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(TextFile, AMissingFolderIsReported) {
