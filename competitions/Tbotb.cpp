@@ -48,6 +48,23 @@ QString ZonderVoorloop(const QString& s) {
     return s.mid(i);
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
+// The line without regard to case: for a line of ASCII only (the common
+// case) its lower case, made directly; otherwise Qt's case folding.
+QString Vouw(const QString& s, bool* ascii) {
+    QString uit(s.size(), Qt::Uninitialized);
+    QChar* o = uit.data();
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            *ascii = false;
+            return s.toCaseFolded();
+        }
+        *o++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    }
+    *ascii = true;
+    return uit;
+}
+
 int Digits(QStringView s) {
     int v = 0;
     for (QChar c : s)
@@ -67,9 +84,23 @@ struct Regels {
 // The six categories in report order; 2011 leaves out Y.
 const char kLetters[] = "VEAJYR";
 
+// The marks of the categories taken: their letters, "-" for the others; the
+// season without Y leaves that place out.
+QString Markeringen(const std::array<bool, 6>& m, bool met5) {
+    char tekens[6];
+    int n = 0;
+    for (int c = 0; c < 6; ++c) {
+        if (met5 && c == 4) continue;
+        tekens[n++] = m[size_t(c)] ? kLetters[c] : '-';
+    }
+    return QString::fromLatin1(tekens, n);
+}
+
 // One collected result.
 struct Lijn {
     QString tekst;        // the result line
+    QString gevouwen;     // the line without regard to case
+    bool ascii = false;   // the line holds ASCII only
     QString sleutel;      // columns 1-18
     int coef = 0;         // ten-thousandths
     int meters = 0;
@@ -204,13 +235,9 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 m[4] = vmes && jaar == vorigJaar;
                 m[5] = vmes && ouder;
             }
-            QString marks;
+            const QString marks = Markeringen(m, rg.categorieen == 5);
             bool eenMark = false;
-            for (int c = 0; c < 6; ++c) {
-                if (rg.categorieen == 5 && c == 4) continue;
-                marks += m[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
-                eenMark = eenMark || m[size_t(c)];
-            }
+            for (int c = 0; c < 6; ++c) eenMark = eenMark || (m[size_t(c)] && !(rg.categorieen == 5 && c == 4));
             QString coefTekst = QString::number(double(best), 'f', 4);
             coefTekst.replace(u'.', dec);
             QString sleutel;
@@ -235,9 +262,12 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
             RechtsErbij(lijn, QString::number(v.aantal[size_t(niv)]), 5);
             lijn += u' ';
             lijn += marks;
-            if (QString gevouwen = lijn.toCaseFolded(); !gezien.contains(gevouwen)) {
-                gezien.insert(std::move(gevouwen), 1);
+            bool ascii = false;
+            if (QString gevouwen = Vouw(lijn, &ascii); !gezien.contains(gevouwen)) {
+                gezien.insert(gevouwen, 1);
                 Lijn lj;
+                lj.gevouwen = std::move(gevouwen);
+                lj.ascii = ascii;
                 lj.coef = Digits(QStringView(lijn).mid(20, 7));
                 lj.tekst = std::move(lijn);
                 lj.sleutel = std::move(sleutel);
@@ -275,8 +305,11 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     }
     // Sorted as text without regard to case; blanks before digits keep each
     // bird's results together from the best coefficient on.
-    std::stable_sort(lijnen.begin(), lijnen.end(),
-                     [](const Lijn& a, const Lijn& b) { return a.tekst.compare(b.tekst, Qt::CaseInsensitive) < 0; });
+    // Two lines of ASCII compare as their lower case does, unit by unit.
+    std::stable_sort(lijnen.begin(), lijnen.end(), [](const Lijn& a, const Lijn& b) {
+        return a.ascii && b.ascii ? QStringView(a.gevouwen).compare(QStringView(b.gevouwen)) < 0
+                                  : a.tekst.compare(b.tekst, Qt::CaseInsensitive) < 0;
+    });
     for (const Lijn& l : lijnen) u.uitslagen << l.tekst;
 
     // Counting.
@@ -345,13 +378,9 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 genomen[size_t(c)] = true;
             }
         }
-        QString marks;
+        const QString marks = Markeringen(genomen, met5);
         bool een = false;
-        for (int c = 0; c < 6; ++c) {
-            if (met5 && c == 4) continue;
-            marks += genomen[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
-            een = een || genomen[size_t(c)];
-        }
+        for (int c = 0; c < 6; ++c) een = een || (genomen[size_t(c)] && !(met5 && c == 4));
         if (een) blok << l.tekst + QStringLiteral("  ") + marks;
     };
     const auto eind = [&]() {

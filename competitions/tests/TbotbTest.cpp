@@ -79,6 +79,21 @@ TEST(Tbotb, Collection) {
     EXPECT_EQ(u.uitslagen[1].mid(98, 6), "V----R"); // 500 km still counts for V
 }
 
+TEST(Tbotb, LinesThatDifferOnlyInCaseCountOnceAndSortWithoutRegardToCase) {
+    // One flight, each result the same bird's line but for the organisation.
+    const char* const organen[] = {"NL", "nl", "be", "D\u00c9", "d\u00e9", "Nl"};
+    std::vector<std::pair<int, QString>> prijzen;
+    for (size_t i = 0; i < std::size(organen); ++i) prijzen.push_back({5, "1000001"});
+    TbotbVlucht v = Vlucht(QDate(2013, 5, 4), "V01", 100, 100, prijzen);
+    for (size_t i = 0; i < std::size(organen); ++i) v.resultaten[i].organ = QString::fromUtf8(organen[i]);
+    const TbotbUitkomst u = TbotbRun(Invoer("2013", {v}));
+    // The first of each spelling stays; "be" < "dé" < "nl" without regard to case,
+    // although "D" and "N" come before "b" in character order.
+    QStringList organ;
+    for (const QString& l : u.uitslagen) organ << l.left(6).trimmed();
+    EXPECT_EQ(organ, QStringList({"be", QString::fromUtf8("D\u00c9"), "NL"}));
+}
+
 TEST(Tbotb, TheLowerLevelWinsATie) {
     TbotbVlucht v = Vlucht(QDate(2013, 5, 4), "V01", 100, 100, {{5, "1000001"}});
     v.aantal[2] = 200;
