@@ -96,6 +96,14 @@ QString Markeringen(const std::array<bool, 6>& m, bool met5) {
     return QString::fromLatin1(tekens, n);
 }
 
+// A bird by its whole key (organisation and ring without trailing blanks).
+struct DuifSleutel {
+    qint64 jaar = 0;
+    QString organ, ring;
+    bool operator==(const DuifSleutel&) const = default;
+};
+size_t qHash(const DuifSleutel& k, size_t seed = 0) { return qHashMulti(seed, k.jaar, k.organ, k.ring); }
+
 // One collected result.
 struct Lijn {
     QString tekst;        // the result line
@@ -180,10 +188,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     };
     std::vector<VluRegel> vluRegels;
     // The entry lines of each bird, in the order they were made.
-    const auto VluSleutel = [](int jaar, const QString& organ, const QString& ring) {
-        return QString::number(jaar) + u'|' + organ + u'|' + ring;
-    };
-    QHash<QString, std::vector<size_t>> vluPerDuif;
+    QHash<DuifSleutel, std::vector<size_t>> vluPerDuif;
     const QChar dec = text::GetFormatSettings().decimalSeparator;
     for (const TbotbVlucht& v : in.vluchten) {
         if (!(v.datum >= van && v.datum <= tot)) continue;
@@ -298,7 +303,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                     tekst += m[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
                 }
                 tekst += QLatin1String("\\n");
-                vluPerDuif[VluSleutel(r.jaar, Slot(r.organ), Slot(r.ring))].push_back(vluRegels.size());
+                vluPerDuif[DuifSleutel{r.jaar, Slot(r.organ), Slot(r.ring)}].push_back(vluRegels.size());
                 vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, std::move(tekst)});
             }
         }
@@ -407,7 +412,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         u.gekwalificeerd = true;
         u.rapport << blok;
         if (!u.metInzending) return;
-        if (auto it = vluPerDuif.constFind(VluSleutel(jaar, organ, ring)); it != vluPerDuif.cend())
+        if (auto it = vluPerDuif.constFind(DuifSleutel{jaar, organ, ring}); it != vluPerDuif.cend())
             for (size_t i : *it) {
                 const VluRegel& v = vluRegels[i];
                 if (v.jaar == jaar && v.organ == organ && v.ring == ring) u.vluInzending << v.tekst;
@@ -440,7 +445,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
 std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
     std::vector<TbotbVlucht> uit;
     const QString van = QDate(seizoen, 1, 1).toString(Qt::ISODate), tot = QDate(seizoen, 12, 31).toString(Qt::ISODate);
-    QHash<QString, size_t> plek;
+    QHash<QByteArray, size_t> plek;  // date and code as stored, by "date|code"
     {
         auto f = db::TableFile::Open(map, QStringLiteral("VLUCHTEN.db"));
         QString sql = QStringLiteral("SELECT \"Vluchtdatum\", \"Vluchtcode\", \"Losplaats\", \"Afstand\"");
@@ -455,57 +460,123 @@ std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
             v.losplaats = st.IsNull(2) ? QString() : st.Column(2).toString();
             v.afstand = st.IsNull(3) ? 0.0 : st.Column(3).toDouble();
             for (int n = 1; n <= 16; ++n) v.aantal[size_t(n)] = int(st.Int64(3 + n));
-            plek.insert(st.Column(0).toString() + u'|' + v.code, uit.size());
+            plek.insert((st.Column(0).toString() + u'|' + v.code).toUtf8(), uit.size());
             uit.push_back(std::move(v));
         }
         f->EndRead();
     }
+    // Only the levels at which a flight had competing birds can give a
+    // coefficient; the prizes of the others stay 0.
+    std::vector<int> niveaus;
+    for (int n = 1; n <= 16; ++n)
+        if (std::any_of(uit.begin(), uit.end(), [n](const TbotbVlucht& v) { return v.aantal[size_t(n)] > 0; })) niveaus.push_back(n);
     auto f = db::TableFile::Open(map, QStringLiteral("PRESTATS.DB"));
     QString sql = QStringLiteral("SELECT \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\"");
-    for (int n = 1; n <= 16; ++n) sql += QStringLiteral(", \"Prijs(%1)\"").arg(n);
-    // One pass over the stored rows and a sort beats walking the flight
-    // index and fetching every row it names from all over the file.
-    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2 "
-                                               "ORDER BY \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\""));
+    for (int n : niveaus) sql += QStringLiteral(", \"Prijs(%1)\"").arg(n);
+    // One pass over the stored rows beats walking the flight index and
+    // fetching every row it names from all over the file; the results of
+    // each flight are then put in the order of that index (code, year,
+    // organisation, ring, each as the file compares them) here.
+    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2"));
     st.BindAll({van, tot});
-    // The rows come flight by flight: the flight is looked up when it changes.
-    QString vorigeDatum, vorigeCode;
+    struct Gelezen {
+        QByteArray volgorde;  // the place of the result in its flight, as bytes to compare
+        size_t vlucht;
+        TbotbResultaat r;
+    };
+    // A text column's bytes as stored; a value of another kind as its text.
+    QByteArray omgezet;
+    const auto bytes = [&st, &omgezet](int i) -> QByteArrayView {
+        switch (st.KindOf(i)) {
+            case db::Stmt::Kind::Null: return {};
+            case db::Stmt::Kind::Text: return st.Text(i);
+            case db::Stmt::Kind::Other: break;
+        }
+        omgezet = st.Column(i).toString().toUtf8();
+        return omgezet;
+    };
+    // The stored value of a column appended to a sort key so that the keys
+    // compare byte by byte as the file orders the values: no value first,
+    // then numbers, then texts by their bytes (a shorter text first).
+    const auto erbij = [&st, &bytes](QByteArray& sleutel, int i, bool getal) {
+        const db::Stmt::Kind soort = st.KindOf(i);
+        if (soort == db::Stmt::Kind::Null) {
+            sleutel += '\0';
+            return;
+        }
+        if (soort == db::Stmt::Kind::Other && getal) {
+            sleutel += '\1';
+            const quint64 v = quint64(st.Int64(i)) ^ (quint64(1) << 63);
+            for (int b = 56; b >= 0; b -= 8) sleutel += char((v >> b) & 0xFF);
+            return;
+        }
+        sleutel += soort == db::Stmt::Kind::Text ? '\2' : '\1';
+        const QByteArrayView tekst = bytes(i);
+        if (!tekst.contains('\0')) {
+            sleutel += tekst;
+        } else {
+            for (const char c : tekst) {
+                sleutel += c;
+                if (c == '\0') sleutel += '\xFF';  // a zero byte inside the text stays below its end
+            }
+        }
+        sleutel += '\0';
+        sleutel += '\0';
+    };
+    const auto tekstVan = [&bytes](int i) { return Slot(QString::fromUtf8(bytes(i))); };
+    std::vector<Gelezen> gelezen;
+    QByteArray vorige, vluchtSleutel;
     qsizetype vlucht = -1;
     bool eerste = true;
     while (st.Step()) {
-        QString datum = st.Column(0).toString();
-        QString code = Slot(st.IsNull(1) ? QString() : st.Column(1).toString());
-        if (eerste || datum != vorigeDatum || code != vorigeCode) {
-            const auto it = plek.constFind(datum + u'|' + code);
+        // The flight by the date and code as stored (the code without its trailing blanks).
+        vluchtSleutel = bytes(0).toByteArray();
+        vluchtSleutel += '|';
+        QByteArrayView code = bytes(1);
+        while (!code.isEmpty() && code.back() == ' ') code.chop(1);
+        vluchtSleutel += code;
+        if (eerste || vluchtSleutel != vorige) {
+            const auto it = plek.constFind(vluchtSleutel);
             vlucht = it == plek.cend() ? -1 : qsizetype(*it);
-            vorigeDatum = std::move(datum);
-            vorigeCode = std::move(code);
+            vorige = vluchtSleutel;
             eerste = false;
         }
         if (vlucht < 0) continue;
-        TbotbResultaat r;
-        r.jaar = int(st.Int64(2));
-        r.organ = Slot(st.IsNull(3) ? QString() : st.Column(3).toString());
-        r.ring = Slot(st.IsNull(4) ? QString() : st.Column(4).toString());
-        for (int n = 1; n <= 16; ++n) r.prijs[size_t(n)] = int(st.Int64(4 + n));
-        uit[size_t(vlucht)].resultaten.push_back(std::move(r));
+        Gelezen g{{}, size_t(vlucht), {}};
+        g.volgorde.reserve(48);
+        for (int i = 1; i <= 4; ++i) erbij(g.volgorde, i, i == 2);
+        g.r.jaar = int(st.Int64(2));
+        g.r.organ = tekstVan(3);
+        g.r.ring = tekstVan(4);
+        for (size_t k = 0; k < niveaus.size(); ++k) g.r.prijs[size_t(niveaus[k])] = int(st.Int64(5 + int(k)));
+        gelezen.push_back(std::move(g));
     }
     f->EndRead();
+    std::vector<size_t> orde(gelezen.size());
+    for (size_t i = 0; i < orde.size(); ++i) orde[i] = i;
+    std::sort(orde.begin(), orde.end(), [&gelezen](size_t a, size_t b) {
+        const Gelezen& x = gelezen[a];
+        const Gelezen& y = gelezen[b];
+        if (x.vlucht != y.vlucht) return x.vlucht < y.vlucht;
+        const int c = QtPrivate::compareMemory(x.volgorde, y.volgorde);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (size_t i : orde) uit[gelezen[i].vlucht].resultaten.push_back(std::move(gelezen[i].r));
     return uit;
 }
 
 std::function<TbotbDuif(const QString&, int, const QString&)> TbotbDuivenVan(const QString& map) {
-    auto duiven = std::make_shared<QHash<QString, TbotbDuif>>();
+    auto duiven = std::make_shared<QHash<DuifSleutel, TbotbDuif>>();
     auto f = db::TableFile::Open(map, QStringLiteral("Duiven.db"));
     db::Stmt st = f->Read(QStringLiteral("SELECT \"DuifJaar\", \"DuifOrgan\", \"DuifRing\", \"Geslacht\", \"Kleur\" FROM data"));
     while (st.Step()) {
-        const QString sleutel = QString::number(st.Int64(0)) + u'|' + Slot(st.Column(1).toString()) + u'|' + Slot(st.Column(2).toString());
-        duiven->insert(sleutel, {true, st.IsNull(3) ? QString() : Slot(st.Column(3).toString()),
-                                 st.IsNull(4) ? QString() : Slot(st.Column(4).toString())});
+        duiven->insert(DuifSleutel{st.Int64(0), Slot(st.Column(1).toString()), Slot(st.Column(2).toString())},
+                       {true, st.IsNull(3) ? QString() : Slot(st.Column(3).toString()),
+                        st.IsNull(4) ? QString() : Slot(st.Column(4).toString())});
     }
     f->EndRead();
     return [duiven](const QString& organ, int jaar, const QString& ring) {
-        return duiven->value(QString::number(jaar) + u'|' + Slot(organ) + u'|' + Slot(ring));
+        return duiven->value(DuifSleutel{jaar, Slot(organ), Slot(ring)});
     };
 }
 

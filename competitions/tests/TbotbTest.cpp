@@ -323,6 +323,28 @@ TEST_F(TbotbLoft, ReportAndEntryFilesEqualTheGoldenFiles) {
     EXPECT_EQ(QDir(start.File("stick")).entryList(QDir::Files), QStringList({"TBOTB_12345678.ZIP"}));
 }
 
+TEST_F(TbotbLoft, TheResultsOfAFlightComeInTheOrderOfItsIndex) {
+    // Added out of order; the flight's results follow year, organisation
+    // and ring as the file compares them (by their bytes: "1" < "9", "NL" < "nl").
+    struct Res { int jaar; const char *organ, *ring; };
+    for (const Res& r : {Res{2012, "nl", "5"}, Res{2011, "NL", "9"}, Res{2012, "NL", "5"}, Res{2011, "BE", "9"}, Res{2012, "NL", "10"}}) {
+        db::Dataset& p = dm->tbPrest;
+        p.Insert();
+        p.FieldByName("DuifJaar").SetAsInteger(r.jaar);
+        p.FieldByName("DuifOrgan").SetAsString(r.organ);
+        p.FieldByName("DuifRing").SetAsString(r.ring);
+        p.FieldByName("Vluchtdatum").SetAsDate(QDate(2013, 6, 1));
+        p.FieldByName("Vluchtcode").SetAsString("E19");
+        p.FieldByName("Prijs(1)").SetAsInteger(5);
+        p.Post();
+    }
+    QStringList volgorde;
+    for (const TbotbVlucht& v : LeesTbotbVluchten(start.Path(), 2013))
+        if (v.code == "E19")
+            for (const TbotbResultaat& r : v.resultaten) volgorde << QStringLiteral("%1 %2 %3").arg(r.jaar).arg(r.organ, r.ring);
+    EXPECT_EQ(volgorde, QStringList({"2011 BE 9", "2011 NL 1234567", "2011 NL 9", "2012 NL 10", "2012 NL 5", "2012 nl 5"}));
+}
+
 TEST_F(TbotbLoft, RefusalsBeforeAnythingIsMade) {
     struct Geval {
         const char* seizoen;

@@ -16,6 +16,7 @@ struct Table {
     std::array<char16_t, 256> toUnicode{};
     // Per UTF-16 unit its byte, or -1 when the code page has none.
     std::vector<std::int16_t> fromUnicode;
+    bool asciiSame = false;  // every ASCII character is its own byte
 
     bool Has(char16_t c) const { return fromUnicode[c] >= 0; }
     void Add(char16_t c, char byte) {
@@ -60,6 +61,8 @@ Table BuildTable(CodePage codePage) {
         if (!defined[b]) table.Add(table.toUnicode[b], static_cast<char>(b));
     }
     iconv_close(cd);
+    table.asciiSame = true;
+    for (char16_t c = 0; c < 0x80; ++c) table.asciiSame = table.asciiSame && table.fromUnicode[c] == c;
     return table;
 }
 
@@ -99,6 +102,11 @@ void EncodeAppend(QByteArray& result, QStringView textValue, CodePage codePage) 
     char* out = result.data() + start;
     const QChar* in = textValue.data();
     const qsizetype n = textValue.size();
+    if (table.asciiSame && QtPrivate::isAscii(textValue)) {
+        // The common line: each character is its byte.
+        for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<char>(in[i].unicode());
+        return;
+    }
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < n && in[i + 1].isLowSurrogate()) {

@@ -76,15 +76,21 @@ bool WriteReplacing(const QString& path, const QStringList& lines, CodePage code
     // file system and replaces the target in one step.
     QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open()) return fail(temp.errorString());
-    qsizetype size = 0;
-    for (const QString& line : lines) size += line.size() + 2;
+    // Written in pieces: a long list never needs all its bytes in memory at once.
+    constexpr qsizetype kStuk = 1 << 18;
     QByteArray data;
-    data.reserve(size);
+    data.reserve(kStuk + 4096);
+    const auto schrijf = [&] {
+        const bool ok = temp.write(data) == data.size();
+        data.resize(0);
+        return ok;
+    };
     for (const QString& line : lines) {
         EncodeAppend(data, line, codePage);
         data += "\r\n";
+        if (data.size() >= kStuk && !schrijf()) return fail(temp.errorString());
     }
-    if (temp.write(data) != data.size() || !temp.flush()) return fail(temp.errorString());
+    if (!schrijf() || !temp.flush()) return fail(temp.errorString());
     if (durable && ::fsync(temp.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
     // A temporary file is made private; give the result the old file's rights
     // (or the usual ones for a new file).
