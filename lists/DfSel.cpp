@@ -269,6 +269,7 @@ void MaakKolomLijst(core::TPagina& pagina, const TLijstLayout& layout, db::Datas
         // Read forward: the work table's cursor does not move and works out
         // no calculated field the list does not show.
         db::ControlsDisabledGuard stil(duifSel);
+        if (duifSel.Active()) duifSel.CheckBrowseMode();  // an edit under way is saved, as a move would
         db::RecordReader rijen(duifSel);
         std::vector<CelVelden> celVelden;
         for (const auto& [n, kolom] : velden) celVelden.emplace_back(duifSel, n);

@@ -147,6 +147,31 @@ TEST(TextFile, AWorkFileIsWrittenWholeOrNotAtAll) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(TextFile, AListLongerThanOnePieceIsWrittenWhole) {
+    testsupport::TempFolder folder;
+    // 40,000 numbered lines with a character outside ASCII now and then: well over a piece of 256 KiB.
+    QStringList lines;
+    QByteArray expected;
+    for (int i = 0; i < 40000; ++i) {
+        const bool accent = i % 1000 == 999;
+        lines << QStringLiteral("regel %1").arg(i, 5, 10, QChar(u'0')) + (accent ? QStringLiteral(" \u00e9") : QString());
+        expected += "regel " + QByteArray::number(i).rightJustified(5, '0') + (accent ? QByteArray(" \xE9") : QByteArray()) + "\r\n";
+    }
+    const struct {
+        const char* what;
+        bool (*write)(const QString&, const QStringList&, text::CodePage, QString*);
+    } writers[] = {
+        {"durable", [](const QString& p, const QStringList& l, text::CodePage c, QString* e) { return text::WriteLinesAtomic(p, l, c, e); }},
+        {"work file", &text::WriteWorkLines},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        QString error;
+        ASSERT_TRUE(w.write(folder.File("lijst.txt"), lines, text::CodePage::Cp1252, &error)) << error.toStdString();
+        EXPECT_EQ(ReadAll(folder.File("lijst.txt")), expected);
+    }
+}
+
 TEST(TextFile, AMissingFolderIsReported) {
     testsupport::TempFolder folder;
     QString error;
