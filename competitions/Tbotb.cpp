@@ -22,6 +22,17 @@ namespace {
 
 QString Links(const QString& s, int w) { return s.left(w).leftJustified(w, u' '); }
 QString Rechts(const QString& s, int w) { return s.left(w).rightJustified(w, u' '); }
+// The same, appended to a line being built.
+void LinksErbij(QString& uit, QStringView s, qsizetype w) {
+    const qsizetype n = std::min(s.size(), w);
+    uit.append(s.first(n));
+    uit.resize(uit.size() + (w - n), u' ');
+}
+void RechtsErbij(QString& uit, QStringView s, qsizetype w) {
+    const qsizetype n = std::min(s.size(), w);
+    uit.resize(uit.size() + (w - n), u' ');
+    uit.append(s.first(n));
+}
 QString Slot(QString s) {
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     return s;
@@ -37,7 +48,24 @@ QString ZonderVoorloop(const QString& s) {
     return s.mid(i);
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
-int Digits(const QString& s) {
+// The line without regard to case: for a line of ASCII only (the common
+// case) its lower case, made directly; otherwise Qt's case folding.
+QString Vouw(const QString& s, bool* ascii) {
+    QString uit(s.size(), Qt::Uninitialized);
+    QChar* o = uit.data();
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            *ascii = false;
+            return s.toCaseFolded();
+        }
+        *o++ = u >= u'A' && u <= u'Z' ? QChar(char16_t(u + 32)) : c;
+    }
+    *ascii = true;
+    return uit;
+}
+
+int Digits(QStringView s) {
     int v = 0;
     for (QChar c : s)
         if (c.isDigit()) v = v * 10 + c.digitValue();
@@ -56,9 +84,31 @@ struct Regels {
 // The six categories in report order; 2011 leaves out Y.
 const char kLetters[] = "VEAJYR";
 
+// The marks of the categories taken: their letters, "-" for the others; the
+// season without Y leaves that place out.
+QString Markeringen(const std::array<bool, 6>& m, bool met5) {
+    char tekens[6];
+    int n = 0;
+    for (int c = 0; c < 6; ++c) {
+        if (met5 && c == 4) continue;
+        tekens[n++] = m[size_t(c)] ? kLetters[c] : '-';
+    }
+    return QString::fromLatin1(tekens, n);
+}
+
+// A bird by its whole key (organisation and ring without trailing blanks).
+struct DuifSleutel {
+    qint64 jaar = 0;
+    QString organ, ring;
+    bool operator==(const DuifSleutel&) const = default;
+};
+size_t qHash(const DuifSleutel& k, size_t seed = 0) { return qHashMulti(seed, k.jaar, k.organ, k.ring); }
+
 // One collected result.
 struct Lijn {
     QString tekst;        // the result line
+    QString gevouwen;     // the line without regard to case
+    bool ascii = false;   // the line holds ASCII only
     QString sleutel;      // columns 1-18
     int coef = 0;         // ten-thousandths
     int meters = 0;
@@ -138,10 +188,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     };
     std::vector<VluRegel> vluRegels;
     // The entry lines of each bird, in the order they were made.
-    const auto VluSleutel = [](int jaar, const QString& organ, const QString& ring) {
-        return QString::number(jaar) + u'|' + organ + u'|' + ring;
-    };
-    QHash<QString, std::vector<size_t>> vluPerDuif;
+    QHash<DuifSleutel, std::vector<size_t>> vluPerDuif;
     const QChar dec = text::GetFormatSettings().decimalSeparator;
     for (const TbotbVlucht& v : in.vluchten) {
         if (!(v.datum >= van && v.datum <= tot)) continue;
@@ -193,46 +240,81 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 m[4] = vmes && jaar == vorigJaar;
                 m[5] = vmes && ouder;
             }
-            QString marks;
+            const QString marks = Markeringen(m, rg.categorieen == 5);
             bool eenMark = false;
-            for (int c = 0; c < 6; ++c) {
-                if (rg.categorieen == 5 && c == 4) continue;
-                marks += m[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
-                eenMark = eenMark || m[size_t(c)];
-            }
+            for (int c = 0; c < 6; ++c) eenMark = eenMark || (m[size_t(c)] && !(rg.categorieen == 5 && c == 4));
             QString coefTekst = QString::number(double(best), 'f', 4);
             coefTekst.replace(u'.', dec);
-            const QString sleutel = Links(r.organ, 6) + Links(jaar, 4) + u'-' + Links(r.ring, 7);
-            const QString lijn = sleutel + u' ' + Rechts(coefTekst, 8) + u' ' + vluchtDeel + Rechts(QString::number(niv), 2) + u'(' +
-                                 Links(in.niveauNamen[size_t(niv)], 8) + u')' + Rechts(QString::number(r.prijs[size_t(niv)]), 5) +
-                                 u' ' + Rechts(QString::number(v.aantal[size_t(niv)]), 5) + u' ' + marks;
-            if (QString gevouwen = lijn.toCaseFolded(); !gezien.contains(gevouwen)) {
-                gezien.insert(std::move(gevouwen), 1);
+            QString sleutel;
+            sleutel.reserve(18);
+            LinksErbij(sleutel, r.organ, 6);
+            LinksErbij(sleutel, jaar, 4);
+            sleutel += u'-';
+            LinksErbij(sleutel, r.ring, 7);
+            QString lijn;
+            lijn.reserve(sleutel.size() + vluchtDeel.size() + marks.size() + 40);
+            lijn += sleutel;
+            lijn += u' ';
+            RechtsErbij(lijn, coefTekst, 8);
+            lijn += u' ';
+            lijn += vluchtDeel;
+            RechtsErbij(lijn, QString::number(niv), 2);
+            lijn += u'(';
+            LinksErbij(lijn, in.niveauNamen[size_t(niv)], 8);
+            lijn += u')';
+            RechtsErbij(lijn, QString::number(r.prijs[size_t(niv)]), 5);
+            lijn += u' ';
+            RechtsErbij(lijn, QString::number(v.aantal[size_t(niv)]), 5);
+            lijn += u' ';
+            lijn += marks;
+            bool ascii = false;
+            if (QString gevouwen = Vouw(lijn, &ascii); !gezien.contains(gevouwen)) {
+                gezien.insert(gevouwen, 1);
                 Lijn lj;
-                lj.tekst = lijn;
-                lj.sleutel = sleutel;
-                lj.coef = Digits(lijn.mid(20, 7));
+                lj.gevouwen = std::move(gevouwen);
+                lj.ascii = ascii;
+                lj.coef = Digits(QStringView(lijn).mid(20, 7));
+                lj.tekst = std::move(lijn);
+                lj.sleutel = std::move(sleutel);
                 lj.meters = meters;
                 lj.code = v.code;
                 lj.mark = m;
                 lijnen.push_back(std::move(lj));
             }
             if (eenMark) {
-                QString kop = coefTekst;
-                kop.replace(u',', u'.');
-                QString tekst = u';' + in.lidnummer + u';' + jaar.mid(2, 2) + u';' + Links(r.ring, 7) + u';' +
-                                inzendDeel + QString::number(r.prijs[size_t(niv)]) + u';' +
-                                QString::number(v.aantal[size_t(niv)]) + u';' + inzendVlucht + kop;
-                for (int c = 0; c < 6; ++c) tekst += u';' + (m[size_t(c)] ? QString(QLatin1Char(kLetters[c])) : QStringLiteral("-"));
-                vluPerDuif[VluSleutel(r.jaar, Slot(r.organ), Slot(r.ring))].push_back(vluRegels.size());
-                vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, tekst + QStringLiteral("\\n")});
+                QString tekst;
+                tekst.reserve(in.lidnummer.size() + inzendDeel.size() + inzendVlucht.size() + coefTekst.size() + 40);
+                tekst += u';';
+                tekst += in.lidnummer;
+                tekst += u';';
+                tekst += jaar.mid(2, 2);
+                tekst += u';';
+                LinksErbij(tekst, r.ring, 7);
+                tekst += u';';
+                tekst += inzendDeel;
+                tekst += QString::number(r.prijs[size_t(niv)]);
+                tekst += u';';
+                tekst += QString::number(v.aantal[size_t(niv)]);
+                tekst += u';';
+                tekst += inzendVlucht;
+                for (const QChar c : coefTekst) tekst += c == u',' ? QChar(u'.') : c;  // a point whatever the separator
+                for (int c = 0; c < 6; ++c) {
+                    tekst += u';';
+                    tekst += m[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
+                }
+                tekst += QLatin1String("\\n");
+                vluPerDuif[DuifSleutel{r.jaar, Slot(r.organ), Slot(r.ring)}].push_back(vluRegels.size());
+                vluRegels.push_back({Slot(r.organ), Slot(r.ring), r.jaar, std::move(tekst)});
             }
         }
     }
     // Sorted as text without regard to case; blanks before digits keep each
     // bird's results together from the best coefficient on.
-    std::stable_sort(lijnen.begin(), lijnen.end(),
-                     [](const Lijn& a, const Lijn& b) { return a.tekst.compare(b.tekst, Qt::CaseInsensitive) < 0; });
+    // Two lines of ASCII compare as their lower case does, unit by unit.
+    std::stable_sort(lijnen.begin(), lijnen.end(), [](const Lijn& a, const Lijn& b) {
+        return a.ascii && b.ascii ? QStringView(a.gevouwen).compare(QStringView(b.gevouwen)) < 0
+                                  : a.tekst.compare(b.tekst, Qt::CaseInsensitive) < 0;
+    });
     for (const Lijn& l : lijnen) u.uitslagen << l.tekst;
 
     // Counting.
@@ -247,14 +329,20 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     QString organ, ring;
     int jaar = 0;
     const QString geen = met5 ? QStringLiteral("-----") : QStringLiteral("------");
+    // The lines every block shares, made once.
+    const QString streep(111, u'=');
+    const QString titel = QStringLiteral("                        The Best Of The Best ") + seizoen + QStringLiteral("     ringnummer: ");
+    const QString categKop = QString(met5 ? 98 : 99, u' ') + QStringLiteral("Categ  Tellen");
+    const QString voldoet = QString(met5 ? 77 : 78, u' ') + QStringLiteral("Duif voldoet in categorie   ");
+    const QString afkortingen =
+        met5 ? QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, R=All-round")
+             : QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, Y=Jaarling, R=All-round");
+    const QString afkortingenKop = QStringLiteral("Afkortingen categorieën:");
 
     const auto begin = [&](const Lijn& l) {
         t = Teller{};
         blok.clear();
-        blok << QString(111, u'=')
-             << QStringLiteral("                        The Best Of The Best ") + seizoen + QStringLiteral("     ringnummer: ") +
-                    ZonderVoorloop(l.sleutel)
-             << QString() << QString() << QString(met5 ? 98 : 99, u' ') + QStringLiteral("Categ  Tellen") << kop6 << QString();
+        blok << streep << titel + ZonderVoorloop(l.sleutel) << QString() << QString() << categKop << kop6 << QString();
         organ = Slot(l.tekst.left(6));
         jaar = l.tekst.mid(6, 4).trimmed().toInt();
         ring = Slot(l.tekst.mid(11, 7));
@@ -295,13 +383,9 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 genomen[size_t(c)] = true;
             }
         }
-        QString marks;
+        const QString marks = Markeringen(genomen, met5);
         bool een = false;
-        for (int c = 0; c < 6; ++c) {
-            if (met5 && c == 4) continue;
-            marks += genomen[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
-            een = een || genomen[size_t(c)];
-        }
+        for (int c = 0; c < 6; ++c) een = een || (genomen[size_t(c)] && !(met5 && c == 4));
         if (een) blok << l.tekst + QStringLiteral("  ") + marks;
     };
     const auto eind = [&]() {
@@ -317,21 +401,18 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
             if (met5 && c == 4) continue;
             oordeel += ok[size_t(c)] ? QChar(QLatin1Char(kLetters[c])) : QChar(u'-');
         }
-        blok << QString() << QString(met5 ? 77 : 78, u' ') + QStringLiteral("Duif voldoet in categorie   ") + oordeel << QString();
+        blok << QString() << voldoet + oordeel << QString();
         const char* const labels[] = {"Totaal Vitesse/Midfond:", "Totaal Eendaagse fond: ", "Totaal Overnachtfond:  ",
                                       "Totaal Jong:           ", "Totaal Jaarling:       ", "Totaal All-Round:      "};
         for (int c = 0; c < 6; ++c)
             if (ok[size_t(c)] && t.som[size_t(c)] > 0) blok << QLatin1String(labels[c]) + TbotbPuntenTekst(t.som[size_t(c)]);
-        blok << QString() << QString() << QString() << QStringLiteral("Afkortingen categorieën:")
-             << (met5 ? QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, R=All-round")
-                      : QStringLiteral("V=Vitesse/Midfond, E=Eendaagse fond, A=Grote fond, J=Jong, Y=Jaarling, R=All-round"))
-             << QString() << QString();
+        blok << QString() << QString() << QString() << afkortingenKop << afkortingen << QString() << QString();
         u.alleDuiven << blok;
         if (oordeel == geen) return;
         u.gekwalificeerd = true;
         u.rapport << blok;
         if (!u.metInzending) return;
-        if (auto it = vluPerDuif.constFind(VluSleutel(jaar, organ, ring)); it != vluPerDuif.cend())
+        if (auto it = vluPerDuif.constFind(DuifSleutel{jaar, organ, ring}); it != vluPerDuif.cend())
             for (size_t i : *it) {
                 const VluRegel& v = vluRegels[i];
                 if (v.jaar == jaar && v.organ == organ && v.ring == ring) u.vluInzending << v.tekst;
@@ -364,7 +445,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
 std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
     std::vector<TbotbVlucht> uit;
     const QString van = QDate(seizoen, 1, 1).toString(Qt::ISODate), tot = QDate(seizoen, 12, 31).toString(Qt::ISODate);
-    QHash<QString, size_t> plek;
+    QHash<QByteArray, size_t> plek;  // date and code as stored, by "date|code"
     {
         auto f = db::TableFile::Open(map, QStringLiteral("VLUCHTEN.db"));
         QString sql = QStringLiteral("SELECT \"Vluchtdatum\", \"Vluchtcode\", \"Losplaats\", \"Afstand\"");
@@ -379,45 +460,123 @@ std::vector<TbotbVlucht> LeesTbotbVluchten(const QString& map, int seizoen) {
             v.losplaats = st.IsNull(2) ? QString() : st.Column(2).toString();
             v.afstand = st.IsNull(3) ? 0.0 : st.Column(3).toDouble();
             for (int n = 1; n <= 16; ++n) v.aantal[size_t(n)] = int(st.Int64(3 + n));
-            plek.insert(st.Column(0).toString() + u'|' + v.code, uit.size());
+            plek.insert((st.Column(0).toString() + u'|' + v.code).toUtf8(), uit.size());
             uit.push_back(std::move(v));
         }
         f->EndRead();
     }
+    // Only the levels at which a flight had competing birds can give a
+    // coefficient; the prizes of the others stay 0.
+    std::vector<int> niveaus;
+    for (int n = 1; n <= 16; ++n)
+        if (std::any_of(uit.begin(), uit.end(), [n](const TbotbVlucht& v) { return v.aantal[size_t(n)] > 0; })) niveaus.push_back(n);
     auto f = db::TableFile::Open(map, QStringLiteral("PRESTATS.DB"));
     QString sql = QStringLiteral("SELECT \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\"");
-    for (int n = 1; n <= 16; ++n) sql += QStringLiteral(", \"Prijs(%1)\"").arg(n);
-    // One pass over the stored rows and a sort beats walking the flight
-    // index and fetching every row it names from all over the file.
-    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2 "
-                                               "ORDER BY \"Vluchtdatum\", \"Vluchtcode\", \"DuifJaar\", \"DuifOrgan\", \"DuifRing\""));
+    for (int n : niveaus) sql += QStringLiteral(", \"Prijs(%1)\"").arg(n);
+    // One pass over the stored rows beats walking the flight index and
+    // fetching every row it names from all over the file; the results of
+    // each flight are then put in the order of that index (code, year,
+    // organisation, ring, each as the file compares them) here.
+    db::Stmt st = f->Read(sql + QStringLiteral(" FROM data NOT INDEXED WHERE \"Vluchtdatum\" >= ?1 AND \"Vluchtdatum\" <= ?2"));
     st.BindAll({van, tot});
-    while (st.Step()) {
-        auto it = plek.constFind(st.Column(0).toString() + u'|' + Slot(st.IsNull(1) ? QString() : st.Column(1).toString()));
-        if (it == plek.cend()) continue;
+    struct Gelezen {
+        QByteArray volgorde;  // the place of the result in its flight, as bytes to compare
+        size_t vlucht;
         TbotbResultaat r;
-        r.jaar = int(st.Int64(2));
-        r.organ = Slot(st.IsNull(3) ? QString() : st.Column(3).toString());
-        r.ring = Slot(st.IsNull(4) ? QString() : st.Column(4).toString());
-        for (int n = 1; n <= 16; ++n) r.prijs[size_t(n)] = int(st.Int64(4 + n));
-        uit[*it].resultaten.push_back(std::move(r));
+    };
+    // A text column's bytes as stored; a value of another kind as its text.
+    QByteArray omgezet;
+    const auto bytes = [&st, &omgezet](int i) -> QByteArrayView {
+        switch (st.KindOf(i)) {
+            case db::Stmt::Kind::Null: return {};
+            case db::Stmt::Kind::Text: return st.Text(i);
+            case db::Stmt::Kind::Other: break;
+        }
+        omgezet = st.Column(i).toString().toUtf8();
+        return omgezet;
+    };
+    // The stored value of a column appended to a sort key so that the keys
+    // compare byte by byte as the file orders the values: no value first,
+    // then numbers, then texts by their bytes (a shorter text first).
+    const auto erbij = [&st, &bytes](QByteArray& sleutel, int i, bool getal) {
+        const db::Stmt::Kind soort = st.KindOf(i);
+        if (soort == db::Stmt::Kind::Null) {
+            sleutel += '\0';
+            return;
+        }
+        if (soort == db::Stmt::Kind::Other && getal) {
+            sleutel += '\1';
+            const quint64 v = quint64(st.Int64(i)) ^ (quint64(1) << 63);
+            for (int b = 56; b >= 0; b -= 8) sleutel += char((v >> b) & 0xFF);
+            return;
+        }
+        sleutel += soort == db::Stmt::Kind::Text ? '\2' : '\1';
+        const QByteArrayView tekst = bytes(i);
+        if (!tekst.contains('\0')) {
+            sleutel += tekst;
+        } else {
+            for (const char c : tekst) {
+                sleutel += c;
+                if (c == '\0') sleutel += '\xFF';  // a zero byte inside the text stays below its end
+            }
+        }
+        sleutel += '\0';
+        sleutel += '\0';
+    };
+    const auto tekstVan = [&bytes](int i) { return Slot(QString::fromUtf8(bytes(i))); };
+    std::vector<Gelezen> gelezen;
+    QByteArray vorige, vluchtSleutel;
+    qsizetype vlucht = -1;
+    bool eerste = true;
+    while (st.Step()) {
+        // The flight by the date and code as stored (the code without its trailing blanks).
+        vluchtSleutel = bytes(0).toByteArray();
+        vluchtSleutel += '|';
+        QByteArrayView code = bytes(1);
+        while (!code.isEmpty() && code.back() == ' ') code.chop(1);
+        vluchtSleutel += code;
+        if (eerste || vluchtSleutel != vorige) {
+            const auto it = plek.constFind(vluchtSleutel);
+            vlucht = it == plek.cend() ? -1 : qsizetype(*it);
+            vorige = vluchtSleutel;
+            eerste = false;
+        }
+        if (vlucht < 0) continue;
+        Gelezen g{{}, size_t(vlucht), {}};
+        g.volgorde.reserve(48);
+        for (int i = 1; i <= 4; ++i) erbij(g.volgorde, i, i == 2);
+        g.r.jaar = int(st.Int64(2));
+        g.r.organ = tekstVan(3);
+        g.r.ring = tekstVan(4);
+        for (size_t k = 0; k < niveaus.size(); ++k) g.r.prijs[size_t(niveaus[k])] = int(st.Int64(5 + int(k)));
+        gelezen.push_back(std::move(g));
     }
     f->EndRead();
+    std::vector<size_t> orde(gelezen.size());
+    for (size_t i = 0; i < orde.size(); ++i) orde[i] = i;
+    std::sort(orde.begin(), orde.end(), [&gelezen](size_t a, size_t b) {
+        const Gelezen& x = gelezen[a];
+        const Gelezen& y = gelezen[b];
+        if (x.vlucht != y.vlucht) return x.vlucht < y.vlucht;
+        const int c = QtPrivate::compareMemory(x.volgorde, y.volgorde);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (size_t i : orde) uit[gelezen[i].vlucht].resultaten.push_back(std::move(gelezen[i].r));
     return uit;
 }
 
 std::function<TbotbDuif(const QString&, int, const QString&)> TbotbDuivenVan(const QString& map) {
-    auto duiven = std::make_shared<QHash<QString, TbotbDuif>>();
+    auto duiven = std::make_shared<QHash<DuifSleutel, TbotbDuif>>();
     auto f = db::TableFile::Open(map, QStringLiteral("Duiven.db"));
     db::Stmt st = f->Read(QStringLiteral("SELECT \"DuifJaar\", \"DuifOrgan\", \"DuifRing\", \"Geslacht\", \"Kleur\" FROM data"));
     while (st.Step()) {
-        const QString sleutel = QString::number(st.Int64(0)) + u'|' + Slot(st.Column(1).toString()) + u'|' + Slot(st.Column(2).toString());
-        duiven->insert(sleutel, {true, st.IsNull(3) ? QString() : Slot(st.Column(3).toString()),
-                                 st.IsNull(4) ? QString() : Slot(st.Column(4).toString())});
+        duiven->insert(DuifSleutel{st.Int64(0), Slot(st.Column(1).toString()), Slot(st.Column(2).toString())},
+                       {true, st.IsNull(3) ? QString() : Slot(st.Column(3).toString()),
+                        st.IsNull(4) ? QString() : Slot(st.Column(4).toString())});
     }
     f->EndRead();
     return [duiven](const QString& organ, int jaar, const QString& ring) {
-        return duiven->value(QString::number(jaar) + u'|' + Slot(organ) + u'|' + Slot(ring));
+        return duiven->value(DuifSleutel{jaar, Slot(organ), Slot(ring)});
     };
 }
 
@@ -426,8 +585,13 @@ bool SchrijfTbotbBestanden(const QString& map, const QString& lid, const TbotbUi
     const auto schrijf = [&](const QString& naam, const QStringList& regels) {
         return text::WriteLinesAtomic(dir + naam, regels, text::CodePage::Cp1252, fout);
     };
-    if (!schrijf(QStringLiteral("tmpLst1"), u.uitslagen) || !schrijf(QStringLiteral("tmpLst3"), u.alleDuiven) ||
-        !schrijf(QStringLiteral("tmpLst4"), u.rapport))
+    // The report's lists are made anew on every run: written whole, not
+    // waited for until they are on the disk (the entry files are).
+    const auto werkbestand = [&](const QString& naam, const QStringList& regels) {
+        return text::WriteWorkLines(dir + naam, regels, text::CodePage::Cp1252, fout);
+    };
+    if (!werkbestand(QStringLiteral("tmpLst1"), u.uitslagen) || !werkbestand(QStringLiteral("tmpLst3"), u.alleDuiven) ||
+        !werkbestand(QStringLiteral("tmpLst4"), u.rapport))
         return false;
     if (!u.InzendingKlaar()) return true;
     return schrijf(DuiBestand(lid), u.duiInzending) && schrijf(VluBestand(lid), u.vluInzending);

@@ -8,8 +8,9 @@
 #include "core/Pagina.h"
 #include "lists/LijstLayout.h"
 #include "lists/Lijsten.h"
-#include "platform/db/BatchMove.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
+#include "platform/db/TableFill.h"
 #include "platform/text/Format.h"
 
 namespace lists {
@@ -59,8 +60,9 @@ db::Filter TekstGelijk(const QString& veld, const QString& waarde) {
     return waarde.isEmpty() ? db::Filter::Blank(veld) : db::Filter::Eq(veld, waarde);
 }
 
-// Copies the birds that `neem` takes into the work table in one run of
-// the bulk copy (one transaction, no post of its own per row).
+// Copies the birds that `neem` takes into the work table: the pigeon file
+// read forward in the order of `index`, the rows filled in set-wise (one
+// transaction; a failure leaves the work table as it was).
 int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, const QString& index,
         const std::function<bool(db::Dataset&, const QString& codes)>& neem) {
     db::Dataset bron(duiven.Name() + QStringLiteral("Lijst"));
@@ -68,25 +70,38 @@ int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, con
     bron.SetTableName(duiven.TableName());
     bron.SetIndexName(index);
     bron.SetReadOnly(true);
-    db::Field& codes = bron.AddCalcField(QStringLiteral("Duifcodes"), db::FieldType::Text, 10);
-    bron.OnCalcFields = [&codes](db::Dataset& d) { codes.SetAsString(Codevelden(d).Codes()); };
-    bron.OnFilterRecord = [&neem, &codes](db::Dataset& d) { return neem(d, codes.AsString()); };
-    if (!filter.IsTrue()) bron.SetFilter(filter);
-    bron.SetFiltered(true);
-    bron.Open();
-    db::BatchMove kopie;
-    kopie.source = &bron;
-    kopie.destination = &duifSel;
-    kopie.mode = db::BatchMode::Append;
-    for (const char* veld : kGekopieerd) kopie.mappings << QLatin1String(veld);
-    kopie.mappings << QStringLiteral("Duifcodes");
-    {
-        db::ControlsDisabledGuard stil(duifSel);
-        kopie.Execute();
+    if (!filter.IsTrue()) {
+        bron.SetFilter(filter);
+        bron.SetFiltered(true);
     }
-    if (kopie.ProblemCount() > 0) throw db::DbError(db::GeneralError, kopie.Problems().front().message);
+    QStringList velden;
+    for (const char* veld : kGekopieerd) velden << QLatin1String(veld);
+    QStringList gelezen = velden;
+    for (int i = 1; i <= 10; ++i) gelezen << QStringLiteral("Duifcode%1").arg(i);
+    velden << QStringLiteral("Duifcodes");
+
+    // The joined codes as the work table's field of ten characters holds them.
+    const db::Field codesVeld(nullptr, QStringLiteral("Duifcodes"), db::FieldType::Text, 10, db::FieldKind::Calculated);
+    db::ControlsDisabledGuard stil(duifSel);
+    db::TableFill vulling(duifSel, velden);
+    {
+        db::RecordReader rijen(bron, gelezen);
+        const Codevelden codevelden(bron);
+        std::vector<const db::Field*> bronVelden;
+        for (const char* veld : kGekopieerd) bronVelden.push_back(&bron.FieldByName(QLatin1String(veld)));
+        QVariantList rij;
+        while (rijen.Next()) {
+            const QString codes = codesVeld.Convert(codevelden.Codes()).toString();
+            if (!neem(bron, codes)) continue;
+            rij.clear();
+            for (const db::Field* f : bronVelden) rij << f->Value();
+            rij << codes;
+            vulling.Add(rij);
+        }
+    }
+    vulling.Commit();
     duifSel.First();
-    return kopie.MovedCount();
+    return vulling.Count();
 }
 
 }  // namespace
@@ -176,39 +191,51 @@ namespace {
 
 QString Datum(const db::Field& f) { return f.IsNull() ? QString() : text::DateToStr(f.AsDate()); }
 
-QString Ring(db::Dataset& ds, const char* organ, const char* jaar, const char* ring) {
-    return core::RingToText(ds.FieldByName(QLatin1String(organ)).AsString(), ds.FieldByName(QLatin1String(jaar)).AsString(),
-                            ds.FieldByName(QLatin1String(ring)).AsString());
-}
+// The stored fields each of the fields 1..26 of the layout shows (a ring:
+// organisation, year, ring); the remark lines come from "Opmerkingen".
+const char* const kCelVelden[kVelden + 1][3] = {
+    {},
+    {"DuifOrgan", "DuifJaar", "DuifRing"},
+    {"Duifnaam"},
+    {"Ras"},
+    {"Kleur"},
+    {"Fokker"},
+    {"Duifcodes"},
+    {"Land"},
+    {"Geslacht"},
+    {"VaderOrgan", "VaderJaar", "VaderRing"},
+    {"MoederOrgan", "MoederJaar", "MoederRing"},
+    {}, {}, {}, {}, {},
+    {"Dad"},
+    {"GekochtVan"},
+    {"Aankoopdatum"},
+    {"Aankoopbedrag"},
+    {"AankoopOrdernr"},
+    {"AankoopOrderCode"},
+    {"VerkochtAan"},
+    {"Verkoopdatum"},
+    {"Verkoopbedrag"},
+    {"VerkoopOrdernr"},
+    {"VerkoopOrderCode"},
+};
 
-QString Tekst(db::Dataset& ds, const char* veld) { return ds.FieldByName(QLatin1String(veld)).AsString(); }
+// The fields of one cell, found once per list.
+struct CelVelden {
+    CelVelden(db::Dataset& ds, int veld) {
+        for (int i = 0; i < 3; ++i)
+            if (const char* naam = kCelVelden[veld][i]) f[i] = &ds.FieldByName(QLatin1String(naam));
+    }
+    db::Field* f[3] = {};
+};
 
 // The cell of field 1..26 for the current row.
-QString Cel(int veld, db::Dataset& ds, const QStringList& opmerking, int breedte) {
+QString Cel(int veld, const CelVelden& v, const QStringList& opmerking, int breedte) {
     switch (veld) {
-        case 1: return Ring(ds, "DuifOrgan", "DuifJaar", "DuifRing");
-        case 2: return Tekst(ds, "Duifnaam");
-        case 3: return Tekst(ds, "Ras");
-        case 4: return Tekst(ds, "Kleur");
-        case 5: return Tekst(ds, "Fokker");
-        case 6: return Tekst(ds, "Duifcodes");
-        case 7: return Tekst(ds, "Land");
-        case 8: return Tekst(ds, "Geslacht");
-        case 9: return Ring(ds, "VaderOrgan", "VaderJaar", "VaderRing");
-        case 10: return Ring(ds, "MoederOrgan", "MoederJaar", "MoederRing");
+        case 1: case 9: case 10: return core::RingToText(v.f[0]->AsString(), v.f[1]->AsString(), v.f[2]->AsString());
         case 11: case 12: case 13: case 14: case 15: return opmerking.value(veld - 11);
-        case 16: return Tekst(ds, "Dad");
-        case 17: return Tekst(ds, "GekochtVan");
-        case 18: return Datum(ds.FieldByName(QStringLiteral("Aankoopdatum")));
-        case 19: return BedragCel(ds.FieldByName(QStringLiteral("Aankoopbedrag")).AsFloat(), breedte);
-        case 20: return Tekst(ds, "AankoopOrdernr");
-        case 21: return Tekst(ds, "AankoopOrderCode");
-        case 22: return Tekst(ds, "VerkochtAan");
-        case 23: return Datum(ds.FieldByName(QStringLiteral("Verkoopdatum")));
-        case 24: return BedragCel(ds.FieldByName(QStringLiteral("Verkoopbedrag")).AsFloat(), breedte);
-        case 25: return Tekst(ds, "VerkoopOrdernr");
-        case 26: return Tekst(ds, "VerkoopOrderCode");
-        default: return {};
+        case 18: case 23: return Datum(*v.f[0]);
+        case 19: case 24: return BedragCel(v.f[0]->AsFloat(), breedte);
+        default: return v.f[0] ? v.f[0]->AsString() : QString();
     }
 }
 
@@ -239,18 +266,27 @@ void MaakKolomLijst(core::TPagina& pagina, const TLijstLayout& layout, db::Datas
         pagina.PrintKop();
     }
     {
+        // Read forward: the work table's cursor does not move and works out
+        // no calculated field the list does not show.
         db::ControlsDisabledGuard stil(duifSel);
-        for (duifSel.First(); !duifSel.Eof(); duifSel.Next()) {
-            const QStringList opmerking =
-                opmerkingen ? OpmerkingRegels(duifSel.FieldByName(QStringLiteral("Opmerkingen")).AsString()) : QStringList();
-            for (const auto& [n, kolom] : velden) pagina.SetCel(kolom, Cel(n, duifSel, opmerking, pagina.GetKolomBreedte(kolom)));
+        if (duifSel.Active()) duifSel.CheckBrowseMode();  // an edit under way is saved, as a move would
+        db::RecordReader rijen(duifSel);
+        std::vector<CelVelden> celVelden;
+        for (const auto& [n, kolom] : velden) celVelden.emplace_back(duifSel, n);
+        db::Field* opmerkingVeld = opmerkingen ? &duifSel.FieldByName(QStringLiteral("Opmerkingen")) : nullptr;
+        while (rijen.Next()) {
+            const QStringList opmerking = opmerkingVeld ? OpmerkingRegels(opmerkingVeld->AsString()) : QStringList();
+            for (size_t i = 0; i < velden.size(); ++i) {
+                const int kolom = velden[i].second;
+                pagina.SetCel(kolom, Cel(velden[i].first, celVelden[i], opmerking, pagina.GetKolomBreedte(kolom)));
+            }
             if (tekst)
                 *tekst << pagina.RegelTekst();
             else
                 pagina.PrintRegel();
         }
-        duifSel.First();
     }
+    if (duifSel.Active()) duifSel.First();
     if (tekst) return;
     pagina.PrintVoettekst(QStringLiteral("Datum") + QStringLiteral(": ") + text::DateToStr(core::Today()) + QString(9, u' ') +
                           QStringLiteral("Aantal duiven") + QStringLiteral(": ") + titels.aantal);

@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "overview/Klassen.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
 #include "platform/print/Canvas.h"
 #include "platform/print/Printer.h"
 
@@ -41,17 +44,33 @@ int Diagram::AantalBladen() const {
 Diagram MaakDiagram(DiagramSoort soort, db::Dataset& tmpLst, db::Dataset& tmpVlu, db::Dataset& grafiek) {
     Diagram d;
     d.soort = soort;
-    // The chart rows, read once: per ring text and per flight.
-    QHash<QString, std::vector<GrafiekRij>> perDuif, perVlucht;
+    // The chart rows, read once forward: per ring text and per flight.
+    QHash<QString, std::vector<GrafiekRij>> perDuif;
+    QHash<std::pair<qint64, QString>, std::vector<GrafiekRij>> perVlucht;
+    const auto vluchtSleutel = [](const QDate& datum, const QString& code) {
+        return std::make_pair(datum.isValid() ? datum.toJulianDay() : std::numeric_limits<qint64>::min(), code);
+    };
     if (grafiek.Active()) {
-        db::ControlsDisabledGuard stil(grafiek);
         grafiek.SetFiltered(false);
-        for (grafiek.First(); !grafiek.Eof(); grafiek.Next()) {
-            GrafiekRij r{grafiek.FieldByName("Vluchtdatum").AsDate(), grafiek.FieldByName("Vluchtcode").AsString(),
-                         float(grafiek.FieldByName("PrestatiePercentage").AsFloat()), grafiek.FieldByName("Losplaats").AsString()};
-            r.wind = grafiek.FieldByName("Windrichting").AsString();
-            perDuif[grafiek.FieldByName("Ringnummer").AsString()].push_back(r);
-            perVlucht[r.datum.toString(Qt::ISODate) + u'|' + r.code].push_back(r);
+        db::RecordReader rijen(grafiek);
+        db::Field& fDatum = grafiek.FieldByName("Vluchtdatum");
+        db::Field& fCode = grafiek.FieldByName("Vluchtcode");
+        db::Field& fPerc = grafiek.FieldByName("PrestatiePercentage");
+        db::Field& fLos = grafiek.FieldByName("Losplaats");
+        db::Field& fWind = grafiek.FieldByName("Windrichting");
+        db::Field& fRing = grafiek.FieldByName("Ringnummer");
+        QString ring;
+        std::vector<GrafiekRij>* vanDuif = nullptr;
+        while (rijen.Next()) {
+            GrafiekRij r{fDatum.AsDate(), fCode.AsString(), float(fPerc.AsFloat()), fLos.AsString()};
+            r.wind = fWind.AsString();
+            // The rows come bird by bird.
+            if (QString dezeRing = fRing.AsString(); !vanDuif || dezeRing != ring) {
+                ring = std::move(dezeRing);
+                vanDuif = &perDuif[ring];
+            }
+            vanDuif->push_back(r);
+            perVlucht[vluchtSleutel(r.datum, r.code)].push_back(std::move(r));
         }
         grafiek.First();
     }
@@ -66,16 +85,19 @@ Diagram MaakDiagram(DiagramSoort soort, db::Dataset& tmpLst, db::Dataset& tmpVlu
             QString t = Vul(code, 4) + tmpVlu.FieldByName("Losplaats").AsString();
             t = Vul(t, 25) + tmpVlu.FieldByName("VluchtdatumKort").AsString();
             t = Vul(t, 31) + tmpVlu.FieldByName("Windrichting").AsString();
-            d.regels.push_back({Vul(t, 34), perVlucht.value(datum.toString(Qt::ISODate) + u'|' + code)});
+            d.regels.push_back({Vul(t, 34), perVlucht.value(vluchtSleutel(datum, code))});
         }
         if (tmpVlu.BookmarkValid(plek)) tmpVlu.GotoBookmark(plek);
         return d;
     }
     if (!tmpLst.Active()) return d;
-    db::ControlsDisabledGuard stil(tmpLst);
-    for (tmpLst.First(); !tmpLst.Eof(); tmpLst.Next()) {
-        const QString ring = tmpLst.FieldByName("Ringnummer").AsString();
-        d.regels.push_back({Vul(ring, 16), ring.isEmpty() ? std::vector<GrafiekRij>{} : perDuif.value(ring)});
+    {
+        db::RecordReader rijen(tmpLst, {QStringLiteral("Ringnummer")});
+        db::Field& fRing = tmpLst.FieldByName("Ringnummer");
+        while (rijen.Next()) {
+            const QString ring = fRing.AsString();
+            d.regels.push_back({Vul(ring, 16), ring.isEmpty() ? std::vector<GrafiekRij>{} : perDuif.value(ring)});
+        }
     }
     tmpLst.First();
     return d;

@@ -9,6 +9,7 @@
 #include "core/Pagina.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TableFill.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/FormatSettings.h"
 #include "reports/Kopprijzen.h"
@@ -291,6 +292,18 @@ Overzicht MaakOverzicht(db::Dataset& tmpVlu, db::Dataset& prest, db::Dataset& du
     db::Field* fWaarde = keuze.weergave == 0 ? nullptr : &r.FieldByName(waardeVeld);
     db::Field& fGetekende = r.FieldByName("Getekende");
 
+    // The columns of the work tables, in the order of their definitions.
+    QStringList lstVelden, grafiekVelden;
+    for (const db::FieldDef& f : lst.fields) lstVelden << f.name;
+    for (const db::FieldDef& f : GrafiekDef().fields) grafiekVelden << f.name;
+    const qsizetype kVader = 0, kMoeder = 1;
+    const qsizetype kRing = keuze.perKoppel ? 2 : 0;             // then DuifJaar, DuifOrgan, DuifRing
+    const qsizetype kEersteVlucht = kRing + 4;
+    const qsizetype kTotaal = kEersteVlucht + qsizetype(o.kolommen.size());  // Totaal, PrKm, SortTotaal, SortPrKm
+    const qsizetype kPrKm = kTotaal + 1;
+    QVariantList lstRij(lstVelden.size());
+    db::TableFill* lstVulling = nullptr;  // the fill of tmpLst while the pass runs
+
     std::vector<float> kolomSom(o.kolommen.size(), 0.0f);
     std::vector<QString> cellen(o.kolommen.size());
     QSet<QString> grafiekRijen;
@@ -321,34 +334,38 @@ Overzicht MaakOverzicht(db::Dataset& tmpVlu, db::Dataset& prest, db::Dataset& du
         } else {
             prKm = Vast(afstand, 3);
         }
-        tmpLst.Append();
+        std::fill(lstRij.begin(), lstRij.end(), QVariant());
         if (keuze.perKoppel) {
-            tmpLst.FieldByName("Vader").SetAsString(vader);
-            tmpLst.FieldByName("Moeder").SetAsString(moeder);
+            lstRij[kVader] = vader;
+            lstRij[kMoeder] = moeder;
         }
-        tmpLst.FieldByName("Ringnummer").SetAsString(rijTekst);
+        lstRij[kRing] = rijTekst;
         if (!dRing.isEmpty()) {
-            if (!dJaar.isEmpty()) tmpLst.FieldByName("DuifJaar").SetAsString(dJaar);
-            tmpLst.FieldByName("DuifOrgan").SetAsString(dOrgan);
-            tmpLst.FieldByName("DuifRing").SetAsString(dRing);
+            if (!dJaar.isEmpty()) lstRij[kRing + 1] = dJaar;
+            lstRij[kRing + 2] = dOrgan;
+            lstRij[kRing + 3] = dRing;
         }
         for (size_t k = 0; k < cellen.size(); ++k)
-            if (!cellen[k].isEmpty()) tmpLst.FieldByName(o.kolommen[k].veld).SetAsString(cellen[k].left(9));
-        tmpLst.FieldByName("PrKm").SetAsString(prKm);
-        tmpLst.FieldByName("SortPrKm").SetAsFloat(100000.0 - double(afstand));
+            if (!cellen[k].isEmpty()) lstRij[kEersteVlucht + qsizetype(k)] = cellen[k].left(9);
+        lstRij[kPrKm] = prKm;
+        lstRij[kPrKm + 2] = 100000.0 - double(afstand);
         if (keuze.weergave == 0) {
-            tmpLst.FieldByName("Totaal").SetAsString(QString::number(rij.prijzen));
-            tmpLst.FieldByName("SortTotaal").SetAsInteger(100000 - rij.prijzen);
+            lstRij[kTotaal] = QString::number(rij.prijzen);
+            lstRij[kTotaal + 2] = 100000 - rij.prijzen;
         } else {
-            tmpLst.FieldByName("Totaal").SetAsString(Vast(rij.som, 2));
-            tmpLst.FieldByName("SortTotaal").SetAsFloat(100000.0 - double(rij.som));
+            lstRij[kTotaal] = Vast(rij.som, 2);
+            lstRij[kTotaal + 2] = 100000.0 - double(rij.som);
         }
-        tmpLst.Post();
+        lstVulling->Add(lstRij);
         rij.open = false;
     };
 
     {
+        // Both work tables filled set-wise, saved together or not at all.
         db::Transaction tx({&tmpLst, &grafiek});
+        db::TableFill lstRijen(tmpLst, lstVelden), grafiekVulling(grafiek, grafiekVelden);
+        lstVulling = &lstRijen;
+        QVariantList grafiekRij;
         while (wandeling.Volgende()) {
             const QString ring = ZonderSlotspaties(fRing.AsString());
             if (ring.isEmpty()) continue;
@@ -435,26 +452,23 @@ Overzicht MaakOverzicht(db::Dataset& tmpVlu, db::Dataset& prest, db::Dataset& du
             const QString grafiekSleutel = rijTekst + u'|' + vluchtSleutel(datum, fCode.AsString());
             if (v.aantal > 0 && !grafiekRijen.contains(grafiekSleutel)) {
                 grafiekRijen.insert(grafiekSleutel);
-                grafiek.Append();
-                grafiek.FieldByName("Ringnummer").SetAsString(rijTekst);
-                grafiek.FieldByName("Vluchtdatum").SetAsDate(datum);
-                grafiek.FieldByName("Vluchtcode").SetAsString(fCode.AsString());
-                grafiek.FieldByName("Losplaats").SetAsString(v.losplaats);
-                grafiek.FieldByName("Windrichting").SetAsString(v.wind.left(2));
-                grafiek.FieldByName("PrestatiePercentage")
-                    .SetAsFloat(p > 0 ? double(float(100.0 - p * 100.0 / v.aantal)) : 0.0);
-                grafiek.Post();
+                // In the order of GrafiekDef.
+                grafiekRij = {rijTekst, datum.isValid() ? QVariant(datum) : QVariant(), fCode.AsString(),
+                              p > 0 ? double(float(100.0 - p * 100.0 / v.aantal)) : 0.0, v.losplaats, v.wind.left(2)};
+                grafiekVulling.Add(grafiekRij);
             }
         }
         sluitRij();
         if (keuze.weergave == 2) {
-            tmpLst.Append();
-            tmpLst.FieldByName(keuze.perKoppel ? "Vader" : "Ringnummer").SetAsString(QStringLiteral("Totaal"));
-            tmpLst.FieldByName("SortTotaal").SetAsFloat(9999999);
+            std::fill(lstRij.begin(), lstRij.end(), QVariant());
+            lstRij[keuze.perKoppel ? kVader : kRing] = QStringLiteral("Totaal");
+            lstRij[kTotaal + 2] = 9999999.0;
             for (size_t k = 0; k < kolomSom.size(); ++k)
-                if (kolomSom[k] > 0) tmpLst.FieldByName(o.kolommen[k].veld).SetAsString(Vast(kolomSom[k], 2));
-            tmpLst.Post();
+                if (kolomSom[k] > 0) lstRij[kEersteVlucht + qsizetype(k)] = Vast(kolomSom[k], 2);
+            lstVulling->Add(lstRij);
         }
+        lstVulling->Commit();
+        grafiekVulling.Commit();
         tx.Commit();
     }
     ZetVolgorde(tmpLst, keuze.perKoppel, rangorde);

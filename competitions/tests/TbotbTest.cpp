@@ -79,6 +79,21 @@ TEST(Tbotb, Collection) {
     EXPECT_EQ(u.uitslagen[1].mid(98, 6), "V----R"); // 500 km still counts for V
 }
 
+TEST(Tbotb, LinesThatDifferOnlyInCaseCountOnceAndSortWithoutRegardToCase) {
+    // One flight, each result the same bird's line but for the organisation.
+    const char* const organen[] = {"NL", "nl", "be", "D\u00c9", "d\u00e9", "Nl"};
+    std::vector<std::pair<int, QString>> prijzen;
+    for (size_t i = 0; i < std::size(organen); ++i) prijzen.push_back({5, "1000001"});
+    TbotbVlucht v = Vlucht(QDate(2013, 5, 4), "V01", 100, 100, prijzen);
+    for (size_t i = 0; i < std::size(organen); ++i) v.resultaten[i].organ = QString::fromUtf8(organen[i]);
+    const TbotbUitkomst u = TbotbRun(Invoer("2013", {v}));
+    // The first of each spelling stays; "be" < "dé" < "nl" without regard to case,
+    // although "D" and "N" come before "b" in character order.
+    QStringList organ;
+    for (const QString& l : u.uitslagen) organ << l.left(6).trimmed();
+    EXPECT_EQ(organ, QStringList({"be", QString::fromUtf8("D\u00c9"), "NL"}));
+}
+
 TEST(Tbotb, TheLowerLevelWinsATie) {
     TbotbVlucht v = Vlucht(QDate(2013, 5, 4), "V01", 100, 100, {{5, "1000001"}});
     v.aantal[2] = 200;
@@ -306,6 +321,28 @@ TEST_F(TbotbLoft, ReportAndEntryFilesEqualTheGoldenFiles) {
     EXPECT_EQ(Bestand("uit/12345678_vlu.csv"), Golden("12345678_vlu.csv"));
     EXPECT_EQ(Bestand("uit/12345678_dui.csv"), Golden("12345678_dui.csv"));
     EXPECT_EQ(QDir(start.File("stick")).entryList(QDir::Files), QStringList({"TBOTB_12345678.ZIP"}));
+}
+
+TEST_F(TbotbLoft, TheResultsOfAFlightComeInTheOrderOfItsIndex) {
+    // Added out of order; the flight's results follow year, organisation
+    // and ring as the file compares them (by their bytes: "1" < "9", "NL" < "nl").
+    struct Res { int jaar; const char *organ, *ring; };
+    for (const Res& r : {Res{2012, "nl", "5"}, Res{2011, "NL", "9"}, Res{2012, "NL", "5"}, Res{2011, "BE", "9"}, Res{2012, "NL", "10"}}) {
+        db::Dataset& p = dm->tbPrest;
+        p.Insert();
+        p.FieldByName("DuifJaar").SetAsInteger(r.jaar);
+        p.FieldByName("DuifOrgan").SetAsString(r.organ);
+        p.FieldByName("DuifRing").SetAsString(r.ring);
+        p.FieldByName("Vluchtdatum").SetAsDate(QDate(2013, 6, 1));
+        p.FieldByName("Vluchtcode").SetAsString("E19");
+        p.FieldByName("Prijs(1)").SetAsInteger(5);
+        p.Post();
+    }
+    QStringList volgorde;
+    for (const TbotbVlucht& v : LeesTbotbVluchten(start.Path(), 2013))
+        if (v.code == "E19")
+            for (const TbotbResultaat& r : v.resultaten) volgorde << QStringLiteral("%1 %2 %3").arg(r.jaar).arg(r.organ, r.ring);
+    EXPECT_EQ(volgorde, QStringList({"2011 BE 9", "2011 NL 1234567", "2011 NL 9", "2012 NL 10", "2012 NL 5", "2012 nl 5"}));
 }
 
 TEST_F(TbotbLoft, RefusalsBeforeAnythingIsMade) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TableFill.h"
 
 namespace db {
 
@@ -36,25 +37,6 @@ public:
 private:
     Dataset* ds_;
 };
-
-bool IsBlank(const FieldDef& f, const QVariant& v) {
-    return v.isNull() || !v.isValid() || (IsTextType(f.type) && v.toString().isEmpty());
-}
-
-// The value as the destination field holds it; throws DbError for a value
-// that breaks the field's type, requirement or range.
-QVariant CheckedValue(const FieldDef& f, const QVariant& in) {
-    Field conv(nullptr, f.name, f.type, f.size, FieldKind::Data);
-    const QVariant v = conv.Convert(in);
-    const bool blank = IsBlank(f, v);
-    if (f.required && blank)
-        throw DbError(RequiredError, QStringLiteral("Veld '%1' moet een waarde hebben").arg(f.name));
-    if (!blank && !f.minValue.isNull() && v.toDouble() < f.minValue.toDouble())
-        throw DbError(MinValueError, QStringLiteral("Waarde van veld '%1' is kleiner dan %2").arg(f.name, f.minValue.toString()));
-    if (!blank && !f.maxValue.isNull() && v.toDouble() > f.maxValue.toDouble())
-        throw DbError(MaxValueError, QStringLiteral("Waarde van veld '%1' is groter dan %2").arg(f.name, f.maxValue.toString()));
-    return v;
-}
 
 }  // namespace
 
@@ -122,7 +104,12 @@ int BatchMove::Execute() {
     }
 
     QStringList cols;
-    for (const auto& m : maps) cols << m.dest->name;
+    std::vector<ValueCheck> checks;
+    checks.reserve(maps.size());
+    for (const auto& m : maps) {
+        cols << m.dest->name;
+        checks.emplace_back(*m.dest);
+    }
 
     const Dataset::Bookmark back = source->GetBookmark();
     {
@@ -133,7 +120,7 @@ int BatchMove::Execute() {
             ++row;
             try {
                 QVariantList values;
-                for (const auto& m : maps) values << ToStorage(m.dest->type, CheckedValue(*m.dest, m.src->Value()));
+                for (size_t i = 0; i < maps.size(); ++i) values << ToStorage(maps[i].dest->type, checks[i](maps[i].src->Value()));
                 qint64 existing = -1;
                 if (keyed) {
                     Stmt s = file->Prepare(keySql);

@@ -1,20 +1,27 @@
 #include "platform/text/CodePage.h"
 
-#include <QHash>
-
 #include <array>
+#include <cstdint>
 #include <iconv.h>
 #include <mutex>
+#include <vector>
 
 namespace text {
 
 namespace {
 
 // One table per code page, built once through iconv: the code pages are all
-// single-byte, so decoding is a table lookup and encoding a hash lookup.
+// single-byte, so decoding and encoding are each a direct table lookup.
 struct Table {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, char> fromUnicode;
+    // Per UTF-16 unit its byte, or -1 when the code page has none.
+    std::vector<std::int16_t> fromUnicode;
+    bool asciiSame = false;  // every ASCII character is its own byte
+
+    bool Has(char16_t c) const { return fromUnicode[c] >= 0; }
+    void Add(char16_t c, char byte) {
+        if (!Has(c)) fromUnicode[c] = static_cast<std::int16_t>(static_cast<unsigned char>(byte));
+    }
 };
 
 char16_t DecodeByte(iconv_t cd, unsigned char byte, bool& defined) {
@@ -34,12 +41,13 @@ char16_t DecodeByte(iconv_t cd, unsigned char byte, bool& defined) {
 
 Table BuildTable(CodePage codePage) {
     Table table;
+    table.fromUnicode.assign(0x10000, -1);
     iconv_t cd = iconv_open("UTF-16LE", CodePageName(codePage));
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         // Without the converter only ASCII is trusted; the rest maps to itself.
         for (int b = 0; b < 256; ++b) {
             table.toUnicode[b] = static_cast<char16_t>(b);
-            if (b < 0x80) table.fromUnicode.insert(static_cast<char16_t>(b), static_cast<char>(b));
+            if (b < 0x80) table.Add(static_cast<char16_t>(b), static_cast<char>(b));
         }
         return table;
     }
@@ -47,14 +55,14 @@ Table BuildTable(CodePage codePage) {
     std::array<bool, 256> defined{};
     for (int b = 0; b < 256; ++b) {
         table.toUnicode[b] = DecodeByte(cd, static_cast<unsigned char>(b), defined[b]);
-        if (defined[b] && !table.fromUnicode.contains(table.toUnicode[b]))
-            table.fromUnicode.insert(table.toUnicode[b], static_cast<char>(b));
+        if (defined[b]) table.Add(table.toUnicode[b], static_cast<char>(b));
     }
     for (int b = 0; b < 256; ++b) {
-        if (!defined[b] && !table.fromUnicode.contains(table.toUnicode[b]))
-            table.fromUnicode.insert(table.toUnicode[b], static_cast<char>(b));
+        if (!defined[b]) table.Add(table.toUnicode[b], static_cast<char>(b));
     }
     iconv_close(cd);
+    table.asciiSame = true;
+    for (char16_t c = 0; c < 0x80; ++c) table.asciiSame = table.asciiSame && table.fromUnicode[c] == c;
     return table;
 }
 
@@ -89,27 +97,41 @@ QString Decode(const QByteArray& bytes, CodePage codePage) {
     return result;
 }
 
-QByteArray Encode(const QString& textValue, CodePage codePage) {
+void EncodeAppend(QByteArray& result, QStringView textValue, CodePage codePage) {
     const Table& table = TableFor(codePage);
-    QByteArray result;
-    result.reserve(textValue.size());
-    for (qsizetype i = 0; i < textValue.size(); ++i) {
-        const QChar c = textValue[i];
-        if (c.isHighSurrogate() && i + 1 < textValue.size() && textValue[i + 1].isLowSurrogate()) {
-            ++i;
-            result.append('?');
+    const qsizetype start = result.size();
+    result.resize(start + textValue.size());
+    char* out = result.data() + start;
+    const QChar* in = textValue.data();
+    const qsizetype n = textValue.size();
+    if (table.asciiSame && QtPrivate::isAscii(textValue)) {
+        // The common line: each character is its byte.
+        for (qsizetype i = 0; i < n; ++i) out[i] = static_cast<char>(in[i].unicode());
+        return;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && in[i + 1].isLowSurrogate()) {
+            ++i;  // one character outside the code page: one '?'
+            *out++ = '?';
             continue;
         }
-        auto it = table.fromUnicode.constFind(c.unicode());
-        result.append(it == table.fromUnicode.constEnd() ? '?' : it.value());
+        const std::int16_t b = table.fromUnicode[c];
+        *out++ = b < 0 ? '?' : static_cast<char>(b);
     }
+    result.truncate(out - result.constData());
+}
+
+QByteArray Encode(const QString& textValue, CodePage codePage) {
+    QByteArray result;
+    EncodeAppend(result, textValue, codePage);
     return result;
 }
 
 bool CanEncode(const QString& textValue, CodePage codePage) {
     const Table& table = TableFor(codePage);
     for (QChar c : textValue)
-        if (!table.fromUnicode.contains(c.unicode())) return false;
+        if (!table.Has(c.unicode())) return false;
     return true;
 }
 

@@ -26,6 +26,8 @@ QString Decode(const QByteArray& bytes, CodePage codePage);
 // Text to bytes in the code page, one byte per character. A character the
 // code page cannot hold becomes '?' (a pair of surrogates counts as one).
 QByteArray Encode(const QString& textValue, CodePage codePage);
+// The same, appended to `out` (for many lines into one buffer).
+void EncodeAppend(QByteArray& out, QStringView textValue, CodePage codePage);
 
 // Whether every character of the text survives Encode unchanged.
 bool CanEncode(const QString& textValue, CodePage codePage);

@@ -62,8 +62,10 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
     return result;
 }
 
-bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage codePage, QString* error,
-                      const BeforeReplaceHook& beforeReplace) {
+namespace {
+
+bool WriteReplacing(const QString& path, const QStringList& lines, CodePage codePage, QString* error,
+                    const BeforeReplaceHook& beforeReplace, bool durable) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
@@ -74,13 +76,22 @@ bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage co
     // file system and replaces the target in one step.
     QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open()) return fail(temp.errorString());
+    // Written in pieces: a long list never needs all its bytes in memory at once.
+    constexpr qsizetype kStuk = 1 << 18;
     QByteArray data;
+    data.reserve(kStuk + 4096);
+    const auto schrijf = [&] {
+        const bool ok = temp.write(data) == data.size();
+        data.resize(0);
+        return ok;
+    };
     for (const QString& line : lines) {
-        data += Encode(line, codePage);
+        EncodeAppend(data, line, codePage);
         data += "\r\n";
+        if (data.size() >= kStuk && !schrijf()) return fail(temp.errorString());
     }
-    if (temp.write(data) != data.size() || !temp.flush()) return fail(temp.errorString());
-    if (::fsync(temp.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!schrijf() || !temp.flush()) return fail(temp.errorString());
+    if (durable && ::fsync(temp.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
     // A temporary file is made private; give the result the old file's rights
     // (or the usual ones for a new file).
     temp.setPermissions(target.exists() ? target.permissions()
@@ -93,13 +104,24 @@ bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage co
     if (::rename(from.constData(), to.constData()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
     temp.setAutoRemove(false);
     // Make the new directory entry durable as well.
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    const int dir = durable ? ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     if (error) error->clear();
     return true;
+}
+
+}  // namespace
+
+bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage codePage, QString* error,
+                      const BeforeReplaceHook& beforeReplace) {
+    return WriteReplacing(path, lines, codePage, error, beforeReplace, true);
+}
+
+bool WriteWorkLines(const QString& path, const QStringList& lines, CodePage codePage, QString* error) {
+    return WriteReplacing(path, lines, codePage, error, {}, false);
 }
 
 }  // namespace text

@@ -41,4 +41,10 @@ using BeforeReplaceHook = std::function<bool(const QString& tempPath)>;
 bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage codePage,
                       QString* error = nullptr, const BeforeReplaceHook& beforeReplace = {});
 
+// The same for a work file the program makes anew on every run (a report's
+// lines kept for the viewer): written whole under a temporary name and
+// renamed over the target, so a failure leaves the old file whole, but not
+// waited for until it is on the disk.
+bool WriteWorkLines(const QString& path, const QStringList& lines, CodePage codePage, QString* error = nullptr);
+
 }  // namespace text

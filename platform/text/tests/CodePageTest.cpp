@@ -65,6 +65,10 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
         {CodePage::Cp437, QStringLiteral("€5"), QByteArray("?5")},
         {CodePage::Cp852, QStringLiteral("Łódź€"), QByteArray("\x9D\xA2" "d\xAB?")},
         {CodePage::Cp1252, QString(QChar(0xD800)), QByteArray("?")},  // a lone surrogate
+        // Lines of ASCII only are their own bytes in every code page.
+        {CodePage::Cp1252, QStringLiteral("NL 12-3456789\t~"), QByteArray("NL 12-3456789\t~")},
+        {CodePage::Cp437, QStringLiteral("NL 12-3456789\t~"), QByteArray("NL 12-3456789\t~")},
+        {CodePage::Cp850, QStringLiteral(""), QByteArray("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());

@@ -19,6 +19,22 @@ QByteArray ReadAll(const QString& path) {
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
+// Runs a write under a file-size limit of 64 bytes, which makes it fail as a
+// full disk would.
+template <typename Write>
+bool UnderSmallFileLimit(Write write) {
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = write();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    return saved;
+}
+
 TEST(TextFile, SplitsLinesOnEveryKindOfLineEnd) {
     const struct {
         QByteArray content;
@@ -102,21 +118,58 @@ TEST(TextFile, AWriteFailureLeavesTheOldFileWhole) {
     testsupport::TempFolder folder;
     const QString path = folder.File("Settings.cfg");
     folder.Write("Settings.cfg", "old=1\r\n");
-    // A file-size limit makes the write fail as a full disk would.
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = previous;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool saved = text::WriteLinesAtomic(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    const bool saved = UnderSmallFileLimit(
+        [&] { return text::WriteLinesAtomic(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error); });
     EXPECT_FALSE(saved);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
     EXPECT_EQ(FilesIn(folder.Path()), QStringList({"Settings.cfg"}));
+}
+
+TEST(TextFile, AWorkFileIsWrittenWholeOrNotAtAll) {
+    testsupport::TempFolder folder;
+    const QString path = folder.File("tmpLst1");
+    QString error;
+    ASSERT_TRUE(text::WriteWorkLines(path, {"a=1", "b=ő"}, text::CodePage::Cp1250, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(path), QByteArray("a=1\r\nb=\xF5\r\n"));
+    ASSERT_TRUE(text::WriteWorkLines(path, {}, text::CodePage::Cp1252, &error));
+    EXPECT_EQ(ReadAll(path), QByteArray());
+    ASSERT_TRUE(text::WriteWorkLines(path, {"old=1"}, text::CodePage::Cp1252, &error));
+    // A write that fails as on a full disk leaves the file as it was, and no temporary file.
+    const bool saved =
+        UnderSmallFileLimit([&] { return text::WriteWorkLines(path, QStringList(100, "key=value"), text::CodePage::Cp1252, &error); });
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), QByteArray("old=1\r\n"));
+    EXPECT_EQ(FilesIn(folder.Path()), QStringList({"tmpLst1"}));
+    EXPECT_FALSE(text::WriteWorkLines(folder.File("no/such/tmpLst1"), {"a"}, text::CodePage::Cp1252, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, AListLongerThanOnePieceIsWrittenWhole) {
+    testsupport::TempFolder folder;
+    // 40,000 numbered lines with a character outside ASCII now and then: well over a piece of 256 KiB.
+    QStringList lines;
+    QByteArray expected;
+    for (int i = 0; i < 40000; ++i) {
+        const bool accent = i % 1000 == 999;
+        lines << QStringLiteral("regel %1").arg(i, 5, 10, QChar(u'0')) + (accent ? QStringLiteral(" \u00e9") : QString());
+        expected += "regel " + QByteArray::number(i).rightJustified(5, '0') + (accent ? QByteArray(" \xE9") : QByteArray()) + "\r\n";
+    }
+    const struct {
+        const char* what;
+        bool (*write)(const QString&, const QStringList&, text::CodePage, QString*);
+    } writers[] = {
+        {"durable", [](const QString& p, const QStringList& l, text::CodePage c, QString* e) { return text::WriteLinesAtomic(p, l, c, e); }},
+        {"work file", &text::WriteWorkLines},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        QString error;
+        ASSERT_TRUE(w.write(folder.File("lijst.txt"), lines, text::CodePage::Cp1252, &error)) << error.toStdString();
+        EXPECT_EQ(ReadAll(folder.File("lijst.txt")), expected);
+    }
 }
 
 TEST(TextFile, AMissingFolderIsReported) {
