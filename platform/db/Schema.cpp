@@ -15,6 +15,21 @@ size_t NameHash::operator()(QStringView s) const noexcept {
     return h;
 }
 
+bool NameEqual::operator()(QStringView a, QStringView b) const noexcept {
+    // Field names are nearly always ASCII: those letters are compared here,
+    // anything else by the full case-insensitive comparison.
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 const FieldDef* TableDef::Field(const QString& name) const {
     // The index stays good while the fields stand where it saw them; a field
     // renamed in place shows as a hit on another name and makes it anew.
