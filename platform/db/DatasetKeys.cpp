@@ -124,7 +124,19 @@ void Dataset::FindNearest(const QVariantList& values) {
 void Dataset::SetKey() {
     CheckActive();
     CheckBrowseMode();
-    keyBuf_ = BlankRecord();
+    if (keyBuf_.size() == fields_.size()) {
+        // The key typed last is cleared in place (a search per move costs no new buffer).
+        for (size_t i = 0; i < keyBuf_.size(); ++i) {
+            QVariant& v = keyBuf_[i];
+            if (IsTextType(fields_[i]->DataType())) {
+                if (v.typeId() != QMetaType::QString || !v.toString().isNull()) v = QString();
+            } else if (v.isValid()) {
+                v = QVariant();
+            }
+        }
+    } else {
+        keyBuf_ = BlankRecord();
+    }
     active_ = &keyBuf_;
     state_ = DsState::SetKey;
 }
