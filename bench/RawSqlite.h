@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -77,5 +80,22 @@ private:
     double raw_;
     std::chrono::steady_clock::time_point t0_;
 };
+
+// Runs `work` as one event of a running event loop, as the program runs the
+// work of a click or a repaint (a QCoreApplication is made when none exists).
+inline void InOneEvent(const std::function<void()>& work) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        work();
+        loop.quit();
+    });
+    loop.exec();
+}
 
 }  // namespace bench

@@ -78,13 +78,13 @@ Hok& TheHok() {
 // SQLite alone on the same Duiven.db: a bird found by its key with all its
 // fields read, and all birds read in key order with their ring texts made.
 struct Raw {
-    double lookup = 0, readAll = 0;
+    double lookup = 0, lookupInTransaction = 0, readAll = 0;
     Raw() {
         bench::RawDb raw(QDir(TheHok().start.Path()).filePath("Duiven.db"));
         sqlite3_stmt* find = raw.Prepare("SELECT * FROM data WHERE DuifJaar=? AND DuifOrgan=? AND DuifRing=?");
         std::mt19937 rnd(1);
         constexpr int kLookups = 20000;
-        lookup = bench::SecondsPerOp([&] {
+        auto lookups = [&] {
             int found = 0;
             for (int n = 0; n < kLookups; ++n) {
                 const int i = int(rnd() % kDuiven);
@@ -99,6 +99,13 @@ struct Raw {
                 sqlite3_reset(find);
             }
             if (found != kLookups) throw std::runtime_error("raw lookup missed");
+        };
+        lookup = bench::SecondsPerOp(lookups, kLookups);
+        // The same lookups under one read transaction.
+        lookupInTransaction = bench::SecondsPerOp([&] {
+            raw.Exec("BEGIN");
+            lookups();
+            raw.Exec("COMMIT");
         }, kLookups);
         sqlite3_stmt* all = raw.Prepare(
             "SELECT DuifOrgan, DuifJaar, DuifRing, VaderOrgan, VaderJaar, VaderRing, MoederOrgan, MoederJaar, MoederRing, "
@@ -139,6 +146,31 @@ void BM_KeyLookup(benchmark::State& state) {
     if (gevonden != state.iterations()) state.SkipWithError("bird not found");
 }
 BENCHMARK(BM_KeyLookup)->Unit(benchmark::kMicrosecond);
+
+// Key lookups made while the program handles one event (a repaint, a
+// report): `FindDuif` on tbDuiven and on the control cursor. They share the
+// file's lock, as raw SQLite in one transaction does.
+void KeyLookupsInOneEvent(benchmark::State& state, bool controlCursor) {
+    TheHok();
+    const Raw& raw = TheRaw();
+    std::mt19937 rnd(1);
+    int gevonden = 0;
+    bench::InOneEvent([&] {
+        const bench::RatioTimer timer(raw.lookupInTransaction);
+        for (auto _ : state) {
+            const int i = int(rnd() % kDuiven);
+            gevonden += controlCursor ? core::FindDuifCtr(Organ(i), QString::number(Jaar(i)), Ring(i))
+                                      : core::FindDuif(Organ(i), QString::number(Jaar(i)), Ring(i));
+        }
+        timer.Report(state);
+    });
+    state.counters["raw_autocommit_us"] = raw.lookup * 1e6;
+    if (gevonden != state.iterations()) state.SkipWithError("bird not found");
+}
+void BM_KeyLookupInOneEvent(benchmark::State& state) { KeyLookupsInOneEvent(state, false); }
+void BM_KeyLookupControlCursorInOneEvent(benchmark::State& state) { KeyLookupsInOneEvent(state, true); }
+BENCHMARK(BM_KeyLookupInOneEvent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyLookupControlCursorInOneEvent)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadAllBirdsWithCalculatedFields(benchmark::State& state) {
     db::Dataset& ds = TheHok().dm->tbDuiven2;

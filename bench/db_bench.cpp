@@ -96,12 +96,12 @@ int KeyOf(int i) { return (i * 7919) % 20000; }
 // SQLite alone on the loft's file: a bird by its key with all its fields,
 // and every bird in key order with the texts the calculated fields make.
 struct RawLoft {
-    double lookup = 0, readAll = 0;
+    double lookup = 0, lookupInTransaction = 0, readAll = 0;
     RawLoft() {
         bench::RawDb raw(QDir(TheLoft().dir.path()).filePath("Duiven.db"));
         sqlite3_stmt* find = raw.Prepare("SELECT * FROM data WHERE DuifJaar=? AND DuifOrgan=? AND DuifRing=?");
         constexpr int kLookups = 20000;
-        lookup = bench::SecondsPerOp([&] {
+        auto lookups = [&] {
             for (int i = 0; i < kLookups; ++i) {
                 const int n = KeyOf(i);
                 const QByteArray ring = QString::number(1000000 + n).toUtf8();
@@ -112,6 +112,13 @@ struct RawLoft {
                 for (int c = 0; c < sqlite3_column_count(find); ++c) benchmark::DoNotOptimize(sqlite3_column_text(find, c));
                 sqlite3_reset(find);
             }
+        };
+        lookup = bench::SecondsPerOp(lookups, kLookups);
+        // The same lookups under one read transaction.
+        lookupInTransaction = bench::SecondsPerOp([&] {
+            raw.Exec("BEGIN");
+            lookups();
+            raw.Exec("COMMIT");
         }, kLookups);
         sqlite3_stmt* all = raw.Prepare(
             "SELECT DuifOrgan, DuifJaar, DuifRing, VaderOrgan, VaderRing, Duifcode1, Duifcode2, Duifcode3, Duifcode4, "
@@ -148,6 +155,24 @@ void BM_KeyLookup(benchmark::State& state) {
     timer.Report(state);
 }
 BENCHMARK(BM_KeyLookup);
+
+// The same lookups made while the program handles one event (a repaint, a
+// report): they share the file's lock, as raw SQLite in one transaction does.
+void BM_KeyLookupInOneEvent(benchmark::State& state) {
+    auto& ds = *TheLoft().ds;
+    const RawLoft& raw = TheRawLoft();
+    bench::InOneEvent([&] {
+        int i = 0;
+        const bench::RatioTimer timer(raw.lookupInTransaction);
+        for (auto _ : state) {
+            const int n = KeyOf(i++);
+            benchmark::DoNotOptimize(ds.FindKey({2000 + n % 25, "NL", QString::number(1000000 + n)}));
+        }
+        timer.Report(state);
+    });
+    state.counters["raw_autocommit_us"] = raw.lookup * 1e6;
+}
+BENCHMARK(BM_KeyLookupInOneEvent);
 
 void BM_ReadAllInIndexOrder(benchmark::State& state) {
     auto& ds = *TheLoft().ds;

@@ -245,6 +245,7 @@ private:
     void MasterChanged();
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
+    static QVariant KeyValueOf(const FieldDef& fd, const QVariant& v);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
     bool DeferPlacing() const;
     [[noreturn]] void NoSuchField(const QString& field) const;
@@ -293,7 +294,8 @@ private:
     bool whereValid_ = false;
     QString whereSql_, loadViewSql_, qualifiesSql_;
     QVariantList whereParams_;  // of the range and the filter; the master's values come first
-    QHash<QString, QString> candidateSql_;
+    struct CandidateRead { QString sql; std::vector<FieldDef> keys; std::vector<bool> partial; };
+    QHash<QString, CandidateRead> candidateSql_;  // by fields and options
     struct LookupRead { QString sql; std::vector<FieldType> types; };
     QHash<QString, LookupRead> lookupSql_;  // by the result fields asked for
 

@@ -15,39 +15,49 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
     QString where;
     QVariantList params;
     BuildWhere(where, params);
-    // The statement for these fields and options is made once per where clause.
+    // The statement and the fields' declarations for these fields and options
+    // are found once per where clause.
     QString cacheKey = fields.join(';');
-    cacheKey += QStringLiteral("|%1%2|%3").arg(int(opts.caseInsensitive)).arg(int(opts.partialKey)).arg(limit);
+    cacheKey += u'|';
+    cacheKey += QChar(u'0' + int(opts.caseInsensitive));
+    cacheKey += QChar(u'0' + int(opts.partialKey));
+    cacheKey += u'|';
+    cacheKey += QString::number(limit);
     auto cached = candidateSql_.constFind(cacheKey);
-    QStringList conds;
-    const auto& order = OrderColumns();
-    for (int i = 0; i < fields.size(); ++i) {
-        const FieldDef* fd = FileDef().Field(fields[i]);
-        if (!fd) NoSuchField(fields[i]);
-        const bool text = IsTextType(fd->type);
-        const QVariant v = KeyValue(fd->name, values.value(i));
-        const bool partial = text && opts.partialKey && i == fields.size() - 1;
-        params << v;
-        if (partial) params << v;
-        if (cached != candidateSql_.constEnd()) continue;
-        const QString col = QuoteIdent(fd->name);
-        const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
-        const bool nocase = text && (opts.caseInsensitive || idxNocase);
-        if (partial) {
-            conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
-                             : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
-        } else if (nocase) {
-            conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
-        } else {
-            conds << col + QStringLiteral(" IS ?");
+    if (cached == candidateSql_.constEnd()) {
+        CandidateRead read;
+        QStringList conds;
+        const auto& order = OrderColumns();
+        for (int i = 0; i < fields.size(); ++i) {
+            const FieldDef* fd = FileDef().Field(fields[i]);
+            if (!fd) NoSuchField(fields[i]);
+            const bool text = IsTextType(fd->type);
+            const bool partial = text && opts.partialKey && i == fields.size() - 1;
+            read.keys.push_back(*fd);
+            read.partial.push_back(partial);
+            const QString col = QuoteIdent(fd->name);
+            const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
+            const bool nocase = text && (opts.caseInsensitive || idxNocase);
+            if (partial) {
+                conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
+                                 : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
+            } else if (nocase) {
+                conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
+            } else {
+                conds << col + QStringLiteral(" IS ?");
+            }
         }
+        read.sql = QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
+                       .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
+                       .arg(limit);
+        cached = candidateSql_.insert(cacheKey, std::move(read));
     }
-    if (cached == candidateSql_.constEnd())
-        cached = candidateSql_.insert(
-            cacheKey, QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
-                          .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
-                          .arg(limit));
-    Stmt s = file_->Read(*cached);
+    for (size_t i = 0; i < cached->keys.size(); ++i) {
+        const QVariant v = KeyValueOf(cached->keys[i], values.value(qsizetype(i)));
+        params << v;
+        if (cached->partial[i]) params << v;
+    }
+    Stmt s = file_->Read(cached->sql);
     s.BindAll(params);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
@@ -67,6 +77,8 @@ bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values,
     bool placed = false;
     {
         ReadScope scope;  // the search and the read of the record under one lock
+        // What another program wrote since is seen, also in rows read ahead.
+        Freshen();
         const QList<qint64> cands = Candidates(fields, values, opts, 64);
         int p = -1;
         for (qint64 r : cands) {
@@ -112,7 +124,19 @@ void Dataset::FindNearest(const QVariantList& values) {
 void Dataset::SetKey() {
     CheckActive();
     CheckBrowseMode();
-    keyBuf_ = BlankRecord();
+    if (keyBuf_.size() == fields_.size()) {
+        // The key typed last is cleared in place (a search per move costs no new buffer).
+        for (size_t i = 0; i < keyBuf_.size(); ++i) {
+            QVariant& v = keyBuf_[i];
+            if (IsTextType(fields_[i]->DataType())) {
+                if (v.typeId() != QMetaType::QString || !v.toString().isNull()) v = QString();
+            } else if (v.isValid()) {
+                v = QVariant();
+            }
+        }
+    } else {
+        keyBuf_ = BlankRecord();
+    }
     active_ = &keyBuf_;
     state_ = DsState::SetKey;
 }

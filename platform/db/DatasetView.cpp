@@ -14,8 +14,12 @@ namespace db {
 QVariant Dataset::KeyValue(const QString& field, const QVariant& v) const {
     const FieldDef* fd = FileDef().Field(field);
     if (!fd) NoSuchField(field);
-    Field tmp(nullptr, fd->name, fd->type, fd->size, FieldKind::Data);
-    return ToStorage(fd->type, tmp.Convert(v));
+    return KeyValueOf(*fd, v);
+}
+
+QVariant Dataset::KeyValueOf(const FieldDef& fd, const QVariant& v) {
+    const Field tmp(nullptr, fd.name, fd.type, fd.size, FieldKind::Data);
+    return ToStorage(fd.type, tmp.Convert(v));
 }
 
 QVariantList Dataset::MasterFieldValues() const {

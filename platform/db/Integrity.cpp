@@ -1,4 +1,5 @@
 #include "platform/db/Integrity.h"
+#include "platform/db/TableFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +69,8 @@ bool IsSqliteFile(const QString& path) {
 }
 
 IntegrityResult Reindex(const QString& path) {
+    // A read this process keeps open on the file would hold the rebuild off.
+    TableFile::EndReads();
     sqlite3* db = nullptr;
     IntegrityResult result = Check(path, "PRAGMA integrity_check", true, &db);
     if (!result.ok) return result;

@@ -3,16 +3,35 @@
 namespace db {
 
 size_t NameHash::operator()(QStringView s) const noexcept {
-    // Folds ASCII letters only; other letters hash as they stand and the
-    // comparison decides.
-    size_t h = 1469598103934665603ull;
-    for (QChar c : s) {
-        char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z') u = char16_t(u + 32);
-        else if (u >= 0x80) u = c.toCaseFolded().unicode();
-        h = (h ^ u) * 1099511628211ull;
-    }
+    // The length and a few letters, folded: field names differ early or at
+    // their end ("Duifcode1", "Prijs(10)"), and the comparison decides the rest.
+    auto folded = [&s](qsizetype i) -> size_t {
+        const char16_t u = s[i].unicode();
+        if (u >= 'A' && u <= 'Z') return size_t(u + 32);
+        if (u >= 0x80) return s[i].toCaseFolded().unicode();
+        return u;
+    };
+    const qsizetype n = s.size();
+    size_t h = 1469598103934665603ull ^ size_t(n);
+    const qsizetype places[] = {0, 1, 2, n / 2, n - 3, n - 2, n - 1};
+    for (qsizetype i : places)
+        if (i >= 0 && i < n) h = (h ^ folded(i)) * 1099511628211ull;
     return h;
+}
+
+bool NameEqual::operator()(QStringView a, QStringView b) const noexcept {
+    // Field names are nearly always ASCII: those letters are compared here,
+    // anything else by the full case-insensitive comparison.
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= 'A' && x <= 'Z') x = char16_t(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char16_t(y + 32);
+        if (x != y) return false;
+    }
+    return true;
 }
 
 const FieldDef* TableDef::Field(const QString& name) const {

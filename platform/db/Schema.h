@@ -36,9 +36,7 @@ struct NameHash {
     size_t operator()(QStringView s) const noexcept;
 };
 struct NameEqual {
-    bool operator()(QStringView a, QStringView b) const noexcept {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
+    bool operator()(QStringView a, QStringView b) const noexcept;
 };
 using NameIndex = std::unordered_map<QString, int, NameHash, NameEqual>;
 

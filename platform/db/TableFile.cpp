@@ -3,14 +3,19 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTime>
 #include <algorithm>
+#include <exception>
 #include <map>
 
 #include "platform/fs/FindName.h"
@@ -34,9 +39,37 @@ int& ReadDepth() {
     return depth;
 }
 
+// Counts the outermost read scopes, so a file knows whether its read began in the scope at work.
+uint64_t& ScopeSerial() {
+    static uint64_t serial = 0;
+    return serial;
+}
+
 std::vector<TableFile*>& Readers() {
     static std::vector<TableFile*> readers;
     return readers;
+}
+
+// How long a read transaction kept open for the reads of one event may go
+// on before the next read gives the file free for a moment.
+constexpr auto kLingerLimit = std::chrono::milliseconds(20);
+
+// True while the program handles an event of its running event loop in
+// the thread of the application: a read may then stay open, as the loop
+// ends it before it waits for the next event.
+bool LingerAllowed() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    QThread* thread = QThread::currentThread();
+    if (thread != app->thread() || thread->loopLevel() == 0) return false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread);
+    if (!dispatcher) return false;
+    static QPointer<QAbstractEventDispatcher> hooked;
+    if (hooked != dispatcher) {
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { TableFile::EndReads(); });
+        hooked = dispatcher;
+    }
+    return true;
 }
 
 std::map<QString, std::weak_ptr<TableFile>>& Registry() {
@@ -274,10 +307,18 @@ bool Stmt::IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NU
 
 // ---- ReadScope ------------------------------------------------------------
 
-ReadScope::ReadScope() { ++ReadDepth(); }
+ReadScope::ReadScope() : uncaught_(std::uncaught_exceptions()) {
+    if (ReadDepth()++ == 0) ++ScopeSerial();
+}
 
 ReadScope::~ReadScope() {
     if (--ReadDepth() > 0) return;
+    // Kept for the next reads of this event, unless an error leaves the scope.
+    if (std::uncaught_exceptions() <= uncaught_ && LingerAllowed()) return;
+    TableFile::EndReads();
+}
+
+void TableFile::EndReads() {
     const std::vector<TableFile*> open = Readers();
     for (TableFile* f : open) f->EndRead();
 }
@@ -288,6 +329,7 @@ TableFile::TableFile(const QString& path) : path_(path) {}
 
 TableFile::~TableFile() {
     EndRead();
+    ForgetRecent();
     for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
     for (auto& [sql, st] : ownStmts_) sqlite3_finalize(st);
     if (own_) sqlite3_close(own_);
@@ -457,29 +499,69 @@ void TableFile::LoadDef() {
 }
 
 Stmt TableFile::Prepare(const QString& sql) {
+    Recent& slot = recent_[(reinterpret_cast<quintptr>(sql.constData()) >> 4) % recent_.size()];
+    if (slot.st && slot.sql.constData() == sql.constData() && slot.sql.size() == sql.size())
+        return Stmt(conn_, slot.st, path_);
     auto it = stmts_.find(sql);
-    if (it != stmts_.end()) return Stmt(conn_, it->second, path_);
-    const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
-    sqlite3_stmt* st = nullptr;
-    const int rc = sqlite3_prepare_v3(conn_, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-    if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet gelezen worden"));
-    stmts_.emplace(sql, st);
-    return Stmt(conn_, st, path_);
+    if (it == stmts_.end()) {
+        const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(conn_, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet gelezen worden"));
+        it = stmts_.emplace(sql, st).first;
+    }
+    if (!sql.isNull()) slot = Recent{sql, it->second};
+    return Stmt(conn_, it->second, path_);
+}
+
+// BEGIN and COMMIT of the read transactions, prepared once per connection.
+int TableFile::RunControl(const QString& sql) {
+    auto it = stmts_.find(sql);
+    if (it == stmts_.end()) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v3(conn_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return rc;
+        }
+        it = stmts_.emplace(sql, st).first;
+    }
+    const int rc = sqlite3_step(it->second);
+    sqlite3_reset(it->second);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void TableFile::BeginRead() {
+    if (txDepth_ > 0) return;
+    const bool scoped = ReadDepth() > 0;
+    const uint64_t scope = scoped ? ScopeSerial() : 0;
+    if (readTx_) {
+        // A scope reads one state of the file throughout.
+        if (scoped && readScope_ == scope) return;
+        // A read kept from before goes on for a short while, then lets go
+        // for a moment; one left from an event loop that ended goes.
+        if ((scoped || LingerAllowed()) && std::chrono::steady_clock::now() - readSince_ < kLingerLimit) {
+            readScope_ = scope;
+            return;
+        }
+        EndRead();
+    }
+    if ((scoped || LingerAllowed()) && RunControl(QStringLiteral("BEGIN")) == SQLITE_OK) {
+        readTx_ = true;
+        readSince_ = std::chrono::steady_clock::now();
+        readScope_ = scope;
+        Readers().push_back(this);
+    }
 }
 
 Stmt TableFile::Read(const QString& sql) {
-    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(conn_, QStringLiteral("BEGIN")) == SQLITE_OK) {
-        readTx_ = true;
-        Readers().push_back(this);
-    }
+    BeginRead();
     return Prepare(sql);
 }
 
 Stmt TableFile::ReadOwn(const QString& sql) {
-    if (ReadDepth() > 0 && txDepth_ == 0 && !readTx_ && ExecRaw(conn_, QStringLiteral("BEGIN")) == SQLITE_OK) {
-        readTx_ = true;
-        Readers().push_back(this);
-    }
+    BeginRead();
     const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
     sqlite3_stmt* st = nullptr;
     const int rc = sqlite3_prepare_v2(conn_, text.c_str(), int(text.size()), &st, nullptr);
@@ -495,7 +577,7 @@ void TableFile::EndRead() {
     readTx_ = false;
     auto& r = Readers();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
-    if (ExecRaw(conn_, QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+    if (RunControl(QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
 }
 
 void TableFile::Exec(const QString& sql) {
@@ -631,6 +713,7 @@ void TableFile::Rollback() {
 
 void TableFile::Join(AttachedFiles* group, sqlite3* conn, const QString& schema) {
     EndRead();
+    ForgetRecent();
     ownStmts_ = std::move(stmts_);
     stmts_.clear();
     group_ = group;
@@ -640,6 +723,7 @@ void TableFile::Join(AttachedFiles* group, sqlite3* conn, const QString& schema)
 }
 
 void TableFile::Leave(bool committed) {
+    ForgetRecent();
     for (auto& [sql, st] : stmts_) sqlite3_finalize(st);
     stmts_ = std::move(ownStmts_);
     ownStmts_.clear();

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -61,18 +63,29 @@ private:
 
 enum class ChangeOp { Insert, Update, Delete };
 
-// Groups reads under one lock per file. Outside a transaction every
-// statement takes and releases the file's lock; while a ReadScope lives,
-// the reading statements of a file (TableFile::Read) share one read
-// transaction, which ends with the outermost scope or before the file is
-// written. Scopes are meant for short reading work, never around a wait for
-// the user: another program cannot commit to a file while it is being read.
+// Groups reads under one lock per file. While a ReadScope lives, the
+// reading statements of a file (TableFile::Read) share one read
+// transaction, which ends with the outermost scope, before the file is
+// written, and always when an error leaves the scope. Scopes are meant for
+// short reading work, never around a wait for the user: another program
+// cannot commit to a file while it is being read.
+//
+// While the program handles an event of its running event loop, a read
+// transaction also stays open past its statement or scope, so the reads of
+// one event (a lookup per row, a refresh with its details) share one lock.
+// It ends before the event loop waits again, after a short while of reading
+// (so a long run of reads lets other programs commit in between), before
+// the file is written, and at TableFile::EndReads. A read under this lock
+// is never stale: no other connection can commit while it is held.
 class ReadScope {
 public:
     ReadScope();
     ~ReadScope();
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    int uncaught_;
 };
 
 class AttachedFiles;
@@ -113,6 +126,9 @@ public:
     static bool IsScratchName(const QString& fileName);
     // Busy time-out of every connection opened from now on (default 5000 ms).
     static void SetBusyTimeout(int ms);
+    // Ends every read transaction of this process: before another connection
+    // of this process writes to a table file that may be open here.
+    static void EndReads();
 
     const QString& Path() const { return path_; }
     QString DisplayName() const;
@@ -172,6 +188,8 @@ private:
     void ApplyJournalMode(sqlite3* conn, const QString& schema);
     [[noreturn]] void FailWith(int rc, const QString& what, const QString& detail) const;
     void EnsureCommitted();
+    int RunControl(const QString& sql);
+    void BeginRead();
     bool LockedByOther();
     // Moves the reads and writes to `conn`, where the file is attached as `schema`.
     void Join(AttachedFiles* group, sqlite3* conn, const QString& schema);
@@ -198,6 +216,14 @@ private:
     int64_t dataVersion_ = -1;
     int txDepth_ = 0;
     bool readTx_ = false;
+    std::chrono::steady_clock::time_point readSince_;
+    uint64_t readScope_ = 0;  // the outermost read scope the read serves (0: none)
+    // The statements used last, by the address of their SQL text: a cursor
+    // passes the same text each time, so most statements are found without
+    // hashing it. A slot holds its text, so the address stays that text's.
+    struct Recent { QString sql; sqlite3_stmt* st = nullptr; };
+    std::array<Recent, 16> recent_;
+    void ForgetRecent() { recent_.fill(Recent{}); }
 };
 
 // Busy time-out, extended result codes and the functions the SQL of this

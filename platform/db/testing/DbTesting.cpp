@@ -104,6 +104,18 @@ void RunSql(const QString& path, const char* sql) {
     if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
 }
 
+bool TryWrite(const QString& path, const char* sql) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_busy_timeout(conn, 0);
+    const int rc = sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
+    const std::string msg = sqlite3_errmsg(conn);
+    if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(conn);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+    if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
+    return true;
+}
+
 QString IntegrityCheck(const QString& path) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_stmt* st = nullptr;

@@ -29,6 +29,9 @@ private:
 
 // Runs SQL on the file through a connection of its own, as another program would.
 void RunSql(const QString& path, const char* sql);
+// The same without waiting for a lock: false when a lock held elsewhere
+// keeps the write out (the write is then not made).
+bool TryWrite(const QString& path, const char* sql);
 // "ok" when PRAGMA integrity_check finds the file sound, else its findings.
 QString IntegrityCheck(const QString& path);
 // The rows of the file's table, counted by a connection of its own.
