@@ -14,7 +14,16 @@
 //   filename="<file name>"
 //   (empty line)
 //   <the bytes of the file>
+// and an archive part (the cloud backup) is
+//   --Boundary_5_1604920443_1484085316217
+//   Content-Type: application/zip
+//   Content-Disposition: form-data; name="FileUpload<n>";  filename="<name>"
+//   (empty line)
+//   <the bytes of the file>
 // Bytes() adds the closing line "--Boundary_5_1604920443_1484085316217--".
+// A body with an archive part is not held in memory: SchrijfNaar writes it
+// into a work file, copying the archive piece by piece, and the request
+// frame sends that file.
 //
 // No value can add a part of its own: a value (or picture) that holds the
 // boundary is refused, and in a single-line field CR and LF become blanks.
@@ -22,6 +31,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 namespace online {
 
@@ -41,7 +52,16 @@ public:
     // cannot be read or holds the boundary.
     bool WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam);
 
-    // The body with its closing line.
+    // Appends an archive part whose bytes stay in the file until the body is
+    // written; false when the file cannot be opened for reading.
+    bool WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam);
+    bool HeeftBestanden() const { return !bestanden_.empty(); }
+    // Writes the body with its closing line into the file (created or
+    // replaced). "" when written, else why not: a file part cannot be read
+    // or holds the boundary, or the work file cannot be written.
+    QString SchrijfNaar(const QString& pad) const;
+
+    // The body with its closing line (file parts read in).
     QByteArray Bytes() const;
     // False once a part was refused; the body must then not be sent.
     bool Goed() const { return fout_.isEmpty(); }
@@ -51,6 +71,12 @@ private:
     bool Weiger(const QString& fout);
     QByteArray data_;
     QString fout_;
+    // The archive parts: their bytes come after the first `na` bytes of data_.
+    struct BestandDeel {
+        qsizetype na;
+        QString pad;
+    };
+    std::vector<BestandDeel> bestanden_;
 };
 
 }  // namespace online
