@@ -13,7 +13,9 @@
 #include "backup/forms/CloudBackup.h"
 #include "backup/forms/CloudRestore.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/RuweZip.h"
 #include "core/Unit3.h"
+#include "core/forms/Gebruik.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "online/SyncOnline.h"
@@ -71,6 +73,7 @@ protected:
             auto* f = static_cast<TfmCloudBackup*>(d);
             EXPECT_TRUE(testsupport::Toon(*f));
             f->bbStartBeveiligen->click();
+            testsupport::Schermafdruk(*f, "fmCloudBackup");
             if (voortgang) *voortgang = f->ProgressBar1->value();
             return int(ui::mrOk);
         });
@@ -86,6 +89,7 @@ protected:
             if (f->ListBox1->count() > 0) {
                 f->ListBox1->setCurrentRow(0);
                 EXPECT_EQ(f->edRestoreDatum->text(), f->ListBox1->item(0)->text());
+                testsupport::Schermafdruk(*f, "fmCloudRestore");
             }
             f->bbRestoreUitCloud->click();
             if (f->isVisible()) f->reject();
@@ -116,6 +120,7 @@ TEST_F(CloudVensters, BackupListAndRestoreEndToEnd) {
     EXPECT_EQ(Messages(), QStringList{"Cloud backup is voltooid"});
     EXPECT_EQ(voortgang, 1000);
     EXPECT_EQ(fmHoofdScherm->StatusPanel(5), "Cloud backup is voltooid");
+    testsupport::Schermafdruk(*fmHoofdScherm, "hoofdscherm_cloud");
     EXPECT_EQ(Lees(start.File("CloudBck.cfg")), "16-03-2026\r\n");
     EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
     EXPECT_FALSE(QFile::exists(start.File("TstBck")));
@@ -173,6 +178,11 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
          "Downloaden beveiliging mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding"},
         {"500", HttpAntwoord::Tekst("", 500), "Downloaden beveiliging mislukt\r\rFoutcode: 500"},
         {"error page", HttpAntwoord::Tekst("<html>Fout</html>"), "Downloaden beveiliging mislukt\r\rGeen bestanden gevonden"},
+        {"hostile archive",
+         HttpAntwoord::Tekst(backuptest::RuweZip({{"Settings.cfg", "EigenaarNaam=X\r\n"}, {"../Duiven.db", "x"}})),
+         "Downloaden beveiliging mislukt\r\rHet archief "},
+        {"damaged table", HttpAntwoord::Tekst(backuptest::RuweZip({{"Duiven.db", "SQLite format 3"}})),
+         "Downloaden beveiliging mislukt\r\r"},
     };
     const QByteArray duivenVoor = Lees(start.File("Duiven.db"));
     for (const Geval& g : gevallen) {
@@ -234,4 +244,59 @@ TEST_F(CloudVensters, DueBackupAtClosing) {
         EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
         EXPECT_FALSE(fmCloudBackup && fmCloudBackup->isVisible());
     }
+}
+
+// With a data location set, the cloud backup takes the data location's
+// tables, and the restore puts them back there; the start folder's own
+// table files stay as they are.
+TEST_F(CloudVensters, TheDataLocationsTablesGoAndComeBack) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    backuptest::VulHok(data.Path(), 12, 10, 3);
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    const QStringList duivenData = backuptest::Rijen(data.Path(), "Duiven.db");
+    const QByteArray duivenStart = Lees(start.File("Duiven.db"));
+    Starten();
+    server.Script("/up/bck.php", HttpAntwoord::Tekst("BCK uploaden gelukt"));
+    CloudBackupViaMenu();
+    ASSERT_EQ(Messages(), QStringList{"Cloud backup is voltooid"});
+    const auto upload = Naar("/up/bck.php");
+    ASSERT_EQ(upload.size(), 1u);
+    const QByteArray archief = upload[0].Deel("FileUpload1")->waarde;
+    {
+        testsupport::TempFolder uit(false);
+        uit.Write("a.zip", archief);
+        ASSERT_TRUE(zipfile::Extract(uit.File("a.zip"), "Duiven.db", uit.Path()).ok);
+        EXPECT_EQ(backuptest::Rijen(uit.Path(), "Duiven.db"), duivenData);
+    }
+
+    core::DM->tbDuiven.First();
+    core::DM->tbDuiven.Delete();
+    script.Clear();
+    server.Script("/cloud/zoek.php", HttpAntwoord::Tekst(LijstRegel("0000001", "16-03-2026 10:15:00")));
+    server.Script("/cloud/zoek.php", HttpAntwoord::Tekst(archief));
+    script.Answer(ui::mrYes);
+    CloudRestoreViaMenu();
+    ASSERT_EQ(Messages().size(), 2u) << Messages().join("|").toStdString();
+    EXPECT_TRUE(Messages()[1].contains("bestanden teruggezet")) << Messages()[1].toStdString();
+    EXPECT_EQ(backuptest::Rijen(data.Path(), "Duiven.db"), duivenData);
+    EXPECT_EQ(Lees(start.File("Duiven.db")), duivenStart);
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 12);
+}
+
+// "Nu beveiligen" on the owner settings' cloud page shows the cloud backup
+// window, and the tables are open again afterwards.
+TEST_F(CloudVensters, NuBeveiligenShowsTheCloudBackupWindow) {
+    Starten();
+    ASSERT_NE(fmGebruiker, nullptr);
+    bool getoond = false;
+    script.OnModal("fmCloudBackup", [&](QDialog* d) {
+        getoond = true;
+        EXPECT_EQ(d->windowTitle(), "Beveiliging naar Veldrinax-Cloud");
+        return int(ui::mrCancel);
+    });
+    fmGebruiker->bbCloudBackupNu->click();
+    EXPECT_TRUE(getoond);
+    EXPECT_TRUE(core::DM->tbDuiven.Active());
 }
