@@ -247,12 +247,9 @@ void TfmKopOnd::ZoekOuder(int geslacht, bool vader) {
     if (!fmZoekRing) return;
     core::TDM& dm = *core::DM;
     dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(geslacht);
-    fmZoekRing->Prepare(dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName(QStringLiteral("KweekDfCode")).AsString()
-                                               : QString());
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
+    const QString code = dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName(QStringLiteral("KweekDfCode")).AsString() : QString();
+    if (TfmZoekRing::Kies(geslacht, code) != TfmZoekRing::Uitkomst::Gekozen) return;
     db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return;
     db::Dataset& k = Koppels();
     if (!k.Editing()) k.Edit();
     const QString p = vader ? QStringLiteral("Vader") : QStringLiteral("Moeder");

@@ -61,7 +61,6 @@ db::Dataset* KiesDuifUitKweekjaar(const QString& kweekJaar) {
     if (!fmZoekRing) return nullptr;
     core::TDM& dm = *core::DM;
     dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
     bool ok = false;
     const int jaar = kweekJaar.trimmed().toInt(&ok);
     if (ok && !dm.tbEigenaar.IsEmpty()) {
@@ -69,11 +68,8 @@ db::Dataset* KiesDuifUitKweekjaar(const QString& kweekJaar) {
         dm.tbEigenaar.FieldByName(QStringLiteral("ZoekJaar")).SetAsInteger(jaar);
         dm.tbEigenaar.Post();
     }
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return nullptr;
-    db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return nullptr;
-    return &zoek;
+    if (TfmZoekRing::Kies(0, QStringLiteral("*")) != TfmZoekRing::Uitkomst::Gekozen) return nullptr;
+    return &dm.tbZoekRing;
 }
 
 }  // namespace breeding

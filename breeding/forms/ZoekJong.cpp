@@ -112,17 +112,14 @@ void TfmZoekJong::bbZoekRingClick() {
     if (!fmZoekRing) return;
     core::TDM& dm = *core::DM;
     dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
     const QString jaar = breeding::LeesKweekJaar(dm.tbEigenaar);
     if (!dm.tbEigenaar.IsEmpty()) {
         dm.tbEigenaar.Edit();
         dm.tbEigenaar.FieldByName(QStringLiteral("ZoekJaar")).SetAsString(jaar);
         dm.tbEigenaar.Post();
     }
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
+    if (TfmZoekRing::Kies(0, QStringLiteral("*")) != TfmZoekRing::Uitkomst::Gekozen) return;
     db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return;
     edJongOrgan->setText(Veld(zoek, "DuifOrgan"));
     edJongJaar->setText(Veld(zoek, "DuifJaar"));
     edJongRing->setText(Veld(zoek, "DuifRing"));

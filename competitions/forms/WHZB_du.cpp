@@ -251,19 +251,8 @@ void TfmWHZB_Duif::bbStartSelectieClick() {
 }
 
 void TfmWHZB_Duif::bbZoekRingClick() {
-    if (!fmZoekRing || !core::DM) return;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
-    db::Dataset& zoek = core::DM->tbZoekRing;
-    if (zoek.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        return;
-    }
     const QSignalBlocker b1(edDuifOrgan), b2(edDuifJaar), b3(edDuifRing);
-    edDuifOrgan->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
-    edDuifJaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
-    edDuifRing->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
+    TfmZoekRing::KiesVoorEdits(edDuifOrgan, edDuifJaar, edDuifRing);
 }
 
 void TfmWHZB_Duif::PrintDuif() {

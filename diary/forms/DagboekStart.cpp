@@ -30,12 +30,12 @@ void Toon(int nr, int jaar, const QDate& datum, const QString& organ, const QStr
 
 // The pigeon search on every bird of the loft.
 int ZoekDuifInHok(Duif& duif) {
-    if (!fmZoekRing || !core::DM) return -1;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return -1;
+    switch (TfmZoekRing::Kies(0, QStringLiteral("*"))) {
+    case TfmZoekRing::Uitkomst::Geannuleerd: return -1;
+    case TfmZoekRing::Uitkomst::Geen: return 0;
+    case TfmZoekRing::Uitkomst::Gekozen: break;
+    }
     db::Dataset& zoek = core::DM->tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return 0;
     duif = {zoek.FieldByName(QStringLiteral("DuifJaar")).AsInteger(), zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString(),
             zoek.FieldByName(QStringLiteral("DuifRing")).AsString()};
     return 1;

@@ -224,13 +224,9 @@ void TfmPresDf2::ToonDiagramKnop() {
 void TfmPresDf2::btZoekRingClick() {
     if (!fmZoekRing) return;
     core::TDM& dm = *core::DM;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName("VliegDfCode").AsString() : QString());
-    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return;
-    if (!dm.tbZoekRing.Active() || dm.tbZoekRing.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        return;
-    }
+    const auto u = TfmZoekRing::Kies(0, dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName("VliegDfCode").AsString() : QString());
+    if (u == TfmZoekRing::Uitkomst::Geen) ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+    if (u != TfmZoekRing::Uitkomst::Gekozen) return;
     dm.tbDuiven.GotoCurrent(dm.tbZoekRing);
 }
 

@@ -411,16 +411,12 @@ void TfmPresOnd::bbVerwijderenClick() {
 }
 
 void TfmPresOnd::bbZoekRingClick() {
-    if (!fmZoekRing) return;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
     db::Dataset& eig = core::DM->tbEigenaar;
-    fmZoekRing->PrepareMode(eig.Active() ? eig.FieldByName("VliegDfCode").AsString() : QString(), 1);
-    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return;
+    const auto u = TfmZoekRing::Kies(0, eig.Active() ? eig.FieldByName("VliegDfCode").AsString() : QString(),
+                                     TfmZoekRing::ModeAllesOvernemen);
+    if (u == TfmZoekRing::Uitkomst::Geen) ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+    if (u != TfmZoekRing::Uitkomst::Gekozen) return;
     db::Dataset& zr = core::DM->tbZoekRing;
-    if (zr.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        return;
-    }
     auto neem = [this, &zr] {
         edDuifOrgan->setText(zr.FieldByName("DuifOrgan").AsString());
         edDuifJaar->setText(zr.FieldByName("DuifJaar").AsString());

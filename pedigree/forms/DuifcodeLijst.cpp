@@ -1,14 +1,10 @@
 #include "pedigree/forms/DuifcodeLijst.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QSignalBlocker>
 
 #include "core/Unit3.h"
-#include "core/forms/RadioGroup.h"
-#include "pigeons/forms/ZoekRing.h"
 #include "platform/db/Dataset.h"
-#include "platform/ui/Dialogs.h"
 
 namespace pedigree {
 
@@ -34,22 +30,6 @@ void VulDuifcodeLijst(QComboBox* lijst, bool alleCodesEerst) {
 QString GekozenDuifcode(const QComboBox* lijst) {
     const QString code = lijst->currentIndex() >= 0 ? lijst->currentText().left(1) : QString();
     return code == QStringLiteral("*") ? QString() : code;
-}
-
-ZoekUitkomst ZoekRingVoorEdits(QLineEdit* organ, QLineEdit* jaar, QLineEdit* ring) {
-    if (!fmZoekRing || !core::DM) return ZoekUitkomst::Geannuleerd;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return ZoekUitkomst::Geannuleerd;
-    db::Dataset& zoek = core::DM->tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        return ZoekUitkomst::Geen;
-    }
-    organ->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
-    jaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
-    ring->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
-    return ZoekUitkomst::Gekozen;
 }
 
 }  // namespace pedigree

@@ -18,15 +18,3 @@ void VulDuifcodeLijst(QComboBox* lijst, bool alleCodesEerst);
 QString GekozenDuifcode(const QComboBox* lijst);
 
 }  // namespace pedigree
-
-class QLineEdit;
-
-namespace pedigree {
-
-// The pigeon search over all codes and sexes, for a ring typed in three
-// edits. On OK its chosen bird's organisation, year and ring go into the
-// edits; a search that found nothing says "Geen duiven gevonden".
-enum class ZoekUitkomst { Geannuleerd, Geen, Gekozen };
-ZoekUitkomst ZoekRingVoorEdits(QLineEdit* organ, QLineEdit* jaar, QLineEdit* ring);
-
-}  // namespace pedigree

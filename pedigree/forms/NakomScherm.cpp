@@ -410,15 +410,5 @@ void TfmNakomelingen::bbStamboomClick() {
 void TfmNakomelingen::bbZoekRingClick() {
     if (!fmZoekRing) return;
     ToonStatus(QStringLiteral("Selecteer een ringnummer"));
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
-    db::Dataset& zoek = core::DM->tbZoekRing;
-    if (zoek.IsEmpty()) {
-        ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        return;
-    }
-    edDuifOrgan->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
-    edDuifJaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
-    edDuifRing->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
+    TfmZoekRing::KiesVoorEdits(edDuifOrgan, edDuifJaar, edDuifRing);
 }

@@ -107,12 +107,9 @@ void TfmProForma::ZoekOuder(int geslacht, QLineEdit* organ, QLineEdit* jaar, QLi
     if (!fmZoekRing) return;
     core::TDM& dm = *core::DM;
     dm.tbDuiven.Refresh();
-    fmZoekRing->rgGeslacht->SetItemIndex(geslacht);
-    fmZoekRing->Prepare(dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName(QStringLiteral("KweekDfCode")).AsString()
-                                               : QString());
-    if (ui::ShowModal(fmZoekRing) != QDialog::Accepted) return;
+    const QString code = dm.tbEigenaar.Active() ? dm.tbEigenaar.FieldByName(QStringLiteral("KweekDfCode")).AsString() : QString();
+    if (TfmZoekRing::Kies(geslacht, code) != TfmZoekRing::Uitkomst::Gekozen) return;
     db::Dataset& zoek = dm.tbZoekRing;
-    if (!zoek.Active() || zoek.IsEmpty()) return;
     organ->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
     jaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
     ring->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());

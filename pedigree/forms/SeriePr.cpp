@@ -166,8 +166,8 @@ void TfmSerieStambomen::ToonAantal() {
 void TfmSerieStambomen::bbZoekRingClick(bool eind) {
     QLineEdit* jaar = eind ? edEndSerieJaar : edStartSerieJaar;
     QLineEdit* ring = eind ? edEndSerieRing : edStartSerieRing;
-    if (pedigree::ZoekRingVoorEdits(eind ? edEndSerieOrgan : edStartSerieOrgan, jaar, ring) ==
-        pedigree::ZoekUitkomst::Geen) {
+    if (TfmZoekRing::KiesVoorEdits(eind ? edEndSerieOrgan : edStartSerieOrgan, jaar, ring) ==
+        TfmZoekRing::Uitkomst::Geen) {
         jaar->clear();
         ring->clear();
     }
@@ -206,13 +206,10 @@ void TfmSerieStambomen::SelecteerSerie() {
 void TfmSerieStambomen::bbToevoegenClick() {
     if (!fmZoekRing || !core::DM) return;
     core::TDM& dm = *core::DM;
-    fmZoekRing->PrepareMode(QStringLiteral("*"), TfmZoekRing::ModePrintList);
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    if (ui::ShowModal(fmZoekRing) == QDialog::Accepted) {
-        if (!dm.tbZoekRing.Active() || dm.tbZoekRing.IsEmpty())
-            ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
-        else
-            pigeons::VoegToeAanPrintList(dm.tbZoekRing, dm.tbPrintList);
+    switch (TfmZoekRing::Kies(0, QStringLiteral("*"), TfmZoekRing::ModePrintList)) {
+    case TfmZoekRing::Uitkomst::Geen: ui::ShowMessage(QStringLiteral("Geen duiven gevonden")); break;
+    case TfmZoekRing::Uitkomst::Gekozen: pigeons::VoegToeAanPrintList(dm.tbZoekRing, dm.tbPrintList); break;
+    case TfmZoekRing::Uitkomst::Geannuleerd: break;
     }
     dm.tbPrintList.CheckBrowseMode();
     dm.tbPrintList.Refresh();

@@ -249,7 +249,7 @@ void TfmUitwSchr::SchrijfDuifcodeSelectie() {
 }
 
 void TfmUitwSchr::bbZoekRingClick() {
-    if (pedigree::ZoekRingVoorEdits(edDuifOrgan, edDuifJaar, edDuifRing) != pedigree::ZoekUitkomst::Gekozen) return;
+    if (TfmZoekRing::KiesVoorEdits(edDuifOrgan, edDuifJaar, edDuifRing) != TfmZoekRing::Uitkomst::Gekozen) return;
     if (!core::DM->tbDuiven.FindKey({edDuifJaar->text().toInt(), edDuifOrgan->text(), edDuifRing->text()}))
         ui::ShowMessage(QStringLiteral("Duif niet gevonden"));
 }

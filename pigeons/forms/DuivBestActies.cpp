@@ -153,12 +153,8 @@ void TfmDuiven::Zoeken() {
     core::TDM& dm = *core::DM;
     if (dm.tbDuiven2.Active()) dm.tbDuiven2.Refresh();
     ToonAfdrukkleuren();
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return;
-    if (!dm.tbZoekRing.Active() || dm.tbZoekRing.IsEmpty()) {
-        ui::ShowMessage(kGeenDuiven);
-        return;
-    }
+    const TfmZoekRing::Uitkomst u = TfmZoekRing::Kies(0, QStringLiteral("*"));
+    if (u == TfmZoekRing::Uitkomst::Geen) ui::ShowMessage(kGeenDuiven);
+    if (u != TfmZoekRing::Uitkomst::Gekozen) return;
     ZetGridOp(Sleutel(dm.tbZoekRing));
 }

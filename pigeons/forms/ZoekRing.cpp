@@ -498,3 +498,23 @@ void TfmZoekRing::GridDblClick() {
     core::TDM& dm = *core::DM;
     if (dm.tbZoekRing.Active() && !dm.tbZoekRing.IsEmpty()) pigeons::VoegToeAanPrintList(dm.tbZoekRing, dm.tbPrintList);
 }
+
+TfmZoekRing::Uitkomst TfmZoekRing::Kies(int geslacht, const QString& code, int mode) {
+    if (!fmZoekRing || !core::DM) return Uitkomst::Geannuleerd;
+    fmZoekRing->rgGeslacht->SetItemIndex(geslacht);
+    fmZoekRing->PrepareMode(code, mode);
+    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return Uitkomst::Geannuleerd;
+    db::Dataset& zoek = core::DM->tbZoekRing;
+    return zoek.Active() && !zoek.IsEmpty() ? Uitkomst::Gekozen : Uitkomst::Geen;
+}
+
+TfmZoekRing::Uitkomst TfmZoekRing::KiesVoorEdits(QLineEdit* organ, QLineEdit* jaar, QLineEdit* ring) {
+    const Uitkomst u = Kies(0, QStringLiteral("*"));
+    if (u == Uitkomst::Geen) ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
+    if (u != Uitkomst::Gekozen) return u;
+    db::Dataset& zoek = core::DM->tbZoekRing;
+    organ->setText(zoek.FieldByName(QStringLiteral("DuifOrgan")).AsString());
+    jaar->setText(zoek.FieldByName(QStringLiteral("DuifJaar")).AsString());
+    ring->setText(zoek.FieldByName(QStringLiteral("DuifRing")).AsString());
+    return u;
+}

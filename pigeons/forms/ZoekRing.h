@@ -5,8 +5,8 @@
 // tbZoekRing and hands its result back through that cursor's current record
 // (and, with GetKeuze() 2, every record of its selection).
 //
-// Callers: Prepare or PrepareMode, optionally set rgGeslacht, then show it
-// modally; on OK test tbZoekRing for emptiness and read its current bird.
+// Callers: Kies (or KiesVoorEdits for a ring typed in three edits); on
+// Gekozen tbZoekRing stands on the chosen bird.
 
 #include <QDialog>
 
@@ -41,6 +41,18 @@ public:
     void PrepareMode(const QString& code, int mode);
     // 1: the current bird of tbZoekRing; 2: every bird of its selection.
     int GetKeuze() const { return keuze_; }
+
+    // How a pick through the search ended: Gekozen is OK with tbZoekRing on
+    // the chosen bird, Geen is OK with nothing found (the caller decides
+    // whether to say so), Geannuleerd is a cancel or no search at all.
+    enum class Uitkomst { Geannuleerd, Geen, Gekozen };
+    // Shows the search modally with the sex choice, the pigeon code ("*" for
+    // all) and the mode of PrepareMode.
+    static Uitkomst Kies(int geslacht, const QString& code, int mode = ModeGewoon);
+    // Kies over all codes and sexes for a ring typed in three edits: the
+    // chosen bird's organisation, year and ring go into the edits; a search
+    // that found nothing says "Geen duiven gevonden".
+    static Uitkomst KiesVoorEdits(QLineEdit* organ, QLineEdit* jaar, QLineEdit* ring);
     int Mode() const { return mode_; }
 
     // The selection of the tab "Uitgebreid" on tbZoekRing; false (and not

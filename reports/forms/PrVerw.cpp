@@ -118,12 +118,10 @@ void TfmPrVerwDu::bbOKClick() {
 }
 
 void TfmPrVerwDu::bbZoekRingClick() {
-    if (!fmZoekRing) return;
-    fmZoekRing->rgGeslacht->SetItemIndex(0);
-    fmZoekRing->Prepare(QStringLiteral("*"));
-    if (ui::ShowModal(fmZoekRing) != ui::mrOk) return;
+    const TfmZoekRing::Uitkomst u = TfmZoekRing::Kies(0, QStringLiteral("*"));
+    if (u == TfmZoekRing::Uitkomst::Geannuleerd) return;
     db::Dataset& zr = core::DM->tbZoekRing;
-    if (!zr.Active() || zr.IsEmpty()) {
+    if (u == TfmZoekRing::Uitkomst::Geen) {
         ui::ShowMessage(QStringLiteral("Geen duiven gevonden"));
         edDuifJaar->clear();
         edDuifRing->clear();
