@@ -138,7 +138,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     v.connectTimeoutMs = connectTimeoutMs;
     const bool archief = kind == kBackupUpload || kind == kBackup;
     v.transferTimeoutMs = archief ? archiefTimeoutMs : transferTimeoutMs;
-    v.stilteTimeoutS = archief ? archiefStilteS : 0;
+    v.stilteTimeoutMs = archief ? archiefStilteMs : 0;
     v.caBestand = caBestand;
     if (!naarBestand.isEmpty()) QDir().mkpath(QFileInfo(naarBestand).absolutePath());
     const net::Antwoord a = client_.Stuur(v, [this] {

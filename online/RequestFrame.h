@@ -88,9 +88,9 @@ public:
     int transferTimeoutMs = 120000;
     // The kinds that carry an archive (11 and 13) may take long: their whole
     // request may last this long, and ends when no byte moves for
-    // archiefStilteS seconds.
+    // archiefStilteMs.
     int archiefTimeoutMs = 3600000;
-    int archiefStilteS = 120;
+    int archiefStilteMs = 120000;
     QString caBestand;  // extra CA bundle (PEM), for tests
     // Runs with tussendoor, and once when the request ends, with the bytes
     // sent and received so far.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -274,4 +275,20 @@ TEST_F(Cloud, AddressesAndNotSetUp) {
     ASSERT_EQ(meldingen.Lijst().size(), 2u);
     EXPECT_TRUE(meldingen.Lijst()[0].tekst.startsWith("De online dienst is niet ingesteld."));
     EXPECT_TRUE(meldingen.Lijst()[0].tekst.contains("OnlineCloudAdres"));
+}
+
+// An archive transfer may take long as a whole, but one that stalls ends:
+// no byte for the stall limit is a time-out, with the longer message.
+TEST_F(Cloud, AStalledTransferEnds) {
+    s.frame.archiefTimeoutMs = 60000;
+    s.frame.archiefStilteMs = 1000;
+    server.Script("/cloud/zoek.php", {200, "PK\x03\x04 laat", 5000, HttpAntwoord::Gedrag::Normaal});
+    start.Write("Pluvak9Cloud.BCK", "vorige");
+    QElapsedTimer klok;
+    klok.start();
+    EXPECT_FALSE(s.DownloadBackup("1"));
+    EXPECT_LT(klok.elapsed(), 4500);
+    EXPECT_EQ(Lees(start.File("Pluvak9Cloud.BCK")), "vorige");
+    ASSERT_EQ(meldingen.Lijst().size(), 1u);
+    EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding");
 }

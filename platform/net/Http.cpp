@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <curl/curl.h>
@@ -198,10 +199,6 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (!ca.isEmpty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
-    if (verzoek.stilteTimeoutS > 0) {
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long(verzoek.stilteTimeoutS));
-    }
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &MeldVoortgang);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &ontvangst);
@@ -244,6 +241,10 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     h.toegevoegd = true;
     CURLcode resultaat = CURLE_OK;
     bool klaar = false;
+    bool stil = false;
+    QElapsedTimer sindsBeweging;
+    sindsBeweging.start();
+    qint64 bewogen = 0;
     while (!klaar) {
         int lopend = 0;
         const CURLMcode mc = curl_multi_perform(h.multi, &lopend);
@@ -265,6 +266,15 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         }
         curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
         if (tussendoor) tussendoor();
+        const qint64 nu = verzonden_ + ontvangen_;
+        if (nu != bewogen) {
+            bewogen = nu;
+            sindsBeweging.restart();
+        } else if (verzoek.stilteTimeoutMs > 0 && sindsBeweging.elapsed() > verzoek.stilteTimeoutMs) {
+            resultaat = CURLE_OPERATION_TIMEDOUT;
+            stil = true;
+            break;
+        }
     }
 
     long status = 0;
@@ -279,6 +289,8 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
             antwoord.oorzaak = QStringLiteral("cannot read %1: %2").arg(verzoek.bodyBestand, bron.errorString());
         else if (resultaat == CURLE_ABORTED_BY_CALLBACK)
             antwoord.oorzaak = QStringLiteral("cancelled");
+        else if (stil)
+            antwoord.oorzaak = QStringLiteral("no byte moved for %1 ms").arg(verzoek.stilteTimeoutMs);
         else if (ontvangst.teGroot)
             antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
         else if (ontvangst.schrijfFout)

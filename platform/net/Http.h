@@ -45,9 +45,9 @@ struct Verzoek {
     qint64 maxBody = qint64(256) * 1024 * 1024;
     int connectTimeoutMs = 10000;
     int transferTimeoutMs = 120000;  // the whole request, connect included
-    // When not 0: a request that moves no byte for this many seconds ends
-    // with TimeOut (for long transfers with a long overall time-out).
-    int stilteTimeoutS = 0;
+    // When not 0: a request that moves no byte for this long ends with
+    // TimeOut (for long transfers with a long overall time-out).
+    int stilteTimeoutMs = 0;
     QByteArray userAgent = "Mozilla/3.0 (compatible)";
     QByteArray accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
     QString caBestand;  // extra CA bundle (PEM); empty: the system's store
