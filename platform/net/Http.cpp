@@ -18,6 +18,11 @@ struct ClientStand {
         c->ontvangen_ = ontvangen;
         c->teOntvangen_ = teOntvangen;
     }
+    static void Nu(Client* c, qint64 verzonden, qint64 ontvangen, qint64 teOntvangen) {
+        if (verzonden > c->verzonden_) c->verzonden_ = verzonden;
+        c->ontvangen_ = ontvangen;
+        if (teOntvangen > 0) c->teOntvangen_ = teOntvangen;
+    }
 };
 
 namespace {
@@ -55,9 +60,10 @@ int ZoekBody(void* user, curl_off_t offset, int origin) {
     return CURL_SEEKFUNC_OK;
 }
 
-int MeldVoortgang(void* user, curl_off_t dlTotaal, curl_off_t dlNu, curl_off_t ulTotaal, curl_off_t ulNu) {
+int MeldVoortgang(void* user, curl_off_t dlTotaal, curl_off_t dlNu, curl_off_t, curl_off_t ulNu) {
     auto* o = static_cast<Ontvangst*>(user);
-    ClientStand::Zet(o->client, qint64(ulNu), qint64(ulTotaal), qint64(dlNu), qint64(dlTotaal));
+    // The body's size is known from the start; the reply's once its head came.
+    ClientStand::Nu(o->client, qint64(ulNu), qint64(dlNu), qint64(dlTotaal));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
+#include <QTimer>
 
 #include "backup/Backup.h"
 #include "backup/forms/BackupStart.h"
@@ -114,9 +115,30 @@ TEST_F(CloudVensters, BackupListAndRestoreEndToEnd) {
     Starten();
     const QStringList duivenVoor = backuptest::Rijen(start.Path(), "Duiven.db");
     const QStringList prestatiesVoor = backuptest::Rijen(start.Path(), "PRESTATS.DB");
-    server.Script("/up/bck.php", HttpAntwoord::Tekst("BCK uploaden gelukt\r\n"));
+    // The service answers after a second: meanwhile the window and panel 5
+    // say what goes on, and the bar shows the archive sent.
+    server.Script("/up/bck.php", {200, "BCK uploaden gelukt\r\n", 1000, HttpAntwoord::Gedrag::Normaal});
+    QString statusTijdens, paneelTijdens;
+    bool balkTijdens = false;
+    int balkWaarde = 0;
+    // Looked at once the service holds the whole request and has not answered.
+    QTimer kijker;
+    QObject::connect(&kijker, &QTimer::timeout, [&] {
+        if (server.Verzoeken().empty() || !statusTijdens.isEmpty()) return;
+        statusTijdens = fmCloudBackup->lbStatus->text();
+        paneelTijdens = fmHoofdScherm->StatusPanel(5);
+        balkTijdens = fmCloudBackup->ProgressBar1->isVisible();
+        balkWaarde = fmCloudBackup->ProgressBar1->value();
+        testsupport::Schermafdruk(*fmCloudBackup, "fmCloudBackup_upload");
+    });
+    kijker.start(100);
     int voortgang = 0;
     CloudBackupViaMenu(&voortgang);
+    kijker.stop();
+    EXPECT_EQ(statusTijdens, "Uploaden naar Veldrinax-Cloud ...");
+    EXPECT_EQ(paneelTijdens, "Uploaden naar Veldrinax-Cloud ...");
+    EXPECT_TRUE(balkTijdens);
+    EXPECT_EQ(balkWaarde, 1000);  // the whole archive went before the reply
     EXPECT_EQ(Messages(), QStringList{"Cloud backup is voltooid"});
     EXPECT_EQ(voortgang, 1000);
     EXPECT_EQ(fmHoofdScherm->StatusPanel(5), "Cloud backup is voltooid");
