@@ -27,6 +27,9 @@ struct Diensten {
     std::function<void()> deleteTempFiles;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
+    // Cancels the online request that is waiting (a start-up check, when the
+    // main window closes meanwhile); the check then ends without a message.
+    std::function<void()> annuleerOnline;
     // The cloud backup itself, as the close-time reminder asks for it.
     std::function<void()> makeCloudBackup;
     // The cloud backup form, shown modally ("Nu beveiligen").
@@ -35,6 +38,9 @@ struct Diensten {
     std::function<void()> toonCloudBackupWaarschuwing;
     // Sends the publication settings of the owner settings form.
     std::function<bool()> uploadInstellingen;
+    // Sends the TBOTB entry archive of the season; says itself what went
+    // wrong; true when the service took it.
+    std::function<bool(const QString& archief, const QString& seizoen)> insturenTbotb;
     // The small notice window of the automatic backup.
     std::function<void(const QString& caption, const QString& tekst)> toonBericht;
     std::function<void()> sluitBericht;

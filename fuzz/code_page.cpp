@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (asText[i].isHighSurrogate() && i + 1 < asText.size() && asText[i + 1].isLowSurrogate()) ++i;
         ++codePoints;
     }
-    for (text::CodePage cp : {text::CodePage::Cp1252, text::CodePage::Cp1250, text::CodePage::Cp437, text::CodePage::Cp850}) {
+    for (text::CodePage cp : {text::CodePage::Cp1252, text::CodePage::Cp1250, text::CodePage::Cp437, text::CodePage::Cp850,
+                                  text::CodePage::Cp852}) {
         const QString decoded = text::Decode(bytes, cp);
         FUZZ_CHECK(decoded.size() == bytes.size());
         FUZZ_CHECK(text::Encode(decoded, cp) == bytes);

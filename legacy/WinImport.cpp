@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <memory>
 
 #include "core/Hulpfuncties.h"
@@ -102,6 +103,20 @@ QString ZonderVoorloop(QString s) {
     return s.mid(i);
 }
 
+// The cage number the repair gives a pair or round ("" when it keeps its
+// own): an empty one becomes "0000", one digit from 1 to 9 gets a "0" in front.
+QString HersteldBaknr(const QString& baknr) {
+    if (baknr.isEmpty()) return QStringLiteral("0000");
+    if (baknr.size() == 1 && baknr[0] >= u'1' && baknr[0] <= u'9') return u'0' + baknr;
+    return {};
+}
+
+QString SleutelTekst(db::Dataset& ds) {
+    QStringList delen;
+    for (const QString& kf : ds.FileDef().primaryKey) delen << ds.FieldByName(kf).AsString();
+    return delen.join(u'\x1f');
+}
+
 // Where a bird's references go: its new key; when both the bird's rows and
 // those of the bird already under the new key exist (a result of the same
 // flight), the moved ones win or the stored ones do.
@@ -193,6 +208,14 @@ void Run::KopieerTabel(const Kopie& k, bool eerstLegen) {
         ds->Refresh();
     }
     const QStringList sleutelVelden = ds->FileDef().primaryKey;
+    // A pair of an earlier import of the same folder lies under the cage
+    // number its repair gave it: the copy updates that pair instead of adding
+    // it again under its old number. Rows this copy wrote itself are not
+    // taken so: two older pairs stay two pairs, as the repair leaves them.
+    const int baknr = QString::fromLatin1(k.doel).compare(QLatin1String("Koppels.DB"), Qt::CaseInsensitive) == 0
+                          ? int(sleutelVelden.indexOf(QStringLiteral("Baknr")))
+                          : -1;
+    QSet<QString> geschreven;
     for (const auto& rec : oud->records) {
         try {
             bool gevonden = false;
@@ -203,10 +226,18 @@ void Run::KopieerTabel(const Kopie& k, bool eerstLegen) {
                     waarden << ds->FieldByName(sleutelVelden[int(i)]).Convert(v);
                 }
                 gevonden = ds->FindKey(waarden);
+                if (!gevonden && baknr >= 0) {
+                    const QString hersteld = HersteldBaknr(waarden[baknr].toString());
+                    if (!hersteld.isEmpty()) {
+                        waarden[baknr] = hersteld;
+                        gevonden = ds->FindKey(waarden) && !geschreven.contains(SleutelTekst(*ds));
+                    }
+                }
             }
             gevonden ? ds->Edit() : ds->Append();
             for (const auto& [i, f] : velden) f->SetValue(Waarde(*f, rec[size_t(i)], oud->codePage, dagboek));
             ds->Post();
+            if (baknr >= 0) geschreven.insert(SleutelTekst(*ds));
         } catch (const db::DbError& e) {
             if (ds->Editing()) ds->Cancel();
             if (!IsProbleem(e)) throw;
@@ -434,7 +465,7 @@ void Run::RepairBaknrs(bool kweekRondes) {
                 QString status = ds->FieldByName("Jaar").AsString() + u'-' + oud + u'-' + ds->FieldByName("Koppelnr").AsString();
                 if (kweekRondes && leeg) status += u'-' + ds->FieldByName("Rondenr").AsString();
                 Status(status);
-                const QString nieuw = leeg ? QStringLiteral("0000") : u'0' + oud;
+                const QString nieuw = HersteldBaknr(oud);
                 QVariantList sleutel = {ds->FieldByName("Jaar").Value(), nieuw, ds->FieldByName("Koppelnr").Value()};
                 if (kweekRondes) sleutel << ds->FieldByName("Rondenr").Value();
                 if (tweede->FindKey(sleutel)) continue;

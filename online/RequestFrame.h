@@ -59,6 +59,7 @@ enum Kind : int {
     kPrestaties = 15,
     kKoppels = 16,
     kKweek = 17,
+    kTbotb = 18,  // the TBOTB entry archive
 };
 
 // The reply file of a kind as the service's clients name it ("" for an

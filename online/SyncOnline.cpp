@@ -10,6 +10,7 @@
 
 #include "core/Melding.h"
 #include "core/Settings.h"
+#include "core/Versie.h"
 #include "online/OnlineTekst.h"
 #include "online/ReplyInterpreter.h"
 #include "platform/db/Dataset.h"
@@ -746,29 +747,31 @@ bool TSyncOnline::DownloadPrestatiebestand(const QString& jaar, const QString& g
     return true;
 }
 
-bool TSyncOnline::CheckPrestatiebestand(const QString& jaar) {
+void TSyncOnline::Annuleer() {
+    Afgebroken = true;
+    frame.Annuleer();
+}
+
+bool TSyncOnline::Controle(int kind, const QString& jaar) {
+    Afgebroken = false;
     SetupEndpoints();
     if (!IsIngesteld(true, false) || !NummersGeldig(false)) return true;
-    TBody b = Begin(kPrestatieDatum, true, QStringLiteral("2017"));
+    TBody b = Begin(kind, true, QStringLiteral("2017"));
     b.WriteFieldPart("Jaar", jaar.toLatin1());
-    b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kPrestatieDatum)) : QString()));
-    const Uitkomst u = Stuur(kPrestatieDatum, b);
-    if (u.status != 200) return true;
+    b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kind)) : QString()));
+    const Uitkomst u = Stuur(kind, b);
+    // Cancelled (the program closing): a reply that came all the same is
+    // not acted on, so nothing is asked or shown any more.
+    if (u.status != 200 || Afgebroken) return true;
     return InterpretReply(0) == 0;
 }
 
-bool TSyncOnline::CheckVersie(const QString& jaar) {
-    SetupEndpoints();
-    if (!IsIngesteld(true, false) || !NummersGeldig(false)) return true;
-    TBody b = Begin(kVersie, true, QStringLiteral("2017"));
-    b.WriteFieldPart("Jaar", jaar.toLatin1());
-    b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kVersie)) : QString()));
-    const Uitkomst u = Stuur(kVersie, b);
-    if (u.status != 200) return true;
-    return InterpretReply(0) == 0;
-}
+bool TSyncOnline::CheckPrestatiebestand(const QString& jaar) { return Controle(kPrestatieDatum, jaar); }
 
-bool TSyncOnline::DownloadUpdate() {
+bool TSyncOnline::CheckVersie(const QString& jaar) { return Controle(kVersie, jaar); }
+
+bool TSyncOnline::DownloadUpdate(bool* gestart) {
+    if (gestart) *gestart = false;
     SetupEndpoints();
     if (!IsIngesteld(true, false)) return true;
     const auto body = [this](const QString& bestand) {
@@ -796,9 +799,48 @@ bool TSyncOnline::DownloadUpdate() {
                                                  *fout = QStringLiteral("geen handtekening");
                                                  return false;
                                              });
+    if (s.afgebroken) {
+        // Cancelled while the signature came: the installer is not checked and not kept.
+        QFile::remove(QLatin1String(kInstaller));
+        QFile::remove(QLatin1String(kInstaller) + QStringLiteral(".sig"));
+        return true;
+    }
     if (!s.bestandGenomen) QFile::remove(QLatin1String(kInstaller) + QStringLiteral(".sig"));
     StartUpdate();
+    if (gestart) *gestart = true;
     return true;
+}
+
+void TSyncOnline::CheckForUpdate() {
+    Afgebroken = false;
+    SetupEndpoints();
+    if (!IsIngesteld(true) || !NummersGeldig()) return;
+    TBody b = Begin(kVersie, true, QStringLiteral("2017"));
+    b.WriteFieldPart("Jaar", "2017");
+    b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kVersie)) : QString()));
+    const Uitkomst u = Stuur(kVersie, b);
+    if (u.status != 200 || Afgebroken) return;  // no version came: nothing to say
+    const Scan scan = ScanReply(frame.DocumentRegels(), kVersie, editie);
+    if (scan.code != 7000) return;
+    const QString beschikbaar = VersieUitRegel(scan.regel);
+    const QString geinstalleerd = core::ReleaseNummer();
+    const QString caption = QStringLiteral("Controleren op updates");
+    if (!IsNieuwer(beschikbaar, geinstalleerd)) {
+        core::MessageBox(QStringLiteral("Er is geen nieuwere update beschikbaar") + QStringLiteral(".") + CRCR +
+                             QStringLiteral("Programma hoeft niet te worden geupdate"),
+                         caption, core::Icoon::Informatie);
+        return;
+    }
+    if (core::MessageBox(QStringLiteral("Geïnstalleerde versie") + QStringLiteral(": ") + geinstalleerd + CRCR +
+                             QStringLiteral("Beschikbare update") + QStringLiteral(": ") + beschikbaar + CRCR +
+                             QStringLiteral("Nieuwere versie beschikbaar") + QStringLiteral(".") + CRCR +
+                             QStringLiteral("Nu downloaden en installeren?"),
+                         caption, core::Icoon::Vraag, core::KnopJa | core::KnopNee) != core::mrYes)
+        return;
+    bool gestart = false;
+    DownloadUpdate(&gestart);
+    // An installer that was checked has had its own message.
+    if (!gestart && !Afgebroken) core::ShowMessage(QStringLiteral("De update is afgebroken"));
 }
 
 int TSyncOnline::StartUpdate() {

@@ -119,6 +119,9 @@ public:
     bool IsIngesteld(bool download, bool melden = true) const;
 
     int InterpretReply(int toonMelding);
+    // Cancels the waiting request; the command that sent it stops without
+    // a message (Afgebroken).
+    void Annuleer();
 
     // ---- Uploads
     void UploadRun();  // name and address, pigeons, codes, settings, summary
@@ -136,8 +139,14 @@ public:
     bool DownloadPrestatiebestand(const QString& jaar, const QString& doel = {});
     bool CheckPrestatiebestand(const QString& jaar);
     bool CheckVersie(const QString& jaar);
-    bool DownloadUpdate();
+    // `gestart` (when given) tells whether an installer came and was checked.
+    bool DownloadUpdate(bool* gestart = nullptr);
     int StartUpdate();
+    // The update check of the menu: the newest version from the service,
+    // compared with the program's own as numbers; a newer one is offered and,
+    // when the user wants it, downloaded and checked. Silent when the
+    // service gives no version.
+    void CheckForUpdate();
     // The results file as the last download left it ("tmp/" + member + ext).
     QString PrestatiebestandPad() const;
 
@@ -161,12 +170,20 @@ public:
     static QStringList TestItems();
     void TestKnop(int index);
 
+    // ---- The TBOTB entry archive (kind 18; online/TbotbInsturen.cpp)
+    // Sends the archive for the season; true when the service took it (a
+    // reply without an error marker). Says itself what went wrong.
+    bool UploadTbotb(const QString& archief, const QString& seizoen);
+
     // The body's common fields, 8-bit in the edition's code page.
     QByteArray Tekst8(const QString& s) const;
     // DataLines as one payload: every line followed by CR LF, 8-bit.
     QByteArray DataPayload() const;
 
 private:
+    // The results-date or version check (kind 6 or 7): silent but for what
+    // the reply leads to.
+    bool Controle(int kind, const QString& jaar);
     QString Url(int kind) const;
     TBody Begin(int kind, bool metLidnummer, const QString& versie) const;
     Uitkomst Stuur(int kind, const TBody& body);

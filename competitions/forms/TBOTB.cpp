@@ -87,5 +87,7 @@ void TfmTBOTB::bbAfdrukkenClick() {
 }
 
 void TfmTBOTB::bbOpslaanInsturenClick() {
-    if (fmTBOTB_Opslaan) ui::ShowModal(fmTBOTB_Opslaan);
+    if (!fmTBOTB_Opslaan) return;
+    fmTBOTB_Opslaan->seizoen = edJaar->text();
+    ui::ShowModal(fmTBOTB_Opslaan);
 }

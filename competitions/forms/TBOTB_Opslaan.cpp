@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "competitions/Tbotb.h"
 #include "competitions/forms/CompetitieHulp.h"
+#include "core/Diensten.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -43,6 +45,8 @@ TfmTBOTB_Opslaan::TfmTBOTB_Opslaan(QWidget* parent) : QDialog(parent) {
     BitBtn1 = ui::Knop(this, QStringLiteral("BitBtn1"), QStringLiteral("Annuleren"));
     BitBtn2 = ui::Knop(this, QStringLiteral("BitBtn2"), QStringLiteral("Help"));
     BitBtn2->setVisible(false);
+    bbInsturen = ui::Knop(this, QStringLiteral("bbInsturen"), QStringLiteral("Insturen via internet"));
+    bbInsturen->setVisible(false);
     edBestandPad = ui::Named<QLineEdit>(this, QStringLiteral("edBestandPad"));
     edBestandPad->setReadOnly(true);
     edBestandPad->setEnabled(false);
@@ -51,6 +55,8 @@ TfmTBOTB_Opslaan::TfmTBOTB_Opslaan(QWidget* parent) : QDialog(parent) {
     knoppen->addWidget(bbStartBeveiligen);
     knoppen->addWidget(BitBtn1);
     knoppen->addWidget(BitBtn2);
+    knoppen->addSpacing(12);
+    knoppen->addWidget(bbInsturen);
     knoppen->addStretch();
     auto* midden = new QHBoxLayout;
     midden->addWidget(GroupBox1, 1);
@@ -63,6 +69,7 @@ TfmTBOTB_Opslaan::TfmTBOTB_Opslaan(QWidget* parent) : QDialog(parent) {
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { BepaalBestandPad(); });
     connect(DriveComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& d) { SetMap(d); });
     connect(bbStartBeveiligen, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartBeveiligenClick(); }); });
+    connect(bbInsturen, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbInsturenClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -70,6 +77,7 @@ void TfmTBOTB_Opslaan::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
     edBestandPad->clear();
+    bbInsturen->setVisible(bool(core::GetDiensten().insturenTbotb));
     if (DriveComboBox1->count() > 0) DriveComboBox1->setCurrentIndex(0);
     SetMap(QDir::homePath());
 }
@@ -119,4 +127,35 @@ void TfmTBOTB_Opslaan::bbStartBeveiligenClick() {
     ui::ShowMessage(QStringLiteral("Bestand is opgeslagen als: ") + QStringLiteral("\n\n") + QDir::toNativeSeparators(doel) +
                     QStringLiteral("\n\n") +
                     QStringLiteral("Bij insturen worden eerder ingevoerde of ingestuurde gegevens overschreven!"));
+}
+
+void TfmTBOTB_Opslaan::bbInsturenClick() {
+    const auto& insturen = core::GetDiensten().insturenTbotb;
+    if (!insturen) return;
+    if (ui::MessageBox(QStringLiteral("Bij insturen worden eerder ingevoerde of ingestuurde gegevens overschreven!") +
+                           QStringLiteral("\n\n") + QStringLiteral("Nu insturen?"),
+                       QStringLiteral("TBOTB insturen"), ui::Icon::Question, ui::BtnYes | ui::BtnNo) != ui::mrYes)
+        return;
+    const QString lid = fmHoofdScherm ? fmHoofdScherm->GetLidnummer() : QString();
+    // The archive is made in a folder of its own and goes when it has been sent.
+    QTemporaryDir werk;
+    QString fout;
+    bool gemaakt = false;
+    {
+        ui::Zandloper zandloper;
+        StatusBar1->showMessage(QStringLiteral("Inpakken bestanden"));
+        StatusBar1->repaint();
+        gemaakt = werk.isValid() && competitions::MaakTbotbArchief(competitions::StartMap(), werk.path(), lid, &fout);
+        StatusBar1->clearMessage();
+    }
+    if (!gemaakt) {
+        ui::MessageBox(QStringLiteral("Insturen is afgebroken!") + QStringLiteral("\n\n") + (werk.isValid() ? fout : werk.errorString()),
+                       QStringLiteral("Veldrinax"), ui::Icon::Stop);
+        return;
+    }
+    // One sending at a time: the buttons wait while the service is asked.
+    const QList<QWidget*> knoppen = {bbStartBeveiligen, bbInsturen, BitBtn1};
+    for (QWidget* k : knoppen) k->setEnabled(false);
+    insturen(QDir(werk.path()).absoluteFilePath(competitions::ArchiefNaam(lid)), seizoen);
+    for (QWidget* k : knoppen) k->setEnabled(true);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Packs the two TBOTB entry files into the entry archive in a folder the
-// fancier picks, for instance on a removable disk.
+// fancier picks, for instance on a removable disk, or sends the archive to
+// the online service when that is part of the program.
 
 #include <QDialog>
 
@@ -23,6 +24,10 @@ public:
     void SetMap(const QString& map);
     QString BepaalBestandPad();
     void bbStartBeveiligenClick();
+    // Packs the entry files and sends the archive online (the season of the
+    // run that made them goes with it).
+    void bbInsturenClick();
+    QString seizoen;
 
     QGroupBox* GroupBox1;
     QTreeView* DirectoryListBox1;
@@ -30,6 +35,7 @@ public:
     QPushButton* bbStartBeveiligen;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    QPushButton* bbInsturen;
     QLineEdit* edBestandPad;
     QStatusBar* StatusBar1;
 

@@ -685,10 +685,17 @@ void TfmHoofdScherm::FormPaint() {
         firstPaintPending_ = false;
         onlineStartGedaan_ = true;
         const core::Diensten& d = core::GetDiensten();
+        startControles_ = true;
         if (settings_->ReadBool(QStringLiteral("NotitificatieNieuwPrestatiebestand")) && IsEditieNL() && duivenAanwezig_ &&
             d.checkPrestatiebestand)
             d.checkPrestatiebestand(QStringLiteral("2020"));
-        if (d.checkVersie) d.checkVersie(QStringLiteral("2017"));
+        if (d.checkVersie && !sluitNaStartControles_) d.checkVersie(QStringLiteral("2017"));
+        startControles_ = false;
+        if (sluitNaStartControles_) {
+            // The close that came while the checks waited, now that they are done.
+            sluitNaStartControles_ = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
     }
     MenuItem(QStringLiteral("mnPrestDiskNl"))->setVisible(true);
     if (auto& opruimen = core::GetDiensten().deleteTempFiles) opruimen();
@@ -696,6 +703,14 @@ void TfmHoofdScherm::FormPaint() {
 }
 
 void TfmHoofdScherm::closeEvent(QCloseEvent* event) {
+    if (startControles_) {
+        // Closing runs the backups and may ask questions: not inside a
+        // waiting request. The check is cancelled and the window closes after.
+        sluitNaStartControles_ = true;
+        if (const auto& annuleer = core::GetDiensten().annuleerOnline) annuleer();
+        event->ignore();
+        return;
+    }
     ui::Guard([this] { FormClose(); });
     event->accept();
 }

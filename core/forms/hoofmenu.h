@@ -192,6 +192,10 @@ private:
     bool kleurenTabelOk_ = false;
     bool duivenAanwezig_ = false;
     bool onlineStartGedaan_ = false;
+    // The start-up checks wait for the online service; a close meanwhile
+    // cancels them and closes once they have ended.
+    bool startControles_ = false;
+    bool sluitNaStartControles_ = false;
     bool paintQueued_ = false;
     bool getekend_ = false;
 

@@ -69,17 +69,37 @@ TEST(ParadoxLezen, FieldsAndValuesWithBlankApartFromZero) {
 }
 
 TEST(ParadoxLezen, TextIsReadInTheHeadersCodePageOrElseInTheFallback) {
-    QTemporaryDir map;
-    const QString hu = QString::fromUtf8("Kőbányai Ödön");
-    SchrijfParadox(map.filePath("a.db"), {{"Naam", pxfAlpha, 20}}, {{hu}}, 1250, text::CodePage::Cp1250);
-    EXPECT_EQ(db::ReadParadoxFile(map.filePath("a.db"), text::CodePage::Cp1252).records[0][0].toString(), hu);
-    // A header without code page: the writer always names one, so it is taken out here.
-    QByteArray zonder = Lees(map.filePath("a.db"));
-    zonder[0x6a] = 0;
-    zonder[0x6b] = 0;
-    const db::ParadoxTable b = db::ReadParadox(zonder, {}, text::CodePage::Cp1250, "b.db");
-    EXPECT_FALSE(b.codePageFromHeader);
-    EXPECT_EQ(b.records[0][0].toString(), hu);
+    struct Geval {
+        int kop;                 // code page named in the header (0: none)
+        text::CodePage geschreven;  // the code page the text bytes are in
+        text::CodePage terugval;    // the edition's code page
+        const char* tekst;
+        text::CodePage verwacht;
+    } gevallen[] = {
+        {1250, text::CodePage::Cp1250, text::CodePage::Cp1252, "Kőbányai Ödön", text::CodePage::Cp1250},
+        // DOS Central European tables of the Polish and Slovak editions, also
+        // where the edition's own code page is the Windows one.
+        {852, text::CodePage::Cp852, text::CodePage::Cp1250, "Łódź Śląsk Kőbányai", text::CodePage::Cp852},
+        {852, text::CodePage::Cp852, text::CodePage::Cp1252, "Žilina Čadca", text::CodePage::Cp852},
+        {850, text::CodePage::Cp850, text::CodePage::Cp1250, "Liège Müller", text::CodePage::Cp850},
+        {0, text::CodePage::Cp1250, text::CodePage::Cp1250, "Kőbányai Ödön", text::CodePage::Cp1250},
+    };
+    for (const Geval& g : gevallen) {
+        const QString tekst = QString::fromUtf8(g.tekst);
+        SCOPED_TRACE(testing::Message() << g.kop << " " << g.tekst);
+        QTemporaryDir map;
+        SchrijfParadox(map.filePath("a.db"), {{"Naam", pxfAlpha, 30}}, {{tekst}}, g.kop ? g.kop : 1252, g.geschreven);
+        QByteArray bytes = Lees(map.filePath("a.db"));
+        if (!g.kop) {
+            // The writer always names a code page, so it is taken out here.
+            bytes[0x6a] = 0;
+            bytes[0x6b] = 0;
+        }
+        const db::ParadoxTable t = db::ReadParadox(bytes, {}, g.terugval, "a.db");
+        EXPECT_EQ(t.codePageFromHeader, g.kop != 0);
+        EXPECT_EQ(t.codePage, g.verwacht);
+        EXPECT_EQ(t.records.at(0).at(0).toString(), tekst);
+    }
 }
 
 TEST(ParadoxLezen, ATableOfManyBlocksGivesEveryRecordInOrder) {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
+
 #include "legacy/WinImport.h"
 #include "legacy/tests/LegacyFixture.h"
 #include "legacy/tests/ParadoxSchrijver.h"
@@ -285,6 +287,48 @@ TEST_F(WinImport, CageNumbersAsATableOfCases) {
     EXPECT_EQ(Inhoud("Kweek.db"), (QStringList{"Jaar=2003|Baknr=0000|Koppelnr=2|Rondenr=1|Jong1Ring=x",
                                                 "Jaar=2003|Baknr=05|Koppelnr=3|Rondenr=2|Jong1Ring=y"}));
     EXPECT_TRUE(Log().isEmpty());  // the log is written, empty
+}
+
+// Importing the same older folder again changes nothing: the pairs and
+// rounds whose cage numbers were repaired are found under their new numbers,
+// the repaired birds and their results end as after the first import.
+TEST_F(WinImport, ASecondImportOfTheSameFolderChangesNothing) {
+    const QStringList tabellen = {"Duiven.db", "PRESTATS.DB", "Koppels.DB", "Kweek.db", "DfKleur.db"};
+    for (const int versie : {4, 8}) {
+        SCOPED_TRACE(versie);
+        LegacyFixture::SetUp();
+        QDir(oud.path()).removeRecursively();
+        QDir().mkpath(oud.path());
+        Marker(QString("NLD.%1").arg(versie));
+        Rijen duiven = {OudeDuif(QVariant(), "NL", "1111111", "zonder jaar"), OudeDuif(1900, "NL", "1111111", "van 1900"),
+                        OudeDuif(2001, " NL", "2222222", "met spatie"), OudeDuif(2001, "NL", "2222222", "zonder"),
+                        OudeDuif(2001, "NL", " 333333", "alleen")};
+        for (auto& d : duiven) d.resize(versie <= 4 ? 17 : 13);
+        SchrijfParadox(Oud("Duiven.db"), OudeDuivenVelden(versie <= 4), duiven);
+        SchrijfParadox(Oud("Prestats.db"), kPrestVelden,
+                       {{QVariant(), "NL", "1111111", QDate(2003, 5, 10), "V01", 4}, {1900, "NL", "1111111", QDate(2003, 5, 10), "V01", 9},
+                        {2001, " NL", "2222222", QDate(2003, 5, 10), "V01", 5}, {2001, "NL", " 333333", QDate(2003, 5, 17), "V02", 6}});
+        std::vector<PxVeld> koppelVelden = kKoppelVelden;
+        koppelVelden.push_back({"VaderRing", pxfAlpha, 7});
+        SchrijfParadox(Oud("Koppels.db"), koppelVelden,
+                       {{2003, QVariant(), 1, "1000001"}, {2003, "0000", 1, "1000002"}, {2003, QVariant(), 2, "1000003"},
+                        {2003, "5", 3, "1000004"}, {2003, "6", 6, "1000005"}, {2003, "06", 6, "1000006"}, {2003, "12", 5, "1000007"}});
+        SchrijfParadox(Oud("Kweek.db"), kKweekVelden,
+                       {{2003, versie <= 4 ? QVariant() : QVariant("5"), 3, 1, "y"}, {2003, QVariant(), 2, 1, "x"}});
+        SchrijfParadox(Oud("DfKleur.db"), {{"DuifKleur", pxfAlpha, 20}}, {{"Blauw"}});
+
+        ASSERT_TRUE(Importeer(versie).Gelukt());
+        std::map<QString, QStringList> eerste;
+        for (const QString& t : tabellen) eerste[t] = Inhoud(t);
+        // The repairs did their work, so the second import meets them.
+        EXPECT_TRUE(Zoek("Koppels.DB", {2003, "05", 3}).gevonden);
+        EXPECT_TRUE(Zoek("Koppels.DB", {2003, "0000", 2}).gevonden);
+        EXPECT_TRUE(Zoek("Kweek.db", {2003, "05", 3, 1}).gevonden);
+        EXPECT_TRUE(Duif(1900, "NL", "1111111").gevonden);
+
+        ASSERT_TRUE(Importeer(versie).Gelukt());
+        for (const QString& t : tabellen) EXPECT_EQ(Inhoud(t), eerste[t]) << t.toStdString();
+    }
 }
 
 TEST_F(WinImport, TheSettingsFileAndThePhotosComeAcross) {

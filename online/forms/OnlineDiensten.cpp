@@ -10,7 +10,14 @@ void InstallDiensten() {
     d.deleteTempFiles = [] { DeleteTempFiles(); };
     d.checkPrestatiebestand = [](const QString& jaar) { return CheckPrestatiebestand(jaar); };
     d.checkVersie = [](const QString& jaar) { return CheckVersie(jaar); };
+    d.annuleerOnline = [] {
+        if (TSyncOnline* dienst = Dienst()) dienst->Annuleer();
+    };
     d.uploadInstellingen = [] { return UploadInstellingen(); };
+    d.insturenTbotb = [](const QString& archief, const QString& seizoen) {
+        TSyncOnline* dienst = Dienst();
+        return dienst && dienst->UploadTbotb(archief, seizoen);
+    };
 }
 
 }  // namespace online

@@ -1,5 +1,6 @@
 #include "online/forms/SyncOnline.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -132,6 +133,9 @@ TfmSyncOnline::TfmSyncOnline(QWidget* parent) : QDialog(parent) {
         if (!tekst.isEmpty()) lbUploading->setText(tekst);
         lbUploading->setVisible(zichtbaar);
         if (zichtbaar) lbUploading->repaint();
+        // Panel 4 of the main window tells of the request also while this
+        // window is not on the screen (the start-up checks, the settings).
+        if (fmHoofdScherm) fmHoofdScherm->SetStatusPanel(4, zichtbaar ? lbUploading->text() : QString());
     };
     o.teller = [this](int i, int n) {
         if (n == 0 && i == 0) {
@@ -242,6 +246,11 @@ void TfmSyncOnline::bbUploadenDataClick() { dienst_.UploadRun(); }
 
 void TfmSyncOnline::bbUploadenDuiffotosClick() { dienst_.UploadFotos(); }
 
+void TfmSyncOnline::mnUpdateControleClick() {
+    if (fmHoofdScherm) dienst_.dataLocatie = fmHoofdScherm->GetDatabaseLocation();
+    Voer([this] { dienst_.CheckForUpdate(); });
+}
+
 void online::OpenCloudSite(Edition editie, TSettingsFile* settings) {
     const QString adres = settings ? settings->ReadString(online::sleutel::Site(editie)).trimmed() : QString();
     if (adres.isEmpty()) {
@@ -338,6 +347,9 @@ void RegistreerOnlineForms() {
                 d.dataLocatie = fmHoofdScherm->GetDatabaseLocation();
                 if (QToolButton* knop = fmHoofdScherm->ToolButton(QStringLiteral("toolbutUpload")))
                     QObject::connect(knop, &QToolButton::clicked, fmSyncOnline, [] { ui::Guard([] { ui::ShowModal(fmSyncOnline); }); });
+                // Hidden in every edition, but it works when shown.
+                if (QAction* item = fmHoofdScherm->MenuItem(QStringLiteral("mnUpdateControle")))
+                    QObject::connect(item, &QAction::triggered, fmSyncOnline, [] { fmSyncOnline->mnUpdateControleClick(); });
                 if (QToolButton* knop = fmHoofdScherm->ToolButton(QStringLiteral("toolbutNaarCloud")))
                     QObject::connect(knop, &QToolButton::clicked, fmSyncOnline, [] {
                         ui::Guard([] { OpenCloudSite(fmHoofdScherm->GetEdition(), fmHoofdScherm->SettingsFile()); });

@@ -45,6 +45,8 @@ public:
     void bbOpenCloudClick();
     void bbInstellingenClick();
     void bbTestKnopClick();
+    // The main menu's update check, run on this window's service.
+    void mnUpdateControleClick();
     void FormClose();
 
     // The cloud backup's requests, run on this window's service also while

@@ -489,3 +489,125 @@ TEST_F(Online, DeveloperSwitches) {
     s.TestKnop(-1);
     EXPECT_EQ(meldingen.Teksten(), QStringList{"Geen geldige test uitgekozen!"});
 }
+
+// The menu's update check: the version compared as numbers, the offer, and
+// what the answer and the download lead to, per reply of the service.
+TEST_F(Online, UpdateCheckOfTheMenuPerReply) {
+    const QByteArray installer = "MZ\x90\x00 nieuwe versie";
+    const auto [publiek, handtekening] = Onderteken(installer);
+    settings->WriteString(online::sleutel::kUpdateSleutel, QString::fromLatin1(publiek.toBase64()));
+    const QString geen = "Er is geen nieuwere update beschikbaar.\r\rProgramma hoeft niet te worden geupdate";
+    const QString vraag10 =
+        "Geïnstalleerde versie: 9.28\r\rBeschikbare update: 10.0\r\rNieuwere versie beschikbaar.\r\rNu downloaden en installeren?";
+    struct Geval {
+        const char* naam;
+        std::vector<HttpAntwoord> antwoorden;
+        int antwoord;            // to the offer
+        QStringList meldingen;   // each message begins with its text
+        size_t verzoeken;
+    } gevallen[] = {
+        {"the same version", {HttpAntwoord::Tekst("KVVERSIE NLD 09.28\r\n")}, core::mrYes, {geen}, 1},
+        // As numbers 9.3 is older than 9.28, and 10.0 newer.
+        {"9.3 is older", {HttpAntwoord::Tekst("KVVERSIE NLD 9.3\r\n")}, core::mrYes, {geen}, 1},
+        {"10.0, not now", {HttpAntwoord::Tekst("KVVERSIE NLD 10.0\r\n")}, core::mrNo, {vraag10}, 1},
+        {"another edition's line", {HttpAntwoord::Tekst("KVVERSIE DEU 10.0\r\n")}, core::mrYes, {}, 1},
+        {"no reply", {HttpAntwoord::Tekst("", 404)}, core::mrYes, {}, 1},
+        {"server error", {HttpAntwoord::Tekst("boom", 500)}, core::mrYes, {}, 1},
+        {"downloaded and checked",
+         {HttpAntwoord::Tekst("KVVERSIE NLD 10.0\r\n"), HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst(handtekening)},
+         core::mrYes,
+         {vraag10, "De update is gedownload en de handtekening is gecontroleerd."},
+         3},
+        {"no installer on the server",
+         {HttpAntwoord::Tekst("KVVERSIE NLD 10.0\r\n"), HttpAntwoord::Tekst("UPL-4D")},
+         core::mrYes,
+         {vraag10, "Het update-bestand kon niet worden gevonden op de server", "De update is afgebroken"},
+         2},
+        {"the download breaks off",
+         {HttpAntwoord::Tekst("KVVERSIE NLD 10.0\r\n"), HttpAntwoord::Tekst("", 500)},
+         core::mrYes,
+         {vraag10, "De update is afgebroken"},
+         2},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.Wis();
+        meldingen.Wis();
+        QFile::remove(start.File("kvupd9.exe"));
+        for (const HttpAntwoord& a : g.antwoorden) server.Script("/down/d7.php", a);
+        meldingen.Beantwoord(g.antwoord);
+        s.CheckForUpdate();
+        const QStringList teksten = meldingen.Teksten();
+        ASSERT_EQ(teksten.size(), g.meldingen.size()) << teksten.join(" / ").toStdString();
+        for (qsizetype i = 0; i < teksten.size(); ++i) EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
+        for (const auto& m : meldingen.Lijst()) {
+            if (m.tekst == geen) EXPECT_EQ(m.icoon, core::Icoon::Informatie);
+            if (m.tekst == vraag10) EXPECT_EQ(m.knoppen, core::KnopJa | core::KnopNee);
+            if (m.tekst == geen || m.tekst == vraag10) EXPECT_EQ(m.titel, "Controleren op updates");
+        }
+        const auto v = Naar("/down/d7.php");
+        ASSERT_EQ(v.size(), g.verzoeken);
+        EXPECT_EQ(v[0].Veld("Jaar"), "2017");
+        if (v.size() > 1) EXPECT_EQ(v[1].Veld("bestand"), "kvupd9nl");
+        EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.verzoeken == 3);
+    }
+}
+
+// The TBOTB entry archive: the body as the service records it (the archive
+// part after the text fields), and the outcome per reply.
+TEST_F(Online, TbotbArchiveBodyAndOutcomePerReply) {
+    settings->WriteString(online::sleutel::Script(online::kTbotb), "k18.php");
+    settings->WriteString(online::sleutel::Extra(online::kTbotb), "X18");
+    const QByteArray archief = QByteArray("PK\x03\x04", 4) + QByteArray("de inzending\r\n\0\xff", 16);
+    start.Write("TBOTB_87650123.ZIP", archief);
+    const QString pad = start.File("TBOTB_87650123.ZIP");
+
+    server.Script("/up/k18.php", HttpAntwoord::Tekst("ok"));
+    EXPECT_TRUE(s.UploadTbotb(pad, "2013"));
+    const auto v = Naar("/up/k18.php");
+    ASSERT_EQ(v.size(), 1u);
+    const QByteArray verwacht = Deel("Klantnummer", "K123") + Deel("NPOLidnummer", "87650123") + Deel("Versie", "2017") +
+                                Deel("Jaar", "2013") + Deel("Extra", "X18") +
+                                "--Boundary_5_1604920443_1484085316217\r\nContent-Type: application/zip\r\n"
+                                "Content-Disposition: form-data; name=\"FileUpload1\";  filename=\"TBOTB_87650123.ZIP\"\r\n\r\n" +
+                                archief + CRLF + kSlot;
+    EXPECT_EQ(v[0].body, verwacht);
+    EXPECT_TRUE(v[0].multipartFout.isEmpty()) << v[0].multipartFout.toStdString();
+    ASSERT_NE(v[0].Deel("FileUpload1"), nullptr);
+    EXPECT_EQ(v[0].Deel("FileUpload1")->waarde, archief);
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Insturen TBOTB is voltooid"});
+
+    struct Geval {
+        const char* naam;
+        HttpAntwoord antwoord;
+        bool resultaat;
+        QString melding;  // start of the one message
+    };
+    const QString mislukt404 = "Insturen TBOTB is mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding";
+    const Geval gevallen[] = {
+        {"200 with a success text", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"), true, "Insturen TBOTB is voltooid"},
+        {"200 with a marker", HttpAntwoord::Tekst("fout\r\nUPL-1A\r\n"), false, "Het toevoegen van de records aan de database is mislukt"},
+        {"200, account refused", HttpAntwoord::Tekst("UPL-1"), false, "De online dienst accepteert klantnummer K123 niet"},
+        {"404", HttpAntwoord::Tekst("", 404), false, mislukt404},
+        {"500", HttpAntwoord::Tekst("", 500), false, "Insturen TBOTB is mislukt\r\rFoutcode: 500"},
+        {"time-out", {200, "laat", 4000, HttpAntwoord::Gedrag::Normaal}, false, mislukt404},
+        {"cut connection", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, false, mislukt404},
+        {"truncated body", {200, "ok", 0, HttpAntwoord::Gedrag::Afgekapt}, false, mislukt404},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        meldingen.Wis();
+        server.Script("/up/k18.php", g.antwoord);
+        EXPECT_EQ(s.UploadTbotb(pad, "2013"), g.resultaat);
+        ASSERT_EQ(meldingen.Lijst().size(), 1u) << meldingen.Teksten().join("|").toStdString();
+        EXPECT_TRUE(meldingen.Lijst()[0].tekst.startsWith(g.melding)) << meldingen.Lijst()[0].tekst.toStdString();
+    }
+
+    // An archive that cannot be read is not sent.
+    meldingen.Wis();
+    server.Wis();
+    EXPECT_FALSE(s.UploadTbotb(start.File("weg.ZIP"), "2013"));
+    ASSERT_EQ(meldingen.Teksten().size(), 1);
+    EXPECT_TRUE(meldingen.Teksten()[0].startsWith("Insturen TBOTB is mislukt\r\rKan bestand ")) << meldingen.Teksten()[0].toStdString();
+    EXPECT_TRUE(server.Verzoeken().empty());
+}

@@ -45,6 +45,7 @@ std::optional<text::CodePage> KnownCodePage(int cp) {
         case 1252: return text::CodePage::Cp1252;
         case 1250: return text::CodePage::Cp1250;
         case 850: return text::CodePage::Cp850;
+        case 852: return text::CodePage::Cp852;
         case 437: return text::CodePage::Cp437;
         default: return std::nullopt;
     }

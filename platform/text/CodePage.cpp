@@ -59,8 +59,9 @@ Table BuildTable(CodePage codePage) {
 }
 
 const Table& TableFor(CodePage codePage) {
-    static std::array<Table, 4> tables;
-    static std::array<std::once_flag, 4> built;
+    constexpr size_t kCodePages = static_cast<size_t>(CodePage::Cp852) + 1;
+    static std::array<Table, kCodePages> tables;
+    static std::array<std::once_flag, kCodePages> built;
     const auto index = static_cast<size_t>(codePage);
     std::call_once(built[index], [&] { tables[index] = BuildTable(codePage); });
     return tables[index];
@@ -74,6 +75,7 @@ const char* CodePageName(CodePage codePage) {
         case CodePage::Cp1250: return "CP1250";
         case CodePage::Cp437: return "CP437";
         case CodePage::Cp850: return "CP850";
+        case CodePage::Cp852: return "CP852";
     }
     return "CP1252";
 }

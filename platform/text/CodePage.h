@@ -12,6 +12,7 @@ enum class CodePage {
     Cp1250,  // Windows Central European (Hungarian, Polish, Slovak editions)
     Cp437,   // DOS United States
     Cp850,   // DOS Western European
+    Cp852,   // DOS Central European
 };
 
 // The iconv name of a code page ("CP1252", ...).

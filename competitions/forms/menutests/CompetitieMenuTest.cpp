@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "competitions/forms/WHZB_Cat.h"
 #include "competitions/forms/WHZB_Inst.h"
 #include "competitions/forms/WHZB_du.h"
+#include "core/Diensten.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/Opstart.h"
@@ -96,10 +98,28 @@ TEST(CompetitieMenu, ItemsOpenTheirWindowsAndTbotbRunsInTheProgram) {
     script.Clear();
     QString rapport;
     bool insturen = false;
+    // The online service's sending, as the program would put it here: it
+    // gets the archive and the season.
+    QStringList ingestuurd;
+    bool insturenZichtbaar = false;
+    core::GetDiensten().insturenTbotb = [&](const QString& archief, const QString& seizoen) {
+        QStringList namen;
+        for (const zipfile::Member& m : zipfile::List(archief).members) namen << m.name;
+        ingestuurd << seizoen + u'|' + QFileInfo(archief).fileName() + u'|' + namen.join(u',');
+        return true;
+    };
     script.OnModal("fmTBOTB_Opslaan", [&](QDialog* d) {
+        d->show();
+        insturenZichtbaar = fmTBOTB_Opslaan->bbInsturen->isVisible();
         fmTBOTB_Opslaan->SetMap(start.File("stick"));
         QTest::mouseClick(fmTBOTB_Opslaan->bbStartBeveiligen, Qt::LeftButton);
         testsupport::Schermafdruk(*d, "tbotb_opslaan");
+        // Sending: asked first; "No" sends nothing, "Yes" sends the archive.
+        script.Answer(ui::mrNo);
+        QTest::mouseClick(fmTBOTB_Opslaan->bbInsturen, Qt::LeftButton);
+        script.Answer(ui::mrYes);
+        QTest::mouseClick(fmTBOTB_Opslaan->bbInsturen, Qt::LeftButton);
+        d->hide();
         return int(ui::mrCancel);
     });
     script.OnModal("fmTBOTB", [&](QDialog* d) {
@@ -122,8 +142,16 @@ TEST(CompetitieMenu, ItemsOpenTheirWindowsAndTbotbRunsInTheProgram) {
     EXPECT_EQ(l.members[0].name, "12345678_dui.csv");
     EXPECT_EQ(l.members[1].name, "12345678_vlu.csv");
     const auto meldingen = script.Messages();
-    ASSERT_FALSE(meldingen.empty());
-    EXPECT_TRUE(meldingen.back().text.startsWith("Bestand is opgeslagen als: ")) << meldingen.back().text.toStdString();
+    ASSERT_GE(meldingen.size(), 3u);
+    const auto opgeslagen = meldingen.end() - 3;
+    EXPECT_TRUE(opgeslagen->text.startsWith("Bestand is opgeslagen als: ")) << opgeslagen->text.toStdString();
+    for (auto vraag = opgeslagen + 1; vraag != meldingen.end(); ++vraag) {
+        EXPECT_EQ(vraag->text, "Bij insturen worden eerder ingevoerde of ingestuurde gegevens overschreven!\n\nNu insturen?");
+        EXPECT_EQ(vraag->caption, "TBOTB insturen");
+    }
+    EXPECT_TRUE(insturenZichtbaar);
+    EXPECT_EQ(ingestuurd, QStringList{"2013|TBOTB_12345678.ZIP|12345678_dui.csv,12345678_vlu.csv"});
+    core::GetDiensten().insturenTbotb = nullptr;
 
     // Changing the season clears the report and disables the send.
     fmTBOTB->edJaar->setText("2012");

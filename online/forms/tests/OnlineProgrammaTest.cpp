@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/forms/tests/ProgrammaFixture.h"
@@ -81,4 +85,60 @@ TEST_F(OnlineProgramma, StartCheckAndUploadFromTheToolButton) {
     EXPECT_EQ(Messages(), (QStringList{"Geen duiven gevonden", "Geen duifcodes gevonden", "Upload instellingen voltooid\r\r"}));
     ASSERT_EQ(server.Verzoeken().size(), 2u);
     EXPECT_EQ(server.Verzoeken()[1].pad, "/up/k10.php");
+}
+
+// Closing the main window while a start-up check still waits for the
+// service cancels the check: the window closes at once, nothing is asked or
+// shown afterwards, and the late reply is never acted on.
+TEST_F(OnlineProgramma, AClosedMainWindowCancelsTheWaitingStartCheck) {
+    Instellingen(true);
+    // A newer version, if it ever got through, would announce an update.
+    HttpAntwoord laat = HttpAntwoord::Tekst("KVVERSIE NLD 09.99\r\n");
+    laat.vertragingMs = 60000;
+    server.Standaard("/down/d7.php", laat);
+    QElapsedTimer klok;
+    klok.start();
+    bool gesloten = false;
+    QTimer wachter;
+    wachter.setInterval(20);
+    QObject::connect(&wachter, &QTimer::timeout, [&] {
+        if (!fmSyncOnline || !fmSyncOnline->Dienst().frame.Bezig()) return;
+        // The check is waiting for its reply, and the main window says so.
+        wachter.stop();
+        EXPECT_EQ(fmHoofdScherm->StatusPanel(4), "Verbinden met de online dienst ...");
+        fmHoofdScherm->close();
+        gesloten = true;
+    });
+    wachter.start();
+    Start();
+    ASSERT_TRUE(gesloten);
+    while (fmHoofdScherm->isVisible() && klok.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(fmHoofdScherm->isVisible());
+    // Far less than the reply's delay: the request did not run its course.
+    EXPECT_LT(klok.elapsed(), 30000);
+    EXPECT_FALSE(fmSyncOnline->Dienst().frame.Bezig());
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(4), "");
+    ASSERT_EQ(server.Verzoeken().size(), 1u);
+    EXPECT_EQ(server.Verzoeken()[0].pad, "/down/d7.php");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(" / ").toStdString();
+    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+}
+
+// The menu's update check (an item hidden in every edition) asks the
+// service through the online form's service.
+TEST_F(OnlineProgramma, TheUpdateItemAsksTheService) {
+    Instellingen(true);
+    server.Standaard("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.28\r\n"));
+    Start();
+    server.Wis();
+    QAction* item = fmHoofdScherm->MenuItem("mnUpdateControle");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    item->trigger();
+    ASSERT_EQ(server.Verzoeken().size(), 1u);
+    EXPECT_EQ(server.Verzoeken()[0].pad, "/down/d7.php");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], "Er is geen nieuwere update beschikbaar.\r\rProgramma hoeft niet te worden geupdate");
+    EXPECT_EQ(script.Messages()[0].caption, "Controleren op updates");
 }

@@ -22,6 +22,13 @@ const ByteCase kByteCases[] = {
     {CodePage::Cp437, 0xE1, u'ß'},
     {CodePage::Cp850, 0x82, u'é'},  {CodePage::Cp850, 0x9B, u'ø'},  {CodePage::Cp850, 0xD5, u'ı'},
     {CodePage::Cp850, 0xE1, u'ß'},
+    // DOS Central European: the Polish, Hungarian, Czech and Slovak letters
+    // sit where cp850 has box drawings and accented Western letters.
+    {CodePage::Cp852, 0x9D, u'Ł'},  {CodePage::Cp852, 0x88, u'ł'},  {CodePage::Cp852, 0xA5, u'ą'},
+    {CodePage::Cp852, 0xE4, u'ń'},  {CodePage::Cp852, 0x98, u'ś'},  {CodePage::Cp852, 0xBE, u'ż'},
+    {CodePage::Cp852, 0x8B, u'ő'},  {CodePage::Cp852, 0xFB, u'ű'},  {CodePage::Cp852, 0x9F, u'č'},
+    {CodePage::Cp852, 0xE7, u'š'},  {CodePage::Cp852, 0xD8, u'ě'},  {CodePage::Cp852, 0xA2, u'ó'},
+    {CodePage::Cp852, 0x82, u'é'},  {CodePage::Cp852, 0xE1, u'ß'},  {CodePage::Cp852, 0xF5, u'§'},
 };
 
 TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
@@ -38,7 +45,7 @@ TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
-    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850}) {
+    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852}) {
         SCOPED_TRACE(text::CodePageName(cp));
         const QString decoded = text::Decode(all, cp);
         EXPECT_EQ(decoded.size(), 256);
@@ -56,6 +63,7 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
         {CodePage::Cp1250, QStringLiteral("Łódź"), QByteArray("\xA3\xF3" "d\x9F")},
         {CodePage::Cp1252, QString::fromUtf8("a\xF0\x9F\x98\x80" "b"), QByteArray("a?b")},  // one ? per pair
         {CodePage::Cp437, QStringLiteral("€5"), QByteArray("?5")},
+        {CodePage::Cp852, QStringLiteral("Łódź€"), QByteArray("\x9D\xA2" "d\xAB?")},
         {CodePage::Cp1252, QString(QChar(0xD800)), QByteArray("?")},  // a lone surrogate
     };
     for (const Case& c : cases) {
