@@ -121,7 +121,75 @@ QString DoelVan(const QString& naam, const QString& startmap, const QString& dat
     return db::TableFile::ResolvePath(map, naam);
 }
 
+const QString& GeenBestanden() {
+    static const QString tekst = QStringLiteral("Geen bestanden gevonden om terug te zetten");
+    return tekst;
+}
+
+const QString& OudeVersie() {
+    static const QString tekst = QStringLiteral("Dit archief bevat tabellen van een oudere versie van Veldrinax.") +
+                                 QStringLiteral("\r\r") +
+                                 QStringLiteral("Neem die gegevens over met Bestand - Importeren oudere versies.");
+    return tekst;
+}
+
+// The members of an archive judged by name: the names a restore takes, or
+// why it refuses the archive (weigering), or what it says when there is
+// nothing to take (melding).
+struct Leden {
+    QStringList namen;
+    QString weigering;
+    QString melding;
+};
+
+Leden LedenVan(const QString& archief) {
+    Leden l;
+    const zipfile::Listing lijst = zipfile::List(archief);
+    if (!lijst.ok) {
+        l.melding = GeenBestanden() + QStringLiteral("\r\r") + lijst.error;
+        return l;
+    }
+    QStringList vreemd, oud;
+    for (const zipfile::Member& m : lijst.members) {
+        const Soort soort = m.isLink || m.isFolder ? Soort::Vreemd : SoortVan(m.name);
+        if (soort == Soort::Vreemd)
+            vreemd << m.name;
+        else if (soort == Soort::Oud)
+            oud << m.name;
+        else
+            l.namen << m.name;
+    }
+    if (!vreemd.isEmpty()) {
+        QStringList getoond = vreemd.mid(0, 10);
+        if (vreemd.size() > 10) getoond << QStringLiteral("...");
+        l.weigering = QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
+                          .arg(Getoond(archief)) +
+                      QStringLiteral("\r") + getoond.join(u'\r');
+    } else if (!oud.isEmpty()) {
+        l.weigering = OudeVersie();
+    } else if (l.namen.isEmpty()) {
+        l.melding = GeenBestanden();
+    } else {
+        for (int i = 0; i < l.namen.size() && l.weigering.isEmpty(); ++i)
+            for (int j = i + 1; j < l.namen.size(); ++j)
+                if (l.namen[i].compare(l.namen[j], Qt::CaseInsensitive) == 0) {
+                    l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), l.namen[j]);
+                    break;
+                }
+    }
+    if (!l.weigering.isEmpty() || !l.melding.isEmpty()) l.namen.clear();
+    return l;
+}
+
 }  // namespace
+
+QString KeurArchief(const QString& archief) {
+    const Leden leden = LedenVan(archief);
+    if (!leden.weigering.isEmpty()) return leden.weigering;
+    if (!leden.melding.isEmpty()) return leden.melding;
+    const ArchiefResultaat gelezen = ControleerArchief(archief, true);
+    return gelezen.ok ? QString() : gelezen.fout;
+}
 
 void SetWisselHaak(void (*haak)(int)) { wisselHaak = haak; }
 
@@ -156,48 +224,21 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     QString dataLocatie = dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath();
     if (!dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() == QDir(startmap).canonicalPath()) dataLocatie.clear();
     const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
-    const QString geenBestanden = QStringLiteral("Geen bestanden gevonden om terug te zetten");
+    const QString& geenBestanden = GeenBestanden();
 
     HerstelOnderbrokenTerugzetten(startmap);
     RuimWerkmapOp(dataLocatie);
 
     // 1. What the archive holds, judged by name before anything is unpacked.
-    const zipfile::Listing lijst = zipfile::List(archief);
-    if (!lijst.ok) {
+    const Leden leden = LedenVan(archief);
+    if (!leden.weigering.isEmpty()) return Geweigerd(leden.weigering);
+    if (!leden.melding.isEmpty()) {
         TerugzetResultaat r;
-        r.melding = geenBestanden + QStringLiteral("\r\r") + lijst.error;
+        r.melding = leden.melding;
         return r;
     }
-    QStringList namen, vreemd, oud;
-    for (const zipfile::Member& m : lijst.members) {
-        const Soort soort = m.isLink || m.isFolder ? Soort::Vreemd : SoortVan(m.name);
-        if (soort == Soort::Vreemd)
-            vreemd << m.name;
-        else if (soort == Soort::Oud)
-            oud << m.name;
-        else
-            namen << m.name;
-    }
-    const QString oudeVersie = QStringLiteral("Dit archief bevat tabellen van een oudere versie van Veldrinax.") +
-                               QStringLiteral("\r\r") +
-                               QStringLiteral("Neem die gegevens over met Bestand - Importeren oudere versies.");
-    if (!vreemd.isEmpty()) {
-        QStringList getoond = vreemd.mid(0, 10);
-        if (vreemd.size() > 10) getoond << QStringLiteral("...");
-        return Geweigerd(QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
-                             .arg(Getoond(archief)) +
-                         QStringLiteral("\r") + getoond.join(u'\r'));
-    }
-    if (!oud.isEmpty()) return Geweigerd(oudeVersie);
-    if (namen.isEmpty()) {
-        TerugzetResultaat r;
-        r.melding = geenBestanden;
-        return r;
-    }
-    for (int i = 0; i < namen.size(); ++i)
-        for (int j = i + 1; j < namen.size(); ++j)
-            if (namen[i].compare(namen[j], Qt::CaseInsensitive) == 0)
-                return Geweigerd(QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), namen[j]));
+    const QStringList& namen = leden.namen;
+    const QString& oudeVersie = OudeVersie();
 
     // 2. Every target must be free: a table this program still has open
     //    would go on writing to the old file.

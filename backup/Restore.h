@@ -38,6 +38,13 @@ struct TerugzetResultaat {
 TerugzetResultaat Terugzetten(const QString& archief, const QString& startmap, const QString& dataLocatie,
                               const QDateTime& moment = QDateTime::currentDateTime());
 
+// Whether the restore would take the archive: "" when its members are all
+// the loft's own files, at least one, each once, and every member reads
+// back and every table passes SQLite's integrity check; else why not, in
+// the restore's words. Changes nothing (a received archive is judged with it
+// before it replaces an earlier one).
+QString KeurArchief(const QString& archief);
+
 // "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
 QString VoorTerugzettenNaam(const QDateTime& moment);
 

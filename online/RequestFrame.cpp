@@ -40,6 +40,15 @@ QString ReplyFile(int kind, const QString& lidnummer, const QString& extensie) {
     }
 }
 
+QString BodyFile(int kind) {
+    switch (kind) {
+    case kBackupUpload: return QStringLiteral("TstBck");
+    case kBackupLijst: return QStringLiteral("TstBck1");
+    case kBackup: return QStringLiteral("TstBck2");
+    default: return QStringLiteral("tst%1").arg(kind);
+    }
+}
+
 QStringList ReplyLines(const QByteArray& tekst) {
     QString s = QString::fromLatin1(TotNul(tekst));
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -105,13 +114,38 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     net::Verzoek v;
     v.url = url;
     v.contentType = MultipartContentType();
-    v.body = body.Bytes();
+    // A body with an archive goes through its work file, which goes afterwards.
+    struct Werkbestand {
+        QString pad;
+        ~Werkbestand() {
+            if (!pad.isEmpty()) QFile::remove(pad);
+        }
+    } werk;
+    if (body.HeeftBestanden()) {
+        werk.pad = QDir::current().absoluteFilePath(BodyFile(kind));
+        const QString fout = body.SchrijfNaar(werk.pad);
+        if (!fout.isEmpty()) {
+            u.postFailed = true;
+            u.oorzaak = fout;
+            DisplayMemo << QStringLiteral("POST Failed !") << QStringLiteral("Reason = ") + fout;
+            return u;
+        }
+        v.bodyBestand = werk.pad;
+    } else {
+        v.body = body.Bytes();
+    }
     v.naarBestand = naarBestand;
     v.connectTimeoutMs = connectTimeoutMs;
-    v.transferTimeoutMs = transferTimeoutMs;
+    const bool archief = kind == kBackupUpload || kind == kBackup;
+    v.transferTimeoutMs = archief ? archiefTimeoutMs : transferTimeoutMs;
+    v.stilteTimeoutMs = archief ? archiefStilteMs : 0;
     v.caBestand = caBestand;
     if (!naarBestand.isEmpty()) QDir().mkpath(QFileInfo(naarBestand).absolutePath());
-    const net::Antwoord a = client_.Stuur(v, tussendoor);
+    const net::Antwoord a = client_.Stuur(v, [this] {
+        if (voortgang) voortgang(client_.Stand());
+        if (tussendoor) tussendoor();
+    });
+    if (voortgang) voortgang(client_.Stand());
 
     for (const QByteArray& r : a.verzonden) DisplayMemo << QStringLiteral("cmd> ") + QString::fromLatin1(r);
     const bool heel = a.Gelukt();

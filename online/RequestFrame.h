@@ -26,7 +26,9 @@
 // the caller's check accepts, so an error page never replaces a good file.
 //
 // Text replies stay in memory (u.tekst, DocumentMemo): no reply file with
-// personal data is left on disk.
+// personal data is left on disk. A body with an archive part (the cloud
+// backup) is written into the kind's body work file (BodyFile) and sent from
+// there; the work file is removed when the request ends.
 
 #include <QByteArray>
 #include <QString>
@@ -63,6 +65,8 @@ enum Kind : int {
 // The reply file of a kind as the service's clients name it ("" for an
 // unknown kind). Kind 4: "tmp/" + member number + extension.
 QString ReplyFile(int kind, const QString& lidnummer = {}, const QString& extensie = {});
+// The body work file of a kind, in the current folder ("TstBck" for 11).
+QString BodyFile(int kind);
 
 struct Uitkomst {
     int status = 0;           // HTTP status; 404 when no whole reply came
@@ -83,7 +87,15 @@ public:
     std::function<void()> tussendoor;
     int connectTimeoutMs = 10000;
     int transferTimeoutMs = 120000;
+    // The kinds that carry an archive (11 and 13) may take long: their whole
+    // request may last this long, and ends when no byte moves for
+    // archiefStilteMs.
+    int archiefTimeoutMs = 3600000;
+    int archiefStilteMs = 120000;
     QString caBestand;  // extra CA bundle (PEM), for tests
+    // Runs with tussendoor, and once when the request ends, with the bytes
+    // sent and received so far.
+    std::function<void(const net::Voortgang&)> voortgang;
 
     // Sends the body to url as request kind `kind` and waits for the reply.
     // A second call while one waits is refused (status 0, postFailed,

@@ -360,12 +360,16 @@ void TSyncOnline::SetupEndpoints() {
 }
 
 bool TSyncOnline::IsIngesteld(bool download, bool melden) const {
-    const QString& adres = download ? downloadAdres_ : BaseAddress;
+    return download ? AdresIngesteld(downloadAdres_, sleutel::kDownloadAdres, melden)
+                    : AdresIngesteld(BaseAddress, sleutel::kBasisAdres, melden);
+}
+
+bool TSyncOnline::AdresIngesteld(const QString& adres, const char* sleutel, bool melden) const {
     if (!adres.isEmpty()) return true;
     if (melden)
         core::MessageBox(QStringLiteral("De online dienst is niet ingesteld.") + CRCR +
-                             QStringLiteral("Het adres van de dienst ontbreekt in de instellingen (") +
-                             QLatin1String(download ? sleutel::kDownloadAdres : sleutel::kBasisAdres) + QStringLiteral(")."),
+                             QStringLiteral("Het adres van de dienst ontbreekt in de instellingen (") + QLatin1String(sleutel) +
+                             QStringLiteral(")."),
                          QStringLiteral("Online dienst"), core::Icoon::Stop);
     return false;
 }
@@ -394,11 +398,14 @@ TBody TSyncOnline::Begin(int kind, bool metLidnummer, const QString& versie) con
     return b;
 }
 
-Uitkomst TSyncOnline::Stuur(int kind, const TBody& body) {
+Uitkomst TSyncOnline::Stuur(int kind, const TBody& body) { return StuurNaar(kind, Url(kind), body); }
+
+Uitkomst TSyncOnline::StuurNaar(int kind, const QString& url, const TBody& body, const QString& doel,
+                                const TRequestFrame::Keuring& keur) {
     const QString status = settings ? settings->ReadString(QLatin1String(sleutel::kStatusTekst)) : QString();
     if (omgeving.status) omgeving.status((status.isEmpty() ? QStringLiteral("Verbinden met de online dienst") : status) +
                                              QStringLiteral(" ..."), true);
-    Uitkomst u = frame.Post(kind, Url(kind), body);
+    Uitkomst u = doel.isEmpty() ? frame.Post(kind, url, body) : frame.PostNaarBestand(kind, url, body, doel, keur);
     if (omgeving.status) omgeving.status(QString(), false);
     if (u.afgebroken) Afgebroken = true;
     return u;
@@ -919,8 +926,9 @@ void TSyncOnline::TestKnop(int index) {
         core::ShowMessage(QStringLiteral("Geen geldige test uitgekozen!"));
         return;
     }
-    const bool download = index == 3 || index == 4 || index == 6;
-    if (!IsIngesteld(download) || !NummersGeldig()) return;
+    // The cloud list checks the cloud address itself.
+    const bool download = index == 3 || index == 4;
+    if ((index != 6 && !IsIngesteld(download)) || !NummersGeldig()) return;
     const bool samenvatting = index != 3 && index != 4;
     if (samenvatting) RunSummary.clear();
     switch (index) {

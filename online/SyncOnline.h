@@ -41,10 +41,13 @@ inline constexpr char kTestAdres[] = "OnlineTestAdres";          // developer te
 inline constexpr char kOntwikkelaars[] = "OnlineOntwikkelaars";  // developer member numbers, comma separated
 inline constexpr char kUpdateSleutel[] = "UpdatePubliekeSleutel"; // Ed25519 public key, base64 of 32 bytes
 inline constexpr char kStatusTekst[] = "OnlineStatusTekst";
+inline constexpr char kCloudAdres[] = "OnlineCloudAdres";  // list and download of the cloud backups
 // "OnlineScript<kind>" and "OnlineExtra<kind>" per request kind; kinds 6,
 // 8 and 13 use the script of 4, 7 and 12.
 QString Script(int kind);
 QString Extra(int kind);
+// "OnlineMixin<kind>": the mix-in of the cloud account pointer (12, 13).
+QString Mixin(int kind);
 // "OnlineSite" + NL, DE, FR, PL or INT.
 QString Site(Edition edition);
 }  // namespace sleutel
@@ -147,6 +150,21 @@ public:
     // The results file as the last download left it ("tmp/" + member + ext).
     QString PrestatiebestandPad() const;
 
+    // ---- Cloud backups (kinds 11 to 13; online/CloudBackup.cpp)
+    // Sends "~Pluvak9.bck" of the current folder; true when the service confirmed it.
+    bool UploadBackup();
+    // Adds the backup lines of the account (at most 10) to lijst; true when
+    // the service gave the list or said there is none.
+    bool ListBackups(QStringList& lijst);
+    // Downloads the backup into "Pluvak9Cloud.BCK" of the current folder,
+    // which is replaced only by a whole reply that keur (may be empty)
+    // accepts; true when it was.
+    bool DownloadBackup(const QString& id, const TRequestFrame::Keuring& keur = {});
+    // MD5 of the text (one byte per character), 32 lowercase hex digits.
+    static QString HashText(const QString& tekst);
+    // The account pointer of kind 12 or 13.
+    QString CloudPointer(int kind) const;
+
     // ---- Developer uploads (kinds 14 to 17); the test button's list
     bool UploadTabel(int kind);
     static QStringList TestItems();
@@ -170,6 +188,13 @@ private:
     TBody Begin(int kind, bool metLidnummer, const QString& versie) const;
     Uitkomst Stuur(int kind, const TBody& body);
     bool NummersGeldig(bool melden = true) const;
+    bool AdresIngesteld(const QString& adres, const char* sleutel, bool melden) const;
+    QString CloudUrl() const;
+    // The cloud address and the common parts of a list or download body;
+    // false, after saying so, when it cannot be sent.
+    bool CloudBegin(int kind, QString& url, TBody& body);
+    Uitkomst StuurNaar(int kind, const QString& url, const TBody& body, const QString& doel = {},
+                       const TRequestFrame::Keuring& keur = {});
     void ToonFout(const QString& tekst, const Uitkomst& u, const QString& caption = QStringLiteral("Upload fout"),
                   const QString& controleer = QStringLiteral("Controleer de internet verbinding")) const;
     void VoegToe(const QString& regel);

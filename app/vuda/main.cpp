@@ -23,6 +23,7 @@
 #include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,8 +48,16 @@ void QuitAfterStart() {
         std::printf("first-paint-cpu-ns=%lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
         std::fflush(stdout);
     });
-    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm,
-                     [] { QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); }); });
+    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm, [] {
+        // A window that the closing shows (the cloud-backup reminder) is
+        // closed as a user closes it, unchanged.
+        auto* sluiter = new QTimer(qApp);
+        QObject::connect(sluiter, &QTimer::timeout, [] {
+            if (auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget())) venster->reject();
+        });
+        sluiter->start(100);
+        QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); });
+    });
 }
 
 }  // namespace

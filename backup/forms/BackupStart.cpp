@@ -9,6 +9,8 @@
 #include "backup/forms/Backup.h"
 #include "backup/forms/Bericht.h"
 #include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/CloudBackup.h"
+#include "backup/forms/CloudRestore.h"
 #include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
@@ -72,6 +74,19 @@ void mnOnlineBeveiligingClick() {
     HeropenTabellen();
 }
 
+// The cloud windows work on the data location's tables too.
+void mnCloudBackupClick() {
+    if (!fmCloudBackup) return;
+    ui::ShowModal(fmCloudBackup);
+    HeropenTabellen();
+}
+
+void mnCloudRestoreClick() {
+    if (!fmCloudRestore) return;
+    ui::ShowModal(fmCloudRestore);
+    ControleerOpnieuw();
+}
+
 void mnAutoRestoreClick() {
     if (!fmAutoRestore) return;
     ui::ShowModal(fmAutoRestore);
@@ -109,6 +124,13 @@ void InstallDiensten() {
     d.sluitBericht = [] {
         if (fmBericht) fmBericht->close();
     };
+    d.makeCloudBackup = [] {
+        if (fmCloudBackup) fmCloudBackup->MakeCloudBackup();
+    };
+    d.toonCloudBackup = [] {
+        if (fmCloudBackup) ui::ShowModal(fmCloudBackup);
+    };
+    InstallCloudHerinnering();
 }
 
 void InstallCloudHerinnering() {
@@ -122,6 +144,8 @@ void RegistreerBackupForms() {
     core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
     core::RegistreerForm(QStringLiteral("fmOnlineBeveiligingMaken"), fmOnlineBeveiligingMaken);
     core::RegistreerForm(QStringLiteral("fmCloudBackupWaarschuwing"), fmCloudBackupWaarschuwing);
+    core::RegistreerForm(QStringLiteral("fmCloudBackup"), fmCloudBackup);
+    core::RegistreerForm(QStringLiteral("fmCloudRestore"), fmCloudRestore);
     core::RegistreerForm(
         QStringLiteral("fmAutoRestore"),
         [] {
@@ -131,6 +155,8 @@ void RegistreerBackupForms() {
             Koppel("mnAutoRestore", mnAutoRestoreClick);
             Koppel("Reorganiserenbestanden1", ReorganiserenClick);
             Koppel("mnOnlineBeveiliging", mnOnlineBeveiligingClick);
+            Koppel("mnCloudBackup", mnCloudBackupClick);
+            Koppel("mnCloudRestore", mnCloudRestoreClick);
         },
         [] {
             delete fmAutoRestore;

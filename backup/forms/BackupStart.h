@@ -7,12 +7,12 @@
 namespace backup {
 
 // Puts the backup services where the application core finds them
-// (core::GetDiensten). Called once, before the start.
+// (core::GetDiensten): the automatic backup, the cloud backup and its
+// reminder at closing. Called once, before the start.
 void InstallDiensten();
 
-// Lets the close-time check show the cloud-backup reminder. Not installed
-// by the program while the cloud backup itself is not there: the reminder
-// would lead to a backup that cannot be made yet.
+// Lets the close-time check show the cloud-backup reminder (part of
+// InstallDiensten).
 void InstallCloudHerinnering();
 
 // Registers the forms with the start and finishes a restore that an

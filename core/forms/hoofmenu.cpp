@@ -220,12 +220,17 @@ void TfmHoofdScherm::BuildToolBar() {
 void TfmHoofdScherm::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
-    for (int width : kPanelBreedtes) {
+    for (const int& width : kPanelBreedtes) {
         auto* panel = new QLabel(bar);
-        panel->setFixedWidth(width);
+        // The last panel (the cloud backup's status) takes the rest of the bar.
+        const bool laatste = &width == &kPanelBreedtes[std::size(kPanelBreedtes) - 1];
+        if (laatste)
+            panel->setMinimumWidth(width);
+        else
+            panel->setFixedWidth(width);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(panel);
+        bar->addWidget(panel, laatste ? 1 : 0);
         statusPanels_.append(panel);
     }
 }

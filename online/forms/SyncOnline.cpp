@@ -148,6 +148,12 @@ TfmSyncOnline::TfmSyncOnline(QWidget* parent) : QDialog(parent) {
         lbTellerGeexporteerd->setText(QStringLiteral("%1/%2").arg(i).arg(n));
     };
     o.tussendoor = [] { QCoreApplication::processEvents(); };
+    // The developer's test items of the cloud backup.
+    dienst_.cloudLijst = [this] {
+        QStringList lijst;
+        dienst_.ListBackups(lijst);
+    };
+    dienst_.cloudUpload = [this] { dienst_.UploadBackup(); };
     o.fotoKnop = [this](bool aan) { bbUploadenDuiffotos->setEnabled(aan); };
     o.testServerLabel = [this](bool zichtbaar) { lbTestServer->setVisible(zichtbaar); };
     o.importeerPrestatiebestand = [this] {
@@ -269,6 +275,24 @@ void TfmSyncOnline::bbInstellingenClick() {
 void TfmSyncOnline::bbTestKnopClick() {
     dienst_.TestKnop(cbTesten->currentIndex());
     PageControl1->setCurrentWidget(TabSheet1);
+}
+
+bool TfmSyncOnline::UploadBackup() {
+    bool gelukt = false;
+    Voer([this, &gelukt] { gelukt = dienst_.UploadBackup(); });
+    return gelukt;
+}
+
+bool TfmSyncOnline::ListBackups(QStringList& lijst) {
+    bool gelukt = false;
+    Voer([this, &gelukt, &lijst] { gelukt = dienst_.ListBackups(lijst); });
+    return gelukt;
+}
+
+bool TfmSyncOnline::DownloadBackup(const QString& id, const online::TRequestFrame::Keuring& keur) {
+    bool gelukt = false;
+    Voer([this, &gelukt, &id, &keur] { gelukt = dienst_.DownloadBackup(id, keur); });
+    return gelukt;
 }
 
 void TfmSyncOnline::FormClose() {

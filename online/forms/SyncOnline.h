@@ -49,6 +49,13 @@ public:
     void mnUpdateControleClick();
     void FormClose();
 
+    // The cloud backup's requests, run on this window's service also while
+    // it is not shown (online::TSyncOnline); false without a request while
+    // another one runs.
+    bool UploadBackup();
+    bool ListBackups(QStringList& lijst);
+    bool DownloadBackup(const QString& id, const online::TRequestFrame::Keuring& keur = {});
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <curl/curl.h>
@@ -8,6 +9,21 @@
 #include <mutex>
 
 namespace net {
+
+// Writes the progress of a running request into its client.
+struct ClientStand {
+    static void Zet(Client* c, qint64 verzonden, qint64 teVerzenden, qint64 ontvangen, qint64 teOntvangen) {
+        c->verzonden_ = verzonden;
+        c->teVerzenden_ = teVerzenden;
+        c->ontvangen_ = ontvangen;
+        c->teOntvangen_ = teOntvangen;
+    }
+    static void Nu(Client* c, qint64 verzonden, qint64 ontvangen, qint64 teOntvangen) {
+        if (verzonden > c->verzonden_) c->verzonden_ = verzonden;
+        c->ontvangen_ = ontvangen;
+        if (teOntvangen > 0) c->teOntvangen_ = teOntvangen;
+    }
+};
 
 namespace {
 
@@ -20,9 +36,36 @@ struct Ontvangst {
     const Verzoek* verzoek = nullptr;
     Antwoord* antwoord = nullptr;
     QFile* bestand = nullptr;
+    QFile* bron = nullptr;  // the body file, when the body is sent from one
+    Client* client = nullptr;
     bool schrijfFout = false;
+    bool leesFout = false;
     bool teGroot = false;
 };
+
+size_t LeesBody(char* buffer, size_t size, size_t n, void* user) {
+    auto* o = static_cast<Ontvangst*>(user);
+    const qint64 gelezen = o->bron->read(buffer, qint64(size * n));
+    if (gelezen < 0) {
+        o->leesFout = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return size_t(gelezen);
+}
+
+// A body sent again (a redirect that keeps the method) starts anew.
+int ZoekBody(void* user, curl_off_t offset, int origin) {
+    auto* o = static_cast<Ontvangst*>(user);
+    if (origin != SEEK_SET || !o->bron->seek(qint64(offset))) return CURL_SEEKFUNC_CANTSEEK;
+    return CURL_SEEKFUNC_OK;
+}
+
+int MeldVoortgang(void* user, curl_off_t dlTotaal, curl_off_t dlNu, curl_off_t, curl_off_t ulNu) {
+    auto* o = static_cast<Ontvangst*>(user);
+    // The body's size is known from the start; the reply's once its head came.
+    ClientStand::Nu(o->client, qint64(ulNu), qint64(dlNu), qint64(dlTotaal));
+    return 0;
+}
 
 size_t Schrijf(char* data, size_t size, size_t n, void* user) {
     auto* o = static_cast<Ontvangst*>(user);
@@ -132,7 +175,16 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
         return antwoord;
     }
-    Ontvangst ontvangst{&verzoek, &antwoord, verzoek.naarBestand.isEmpty() ? nullptr : &bestand};
+    QFile bron(verzoek.bodyBestand);
+    const bool bodyUitBestand = verzoek.methode == Verzoek::Methode::Post && !verzoek.bodyBestand.isEmpty();
+    if (bodyUitBestand && !bron.open(QIODevice::ReadOnly)) {
+        antwoord.fout = Antwoord::Fout::Bestand;
+        antwoord.oorzaak = QStringLiteral("cannot read %1: %2").arg(verzoek.bodyBestand, bron.errorString());
+        return antwoord;
+    }
+    ClientStand::Zet(this, 0, bodyUitBestand ? bron.size() : verzoek.body.size(), 0, 0);
+    Ontvangst ontvangst{&verzoek, &antwoord, verzoek.naarBestand.isEmpty() ? nullptr : &bestand,
+                        bodyUitBestand ? &bron : nullptr, this};
 
     Handles h;
     if (!h.multi || !h.easy) {
@@ -153,6 +205,9 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (!ca.isEmpty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &MeldVoortgang);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &ontvangst);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, verzoek.userAgent.constData());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Schrijf);
@@ -173,8 +228,16 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (verzoek.methode == Verzoek::Methode::Post) {
         if (!verzoek.contentType.isEmpty()) h.koppen = curl_slist_append(h.koppen, soort.constData());
         curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, verzoek.body.constData());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(verzoek.body.size()));
+        if (bodyUitBestand) {
+            curl_easy_setopt(e, CURLOPT_READFUNCTION, &LeesBody);
+            curl_easy_setopt(e, CURLOPT_READDATA, &ontvangst);
+            curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &ZoekBody);
+            curl_easy_setopt(e, CURLOPT_SEEKDATA, &ontvangst);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bron.size()));
+        } else {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, verzoek.body.constData());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(verzoek.body.size()));
+        }
     } else {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
@@ -184,6 +247,10 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     h.toegevoegd = true;
     CURLcode resultaat = CURLE_OK;
     bool klaar = false;
+    bool stil = false;
+    QElapsedTimer sindsBeweging;
+    sindsBeweging.start();
+    qint64 bewogen = 0;
     while (!klaar) {
         int lopend = 0;
         const CURLMcode mc = curl_multi_perform(h.multi, &lopend);
@@ -205,6 +272,15 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         }
         curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
         if (tussendoor) tussendoor();
+        const qint64 nu = verzonden_ + ontvangen_;
+        if (nu != bewogen) {
+            bewogen = nu;
+            sindsBeweging.restart();
+        } else if (verzoek.stilteTimeoutMs > 0 && sindsBeweging.elapsed() > verzoek.stilteTimeoutMs) {
+            resultaat = CURLE_OPERATION_TIMEDOUT;
+            stil = true;
+            break;
+        }
     }
 
     long status = 0;
@@ -212,11 +288,15 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     antwoord.status = int(status);
     antwoord.fout = FoutVan(resultaat);
     if (ontvangst.teGroot) antwoord.fout = Antwoord::Fout::TeGroot;
-    if (ontvangst.schrijfFout) antwoord.fout = Antwoord::Fout::Bestand;
+    if (ontvangst.schrijfFout || ontvangst.leesFout) antwoord.fout = Antwoord::Fout::Bestand;
     if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;
     if (antwoord.fout != Antwoord::Fout::Geen) {
-        if (resultaat == CURLE_ABORTED_BY_CALLBACK)
+        if (ontvangst.leesFout)
+            antwoord.oorzaak = QStringLiteral("cannot read %1: %2").arg(verzoek.bodyBestand, bron.errorString());
+        else if (resultaat == CURLE_ABORTED_BY_CALLBACK)
             antwoord.oorzaak = QStringLiteral("cancelled");
+        else if (stil)
+            antwoord.oorzaak = QStringLiteral("no byte moved for %1 ms").arg(verzoek.stilteTimeoutMs);
         else if (ontvangst.teGroot)
             antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
         else if (ontvangst.schrijfFout)
@@ -224,6 +304,10 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         else
             antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : curl_easy_strerror(resultaat));
     }
+    curl_off_t op = 0, af = 0;
+    curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &op);
+    curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &af);
+    ClientStand::Zet(this, qint64(op), teVerzenden_, qint64(af), antwoord.Gelukt() ? qint64(af) : qint64(teOntvangen_));
     return antwoord;
 }
 

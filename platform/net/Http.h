@@ -34,6 +34,9 @@ struct Verzoek {
     QString url;
     QByteArray contentType;  // POST: the Content-Type header of the body
     QByteArray body;         // POST: sent unchanged
+    // POST: when set, the body is read from this file while it is sent (it
+    // is never held in memory whole) and `body` is not used.
+    QString bodyBestand;
     // When set, the reply body goes into this file (created or truncated;
     // the caller picks a temporary name and keeps or removes it) instead of
     // Antwoord::body.
@@ -42,9 +45,18 @@ struct Verzoek {
     qint64 maxBody = qint64(256) * 1024 * 1024;
     int connectTimeoutMs = 10000;
     int transferTimeoutMs = 120000;  // the whole request, connect included
+    // When not 0: a request that moves no byte for this long ends with
+    // TimeOut (for long transfers with a long overall time-out).
+    int stilteTimeoutMs = 0;
     QByteArray userAgent = "Mozilla/3.0 (compatible)";
     QByteArray accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
     QString caBestand;  // extra CA bundle (PEM); empty: the system's store
+};
+
+// How far a request has come, in body bytes; a total is 0 while unknown.
+struct Voortgang {
+    qint64 verzonden = 0, teVerzenden = 0;
+    qint64 ontvangen = 0, teOntvangen = 0;
 };
 
 struct Antwoord {
@@ -56,7 +68,7 @@ struct Antwoord {
         TimeOut,     // connect or overall time-out
         Afgebroken,  // cancelled by Client::Annuleer
         Verbroken,   // the connection broke, or the body was shorter than announced
-        Bestand,     // the reply file could not be written
+        Bestand,     // the reply file could not be written, or the body file read
         TeGroot,     // the body passed Verzoek::maxBody
         Bezig,       // the client was still busy with another request
         Anders,
@@ -89,10 +101,14 @@ public:
     // Safe from tussendoor and from another thread.
     void Annuleer() { annuleer_ = true; }
     bool Bezig() const { return bezig_; }
+    // The running (or last) request's progress; safe from tussendoor.
+    Voortgang Stand() const { return {verzonden_, teVerzenden_, ontvangen_, teOntvangen_}; }
 
 private:
     std::atomic<bool> annuleer_{false};
     std::atomic<bool> bezig_{false};
+    std::atomic<qint64> verzonden_{0}, teVerzenden_{0}, ontvangen_{0}, teOntvangen_{0};
+    friend struct ClientStand;
 };
 
 }  // namespace net

@@ -145,3 +145,40 @@ TEST(Http, CancelAndNoSecondRequestWhileBusy) {
     EXPECT_FALSE(client.Bezig());
     EXPECT_EQ(server.Verzoeken().size(), 1u);
 }
+
+// A body sent from a file arrives byte for byte with its length, and the
+// progress ends at its size; a body file that cannot be read sends nothing;
+// a request that moves no byte for the stall limit ends as a time-out.
+TEST(Http, BodyFromAFileAndStalls) {
+    testsupport::TempFolder map;
+    QByteArray bytes(5 * 1024 * 1024 + 17, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7 + i / 251) & 0xFF);
+    map.Write("body.bin", bytes);
+    testsupport::TestHttpServer server;
+    server.Standaard("/up", HttpAntwoord::Tekst("ok"));
+    net::Client client;
+    net::Verzoek v = Post(server.Adres() + "up", "niet dit");
+    v.bodyBestand = map.File("body.bin");
+    v.transferTimeoutMs = 20000;
+    const Antwoord a = client.Stuur(v);
+    ASSERT_TRUE(a.Gelukt()) << a.oorzaak.toStdString();
+    ASSERT_EQ(server.Verzoeken().size(), 1u);
+    EXPECT_TRUE(server.Verzoeken()[0].body == bytes);
+    EXPECT_EQ(server.Verzoeken()[0].Header("Content-Length").toLongLong(), bytes.size());
+    EXPECT_EQ(client.Stand().verzonden, bytes.size());
+    EXPECT_EQ(client.Stand().teVerzenden, bytes.size());
+    EXPECT_EQ(client.Stand().ontvangen, 2);
+
+    v.bodyBestand = map.File("ontbreekt.bin");
+    const Antwoord geen = client.Stuur(v);
+    EXPECT_EQ(geen.fout, Antwoord::Fout::Bestand);
+    EXPECT_EQ(server.Verzoeken().size(), 1u);
+
+    server.Script("/up", {200, "laat", 5000, HttpAntwoord::Gedrag::Normaal});
+    net::Verzoek stil = Post(server.Adres() + "up");
+    stil.transferTimeoutMs = 60000;
+    stil.stilteTimeoutMs = 800;
+    const Antwoord s = client.Stuur(stil);
+    EXPECT_EQ(s.fout, Antwoord::Fout::TimeOut);
+    EXPECT_TRUE(s.oorzaak.contains("no byte moved")) << s.oorzaak.toStdString();
+}
