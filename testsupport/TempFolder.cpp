@@ -37,4 +37,9 @@ QString TempFolder::WriteProgram(const QString& name, const QByteArray& script) 
 QString SourceDir() { return qEnvironmentVariable("VUDA_SOURCE_DIR", QStringLiteral(".")); }
 QString BinaryDir() { return qEnvironmentVariable("VUDA_BINARY_DIR", QStringLiteral(".")); }
 
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace testsupport

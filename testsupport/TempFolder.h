@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -26,6 +27,9 @@ private:
     QString previous_;
     bool madeCurrent_;
 };
+
+// The whole file; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
 
 // Folder of the source tree and of the build tree, for test data.
 QString SourceDir();

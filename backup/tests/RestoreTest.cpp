@@ -28,11 +28,6 @@ namespace {
 using backuptest::Rijen;
 using backuptest::VulHok;
 
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList AlleTabellen(core::TabelPlaats plaats) { return core::TabelNamen(plaats); }
 
 // Every file below the folder, hidden ones too, with a digest of its bytes:
@@ -42,7 +37,7 @@ QMap<QString, QByteArray> Foto(const QString& map) {
     QDirIterator it(map, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString pad = it.next();
-        uit.insert(QDir(map).relativeFilePath(pad), QCryptographicHash::hash(Lees(pad), QCryptographicHash::Sha1));
+        uit.insert(QDir(map).relativeFilePath(pad), QCryptographicHash::hash(testsupport::ReadFile(pad), QCryptographicHash::Sha1));
     }
     return uit;
 }
@@ -78,7 +73,7 @@ TEST_F(Herstel, ABackupPutBackInAFreshLoftGivesTheSameRowsSettingsAndPhotos) {
     EXPECT_FALSE(gemaakt.namen.contains("Local.cfg"));
 
     MaakHok(start, 2);
-    const QByteArray localCfg = Lees(start.File("Local.cfg"));
+    const QByteArray localCfg = testsupport::ReadFile(start.File("Local.cfg"));
     const backup::TerugzetResultaat r =
         backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}, QDateTime(QDate(2026, 3, 16), QTime(9, 5, 7)));
     ASSERT_TRUE(r.ok) << r.melding.toStdString();
@@ -91,8 +86,8 @@ TEST_F(Herstel, ABackupPutBackInAFreshLoftGivesTheSameRowsSettingsAndPhotos) {
     }
     EXPECT_EQ(Rijen(start.Path(), "Duiven.db").size(), 41);  // 40 + variant 1
     for (const char* bestand : {"Settings.cfg", "Duif1.jpg", "Duif2.bmp", "Pluvak9.cfg"})
-        EXPECT_EQ(Lees(start.File(bestand)), Lees(bron.File(bestand))) << bestand;
-    EXPECT_EQ(Lees(start.File("Local.cfg")), localCfg);  // the workstation's own stays
+        EXPECT_EQ(testsupport::ReadFile(start.File(bestand)), testsupport::ReadFile(bron.File(bestand))) << bestand;
+    EXPECT_EQ(testsupport::ReadFile(start.File("Local.cfg")), localCfg);  // the workstation's own stays
 
     // The files that were in use are kept, photos included; no work folder is left.
     EXPECT_EQ(r.voorArchief, start.File("VoorTerugzetten260316_090507.bck"));
@@ -132,7 +127,7 @@ TEST_F(Herstel, WithADataLocationItsTablesAreBackedUpAndPutBack) {
 TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) {
     MaakHok(start, 5);
     testsupport::TempFolder bron(false);
-    const QByteArray tabel = Lees(start.File("Duiven.db"));
+    const QByteArray tabel = testsupport::ReadFile(start.File("Duiven.db"));
     // A damaged copy of a real table: its second page overwritten.
     QByteArray beschadigd = tabel;
     ASSERT_GT(beschadigd.size(), 3 * 4096);
@@ -185,7 +180,7 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) 
 
     // A cut-off archive and one that is no archive at all.
     ASSERT_TRUE(backup::SchrijfBackupArchief("heel.bck", start.Path(), {}, false).ok);
-    const QByteArray heel = Lees(start.File("heel.bck"));
+    const QByteArray heel = testsupport::ReadFile(start.File("heel.bck"));
     QFile::remove(start.File("heel.bck"));
     const QMap<QString, QByteArray> nogSteeds = Foto(start.Path());
     for (const QByteArray& inhoud : {heel.left(heel.size() / 2), heel.left(heel.size() - 30), QByteArray("geen zip")}) {
@@ -239,7 +234,7 @@ QStringList Stand(const QString& map) {
     QStringList uit;
     for (const QString& naam : AlleTabellen(core::TabelPlaats::DataLocatie) + AlleTabellen(core::TabelPlaats::Startmap) +
                                    QStringList{"Settings.cfg"})
-        uit << naam + u'=' + QCryptographicHash::hash(Lees(QDir(map).filePath(naam)), QCryptographicHash::Sha1).toHex();
+        uit << naam + u'=' + QCryptographicHash::hash(testsupport::ReadFile(QDir(map).filePath(naam)), QCryptographicHash::Sha1).toHex();
     return uit;
 }
 

@@ -22,11 +22,6 @@ using testsupport::HttpVerzoek;
 
 namespace {
 
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray Willekeurig(int n) {
     QByteArray b(n, '\0');
     for (char& c : b) c = char(QRandomGenerator::global()->bounded(256));
@@ -103,7 +98,7 @@ TEST_F(Cloud, UploadBodyGoldenAndStreamedFromTheArchive) {
     EXPECT_EQ(laatste.teVerzenden, verwacht.size());
     EXPECT_EQ(laatste.verzonden, verwacht.size());
     EXPECT_FALSE(QFile::exists(start.File("TstBck")));
-    EXPECT_EQ(Lees(start.File("~Pluvak9.bck")), archief);  // the caller removes it
+    EXPECT_EQ(testsupport::ReadFile(start.File("~Pluvak9.bck")), archief);  // the caller removes it
 }
 
 // An archive that holds the request's boundary would cut its own part: it
@@ -203,7 +198,7 @@ TEST_F(Cloud, RepliesPerKind) {
         {"download cut", 13, half, false, 0, downNiet + "404" + controleer},
     };
     const auto keur = [](const QString& pad, QString* fout) {
-        if (Lees(pad).startsWith("PK\x03\x04")) return true;
+        if (testsupport::ReadFile(pad).startsWith("PK\x03\x04")) return true;
         *fout = "geen archief";
         return false;
     };
@@ -222,7 +217,7 @@ TEST_F(Cloud, RepliesPerKind) {
         EXPECT_EQ(lijst.size(), g.regels);
         if (g.regels > 0) EXPECT_EQ(lijst, twaalf.mid(0, 10));
         // Only a whole archive that passed the check replaces the download.
-        EXPECT_EQ(Lees(start.File("Pluvak9Cloud.BCK")), g.kind == 13 && r ? QByteArray("PK\x03\x04 nieuw") : QByteArray("vorige"));
+        EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), g.kind == 13 && r ? QByteArray("PK\x03\x04 nieuw") : QByteArray("vorige"));
         if (g.melding.isEmpty()) {
             EXPECT_TRUE(meldingen.Lijst().empty()) << meldingen.Teksten().join("|").toStdString();
         } else {
@@ -288,7 +283,7 @@ TEST_F(Cloud, AStalledTransferEnds) {
     klok.start();
     EXPECT_FALSE(s.DownloadBackup("1"));
     EXPECT_LT(klok.elapsed(), 4500);
-    EXPECT_EQ(Lees(start.File("Pluvak9Cloud.BCK")), "vorige");
+    EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), "vorige");
     ASSERT_EQ(meldingen.Lijst().size(), 1u);
     EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding");
 }

@@ -15,11 +15,6 @@ namespace {
 
 const QByteArray kGrens = "--Boundary_5_1604920443_1484085316217";
 
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 // The text part "Versie" = "2017" as the service reads it, byte for byte.
@@ -134,9 +129,9 @@ TEST_F(Frame, StatusPerReply) {
 // that the check accepts; anything else keeps the good file.
 TEST_F(Frame, FileReplyNeverReplacedByAnError) {
     start.Write("doel.bin", "goed");
-    const auto bestand = [&] { return Lees(start.File("doel.bin")); };
+    const auto bestand = [&] { return testsupport::ReadFile(start.File("doel.bin")); };
     const auto keur = [](const QString& pad, QString* fout) {
-        if (Lees(pad).startsWith("MZ")) return true;
+        if (testsupport::ReadFile(pad).startsWith("MZ")) return true;
         *fout = QStringLiteral("geen programma");
         return false;
     };

@@ -25,11 +25,6 @@ namespace {
 
 const QByteArray CRLF = "\r\n";
 
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A start folder with the empty tables, settings that point every script of
 // the service at the test server, and a recorder for the messages.
 struct Online : ::testing::Test {
@@ -337,7 +332,7 @@ TEST_F(Online, NewResultsFileOffer) {
     importGelukt = true;
     meldingen.Beantwoord(core::mrYes);
     s.CheckPrestatiebestand("2020");
-    EXPECT_EQ(Lees(start.File("PrestDatum.cfg")), "2026-12-14 10:20:30\r\n");
+    EXPECT_EQ(testsupport::ReadFile(start.File("PrestDatum.cfg")), "2026-12-14 10:20:30\r\n");
     // The same date again asks nothing.
     meldingen.Wis();
     s.CheckPrestatiebestand("2020");
@@ -351,7 +346,7 @@ TEST_F(Online, NewResultsFileOffer) {
 // The results file: taken only whole, after a 200 that passes the check.
 TEST_F(Online, ResultsFileDownload) {
     s.prestatieKeuring = [](const QString& pad, QString* fout) {
-        if (Lees(pad).startsWith("SEIZOEN")) return true;
+        if (testsupport::ReadFile(pad).startsWith("SEIZOEN")) return true;
         *fout = "geen seizoensbestand";
         return false;
     };
@@ -374,7 +369,7 @@ TEST_F(Online, ResultsFileDownload) {
         SCOPED_TRACE(g.naam);
         server.Script("/down/d4.php", g.antwoord);
         EXPECT_EQ(s.DownloadPrestatiebestand("2019"), g.resultaat);
-        EXPECT_EQ(Lees(start.File("Tmp/87650123.PR9")), g.bestand);
+        EXPECT_EQ(testsupport::ReadFile(start.File("Tmp/87650123.PR9")), g.bestand);
     }
     s.DownloadPrestatiebestand("2018");
     EXPECT_EQ(s.ResultsExtension, ".PR8");
@@ -453,7 +448,7 @@ TEST_F(Online, VerifiedUpdateIsKeptNotRun) {
     EXPECT_TRUE(s.DownloadUpdate());
     ASSERT_EQ(meldingen.Teksten().size(), 1);
     EXPECT_TRUE(meldingen.Teksten()[0].contains(QDir::toNativeSeparators(start.File("kvupd9.exe"))));
-    EXPECT_EQ(Lees(start.File("kvupd9.exe")), installer);
+    EXPECT_EQ(testsupport::ReadFile(start.File("kvupd9.exe")), installer);
 
     meldingen.Wis();
     QByteArray anders = handtekening;

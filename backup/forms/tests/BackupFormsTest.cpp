@@ -30,11 +30,6 @@
 
 namespace {
 
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class BackupMenu : public ProgrammaFixture {
 protected:
     void SetUp() override {
@@ -119,7 +114,7 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
     // The settings in memory do not overwrite the restored ones at exit.
     fmHoofdScherm->close();
     core::StopVuda();
-    EXPECT_TRUE(Lees(start.File("Settings.cfg")).contains("EigenaarNaam=Nieuw"));
+    EXPECT_TRUE(testsupport::ReadFile(start.File("Settings.cfg")).contains("EigenaarNaam=Nieuw"));
 }
 
 TEST_F(BackupMenu, WithTheDataElsewhereTheLocalBackupRestoreAndReindexSaySoAndDoNothing) {
@@ -200,7 +195,7 @@ TEST_F(BackupMenu, TheEmailBackupHandsTheArchiveToTheMailProgramAndLeavesNoTempo
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Messages()[0].startsWith("Beveiliging bestanden is voltooid ...")) << Messages()[0].toStdString();
     const QString bijlage = start.File("V9NL_4711_Jan_de_Vries.bck");
-    EXPECT_EQ(Lees(args), "[--utf8]\n[--subject]\n[Online backup Veldrinax]\n[--body]\n[Add to database: No]\n[--attach]\n[" +
+    EXPECT_EQ(testsupport::ReadFile(args), "[--utf8]\n[--subject]\n[Online backup Veldrinax]\n[--body]\n[Add to database: No]\n[--attach]\n[" +
                               bijlage.toUtf8() + "]\n[backup@example.org]\n");
     EXPECT_TRUE(backup::IsGoedeBackup(bijlage));
     EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
@@ -228,6 +223,6 @@ TEST_F(BackupMenu, TheCloudReminderAtClosingCanBeSwitchedOffForGood) {
         fmHoofdScherm->close();
         core::StopVuda();
         EXPECT_EQ(getoond, 1);
-        EXPECT_TRUE(Lees(start.File("Settings.cfg")).contains(afzetten ? "ToonCloudBackupWaarschuwing=0" : "ToonCloudBackupWaarschuwing=1"));
+        EXPECT_TRUE(testsupport::ReadFile(start.File("Settings.cfg")).contains(afzetten ? "ToonCloudBackupWaarschuwing=0" : "ToonCloudBackupWaarschuwing=1"));
     }
 }

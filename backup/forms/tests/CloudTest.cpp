@@ -25,6 +25,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 #include "platform/zip/Zip.h"
+#include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
 #include "testsupport/Vormen.h"
 
@@ -32,11 +33,6 @@ using testsupport::HttpAntwoord;
 using testsupport::HttpVerzoek;
 
 namespace {
-
-QByteArray Lees(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray LijstRegel(const QString& id, const QString& datum) { return cloudtest::LijstRegel(id, datum).toLatin1() + "\r\n"; }
 
@@ -143,7 +139,7 @@ TEST_F(CloudVensters, BackupListAndRestoreEndToEnd) {
     EXPECT_EQ(voortgang, 1000);
     EXPECT_EQ(fmHoofdScherm->StatusPanel(5), "Cloud backup is voltooid");
     testsupport::Schermafdruk(*fmHoofdScherm, "hoofdscherm_cloud");
-    EXPECT_EQ(Lees(start.File("CloudBck.cfg")), "16-03-2026\r\n");
+    EXPECT_EQ(testsupport::ReadFile(start.File("CloudBck.cfg")), "16-03-2026\r\n");
     EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
     EXPECT_FALSE(QFile::exists(start.File("TstBck")));
     EXPECT_TRUE(core::DM->tbDuiven.Active());  // opened again after the run
@@ -206,7 +202,7 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         {"damaged table", HttpAntwoord::Tekst(backuptest::RuweZip({{"Duiven.db", "SQLite format 3"}})),
          "Downloaden beveiliging mislukt\r\r"},
     };
-    const QByteArray duivenVoor = Lees(start.File("Duiven.db"));
+    const QByteArray duivenVoor = testsupport::ReadFile(start.File("Duiven.db"));
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);
         script.Clear();
@@ -216,7 +212,7 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         ASSERT_EQ(Messages().size(), 2u) << Messages().join("|").toStdString();
         EXPECT_TRUE(Messages()[0].startsWith(g.melding)) << Messages()[0].toStdString();
         EXPECT_EQ(Messages()[1], "Geen bestanden gevonden om terug te zetten");
-        EXPECT_EQ(Lees(start.File("Duiven.db")), duivenVoor);
+        EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duivenVoor);
         EXPECT_TRUE(core::DM->tbDuiven.Active());
         EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
         EXPECT_TRUE(QDir(start.Path()).entryList({"*Pluvak9Cloud*", "VoorTerugzetten*"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -247,7 +243,7 @@ TEST_F(CloudVensters, RestoreWindowWithoutChoice) {
 // At closing, a due cloud backup is asked for and made without the window;
 // a failed upload keeps the date of the last one.
 TEST_F(CloudVensters, DueBackupAtClosing) {
-    start.Write("Settings.cfg", Lees(start.File("Settings.cfg")).replace("CloudBackupInterval=0", "CloudBackupInterval=2"));
+    start.Write("Settings.cfg", testsupport::ReadFile(start.File("Settings.cfg")).replace("CloudBackupInterval=0", "CloudBackupInterval=2"));
     start.Write("CloudBck.cfg", "01-03-2026\r\n");
     for (const bool gelukt : {false, true}) {
         SCOPED_TRACE(gelukt);
@@ -262,7 +258,7 @@ TEST_F(CloudVensters, DueBackupAtClosing) {
         EXPECT_EQ(Messages()[0], "Vorige Cloud Backup\r\r01-03-2026\r\rNieuwe Cloud Backup maken?");
         EXPECT_EQ(Messages()[1], gelukt ? "Cloud backup is voltooid" : "Uploaden beveiliging mislukt\r\rFoutcode: 500");
         EXPECT_EQ(paneel, gelukt ? "Cloud backup is voltooid" : "Uploaden naar Veldrinax-Cloud ...");
-        EXPECT_EQ(Lees(start.File("CloudBck.cfg")), gelukt ? "16-03-2026\r\n" : "01-03-2026\r\n");
+        EXPECT_EQ(testsupport::ReadFile(start.File("CloudBck.cfg")), gelukt ? "16-03-2026\r\n" : "01-03-2026\r\n");
         EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
         EXPECT_FALSE(fmCloudBackup && fmCloudBackup->isVisible());
     }
@@ -278,7 +274,7 @@ TEST_F(CloudVensters, TheDataLocationsTablesGoAndComeBack) {
     backuptest::VulHok(data.Path(), 12, 10, 3);
     start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
     const QStringList duivenData = backuptest::Rijen(data.Path(), "Duiven.db");
-    const QByteArray duivenStart = Lees(start.File("Duiven.db"));
+    const QByteArray duivenStart = testsupport::ReadFile(start.File("Duiven.db"));
     Starten();
     server.Script("/up/bck.php", HttpAntwoord::Tekst("BCK uploaden gelukt"));
     CloudBackupViaMenu();
@@ -303,7 +299,7 @@ TEST_F(CloudVensters, TheDataLocationsTablesGoAndComeBack) {
     ASSERT_EQ(Messages().size(), 2u) << Messages().join("|").toStdString();
     EXPECT_TRUE(Messages()[1].contains("bestanden teruggezet")) << Messages()[1].toStdString();
     EXPECT_EQ(backuptest::Rijen(data.Path(), "Duiven.db"), duivenData);
-    EXPECT_EQ(Lees(start.File("Duiven.db")), duivenStart);
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duivenStart);
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 12);
 }
 
