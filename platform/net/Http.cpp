@@ -3,7 +3,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+// libcurl is opened when the first request is made, not at start-up: with
+// the libraries it pulls in (TLS, Kerberos, LDAP, SSH ...) it made the
+// program take a tenth of a second longer to show its main window.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
@@ -27,9 +32,75 @@ struct ClientStand {
 
 namespace {
 
-void GlobaalInit() {
-    static std::once_flag eenmaal;
-    std::call_once(eenmaal, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The libcurl functions this client calls, looked up in the library once.
+struct CurlApi {
+    bool geladen = false;
+    QString fout;  // why the library could not be used
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_multi_init) multi_init = nullptr;
+    decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&::curl_multi_perform) multi_perform = nullptr;
+    decltype(&::curl_multi_poll) multi_poll = nullptr;
+    decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&::curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class F>
+bool Zoek(void* lib, const char* naam, F& functie, QString& fout) {
+    functie = reinterpret_cast<F>(dlsym(lib, naam));
+    if (!functie && fout.isEmpty()) fout = QStringLiteral("libcurl has no %1").arg(QLatin1String(naam));
+    return functie != nullptr;
+}
+
+CurlApi Laad() {
+    CurlApi api;
+    // The name of the library's binary interface, the same on every
+    // distribution since libcurl 7.16.
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* waarom = dlerror();
+        api.fout = QStringLiteral("libcurl could not be loaded: %1").arg(QString::fromLocal8Bit(waarom ? waarom : ""));
+        return api;
+    }
+    QString& f = api.fout;
+    bool ok = Zoek(lib, "curl_global_init", api.global_init, f);
+    ok &= Zoek(lib, "curl_easy_init", api.easy_init, f);
+    ok &= Zoek(lib, "curl_easy_cleanup", api.easy_cleanup, f);
+    ok &= Zoek(lib, "curl_easy_setopt", api.easy_setopt, f);
+    ok &= Zoek(lib, "curl_easy_getinfo", api.easy_getinfo, f);
+    ok &= Zoek(lib, "curl_easy_strerror", api.easy_strerror, f);
+    ok &= Zoek(lib, "curl_multi_init", api.multi_init, f);
+    ok &= Zoek(lib, "curl_multi_cleanup", api.multi_cleanup, f);
+    ok &= Zoek(lib, "curl_multi_add_handle", api.multi_add_handle, f);
+    ok &= Zoek(lib, "curl_multi_remove_handle", api.multi_remove_handle, f);
+    ok &= Zoek(lib, "curl_multi_perform", api.multi_perform, f);
+    ok &= Zoek(lib, "curl_multi_poll", api.multi_poll, f);
+    ok &= Zoek(lib, "curl_multi_info_read", api.multi_info_read, f);
+    ok &= Zoek(lib, "curl_multi_strerror", api.multi_strerror, f);
+    ok &= Zoek(lib, "curl_slist_append", api.slist_append, f);
+    ok &= Zoek(lib, "curl_slist_free_all", api.slist_free_all, f);
+    // The library stays loaded until the program ends.
+    if (!ok) return api;
+    if (const CURLcode c = api.global_init(CURL_GLOBAL_DEFAULT); c != CURLE_OK) {
+        api.fout = QStringLiteral("libcurl could not start: %1").arg(QString::fromUtf8(api.easy_strerror(c)));
+        return api;
+    }
+    api.geladen = true;
+    return api;
+}
+
+const CurlApi& Curl() {
+    static const CurlApi api = Laad();
+    return api;
 }
 
 struct Ontvangst {
@@ -138,21 +209,21 @@ Antwoord::Fout FoutVan(CURLcode code) {
 }
 
 struct Handles {
-    CURLM* multi = curl_multi_init();
-    CURL* easy = curl_easy_init();
+    CURLM* multi = Curl().multi_init();
+    CURL* easy = Curl().easy_init();
     curl_slist* koppen = nullptr;
     bool toegevoegd = false;
     ~Handles() {
-        if (toegevoegd) curl_multi_remove_handle(multi, easy);
-        curl_slist_free_all(koppen);
-        curl_easy_cleanup(easy);
-        curl_multi_cleanup(multi);
+        if (toegevoegd) Curl().multi_remove_handle(multi, easy);
+        Curl().slist_free_all(koppen);
+        Curl().easy_cleanup(easy);
+        Curl().multi_cleanup(multi);
     }
 };
 
 }  // namespace
 
-Client::Client() { GlobaalInit(); }
+Client::Client() = default;
 
 Client::~Client() = default;
 
@@ -169,6 +240,11 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         ~Vrij() { b = false; }
     } vrij{bezig_};
 
+    if (!Curl().geladen) {
+        antwoord.fout = Antwoord::Fout::Anders;
+        antwoord.oorzaak = Curl().fout;
+        return antwoord;
+    }
     QFile bestand(verzoek.naarBestand);
     if (!verzoek.naarBestand.isEmpty() && !bestand.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         antwoord.fout = Antwoord::Fout::Bestand;
@@ -193,57 +269,57 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     }
     CURL* e = h.easy;
     const QByteArray url = verzoek.url.toUtf8();
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_URL, url.constData());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     const bool https = url.startsWith("https:");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray ca = verzoek.caBestand.toLocal8Bit();
-    if (!ca.isEmpty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &MeldVoortgang);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &ontvangst);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, verzoek.userAgent.constData());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Schrijf);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &ontvangst);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Kop);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &ontvangst);
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Debug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, &ontvangst);
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
+    if (!ca.isEmpty()) Curl().easy_setopt(e, CURLOPT_CAINFO, ca.constData());
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
+    Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &MeldVoortgang);
+    Curl().easy_setopt(e, CURLOPT_XFERINFODATA, &ontvangst);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, verzoek.userAgent.constData());
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Schrijf);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &ontvangst);
+    Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Kop);
+    Curl().easy_setopt(e, CURLOPT_HEADERDATA, &ontvangst);
+    Curl().easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Debug);
+    Curl().easy_setopt(e, CURLOPT_DEBUGDATA, &ontvangst);
+    Curl().easy_setopt(e, CURLOPT_VERBOSE, 1L);
     char foutBuffer[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, foutBuffer);
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, foutBuffer);
 
     const QByteArray accept = "Accept: " + verzoek.accept;
-    h.koppen = curl_slist_append(h.koppen, accept.constData());
+    h.koppen = Curl().slist_append(h.koppen, accept.constData());
     // No "Expect: 100-continue" pause before the body.
-    h.koppen = curl_slist_append(h.koppen, "Expect:");
+    h.koppen = Curl().slist_append(h.koppen, "Expect:");
     const QByteArray soort = "Content-Type: " + verzoek.contentType;
     if (verzoek.methode == Verzoek::Methode::Post) {
-        if (!verzoek.contentType.isEmpty()) h.koppen = curl_slist_append(h.koppen, soort.constData());
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        if (!verzoek.contentType.isEmpty()) h.koppen = Curl().slist_append(h.koppen, soort.constData());
+        Curl().easy_setopt(e, CURLOPT_POST, 1L);
         if (bodyUitBestand) {
-            curl_easy_setopt(e, CURLOPT_READFUNCTION, &LeesBody);
-            curl_easy_setopt(e, CURLOPT_READDATA, &ontvangst);
-            curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, &ZoekBody);
-            curl_easy_setopt(e, CURLOPT_SEEKDATA, &ontvangst);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bron.size()));
+            Curl().easy_setopt(e, CURLOPT_READFUNCTION, &LeesBody);
+            Curl().easy_setopt(e, CURLOPT_READDATA, &ontvangst);
+            Curl().easy_setopt(e, CURLOPT_SEEKFUNCTION, &ZoekBody);
+            Curl().easy_setopt(e, CURLOPT_SEEKDATA, &ontvangst);
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bron.size()));
         } else {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, verzoek.body.constData());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(verzoek.body.size()));
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, verzoek.body.constData());
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(verzoek.body.size()));
         }
     } else {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, h.koppen);
+    Curl().easy_setopt(e, CURLOPT_HTTPHEADER, h.koppen);
 
-    curl_multi_add_handle(h.multi, e);
+    Curl().multi_add_handle(h.multi, e);
     h.toegevoegd = true;
     CURLcode resultaat = CURLE_OK;
     bool klaar = false;
@@ -253,14 +329,14 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     qint64 bewogen = 0;
     while (!klaar) {
         int lopend = 0;
-        const CURLMcode mc = curl_multi_perform(h.multi, &lopend);
+        const CURLMcode mc = Curl().multi_perform(h.multi, &lopend);
         if (mc != CURLM_OK) {
             antwoord.fout = Antwoord::Fout::Anders;
-            antwoord.oorzaak = QString::fromUtf8(curl_multi_strerror(mc));
+            antwoord.oorzaak = QString::fromUtf8(Curl().multi_strerror(mc));
             return antwoord;
         }
         int berichten = 0;
-        while (CURLMsg* m = curl_multi_info_read(h.multi, &berichten))
+        while (CURLMsg* m = Curl().multi_info_read(h.multi, &berichten))
             if (m->msg == CURLMSG_DONE) {
                 resultaat = m->data.result;
                 klaar = true;
@@ -270,7 +346,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
             resultaat = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(h.multi, nullptr, 0, 50, nullptr);
+        Curl().multi_poll(h.multi, nullptr, 0, 50, nullptr);
         if (tussendoor) tussendoor();
         const qint64 nu = verzonden_ + ontvangen_;
         if (nu != bewogen) {
@@ -284,7 +360,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     }
 
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     antwoord.status = int(status);
     antwoord.fout = FoutVan(resultaat);
     if (ontvangst.teGroot) antwoord.fout = Antwoord::Fout::TeGroot;
@@ -302,11 +378,11 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         else if (ontvangst.schrijfFout)
             antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
         else
-            antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : curl_easy_strerror(resultaat));
+            antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : Curl().easy_strerror(resultaat));
     }
     curl_off_t op = 0, af = 0;
-    curl_easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &op);
-    curl_easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &af);
+    Curl().easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &op);
+    Curl().easy_getinfo(e, CURLINFO_SIZE_DOWNLOAD_T, &af);
     ClientStand::Zet(this, qint64(op), teVerzenden_, qint64(af), antwoord.Gelukt() ? qint64(af) : qint64(teOntvangen_));
     return antwoord;
 }
