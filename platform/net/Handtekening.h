@@ -1,7 +1,7 @@
 #pragma once
 
 // Checks a detached Ed25519 signature (64 bytes) over a file's bytes
-// against a public key (32 bytes), with OpenSSL.
+// against a public key (32 bytes), with OpenSSL (opened at the first check).
 
 #include <QByteArray>
 #include <QString>

@@ -1,14 +1,13 @@
 #include "platform/net/Http.h"
 
+#include "platform/dl/Bibliotheek.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
-// libcurl is opened when the first request is made, not at start-up: with
-// the libraries it pulls in (TLS, Kerberos, LDAP, SSH ...) it made the
-// program take a tenth of a second longer to show its main window.
+// libcurl is opened when the first request is made (dl::Bibliotheek).
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
@@ -54,42 +53,33 @@ struct CurlApi {
     decltype(&::curl_slist_free_all) slist_free_all = nullptr;
 };
 
-template <class F>
-bool Zoek(void* lib, const char* naam, F& functie, QString& fout) {
-    functie = reinterpret_cast<F>(dlsym(lib, naam));
-    if (!functie && fout.isEmpty()) fout = QStringLiteral("libcurl has no %1").arg(QLatin1String(naam));
-    return functie != nullptr;
-}
-
 CurlApi Laad() {
     CurlApi api;
-    // The name of the library's binary interface, the same on every
-    // distribution since libcurl 7.16.
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* waarom = dlerror();
-        api.fout = QStringLiteral("libcurl could not be loaded: %1").arg(QString::fromLocal8Bit(waarom ? waarom : ""));
+    // The name of the library's binary interface, the same everywhere since
+    // libcurl 7.16.
+    dl::Bibliotheek lib("libcurl.so.4");
+#define VUDA_CURL(functie) lib.Zoek("curl_" #functie, api.functie)
+    VUDA_CURL(global_init);
+    VUDA_CURL(easy_init);
+    VUDA_CURL(easy_cleanup);
+    VUDA_CURL(easy_setopt);
+    VUDA_CURL(easy_getinfo);
+    VUDA_CURL(easy_strerror);
+    VUDA_CURL(multi_init);
+    VUDA_CURL(multi_cleanup);
+    VUDA_CURL(multi_add_handle);
+    VUDA_CURL(multi_remove_handle);
+    VUDA_CURL(multi_perform);
+    VUDA_CURL(multi_poll);
+    VUDA_CURL(multi_info_read);
+    VUDA_CURL(multi_strerror);
+    VUDA_CURL(slist_append);
+    VUDA_CURL(slist_free_all);
+#undef VUDA_CURL
+    if (!lib.Volledig()) {
+        api.fout = lib.Fout();
         return api;
     }
-    QString& f = api.fout;
-    bool ok = Zoek(lib, "curl_global_init", api.global_init, f);
-    ok &= Zoek(lib, "curl_easy_init", api.easy_init, f);
-    ok &= Zoek(lib, "curl_easy_cleanup", api.easy_cleanup, f);
-    ok &= Zoek(lib, "curl_easy_setopt", api.easy_setopt, f);
-    ok &= Zoek(lib, "curl_easy_getinfo", api.easy_getinfo, f);
-    ok &= Zoek(lib, "curl_easy_strerror", api.easy_strerror, f);
-    ok &= Zoek(lib, "curl_multi_init", api.multi_init, f);
-    ok &= Zoek(lib, "curl_multi_cleanup", api.multi_cleanup, f);
-    ok &= Zoek(lib, "curl_multi_add_handle", api.multi_add_handle, f);
-    ok &= Zoek(lib, "curl_multi_remove_handle", api.multi_remove_handle, f);
-    ok &= Zoek(lib, "curl_multi_perform", api.multi_perform, f);
-    ok &= Zoek(lib, "curl_multi_poll", api.multi_poll, f);
-    ok &= Zoek(lib, "curl_multi_info_read", api.multi_info_read, f);
-    ok &= Zoek(lib, "curl_multi_strerror", api.multi_strerror, f);
-    ok &= Zoek(lib, "curl_slist_append", api.slist_append, f);
-    ok &= Zoek(lib, "curl_slist_free_all", api.slist_free_all, f);
-    // The library stays loaded until the program ends.
-    if (!ok) return api;
     if (const CURLcode c = api.global_init(CURL_GLOBAL_DEFAULT); c != CURLE_OK) {
         api.fout = QStringLiteral("libcurl could not start: %1").arg(QString::fromUtf8(api.easy_strerror(c)));
         return api;

@@ -1,5 +1,7 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/dl/Bibliotheek.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,27 +59,84 @@ bool MatchesPattern(const QString& pattern, const QString& name) {
 
 // ---- libzip helpers ------------------------------------------------------
 
+// libzip (with libcrypto and libbz2 behind it) is opened when the first
+// archive is opened or made, not at start-up.
+struct ZipApi {
+    QString fout;  // empty when every function was found
+    decltype(&::zip_discard) discard = nullptr;
+    decltype(&::zip_fclose) fclose = nullptr;
+    decltype(&::zip_error_strerror) error_strerror = nullptr;
+    decltype(&::zip_error_init_with_code) error_init_with_code = nullptr;
+    decltype(&::zip_error_fini) error_fini = nullptr;
+    decltype(&::zip_get_error) get_error = nullptr;
+    decltype(&::zip_open) open = nullptr;
+    decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
+    decltype(&::zip_get_name) get_name = nullptr;
+    decltype(&::zip_fopen_index) fopen_index = nullptr;
+    decltype(&::zip_fread) fread = nullptr;
+    decltype(&::zip_file_get_error) file_get_error = nullptr;
+    decltype(&::zip_source_file) source_file = nullptr;
+    decltype(&::zip_file_add) file_add = nullptr;
+    decltype(&::zip_source_free) source_free = nullptr;
+    decltype(&::zip_set_file_compression) set_file_compression = nullptr;
+    decltype(&::zip_close) close = nullptr;
+    decltype(&::zip_get_num_entries) get_num_entries = nullptr;
+    decltype(&::zip_stat_index) stat_index = nullptr;
+};
+
+const ZipApi& Zip() {
+    static const ZipApi api = [] {
+        ZipApi a;
+        dl::Bibliotheek lib("libzip.so.4");
+        lib.Zoek("zip_discard", a.discard);
+        lib.Zoek("zip_fclose", a.fclose);
+        lib.Zoek("zip_error_strerror", a.error_strerror);
+        lib.Zoek("zip_error_init_with_code", a.error_init_with_code);
+        lib.Zoek("zip_error_fini", a.error_fini);
+        lib.Zoek("zip_get_error", a.get_error);
+        lib.Zoek("zip_open", a.open);
+        lib.Zoek("zip_file_get_external_attributes", a.file_get_external_attributes);
+        lib.Zoek("zip_get_name", a.get_name);
+        lib.Zoek("zip_fopen_index", a.fopen_index);
+        lib.Zoek("zip_fread", a.fread);
+        lib.Zoek("zip_file_get_error", a.file_get_error);
+        lib.Zoek("zip_source_file", a.source_file);
+        lib.Zoek("zip_file_add", a.file_add);
+        lib.Zoek("zip_source_free", a.source_free);
+        lib.Zoek("zip_set_file_compression", a.set_file_compression);
+        lib.Zoek("zip_close", a.close);
+        lib.Zoek("zip_get_num_entries", a.get_num_entries);
+        lib.Zoek("zip_stat_index", a.stat_index);
+        a.fout = lib.Fout();
+        return a;
+    }();
+    return api;
+}
+
+// Why archives cannot be handled at all; empty when they can.
+QString ZipOntbreekt() { return Zip().fout; }
+
 struct ArchiveCloser {
-    void operator()(zip_t* za) const { zip_discard(za); }
+    void operator()(zip_t* za) const { Zip().discard(za); }
 };
 using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
 
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { Zip().fclose(f); }
 };
 using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-QString ErrorText(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
+QString ErrorText(zip_error_t* error) { return QString::fromUtf8(Zip().error_strerror(error)); }
 
 QString OpenErrorText(int code) {
     zip_error_t error;
-    zip_error_init_with_code(&error, code);
+    Zip().error_init_with_code(&error, code);
     QString text = ErrorText(&error);
-    zip_error_fini(&error);
+    Zip().error_fini(&error);
     return text;
 }
 
-QString ArchiveErrorText(zip_t* za) { return ErrorText(zip_get_error(za)); }
+QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
 QString NativeName(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -88,8 +147,12 @@ ArchivePtr OpenForReading(const QString& archive, QString* error) {
         *error = "Archief niet gevonden: " + NativeName(archive);
         return nullptr;
     }
+    if (const QString ontbreekt = ZipOntbreekt(); !ontbreekt.isEmpty()) {
+        *error = "Archief " + NativeName(archive) + " kan niet worden gelezen: " + ontbreekt;
+        return nullptr;
+    }
     int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!za) {
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + OpenErrorText(code) + ")";
         return nullptr;
@@ -100,7 +163,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error) {
 bool IsLinkMember(zip_t* za, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
+    if (Zip().file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0) return false;
     switch (opsys) {
         case ZIP_OPSYS_UNIX:
         case ZIP_OPSYS_OS_X:
@@ -115,7 +178,7 @@ bool IsLinkMember(zip_t* za, zip_uint64_t index) {
 }
 
 QString MemberName(zip_t* za, zip_uint64_t index) {
-    const char* name = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
     return name ? QString::fromUtf8(name) : QString();
 }
 
@@ -162,7 +225,7 @@ private:
 // stops short of it, or whose checksum fails, is damaged.
 bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                 const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem) {
-    MemberFilePtr in(zip_fopen_index(za, index, 0));
+    MemberFilePtr in(Zip().fopen_index(za, index, 0));
     if (!in) {
         *problem = ArchiveErrorText(za);
         return false;
@@ -172,9 +235,9 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
     for (;;) {
         // One byte more than the rest of the declared size shows data that runs past it.
         const zip_uint64_t wanted = std::min<zip_uint64_t>(sizeof buffer, st.size - total + 1);
-        const zip_int64_t n = zip_fread(in.get(), buffer, wanted);
+        const zip_int64_t n = Zip().fread(in.get(), buffer, wanted);
         if (n < 0) {
-            *problem = ErrorText(zip_file_get_error(in.get()));
+            *problem = ErrorText(Zip().file_get_error(in.get()));
             return false;
         }
         if (n == 0) break;
@@ -325,23 +388,24 @@ Result Packer::Write() {
         return result;
     };
 
+    if (const QString ontbreekt = ZipOntbreekt(); !ontbreekt.isEmpty()) return fail(ontbreekt);
     int code = 0;
-    ArchivePtr za(zip_open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &code));
+    ArchivePtr za(Zip().open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!za) return fail(OpenErrorText(code));
     for (const Entry& e : entries_) {
-        zip_source_t* src = zip_source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
+        zip_source_t* src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
         if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
-        const zip_int64_t index = zip_file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
+        const zip_int64_t index = Zip().file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
-            zip_source_free(src);
+            Zip().source_free(src);
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
         }
         // Pictures and archives are compressed already: stored as they are.
         if (MatchesMask(e.name, "*.jpg|*.jpeg|*.png|*.zip|*.bck|*.gz") &&
-            zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+            Zip().set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
-    if (zip_close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
+    if (Zip().close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
     za.release();  // closed
 
     if (!SyncPath(temp, O_RDONLY)) return fail("gegevens niet op schijf gezet");
@@ -365,10 +429,10 @@ Listing List(const QString& archive) {
     Listing listing;
     ArchivePtr za = OpenForReading(archive, &listing.error);
     if (!za) return listing;
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
+        if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
             listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + ArchiveErrorText(za.get()) + ")";
             listing.members.clear();
             return listing;
@@ -557,7 +621,7 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
     ArchivePtr za = OpenForReading(archive, &result.error);
     if (!za) return result;
 
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     if (count > kMaxMembers) return tooMany(count);
 
     // Choose the members and check every one of them, and where it lands,
@@ -577,7 +641,7 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
         if (!IsSafeMemberName(name)) return refuse("Archief " + shown + " bevat een onveilige naam: " + name);
         if (IsLinkMember(za.get(), index)) return refuse("Archief " + shown + " bevat een koppeling: " + name);
         zip_stat_t st;
-        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             return refuse("Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")");
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
             return refuse("Archief " + shown + " is versleuteld: " + name);
@@ -643,7 +707,7 @@ Result Verify(const QString& archive) {
     }
     ArchivePtr za = OpenForReading(archive, &result.error);
     if (!za) return result;
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     if (count > kMaxMembers) {
         result.error = "Archief " + shown + " bevat te veel bestanden";
         return result;
@@ -656,7 +720,7 @@ Result Verify(const QString& archive) {
         if (name.endsWith(u'/')) continue;
         zip_stat_t st;
         QString problem;
-        if (zip_stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             problem = ArchiveErrorText(za.get());
         else if (st.size > zip_uint64_t(kMaxMemberSize) || (total += qint64(st.size)) > kMaxTotalSize)
             problem = "te groot";
