@@ -45,6 +45,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfmHoofdScherm* fmHoofdScherm = nullptr;
 
 TSettingsFile* core::Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
@@ -52,6 +54,21 @@ TSettingsFile* core::Instellingen() { return fmHoofdScherm ? fmHoofdScherm->Sett
 namespace {
 
 constexpr int kPanelBreedtes[] = {40, 270, 180, 180, 250, 50};
+
+// A status bar panel: its set width while the bar has room for all panels;
+// in a narrower window every panel gives way, so that none (the cloud
+// backup's status last of all) falls off the end.
+class StatusPaneel : public QLabel {
+public:
+    StatusPaneel(int breedte, QWidget* parent) : QLabel(parent), breedte_(breedte) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {breedte_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {std::min(breedte_, 20), QLabel::minimumSizeHint().height()}; }
+
+private:
+    int breedte_;
+};
 
 constexpr int kOntwerpBreedte = 860;
 constexpr int kOntwerpHoogte = 680;
@@ -221,13 +238,10 @@ void TfmHoofdScherm::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     for (const int& width : kPanelBreedtes) {
-        auto* panel = new QLabel(bar);
+        auto* panel = new StatusPaneel(width, bar);
         // The last panel (the cloud backup's status) takes the rest of the bar.
         const bool laatste = &width == &kPanelBreedtes[std::size(kPanelBreedtes) - 1];
-        if (laatste)
-            panel->setMinimumWidth(width);
-        else
-            panel->setFixedWidth(width);
+        if (!laatste) panel->setMaximumWidth(width);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel, laatste ? 1 : 0);

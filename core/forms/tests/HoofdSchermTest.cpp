@@ -134,6 +134,29 @@ TEST_F(StartTest, WindowSizeFromLocalCfgAndKeptAtClosing) {
     EXPECT_TRUE(written.contains("MainWindowState=0\r\nMainWidth=640\r\nMainHeight=480\r\n")) << written.constData();
 }
 
+TEST_F(StartTest, StatusPanelsKeepTheirWidthsAndAllFit) {
+    Prepare({"NLD.9", "Pluvak9.cfg"}, "MainWindowState=0\r\nMainWidth=1400\r\nMainHeight=680\r\n");
+    ASSERT_TRUE(Start());
+    QStatusBar* bar = fmHoofdScherm->statusBar();
+    const QList<QLabel*> panels = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), 6);
+    // With room for all of them the panels have their widths, the last one
+    // (the cloud backup's status) at least its own.
+    const int widths[] = {40, 270, 180, 180, 250, 50};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(panels[i]->width(), widths[i]) << i;
+    EXPECT_GE(panels[5]->width(), widths[5]);
+    // At the window's design width (860) the widths add up to more than the
+    // bar: every panel gives way, and the last one still shows inside it.
+    fmHoofdScherm->resize(860, 680);
+    QCoreApplication::processEvents();
+    ASSERT_LE(bar->width(), 860);
+    for (int i = 0; i < 5; ++i) EXPECT_LE(panels[i]->width(), widths[i]) << i;
+    // Side by side, none over another (the texts must stay readable).
+    for (int i = 1; i < 6; ++i) EXPECT_GT(panels[i]->geometry().left(), panels[i - 1]->geometry().right()) << i;
+    EXPECT_GE(panels[5]->width(), 20);
+    EXPECT_LE(panels[5]->geometry().right(), bar->contentsRect().right());
+}
+
 TEST_F(StartTest, WithoutStoredStateTheWindowOpensMaximized) {
     struct {
         QByteArray localCfg;
@@ -419,8 +442,7 @@ TEST(HoofdScherm, CaptionsToolBarAndStatusBar) {
 
     QList<QLabel*> panels = window.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 6);
-    const int widths[] = {40, 270, 180, 180, 250, 50};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(panels[i]->width(), widths[i]);
+    // Their widths: StatusPanelsKeepTheirWidthsAndAllFit.
     EXPECT_EQ(window.windowTitle(), QString("Veldrinax"));
     EXPECT_FALSE(window.findChild<QWidget*>("pnDagboek")->isVisibleTo(&window));
     EXPECT_EQ(window.findChild<QLabel*>("lbOpenstaandeDagboekItems")->text(), QString("Openstaande dagboek items"));
