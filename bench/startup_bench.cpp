@@ -2,7 +2,7 @@
 // a bare Qt Widgets program that shows one empty window. Each start is a new
 // process; its time runs from just before the start to the paint the program
 // reports. Both run offscreen. The medians and their ratio are printed at the
-// end (the limit for the ratio is 3).
+// end (the goal for the ratio is at most 2).
 #include <benchmark/benchmark.h>
 
 #include "core/Schema.h"
