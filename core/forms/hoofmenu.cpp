@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TfmHoofdScherm* fmHoofdScherm = nullptr;
 
@@ -369,11 +370,14 @@ void TfmHoofdScherm::Construct() {
 
     LoadLocalCfg(QStringLiteral("Local.cfg"));
     FixDatabaseLocation();
-    // A missing file is created with the current values. An existing one
-    // keeps the sizes of the last closing until the data is opened (a file
-    // rewritten here would hold the design size, not the user's). A folder
-    // without an edition marker is not ours: it is left as it was.
-    if (found_ && !QFileInfo::exists(QStringLiteral("Local.cfg"))) SaveLocalCfg(QStringLiteral("Local.cfg"));
+    // A missing file is created with the current values, once the window is
+    // on the screen (its durable write made the first start show the window
+    // later, by as much as a tenth of a second on a busy disk). An existing
+    // one keeps the sizes of the last closing until the data is opened (a
+    // file rewritten here would hold the design size, not the user's). A
+    // folder without an edition marker is not ours: it is left as it was.
+    if (found_ && !QFileInfo::exists(QStringLiteral("Local.cfg")))
+        nieuweLocalCfg_ = {QDir::current().absoluteFilePath(QStringLiteral("Local.cfg")), HuidigeLocalCfg()};
 }
 
 // ---- Services ---------------------------------------------------------------
@@ -420,14 +424,20 @@ QString TfmHoofdScherm::WindowStateText() const {
     return isMaximized() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void TfmHoofdScherm::SaveLocalCfg(const QString& fileName) {
-    // A file that could not be read is not replaced: it may still hold the
-    // data location.
-    if (localCfgReadFailed_) return;
+core::LocalCfg TfmHoofdScherm::HuidigeLocalCfg() const {
     core::LocalCfg out = cfg_;
     out.mainWindowState = WindowStateText();
     out.mainWidth = width();
     out.mainHeight = height();
+    return out;
+}
+
+void TfmHoofdScherm::SaveLocalCfg(const QString& fileName) { SaveLocalCfg(fileName, HuidigeLocalCfg()); }
+
+void TfmHoofdScherm::SaveLocalCfg(const QString& fileName, const core::LocalCfg& out) {
+    // A file that could not be read is not replaced: it may still hold the
+    // data location.
+    if (localCfgReadFailed_) return;
     // The same lines as the file holds: nothing to write.
     const QStringList regels = core::LocalCfgLines(out);
     if (regels == localCfgRegels_ && QFileInfo::exists(fileName)) return;
@@ -693,6 +703,10 @@ void TfmHoofdScherm::paintEvent(QPaintEvent* event) {
 }
 
 void TfmHoofdScherm::FormPaint() {
+    if (nieuweLocalCfg_) {
+        const auto [pad, waarden] = *std::exchange(nieuweLocalCfg_, std::nullopt);
+        if (!QFileInfo::exists(pad)) SaveLocalCfg(pad, waarden);
+    }
     CheckStartStatus();
     const bool eerste = firstPaintPending_;
     if (firstPaintPending_) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -189,6 +191,11 @@ private:
     bool databaseOk_ = false;
     bool recheckPending_ = true;
     bool firstPaintPending_ = true;
+    core::LocalCfg HuidigeLocalCfg() const;
+    void SaveLocalCfg(const QString& fileName, const core::LocalCfg& waarden);
+    // The Local.cfg to be created at the first paint, with the values it had
+    // when the window was made.
+    std::optional<std::pair<QString, core::LocalCfg>> nieuweLocalCfg_;
     bool kleurenTabelOk_ = false;
     bool duivenAanwezig_ = false;
     bool onlineStartGedaan_ = false;

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -450,15 +451,41 @@ TEST(HoofdScherm, CaptionsToolBarAndStatusBar) {
     EXPECT_EQ(window.GetStartFolder(), folder.Path());
 }
 
-TEST(HoofdScherm, MissingLocalCfgIsCreatedAtCreationAnExistingOneKept) {
+// Created once the window is on the screen, not before: the first paint
+// needs no file. The opening of the data then stores the window as it is.
+TEST_F(StartTest, MissingLocalCfgIsCreatedAtTheFirstPaint) {
+    Prepare({"NLD.9", "Pluvak9.cfg"});
+    core::StartVuda();
+    EXPECT_FALSE(QFileInfo::exists(folder.File("Local.cfg")));
+    QSignalSpy painted(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
+    ASSERT_TRUE(painted.wait(5000));
+    ASSERT_TRUE(fmHoofdScherm->isMaximized());
+    EXPECT_EQ(ReadFile(folder.File("Local.cfg")).toStdString(),
+              QStringLiteral("DatabaseLocation=\r\nMainWindowState=1\r\nMainWidth=%1\r\nMainHeight=%2\r\n"
+                             "PigeonWindowState=\r\nPigeonWindowWidth=0\r\nPigeonWindowHeight=0\r\n")
+                  .arg(fmHoofdScherm->width())
+                  .arg(fmHoofdScherm->height())
+                  .toStdString());
+}
+
+// Without the data nothing rewrites it: it holds the values the window had
+// when it was made, the design size, maximized.
+TEST_F(StartTest, LocalCfgOfAWindowWithoutDataHoldsTheDesignValues) {
+    Prepare({"NLD.9"});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadFile(folder.File("Local.cfg")).toStdString(),
+              "DatabaseLocation=\r\nMainWindowState=1\r\nMainWidth=860\r\nMainHeight=680\r\n"
+              "PigeonWindowState=\r\nPigeonWindowWidth=0\r\nPigeonWindowHeight=0\r\n");
+}
+
+TEST(HoofdScherm, AnExistingLocalCfgIsKept) {
     testsupport::TempFolder folder;
     folder.Write("NLD.9", "");
     ui::Script script;
     {
+        // Never shown: nothing is written.
         TfmHoofdScherm window;
-        EXPECT_EQ(ReadFile(folder.File("Local.cfg")),
-                  QByteArray("DatabaseLocation=\r\nMainWindowState=1\r\nMainWidth=860\r\nMainHeight=680\r\n"
-                             "PigeonWindowState=\r\nPigeonWindowWidth=0\r\nPigeonWindowHeight=0\r\n"));
+        EXPECT_FALSE(QFileInfo::exists(folder.File("Local.cfg")));
     }
     const QByteArray stored = "DatabaseLocation=\r\nMainWindowState=0\r\nMainWidth=900\r\nMainHeight=700\r\n";
     folder.Write("Local.cfg", stored);
