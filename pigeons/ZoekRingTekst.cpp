@@ -93,8 +93,9 @@ private:
 // text cannot hold the search text.
 struct Veld {
     const db::Field* veld;
-    bool tekst;   // a stored text field: looked at as the file holds it
-    int breedte;  // the characters a text field shows, 0 for all
+    bool berekend;  // calculated or looked up
+    bool tekst;     // a stored text field: looked at as the file holds it
+    int breedte;    // the characters a text field shows, 0 for all
 };
 
 std::vector<Veld> Velden(db::Dataset& ds, const db::Field* mark, const Zoektekst& zoek) {
@@ -105,7 +106,7 @@ std::vector<Veld> Velden(db::Dataset& ds, const db::Field* mark, const Zoektekst
         if (&f == mark || !zoek.Mogelijk(Tekens(f.DataType()))) continue;
         const bool tekst = f.DataType() == db::FieldType::Text || f.DataType() == db::FieldType::Memo;
         const int breedte = f.DataType() == db::FieldType::Text ? std::max(f.Size(), 0) : 0;
-        (f.IsCalculated() ? berekend : opgeslagen).push_back({&f, tekst, breedte});
+        (f.IsCalculated() ? berekend : opgeslagen).push_back({&f, f.IsCalculated(), tekst, breedte});
     }
     opgeslagen.insert(opgeslagen.end(), berekend.begin(), berekend.end());
     return opgeslagen;
@@ -119,7 +120,7 @@ std::vector<Veld> Velden(db::Dataset& ds, const db::Field* mark, const Zoektekst
 bool Bevat(const std::vector<Veld>& velden, const Zoektekst& zoek, const db::RecordReader* lezer) {
     for (const Veld& v : velden) {
         const db::Field& f = *v.veld;
-        if (lezer && !f.IsCalculated()) {
+        if (lezer && !v.berekend) {
             QByteArrayView bytes;
             const auto stored = lezer->Look(f, &bytes);
             if (stored == db::RecordReader::Stored::Blank) continue;
