@@ -7,11 +7,13 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 #include <strings.h>
 
 #include "pigeons/ZoekRingTekst.h"
@@ -52,7 +54,13 @@ Hok& TheHok(int n) {
     return *hok;
 }
 
-std::map<int, double> g_raw, g_project;
+// The times of every run (one per repetition), by number of birds.
+std::map<int, std::vector<double>> g_raw, g_project;
+
+double Mediaan(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 void BM_RawTextSearch(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -100,7 +108,8 @@ int main(int argc, char** argv) {
             for (const Run& r : runs) {
                 const std::string naam = r.benchmark_name();
                 const int n = std::atoi(naam.substr(naam.find(':') + 1).c_str());
-                (naam.find("Raw") != std::string::npos ? g_raw : g_project)[n] = r.GetAdjustedRealTime();
+                if (r.run_type != Run::RT_Iteration) continue;  // the median is taken below
+                (naam.find("Raw") != std::string::npos ? g_raw : g_project)[n].push_back(r.GetAdjustedRealTime());
             }
             ConsoleReporter::ReportRuns(runs);
         }
@@ -111,10 +120,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const auto& [n, raw] : g_raw)
-        if (g_project.count(n) && raw > 0)
-            std::printf("Text search over %d birds: project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", n, g_project[n], raw,
-                        g_project[n] / raw);
+    for (const auto& [n, raws] : g_raw) {
+        if (!g_project.count(n) || raws.empty()) continue;
+        const double raw = Mediaan(raws), project = Mediaan(g_project[n]);
+        if (raw > 0)
+            std::printf("Text search over %d birds (median of %zu runs): project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", n,
+                        g_project[n].size(), project, raw, project / raw);
+    }
     hok.reset();
     return 0;
 }

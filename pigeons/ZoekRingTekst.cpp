@@ -1,5 +1,6 @@
 #include "pigeons/ZoekRingTekst.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,13 +18,21 @@ bool Ascii(QStringView s) {
     return true;
 }
 
-bool Ascii(QByteArrayView s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 char KleineLetter(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The characters a field of this type can show as text, where that is a
+// short fixed set ("" for any character): a whole number shows digits and a
+// minus sign, a date "dd-mm-yyyy", a time "hh:mm:ss".
+QLatin1StringView Tekens(db::FieldType t) {
+    switch (t) {
+        case db::FieldType::Int16:
+        case db::FieldType::Int32:
+        case db::FieldType::Date: return QLatin1StringView("0123456789-");
+        case db::FieldType::Time: return QLatin1StringView("0123456789:");
+        case db::FieldType::DateTime: return QLatin1StringView("0123456789-: ");
+        default: return {};
+    }
+}
 
 // The search text in upper case, ready for a walk over many records.
 class Zoektekst {
@@ -42,17 +51,35 @@ public:
         return tekst.toUpper().contains(hoofd_);
     }
 
-    // The same answer for a text given as its UTF-8 bytes, where it can be
-    // told from the bytes (ASCII text and search text); nullopt otherwise.
-    std::optional<bool> InBytes(QByteArrayView utf8) const {
-        if (!ascii_ || !Ascii(utf8)) return std::nullopt;
+    // The same answer for a text given as its UTF-8 bytes, of which a field
+    // shows at most `breedte` characters (0: all), where it can be told
+    // from the bytes; nullopt otherwise. A match found in the text's ASCII
+    // start is a match of the whole text in upper case too (ASCII letters
+    // keep their place and width), so the bytes are read only up to the
+    // first one that is not ASCII.
+    std::optional<bool> InBytes(QByteArrayView utf8, int breedte) const {
+        if (!ascii_) return std::nullopt;
+        const qsizetype eind = breedte > 0 ? std::min<qsizetype>(utf8.size(), breedte) : utf8.size();
         const qsizetype n = klein_.size();
-        for (qsizetype i = 0; i + n <= utf8.size(); ++i) {
-            qsizetype j = 0;
-            while (j < n && KleineLetter(utf8[i + j]) == klein_[j]) ++j;
+        const char eerste = klein_[0];
+        for (qsizetype i = 0; i < eind; ++i) {
+            const char c = utf8[i];
+            if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+            if (KleineLetter(c) != eerste || i + n > eind) continue;
+            qsizetype j = 1;
+            while (j < n && static_cast<unsigned char>(utf8[i + j]) < 0x80 && KleineLetter(utf8[i + j]) == klein_[j]) ++j;
             if (j == n) return true;
         }
+        // All ASCII up to the width: the text the field shows, without the search text.
         return false;
+    }
+
+    // Whether a text made only of `tekens` can hold the search text.
+    bool Mogelijk(QLatin1StringView tekens) const {
+        if (tekens.isEmpty()) return true;
+        for (const QChar c : hoofd_)
+            if (!tekens.contains(c)) return false;
+        return true;
     }
 
 private:
@@ -61,25 +88,44 @@ private:
     QByteArray klein_;  // ASCII search text in lower case
 };
 
-// Whether one of the record's fields other than the mark contains the text.
-// With a reader on the record, a stored text field is looked at as the file
-// holds it where that gives the same answer, and a blank field is skipped
-// without being read; calculated fields are worked out only when no stored
-// field holds the text.
-bool Bevat(db::Dataset& ds, const db::Field* mark, const Zoektekst& zoek, const db::RecordReader* lezer) {
-    if (zoek.Leeg()) return false;
+// The fields a search looks at, worked out once for a walk: every field but
+// the mark, stored ones first (they are cheapest), without the fields whose
+// text cannot hold the search text.
+struct Veld {
+    const db::Field* veld;
+    bool berekend;  // calculated or looked up
+    bool tekst;     // a stored text field: looked at as the file holds it
+    int breedte;    // the characters a text field shows, 0 for all
+};
+
+std::vector<Veld> Velden(db::Dataset& ds, const db::Field* mark, const Zoektekst& zoek) {
+    std::vector<Veld> opgeslagen, berekend;
+    if (zoek.Leeg()) return {};
     for (int i = 0; i < ds.FieldCount(); ++i) {
         const db::Field& f = ds.FieldAt(i);
-        if (&f == mark) continue;
-        if (lezer && !f.IsCalculated()) {
+        if (&f == mark || !zoek.Mogelijk(Tekens(f.DataType()))) continue;
+        const bool tekst = f.DataType() == db::FieldType::Text || f.DataType() == db::FieldType::Memo;
+        const int breedte = f.DataType() == db::FieldType::Text ? std::max(f.Size(), 0) : 0;
+        (f.IsCalculated() ? berekend : opgeslagen).push_back({&f, f.IsCalculated(), tekst, breedte});
+    }
+    opgeslagen.insert(opgeslagen.end(), berekend.begin(), berekend.end());
+    return opgeslagen;
+}
+
+// Whether one of the fields contains the text. With a reader on the record,
+// a stored text field is looked at as the file holds it where that gives the
+// same answer, and a blank field is skipped without being read; calculated
+// fields come last, so they are worked out only when no stored field holds
+// the text.
+bool Bevat(const std::vector<Veld>& velden, const Zoektekst& zoek, const db::RecordReader* lezer) {
+    for (const Veld& v : velden) {
+        const db::Field& f = *v.veld;
+        if (lezer && !v.berekend) {
             QByteArrayView bytes;
             const auto stored = lezer->Look(f, &bytes);
             if (stored == db::RecordReader::Stored::Blank) continue;
-            const bool tekstVeld = f.DataType() == db::FieldType::Text || f.DataType() == db::FieldType::Memo;
-            if (stored == db::RecordReader::Stored::Text && tekstVeld) {
-                // A text field shows at most its own width.
-                if (f.DataType() == db::FieldType::Text && f.Size() > 0 && bytes.size() > f.Size()) bytes = bytes.first(f.Size());
-                if (const std::optional<bool> in = zoek.InBytes(bytes)) {
+            if (stored == db::RecordReader::Stored::Text && v.tekst) {
+                if (const std::optional<bool> in = zoek.InBytes(bytes, v.breedte)) {
                     if (*in) return true;
                     continue;
                 }
@@ -95,7 +141,8 @@ bool Bevat(db::Dataset& ds, const db::Field* mark, const Zoektekst& zoek, const 
 }  // namespace
 
 bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters) {
-    return Bevat(ds, ds.FindField(QLatin1String(kSelectieVeld)), Zoektekst(zoekHoofdletters), nullptr);
+    const Zoektekst zoek(zoekHoofdletters);
+    return Bevat(Velden(ds, ds.FindField(QLatin1String(kSelectieVeld)), zoek), zoek, nullptr);
 }
 
 int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
@@ -109,13 +156,14 @@ int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     // First read every bird in one forward read, then write the marks that
     // change. The calculated fields of a bird are worked out only when its
     // stored fields do not hold the text.
+    const std::vector<Veld> velden = Velden(ds, &mark, zoek);
     std::vector<db::Dataset::Bookmark> nuGevonden, nietMeer;
     int gevonden = 0;
     {
         db::ReadScope lezen;  // the birds and their lookups under one lock per file
         db::RecordReader duiven(ds, {}, db::RecordReader::Order::Stored);  // the marks do not depend on the order
         while (duiven.Next()) {
-            const bool match = Bevat(ds, &mark, zoek, &duiven);
+            const bool match = Bevat(velden, zoek, &duiven);
             if (match) ++gevonden;
             if (mark.AsString() == (match ? ja : QString())) continue;
             // The key rule of the pigeon file: a bird without year or ring is never written.

@@ -129,3 +129,46 @@ TEST_F(TekstZoeken, ABirdWithoutRingKeepsItsMarkAndTheSearchGoesOn) {
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));
     EXPECT_EQ(writes, 2);
 }
+
+// The search compares what each field shows, in upper case: a letter that
+// grows in upper case, a text longer than its field, a text outside ASCII
+// before or after the match, a number or date field, and a text that only
+// a calculated field holds.
+TEST_F(TekstZoeken, MatchesWhatEachFieldShowsInUpperCase) {
+    auto duiven = db::TableFile::Open({}, "Duiven.db");
+    auto bird = [&](const char* ring, const QString& naam) {
+        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2018), "NL", ring, naam});
+    };
+    bird("3000001", "Straße");
+    bird("3000002", "Strasse");
+    // Longer than the name's 20 characters (an old import): shows "Vale duif van het ho".
+    bird("3000003", "Vale duif van het hok, witpen");
+    bird("3000004", "Vale duif van het hok, één witpen");
+    bird("3000007", "Jan Ærø");
+    bird("3000008", "Ærø Jan");
+    Put(dm->tbDuiven, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "3000005"}, {"Duifcode1", "Q"},
+                       {"Duifcode2", "X"}});
+    Put(dm->tbDuiven, {{"DuifJaar", "2018"}, {"DuifOrgan", "NL"}, {"DuifRing", "3000006"}, {"Aankoopdatum", "15-03-2017"}});
+    dm->tbZoekRing.Refresh();
+
+    struct Case { const char* what; QString tekst; QStringList rings; } cases[] = {
+        {"ß and ss are one text in upper case", "STRASSE", {"3000001", "3000002"}},
+        {"the search text in upper case too", QString::fromUtf8("straße"), {"3000001", "3000002"}},
+        {"ß alone is SS: Straße, Strasse, Janssens", QString::fromUtf8("ß"), {"2000303", "3000001", "3000002"}},
+        {"the end of a name that fits its width", "het ho", {"3000003", "3000004"}},
+        {"past the width of the name", "het hok", {}},
+        {"only the name that shows it whole", "witpen", {"1000404"}},
+        {"only the codes side by side (calculated)", "qx", {"3000005"}},
+        {"a date as dd-mm-yyyy", "03-2017", {"3000006"}},
+        {"a year as a number", "2019", {"1000101"}},
+        {"ASCII match before or after other letters", "jan", {"1000101", "2000303", "3000007", "3000008"}},
+        {"a search text outside ASCII", QString::fromUtf8("ÆRØ"), {"3000007", "3000008"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Zoek(c.tekst), c.rings.size());
+        QStringList gemarkeerd = Gemarkeerd();
+        gemarkeerd.sort();
+        EXPECT_EQ(gemarkeerd, c.rings);
+    }
+}

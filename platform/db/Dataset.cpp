@@ -219,7 +219,6 @@ void Dataset::BindFieldsToFile() {
     lookupSql_.clear();
     fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
     {
-        constexpr int kBlock = 64;
         QString marks = QStringLiteral("?");
         for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
         blockSql_ = QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks);

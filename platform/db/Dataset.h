@@ -224,6 +224,8 @@ private:
         posLookups_ = 0;
     }
     bool LoadCurrent(bool inOrder = false);
+    // Rows read at once when reading in order.
+    static constexpr int kBlock = 64;
     std::vector<QVariant> SpareRecord();
     void Recycle(std::vector<QVariant>&& record);
     // The stored values of the record at pos: from the block read last while

@@ -15,7 +15,7 @@ QString Dataset::StoredColumns() const {
 }
 
 void Dataset::ReadStored(const Stmt& s, int firstColumn, std::vector<QVariant>& buf) const {
-    for (int i = 0; i < storedCount_; ++i) buf[size_t(i)] = s.FieldValue(firstColumn + i, storedTypes_[size_t(i)]);
+    for (int i = 0; i < storedCount_; ++i) s.ReadFieldValue(firstColumn + i, storedTypes_[size_t(i)], buf[size_t(i)]);
 }
 
 bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
@@ -37,7 +37,7 @@ bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool c
     auto it = block_.find(rowid);
     if (it == block_.end()) {
         if (!newBlock) return FetchStored(rowid, buf);
-        constexpr int kBlock = 64;
+        for (auto& kept : block_) Recycle(std::move(kept.second));
         block_.clear();
         Stmt s = file_->Read(blockSql_);
         const int start = pos / kBlock * kBlock;
@@ -102,7 +102,9 @@ bool Dataset::LoadCurrent(bool inOrder) {
     return true;
 }
 
-// Record buffers are reused: a walk in order then allocates none per record.
+// Record buffers are reused, with the texts they hold: a walk in order then
+// allocates no record and, where the texts fit, no text per record. A whole
+// block of them is kept.
 std::vector<QVariant> Dataset::SpareRecord() {
     if (spare_.empty()) {
         std::vector<QVariant> row;
@@ -115,8 +117,7 @@ std::vector<QVariant> Dataset::SpareRecord() {
 }
 
 void Dataset::Recycle(std::vector<QVariant>&& record) {
-    if (spare_.size() >= 4 || record.capacity() < fields_.size()) return;
-    record.clear();
+    if (spare_.size() > size_t(kBlock) || record.capacity() < fields_.size()) return;
     spare_.push_back(std::move(record));
 }
 

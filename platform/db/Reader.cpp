@@ -129,7 +129,7 @@ void RecordReader::FillNow(int index) {
     filled_[size_t(index)] = 1;
     const int column = columns_[size_t(index)];
     if (column < 0) return;
-    buf_[size_t(index)] = rows_->FieldValue(column, ds_.fields_[size_t(index)]->DataType());
+    rows_->ReadFieldValue(column, ds_.fields_[size_t(index)]->DataType(), buf_[size_t(index)]);
 }
 
 RecordReader::Stored RecordReader::Look(const Field& f, QByteArrayView* utf8) const {
@@ -138,12 +138,11 @@ RecordReader::Stored RecordReader::Look(const Field& f, QByteArrayView* utf8) co
     const int column = columns_[size_t(i)];
     if (column < 0) return Stored::Blank;  // not read
     if (filled_[size_t(i)]) return f.IsNull() ? Stored::Blank : Stored::Other;
-    switch (rows_->KindOf(column)) {
+    switch (rows_->Look(column, utf8)) {
         case Stmt::Kind::Null: return Stored::Blank;
         case Stmt::Kind::Other: return Stored::Other;
         case Stmt::Kind::Text: break;
     }
-    *utf8 = rows_->Text(column);
     if (!utf8->isEmpty()) return Stored::Text;
     return IsTextType(f.DataType()) ? Stored::Blank : Stored::Other;
 }

@@ -38,7 +38,9 @@ public:
     bool IsNull(int column) const { return stmt_.IsNull(column); }
     Stmt::Kind KindOf(int column) const { return stmt_.KindOf(column); }
     QByteArrayView Text(int column) const { return stmt_.Text(column); }
+    Stmt::Kind Look(int column, QByteArrayView* text) const { return stmt_.Look(column, text); }
     QVariant FieldValue(int column, FieldType t) const { return stmt_.FieldValue(column, t); }
+    void ReadFieldValue(int column, FieldType t, QVariant& into) const { stmt_.ReadFieldValue(column, t, into); }
 
 private:
     std::shared_ptr<TableFile> file_;

@@ -247,16 +247,24 @@ bool Stmt::Step() {
 
 namespace {
 
+// The accessors below take a column's value once and read it with the
+// value routines: one call into the engine per column instead of one per
+// question asked of it.
+
+QByteArrayView TextOf(sqlite3_value* v) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QByteArrayView(t, sqlite3_value_bytes(v)) : QByteArrayView();
+}
+
 // A column's value in storage form, its SQLite type known.
-QVariant ColumnOfType(sqlite3_stmt* st, int i, int type) {
+QVariant ValueOfType(sqlite3_value* v, int type) {
     switch (type) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
         case SQLITE_NULL: return QVariant();
         default: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
-            return QVariant(n == 0 ? QString() : QString::fromUtf8(t, n));
+            const QByteArrayView t = TextOf(v);
+            return QVariant(t.isEmpty() ? QString() : QString::fromUtf8(t));
         }
     }
 }
@@ -264,20 +272,55 @@ QVariant ColumnOfType(sqlite3_stmt* st, int i, int type) {
 }  // namespace
 
 QVariant Stmt::FieldValue(int i, FieldType t) const {
-    const int type = sqlite3_column_type(st_, i);
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    const int type = sqlite3_value_type(v);
     switch (type) {
         case SQLITE_NULL: return IsTextType(t) ? QVariant(QString()) : QVariant();
         case SQLITE_INTEGER:
             // The common typed values straight from the number, as FromStorage makes them.
-            if (t == FieldType::Int16 || t == FieldType::Int32) return QVariant(int(sqlite3_column_int64(st_, i)));
-            if (t == FieldType::Logical) return QVariant(sqlite3_column_int64(st_, i) != 0);
+            if (t == FieldType::Int16 || t == FieldType::Int32) return QVariant(int(sqlite3_value_int64(v)));
+            if (t == FieldType::Logical) return QVariant(sqlite3_value_int64(v) != 0);
             break;
         case SQLITE_FLOAT:
-            if (t == FieldType::Float) return QVariant(sqlite3_column_double(st_, i));
+            if (t == FieldType::Float) return QVariant(sqlite3_value_double(v));
             break;
         default: break;
     }
-    return IsTextType(t) ? ColumnOfType(st_, i, type) : FromStorage(t, ColumnOfType(st_, i, type));
+    return IsTextType(t) ? ValueOfType(v, type) : FromStorage(t, ValueOfType(v, type));
+}
+
+namespace {
+
+bool Ascii(QByteArrayView b) {
+    for (const char c : b)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+void Stmt::ReadFieldValue(int i, FieldType t, QVariant& into) const {
+    if (!IsTextType(t) || into.typeId() != QMetaType::QString) {
+        into = FieldValue(i, t);
+        return;
+    }
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    const int type = sqlite3_value_type(v);
+    if (type != SQLITE_TEXT && type != SQLITE_NULL) {
+        into = FieldValue(i, t);
+        return;
+    }
+    QString& s = *static_cast<QString*>(into.data());
+    const QByteArrayView b = type == SQLITE_TEXT ? TextOf(v) : QByteArrayView();
+    if (b.isEmpty()) {
+        s = QString();  // as FieldValue gives it: no text
+    } else if (s.isDetached() && s.capacity() >= b.size() && Ascii(b)) {
+        s.resize(b.size());
+        QChar* d = s.data();
+        for (qsizetype k = 0; k < b.size(); ++k) d[k] = QChar(ushort(static_cast<unsigned char>(b[k])));
+    } else {
+        s = QString::fromUtf8(b);
+    }
 }
 
 void Stmt::Reset() {
@@ -286,24 +329,29 @@ void Stmt::Reset() {
 
 int Stmt::ColumnCount() const { return sqlite3_column_count(st_); }
 
-QVariant Stmt::Column(int i) const { return ColumnOfType(st_, i, sqlite3_column_type(st_, i)); }
-
-qint64 Stmt::Int64(int i) const { return sqlite3_column_int64(st_, i); }
-double Stmt::Double(int i) const { return sqlite3_column_double(st_, i); }
-QByteArrayView Stmt::Text(int i) const {
-    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-    return QByteArrayView(t, sqlite3_column_bytes(st_, i));
+QVariant Stmt::Column(int i) const {
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    return ValueOfType(v, sqlite3_value_type(v));
 }
 
-Stmt::Kind Stmt::KindOf(int i) const {
-    switch (sqlite3_column_type(st_, i)) {
+qint64 Stmt::Int64(int i) const { return sqlite3_value_int64(sqlite3_column_value(st_, i)); }
+double Stmt::Double(int i) const { return sqlite3_value_double(sqlite3_column_value(st_, i)); }
+QByteArrayView Stmt::Text(int i) const { return TextOf(sqlite3_column_value(st_, i)); }
+
+Stmt::Kind Stmt::KindOf(int i) const { return Look(i, nullptr); }
+
+Stmt::Kind Stmt::Look(int i, QByteArrayView* text) const {
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return Kind::Null;
-        case SQLITE_TEXT: return Kind::Text;
+        case SQLITE_TEXT:
+            if (text) *text = TextOf(v);
+            return Kind::Text;
         default: return Kind::Other;
     }
 }
 
-bool Stmt::IsNull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+bool Stmt::IsNull(int i) const { return sqlite3_value_type(sqlite3_column_value(st_, i)) == SQLITE_NULL; }
 
 // ---- ReadScope ------------------------------------------------------------
 
@@ -638,6 +686,10 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
     EndRead();
     if (columns.isEmpty() || rowids.empty()) return;
+    // The pages of a large change stay in memory until the commit writes
+    // them, rather than being spilled to the file halfway (which costs an
+    // extra sync of the journal).
+    if (rowids.size() > 1000) Exec(QStringLiteral("PRAGMA %1.cache_size=-32768").arg(QuoteIdent(SchemaName())));
     QStringList sets;
     for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
     // The rows go in as one bound list of numbers.

@@ -44,6 +44,10 @@ public:
     // text field's stored value as it is (empty text for none), any other
     // field's typed value (FromStorage).
     QVariant FieldValue(int i, FieldType t) const;
+    // The same value put in `into`; a text goes into the text `into` holds
+    // when no one else shares it, so that reading row after row into one
+    // buffer does not allocate a text per field per row.
+    void ReadFieldValue(int i, FieldType t, QVariant& into) const;
     qint64 Int64(int i) const;
     double Double(int i) const;
     bool IsNull(int i) const;
@@ -53,6 +57,8 @@ public:
     // A text value as SQLite holds it (UTF-8), valid until the next step;
     // for a column that holds a text.
     QByteArrayView Text(int i) const;
+    // What the column holds and, for a text, the text as Text gives it.
+    Kind Look(int i, QByteArrayView* text) const;
 
 private:
     sqlite3* db_;

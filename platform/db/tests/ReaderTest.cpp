@@ -1,4 +1,5 @@
 #include <QFile>
+#include <functional>
 
 #include "platform/db/Reader.h"
 #include "platform/db/testing/DbTesting.h"
@@ -182,6 +183,71 @@ TEST_F(Lezen, ALockedOrDamagedFileIsReportedAndNeverReadsAsEmpty) {
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.Code(), db::TableCorrupt) << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains("Birds.db")) << e.Message().toStdString();
+        }
+    }
+}
+
+namespace {
+
+// The name of the n-th of a run of birds: long and short ASCII, a text
+// with letters outside ASCII, an empty text, no value at all.
+QString NaamVan(int n) {
+    switch (n % 5) {
+        case 0: return QStringLiteral("Lange naam nr %1").arg(n);
+        case 1: return QString::number(n);
+        case 2: return QStringLiteral("Ærø %1").arg(n);
+        case 3: return QStringLiteral("");
+        default: return {};
+    }
+}
+
+}  // namespace
+
+// Walks read row after row into reused buffers. Every record must show its
+// own texts, and a text taken from an earlier record must keep what it
+// was, whatever texts come after it.
+TEST_F(Lezen, EveryRecordOfAWalkShowsItsOwnTextsAndCopiesKeepTheirs) {
+    constexpr int kRijen = 200;  // several blocks of the cursor's reads
+    auto file = ds->SharedFile();
+    for (int n = 0; n < kRijen; ++n) {
+        const QString ring = QString::number(1000 + n);  // in key order
+        if (n % 5 == 4)
+            file->Insert({"Jaar", "Organ", "Ring"}, {qint64(1990), "NL", ring});
+        else
+            file->Insert({"Jaar", "Organ", "Ring", "Naam"}, {qint64(1990), "NL", ring, NaamVan(n)});
+    }
+    ds->Refresh();
+    ds->SetFilter(db::Filter::Eq("Jaar", 1990));
+    ds->SetFiltered(true);
+    db::Field& naam = ds->FieldByName("Naam");
+
+    QStringList verwacht;
+    for (int n = 0; n < kRijen; ++n) verwacht << NaamVan(n);
+    struct Walk { const char* what; std::function<QStringList()> read; } walks[] = {
+        {"cursor", [&] {
+             QStringList out;
+             for (ds->First(); !ds->Eof(); ds->Next()) out << naam.AsString();
+             return out;
+         }},
+        {"cursor again, into the buffers of the first walk", [&] {
+             QStringList out;
+             for (ds->First(); !ds->Eof(); ds->Next()) out << naam.AsString();
+             return out;
+         }},
+        {"record reader", [&] {
+             QStringList out;
+             for (db::RecordReader r(*ds); r.Next();) out << naam.AsString();
+             return out;
+         }},
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.what);
+        const QStringList gelezen = w.read();  // every copy held until the walk ends
+        ASSERT_EQ(gelezen.size(), kRijen);
+        EXPECT_EQ(gelezen, verwacht);
+        for (int n = 3; n < kRijen; n += 5) {
+            EXPECT_TRUE(gelezen[n].isNull()) << "an empty text reads as no text, row " << n;
+            EXPECT_TRUE(gelezen[n + 1].isNull()) << "no value reads as no text, row " << n + 1;
         }
     }
 }

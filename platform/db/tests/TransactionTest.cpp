@@ -329,3 +329,37 @@ TEST_F(DbFixture, AReadOnlyTableFileIsSeenWithoutWriting) {
 }
 
 }  // namespace
+
+// A change of more rows at once than the engine's usual page cache holds,
+// alone and inside a transaction over both files: saved whole each time.
+TEST_F(TwoFiles, ALargeSetWiseChangeIsSavedWhole) {
+    constexpr int kRijen = 3000;
+    auto file = birds->SharedFile();
+    file->Begin();
+    for (int i = 0; i < kRijen; ++i)
+        file->Insert({"Jaar", "Organ", "Ring", "Naam"},
+                     {qint64(2000), "NL", QString::number(100000 + i), QStringLiteral("Een wat langere naam %1").arg(i)});
+    file->Commit();
+    birds->Refresh();
+    std::vector<qint64> rows;
+    for (birds->First(); !birds->Eof(); birds->Next()) rows.push_back(birds->GetBookmark());
+    ASSERT_EQ(int(rows.size()), kRijen + 3);
+    auto metDad = [&](const char* dad) {
+        auto check = Open("Birds.db");
+        check->SetFilter(db::Filter::Eq("Dad", dad));
+        check->SetFiltered(true);
+        return check->RecordCount();
+    };
+
+    file->UpdateRows(rows, {"Dad"}, {"B"});
+    EXPECT_EQ(metDad("B"), kRijen + 3);
+    {
+        db::Transaction tx({birds.get(), nests_.get()});
+        birds->File()->UpdateRows(rows, {"Dad"}, {"C"});
+        Add(*nests_, 2021, "NL", "11");
+        tx.Commit();
+    }
+    EXPECT_EQ(metDad("C"), kRijen + 3);
+    EXPECT_EQ(RowCount(NestsPath()), 2);
+    EXPECT_EQ(db::testing::IntegrityCheck(BirdsPath()), "ok");
+}
