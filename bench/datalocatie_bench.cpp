@@ -6,6 +6,8 @@
 // is printed at the end (the limit is 1.5).
 #include <benchmark/benchmark.h>
 
+#include "bench/Mediaan.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -48,11 +50,6 @@ void MaakHok(const QString& map, int duiven) {
     eigenaar->Insert({"Key"}, {QStringLiteral("E1")});
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Meting {
     double paint = 0, check = 0;  // medians, microseconds
 };
@@ -89,9 +86,9 @@ void Run(benchmark::State& state, int duiven, bool alleenControle, Meting& metin
         state.SetIterationTime(us / 1e6);
         tijden.push_back(us);
     }
-    (alleenControle ? meting.check : meting.paint) = Median(tijden);
+    (alleenControle ? meting.check : meting.paint) = bench::Mediaan(tijden);
     state.counters["birds"] = duiven;
-    state.counters["median_us"] = Median(tijden);
+    state.counters["median_us"] = bench::Mediaan(tijden);
     core::StopVuda();
 }
 

@@ -3,6 +3,8 @@
 // empty placing table in one transaction. The ratio project/raw is printed.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/Mediaan.h"
 #include <sqlite3.h>
 
 #include <QDate>
@@ -127,7 +129,7 @@ double RawInsertMs(const QString& map) {
     return ms;
 }
 
-double g_raw = 0, g_project = 0;
+std::vector<double> g_raw, g_project;  // milliseconds per run
 
 void BM_RawInsertPlacingRows(benchmark::State& state) {
     const QString map = TheHok().start.Path();
@@ -154,9 +156,9 @@ int main(int argc, char** argv) {
     struct Reporter : benchmark::ConsoleReporter {
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
+                if (r.run_type != Run::RT_Iteration) continue;  // the median is taken below
                 const double ms = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-                if (r.benchmark_name().find("Raw") != std::string::npos) g_raw = ms;
-                else g_project = ms;
+                (r.benchmark_name().find("Raw") != std::string::npos ? g_raw : g_project).push_back(ms);
             }
             ConsoleReporter::ReportRuns(runs);
         }
@@ -165,8 +167,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_VulKlassering", BM_VulKlassering)->Unit(benchmark::kMillisecond)->MinTime(0.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_raw > 0 && g_project > 0)
-        std::printf("Placing table of 5,000 results: project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", g_project, g_raw,
-                    g_project / g_raw);
+    const double raw = bench::Mediaan(g_raw), project = bench::Mediaan(g_project);
+    if (raw > 0 && project > 0)
+        std::printf("Placing table of 5,000 results (median of %zu runs): project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n",
+                    g_project.size(), project, raw, project / raw);
     return 0;
 }

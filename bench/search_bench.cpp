@@ -18,6 +18,7 @@
 
 #include "pigeons/ZoekRingTekst.h"
 #include "bench/BenchHok.h"
+#include "bench/Mediaan.h"
 #include "platform/db/TableFile.h"
 
 namespace {
@@ -56,11 +57,6 @@ Hok& TheHok(int n) {
 
 // The times of every run (one per repetition), by number of birds.
 std::map<int, std::vector<double>> g_raw, g_project;
-
-double Mediaan(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 void BM_RawTextSearch(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -122,7 +118,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (const auto& [n, raws] : g_raw) {
         if (!g_project.count(n) || raws.empty()) continue;
-        const double raw = Mediaan(raws), project = Mediaan(g_project[n]);
+        const double raw = bench::Mediaan(raws), project = bench::Mediaan(g_project[n]);
         if (raw > 0)
             std::printf("Text search over %d birds (median of %zu runs): project %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", n,
                         g_project[n].size(), project, raw, project / raw);

@@ -5,6 +5,7 @@
 // end (the goal for the ratio is at most 2).
 #include <benchmark/benchmark.h>
 
+#include "bench/Mediaan.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "core/forms/Melding.h"
@@ -91,11 +92,6 @@ void FreshFolder(const QString& path) {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Uitkomst {
     double vuda = 0, bare = 0, vudaCpu = 0, bareCpu = 0;
 };
@@ -132,13 +128,13 @@ void Run(benchmark::State& state, bool fresh, Uitkomst& uitkomst) {
         vudaCpu.push_back(static_cast<double>(vudaCpuNs) / 1e6);
         bareCpu.push_back(static_cast<double>(bareCpuNs) / 1e6);
     }
-    uitkomst.vuda = Median(vuda);
-    uitkomst.bare = Median(bare);
+    uitkomst.vuda = bench::Mediaan(vuda);
+    uitkomst.bare = bench::Mediaan(bare);
     state.counters["bare_ms"] = uitkomst.bare;
     state.counters["vuda_ms"] = uitkomst.vuda;
     state.counters["ratio"] = uitkomst.bare > 0 ? uitkomst.vuda / uitkomst.bare : 0;
-    uitkomst.vudaCpu = Median(vudaCpu);
-    uitkomst.bareCpu = Median(bareCpu);
+    uitkomst.vudaCpu = bench::Mediaan(vudaCpu);
+    uitkomst.bareCpu = bench::Mediaan(bareCpu);
     state.counters["cpu_ratio"] = uitkomst.bareCpu > 0 ? uitkomst.vudaCpu / uitkomst.bareCpu : 0;
 }
 
