@@ -108,6 +108,7 @@ bool TSettingsFile::Load(const QString& fileName) {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].key.isEmpty() || lastOfKey.value(items[i].key) == i) merged.append(items[i].line);
     lines_ = std::move(merged);
+    keyIndexValid_ = false;
     return true;
 }
 
@@ -127,12 +128,19 @@ bool TSettingsFile::Save() {
 }
 
 int TSettingsFile::IndexOfKey(const QString& key) const {
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const QString& line = lines_[i];
-        if (line.size() > key.size() && line[key.size()] == u'=' && line.startsWith(key) && KeyEnd(line) == key.size())
-            return static_cast<int>(i);
+    if (!keyIndexValid_) {
+        // The first line of each key counts.
+        keyIndex_.clear();
+        keyIndex_.reserve(lines_.size());
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const qsizetype eq = KeyEnd(lines_[i]);
+            if (eq < 0) continue;
+            const QString key = lines_[i].left(eq);
+            if (!keyIndex_.contains(key)) keyIndex_.insert(key, i);
+        }
+        keyIndexValid_ = true;
     }
-    return -1;
+    return static_cast<int>(keyIndex_.value(key, -1));
 }
 
 QString TSettingsFile::ValueAt(int index) const {
@@ -154,8 +162,12 @@ void TSettingsFile::SetValue(const QString& key, const QString& value) {
         if (c.unicode() < u' ' && c != u'\t') c = u' ';
         else if (c.unicode() >= 0x7F && c.unicode() <= 0x9F) c = u' ';
     const int index = IndexOfKey(key);
-    if (index >= 0) lines_.removeAt(index);
+    if (index >= 0) {
+        lines_.removeAt(index);
+        keyIndexValid_ = false;  // the lines after it moved up
+    }
     lines_.append(key + u'=' + clean);
+    if (keyIndexValid_) keyIndex_.insert(key, lines_.size() - 1);
 }
 
 bool TSettingsFile::ReadBool(const QString& key) const {

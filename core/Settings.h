@@ -4,6 +4,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/TextFile.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +78,10 @@ private:
 
     QString fileName_;
     QStringList lines_;
+    // Where each key's line stands, built when first asked and kept while
+    // lines are only appended (a defaults run writes hundreds of keys).
+    mutable QHash<QString, qsizetype> keyIndex_;
+    mutable bool keyIndexValid_ = false;
     Edition edition_;
     text::CodePage codePage_;
     int currentYear_;

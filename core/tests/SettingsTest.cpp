@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -139,6 +141,35 @@ TEST_F(SettingsTest, TheKeyWrittenLastIsTheLastLine) {
     s = Open();
     EXPECT_EQ(s->ReadString(SettingsKey::Lidnummer), "12345678");
     EXPECT_TRUE(s->ReadBool("StamGen5"));
+}
+
+// Reads between writes: after a key moves to the end every other key
+// still reads its own value, and a key is never listed twice.
+TEST_F(SettingsTest, ReadsBetweenRewritesFindEachKeysOwnLine) {
+    auto s = Open();
+    struct Stap {
+        const char* key;
+        int value;
+    };
+    const Stap stappen[] = {
+        {"NieuweSleutel", 4},               // a new key: appended
+        {"StamGen3", 1},                    // a default: moves to the end
+        {"DagboekAantalDagenVooruit", 12},  // another default moves; the lines after it shift
+        {"NieuweSleutel", 9},               // the new key again
+        {"StamGen3", 0},
+    };
+    QHash<QString, int> verwacht;
+    for (const Stap& stap : stappen) {
+        s->WriteInteger(stap.key, stap.value);
+        verwacht[stap.key] = stap.value;
+        for (auto it = verwacht.cbegin(); it != verwacht.cend(); ++it) {
+            EXPECT_EQ(s->ReadInteger(it.key()), it.value()) << stap.key << " then " << it.key().toStdString();
+            EXPECT_EQ(CountKey(*s, it.key()), 1) << it.key().toStdString();
+        }
+        EXPECT_EQ(s->Lines().last(), QStringLiteral("%1=%2").arg(stap.key).arg(stap.value));
+        EXPECT_EQ(s->ReadInteger("VakkenKleur"), 16777215);  // an untouched default in between
+    }
+    EXPECT_EQ(s->Lines().size(), 359);  // 358 defaults and the one new key
 }
 
 TEST_F(SettingsTest, TheFileIsInTheEditionsCodePage) {
