@@ -15,7 +15,7 @@ enum class CodePage {
     Cp852,   // DOS Central European
 };
 
-// The iconv name of a code page ("CP1252", ...).
+// The name of a code page as iconv knows it ("CP1252", ...).
 const char* CodePageName(CodePage codePage);
 
 // Bytes in the code page to text. Every byte gives one character; a byte

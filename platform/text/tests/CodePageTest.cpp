@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 using text::CodePage;
 
 namespace {
@@ -39,6 +41,33 @@ TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
         ASSERT_EQ(decoded.size(), 1);
         EXPECT_EQ(decoded[0].unicode(), c.expected);
         EXPECT_EQ(text::Encode(decoded, c.codePage), bytes);
+    }
+}
+
+// The program carries its own tables; they must read every byte as the
+// system's converter does (a byte it leaves undefined reads as itself).
+TEST(CodePage, TheTablesAgreeWithIconv) {
+    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852}) {
+        SCOPED_TRACE(text::CodePageName(cp));
+        iconv_t cd = iconv_open("UTF-16LE", text::CodePageName(cp));
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        for (int b = 0; b < 256; ++b) {
+            char in = static_cast<char>(b);
+            char out[8] = {};
+            char* inPtr = &in;
+            char* outPtr = out;
+            size_t inLeft = 1, outLeft = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const bool defined = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) &&
+                                 inLeft == 0 && outLeft == sizeof out - 2;
+            const char16_t expected =
+                defined ? char16_t(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8))
+                        : char16_t(b);
+            const QString decoded = text::Decode(QByteArray(1, in), cp);
+            ASSERT_EQ(decoded.size(), 1);
+            EXPECT_EQ(decoded[0].unicode(), expected) << "byte " << b;
+        }
+        iconv_close(cd);
     }
 }
 
