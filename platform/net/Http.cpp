@@ -9,8 +9,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <memory>
-#include <mutex>
 
 namespace net {
 
