@@ -9,7 +9,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-
 namespace net {
 
 // Writes the progress of a running request into its client.
