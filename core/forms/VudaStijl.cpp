@@ -48,8 +48,6 @@ void TVudaStijl::drawControl(ControlElement element, const QStyleOption* option,
                              const QWidget* widget) const {
     const QRect r = option->rect;
     const QColor venster = option->palette.window().color();
-    const QColor licht = Over(QColor(255, 255, 255, 90), venster);
-    const QColor donker = Over(QColor(0, 0, 0, 60), venster);
     switch (element) {
         case CE_ToolBar: {
             // Only a main window's tool bars have a band of their own.
@@ -61,6 +59,8 @@ void TVudaStijl::drawControl(ControlElement element, const QStyleOption* option,
             verloop.setColorAt(0, venster.lighter(104));
             verloop.setColorAt(1, venster);
             painter->fillRect(r, verloop);
+            const QColor licht = Over(QColor(255, 255, 255, 90), venster);
+            const QColor donker = Over(QColor(0, 0, 0, 60), venster);
             if (option->state & State_Horizontal) {
                 Lijn(painter, r.left(), r.top(), r.width(), 1, licht);
                 Lijn(painter, r.left(), r.bottom() - 1, r.width(), 1, donker);

@@ -148,6 +148,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The values Local.cfg gets now, and their write.
+    core::LocalCfg HuidigeLocalCfg() const;
+    void SaveLocalCfg(const QString& fileName, const core::LocalCfg& waarden);
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
@@ -191,8 +194,6 @@ private:
     bool databaseOk_ = false;
     bool recheckPending_ = true;
     bool firstPaintPending_ = true;
-    core::LocalCfg HuidigeLocalCfg() const;
-    void SaveLocalCfg(const QString& fileName, const core::LocalCfg& waarden);
     // The Local.cfg to be created at the first paint, with the values it had
     // when the window was made.
     std::optional<std::pair<QString, core::LocalCfg>> nieuweLocalCfg_;

@@ -30,8 +30,7 @@ namespace {
 
 // The libcurl functions this client calls, looked up in the library once.
 struct CurlApi {
-    bool geladen = false;
-    QString fout;  // why the library could not be used
+    QString fout;  // why the library cannot be used; empty when it can
     decltype(&::curl_global_init) global_init = nullptr;
     decltype(&::curl_easy_init) easy_init = nullptr;
     decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
@@ -81,7 +80,6 @@ CurlApi Laad() {
         api.fout = QStringLiteral("libcurl could not start: %1").arg(QString::fromUtf8(api.easy_strerror(c)));
         return api;
     }
-    api.geladen = true;
     return api;
 }
 
@@ -227,7 +225,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         ~Vrij() { b = false; }
     } vrij{bezig_};
 
-    if (!Curl().geladen) {
+    if (!Curl().fout.isEmpty()) {
         antwoord.fout = Antwoord::Fout::Anders;
         antwoord.oorzaak = Curl().fout;
         return antwoord;

@@ -113,9 +113,6 @@ const ZipApi& Zip() {
     return api;
 }
 
-// Why archives cannot be handled at all; empty when they can.
-QString ZipOntbreekt() { return Zip().fout; }
-
 struct ArchiveCloser {
     void operator()(zip_t* za) const { Zip().discard(za); }
 };
@@ -147,7 +144,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error) {
         *error = "Archief niet gevonden: " + NativeName(archive);
         return nullptr;
     }
-    if (const QString ontbreekt = ZipOntbreekt(); !ontbreekt.isEmpty()) {
+    if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) {
         *error = "Archief " + NativeName(archive) + " kan niet worden gelezen: " + ontbreekt;
         return nullptr;
     }
@@ -388,7 +385,7 @@ Result Packer::Write() {
         return result;
     };
 
-    if (const QString ontbreekt = ZipOntbreekt(); !ontbreekt.isEmpty()) return fail(ontbreekt);
+    if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) return fail(ontbreekt);
     int code = 0;
     ArchivePtr za(Zip().open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!za) return fail(OpenErrorText(code));
