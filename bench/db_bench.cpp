@@ -201,6 +201,53 @@ void BM_FilteredRecordCount(benchmark::State& state) {
 }
 BENCHMARK(BM_FilteredRecordCount)->Unit(benchmark::kMillisecond);
 
+// A filter of the program's own code over every bird (the loft-list
+// windows: the birds whose codes hold one of the list's codes), against
+// SQLite reading the same rows in key order with the same test in C++.
+bool OpHoklijst(const QString& codes) { return codes.contains(u'K'); }
+
+void BM_CallbackFilter(benchmark::State& state) {
+    TheLoft();
+    static const QStringList names = [] {
+        QStringList n;
+        for (int i = 1; i <= 10; ++i) n << QString("Duifcode%1").arg(i);
+        return n;
+    }();
+    double raw = 0;
+    int rawCount = 0;
+    {
+        bench::RawDb db(QDir(TheLoft().dir.path()).filePath("Duiven.db"));
+        sqlite3_stmt* all = db.Prepare(
+            "SELECT rowid, Duifcode1, Duifcode2, Duifcode3, Duifcode4, Duifcode5, Duifcode6, Duifcode7, Duifcode8, Duifcode9, "
+            "Duifcode10, * FROM data ORDER BY DuifJaar, DuifOrgan, DuifRing");
+        raw = bench::SecondsPerOp([&] {
+            std::vector<qint64> kept;
+            while (sqlite3_step(all) == SQLITE_ROW) {
+                QString codes;
+                for (int c = 1; c <= 10; ++c) codes += bench::Text(all, c);
+                for (int c = 11; c < sqlite3_column_count(all); ++c) benchmark::DoNotOptimize(sqlite3_column_text(all, c));
+                if (OpHoklijst(codes)) kept.push_back(sqlite3_column_int64(all, 0));
+            }
+            sqlite3_reset(all);
+            rawCount = int(kept.size());
+        }, 1);
+    }
+    auto ds = TheLoft().Open();
+    ds->OnFilterRecord = [](db::Dataset& d) {
+        QString codes;
+        for (const auto& n : names) codes += d.FieldByName(n).AsString();
+        return OpHoklijst(codes);
+    };
+    const bench::RatioTimer timer(raw);
+    for (auto _ : state) {
+        ds->SetFiltered(false);
+        ds->SetFiltered(true);
+        if (ds->RecordCount() != rawCount) state.SkipWithError("wrong count");
+    }
+    timer.Report(state);
+}
+BENCHMARK(BM_CallbackFilter)->Unit(benchmark::kMillisecond);
+
 void BM_DurableSinglePost(benchmark::State& state) {
     auto& ds = *TheLoft().ds;
     ds.First();

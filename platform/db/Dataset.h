@@ -204,6 +204,7 @@ private:
     void BuildWhere(QString& where, QVariantList& params);
     void AddFilterSql(const Filter& f, QString& sql, QVariantList& params) const;
     void RebuildView();
+    void LoadCheckedView(std::vector<qint64>& rowids);
     bool ApplyChanges(uint64_t upTo = UINT64_MAX);
     bool Qualifies(qint64 rowid);
     int PlaceInView(qint64 rowid);

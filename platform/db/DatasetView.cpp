@@ -198,8 +198,13 @@ void Dataset::RebuildView() {
     if (file_) file_->Sync();
     std::vector<qint64> rows;
     rows.reserve(view_.size());
-    LoadView(rows);
-    if (filtered_ && OnFilterRecord) {
+    if (filtered_ && OnFilterRecord && file_) {
+        LoadCheckedView(rows);
+    } else {
+        LoadView(rows);
+    }
+    if (filtered_ && OnFilterRecord && !file_) {
+        // Rows that come from elsewhere (a query's result) are at hand one by one.
         std::vector<qint64> kept;
         kept.reserve(rows.size());
         for (qint64 r : rows)
@@ -216,6 +221,40 @@ void Dataset::RebuildView() {
     }
     if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
     if (pos_ < 0 && !view_.empty()) pos_ = 0;
+}
+
+// The view of a cursor with a filter of the program's own: the rows and
+// their stored values come in one statement, and the filter decides on each
+// row as it is read, through the fields. Calculated and lookup fields are
+// worked out only for a row whose filter reads one of them.
+void Dataset::LoadCheckedView(std::vector<qint64>& rowids) {
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    // A statement of its own: the filter may read this file through other cursors.
+    Stmt s = file_->ReadOwn(QStringLiteral("SELECT rowid,%1 FROM data WHERE %2 ORDER BY %3").arg(storedColumns_, where, orderBy_));
+    s.BindAll(params);
+    std::vector<QVariant> buf = BlankRecord();
+    const bool calculated = size_t(storedCount_) != fields_.size() || OnCalcFields;
+    std::vector<QVariant>* savedActive = active_;
+    std::vector<QVariant>* savedPending = calcPending_;
+    auto restore = [&] {
+        active_ = savedActive;
+        calcPending_ = savedPending;
+    };
+    try {
+        while (s.Step()) {
+            ReadStored(s, 1, buf);
+            for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+            active_ = &buf;
+            calcPending_ = calculated ? &buf : savedPending;
+            if (OnFilterRecord(*this)) rowids.push_back(s.Int64(0));
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
 }
 
 bool Dataset::PassesCallbackFilter(qint64 rowid) {

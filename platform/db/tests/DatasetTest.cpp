@@ -440,3 +440,72 @@ TEST_F(DbFixture, AWalkingCursorReadsValuesPostedThroughAnother) {
     while (!b->Eof() && b->FieldByName("Ring").AsString() != "1050") b->Next();
     EXPECT_EQ(b->FieldByName("Naam").AsString(), "Nieuw");
 }
+
+// A filter of the program's own code reads each row through the fields as
+// the view is made: stored, calculated and lookup fields (the lookup on the
+// same file, through another cursor), and the cursor's own record and the
+// record being typed stay what they were.
+TEST_F(DbFixture, ACallbackFilterReadsStoredCalculatedAndLookupFieldsOfEachRow) {
+    auto names = OpenBirds("OpNaam");
+    auto ds = std::make_unique<db::Dataset>("tbBirds");
+    ds->SetDatabaseName(folder.Path());
+    ds->SetTableName("Birds.db");
+    ds->AddCalcField("RingTot", db::FieldType::Text, 20);
+    ds->AddLookupField("Vader", db::FieldType::Text, 20, names.get(), "Dad", "Naam", "Ring");
+    int calculated = 0;
+    ds->OnCalcFields = [&calculated](Dataset& d) {
+        ++calculated;
+        d.FieldByName("RingTot").SetAsString(d.FieldByName("Organ").AsString() + "-" + d.FieldByName("Ring").AsString());
+    };
+    ds->Open();
+    // Ring, organisation, name, and "Dad" holding the name of another bird.
+    Add(*ds, 2021, "NL", "1", "Aap", "Ko");
+    Add(*ds, 2021, "BE", "2", "Ko", "Aa");
+    Add(*ds, 2021, "NL", "3", "Bo", "Ko");
+    Add(*ds, 2021, "NL", "4", "Di", "");
+    Add(*ds, 2022, "NL", "5", "Aa", "Bo");
+    names->Refresh();
+    ds->First();
+    ds->Next();  // on ring 2
+
+    // Birds of "NL" (a calculated field) whose father is a bird of the file (a lookup field).
+    ds->OnFilterRecord = [](Dataset& d) {
+        return d.FieldByName("RingTot").AsString().startsWith("NL-") && !d.FieldByName("Vader").AsString().isEmpty();
+    };
+    ds->SetFiltered(true);
+    // Ring 1's "Ko" is ring 2; ring 3's "Ko" too; ring 4 has none; ring 5's "Bo" is ring 3.
+    EXPECT_EQ(Rings(*ds), QStringList({"1", "3", "5"}));
+    ASSERT_TRUE(ds->FindKey({2021, "NL", "3"}));
+    EXPECT_EQ(ds->FieldByName("Vader").AsString(), "2");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "NL-3");
+
+    // A filter that reads stored fields only leaves the calculation alone.
+    ds->OnFilterRecord = [](Dataset& d) { return d.FieldByName("Jaar").AsInteger() == 2021; };
+    ds->SetFiltered(false);
+    calculated = 0;
+    ds->SetFiltered(true);
+    EXPECT_EQ(calculated, 1) << "only the record the cursor lands on";
+    EXPECT_EQ(ds->RecordCount(), 4);
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-2") << "the first in key order";
+
+    // A record being typed keeps its values while the view is made again.
+    ds->Insert();
+    ds->FieldByName("Ring").SetAsString("9");
+    names->Insert();
+    names->FieldByName("Jaar").SetAsInteger(2021);
+    names->FieldByName("Organ").SetAsString("NL");
+    names->FieldByName("Ring").SetAsString("8");
+    names->Post();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "9");
+    ds->Cancel();
+
+    // A filter that fails leaves the cursor as it was.
+    ds->First();
+    ds->OnFilterRecord = [](Dataset& d) -> bool {
+        if (d.FieldByName("Ring").AsString() == "3") throw db::DbError(db::GeneralError, "stuk");
+        return true;
+    };
+    EXPECT_THROW(ds->Refresh(), db::DbError);
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "2");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-2");
+}
