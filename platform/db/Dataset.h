@@ -249,7 +249,14 @@ private:
     QVariantList MasterValues() const;
     QVariant KeyValue(const QString& field, const QVariant& v) const;
     static QVariant KeyValueOf(const FieldDef& fd, const QVariant& v);
+    struct CandidateRead;
+    const CandidateRead& CandidateSql(const QStringList& fields, LocateOptions opts, int limit, bool withRow);
+    void BindCandidate(const CandidateRead& read, const QVariantList& values, QVariantList& params) const;
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
+    bool GoToFirstWhilePlacing(const QStringList& fields, const QVariantList& values, LocateOptions opts);
+    bool LoadCurrentRow();
+    bool KeepsItsPlace() const;
+    void NoteEditKey();
     bool DeferPlacing() const;
     [[noreturn]] void NoSuchField(const QString& field) const;
 
@@ -298,6 +305,8 @@ private:
     QString whereSql_, loadViewSql_, qualifiesSql_;
     QVariantList whereParams_;  // of the range and the filter; the master's values come first
     struct CandidateRead { QString sql; std::vector<FieldDef> keys; std::vector<bool> partial; };
+    // The order key of the record being edited, as it was read (empty: not known).
+    std::vector<QVariant> editKey_;
     QHash<QString, CandidateRead> candidateSql_;  // by fields and options
     struct LookupRead { QString sql; std::vector<FieldType> types; };
     QHash<QString, LookupRead> lookupSql_;  // by the result fields asked for
@@ -311,6 +320,9 @@ private:
     bool placePending_ = false;
     uint64_t placeUpTo_ = 0;
     qint64 savedRowid_ = -1;
+    // While rows wait to be placed, the file's generation at which the
+    // current record was read (it is read again when the file changed since).
+    uint64_t curGen_ = 0;
 };
 
 // Keeps the data controls of a dataset still while a walk moves its cursor;

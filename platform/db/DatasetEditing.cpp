@@ -60,17 +60,22 @@ void Dataset::Insert() {
 void Dataset::Append() { Insert(); }
 
 void Dataset::Edit() {
-    CheckActive();
+    CheckOpen();
+    SettleMaster();
     if (Editing()) return;
     if (readOnly_) throw DbError(GeneralError, QStringLiteral("%1 is alleen-lezen").arg(FileDef().fileName));
     if (state_ == DsState::SetKey) CheckBrowseMode();
-    if (pos_ < 0) {
+    // While added rows wait to be placed the record is known by its rowid, not its place.
+    const bool byRow = placePending_ && file_ && file_->InTransaction();
+    if (!byRow) Settle();
+    if (byRow ? currentRowid_ < 0 : pos_ < 0) {
         Insert();
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
-    if (!LoadCurrent())
+    if (!(byRow ? LoadCurrentRow() : LoadCurrent()))
         throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
+    NoteEditKey();
     state_ = DsState::Edit;
     modified_ = false;
     Notify(DataEvent::StateChange);
@@ -101,13 +106,56 @@ void Dataset::WriteRecord() {
     }
 }
 
+// The current record as this cursor last read it, while its place in the
+// view waits: read again only when the file changed since.
+bool Dataset::LoadCurrentRow() {
+    if (curGen_ == file_->Generation() && !cur_.empty()) {
+        if (calcPending_ == &cur_) CalcFields(cur_);
+        return true;
+    }
+    std::vector<QVariant> buf;
+    if (!FetchStored(currentRowid_, buf)) return false;
+    CalcFields(buf);
+    cur_.swap(buf);
+    calcPending_ = nullptr;
+    curGen_ = file_->Generation();
+    return true;
+}
+
+// The order key of the record as it is read for editing.
+void Dataset::NoteEditKey() {
+    editKey_.clear();
+    for (const OrderCol& c : OrderColumns()) {
+        const Field* f = FindField(c.column);
+        if (!f || f->Kind() != FieldKind::Data) {
+            editKey_.clear();
+            return;
+        }
+        editKey_.push_back(ToStorage(f->DataType(), cur_[size_t(f->bufferIndex)]));
+    }
+}
+
+// True when the record being posted from edit mode keeps its order key, so
+// that its place in a view of every row of the file stays where it is.
+bool Dataset::KeepsItsPlace() const {
+    if (state_ != DsState::Edit || editKey_.size() != OrderColumns().size()) return false;
+    for (size_t i = 0; i < editKey_.size(); ++i) {
+        const Field* f = FindField(OrderColumns()[i].column);
+        const QVariant now = ToStorage(f->DataType(), cur_[size_t(f->bufferIndex)]);
+        if (now.typeId() != editKey_[i].typeId() || now != editKey_[i]) return false;
+    }
+    return true;
+}
+
 void Dataset::Post() {
     CheckOpen();
     if (!Editing()) return;
-    if (state_ == DsState::Edit) Settle();
+    SettleMaster();
     UpdateRecord();
     if (BeforePost) BeforePost(*this);
     if (state_ != DsState::Edit && state_ != DsState::Insert) Abort();
+    const bool keepsPlace = KeepsItsPlace();
+    const uint64_t genBefore = file_->Generation();
     for (;;) {
         try {
             WriteRecord();
@@ -122,16 +170,26 @@ void Dataset::Post() {
     }
     state_ = DsState::Browse;
     modified_ = false;
+    editKey_.clear();
     if (DeferPlacing()) {
-        // A row added in a transaction is placed in the view when the view
-        // is used next, so a long run of added rows costs the same per row.
-        placePending_ = true;
-        placeUpTo_ = file_->Generation();
-        std::vector<QVariant> buf;
-        if (!FetchStored(currentRowid_, buf))
-            throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
-        cur_.swap(buf);
-        calcPending_ = &cur_;  // worked out when first read, as a long run of added rows seldom reads them
+        // The record as the file now holds it, from the values just written.
+        for (int i = 0; i < storedCount_; ++i) {
+            const FieldType t = fields_[size_t(i)]->DataType();
+            QVariant& v = cur_[size_t(i)];
+            v = IsTextType(t) ? QVariant(v.toString().isEmpty() ? QString() : v.toString()) : FromStorage(t, ToStorage(t, v));
+        }
+        calcPending_ = size_t(storedCount_) != fields_.size() || OnCalcFields ? &cur_ : nullptr;
+        curGen_ = file_->Generation();
+        if (keepsPlace && !placePending_ && viewGen_ == genBefore && file_->Generation() == genBefore + 1 && pos_ >= 0 &&
+            pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_) {
+            // An edit that left the order key as it was: the row keeps its place.
+            viewGen_ = file_->Generation();
+        } else {
+            // A row added in a transaction is placed in the view when the view
+            // is used next, so a long run of added rows costs the same per row.
+            placePending_ = true;
+            placeUpTo_ = file_->Generation();
+        }
         bof_ = eof_ = false;
         Notify(DataEvent::StateChange);
         Notify(DataEvent::RecordChange);

@@ -10,70 +10,120 @@ namespace db {
 
 // ---- Keys --------------------------------------------------------------------------
 
-QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+// The statement that finds the rows with these values in these fields, in
+// the cursor's order, and the fields' declarations; made once per where
+// clause. With the row: the stored columns come after the rowid.
+const Dataset::CandidateRead& Dataset::CandidateSql(const QStringList& fields, LocateOptions opts, int limit, bool withRow) {
     if (!file_) throw DbError(GeneralError, QStringLiteral("%1: zoeken is hier niet mogelijk").arg(name_));
-    QString where;
-    QVariantList params;
-    BuildWhere(where, params);
-    // The statement and the fields' declarations for these fields and options
-    // are found once per where clause.
+    if (!whereValid_) {
+        MakeWhereSql();
+        whereValid_ = true;
+    }
     QString cacheKey = fields.join(';');
     cacheKey += u'|';
     cacheKey += QChar(u'0' + int(opts.caseInsensitive));
     cacheKey += QChar(u'0' + int(opts.partialKey));
+    cacheKey += QChar(u'0' + int(withRow));
     cacheKey += u'|';
     cacheKey += QString::number(limit);
     auto cached = candidateSql_.constFind(cacheKey);
-    if (cached == candidateSql_.constEnd()) {
-        CandidateRead read;
-        QStringList conds;
-        const auto& order = OrderColumns();
-        for (int i = 0; i < fields.size(); ++i) {
-            const FieldDef* fd = FileDef().Field(fields[i]);
-            if (!fd) NoSuchField(fields[i]);
-            const bool text = IsTextType(fd->type);
-            const bool partial = text && opts.partialKey && i == fields.size() - 1;
-            read.keys.push_back(*fd);
-            read.partial.push_back(partial);
-            const QString col = QuoteIdent(fd->name);
-            const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
-            const bool nocase = text && (opts.caseInsensitive || idxNocase);
-            if (partial) {
-                conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
-                                 : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
-            } else if (nocase) {
-                conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
-            } else {
-                conds << col + QStringLiteral(" IS ?");
-            }
+    if (cached != candidateSql_.constEnd()) return *cached;
+    CandidateRead read;
+    QStringList conds;
+    const auto& order = OrderColumns();
+    for (int i = 0; i < fields.size(); ++i) {
+        const FieldDef* fd = FileDef().Field(fields[i]);
+        if (!fd) NoSuchField(fields[i]);
+        const bool text = IsTextType(fd->type);
+        const bool partial = text && opts.partialKey && i == fields.size() - 1;
+        read.keys.push_back(*fd);
+        read.partial.push_back(partial);
+        const QString col = QuoteIdent(fd->name);
+        const bool idxNocase = i < int(order.size()) && order[size_t(i)].column == fd->name && order[size_t(i)].nocase;
+        const bool nocase = text && (opts.caseInsensitive || idxNocase);
+        if (partial) {
+            conds << (nocase ? QStringLiteral("substr(vx_fold(%1), 1, length(vx_fold(?))) = vx_fold(?)").arg(col)
+                             : QStringLiteral("substr(%1, 1, length(?)) = ?").arg(col));
+        } else if (nocase) {
+            conds << QStringLiteral("vx_fold(%1) = vx_fold(?)").arg(col);
+        } else {
+            conds << col + QStringLiteral(" IS ?");
         }
-        read.sql = QStringLiteral("SELECT rowid FROM data WHERE (%1)%2%3 ORDER BY %4 LIMIT %5")
-                       .arg(where, conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
-                       .arg(limit);
-        cached = candidateSql_.insert(cacheKey, std::move(read));
     }
-    for (size_t i = 0; i < cached->keys.size(); ++i) {
-        const QVariant v = KeyValueOf(cached->keys[i], values.value(qsizetype(i)));
+    read.sql = QStringLiteral("SELECT rowid%1 FROM data WHERE (%2)%3%4 ORDER BY %5 LIMIT %6")
+                   .arg(withRow ? QStringLiteral(",") + storedColumns_ : QString(), whereSql_,
+                        conds.isEmpty() ? QString() : QStringLiteral(" AND "), conds.join(QStringLiteral(" AND ")), orderBy_)
+                   .arg(limit);
+    return *candidateSql_.insert(cacheKey, std::move(read));
+}
+
+void Dataset::BindCandidate(const CandidateRead& read, const QVariantList& values, QVariantList& params) const {
+    for (size_t i = 0; i < read.keys.size(); ++i) {
+        const QVariant v = KeyValueOf(read.keys[i], values.value(qsizetype(i)));
         params << v;
-        if (cached->partial[i]) params << v;
+        if (read.partial[i]) params << v;
     }
-    Stmt s = file_->Read(cached->sql);
+}
+
+QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
+    const CandidateRead& read = CandidateSql(fields, opts, limit, false);
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
+    BindCandidate(read, values, params);
+    Stmt s = file_->Read(read.sql);
     s.BindAll(params);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
     return out;
 }
 
+// While rows this cursor added wait to be placed (a bulk post), a search
+// finds its record in the file and reads it in the same statement; the
+// cursor is then on that record, and its place in the view is found when
+// the view is used next. Every row of the file is in such a cursor's view,
+// in the statement's order, so the record found is the one the view has first.
+bool Dataset::GoToFirstWhilePlacing(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
+    bool found = false;
+    {
+        ReadScope scope;
+        const CandidateRead& read = CandidateSql(fields, opts, 1, true);
+        QString where;
+        QVariantList params;
+        BuildWhere(where, params);
+        BindCandidate(read, values, params);
+        Stmt s = file_->Read(read.sql);
+        s.BindAll(params);
+        if (s.Step()) {
+            std::vector<QVariant> buf = SpareRecord();
+            buf.resize(fields_.size());
+            ReadStored(s, 1, buf);
+            for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
+            currentRowid_ = s.Int64(0);
+            cur_.swap(buf);
+            Recycle(std::move(buf));
+            calcPending_ = size_t(storedCount_) != fields_.size() || OnCalcFields ? &cur_ : nullptr;
+            curGen_ = file_->Generation();
+            found = true;
+        }
+    }
+    if (found) Moved();
+    return found;
+}
+
 bool Dataset::FindKey(const QVariantList& values) {
-    CheckActive();
-    CheckBrowseMode();
-    const QStringList fields = IndexFields();
+    CheckOpen();
+    SettleMaster();
+    if (state_ != DsState::Browse) CheckBrowseMode();
+    const QStringList& fields = index_.fields;
     if (values.size() > fields.size() || fields.isEmpty())
         throw DbError(GeneralError, QStringLiteral("%1: te veel sleutelwaarden").arg(FileDef().fileName));
-    return GoToFirstOf(fields.mid(0, int(values.size())), values, {});
+    return GoToFirstOf(values.size() == fields.size() ? fields : fields.mid(0, int(values.size())), values, {});
 }
 
 bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
+    if (placePending_ && file_->InTransaction()) return GoToFirstWhilePlacing(fields, values, opts);
+    Settle();
     bool placed = false;
     {
         ReadScope scope;  // the search and the read of the record under one lock
@@ -190,8 +240,9 @@ void Dataset::CancelRange() {
 }
 
 bool Dataset::Locate(const QString& fields, const QVariantList& values, LocateOptions opts) {
-    CheckActive();
-    CheckBrowseMode();
+    CheckOpen();
+    SettleMaster();
+    if (state_ != DsState::Browse) CheckBrowseMode();
     return GoToFirstOf(SplitNames(fields), values, opts);
 }
 

@@ -98,6 +98,7 @@ bool Dataset::LoadCurrent(bool inOrder) {
     cur_.swap(buf);
     calcPending_ = nullptr;
     currentRowid_ = rowid;
+    curGen_ = 0;
     Recycle(std::move(buf));
     return true;
 }

@@ -2,6 +2,8 @@
 // a transaction) gives what doing it at once gave; errors are not swallowed.
 #include "DbFixture.h"
 
+#include <map>
+
 using db::Dataset;
 
 namespace {
@@ -248,4 +250,111 @@ TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
     EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Dad"}, {"C"}), db::DbError);
     ander->SetRange({"C"}, {"C"});
     EXPECT_EQ(ander->RecordCount(), 0);
+}
+
+// An import's pattern: find each row by its key, edit it or add it, post;
+// many rows in one transaction. The searches and edits of the run find the
+// rows posted before them (also ones not yet placed in the view), a key
+// violation is reported as such, and afterwards the view is in key order
+// with the cursor on the record it was on.
+TEST_F(DbFixture, ABulkRunOfSearchesAndPostsFindsItsOwnRowsAndEndsInKeyOrder) {
+    auto ds = OpenBirds();
+    auto byName = OpenBirds("OpNaam");
+    Add(*ds, 2021, "NL", "500", "Oud");
+    std::map<QString, QString> expected = {{"500", "Oud"}};  // ring -> name
+    {
+        db::Transaction tx({ds.get()});
+        QStringList seen = {"500"};
+        for (int i = 0; i < 300; ++i) {
+            // Rings out of key order; every third line names a ring seen before.
+            const QString ring = i % 3 == 2 ? seen[(i * 7) % seen.size()] : QString::number(100 + (i * 37) % 1000);
+            seen << ring;
+            const QString naam = QString("N%1").arg(i);
+            if (ds->FindKey({2021, "NL", ring})) {
+                ASSERT_EQ(ds->FieldByName("Ring").AsString(), ring);
+                ASSERT_EQ(ds->FieldByName("Naam").AsString(), expected.at(ring)) << "the row as posted before";
+                ds->Edit();
+            } else {
+                ASSERT_EQ(expected.count(ring), 0u) << ring.toStdString();
+                ds->Append();
+                ds->FieldByName("Jaar").SetAsInteger(2021);
+                ds->FieldByName("Organ").SetAsString("NL");
+                ds->FieldByName("Ring").SetAsString(ring);
+            }
+            ds->FieldByName("Naam").SetAsString(naam);
+            ds->Post();
+            expected[ring] = naam;
+        }
+        // A located row by another field, and a key that is there already.
+        ASSERT_TRUE(ds->Locate("Naam", {"n299"}, {true, false}));
+        EXPECT_EQ(expected.at(ds->FieldByName("Ring").AsString()), "N299");
+        ds->Append();
+        ds->FieldByName("Jaar").SetAsInteger(2021);
+        ds->FieldByName("Organ").SetAsString("NL");
+        ds->FieldByName("Ring").SetAsString("500");
+        try {
+            ds->Post();
+            ADD_FAILURE() << "a second row with the same key";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Code(), db::KeyViolation);
+        }
+        ds->Cancel();
+        ASSERT_TRUE(ds->FindKey({2021, "NL", "500"}));
+        tx.Commit();
+    }
+    // Rings compare as text, as the key orders them.
+    QStringList rings;
+    for (const auto& [ring, naam] : expected) rings << ring;
+    rings.sort();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "500");
+    EXPECT_EQ(ds->RecNo(), rings.indexOf("500") + 1);
+    ds->Next();
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), rings.value(rings.indexOf("500") + 1));
+    EXPECT_EQ(Rings(*ds), rings);
+    EXPECT_EQ(ds->RecordCount(), int(expected.size()));
+    for (ds->First(); !ds->Eof(); ds->Next())
+        EXPECT_EQ(ds->FieldByName("Naam").AsString(), expected.at(ds->FieldByName("Ring").AsString()));
+    byName->Refresh();
+    EXPECT_EQ(byName->RecordCount(), int(expected.size()));
+}
+
+// A bulk run that fails half way leaves nothing: not in the file, not in
+// the view of the cursor that posted, nor in another cursor's.
+TEST_F(DbFixture, ABulkRunThatFailsHalfWayLeavesNothing) {
+    auto ds = OpenBirds();
+    auto other = OpenBirds();
+    for (const char* r : {"10", "20", "30"}) Add(*ds, 2021, "NL", r, "Oud");
+    ds->First();
+    ds->Next();  // on ring 20
+    other->Last();
+    try {
+        db::Transaction tx({ds.get()});
+        for (int i = 0; i < 200; ++i) {
+            const QString ring = QString::number(1000 - i);
+            if (ds->FindKey({2021, "NL", ring})) FAIL() << "not there yet";
+            ds->Append();
+            ds->FieldByName("Jaar").SetAsInteger(2021);
+            ds->FieldByName("Organ").SetAsString("NL");
+            // The hundredth line names a ring that is there already.
+            ds->FieldByName("Ring").SetAsString(i == 100 ? QString("20") : ring);
+            ds->Post();
+            if (i % 10 == 0) {
+                ASSERT_TRUE(ds->FindKey({2021, "NL", "20"}));
+                ds->Edit();
+                ds->FieldByName("Naam").SetAsString("Nieuw");
+                ds->Post();
+            }
+        }
+        tx.Commit();
+        ADD_FAILURE() << "the run should have failed";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Code(), db::KeyViolation);
+        ds->Cancel();
+    }
+    EXPECT_EQ(Rings(*ds), QStringList({"10", "20", "30"}));
+    ASSERT_TRUE(ds->FindKey({2021, "NL", "20"}));
+    EXPECT_EQ(ds->FieldByName("Naam").AsString(), "Oud");
+    EXPECT_EQ(ds->RecNo(), 2);
+    EXPECT_EQ(other->RecordCount(), 3);
+    EXPECT_EQ(Rings(*other), QStringList({"10", "20", "30"}));
 }
