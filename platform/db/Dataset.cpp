@@ -216,6 +216,8 @@ void Dataset::BindFieldsToFile() {
     fields_ = std::move(bound);
     AssignBufferIndexes();
     storedColumns_ = StoredColumns();
+    storedNames_.clear();
+    for (int i = 0; i < storedCount_; ++i) storedNames_ << fields_[size_t(i)]->FieldName();
     lookupSql_.clear();
     fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
     {

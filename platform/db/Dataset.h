@@ -292,6 +292,7 @@ private:
     RecordReader* reader_ = nullptr;  // reading forward into the fields
     mutable NameIndex byName_;  // built on first use after the fields change
     QString storedColumns_;
+    QStringList storedNames_;  // the names of the stored fields, as every post writes them
     std::vector<FieldType> storedTypes_;
     std::vector<std::vector<size_t>> lookupGroups_;
     std::unordered_map<qint64, std::vector<QVariant>> block_;
@@ -320,8 +321,8 @@ private:
     bool placePending_ = false;
     uint64_t placeUpTo_ = 0;
     qint64 savedRowid_ = -1;
-    // While rows wait to be placed, the file's generation at which the
-    // current record was read (it is read again when the file changed since).
+    // The file's generation at which the current record was read (0: not
+    // known); it is read again when the file changed since.
     uint64_t curGen_ = 0;
 };
 

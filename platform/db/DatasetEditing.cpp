@@ -39,6 +39,7 @@ void Dataset::Insert() {
     savedRowid_ = currentRowid_;
     cur_ = BlankRecord();
     currentRowid_ = -1;
+    curGen_ = 0;
     state_ = DsState::Insert;
     // A new record of a detail belongs to the master's current record.
     if (Dataset* m = master_ ? master_->DataSet() : nullptr; m && m->Active() && master_->Enabled()) {
@@ -73,7 +74,11 @@ void Dataset::Edit() {
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
-    if (!(byRow ? LoadCurrentRow() : LoadCurrent()))
+    // The record read last is not read again while the file stays as it was
+    // (in a transaction, where no other program writes).
+    const bool fresh = file_ && file_->InTransaction() && curGen_ == file_->Generation() && currentRowid_ >= 0 &&
+                       (byRow || (pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_));
+    if (!(byRow || fresh ? LoadCurrentRow() : LoadCurrent()))
         throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
     NoteEditKey();
     state_ = DsState::Edit;
@@ -82,8 +87,8 @@ void Dataset::Edit() {
 }
 
 void Dataset::WriteRecord() {
-    QStringList cols;
     QVariantList values;
+    values.reserve(storedCount_);
     for (int i = 0; i < storedCount_; ++i) {
         const Field& f = *fields_[size_t(i)];
         const QVariant& v = cur_[size_t(i)];
@@ -96,21 +101,51 @@ void Dataset::WriteRecord() {
         if (!blank && !f.maxValue.isNull() && v.toDouble() > f.maxValue.toDouble())
             throw DbError(MaxValueError,
                           QStringLiteral("Waarde van veld '%1' is groter dan %2").arg(f.FieldName(), f.maxValue.toString()), FilePath());
-        cols << f.FieldName();
         values << ToStorage(f.DataType(), v);
     }
     if (state_ == DsState::Insert) {
-        currentRowid_ = file_->Insert(cols, values);
+        currentRowid_ = file_->Insert(storedNames_, values);
     } else {
-        file_->Update(currentRowid_, cols, values);
+        file_->Update(currentRowid_, storedNames_, values);
     }
 }
+
+namespace {
+
+// A typed value as reading it back from the file gives it.
+void AsStored(FieldType t, QVariant& v) {
+    switch (t) {
+        case FieldType::Text:
+        case FieldType::Memo:
+            if (v.typeId() != QMetaType::QString) v = v.isNull() ? QString() : v.toString();
+            if (static_cast<const QString*>(v.constData())->isEmpty()) v = QString();
+            return;
+        case FieldType::Int16:
+        case FieldType::Int32:
+            if (v.typeId() == QMetaType::Int || v.isNull()) return;
+            break;
+        case FieldType::Float:
+            if (v.typeId() == QMetaType::Double || v.isNull()) return;
+            break;
+        case FieldType::Logical:
+            if (v.typeId() == QMetaType::Bool || v.isNull()) return;
+            break;
+        case FieldType::Date:
+            if ((v.typeId() == QMetaType::QDate && v.toDate().isValid()) || v.isNull()) return;
+            break;
+        default: break;
+    }
+    v = FromStorage(t, ToStorage(t, v));
+}
+
+}  // namespace
 
 // The current record as this cursor last read it, while its place in the
 // view waits: read again only when the file changed since.
 bool Dataset::LoadCurrentRow() {
-    if (curGen_ == file_->Generation() && !cur_.empty()) {
-        if (calcPending_ == &cur_) CalcFields(cur_);
+    if (curGen_ == file_->Generation() && cur_.size() == fields_.size()) {
+        CalcFields(cur_);  // as a read would work them out
+        calcPending_ = nullptr;
         return true;
     }
     std::vector<QVariant> buf;
@@ -173,11 +208,7 @@ void Dataset::Post() {
     editKey_.clear();
     if (DeferPlacing()) {
         // The record as the file now holds it, from the values just written.
-        for (int i = 0; i < storedCount_; ++i) {
-            const FieldType t = fields_[size_t(i)]->DataType();
-            QVariant& v = cur_[size_t(i)];
-            v = IsTextType(t) ? QVariant(v.toString().isEmpty() ? QString() : v.toString()) : FromStorage(t, ToStorage(t, v));
-        }
+        for (int i = 0; i < storedCount_; ++i) AsStored(fields_[size_t(i)]->DataType(), cur_[size_t(i)]);
         calcPending_ = size_t(storedCount_) != fields_.size() || OnCalcFields ? &cur_ : nullptr;
         curGen_ = file_->Generation();
         if (keepsPlace && !placePending_ && viewGen_ == genBefore && file_->Generation() == genBefore + 1 && pos_ >= 0 &&

@@ -98,7 +98,7 @@ bool Dataset::LoadCurrent(bool inOrder) {
     cur_.swap(buf);
     calcPending_ = nullptr;
     currentRowid_ = rowid;
-    curGen_ = 0;
+    curGen_ = file_ ? file_->Generation() : 0;
     Recycle(std::move(buf));
     return true;
 }
@@ -125,6 +125,7 @@ void Dataset::Recycle(std::vector<QVariant>&& record) {
 void Dataset::SetEmptyPosition() {
     pos_ = -1;
     currentRowid_ = -1;
+    curGen_ = 0;
     cur_ = BlankRecord();
     if (calcPending_ == &cur_) calcPending_ = nullptr;  // no record: its calculated fields stay blank
     bof_ = eof_ = true;
@@ -140,8 +141,15 @@ bool Dataset::PlaceAt(int p) {
         SetEmptyPosition();
         return false;
     }
-    // A step to the next or previous record reads on in blocks.
     const int target = std::clamp(p, 0, int(view_.size()) - 1);
+    // The record the cursor is on, read since the file last changed, is not
+    // read again inside a transaction (where no other program writes).
+    if (target == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(target)] && file_ &&
+        curGen_ == file_->Generation() && file_->InTransaction()) {
+        CalcFields(cur_);  // other tables a calculation reads may have changed
+        return true;
+    }
+    // A step to the next or previous record reads on in blocks.
     const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
     pos_ = target;
     if (!LoadCurrent(inOrder)) {

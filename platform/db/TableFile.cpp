@@ -222,6 +222,27 @@ void Stmt::Bind(int index, const QVariant& v) {
         case QMetaType::Bool: sqlite3_bind_int64(st_, index, v.toLongLong()); break;
         case QMetaType::Double:
         case QMetaType::Float: sqlite3_bind_double(st_, index, v.toDouble()); break;
+        case QMetaType::QString: {
+            // A text of plain ASCII goes in without a UTF-8 copy of its own.
+            const QString& t = *static_cast<const QString*>(v.constData());
+            const qsizetype n = t.size();
+            if (n <= 256) {
+                char buf[256];
+                const ushort* c = t.utf16();
+                qsizetype i = 0;
+                while (i < n && c[i] < 0x80) {
+                    buf[i] = char(c[i]);
+                    ++i;
+                }
+                if (i == n) {
+                    sqlite3_bind_text(st_, index, buf, int(n), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+            const QByteArray u = t.toUtf8();
+            sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default: {
             const QByteArray u = v.toString().toUtf8();
             sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
@@ -673,9 +694,14 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     EndRead();
     if (columns.isEmpty()) return;
-    QStringList sets;
-    for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
-    Stmt s = Prepare(QStringLiteral("UPDATE data SET %1 WHERE rowid=?").arg(sets.join(',')));
+    // Rows changed one after another name the same columns: their SQL is made once.
+    if (columns != updateColumns_ || updateSql_.isEmpty()) {
+        QStringList sets;
+        for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
+        updateSql_ = QStringLiteral("UPDATE data SET %1 WHERE rowid=?").arg(sets.join(','));
+        updateColumns_ = columns;
+    }
+    Stmt s = Prepare(updateSql_);
     s.BindAll(values);
     s.Bind(int(values.size()) + 1, rowid);
     s.Step();

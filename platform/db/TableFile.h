@@ -215,6 +215,8 @@ private:
     std::unordered_map<QString, sqlite3_stmt*> stmts_;          // prepared on conn_
     QStringList insertColumns_;
     QString insertSql_;
+    QStringList updateColumns_;
+    QString updateSql_;
     std::unordered_map<QString, sqlite3_stmt*> ownStmts_;       // of own_, kept while joined
     uint64_t gen_ = 1;
     uint64_t logFloor_ = 1;  // changes at or below this generation are not in the log
