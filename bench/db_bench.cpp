@@ -190,6 +190,26 @@ void BM_ReadAllInIndexOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAllInIndexOrder)->Unit(benchmark::kMillisecond);
 
+// The same walk made while the program handles one event (a report, a
+// list): its reads share the file's lock, as the raw read's one statement does.
+void BM_ReadAllInIndexOrderInOneEvent(benchmark::State& state) {
+    auto& ds = *TheLoft().ds;
+    const double raw = TheRawLoft().readAll;
+    bench::InOneEvent([&] {
+        const bench::RatioTimer timer(raw);
+        for (auto _ : state) {
+            int n = 0;
+            for (ds.First(); !ds.Eof(); ds.Next()) {
+                benchmark::DoNotOptimize(ds.FieldByName("DuifRingTot").AsString());
+                ++n;
+            }
+            if (n != 20000) state.SkipWithError("wrong count");
+        }
+        timer.Report(state);
+    });
+}
+BENCHMARK(BM_ReadAllInIndexOrderInOneEvent)->Unit(benchmark::kMillisecond);
+
 void BM_FilteredRecordCount(benchmark::State& state) {
     auto ds = TheLoft().Open();
     int i = 0;

@@ -392,7 +392,7 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
 
 // ---- Fields --------------------------------------------------------------------------
 
-Field* Dataset::FindField(const QString& name) const {
+Field* Dataset::FindField(QStringView name) const {
     if (byName_.empty() && !fields_.empty()) {
         byName_.reserve(fields_.size());
         for (size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i]->FieldName(), int(i));
@@ -401,9 +401,51 @@ Field* Dataset::FindField(const QString& name) const {
     return it == byName_.end() ? nullptr : fields_[size_t(it->second)].get();
 }
 
+namespace {
+
+// A name of one-byte characters as a view of 16-bit ones, in a buffer on
+// the stack; false when the name does not fit or is not plain ASCII.
+template <typename Byte>
+bool AsciiView(const Byte* data, qsizetype n, char16_t (&buf)[64], QStringView* out) {
+    if (n > 64) return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x80) return false;
+        buf[i] = c;
+    }
+    *out = QStringView(buf, n);
+    return true;
+}
+
+}  // namespace
+
+Field* Dataset::FindField(QLatin1StringView name) const {
+    char16_t buf[64];
+    QStringView view;
+    return AsciiView(name.data(), name.size(), buf, &view) ? FindField(view) : FindField(QString(name));
+}
+
+Field* Dataset::FindField(QUtf8StringView name) const {
+    char16_t buf[64];
+    QStringView view;
+    return AsciiView(name.data(), name.size(), buf, &view) ? FindField(view) : FindField(name.toString());
+}
+
 Field& Dataset::FieldByName(const QString& name) {
     Field* f = FindField(name);
     if (!f) FieldNotFound(name, name_.isEmpty() ? tableName_ : name_, FilePath());
+    return *f;
+}
+
+Field& Dataset::FieldByName(QLatin1StringView name) {
+    Field* f = FindField(name);
+    if (!f) FieldNotFound(QString(name), name_.isEmpty() ? tableName_ : name_, FilePath());
+    return *f;
+}
+
+Field& Dataset::FieldByName(QUtf8StringView name) {
+    Field* f = FindField(name);
+    if (!f) FieldNotFound(name.toString(), name_.isEmpty() ? tableName_ : name_, FilePath());
     return *f;
 }
 

@@ -135,7 +135,15 @@ public:
 
     // ---- Fields
     Field& FieldByName(const QString& name);
-    Field* FindField(const QString& name) const;
+    Field* FindField(const QString& name) const { return FindField(QStringView(name)); }
+    Field* FindField(QStringView name) const;
+    // A name written in the code: found without making a text of it.
+    Field& FieldByName(const char* name) { return FieldByName(QUtf8StringView(name)); }
+    Field& FieldByName(QLatin1StringView name);
+    Field& FieldByName(QUtf8StringView name);
+    Field* FindField(const char* name) const { return FindField(QUtf8StringView(name)); }
+    Field* FindField(QLatin1StringView name) const;
+    Field* FindField(QUtf8StringView name) const;
     int FieldCount() const { return int(fields_.size()); }
     Field& FieldAt(int i) const { return *fields_[size_t(i)]; }
     QVariantList FieldValues(const QString& names);  // "A;B"

@@ -33,9 +33,11 @@ struct IndexDef {
 
 // Names compared as the tables compare them: without regard to case.
 struct NameHash {
+    using is_transparent = void;  // found by a view of a name, without a text of its own
     size_t operator()(QStringView s) const noexcept;
 };
 struct NameEqual {
+    using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const noexcept;
 };
 using NameIndex = std::unordered_map<QString, int, NameHash, NameEqual>;
