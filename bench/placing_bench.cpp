@@ -163,6 +163,15 @@ int main(int argc, char** argv) {
             ConsoleReporter::ReportRuns(runs);
         }
     } reporter;
+    // The first placing table of a fresh process, the loft just opened.
+    {
+        TheHok();
+        const auto t0 = std::chrono::steady_clock::now();
+        flights::VulKlassering();
+        const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double raw = RawInsertMs(TheHok().start.Path());
+        std::printf("First placing table in a fresh process: %.1f ms, raw SQLite %.1f ms, ratio %.2f\n", first, raw, first / raw);
+    }
     benchmark::RegisterBenchmark("BM_RawInsertPlacingRows", BM_RawInsertPlacingRows)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_VulKlassering", BM_VulKlassering)->Unit(benchmark::kMillisecond)->MinTime(0.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/Mediaan.h"
 
 #include "core/Schema.h"
 #include "core/Unit3.h"
@@ -168,4 +173,27 @@ BENCHMARK(BM_FlightDelete_RawFileAfterFile)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The ratio of the program's delete to each raw way, from the medians of the runs.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    static std::map<std::string, std::vector<double>> times;  // milliseconds per run, by benchmark
+    struct Reporter : benchmark::ConsoleReporter {
+        void ReportRuns(const std::vector<Run>& runs) override {
+            for (const Run& r : runs)
+                if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()].push_back(r.GetAdjustedRealTime());
+            ConsoleReporter::ReportRuns(runs);
+        }
+    } reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::string project = "BM_FlightDelete_Project/iterations:5";
+    if (!times.count(project)) return 0;
+    const double p = bench::Mediaan(times[project]);
+    for (const auto& [name, runs] : times) {
+        if (name == project || runs.empty()) continue;
+        std::printf("Delete of a flight with 5,000 results: project %.1f ms, %s %.1f ms, ratio %.2f\n", p, name.c_str(),
+                    bench::Mediaan(runs), p / bench::Mediaan(runs));
+    }
+    return 0;
+}

@@ -297,9 +297,11 @@ void Dataset::Delete() {
         SetEmptyPosition();
         Notify(DataEvent::DataSetChange);
     } else {
-        // The cursor stands on the record after the deleted one.
+        // The cursor stands on the record after the deleted one, read with
+        // the rows around it, so that a run of deletes reads on in blocks.
         pos_ = std::min(p, int(view_.size()) - 1);
-        MoveToPos(pos_);
+        if (LoadCurrent(true)) Moved();
+        else MoveToPos(pos_);
         Notify(DataEvent::DataSetChange);
     }
     if (AfterDelete) AfterDelete(*this);

@@ -856,8 +856,9 @@ void TableFile::Sync() {
 
 bool TableFile::ChangesSince(uint64_t since, std::vector<Change>* out) const {
     if (since < logFloor_) return false;
-    for (const auto& c : log_)
-        if (c.gen > since) out->push_back(c);
+    // The log is in the order of the generations: the changes after `since` are its tail.
+    const auto first = std::upper_bound(log_.begin(), log_.end(), since, [](uint64_t g, const Change& c) { return g < c.gen; });
+    out->insert(out->end(), first, log_.end());
     return true;
 }
 

@@ -358,3 +358,39 @@ TEST_F(DbFixture, ABulkRunThatFailsHalfWayLeavesNothing) {
     EXPECT_EQ(other->RecordCount(), 3);
     EXPECT_EQ(Rings(*other), QStringList({"10", "20", "30"}));
 }
+
+// Deleting record after record from the end (a flight's results) in one
+// transaction: after each delete the cursor shows the record now last, with
+// its values as they are, also one another cursor changed during the run.
+TEST_F(DbFixture, ARunOfDeletesShowsEachNextRecordAsItIs) {
+    auto ds = OpenBirds();
+    auto other = OpenBirds();
+    for (int i = 0; i < 150; ++i) Add(*ds, 2021, "NL", QString::number(1000 + i), QString("N%1").arg(1000 + i));
+    {
+        db::Transaction tx({ds.get(), other.get()});
+        int left = 150;
+        for (ds->Last(); !ds->IsEmpty(); ds->Last()) {
+            const QString ring = ds->FieldByName("Ring").AsString();
+            ASSERT_EQ(ring, QString::number(1000 + left - 1));
+            const QString naam = left == 100 ? QString("Anders") : QString("N%1").arg(ring);
+            ASSERT_EQ(ds->FieldByName("Naam").AsString(), naam) << ring.toStdString();
+            if (left == 120) {
+                // The record that will be last after twenty more deletes, changed elsewhere.
+                ASSERT_TRUE(other->FindKey({2021, "NL", "1099"}));
+                other->Edit();
+                other->FieldByName("Naam").SetAsString("Anders");
+                other->Post();
+            }
+            ds->Delete();
+            --left;
+            if (left > 0) {
+                ASSERT_EQ(ds->FieldByName("Ring").AsString(), QString::number(1000 + left - 1)) << "the record before the deleted one";
+                EXPECT_EQ(ds->RecNo(), left);
+            }
+        }
+        EXPECT_EQ(left, 0);
+        tx.Commit();
+    }
+    other->Refresh();
+    EXPECT_EQ(other->RecordCount(), 0);
+}
