@@ -174,7 +174,8 @@ void BM_KeyLookupInOneEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyLookupInOneEvent);
 
-void BM_ReadAllInIndexOrder(benchmark::State& state) {
+// Every bird in key order with a calculated field, timed against the raw read.
+void WalkAll(benchmark::State& state) {
     auto& ds = *TheLoft().ds;
     const bench::RatioTimer timer(TheRawLoft().readAll);
     for (auto _ : state) {
@@ -186,6 +187,10 @@ void BM_ReadAllInIndexOrder(benchmark::State& state) {
         if (n != 20000) state.SkipWithError("wrong count");
     }
     timer.Report(state);
+}
+
+void BM_ReadAllInIndexOrder(benchmark::State& state) {
+    WalkAll(state);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_ReadAllInIndexOrder)->Unit(benchmark::kMillisecond);
@@ -193,20 +198,9 @@ BENCHMARK(BM_ReadAllInIndexOrder)->Unit(benchmark::kMillisecond);
 // The same walk made while the program handles one event (a report, a
 // list): its reads share the file's lock, as the raw read's one statement does.
 void BM_ReadAllInIndexOrderInOneEvent(benchmark::State& state) {
-    auto& ds = *TheLoft().ds;
-    const double raw = TheRawLoft().readAll;
-    bench::InOneEvent([&] {
-        const bench::RatioTimer timer(raw);
-        for (auto _ : state) {
-            int n = 0;
-            for (ds.First(); !ds.Eof(); ds.Next()) {
-                benchmark::DoNotOptimize(ds.FieldByName("DuifRingTot").AsString());
-                ++n;
-            }
-            if (n != 20000) state.SkipWithError("wrong count");
-        }
-        timer.Report(state);
-    });
+    TheLoft();
+    TheRawLoft();
+    bench::InOneEvent([&] { WalkAll(state); });
 }
 BENCHMARK(BM_ReadAllInIndexOrderInOneEvent)->Unit(benchmark::kMillisecond);
 

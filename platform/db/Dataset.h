@@ -259,7 +259,7 @@ private:
     static QVariant KeyValueOf(const FieldDef& fd, const QVariant& v);
     struct CandidateRead;
     const CandidateRead& CandidateSql(const QStringList& fields, LocateOptions opts, int limit, bool withRow);
-    void BindCandidate(const CandidateRead& read, const QVariantList& values, QVariantList& params) const;
+    Stmt ReadCandidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit, bool withRow);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
     bool GoToFirstWhilePlacing(const QStringList& fields, const QVariantList& values, LocateOptions opts);
     bool LoadCurrentRow();

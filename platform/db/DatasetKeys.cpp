@@ -57,22 +57,24 @@ const Dataset::CandidateRead& Dataset::CandidateSql(const QStringList& fields, L
     return *candidateSql_.insert(cacheKey, std::move(read));
 }
 
-void Dataset::BindCandidate(const CandidateRead& read, const QVariantList& values, QVariantList& params) const {
+// The statement of CandidateSql with the where clause's values and these values bound.
+Stmt Dataset::ReadCandidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit, bool withRow) {
+    const CandidateRead& read = CandidateSql(fields, opts, limit, withRow);
+    QString where;
+    QVariantList params;
+    BuildWhere(where, params);
     for (size_t i = 0; i < read.keys.size(); ++i) {
         const QVariant v = KeyValueOf(read.keys[i], values.value(qsizetype(i)));
         params << v;
         if (read.partial[i]) params << v;
     }
+    Stmt s = file_->Read(read.sql);
+    s.BindAll(params);
+    return s;
 }
 
 QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit) {
-    const CandidateRead& read = CandidateSql(fields, opts, limit, false);
-    QString where;
-    QVariantList params;
-    BuildWhere(where, params);
-    BindCandidate(read, values, params);
-    Stmt s = file_->Read(read.sql);
-    s.BindAll(params);
+    Stmt s = ReadCandidates(fields, values, opts, limit, false);
     QList<qint64> out;
     while (s.Step()) out << s.Int64(0);
     return out;
@@ -87,13 +89,7 @@ bool Dataset::GoToFirstWhilePlacing(const QStringList& fields, const QVariantLis
     bool found = false;
     {
         ReadScope scope;
-        const CandidateRead& read = CandidateSql(fields, opts, 1, true);
-        QString where;
-        QVariantList params;
-        BuildWhere(where, params);
-        BindCandidate(read, values, params);
-        Stmt s = file_->Read(read.sql);
-        s.BindAll(params);
+        Stmt s = ReadCandidates(fields, values, opts, 1, true);
         if (s.Step()) {
             std::vector<QVariant> buf = SpareRecord();
             buf.resize(fields_.size());
