@@ -1,5 +1,6 @@
 #include "lists/Hoklijst.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Hulpfuncties.h"
@@ -135,8 +136,15 @@ QString Nullen(const QString& tekst, int breedte) { return core::PadLeft(QString
 
 // A record: each value cut to its width and filled with blanks up to it.
 QString Record(std::initializer_list<std::pair<QString, int>> velden) {
+    qsizetype lengte = 0;
+    for (const auto& veld : velden) lengte += veld.second;
     QString r;
-    for (const auto& [waarde, breedte] : velden) r = Aanvullen(r, waarde, breedte);
+    r.reserve(lengte);
+    for (const auto& [waarde, breedte] : velden) {
+        const qsizetype n = std::min<qsizetype>(waarde.size(), breedte);
+        r.append(waarde.constData(), n);
+        r.resize(r.size() + breedte - n, u' ');
+    }
     return r;
 }
 
