@@ -84,7 +84,8 @@ TfmHoklijst::TfmHoklijst(QWidget* parent) : QDialog(parent) {
     sgGeslachtOnbekend->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgGeslachtOnbekend->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgGeslachtOnbekend->verticalHeader()->hide();
-    sgGeslachtOnbekend->setFixedWidth(300);
+    sgGeslachtOnbekend->setFixedWidth(600);
+    sgGeslachtOnbekend->verticalHeader()->setDefaultSectionSize(DBGrid1->verticalHeader()->defaultSectionSize());
     sgGeslachtOnbekend->setColumnWidth(0, 40);
     sgGeslachtOnbekend->setColumnWidth(1, 100);
     sgGeslachtOnbekend->setColumnWidth(2, 122);
@@ -95,14 +96,11 @@ TfmHoklijst::TfmHoklijst(QWidget* parent) : QDialog(parent) {
     koppen->addWidget(Panel3, 1);
     auto* links = new QVBoxLayout;
     links->addLayout(koppen);
-    links->addWidget(DBGrid1, 1);
-    auto* apart = new QVBoxLayout;
-    apart->addWidget(Panel4);
-    apart->addWidget(sgGeslachtOnbekend, 1);
-    apart->addStretch();
+    links->addWidget(DBGrid1, 3);
+    links->addWidget(Panel4);
+    links->addWidget(sgGeslachtOnbekend, 1);
     auto* onder = new QHBoxLayout;
     onder->addLayout(links);
-    onder->addLayout(apart);
     onder->addStretch();
     auto* vorm = new QVBoxLayout(this);
     vorm->addWidget(Panel1);
