@@ -5,7 +5,8 @@
 // filled and shown. The yardstick, measured in the same run in the same
 // way, is a bare dialog. Each benchmark prints its median and its ratio to
 // the bare dialog's median; "rss_mb" is the process's resident memory after
-// the window closed, against "rss_start_mb" just after the start.
+// the window closed, against "rss_start_mb" just after the start, and
+// "heap_mb" the heap in use then, against "heap_start_mb".
 //   build-bench/bench/lijstvensters_bench --benchmark_repetitions=1
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTimer>
 #include <chrono>
+#include <malloc.h>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +47,21 @@ double RssMb() {
     return delen.size() > 1 ? delen[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
 }
 
+// A line "<name>: <n> kB" of /proc/self/status, in MB.
+double StatusMb(const char* naam) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& regel : f.readAll().split('\n'))
+        if (regel.startsWith(naam)) return regel.mid(int(qstrlen(naam)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The heap in use (what malloc handed out and was not freed yet).
+double HeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
 void VulDuiven(const QString& map) {
     auto duiven = db::TableFile::Open(map, "Duiven.db");
     duiven->Begin();
@@ -67,7 +84,7 @@ void VulDuiven(const QString& map) {
 struct Programma {
     testsupport::TempFolder start;
     bool gestart = false;
-    double rssStart = 0;
+    double rssStart = 0, heapStart = 0, anonStart = 0;
     Programma() {
         start.Write("NLD.9", "");
         start.Write("Pluvak9.cfg", "");
@@ -85,6 +102,8 @@ struct Programma {
         core::MaakForms();
         QApplication::processEvents();
         rssStart = RssMb();
+        heapStart = HeapMb();
+        anonStart = StatusMb("RssAnon");
     }
     ~Programma() {
         if (gestart) core::StopVuda();
@@ -197,6 +216,10 @@ void OpenVenster(benchmark::State& state, const char* menuItem) {
     state.counters["ratio"] = kaalMediaan > 0 ? m / kaalMediaan : 0;
     state.counters["rss_mb"] = RssMb();
     state.counters["rss_start_mb"] = p.rssStart;
+    state.counters["heap_mb"] = HeapMb();
+    state.counters["anon_mb"] = StatusMb("RssAnon");
+    state.counters["anon_start_mb"] = p.anonStart;
+    state.counters["heap_start_mb"] = p.heapStart;
 }
 
 void BM_Hoklijst(benchmark::State& state) { OpenVenster(state, "Hoklijst"); }
@@ -219,6 +242,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    programma.reset();
+    // For a heap profiler: what the program holds after the windows shows as not freed.
+    if (!qEnvironmentVariableIsEmpty("VUDA_BENCH_GEEN_STOP"))
+        (void)programma.release();
+    else
+        programma.reset();
     return 0;
 }

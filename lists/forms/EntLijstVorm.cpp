@@ -142,6 +142,8 @@ void TfmEntingsLijst::PrintLijst() {
 }
 
 void TfmEntingsLijst::done(int r) {
+    // The lines are made anew at every showing.
+    Lijst = {};
     DBGrid1->SetDataSource(nullptr);
     tbEntDuiven.Close();
     dsEntDuiven.SetEnabled(false);

@@ -122,6 +122,13 @@ void TfmHoklijst::showEvent(QShowEvent* e) {
     bbPrinten->setFocus();
 }
 
+void TfmHoklijst::done(int r) {
+    ExportRegels = QStringList();
+    ZonderGeslacht = {};
+    ToonZonderGeslacht();
+    QDialog::done(r);
+}
+
 void TfmHoklijst::VulHoklijst() {
     core::TDM& dm = *core::DM;
     DadCodes = lists::HokCodes(dm.tbEigenaar);

@@ -58,6 +58,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing lets the records and the birds apart go: every showing makes them anew.
+    void done(int r) override;
 };
 
 extern TfmHoklijst* fmHoklijst;

@@ -80,6 +80,13 @@ TEST_F(HokVorm, LoftListPrintedAndExported) {
     QTest::mouseClick(vorm.bbExporteren, Qt::LeftButton);
     EXPECT_EQ(Meldingen(), QStringList({"Fout bij opslaan"}));
     EXPECT_EQ(vorm.ExportRegels.size(), 3);
+    // Closed, the window holds no records; shown again, it makes them anew.
+    vorm.reject();
+    EXPECT_TRUE(vorm.ExportRegels.isEmpty());
+    EXPECT_TRUE(vorm.ZonderGeslacht.empty());
+    Toon(vorm);
+    EXPECT_EQ(vorm.ExportRegels.size(), 3);
+    EXPECT_EQ(vorm.ZonderGeslacht.size(), 1u);
 }
 
 TEST_F(HokVorm, OwnerSettingsRebuildTheListWhenTheCodesChange) {
@@ -125,7 +132,9 @@ TEST_F(HokVorm, VaccinationListOfTheDutchEdition) {
     QTest::mouseClick(vorm.bbInstellingen, Qt::LeftButton);
     EXPECT_EQ(vorm.StatusBar1->currentMessage(), "Aantal gevonden: 4");
     EXPECT_EQ(vorm.Lijst.size(), 4u);
-    vorm.hide();
+    // Closed, the window lets its lines go.
+    vorm.reject();
+    EXPECT_TRUE(vorm.Lijst.empty());
 }
 
 namespace {
