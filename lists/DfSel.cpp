@@ -87,7 +87,8 @@ int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, con
     db::ControlsDisabledGuard stil(duifSel);
     db::TableFill vulling(duifSel, velden);
     {
-        db::RecordReader rijen(bron, gelezen);
+        // In the order the file keeps its rows: the work table orders them by its own key.
+        db::RecordReader rijen(bron, gelezen, db::RecordReader::Order::Stored);
         const Codevelden codevelden(bron);
         std::vector<const db::Field*> bronVelden;
         for (const char* veld : kGekopieerd) bronVelden.push_back(&bron.FieldByName(QLatin1String(veld)));
