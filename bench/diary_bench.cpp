@@ -78,7 +78,9 @@ void BM_SelectieVan2000Duiven(benchmark::State& state) {
     core::TDM& dm = *Hok().dm;
     // Cocks of 2011: 2,000 birds.
     const diary::DuifCriteria c{'*', 'M', false, QStringLiteral("2011"), true, {}};
-    int nr = 100;
+    // The entry's number runs on over every run of the benchmark: a number
+    // used before already holds these birds and would add none.
+    static int nr = 100;
     for (auto _ : state) {
         const int n = diary::SelectieToevoegen(dm.tbDuifCtr, dm.tbDiaryPg2, {QDate(2030, 1, 1), nr++}, c);
         if (n != 2000) state.SkipWithError("not 2,000 birds");

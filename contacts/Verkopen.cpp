@@ -7,6 +7,9 @@
 #include "core/Lorstring.h"
 #include "core/Pagina.h"
 #include "platform/db/Dataset.h"
+#include "core/Schema.h"
+#include "platform/db/Reader.h"
+#include "platform/db/TableFill.h"
 #include "platform/db/Transaction.h"
 #include "platform/print/RecordingCanvas.h"
 #include "platform/text/FormatSettings.h"
@@ -97,32 +100,43 @@ VerkoopSelectie StartSelectie(db::Dataset& duiven, db::Dataset& verkSel, int mod
     const Velden v = VeldenVan(modus);
     VerkoopSelectie uit;
     if (!duiven.Active()) duiven.Open();
-    if (!verkSel.Active()) verkSel.Open();
-    db::ControlsDisabledGuard stil(duiven), stilSel(verkSel);
-    db::Transaction t({&verkSel});
+    duiven.CheckBrowseMode();  // an edit under way is saved, as a move would
+    // The work table made anew, then filled set-wise in one transaction.
+    verkSel.Close();
+    core::CreateTable(verkSel.DatabaseName(), verkSel.TableName());
     verkSel.SetFiltered(false);
-    for (verkSel.First(); !verkSel.IsEmpty(); verkSel.First()) verkSel.Delete();
-    for (duiven.First(); !duiven.Eof(); duiven.Next()) {
-        if (!alle && Tekst(duiven, v.persoon) != persoon) continue;
-        QDate datum = duiven.FieldByName(QString::fromLatin1(v.datum)).AsDate();
-        if (!datum.isValid()) datum = QDate(1899, 12, 30);
-        if (datum < start || datum > eind) continue;
-        verkSel.Append();
-        verkSel.FieldByName(QStringLiteral("DuifRingTot"))
-            .SetAsString(core::RingToText(Tekst(duiven, "DuifOrgan"), Tekst(duiven, "DuifJaar"), Tekst(duiven, "DuifRing")));
-        for (const char* veld : {"Land", "Geslacht", "Duifnaam"})
-            verkSel.FieldByName(QString::fromLatin1(veld)).SetAsString(Tekst(duiven, veld));
-        verkSel.FieldByName(QStringLiteral("Persoonsnaam")).SetAsString(Tekst(duiven, v.persoon));
-        verkSel.FieldByName(QStringLiteral("Datum")).SetValue(duiven.FieldByName(QString::fromLatin1(v.datum)).Value());
-        verkSel.FieldByName(QStringLiteral("Bedrag")).SetValue(duiven.FieldByName(QString::fromLatin1(v.bedrag)).Value());
-        verkSel.FieldByName(QStringLiteral("Ordernr")).SetAsString(Tekst(duiven, v.ordernr));
-        verkSel.FieldByName(QStringLiteral("OrderCode")).SetAsString(Tekst(duiven, v.ordercode));
-        verkSel.Post();
-        ++uit.aantal;
-        uit.centen += Centen(duiven.FieldByName(QString::fromLatin1(v.bedrag)).AsFloat());
+    verkSel.Open();
+    db::ControlsDisabledGuard stilSel(verkSel);
+    db::TableFill vulling(verkSel, {QStringLiteral("DuifRingTot"), QStringLiteral("Land"), QStringLiteral("Geslacht"),
+                                    QStringLiteral("Duifnaam"), QStringLiteral("Persoonsnaam"), QStringLiteral("Datum"),
+                                    QStringLiteral("Bedrag"), QStringLiteral("Ordernr"), QStringLiteral("OrderCode")});
+    {
+        // The birds read forward in table order; the pigeon table's cursor stays.
+        const QStringList namen = {QStringLiteral("DuifOrgan"), QStringLiteral("DuifJaar"), QStringLiteral("DuifRing"),
+                                   QStringLiteral("Land"),      QStringLiteral("Geslacht"), QStringLiteral("Duifnaam"),
+                                   QLatin1String(v.persoon),    QLatin1String(v.datum),     QLatin1String(v.bedrag),
+                                   QLatin1String(v.ordernr),    QLatin1String(v.ordercode)};
+        std::vector<db::Field*> f;
+        for (const QString& n : namen) f.push_back(&duiven.FieldByName(n));
+        db::Field &organ = *f[0], &jaar = *f[1], &ring = *f[2], &land = *f[3], &geslacht = *f[4], &naam = *f[5],
+                  &persoonVeld = *f[6], &datumVeld = *f[7], &bedrag = *f[8], &ordernr = *f[9], &ordercode = *f[10];
+        const QDate zonderDatum(1899, 12, 30);
+        db::RecordReader rijen(duiven, namen);
+        QVariantList rij;
+        while (rijen.Next()) {
+            const QString wie = persoonVeld.AsString();
+            if (!alle && wie != persoon) continue;
+            QDate datum = datumVeld.IsNull() ? QDate() : datumVeld.AsDate();
+            if (!datum.isValid()) datum = zonderDatum;
+            if (datum < start || datum > eind) continue;
+            rij = {core::RingToText(organ.AsString(), jaar.AsString(), ring.AsString()), land.AsString(), geslacht.AsString(),
+                   naam.AsString(), wie, datumVeld.Value(), bedrag.Value(), ordernr.AsString(), ordercode.AsString()};
+            vulling.Add(rij);
+            uit.centen += Centen(bedrag.AsFloat());
+        }
     }
-    t.Commit();
-    duiven.First();
+    vulling.Commit();
+    uit.aantal = vulling.Count();
     verkSel.First();
     return uit;
 }

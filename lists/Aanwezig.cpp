@@ -18,7 +18,7 @@ QString AanwezigRegel(const QString& land, const QString& organ, const QString& 
     const QString blank = QStringLiteral(" ");
     return core::PadRight(leeg, land, 5, blank) + blank + core::PadRight(leeg, organ, 6, blank) +
            core::PadRight(leeg, jaar, 4, blank) + QStringLiteral("-") + core::PadRight(leeg, ring, 7, blank) +
-           QStringLiteral("  ") + locatie;
+           QStringLiteral("  ") + locatie.leftJustified(20, u' ');
 }
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace lists {
 
-std::unique_ptr<db::Dataset> EigenCursor(db::Dataset& van, const QString& index, const db::Filter& filter) {
+std::unique_ptr<db::Dataset> EigenCursor(db::Dataset& van, const QString& index, const db::Filter& filter, bool open) {
     auto c = std::make_unique<db::Dataset>(van.Name() + QStringLiteral("Lijst"));
     c->SetDatabaseName(van.DatabaseName());
     c->SetTableName(van.TableName());
@@ -25,27 +25,30 @@ std::unique_ptr<db::Dataset> EigenCursor(db::Dataset& van, const QString& index,
         c->SetFilter(filter);
         c->SetFiltered(true);
     }
-    c->Open();
+    if (open) c->Open();
     return c;
 }
 
-namespace {
+Codevelden::Codevelden(db::Dataset& ds) {
+    for (int i = 0; i < 10; ++i) veld_[i] = &ds.FieldByName(QStringLiteral("Duifcode%1").arg(i + 1));
+}
 
-// The fields of one bird, found once per walk.
-struct Codevelden {
-    explicit Codevelden(db::Dataset& ds) {
-        for (int i = 0; i < 10; ++i) veld[i] = &ds.FieldByName(QStringLiteral("Duifcode%1").arg(i + 1));
+QString Codevelden::Codes() const {
+    QString uit;
+    for (const db::Field* f : veld_) {
+        const QString c = f->AsString();
+        if (!c.isEmpty() && c != QStringLiteral(" ")) uit += c;
     }
-    QString Codes() const {
-        QString uit;
-        for (const db::Field* f : veld) {
-            const QString c = f->AsString();
-            if (!c.isEmpty() && c != QStringLiteral(" ")) uit += c;
-        }
-        return uit;
-    }
-    db::Field* veld[10];
-};
+    return uit;
+}
+
+QStringList Codevelden::Namen() {
+    QStringList namen;
+    for (int i = 1; i <= 10; ++i) namen << QStringLiteral("Duifcode%1").arg(i);
+    return namen;
+}
+
+namespace {
 
 // The fields the work table copies from the pigeon file, by the same name.
 const char* const kGekopieerd[] = {
@@ -76,8 +79,7 @@ int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, con
     }
     QStringList velden;
     for (const char* veld : kGekopieerd) velden << QLatin1String(veld);
-    QStringList gelezen = velden;
-    for (int i = 1; i <= 10; ++i) gelezen << QStringLiteral("Duifcode%1").arg(i);
+    const QStringList gelezen = velden + Codevelden::Namen();
     velden << QStringLiteral("Duifcodes");
 
     // The joined codes as the work table's field of ten characters holds them.
@@ -85,7 +87,8 @@ int Vul(db::Dataset& duiven, db::Dataset& duifSel, const db::Filter& filter, con
     db::ControlsDisabledGuard stil(duifSel);
     db::TableFill vulling(duifSel, velden);
     {
-        db::RecordReader rijen(bron, gelezen);
+        // In the order the file keeps its rows: the work table orders them by its own key.
+        db::RecordReader rijen(bron, gelezen, db::RecordReader::Order::Stored);
         const Codevelden codevelden(bron);
         std::vector<const db::Field*> bronVelden;
         for (const char* veld : kGekopieerd) bronVelden.push_back(&bron.FieldByName(QLatin1String(veld)));

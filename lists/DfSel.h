@@ -12,6 +12,7 @@
 
 namespace db {
 class Dataset;
+class Field;
 }
 namespace core {
 class TPagina;
@@ -22,12 +23,26 @@ namespace lists {
 class TLijstLayout;
 
 // A cursor of its own on the file of `van` (same folder and table), on the
-// index `index`, narrowed by `filter` and open; `van` itself is not moved.
-std::unique_ptr<db::Dataset> EigenCursor(db::Dataset& van, const QString& index, const db::Filter& filter);
+// index `index`, narrowed by `filter` and open (or left closed, for a
+// forward read that needs no view); `van` itself is not moved.
+std::unique_ptr<db::Dataset> EigenCursor(db::Dataset& van, const QString& index, const db::Filter& filter, bool open = true);
 
 // The bird's pigeon codes Duifcode1 to Duifcode10 joined in that order; a
 // code that is empty or a single blank adds nothing.
 QString DuifCodes(db::Dataset& duif);
+
+// The ten code fields of a dataset of the pigeon file, found once for a
+// walk: Codes() joins them for the record the dataset shows, as DuifCodes.
+class Codevelden {
+public:
+    explicit Codevelden(db::Dataset& ds);
+    QString Codes() const;
+    // Their names, for a read of only the fields a walk needs.
+    static QStringList Namen();
+
+private:
+    db::Field* veld_[10];
+};
 
 // The code match: with `en` every character of selCodes is "*" or one of
 // the bird's codes; otherwise at least one is. Case counts.

@@ -5,6 +5,7 @@
 #include "lists/Hoklijst.h"
 #include "lists/Lijsten.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
 #include "platform/print/Canvas.h"
 
 namespace lists {
@@ -30,13 +31,18 @@ QString EntRingTot(const QString& land, const QString& organ, const QString& jaa
 QStringList EntDuiven(db::Dataset& duiven, const QString& hokCodes) {
     QStringList uit;
     if (hokCodes.isEmpty()) return uit;
-    auto cursor = EigenCursor(duiven, QString(), db::Filter());
+    // One read of the birds the engine finds by the codes, forward, no view made.
+    auto cursor = EigenCursor(duiven, QString(), HokCodesFilter(hokCodes), false);
     db::Dataset& d = *cursor;
+    db::RecordReader rijen(d, Codevelden::Namen() + QStringList{QStringLiteral("Land"), QStringLiteral("DuifOrgan"),
+                                                                 QStringLiteral("DuifJaar"), QStringLiteral("DuifRing"),
+                                                                 QStringLiteral("Geslacht")});
     auto veld = [&d](const char* n) -> db::Field& { return d.FieldByName(QLatin1String(n)); };
     db::Field &land = veld("Land"), &organ = veld("DuifOrgan"), &jaar = veld("DuifJaar"), &ring = veld("DuifRing"),
               &geslacht = veld("Geslacht");
-    for (d.First(); !d.Eof(); d.Next())
-        if (OpHoklijst(hokCodes, DuifCodes(d)))
+    const Codevelden codes(d);
+    while (rijen.Next())
+        if (OpHoklijst(hokCodes, codes.Codes()))
             uit << EntRingTot(land.AsString(), organ.AsString(), jaar.AsString(), ring.AsString(), geslacht.AsString());
     return uit;
 }

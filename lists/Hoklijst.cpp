@@ -1,5 +1,6 @@
 #include "lists/Hoklijst.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Hulpfuncties.h"
@@ -7,6 +8,8 @@
 #include "lists/DfSel.h"
 #include "lists/Lijsten.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
+#include "platform/db/TableFill.h"
 #include "platform/print/Canvas.h"
 #include "platform/text/Format.h"
 
@@ -31,25 +34,44 @@ bool OpHoklijst(const QString& hokCodes, const QString& duifCodes) {
     return false;
 }
 
-namespace {
-
-// One half of a line of the list.
-struct Helft {
-    QVariant land, jaar, ring, organ, kleur;
-};
-
-Helft LeesHelft(db::Dataset& d) {
-    return {d.FieldByName(QStringLiteral("Land")).Value(), d.FieldByName(QStringLiteral("DuifJaar")).Value(),
-            d.FieldByName(QStringLiteral("DuifRing")).Value(), d.FieldByName(QStringLiteral("DuifOrgan")).Value(),
-            d.FieldByName(QStringLiteral("Kleur")).Value()};
+db::Filter HokCodesFilter(const QString& hokCodes) {
+    std::vector<db::Filter> delen;
+    QString gezien;
+    for (const QChar c : hokCodes) {
+        if (c == u' ' || gezien.contains(c)) continue;
+        gezien += c;
+        for (const QString& veld : Codevelden::Namen()) delen.push_back(db::Filter::Contains(veld, QString(c), false));
+    }
+    return db::Filter::Any(std::move(delen));
 }
 
-void SchrijfHelft(db::Dataset& h, const QString& voor, const Helft& helft) {
-    h.FieldByName(voor + QStringLiteral("Land")).SetValue(helft.land);
-    h.FieldByName(voor + QStringLiteral("Jaar")).SetValue(helft.jaar);
-    h.FieldByName(voor + QStringLiteral("Ring")).SetValue(helft.ring);
-    h.FieldByName(voor + QStringLiteral("Organ")).SetValue(helft.organ);
-    h.FieldByName(voor + QStringLiteral("Kleur")).SetValue(helft.kleur);
+namespace {
+
+// The fields of the pigeon file a loft-list walk reads, found once.
+struct HokVelden {
+    explicit HokVelden(db::Dataset& d)
+        : codes(d), land(d.FieldByName(QStringLiteral("Land"))), jaar(d.FieldByName(QStringLiteral("DuifJaar"))),
+          ring(d.FieldByName(QStringLiteral("DuifRing"))), organ(d.FieldByName(QStringLiteral("DuifOrgan"))),
+          kleur(d.FieldByName(QStringLiteral("Kleur"))), geslacht(d.FieldByName(QStringLiteral("Geslacht"))) {}
+    static QStringList Namen() {
+        return Codevelden::Namen() + QStringList{QStringLiteral("Land"), QStringLiteral("DuifJaar"), QStringLiteral("DuifRing"),
+                                                 QStringLiteral("DuifOrgan"), QStringLiteral("Kleur"), QStringLiteral("Geslacht")};
+    }
+    // The work table's five fields of one half, in the order of `HalfVelden`.
+    void Helft(QVariantList& rij) const { rij << land.Value() << jaar.Value() << ring.Value() << organ.Value() << kleur.Value(); }
+    HokDuif Duif() const {
+        return {land.AsString(), core::RingToText(organ.AsString(), jaar.AsString(), ring.AsString()), kleur.AsString()};
+    }
+    QString DuifRegel(const QString& lidnummer) const;
+
+    Codevelden codes;
+    db::Field &land, &jaar, &ring, &organ, &kleur, &geslacht;
+};
+
+QStringList HalfVelden(const QString& voor) {
+    QStringList namen;
+    for (const char* n : {"Land", "Jaar", "Ring", "Organ", "Kleur"}) namen << voor + QLatin1String(n);
+    return namen;
 }
 
 }  // namespace
@@ -60,45 +82,44 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
     core::CreateTable(hoklst.DatabaseName(), hoklst.TableName());
     hoklst.Open();
 
-    std::vector<Helft> doffers, duivinnen, overig;
+    // Each half as the work table takes it: land, year, ring, organisation, colour.
+    std::vector<QVariantList> doffers, duivinnen;
     if (!hokCodes.isEmpty()) {
-        auto cursor = EigenCursor(duiven, QString(), db::Filter());
-        db::Dataset& d = *cursor;
-        db::Field& geslacht = d.FieldByName(QStringLiteral("Geslacht"));
-        for (d.First(); !d.Eof(); d.Next()) {
-            if (!OpHoklijst(hokCodes, DuifCodes(d))) continue;
-            uit.duifRegels << MaakDuifRegel(d, lidnummer);
-            const QString g = geslacht.AsString();
-            if (g == QStringLiteral("M")) {
-                doffers.push_back(LeesHelft(d));
-            } else if (g == QStringLiteral("V")) {
-                duivinnen.push_back(LeesHelft(d));
+        // The engine narrows the walk to the birds with one of the codes;
+        // the rule itself decides, read forward without a view.
+        auto cursor = EigenCursor(duiven, QString(), HokCodesFilter(hokCodes), false);
+        db::RecordReader rijen(*cursor, HokVelden::Namen());
+        const HokVelden v(*cursor);
+        while (rijen.Next()) {
+            if (!OpHoklijst(hokCodes, v.codes.Codes())) continue;
+            uit.duifRegels << v.DuifRegel(lidnummer);
+            const QString g = v.geslacht.AsString();
+            if (g == QStringLiteral("M") || g == QStringLiteral("V")) {
+                QVariantList helft;
+                helft.reserve(5);
+                v.Helft(helft);
+                (g == QStringLiteral("M") ? doffers : duivinnen).push_back(std::move(helft));
             } else {
-                overig.push_back(LeesHelft(d));
-                uit.zonderGeslacht << core::RingToText(d.FieldByName(QStringLiteral("DuifOrgan")).AsString(),
-                                                       d.FieldByName(QStringLiteral("DuifJaar")).AsString(),
-                                                       d.FieldByName(QStringLiteral("DuifRing")).AsString());
+                uit.zonderGeslacht.push_back(v.Duif());
             }
         }
     }
     uit.doffers = int(doffers.size());
     uit.duivinnen = int(duivinnen.size());
-    // A bird without a known sex is not left off: it fills the shorter half.
-    for (const Helft& h : overig) (doffers.size() <= duivinnen.size() ? doffers : duivinnen).push_back(h);
     uit.rijen = int(std::max(doffers.size(), duivinnen.size()));
 
-    {
-        db::ControlsDisabledGuard stil(hoklst);
-        db::Transaction tx({&hoklst});
-        for (int i = 0; i < uit.rijen; ++i) {
-            hoklst.Append();
-            hoklst.FieldByName(QStringLiteral("RecNr")).SetAsInteger(i + 1);
-            if (size_t(i) < doffers.size()) SchrijfHelft(hoklst, QStringLiteral("Do"), doffers[size_t(i)]);
-            if (size_t(i) < duivinnen.size()) SchrijfHelft(hoklst, QStringLiteral("Du"), duivinnen[size_t(i)]);
-            hoklst.Post();
-        }
-        tx.Commit();
+    const QStringList velden = QStringList{QStringLiteral("RecNr")} + HalfVelden(QStringLiteral("Do")) + HalfVelden(QStringLiteral("Du"));
+    db::TableFill vulling(hoklst, velden);
+    const QVariantList leeg(5);
+    QVariantList rij;
+    for (int i = 0; i < uit.rijen; ++i) {
+        rij.clear();
+        rij << i + 1;
+        rij += size_t(i) < doffers.size() ? doffers[size_t(i)] : leeg;
+        rij += size_t(i) < duivinnen.size() ? duivinnen[size_t(i)] : leeg;
+        vulling.Add(rij);
     }
+    vulling.Commit();
     hoklst.First();
     return uit;
 }
@@ -115,8 +136,15 @@ QString Nullen(const QString& tekst, int breedte) { return core::PadLeft(QString
 
 // A record: each value cut to its width and filled with blanks up to it.
 QString Record(std::initializer_list<std::pair<QString, int>> velden) {
+    qsizetype lengte = 0;
+    for (const auto& veld : velden) lengte += veld.second;
     QString r;
-    for (const auto& [waarde, breedte] : velden) r = Aanvullen(r, waarde, breedte);
+    r.reserve(lengte);
+    for (const auto& [waarde, breedte] : velden) {
+        const qsizetype n = std::min<qsizetype>(waarde.size(), breedte);
+        r.append(waarde.constData(), n);
+        r.resize(r.size() + breedte - n, u' ');
+    }
     return r;
 }
 
@@ -143,13 +171,16 @@ QString RingVeld(const QString& land, const QString& organ, const QString& ring)
     return Nullen(ring, 10);
 }
 
-QString MaakDuifRegel(db::Dataset& duif, const QString& lidnummer) {
-    auto veld = [&](const char* n) { return duif.FieldByName(QLatin1String(n)).AsString(); };
-    const QString land = veld("Land");
-    return Record({{"4", 1}, {"04", 2}, {lidnummer.left(4), 4}, {lidnummer, 8}, {veld("Geslacht"), 1}, {land, 4},
-                   {veld("DuifJaar").mid(2, 2), 2}, {RingVeld(land, veld("DuifOrgan"), veld("DuifRing")), 10},
-                   {Nullen("0", 3), 3}, {Nullen("0", 12), 12}, {Nullen("0", 2), 2}, {Nullen("0", 3), 3}, {Nullen("0", 10), 10}});
+QString HokVelden::DuifRegel(const QString& lidnummer) const {
+    const QString l = land.AsString();
+    return Record({{QStringLiteral("4"), 1}, {QStringLiteral("04"), 2}, {lidnummer.left(4), 4}, {lidnummer, 8},
+                   {geslacht.AsString(), 1}, {l, 4}, {jaar.AsString().mid(2, 2), 2},
+                   {RingVeld(l, organ.AsString(), ring.AsString()), 10},
+                   // The fixed tail: 3 + 12 + 2 + 3 + 10 zeros.
+                   {QString(30, u'0'), 30}});
 }
+
+QString MaakDuifRegel(db::Dataset& duif, const QString& lidnummer) { return HokVelden(duif).DuifRegel(lidnummer); }
 
 QString ExportNaam(const QString& lidnummer) {
     QString naam;
@@ -185,9 +216,11 @@ public:
         if (!t.isEmpty()) c_.TextOut(x, y, t);
     }
 
-    void TekenPagina();
+    // `apart`: a page of the birds without a known sex, headed so over both halves.
+    void TekenPagina(bool apart = false);
     void TekenTussenlijnen();
     void TekenRegel(int i, db::Dataset& hoklst);
+    void TekenApart(int i, const HokDuif& links, const HokDuif* rechts);
 
 private:
     QString Veld(const char* n) const {
@@ -195,6 +228,8 @@ private:
     }
     void TekenKop();
     void TekenVoet();
+    int RegelY(int i) const;
+    void TekenDuif(int rand, int y, const HokDuif& d);
 
     print::Canvas& c_;
     db::Dataset& eigenaar_;
@@ -275,7 +310,7 @@ void HokPagina::TekenVoet() {
         for (int k = 1; k <= 6; ++k) Tekst(xs[b], y0 + k * stap, blokken[b]->at(k - 1));
 }
 
-void HokPagina::TekenPagina() {
+void HokPagina::TekenPagina(bool apart) {
     for (float y : {15.0f, 52.0f, 61.0f, 78.0f, 253.0f}) c_.Line(0, Y(y), X(196), Y(y));
     for (float x : {49.0f, 92.5f, 93.0f, 105.0f, 105.5f, 156.0f}) c_.Line(X(x), Y(61), X(x), Y(253));
     for (float x : {66.0f, 131.0f}) c_.Line(X(x), Y(253), X(x), Y(280));
@@ -288,8 +323,9 @@ void HokPagina::TekenPagina() {
     xDoffers_ = 0;
     xDuivinnen_ = X(107);
     Font(9, print::fsBold);
-    Tekst(Blok(xDoffers_, 38), Y(55), QStringLiteral("DOFFERS"));
-    Tekst(Blok(xDuivinnen_, 38), Y(55), QStringLiteral("DUIVINNEN"));
+    const QString onbekend = QLatin1String(kGeslachtOnbekend);
+    Tekst(Blok(xDoffers_, 38), Y(55), apart ? onbekend : QStringLiteral("DOFFERS"));
+    Tekst(Blok(xDuivinnen_, 38), Y(55), apart ? onbekend : QStringLiteral("DUIVINNEN"));
     for (int rand : {xDoffers_, xDuivinnen_}) {
         const bool doffers = rand == xDoffers_;
         Tekst(Blok(rand, 8), Y(64), QStringLiteral("National."));
@@ -313,9 +349,13 @@ void HokPagina::TekenTussenlijnen() {
     }
 }
 
-void HokPagina::TekenRegel(int i, db::Dataset& h) {
+int HokPagina::RegelY(int i) const {
     const float boven = druk_.printFont == QStringLiteral("Orator10 BT") ? 77.0f : 78.0f;
-    const int y = int(float(i) * 4.25f * ey_ + boven * ey_);
+    return int(float(i) * 4.25f * ey_ + boven * ey_);
+}
+
+void HokPagina::TekenRegel(int i, db::Dataset& h) {
+    const int y = RegelY(i);
     auto veld = [&h](const char* n) { return h.FieldByName(QLatin1String(n)).AsString(); };
     Tekst(Blok(xDoffers_, 7), y, veld("DoLand"));
     Tekst(Blok(xDoffers_, 17), y, veld("DoTotaal"));
@@ -327,9 +367,22 @@ void HokPagina::TekenRegel(int i, db::Dataset& h) {
     Tekst(Blok(xDuivinnen_, 51), y, veld("DuKleur"));
 }
 
+void HokPagina::TekenDuif(int rand, int y, const HokDuif& d) {
+    Tekst(Blok(rand, 7), y, d.land);
+    Tekst(Blok(rand, 17), y, d.ring);
+    Tekst(Blok(rand, 51), y, d.kleur);
+}
+
+void HokPagina::TekenApart(int i, const HokDuif& links, const HokDuif* rechts) {
+    const int y = RegelY(i);
+    TekenDuif(xDoffers_, y, links);
+    if (rechts) TekenDuif(xDuivinnen_, y, *rechts);
+}
+
 }  // namespace
 
-void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eigenaar, const HoklijstDruk& druk) {
+void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eigenaar, const HoklijstDruk& druk,
+                   const std::vector<HokDuif>& zonderGeslacht) {
     db::ControlsDisabledGuard stil(hoklst);
     canvas.SetOrientation(print::Orientation::Portrait);
     PrintJob job(canvas);
@@ -348,6 +401,16 @@ void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eige
         p.TekenRegel(i, hoklst);
     }
     p.TekenTussenlijnen();
+    // The birds without a known sex on pages of their own, two to a line.
+    for (size_t n = 0; n < zonderGeslacht.size(); n += 2) {
+        const int regel = int(n / 2) % 40 + 1;
+        if (regel == 1) {
+            canvas.NewPage();
+            p.TekenPagina(true);
+        }
+        p.TekenApart(regel, zonderGeslacht[n], n + 1 < zonderGeslacht.size() ? &zonderGeslacht[n + 1] : nullptr);
+        if (regel == 40 || n + 2 >= zonderGeslacht.size()) p.TekenTussenlijnen();
+    }
     job.Klaar();
     hoklst.First();
 }

@@ -8,6 +8,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "platform/db/Filter.h"
 
 namespace db {
 class Dataset;
@@ -25,14 +28,30 @@ QString HokCodes(db::Dataset& eigenaar);
 // A bird is taken when one of its codes is one of the loft-list codes (case
 // counts); no loft-list code takes no bird.
 bool OpHoklijst(const QString& hokCodes, const QString& duifCodes);
+// The same rule as a filter of the pigeon file, for the engine to narrow a
+// walk with: a bird passes when one of its code fields holds one of the
+// codes; no code passes no bird.
+db::Filter HokCodesFilter(const QString& hokCodes);
+
+// The heading of the taken birds whose sex is neither "M" nor "V": the list
+// never puts them under "DOFFERS" or "DUIVINNEN".
+inline constexpr const char* kGeslachtOnbekend = "GESLACHT ONBEKEND";
+
+// One bird of the list as the grid and the print show it.
+struct HokDuif {
+    QString land;
+    QString ring;  // the ring text, as DoTotaal and DuTotaal
+    QString kleur;
+    bool operator==(const HokDuif&) const = default;
+};
 
 struct HoklijstUitkomst {
     int doffers = 0;
     int duivinnen = 0;
     int rijen = 0;
-    // The taken birds whose sex is neither "M" nor "V", as ring texts: they
-    // stand in the shorter half of the list (the cocks' on a tie).
-    QStringList zonderGeslacht;
+    // The taken birds whose sex is neither "M" nor "V", in the order of the
+    // walk: not in the work table, they are listed apart.
+    std::vector<HokDuif> zonderGeslacht;
     // One export record per taken bird, in the order of the walk.
     QStringList duifRegels;
 };
@@ -65,8 +84,10 @@ struct HoklijstDruk {
 };
 
 // Prints the rows of `hoklst` in its order, 40 lines a page, every page with
-// the head from the owner record, the column headings and the foot; leaves
-// the work table on its first row.
-void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eigenaar, const HoklijstDruk& druk);
+// the head from the owner record, the column headings and the foot; then
+// the birds `zonderGeslacht` two to a line on pages of their own, headed
+// "GESLACHT ONBEKEND" over both halves. Leaves the work table on its first row.
+void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eigenaar, const HoklijstDruk& druk,
+                   const std::vector<HokDuif>& zonderGeslacht = {});
 
 }  // namespace lists

@@ -55,7 +55,8 @@ TfmEntingsLijst::TfmEntingsLijst(QWidget* parent) : QDialog(parent) {
     vorm->addWidget(StatusBar1);
 
     // The pigeon file through a cursor of the form: the birds of the
-    // loft-list codes, with the ring column of the list.
+    // loft-list codes (its filter is set when it opens), with the ring
+    // column of the list.
     tbEntDuiven.SetTableName(QStringLiteral("Duiven.db"));
     tbEntDuiven.SetReadOnly(true);
     tbEntDuiven.AddCalcField(QStringLiteral("DuifRingTot"), db::FieldType::Text, 20);
@@ -64,7 +65,6 @@ TfmEntingsLijst::TfmEntingsLijst(QWidget* parent) : QDialog(parent) {
         d.FieldByName(QStringLiteral("DuifRingTot"))
             .SetAsString(lists::EntRingTot(v("Land"), v("DuifOrgan"), v("DuifJaar"), v("DuifRing"), v("Geslacht")));
     };
-    tbEntDuiven.OnFilterRecord = [this](db::Dataset& d) { return lists::OpHoklijst(hokCodes_, lists::DuifCodes(d)); };
     dsEntDuiven.SetEnabled(false);
 
     lists::BijKlik(bbInstellingen, this, [this] { bbInstellingenClick(); });
@@ -88,6 +88,8 @@ void TfmEntingsLijst::Open() {
     // The birds of the data location, where the pigeon file lies.
     tbEntDuiven.Close();
     tbEntDuiven.SetDatabaseName(dm.tbDuiven.DatabaseName());
+    // The engine finds the birds of the codes.
+    tbEntDuiven.SetFilter(lists::HokCodesFilter(hokCodes_));
     tbEntDuiven.SetFiltered(true);
     tbEntDuiven.Open();
     dsEntDuiven.SetEnabled(true);
@@ -140,6 +142,8 @@ void TfmEntingsLijst::PrintLijst() {
 }
 
 void TfmEntingsLijst::done(int r) {
+    // The lines are made anew at every showing.
+    Lijst = {};
     DBGrid1->SetDataSource(nullptr);
     tbEntDuiven.Close();
     dsEntDuiven.SetEnabled(false);

@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QShowEvent>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,12 +77,28 @@ TfmHoklijst::TfmHoklijst(QWidget* parent) : QDialog(parent) {
                                  {"DuLand", "Land", 40},
                                  {"DuTotaal", "Ringnummer", 100},
                                  {"DuKleur", "Kleur", 122}});
+    Panel4 = Kop(this, QStringLiteral("Panel4"), QStringLiteral("Geslacht onbekend"));
+    sgGeslachtOnbekend = ui::Named<QTableWidget>(this, QStringLiteral("sgGeslachtOnbekend"));
+    sgGeslachtOnbekend->setColumnCount(3);
+    sgGeslachtOnbekend->setHorizontalHeaderLabels({QStringLiteral("Land"), QStringLiteral("Ringnummer"), QStringLiteral("Kleur")});
+    sgGeslachtOnbekend->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgGeslachtOnbekend->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sgGeslachtOnbekend->verticalHeader()->hide();
+    sgGeslachtOnbekend->setFixedWidth(600);
+    sgGeslachtOnbekend->verticalHeader()->setDefaultSectionSize(DBGrid1->verticalHeader()->defaultSectionSize());
+    sgGeslachtOnbekend->setColumnWidth(0, 40);
+    sgGeslachtOnbekend->setColumnWidth(1, 100);
+    sgGeslachtOnbekend->setColumnWidth(2, 122);
+    Panel4->hide();
+    sgGeslachtOnbekend->hide();
     auto* koppen = new QHBoxLayout;
     koppen->addWidget(Panel2, 1);
     koppen->addWidget(Panel3, 1);
     auto* links = new QVBoxLayout;
     links->addLayout(koppen);
-    links->addWidget(DBGrid1, 1);
+    links->addWidget(DBGrid1, 3);
+    links->addWidget(Panel4);
+    links->addWidget(sgGeslachtOnbekend, 1);
     auto* onder = new QHBoxLayout;
     onder->addLayout(links);
     onder->addStretch();
@@ -104,6 +122,13 @@ void TfmHoklijst::showEvent(QShowEvent* e) {
     bbPrinten->setFocus();
 }
 
+void TfmHoklijst::done(int r) {
+    ExportRegels = QStringList();
+    ZonderGeslacht = {};
+    ToonZonderGeslacht();
+    QDialog::done(r);
+}
+
 void TfmHoklijst::VulHoklijst() {
     core::TDM& dm = *core::DM;
     DadCodes = lists::HokCodes(dm.tbEigenaar);
@@ -124,13 +149,26 @@ void TfmHoklijst::VulHoklijst() {
         u = lists::VulHoklijst(dm.tbDuiven, DadCodes, dm.tbHoklst, lists::Lidnummer());
     }
     ExportRegels = u.duifRegels;
-    if (u.zonderGeslacht.isEmpty()) return;
-    // Such a bird is on the list all the same; the owner may give it its sex.
-    const int getoond = 20;
-    QString tekst = QStringLiteral("Duiven zonder geslacht M of V staan op de hoklijst in de kortste kolom:");
-    for (qsizetype i = 0; i < u.zonderGeslacht.size() && i < getoond; ++i) tekst += QStringLiteral("\r") + u.zonderGeslacht[i];
-    if (u.zonderGeslacht.size() > getoond) tekst += QStringLiteral("\r...");
+    ZonderGeslacht = std::move(u.zonderGeslacht);
+    ToonZonderGeslacht();
+    if (ZonderGeslacht.empty()) return;
+    // Such a bird is on the list all the same, apart; the owner may give it its sex.
+    const size_t getoond = 20;
+    QString tekst = QStringLiteral("Duiven zonder geslacht M of V staan apart op de hoklijst onder \"Geslacht onbekend\":");
+    for (size_t i = 0; i < ZonderGeslacht.size() && i < getoond; ++i) tekst += QStringLiteral("\r") + ZonderGeslacht[i].ring;
+    if (ZonderGeslacht.size() > getoond) tekst += QStringLiteral("\r...");
     ui::ShowMessage(tekst);
+}
+
+void TfmHoklijst::ToonZonderGeslacht() {
+    sgGeslachtOnbekend->setRowCount(int(ZonderGeslacht.size()));
+    for (int r = 0; r < int(ZonderGeslacht.size()); ++r) {
+        const lists::HokDuif& d = ZonderGeslacht[size_t(r)];
+        int k = 0;
+        for (const QString& t : {d.land, d.ring, d.kleur}) sgGeslachtOnbekend->setItem(r, k++, new QTableWidgetItem(t));
+    }
+    Panel4->setVisible(!ZonderGeslacht.empty());
+    sgGeslachtOnbekend->setVisible(!ZonderGeslacht.empty());
 }
 
 void TfmHoklijst::bbInstellingenClick() {
@@ -150,7 +188,7 @@ void TfmHoklijst::PrintHoklijst() {
     druk.printFont = core::UserPrintPreferences().GetPrintFont();
     druk.tussenlijnen = core::UserPrintPreferences().GetTussenlijnen();
     ui::Zandloper zandloper;
-    lists::PrintHoklijst(print::Printer(), dm.tbHoklst, dm.tbEigenaar, druk);
+    lists::PrintHoklijst(print::Printer(), dm.tbHoklst, dm.tbEigenaar, druk, ZonderGeslacht);
 }
 
 void TfmHoklijst::ExporteerHoklijst() {

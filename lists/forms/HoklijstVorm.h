@@ -6,10 +6,14 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <vector>
+
+#include "lists/Hoklijst.h"
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableWidget;
 
 namespace ui {
 class DBEdit;
@@ -27,6 +31,7 @@ public:
     void PrintHoklijst();
     void ExporteerHoklijst();
     void bbInstellingenClick();
+    void ToonZonderGeslacht();
 
     ui::DBNavigator* DBNavigator1;
     QGroupBox* GroupBox1;
@@ -39,14 +44,22 @@ public:
     QLabel* Panel2;
     QLabel* Panel3;
     ui::DBGrid* DBGrid1;
+    // The taken birds without a known sex, apart under their own heading;
+    // both are hidden while there are none.
+    QLabel* Panel4;
+    QTableWidget* sgGeslachtOnbekend;
 
     QString DadCodes;
     // The bird records of the last selection (the owner record is made
     // when the file is written).
     QStringList ExportRegels;
+    // The taken birds of the last selection whose sex is neither M nor V.
+    std::vector<lists::HokDuif> ZonderGeslacht;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Closing lets the records and the birds apart go: every showing makes them anew.
+    void done(int r) override;
 };
 
 extern TfmHoklijst* fmHoklijst;

@@ -1,14 +1,57 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/TekstBestand.h"
 #include "lists/Aanwezig.h"
 #include "lists/tests/LijstFixture.h"
 
+namespace {
+
+// A bird line laid out column by column as the list defines it: characters
+// 1-5 Land, 6 a blank, 7-12 DuifOrgan, 13-16 DuifJaar, 17 "-", 18-24
+// DuifRing, 25-26 blanks, 27-46 Locatie; each value cut to its columns, the
+// rest blanks, 46 characters in all. A Locatie longer than its 20 columns
+// goes on past character 46 whole.
+QString Kolommen(const QString& land, const QString& organ, const QString& jaar, const QString& ring, const QString& locatie) {
+    QString regel(46, u' ');
+    auto zet = [&regel](int van, int tot, const QString& waarde) {
+        const QString deel = waarde.left(tot - van + 1);
+        regel.replace(van - 1, deel.size(), deel);
+    };
+    zet(1, 5, land);
+    zet(7, 12, organ);
+    zet(13, 16, jaar);
+    zet(17, 17, QStringLiteral("-"));
+    zet(18, 24, ring);
+    zet(27, 46, locatie);
+    if (locatie.size() > 20) regel = regel.left(26) + locatie;
+    return regel;
+}
+
+}  // namespace
+
 TEST(AanwezigRegels, BoxAndLine) {
     EXPECT_EQ(lists::BakTekst("0102"), "01-02");
     EXPECT_EQ(lists::BakTekst("12"), "12-");
-    EXPECT_EQ(lists::AanwezigRegel("NL", "NL", "2024", "1234567", "01-02;07").size(), 26 + 8);
-    EXPECT_EQ(lists::AanwezigRegel("NLDEUX", "ABCDEFG", "20245", "123456789", "x"), "NLDEU ABCDEF2024-1234567  x");
+    const struct {
+        const char *land, *organ, *jaar, *ring, *locatie;
+    } gevallen[] = {
+        {"NL", "NL", "2024", "1234567", "01-02;07"},
+        {"", "", "2023", "1000006", "12"},                          // empty country and organisation
+        {"NLDEUX", "ABCDEFG", "20245", "123456789", "x"},            // each value cut to its columns
+        {"BE", "NL", "2022", "1", "01-02;03-04;05-06;07"},           // Locatie fills its 20 columns
+        {"NL", "NL", "2022", "1000001", "01-02;03-04;07-08;09-10;07"},  // longer: every box kept
+        {"", "", "", "", ""},
+    };
+    for (const auto& g : gevallen) {
+        const QString regel = lists::AanwezigRegel(g.land, g.organ, g.jaar, g.ring, g.locatie);
+        EXPECT_EQ(regel, Kolommen(g.land, g.organ, g.jaar, g.ring, g.locatie)) << g.ring;
+        EXPECT_EQ(regel.size(), std::max<qsizetype>(46, 26 + qsizetype(strlen(g.locatie)))) << g.ring;
+    }
+    // The title "Koppel of hok" and every Locatie begin at character 27.
+    EXPECT_EQ(lists::AanwezigRegel("NL", "NL", "2024", "1234567", "07").indexOf("07"), 26);
 }
 
 namespace {
@@ -33,12 +76,29 @@ struct AanwezigTest : LijstFixture {
 
 }  // namespace
 
-TEST_F(AanwezigTest, TextOfABreedingYearEqualsTheGoldenFile) {
+TEST_F(AanwezigTest, TextOfABreedingYear) {
     const auto regels = lists::MaakAanwezigeDuiven("2024", dm->tbKoppels, dm->tbDuiven, dfSel2);
     ASSERT_TRUE(regels.has_value());
     const QString pad = start.File("aanwezig.txt");
     ASSERT_TRUE(core::SaveTextLines(pad, *regels));
-    EXPECT_EQ(Bestand(pad), Golden("aanwezige_duiven.txt"));
+    // Four heading lines, the column title at character 27, then one line per
+    // bird in key order (year, organisation, ring); lines end in CR LF.
+    QString kop(26, u' ');
+    kop.replace(0, 10, QStringLiteral("Ringnummer"));
+    const QStringList verwacht = {
+        QStringLiteral("Lijst aanwezige duiven"), QString(), kop + QStringLiteral("Koppel of hok"), QString(),
+        // Father of the four pairs of 2024 (boxes in key order), then his loft.
+        Kolommen("NL", "NL", "2022", "1000001", "01-02;03-04;07-08;09-10;07"),
+        // Mother of 0102, from Belgium, without a loft.
+        Kolommen("BE", "NL", "2022", "1000002", "01-02"),
+        // Mother of 0506, not in the pigeon file: no country.
+        Kolommen("", "NL", "2022", "9999999", "05-06"),
+        // Birds of 2023 with a loft: the empty organisation sorts first.
+        Kolommen("", "", "2023", "1000006", "12"),
+        Kolommen("DE", "NL", "2023", "1000004", "00"),
+        Kolommen("NL", "NL", "2023", "1000005", " 1"),
+    };
+    EXPECT_EQ(QString::fromLatin1(Bestand(pad)), verwacht.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     // The work table holds one row per bird, the joined boxes whole.
     EXPECT_EQ(dfSel2.RecordCount(), 6);
     ASSERT_TRUE(dfSel2.FindKey({2022, "NL", "1000001"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/TekstBestand.h"
+#include "lists/EntLijst.h"
 #include "lists/Hoklijst.h"
 #include "lists/tests/LijstFixture.h"
 #include "platform/print/RecordingCanvas.h"
@@ -83,20 +84,60 @@ TEST_F(HoklijstTest, CocksBesideHensNumberedFromOne) {
     EXPECT_EQ(dm->tbHoklst.RecordCount(), 0);
 }
 
-TEST_F(HoklijstTest, BirdsWithoutAKnownSexFillTheShorterHalf) {
+TEST_F(HoklijstTest, BirdsWithoutAKnownSexStandApart) {
     Eigenaar({{"DadDfCo1", "A"}});
     Duif({.ring = "1", .geslacht = "M", .codes = "A"});
-    Duif({.ring = "2", .geslacht = "", .codes = "A"});
+    Duif({.ring = "2", .geslacht = "", .codes = "A", .kleur = "Rood"});
     Duif({.ring = "3", .geslacht = "V", .codes = "A"});
     Duif({.ring = "4", .geslacht = "V", .codes = "A"});
-    Duif({.ring = "5", .geslacht = "x", .codes = "A"});
+    Duif({.ring = "5", .geslacht = "x", .codes = "A", .land = "BE"});
+    Duif({.ring = "6", .geslacht = "m", .codes = "A"});  // not "M": the sex is not known as a cock's
     const lists::HoklijstUitkomst u = Vul();
-    EXPECT_EQ(u.zonderGeslacht, QStringList({"NL-23-2", "NL-23-5"}));
-    EXPECT_EQ(u.duifRegels.size(), 5);
-    // 1 cock, 2 hens: the first goes with the cocks, then they are even and
-    // the second goes with the cocks again.
-    EXPECT_EQ(Kolom("DoRing"), QStringList({"1", "2", "5"}));
-    EXPECT_EQ(Kolom("DuRing"), QStringList({"3", "4", ""}));
+    const std::vector<lists::HokDuif> apart = {{"NL", "NL-23-2", "Rood"}, {"BE", "NL-23-5", ""}, {"NL", "NL-23-6", ""}};
+    EXPECT_EQ(u.zonderGeslacht, apart);
+    // Every taken bird is in the export, whatever its sex.
+    EXPECT_EQ(u.duifRegels.size(), 6);
+    // Under the cocks and the hens only cocks and hens.
+    EXPECT_EQ(u.doffers, 1);
+    EXPECT_EQ(u.duivinnen, 2);
+    EXPECT_EQ(u.rijen, 2);
+    EXPECT_EQ(Kolom("DoRing"), QStringList({"1", ""}));
+    EXPECT_EQ(Kolom("DuRing"), QStringList({"3", "4"}));
+}
+
+// The engine's filter and the rule take the same birds: a code in any of
+// the ten fields, case counting, a blank code on neither side.
+TEST_F(HoklijstTest, TheEngineTakesTheBirdsOfTheRule) {
+    const struct {
+        const char* ring;
+        const char* codes;
+    } duiven[] = {{"1", "A"}, {"2", "xxxxxxxxxC"}, {"3", "a"}, {"4", " "}, {"5", ""}, {"6", "B C"}, {"7", "é"}};
+    for (const auto& d : duiven) Duif({.ring = d.ring, .geslacht = "M", .codes = QString::fromUtf8(d.codes)});
+    const struct {
+        std::initializer_list<std::pair<const char*, QString>> eigenaar;
+        QStringList ringen;
+    } gevallen[] = {
+        {{{"DadDfCo1", "A"}, {"DadDfCo2", ""}, {"DadDfCo3", ""}}, {"1"}},
+        {{{"DadDfCo1", "C"}, {"DadDfCo2", ""}, {"DadDfCo3", ""}}, {"2", "6"}},
+        {{{"DadDfCo1", "a"}, {"DadDfCo2", "C"}, {"DadDfCo3", "A"}}, {"1", "2", "3", "6"}},
+        {{{"DadDfCo1", " "}, {"DadDfCo2", " "}, {"DadDfCo3", " "}}, {}},
+        {{{"DadDfCo1", ""}, {"DadDfCo2", ""}, {"DadDfCo3", ""}}, {}},
+        {{{"DadDfCo1", "é"}, {"DadDfCo2", "%"}, {"DadDfCo3", "_"}}, {"7"}},
+    };
+    for (const auto& g : gevallen) {
+        Eigenaar(g.eigenaar);
+        const QString codes = lists::HokCodes(dm->tbEigenaar);
+        // The rule, bird by bird.
+        QStringList volgensRegel;
+        for (const auto& d : duiven)
+            if (lists::OpHoklijst(codes, lists::CodeString({QString::fromUtf8(d.codes)}))) volgensRegel << d.ring;
+        EXPECT_EQ(volgensRegel, g.ringen) << codes.toStdString();
+        Vul();
+        EXPECT_EQ(Kolom("DoRing"), g.ringen) << codes.toStdString();
+        QStringList ent;
+        for (const QString& r : lists::EntDuiven(dm->tbDuiven, codes)) ent << r.section(u'-', 2, 2).section(u' ', 0, 0);
+        EXPECT_EQ(ent, g.ringen) << codes.toStdString();
+    }
 }
 
 TEST_F(HoklijstTest, ExportFileEqualsTheGoldenFile) {
@@ -221,4 +262,54 @@ TEST_F(HoklijstPrint, OwnerBlockAndFoot) {
     EXPECT_EQ(c.FindText(" t/m NL-24-999")->y1, voet0 + 4 * voetStap);
     EXPECT_EQ(c.FindText("NL-24-500"), nullptr);
     EXPECT_EQ(c.FindText("Ondergetekende verklaart dat de  ")->x1, int(67 * ex));
+}
+
+TEST_F(HoklijstPrint, BirdsWithoutAKnownSexOnPagesOfTheirOwn) {
+    Rijen(2);
+    // 81 birds without a known sex: two to a line, 40 lines a page, so 41
+    // lines on two pages after the page of the list.
+    std::vector<lists::HokDuif> apart;
+    for (int i = 1; i <= 81; ++i) apart.push_back({"NL", QStringLiteral("NL-23-%1").arg(2000000 + i), "Blauw"});
+    druk.tussenlijnen = true;
+    lists::PrintHoklijst(c, dm->tbHoklst, dm->tbEigenaar, druk, apart);
+    ASSERT_EQ(c.Pages(), 3);
+    const int xHennen = int(107 * ex);
+    // The list's own page keeps its headings; the birds are not on it.
+    EXPECT_NE(c.FindText("DOFFERS", 1), nullptr);
+    EXPECT_EQ(c.FindText("GESLACHT ONBEKEND", 1), nullptr);
+    EXPECT_EQ(c.FindText("NL-23-2000001", 1), nullptr);
+    for (int blad : {2, 3}) {
+        // Their pages say so over both halves, and never "DOFFERS" or "DUIVINNEN".
+        EXPECT_EQ(c.FindText("DOFFERS", blad), nullptr) << blad;
+        EXPECT_EQ(c.FindText("DUIVINNEN", blad), nullptr) << blad;
+        int koppen = 0;
+        for (const print::Recorded& r : c.Ops(print::Recorded::Text, blad))
+            if (r.text == "GESLACHT ONBEKEND") {
+                ++koppen;
+                EXPECT_EQ(r.y1, int(55 * ey));
+                EXPECT_TRUE(r.x1 == int(38 * ex) || r.x1 == int(float(xHennen) + 38 * ex)) << r.x1;
+                EXPECT_EQ(r.font.style, print::fsBold);
+            }
+        EXPECT_EQ(koppen, 2) << blad;
+        // The form's head and foot as on every page, the rules too.
+        EXPECT_NE(c.FindText("Handtekening:____________________", blad), nullptr);
+        EXPECT_EQ(c.Ops(print::Recorded::Line, blad).size(), 13u + 39u);
+    }
+    // Bird 2n-1 on the left of line n, bird 2n on the right, at the list's columns.
+    const print::Recorded* een = c.FindText("NL-23-2000001", 2);
+    ASSERT_NE(een, nullptr);
+    EXPECT_EQ(een->y1, RegelY(1));
+    EXPECT_EQ(een->x1, int(17 * ex));
+    const print::Recorded* twee = c.FindText("NL-23-2000002", 2);
+    ASSERT_NE(twee, nullptr);
+    EXPECT_EQ(twee->y1, RegelY(1));
+    EXPECT_EQ(twee->x1, int(float(xHennen) + 17 * ex));
+    EXPECT_EQ(c.FindText("NL-23-2000080", 2)->y1, RegelY(40));
+    // Bird 81 is line 1 of the next page, alone.
+    EXPECT_EQ(c.FindText("NL-23-2000081", 3)->y1, RegelY(1));
+    EXPECT_EQ(c.FindText("NL-23-2000081", 3)->x1, int(17 * ex));
+    // Without such birds no page is added.
+    print::RecordingCanvas zonder;
+    lists::PrintHoklijst(zonder, dm->tbHoklst, dm->tbEigenaar, druk);
+    EXPECT_EQ(zonder.Pages(), 1);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QStatusBar>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include "lists/forms/AanwezigVorm.h"
 #include "lists/forms/EntLijstVorm.h"
@@ -41,15 +43,22 @@ TEST_F(HokVorm, LoftListPrintedAndExported) {
     TfmHoklijst vorm;
     Toon(vorm);
     Schermafdruk(vorm, "fmHoklijst");
-    // The bird without a sex is on the list, and the user is told.
+    // The bird without a sex is on the list apart from the cocks and hens,
+    // and the user is told.
     ASSERT_EQ(Meldingen().size(), 1);
     EXPECT_TRUE(Meldingen()[0].contains("DV-99-123")) << Meldingen()[0].toStdString();
-    EXPECT_EQ(vorm.DBGrid1->Model().rowCount(), 2);
+    EXPECT_EQ(vorm.DBGrid1->Model().rowCount(), 1);
+    EXPECT_TRUE(vorm.Panel4->isVisible());
+    EXPECT_EQ(vorm.Panel4->text(), "Geslacht onbekend");
+    ASSERT_EQ(vorm.sgGeslachtOnbekend->rowCount(), 1);
+    EXPECT_EQ(vorm.sgGeslachtOnbekend->item(0, 0)->text(), "DE");
+    EXPECT_EQ(vorm.sgGeslachtOnbekend->item(0, 1)->text(), "DV-99-123");
     EXPECT_EQ(vorm.ExportRegels.size(), 3);
 
     const QString pdf = PrintNaarPdf(vorm.bbPrinten, "hoklijst");
     for (const char* t : {"Hoklijst voor het jaar 2024", "Jan de Vries", "Duivenstraat 12", "12345678", "52:12:34,5",
                           "DOFFERS", "DUIVINNEN", "NL-08-1234567", "Blauw", "12345-19-123456", "Rood", "DV-99-123",
+                          "GESLACHT ONBEKEND",
                           "Ringenseries jonge duiven", "NL-24-100 t/m NL-24-150", "Ondergetekende verklaart dat de",
                           "Ondergetekenden verklaren dat zij", "Handtekening:", "Datum inlevering"})
         EXPECT_TRUE(pdf.contains(t)) << t << "\n" << pdf.toStdString();
@@ -71,6 +80,13 @@ TEST_F(HokVorm, LoftListPrintedAndExported) {
     QTest::mouseClick(vorm.bbExporteren, Qt::LeftButton);
     EXPECT_EQ(Meldingen(), QStringList({"Fout bij opslaan"}));
     EXPECT_EQ(vorm.ExportRegels.size(), 3);
+    // Closed, the window holds no records; shown again, it makes them anew.
+    vorm.reject();
+    EXPECT_TRUE(vorm.ExportRegels.isEmpty());
+    EXPECT_TRUE(vorm.ZonderGeslacht.empty());
+    Toon(vorm);
+    EXPECT_EQ(vorm.ExportRegels.size(), 3);
+    EXPECT_EQ(vorm.ZonderGeslacht.size(), 1u);
 }
 
 TEST_F(HokVorm, OwnerSettingsRebuildTheListWhenTheCodesChange) {
@@ -81,6 +97,17 @@ TEST_F(HokVorm, OwnerSettingsRebuildTheListWhenTheCodesChange) {
     EXPECT_EQ(vorm.DadCodes, "AB");
     EXPECT_EQ(vorm.ExportRegels.size(), 4);
     EXPECT_EQ(dm->tbHoklst.RecordCount(), 2);
+    // Once every taken bird has its sex, the part apart is gone.
+    dm->tbDuiven.First();
+    ASSERT_TRUE(dm->tbDuiven.FindKey({1999, "DV", "123"}));
+    dm->tbDuiven.Edit();
+    dm->tbDuiven.FieldByName("Geslacht").SetAsString("V");
+    dm->tbDuiven.Post();
+    CodesInInstellingen("");
+    QTest::mouseClick(vorm.bbInstellingen, Qt::LeftButton);
+    EXPECT_EQ(vorm.sgGeslachtOnbekend->rowCount(), 0);
+    EXPECT_FALSE(vorm.sgGeslachtOnbekend->isVisible());
+    EXPECT_FALSE(vorm.Panel4->isVisible());
 }
 
 TEST_F(HokVorm, VaccinationListOfTheDutchEdition) {
@@ -105,7 +132,9 @@ TEST_F(HokVorm, VaccinationListOfTheDutchEdition) {
     QTest::mouseClick(vorm.bbInstellingen, Qt::LeftButton);
     EXPECT_EQ(vorm.StatusBar1->currentMessage(), "Aantal gevonden: 4");
     EXPECT_EQ(vorm.Lijst.size(), 4u);
-    vorm.hide();
+    // Closed, the window lets its lines go.
+    vorm.reject();
+    EXPECT_TRUE(vorm.Lijst.empty());
 }
 
 namespace {
@@ -157,6 +186,8 @@ TEST_F(HokVorm, BirdsPresentSavedAsChosen) {
     EXPECT_EQ(Meldingen(), QStringList({"Opslaan gereed"}));
     const QByteArray tekst = Bestand(start.File("aanwezig.lst"));
     EXPECT_TRUE(tekst.startsWith("Lijst aanwezige duiven\r\n\r\nRingnummer                Koppel of hok\r\n\r\n"));
-    EXPECT_TRUE(tekst.contains("NL    NL    2008-1234567  01-02\r\n")) << tekst.toStdString();
+    // The box in its 20 columns from character 27 on, filled with blanks.
+    EXPECT_TRUE(tekst.contains("NL    NL    2008-1234567  " + QByteArray("01-02").leftJustified(20, ' ') + "\r\n"))
+        << tekst.toStdString();
     EXPECT_EQ(Bestand(start.File("~Lst")), tekst);
 }
