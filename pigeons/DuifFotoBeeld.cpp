@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -38,6 +40,22 @@ BeeldSoort SoortVan(const QByteArray& begin) {
 bool IsGroot(QSize s) {
     return qint64(s.width()) * s.height() > kGrootBeeldPunten || s.width() > kGrootBeeldZijde ||
            s.height() > kGrootBeeldZijde;
+}
+
+// A picture of RGB32 pixels. A big one gets a buffer of its own in huge
+// pages where the system offers them: a map of 100 MB then costs a few
+// dozen page faults instead of 25,000, which on a busy or virtual machine
+// take longer than reading the file.
+QImage NieuwBeeld(QSize s) {
+    const qsizetype perRij = qsizetype(s.width()) * 4;
+    const size_t bytes = size_t(perRij) * size_t(s.height());
+    constexpr size_t kBlok = 2u << 20;
+    if (bytes < 4 * kBlok) return QImage(s, QImage::Format_RGB32);
+    void* data = std::aligned_alloc(kBlok, (bytes + kBlok - 1) / kBlok * kBlok);
+    if (!data) return {};
+    ::madvise(data, bytes, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(data), s.width(), s.height(), perRij, QImage::Format_RGB32,
+                  [](void* d) { std::free(d); }, data);
 }
 
 // ---- libjpeg ------------------------------------------------------------------
@@ -172,7 +190,7 @@ bool JpegVerwerk(JpegLezer* l, bool decodeer, QSize doel) {
     l->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&l->cinfo);
     const int w = int(l->cinfo.output_width), h = int(l->cinfo.output_height);
-    l->beeld = QImage(w, h, QImage::Format_RGB32);
+    l->beeld = NieuwBeeld(QSize(w, h));
     if (l->beeld.isNull()) {
         std::snprintf(l->fout.tekst, sizeof l->fout.tekst, "out of memory");
         jpeg_abort_decompress(&l->cinfo);
@@ -295,25 +313,30 @@ bool BmpVolledig(const QString& pad, const BmpInfo& info) {
     return QFileInfo(pad).size() >= qint64(info.dataBegin) + info.RijBytes() * std::abs(info.hoogte);
 }
 
-// The common maps and photos, 24 bits uncompressed, read straight from the
-// mapped file: row by row from blue-green-red into the picture, either way
-// up. Qt's reader takes several times as long for a big map.
+// The common maps and photos, 24 bits uncompressed, read a band of rows at
+// a time into one small buffer and turned from blue-green-red into the
+// picture's rows, either way up. Qt's reader takes several times as long
+// for a big map.
 QImage LeesBmp24(const QString& pad, const BmpInfo& info) {
     QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(info.dataBegin)) return {};
     const QSize s = info.Grootte();
-    const qint64 rij = info.RijBytes();
-    const qint64 lengte = rij * s.height();
-    const uchar* data = f.map(info.dataBegin, lengte);
-    if (!data) return {};
-    QImage beeld(s, QImage::Format_RGB32);
+    QImage beeld = NieuwBeeld(s);
     if (beeld.isNull()) return {};
+    const qint64 rij = info.RijBytes();
+    const int perBand = int(std::max<qint64>(1, (1 << 20) / rij));
+    std::vector<uchar> band(size_t(rij * perBand));
     const bool onderOp = info.hoogte > 0;
     const int w = s.width();
-    for (int y = 0; y < s.height(); ++y) {
-        const uchar* bron = data + rij * (onderOp ? s.height() - 1 - y : y);
-        auto* doel = reinterpret_cast<quint32*>(beeld.scanLine(y));
-        for (int x = 0; x < w; ++x, bron += 3) doel[x] = 0xFF000000u | quint32(bron[2]) << 16 | quint32(bron[1]) << 8 | bron[0];
+    for (int gelezen = 0; gelezen < s.height();) {
+        const int n = std::min(perBand, s.height() - gelezen);
+        if (f.read(reinterpret_cast<char*>(band.data()), rij * n) != rij * n) return {};
+        for (int i = 0; i < n; ++i, ++gelezen) {
+            const uchar* bron = band.data() + rij * i;
+            auto* doel = reinterpret_cast<quint32*>(beeld.scanLine(onderOp ? s.height() - 1 - gelezen : gelezen));
+            for (int x = 0; x < w; ++x, bron += 3)
+                doel[x] = 0xFF000000u | quint32(bron[2]) << 16 | quint32(bron[1]) << 8 | bron[0];
+        }
     }
     return beeld;
 }
