@@ -1,14 +1,21 @@
 // The flight-line program's map: opening a 6000 x 4000 map picture (read,
-// and the fitted copy the window keeps), and one redraw of nine flight
-// lines with their distances over the visible part of the map.
+// and the fitted copy the window keeps) against Qt's own reading of the
+// same file in the same run, opening the shipped map W_Europa.bmp, and one
+// redraw of nine flight lines with their distances over the visible part of
+// the map.
 //   build-bench/bench/flightlines_bench
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
+#include <vector>
+
+#include "bench/Mediaan.h"
 #include "flightlines/Analyse.h"
 #include "flightlines/Kaart.h"
 #include "testsupport/TempFolder.h"
@@ -31,15 +38,47 @@ const QString& GroteKaart() {
     return pad;
 }
 
-void BM_KaartOpenen(benchmark::State& state) {
-    const QString pad = GroteKaart();
-    for (auto _ : state) {
-        flightlines::GeladenKaart k = flightlines::LaadKaart(pad);
-        if (k.beeld.isNull()) state.SkipWithError("not loaded");
-        benchmark::DoNotOptimize(k.beeld.bits());
-    }
+double Seconden(const std::chrono::steady_clock::time_point& begin) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
-BENCHMARK(BM_KaartOpenen)->Unit(benchmark::kMillisecond);
+
+// Each round opens the map as the window does and, as the yardstick, reads
+// the same file with QImage; the medians and their ratio are the counters.
+void KaartOpenenTegenQImage(benchmark::State& state, const QString& pad) {
+    std::vector<double> kaart, qimage;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        flightlines::GeladenKaart k = flightlines::LaadKaart(pad);
+        kaart.push_back(Seconden(begin));
+        if (k.beeld.isNull()) state.SkipWithError(qPrintable(k.fout));
+        benchmark::DoNotOptimize(k.beeld.bits());
+        k = {};
+        state.PauseTiming();
+        begin = std::chrono::steady_clock::now();
+        QImage q(pad);
+        qimage.push_back(Seconden(begin));
+        benchmark::DoNotOptimize(q.bits());
+        state.ResumeTiming();
+    }
+    state.counters["map_ms"] = bench::Mediaan(kaart) * 1000;
+    state.counters["qimage_ms"] = bench::Mediaan(qimage) * 1000;
+    state.counters["ratio"] = bench::Mediaan(kaart) / bench::Mediaan(qimage);
+}
+
+void BM_KaartOpenen(benchmark::State& state) { KaartOpenenTegenQImage(state, GroteKaart()); }
+BENCHMARK(BM_KaartOpenen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The map that ships, as the build drew it beside the programs.
+void BM_WEuropaOpenen(benchmark::State& state) {
+    const QString pad = QCoreApplication::applicationDirPath() + "/../app/vuda/W_Europa.bmp";
+    if (!QFileInfo::exists(pad)) {
+        state.SkipWithError("W_Europa.bmp not built");
+        return;
+    }
+    state.counters["MB"] = double(QFileInfo(pad).size()) / (1 << 20);
+    KaartOpenenTegenQImage(state, pad);
+}
+BENCHMARK(BM_WEuropaOpenen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_KaartOpenenEnPassen(benchmark::State& state) {
     const QString pad = GroteKaart();

@@ -1,13 +1,17 @@
 #include "pigeons/DuifFotoBeeld.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -36,6 +40,22 @@ BeeldSoort SoortVan(const QByteArray& begin) {
 bool IsGroot(QSize s) {
     return qint64(s.width()) * s.height() > kGrootBeeldPunten || s.width() > kGrootBeeldZijde ||
            s.height() > kGrootBeeldZijde;
+}
+
+// A picture of RGB32 pixels. A big one gets a buffer of its own in huge
+// pages where the system offers them: a map of 100 MB then costs a few
+// dozen page faults instead of 25,000, which on a busy or virtual machine
+// take longer than reading the file.
+QImage NieuwBeeld(QSize s) {
+    const qsizetype perRij = qsizetype(s.width()) * 4;
+    const size_t bytes = size_t(perRij) * size_t(s.height());
+    constexpr size_t kBlok = 2u << 20;
+    if (bytes < 4 * kBlok) return QImage(s, QImage::Format_RGB32);
+    void* data = std::aligned_alloc(kBlok, (bytes + kBlok - 1) / kBlok * kBlok);
+    if (!data) return {};
+    ::madvise(data, bytes, MADV_HUGEPAGE);
+    return QImage(static_cast<uchar*>(data), s.width(), s.height(), perRij, QImage::Format_RGB32,
+                  [](void* d) { std::free(d); }, data);
 }
 
 // ---- libjpeg ------------------------------------------------------------------
@@ -170,7 +190,7 @@ bool JpegVerwerk(JpegLezer* l, bool decodeer, QSize doel) {
     l->cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_start_decompress(&l->cinfo);
     const int w = int(l->cinfo.output_width), h = int(l->cinfo.output_height);
-    l->beeld = QImage(w, h, QImage::Format_RGB32);
+    l->beeld = NieuwBeeld(QSize(w, h));
     if (l->beeld.isNull()) {
         std::snprintf(l->fout.tekst, sizeof l->fout.tekst, "out of memory");
         jpeg_abort_decompress(&l->cinfo);
@@ -237,27 +257,96 @@ bool JpegSchrijf(JpegSchrijver* s, const QImage* beeld, int kwaliteit) {
     return true;
 }
 
-// An uncompressed BMP must hold every row its header promises; Qt would
-// read a shorter file without a word.
-bool BmpVolledig(const QString& pad) {
-    QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+// ---- BMP ------------------------------------------------------------------------
+
+// What a BMP's file header and info header say. Rows run from the bottom
+// up unless the height is negative (top-down, as many programs write them).
+struct BmpInfo {
+    quint32 dataBegin = 0;
+    quint32 kopGrootte = 0;  // 12 for the old OS/2 header, 40 or more otherwise
+    qint64 breedte = 0;
+    qint64 hoogte = 0;       // as stored: negative for a top-down picture
+    int bits = 0;
+    quint32 compressie = 0;
+    QSize Grootte() const { return QSize(int(breedte), int(std::abs(hoogte))); }
+    // Uncompressed rows of a fixed width (run-length coded rows are not).
+    bool VasteRijen() const { return kopGrootte >= 40 && (compressie == 0 || compressie == 3); }
+    qint64 RijBytes() const { return (breedte * bits + 31) / 32 * 4; }
+};
+
+// The headers; false when they are cut short or give no size a picture can
+// have (the sides must fit in an int, like every picture Qt holds).
+bool LeesBmpInfo(QFile& f, BmpInfo& info) {
     const QByteArray k = f.read(34);
-    if (k.size() < 34) return false;
+    if (k.size() < 26 || k[0] != 'B' || k[1] != 'M') return false;
     auto u32 = [&k](int at) {
         quint32 v = 0;
         for (int i = 3; i >= 0; --i) v = (v << 8) | uchar(k[at + i]);
         return v;
     };
     auto u16 = [&k](int at) { return quint32(uchar(k[at])) | (quint32(uchar(k[at + 1])) << 8); };
-    const quint32 kopGrootte = u32(14);
-    if (kopGrootte < 40) return true;  // the old OS/2 header: left to Qt
-    const quint32 compressie = u32(30);
-    if (compressie != 0 && compressie != 3) return true;  // run-length coded: left to Qt
-    const qint64 breedte = qint32(u32(18));
-    const qint64 hoogte = std::abs(qint64(qint32(u32(22))));
-    const qint64 rij = (breedte * u16(28) + 31) / 32 * 4;
-    return f.size() >= qint64(u32(10)) + rij * hoogte;
+    info.dataBegin = u32(10);
+    info.kopGrootte = u32(14);
+    if (info.kopGrootte == 12) {
+        info.breedte = u16(18);
+        info.hoogte = u16(20);
+        info.bits = int(u16(24));
+    } else {
+        if (info.kopGrootte < 40 || k.size() < 34) return false;
+        info.breedte = qint32(u32(18));
+        info.hoogte = qint32(u32(22));
+        info.bits = int(u16(28));
+        info.compressie = u32(30);
+    }
+    return info.breedte > 0 && info.hoogte != 0 && info.breedte <= INT_MAX && std::abs(info.hoogte) <= INT_MAX;
+}
+
+bool LeesBmpInfo(const QString& pad, BmpInfo& info) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) && LeesBmpInfo(f, info);
+}
+
+// An uncompressed BMP must hold every row its header promises; Qt would
+// read a shorter file without a word.
+bool BmpVolledig(const QString& pad, const BmpInfo& info) {
+    if (!info.VasteRijen()) return true;  // the old OS/2 header and run-length coding: left to Qt
+    return QFileInfo(pad).size() >= qint64(info.dataBegin) + info.RijBytes() * std::abs(info.hoogte);
+}
+
+// The common maps and photos, 24 bits uncompressed, read a band of rows at
+// a time into one small buffer and turned from blue-green-red into the
+// picture's rows, either way up. Qt's reader takes several times as long
+// for a big map.
+QImage LeesBmp24(const QString& pad, const BmpInfo& info) {
+    QFile f(pad);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(info.dataBegin)) return {};
+    const QSize s = info.Grootte();
+    QImage beeld = NieuwBeeld(s);
+    if (beeld.isNull()) return {};
+    const qint64 rij = info.RijBytes();
+    const int perBand = int(std::max<qint64>(1, (1 << 20) / rij));
+    std::vector<uchar> band(size_t(rij * perBand));
+    const bool onderOp = info.hoogte > 0;
+    const int w = s.width();
+    for (int gelezen = 0; gelezen < s.height();) {
+        const int n = std::min(perBand, s.height() - gelezen);
+        if (f.read(reinterpret_cast<char*>(band.data()), rij * n) != rij * n) return {};
+        for (int i = 0; i < n; ++i, ++gelezen) {
+            const uchar* bron = band.data() + rij * i;
+            auto* doel = reinterpret_cast<quint32*>(beeld.scanLine(onderOp ? s.height() - 1 - gelezen : gelezen));
+            for (int x = 0; x < w; ++x, bron += 3)
+                doel[x] = 0xFF000000u | quint32(bron[2]) << 16 | quint32(bron[1]) << 8 | bron[0];
+        }
+    }
+    return beeld;
+}
+
+// Qt refuses to decode a picture of more than its allocation limit (128 MB
+// unless raised): raise it to what the largest picture shown whole needs,
+// so that a picture within the limits here is never refused there.
+void RuimteVoorQt() {
+    const int nodig = int((kGrootBeeldPunten * 4 + (1 << 20) - 1) >> 20) + 1;
+    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < nodig) QImageReader::setAllocationLimit(nodig);
 }
 
 QSize Passend(QSize bron, QSize doos) {
@@ -287,9 +376,9 @@ bool LeesBeeldKop(const QString& pad, BeeldKop& kop, QString* fout) {
             break;
         }
         case BeeldSoort::Bmp: {
-            QImageReader r(pad, "bmp");
-            kop.grootte = r.size();
-            if (!kop.grootte.isValid()) return zeg(kGeenFoto);
+            BmpInfo info;
+            if (!LeesBmpInfo(pad, info)) return zeg(kGeenFoto);
+            kop.grootte = info.Grootte();
             break;
         }
         case BeeldSoort::Onbekend: return zeg(kGeenFoto);
@@ -338,9 +427,20 @@ GeladenBeeld LaadBeeld(const QString& pad, QSize doos) {
             uit.verkleind = false;
             return uit;
         }
-        QImageReader r(pad, "bmp");
+        BmpInfo info;
+        if (!LeesBmpInfo(pad, info) || !BmpVolledig(pad, info)) {
+            uit.fout = kBeschadigd;
+            return uit;
+        }
         QImage b;
-        if (!BmpVolledig(pad) || !r.read(&b) || b.size() != kop.grootte) {
+        if (info.VasteRijen() && info.compressie == 0 && info.bits == 24) {
+            b = LeesBmp24(pad, info);
+        } else {
+            RuimteVoorQt();
+            QImageReader r(pad, "bmp");
+            r.read(&b);
+        }
+        if (b.size() != kop.grootte) {
             uit.fout = kBeschadigd;
             return uit;
         }

@@ -287,6 +287,14 @@ void TfmVluchtLijnen::ZoomUit() {
     losplaatsX_ = losplaatsY_ = 0;
     cooBestand_ = flightlines::CooBestand(kaartNaam_);
     if (!LaadBeeld(false)) return;
+    // A window manager maximises the window only after the first paint has
+    // asked for it, and the user may resize it since: fit the map to the
+    // view as it is now, without the scroll bars of the full-size map.
+    const QSize view = ScrollBox1->maximumViewportSize();
+    if (!view.isEmpty()) {
+        viewBreedte_ = view.width();
+        viewHoogte_ = view.height();
+    }
     const std::optional<float> zoom = PasZoom(viewBreedte_, viewHoogte_, kaart_.width(), kaart_.height());
     ZetGetoond(zoom.value_or(1));
     KalibratieLaden();

@@ -138,6 +138,70 @@ INSTANTIATE_TEST_SUITE_P(
         LaadGeval{"Ontbreekt", [](const QString&) {}, {}, false, {}, {}, false, "niet gevonden"}),
     [](const auto& info) { return std::string(info.param.naam); });
 
+// ---- BMP files of other programs ----------------------------------------------------
+//
+// Written from the BMP layout (FotoBestanden.h): rows from the bottom up and,
+// with a negative height, from the top down; 24 and 32 bits. A picture of
+// 6000 x 5800 (a map of Western Europe) lies within the loader's limit of
+// 40 million pixels and must open at full size.
+
+struct BmpGeval {
+    const char* naam;
+    int w, h, bits;
+    bool bovenAf;
+    bool patroon;  // distinct corners, checked after loading
+};
+
+class BmpBestanden : public ::testing::TestWithParam<BmpGeval> {
+protected:
+    testsupport::TempFolder map;
+};
+
+// Each corner its own colour, the rest a mix of the position.
+QRgb Patroon(int x, int y, int w, int h) {
+    if (x == 0 && y == 0) return qRgb(255, 0, 0);
+    if (x == w - 1 && y == 0) return qRgb(0, 255, 0);
+    if (x == 0 && y == h - 1) return qRgb(0, 0, 255);
+    if (x == w - 1 && y == h - 1) return qRgb(255, 255, 0);
+    return qRgb((x * 7) & 0xFF, (y * 11) & 0xFF, ((x + y) * 3) & 0xFF);
+}
+
+TEST_P(BmpBestanden, OpenAtFullSizeTheRightWayUp) {
+    const BmpGeval& g = GetParam();
+    const QString pad = map.File("kaart.bmp");
+    if (g.patroon)
+        MaakBmpBestand(pad, g.w, g.h, g.bits, g.bovenAf, [&g](int x, int y) { return Patroon(x, y, g.w, g.h); });
+    else
+        MaakBmpBestand(pad, g.w, g.h, g.bits, g.bovenAf);
+
+    BeeldKop kop;
+    QString fout;
+    ASSERT_TRUE(LeesBeeldKop(pad, kop, &fout)) << fout.toStdString();
+    EXPECT_EQ(kop.soort, BeeldSoort::Bmp);
+    EXPECT_EQ(kop.grootte, QSize(g.w, g.h));
+
+    const GeladenBeeld b = LaadBeeld(pad);
+    ASSERT_TRUE(b.Ok()) << b.fout.toStdString();
+    EXPECT_FALSE(b.verkleind);
+    ASSERT_EQ(b.beeld.size(), QSize(g.w, g.h));
+    if (g.patroon) {
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x)
+                ASSERT_EQ(b.beeld.pixel(x, y) & 0xFFFFFF, Patroon(x, y, g.w, g.h) & 0xFFFFFF) << x << ", " << y;
+    } else {
+        EXPECT_EQ(b.beeld.pixel(g.w - 1, g.h - 1) & 0xFFFFFF, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gevallen, BmpBestanden,
+                         ::testing::Values(BmpGeval{"OnderOp24", 5, 3, 24, false, true},
+                                           BmpGeval{"BovenAf24", 5, 3, 24, true, true},
+                                           BmpGeval{"OnderOp32", 5, 3, 32, false, true},
+                                           BmpGeval{"BovenAf32", 5, 3, 32, true, true},
+                                           BmpGeval{"Kaart6000x5800Bits24", 6000, 5800, 24, false, false},
+                                           BmpGeval{"Kaart6000x5800Bits32BovenAf", 6000, 5800, 32, true, false}),
+                         [](const auto& info) { return std::string(info.param.naam); });
+
 TEST(SchrijfJpegTest, APictureWrittenComesBackWithItsSizeAndColour) {
     testsupport::TempFolder map;
     const QString pad = map.File("uit.jpg");

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 #include <jpeglib.h>
 
@@ -140,6 +141,53 @@ inline QByteArray BmpKop(int w, int h) {
     b[26] = 1;   // planes
     b[28] = 24;  // bits per pixel
     return b;
+}
+
+// A BMP file as other programs write it, laid out by hand: the 14-byte file
+// header, the 40-byte info header, then the rows from the bottom up, or from
+// the top down when the stored height is negative. Each row holds blue,
+// green, red (and a fourth, unused byte at 32 bits) per pixel and is padded
+// to a multiple of 4 bytes. `kleur` gives the pixel at (x, y) counted from
+// the top; without it the rows are left as zeros in a sparse file, so that
+// a big picture costs no time to write.
+inline void MaakBmpBestand(const QString& pad, int w, int h, int bits, bool bovenAf,
+                           const std::function<QRgb(int, int)>& kleur = {}) {
+    const int perPunt = bits / 8;
+    const qint64 rij = (qint64(w) * bits + 31) / 32 * 4;
+    QByteArray kop(54, 0);
+    auto put32 = [&kop](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) kop[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    kop[0] = 'B';
+    kop[1] = 'M';
+    put32(2, quint32(54 + rij * h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(w));
+    put32(22, quint32(bovenAf ? -h : h));
+    kop[26] = 1;  // planes
+    kop[28] = char(bits);
+    put32(34, quint32(rij * h));
+    put32(38, 2835);  // 72 dpi
+    put32(42, 2835);
+    QFile f(pad);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(kop);
+    if (!kleur) {
+        f.resize(54 + rij * h);
+        return;
+    }
+    QByteArray regel(int(rij), 0);
+    for (int i = 0; i < h; ++i) {
+        const int y = bovenAf ? i : h - 1 - i;
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = kleur(x, y);
+            regel[x * perPunt] = char(qBlue(c));
+            regel[x * perPunt + 1] = char(qGreen(c));
+            regel[x * perPunt + 2] = char(qRed(c));
+        }
+        f.write(regel);
+    }
 }
 
 }  // namespace fototest

@@ -118,8 +118,16 @@ TEST_F(VluchtlijnenTest, ZoomFitsTheMapAndKeepsTheLines) {
     fmVluchtAnalyse->edWoonplaats[0]->setText(fmVluchtAnalyse->KiesAankomstplaats(1));
     ASSERT_EQ(w.Laag().Items().size(), 3u);  // the line with its two markers
 
+    // The window grows after its first paint (a window manager maximises it
+    // then): the map is fitted to the view as it is when fitting.
+    const QSize eerst = w.ViewMaat();
+    w.resize(w.width() + 300, w.height() + 200);
+    QCoreApplication::processEvents();
     w.ZoomUit();
     const QSize view = w.ViewMaat();
+    EXPECT_EQ(view, w.ScrollBox1->maximumViewportSize());
+    EXPECT_GT(view.width(), eerst.width());
+    EXPECT_GT(view.height(), eerst.height());
     const float verwacht = std::min({1.0f, float(view.width() / 3000.0), float(view.height() / 2000.0)});
     EXPECT_FLOAT_EQ(w.Zoomfactor(), verwacht);
     EXPECT_TRUE(w.bbZoomIn->isEnabled());

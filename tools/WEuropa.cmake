@@ -1,0 +1,27 @@
+# Makes the map W_Europa.bmp with its calibration W_Europa.coo: gmt dumps the
+# coastlines (with lakes of at least 25 km2), the national borders and the
+# major rivers of the GSHHG data set as text, and mkkaart draws them.
+#   cmake -DMKKAART=... -DWERK=<scratch folder> -DUIT=<folder of the programs> -P WEuropa.cmake
+set(hint "scripts/install-deps installs them (Debian packages gmt and gmt-gshhg)")
+find_program(GMT gmt)
+if(NOT GMT)
+  message(FATAL_ERROR "The map W_Europa.bmp needs the program gmt and the GSHHG coastlines: ${hint}.")
+endif()
+file(MAKE_DIRECTORY "${WERK}" "${UIT}")
+set(gebied -R-10/24/39/58)
+foreach(deel IN ITEMS "kust;-W;-A25" "grenzen;-N1" "rivieren;-I1")
+  list(POP_FRONT deel naam)
+  execute_process(COMMAND "${GMT}" coast -M ${deel} -Di ${gebied}
+    WORKING_DIRECTORY "${WERK}" OUTPUT_FILE "${WERK}/${naam}.txt" ERROR_VARIABLE fout RESULT_VARIABLE uitkomst)
+  file(SIZE "${WERK}/${naam}.txt" grootte)
+  if(NOT uitkomst EQUAL 0 OR grootte LESS 1000)
+    message(FATAL_ERROR "gmt could not dump the ${naam} of the map W_Europa.bmp (${uitkomst}): ${fout}\n"
+      "The GSHHG coastlines may be missing: ${hint}.")
+  endif()
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0
+    "${MKKAART}" "${WERK}/kust.txt" "${WERK}/grenzen.txt" "${WERK}/rivieren.txt" "${UIT}"
+  RESULT_VARIABLE uitkomst)
+if(NOT uitkomst EQUAL 0)
+  message(FATAL_ERROR "mkkaart could not draw the map W_Europa.bmp (${uitkomst})")
+endif()
