@@ -48,6 +48,17 @@ QString ZonderVoorloop(const QString& s) {
     return s.mid(i);
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
+// A text as a field of an entry file: the file has no quoting, so a ";" in
+// it would shift every field after it and a line break would split the
+// line. A ";" becomes a "," and a line break a blank, so the field keeps
+// its length and the line its fields.
+QString InzendVeld(QString s) {
+    for (QChar& c : s) {
+        if (c == u';') c = u',';
+        else if (c == u'\r' || c == u'\n') c = u' ';
+    }
+    return s;
+}
 // The line without regard to case: for a line of ASCII only (the common
 // case) its lower case, made directly; otherwise Qt's case folding.
 QString Vouw(const QString& s, bool* ascii) {
@@ -168,7 +179,8 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
     const QString vorigJaar = QString::number(s - 1);
     const QDate van(s, 1, 1), tot(s, 12, 31);
     const QString& afd = in.afdeling;
-    u.metInzending = s != 2011;
+    // Entry files only for a member number that can name them.
+    u.metInzending = s != 2011 && GeldigLidnummer(in.lidnummer);
 
     if (s != 2011) {
         rg.letter = u'N';
@@ -205,8 +217,8 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
         // The flight's part of every line, made once per flight.
         const QString vluchtDeel = Links(v.code, 3) + u' ' + Links(Datum(v.datum), 10) + u' ' + Links(v.losplaats, 20) + u' ' +
                                    Rechts(text::FloatToStr(v.afstand), 9) + u' ';
-        const QString inzendDeel = Links(v.code, 3) + u';' + QStringLiteral("%1").arg(meters, 7, 10, QChar(u'0')) + u';';
-        const QString inzendVlucht = v.datum.toString(QStringLiteral("dd/MM/yyyy")) + u';' + Links(v.losplaats, 20) + u';';
+        const QString inzendDeel = Links(InzendVeld(v.code), 3) + u';' + QStringLiteral("%1").arg(meters, 7, 10, QChar(u'0')) + u';';
+        const QString inzendVlucht = v.datum.toString(QStringLiteral("dd/MM/yyyy")) + u';' + Links(InzendVeld(v.losplaats), 20) + u';';
         for (const TbotbResultaat& r : v.resultaten) {
             float best = 99.0f;
             int niv = 0;
@@ -289,7 +301,7 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 tekst += u';';
                 tekst += jaar.mid(2, 2);
                 tekst += u';';
-                LinksErbij(tekst, r.ring, 7);
+                LinksErbij(tekst, InzendVeld(r.ring), 7);
                 tekst += u';';
                 tekst += inzendDeel;
                 tekst += QString::number(r.prijs[size_t(niv)]);
@@ -417,8 +429,8 @@ TbotbUitkomst TbotbRun(const TbotbInvoer& in) {
                 const VluRegel& v = vluRegels[i];
                 if (v.jaar == jaar && v.organ == organ && v.ring == ring) u.vluInzending << v.tekst;
             }
-        u.duiInzending << u';' + in.lidnummer + u';' + QString::number(jaar).mid(2, 2) + u';' + Links(ring, 7) + u';' +
-                              duif.geslacht + u';' + duif.kleur + QStringLiteral(";;;;;;\\n");
+        u.duiInzending << u';' + in.lidnummer + u';' + QString::number(jaar).mid(2, 2) + u';' + Links(InzendVeld(ring), 7) + u';' +
+                              InzendVeld(duif.geslacht) + u';' + InzendVeld(duif.kleur) + QStringLiteral(";;;;;;\\n");
         const QString g = duif.geslacht.toUpper();
         if (!((g == QLatin1String("M") || g == QLatin1String("V")) && !duif.kleur.trimmed().isEmpty())) {
             if (u.ontbrekend.isEmpty())
@@ -623,11 +635,6 @@ TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o) {
         core::ShowMessage(QStringLiteral("Regels niet bekend!"));
         return r;
     }
-    if (s != QLatin1String("2011") && !GeldigLidnummer(o.lidnummer)) {
-        core::ShowMessage(QStringLiteral("Het lidnummer \"") + o.lidnummer +
-                          QStringLiteral("\" kan de inzendbestanden geen naam geven: een lidnummer bestaat uit 8 letters of cijfers."));
-        return r;
-    }
     TbotbInvoer in;
     in.seizoen = s;
     in.lidnummer = o.lidnummer;
@@ -654,6 +661,12 @@ TbotbRunUitkomst VoerTbotbUit(const TbotbOpdracht& o) {
     r.uitkomst = TbotbRun(in);
     r.gedraaid = true;
     const TbotbUitkomst& u = r.uitkomst;
+    // The standings are shown all the same; only the entry files wait for a
+    // member number that can name them.
+    if (s != QLatin1String("2011") && !GeldigLidnummer(o.lidnummer))
+        core::ShowMessage(QStringLiteral("Het lidnummer \"") + o.lidnummer +
+                          QStringLiteral("\" kan de inzendbestanden geen naam geven: een lidnummer bestaat uit 8 letters of cijfers.") +
+                          QStringLiteral("\n\nEr worden geen inzendbestanden gemaakt."));
     if (u.metInzending && u.gekwalificeerd && !u.ontbrekend.isEmpty())
         core::MessageBox(u.ontbrekend.join(u'\n'), QStringLiteral("Ontbrekende gegevens"), core::Icoon::Waarschuwing, core::KnopOk);
     QString fout;

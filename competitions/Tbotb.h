@@ -54,7 +54,7 @@ struct TbotbUitkomst {
     QStringList vluInzending;   // the flight entry file
     QStringList duiInzending;   // the bird entry file
     QStringList ontbrekend;     // the missing-data message
-    bool metInzending = false;  // 2012 and 2013: entry files belong to the run
+    bool metInzending = false;  // 2012 and 2013 with a member number that can name them: entry files belong to the run
     bool gekwalificeerd = false;
     // True when the entry files are to be written (2012/2013, a bird
     // qualified, nothing missing).
@@ -105,9 +105,10 @@ QString TekstBestandsNaam(const QString& naam);
 namespace competitions {
 
 // One run as the TBOTB window starts it: the checks before anything is
-// made (the season, for 2012 and 2013 the member number, for 2013 the
-// club's department), the run over the data location's tables, the work
-// files and the entry files in the start folder, and the messages.
+// made (the season, for 2013 the club's department), the run over the data
+// location's tables, the work files and the entry files in the start
+// folder, and the messages. A member number that cannot name the entry
+// files (2012, 2013) is said; the report is made, the entry files are not.
 struct TbotbOpdracht {
     QString seizoen;
     QString dataMap;    // the data location ("" the start folder)

@@ -8,6 +8,7 @@
 #include "core/Versie.h"
 #include "platform/db/TableFile.h"
 #include "platform/text/Format.h"
+#include "reports/RapportHulp.h"
 
 namespace competitions {
 
@@ -15,7 +16,6 @@ namespace {
 
 QString Rechts(const QString& s, int w) { return s.size() >= w ? s : QString(w - s.size(), u' ') + s; }
 QString Midden(const QString& s, int w) { return QString(std::max(0, (w - int(s.size())) / 2), u' ') + s; }
-QString Heel(double v) { return QString::number(static_cast<long long>(std::floor(v + 0.5))); }
 
 }  // namespace
 
@@ -38,9 +38,11 @@ QString WhzbTitel(const QString& seizoen) {
     return (seizoen >= QLatin1String("2014") ? QStringLiteral("WHZB/TBOTB  ") : QStringLiteral("WHZB  ")) + seizoen;
 }
 
-QString AfstandTekst(double km) { return Rechts(text::FormatFloat(QStringLiteral("0.000"), km), 8); }
-QString PuntenTekst9(double punten) { return Rechts(text::FormatFloat(QStringLiteral("0.000"), punten), 9); }
-QString CategorieCel(double waarde) { return waarde == 0 ? QString() : Rechts(Heel(waarde), 5); }
+// Fixed notation after rounding to the sheet's significant digits: 7 for
+// the distance and the points, 5 for a category's whole number.
+QString AfstandTekst(double km) { return Rechts(reports::Vast(km, 7, 3), 8); }
+QString PuntenTekst9(double punten) { return Rechts(reports::Vast(punten, 7, 3), 9); }
+QString CategorieCel(double waarde) { return waarde == 0 ? QString() : Rechts(reports::Vast(waarde, 5, 0), 5); }
 
 void DrukDuif(core::TPagina& pagina, const QString& seizoen, const QString& ringTitel, const std::vector<WhzbRij>& rijen,
               const WhzbTotalen& totalen) {

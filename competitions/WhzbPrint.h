@@ -22,9 +22,9 @@ QString TotaalKop(const QString& seizoen, int n);
 QString WhzbTitel(const QString& seizoen);
 
 // The cell texts of a sheet row.
-QString AfstandTekst(double km);       // 3 decimals, right-aligned in 8
-QString PuntenTekst9(double punten);   // 3 decimals, right-aligned in 9
-QString CategorieCel(double waarde);   // whole number right-aligned in 5; empty for 0
+QString AfstandTekst(double km);       // 7 significant digits, 3 decimals, right-aligned in 8
+QString PuntenTekst9(double punten);   // 7 significant digits, 3 decimals, right-aligned in 9
+QString CategorieCel(double waarde);   // 5 significant digits, whole, right-aligned in 5; empty for 0
 
 // Prints the sheet: rows of the bird, then the six totals rows. ringTitel is
 // the ring text and name of the bird shown.

@@ -82,20 +82,29 @@ void TPagina::PrintEigenaar() {
     for (int i = 0; i < regels.size(); ++i) Out(X(2), Y(2.5 + 4.5 * i), regels[i]);
 }
 
+void TPagina::PasTitel(const QString& text, int ruimte) {
+    // A title too wide for the room right of the owner block is set smaller
+    // until it fits (down to 6 points), so that it never runs off the page.
+    while (canvas_.GetFont().size > 6 && canvas_.TextWidth(text) > ruimte) canvas_.SetFontSize(canvas_.GetFont().size - 1);
+}
+
 void TPagina::PrintTitels(const QString& font) {
     const print::Font titelFont{font, 12, print::fsBold, Qt::black};
-    canvas_.SetFont(titelFont);
+    const int ruimte = X(paginaBreedte_ - 2) - X(57);
     for (int n = 1; n <= 3; ++n) {
         const double y = 7 + 8 * (n - 1);
         if (groot_[n]) {
             canvas_.SetFont({QStringLiteral("Arial"), 18, print::fsBold, Qt::black});
+            PasTitel(titels_[n], ruimte);
             const double x = paginaBreedte_ / 2 - (canvas_.TextWidth(titels_[n]) / xSchaal_) / 2;
             Out(X(std::max(x, 57.0)), Y(y - 3), titels_[n]);
-            canvas_.SetFont(titelFont);
         } else {
+            canvas_.SetFont(titelFont);
+            PasTitel(titels_[n], ruimte);
             Out(X(57), Y(y), titels_[n]);
         }
     }
+    canvas_.SetFont(titelFont);
 }
 
 void TPagina::PrintKop() {

@@ -72,6 +72,7 @@ private:
     void RuleAcross(double y);
     void PrintEigenaar();
     void PrintTitels(const QString& font);
+    void PasTitel(const QString& text, int ruimte);
     void VolgendeRegel();
     static QString Vast(const QString& text, int breedte);
 

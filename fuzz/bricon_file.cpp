@@ -1,6 +1,6 @@
 // Fuzz target: the Bricon clock file: the block reader, both sorted lists
 // (strictly ascending, so each record once), the season, and every pigeon
-// record's accessors and nomination.
+// record's accessors, nomination and whether its ring fits the key.
 
 #include "fuzz/FuzzSupport.h"
 #include "imports/BriconImport.h"
@@ -21,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(r.Geslacht().isEmpty() || r.Geslacht() == u"M" || r.Geslacht() == u"V");
         FUZZ_CHECK(r.FedBandDeel(0).isEmpty() && r.FedBandDeel(6).isEmpty());
         (void)r.Land();
-        (void)r.Organ();
-        (void)r.Ring();
+        // A ring that went on past the seven characters kept is never taken
+        // as a key: the import refuses every ring that does not fit.
+        FUZZ_CHECK(!r.RingAfgekapt() || r.Ring().size() == 7);
+        const bool past = r.Organ().size() <= kOrganBreedte && r.Ring().size() <= kRingBreedte && !r.RingAfgekapt();
+        FUZZ_CHECK(SleutelTeLang({r.Organ(), 0, r.Ring()}, r.RingAfgekapt()).isEmpty() == past);
         const QString positie = Nominatie(r, {true, true, true, true});
         FUZZ_CHECK(positie != u"0");
     }

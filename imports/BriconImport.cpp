@@ -10,7 +10,8 @@ namespace imports {
 
 namespace {
 
-// The bird of a record, or the reason it has none.
+// The bird of a record, or the reason it has none (a ring that does not
+// fit the key is refused, never cut).
 bool RecordDuif(const TBriconDuifRecord& rec, DuifVelden& d, QString& reden) {
     d.sleutel.organ = rec.Organ();
     d.sleutel.ring = rec.Ring();
@@ -22,6 +23,8 @@ bool RecordDuif(const TBriconDuifRecord& rec, DuifVelden& d, QString& reden) {
         reden = QStringLiteral("Geen ringnummer");
         return false;
     }
+    reden = SleutelTeLang(d.sleutel, rec.RingAfgekapt());
+    if (!reden.isEmpty()) return false;
     const QString geslacht = rec.Geslacht().toUpper();
     if (geslacht == u"M" || geslacht == u"V") d.geslacht = geslacht;
     if (!rec.Land().isEmpty()) d.land = rec.Land();

@@ -32,8 +32,9 @@ QString Nominatie(const TBriconDuifRecord& rec, const std::array<bool, 4>& categ
 // "Duiven.db" ("VLUCHTEN.db" is only read). Records are numbered by their
 // place in the file's sorted pigeon list. A record whose ring gives no bird
 // key, whose ring year is not two digits, or whose position, clock time or
-// clock date is malformed, is left out and counted; so is a record cut at
-// the field limit, which is reported.
+// clock date is malformed, or whose organisation or ring is longer than
+// the pigeon key holds (cutting it could make two birds one), is left out
+// and counted; so is a record cut at the field limit, which is reported.
 ImportVerslag ImporteerBricon(const TBriconFile& bestand, const std::vector<BriconSlot>& vakken, ImportTabellen& tabellen,
                               const Voortgang& voortgang = {});
 

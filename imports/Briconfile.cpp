@@ -36,6 +36,8 @@ TBriconDuifRecord::TBriconDuifRecord(const QString& tekst) : TCsvRec(tekst) {
         jaar = r1.left(2);
         ring = r1.mid(d + 1, 7);
         geslacht = r1.mid(d + 8, 1).toUpper() == u"V" ? QStringLiteral("V") : QStringLiteral("M");
+        const QStringView rest = QStringView(r1).mid(std::min(r1.size(), d + 8));
+        ringAfgekapt_ = rest.size() > 1 || (rest.size() == 1 && rest.front().isDigit());
     } else {
         // country-organisation-year-ring+sex
         organ = r1.left(d);

@@ -46,9 +46,14 @@ public:
     QString Geslacht() const { return FedBandDeel(5); }
     // Part 1 to 5 of FedBand: country, organisation, year, ring, sex.
     QString FedBandDeel(int deel) const { return deel >= 1 && deel <= 5 ? delen_[size_t(deel - 1)] : QString(); }
+    // FedBand of the form country-year-ring+sex whose ring goes on past its
+    // seven characters (a digit or more than one character after them): the
+    // ring part holds only its first seven.
+    bool RingAfgekapt() const { return ringAfgekapt_; }
 
 private:
     std::array<QString, 5> delen_;  // FedBand split once
+    bool ringAfgekapt_ = false;
 };
 
 class TBriconFile {

@@ -94,8 +94,8 @@ GelezenRecord LeesPrFlugRegel(int regel, const QString& r, const std::vector<Bes
     p.datum = vlucht->datum;
     p.code = vlucht->flugnummer;
     p.prijzen = MapNiveaus(toewijzing, kPrFlugNiveaus, [&prijs](int k) { return prijs[size_t(k)]; });
-    // The file's sex letter: "W" a hen, any other a cock.
-    const QString geslacht = Kolom(r, 20, 1).toUpper() == u"W" ? QStringLiteral("V") : QStringLiteral("M");
+    // The file's sex letter: "W" a hen, any other (a lower-case "w" too) a cock.
+    const QString geslacht = Kolom(r, 20, 1) == u"W" ? QStringLiteral("V") : QStringLiteral("M");
     GelezenRecord uit;
     uit.werk.duif = DuifVelden{duif, geslacht, std::nullopt, false};
     uit.werk.prestatie = std::move(p);

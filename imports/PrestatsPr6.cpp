@@ -27,8 +27,10 @@ int PrestatsHeader(const QStringList& regels) { return HeaderIndex(regels); }
 QStringList PrestatsNiveauNamen(const QString& header) { return NiveauNamen(header, kPrestatsNiveaus); }
 
 GelezenRecord LeesPrestatsRecord(const QString& r, const Toewijzing& toewijzing) {
-    if (GeenRecord(r)) return GelezenRecord::Overslaan();
     const auto weiger = GelezenRecord::Weiger;
+    if (r.startsWith(u';') || r.startsWith(u'#')) return GelezenRecord::Overslaan();
+    // Any other line is a record: a blank one holds none of its fields.
+    if (IsBlanco(ZonderSlotspaties(r))) return weiger(QStringLiteral("Lege regel"));
     Duifsleutel duif;
     duif.organ = ZonderSlotspaties(Kolom(r, 1, 5));
     if (!LeesRingJaar(Kolom(r, 6, 2), duif.jaar)) return weiger(QStringLiteral("Ongeldig ringjaar"));

@@ -23,8 +23,9 @@ QStringList LeesPrestatsRegels(const QByteArray& bytes, text::CodePage codePage)
 int PrestatsHeader(const QStringList& regels);
 QStringList PrestatsNiveauNamen(const QString& header);
 
-// One line: skipped (comment, header, blank line), refused with a reason,
-// or the flight, result and bird it writes. Only the level fields of mapped
+// One line: skipped (comment, header), refused with a reason (a blank line
+// too: every line that is neither is a record), or the flight, result and
+// bird it writes. Only the level fields of mapped
 // file levels are read.
 GelezenRecord LeesPrestatsRecord(const QString& regel, const Toewijzing& toewijzing);
 

@@ -50,6 +50,12 @@ bool NietsToegewezen(const Toewijzing& toewijzing, int aantal) {
 
 bool Duifsleutel::Geldig() const { return jaar > 0 && !ring.trimmed().isEmpty(); }
 
+QString SleutelTeLang(const Duifsleutel& s, bool ringAfgekapt) {
+    if (s.organ.size() > kOrganBreedte) return QStringLiteral("Organisatie langer dan %1 tekens").arg(kOrganBreedte);
+    if (ringAfgekapt || s.ring.size() > kRingBreedte) return QStringLiteral("Ringnummer langer dan %1 tekens").arg(kRingBreedte);
+    return {};
+}
+
 QString Duifsleutel::Tekst() const {
     return core::RingToText(organ, jaar > 0 ? QString::number(jaar) : QString(), ring);
 }
@@ -209,6 +215,11 @@ ImportRun::ImportRun(ImportTabellen& tabellen)
 
 bool ImportRun::Schrijf(int regel, const RecordWerk& werk) {
     if (Gestopt()) return false;
+    for (const Duifsleutel* s : {werk.duif ? &werk.duif->sleutel : nullptr, werk.prestatie ? &werk.prestatie->duif : nullptr})
+        if (const QString reden = s ? SleutelTeLang(*s) : QString(); !reden.isEmpty()) {
+            Weiger(regel, reden);
+            return true;
+        }
     if (werk.duif && !werk.duif->sleutel.Geldig()) {
         verslag_.stop = StopTekst(QStringLiteral("Duif kan niet worden toegevoegd"), regel);
         return false;

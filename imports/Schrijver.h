@@ -51,6 +51,16 @@ struct Duifsleutel {
     QString Tekst() const;  // for messages: the ring text
 };
 
+// The widths of the organisation and the ring in the pigeon key.
+inline constexpr int kOrganBreedte = 5;
+inline constexpr int kRingBreedte = 7;
+
+// Why a key does not fit the pigeon key's fields, or empty when it fits. A
+// key is never cut to fit: two rings that share their first characters
+// would become one bird with one result. ringAfgekapt: the file's ring went
+// on past the characters the reader kept.
+QString SleutelTeLang(const Duifsleutel& sleutel, bool ringAfgekapt = false);
+
 struct VluchtVelden {
     QDate datum;
     QString code;
@@ -192,7 +202,8 @@ public:
 
     ImportSchrijver& Schrijver() { return schrijver_; }
     // Writes the record; false (and the run's stop message set) when its
-    // bird cannot be stored: the caller stops there and calls Einde.
+    // bird cannot be stored: the caller stops there and calls Einde. A
+    // record whose ring does not fit the key is left out and counted.
     bool Schrijf(int regel, const RecordWerk& werk);
     void Weiger(int regel, const QString& reden) { verslag_.geweigerd.Voeg(regel, reden); }
     Weigeringen& Geweigerd() { return verslag_.geweigerd; }

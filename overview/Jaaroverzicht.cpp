@@ -489,50 +489,60 @@ void DrukLijst(core::TPagina& pagina, db::Dataset& tmpLst, const Overzicht& o, c
     pagina.SetTitel2(jaar);
     pagina.SetGroteTitel(1);
     pagina.SetGroteTitel(2);
-    // The page columns: ring (per pair sire and dam after it), the flights,
-    // the total and the prize kilometres.
+    // The columns: ring (per pair sire and dam after it), the flights, the
+    // total and the prize kilometres. The page keeps at most 30 of them; the
+    // text file has every one.
     struct Kolom {
         QString veld;
+        int breedte;
+        std::array<QString, 3> kop;
         bool rechts;
     };
     std::vector<Kolom> kolommen;
-    int k = 0;
-    auto kolom = [&](const QString& veld, int breedte, const QString& k1, const QString& k2, const QString& k3, bool rechts) {
-        pagina.SetKolom3(++k, breedte, k1, k2, k3, true);
-        kolommen.push_back({veld, rechts});
-    };
-    kolom(QStringLiteral("Ringnummer"), 16, QStringLiteral("Ringnummer"), QString(), QString(), false);
+    kolommen.push_back({QStringLiteral("Ringnummer"), 16, {QStringLiteral("Ringnummer")}, false});
     if (o.perKoppel) {
-        kolom(QStringLiteral("Vader"), 16, QStringLiteral("Vader"), QString(), QString(), false);
-        kolom(QStringLiteral("Moeder"), 16, QStringLiteral("Moeder"), QString(), QString(), false);
+        kolommen.push_back({QStringLiteral("Vader"), 16, {QStringLiteral("Vader")}, false});
+        kolommen.push_back({QStringLiteral("Moeder"), 16, {QStringLiteral("Moeder")}, false});
     }
     for (const VluchtKolom& v : o.kolommen)
-        kolom(v.veld, 9, v.titel, v.losplaats.left(4) + reports::Rechts(v.aantal, 5), v.wind.left(4), true);
-    kolom(QStringLiteral("Totaal"), 9, QStringLiteral("Totaal"), QString(), QString(), true);
-    kolom(QStringLiteral("PrKm"), 9, QStringLiteral("PrKm"), QString(), QString(), true);
+        kolommen.push_back({v.veld, 9, {v.titel, v.losplaats.left(4) + reports::Rechts(v.aantal, 5), v.wind.left(4)}, true});
+    kolommen.push_back({QStringLiteral("Totaal"), 9, {QStringLiteral("Totaal")}, true});
+    kolommen.push_back({QStringLiteral("PrKm"), 9, {QStringLiteral("PrKm")}, true});
+    for (size_t k = 0; k < kolommen.size(); ++k)
+        pagina.SetKolom3(int(k) + 1, kolommen[k].breedte, kolommen[k].kop[0], kolommen[k].kop[1], kolommen[k].kop[2], true);
 
+    // A text line: each text padded or cut to its column's width and a blank.
+    auto tekstRegel = [&kolommen](const std::function<QString(const Kolom&)>& tekst) {
+        QString uit;
+        for (const Kolom& k : kolommen) uit += tekst(k).leftJustified(k.breedte, u' ', true) + u' ';
+        return uit;
+    };
     if (regels) {
         regels->clear();
-        *regels << pagina.GetTitel(1) << pagina.GetTitel(2) << pagina.KopTekst(1) << pagina.KopTekst(2) << pagina.KopTekst(3)
-                << QStringLiteral(" ");
+        *regels << pagina.GetTitel(1) << pagina.GetTitel(2);
+        for (size_t r = 0; r < 3; ++r) *regels << tekstRegel([r](const Kolom& k) { return k.kop[r]; });
+        *regels << QStringLiteral(" ");
     } else {
         pagina.BeginDoc();
         pagina.PrintKop();
     }
     if (tmpLst.Active()) {
         db::ControlsDisabledGuard stil(tmpLst);
-        for (tmpLst.First(); !tmpLst.Eof(); tmpLst.Next()) {
-            int c = 0;
-            for (const Kolom& kol : kolommen) {
-                QString t = tmpLst.FieldByName(kol.veld).AsString();
-                if (kol.rechts) {
-                    if (t == QLatin1String("__x__")) t = QStringLiteral("X  ");
-                    t = reports::Rechts(t, 9);
-                }
-                pagina.SetCel(++c, t);
+        auto cel = [&tmpLst](const Kolom& kol) {
+            QString t = tmpLst.FieldByName(kol.veld).AsString();
+            if (kol.rechts) {
+                if (t == QLatin1String("__x__")) t = QStringLiteral("X  ");
+                t = reports::Rechts(t, 9);
             }
-            if (regels) *regels << pagina.RegelTekst();
-            else pagina.PrintRegel();
+            return t;
+        };
+        for (tmpLst.First(); !tmpLst.Eof(); tmpLst.Next()) {
+            if (regels) {
+                *regels << tekstRegel(cel);
+                continue;
+            }
+            for (size_t k = 0; k < kolommen.size(); ++k) pagina.SetCel(int(k) + 1, cel(kolommen[k]));
+            pagina.PrintRegel();
         }
         tmpLst.First();
     }

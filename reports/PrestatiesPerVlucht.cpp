@@ -48,7 +48,9 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
     const bool extra = IsBelgian(ed) || ed == Edition::FR;
     const int aantal = keuze.Aantal();
     const int nr = opKlassering ? 1 : 0;  // the "Nr." column by placing
-    const int kolommen = een ? 8 + nr : 3 + nr + aantal + 1;
+    // The level grids set up one column more than they fill: it has no
+    // width, no header and no cell, and adds one blank to every text line.
+    const int kolommen = een ? 8 + nr : 2 + nr + aantal + 1;
     core::TPagina pagina(acht ? 1 : 0, kolommen, 9, een ? 1 : 2, canvas);
 
     const bool opVlucht = vlucht.Active() && !vlucht.IsEmpty();
@@ -64,7 +66,10 @@ void PrestatiesPerVlucht(const LijstKeuze& keuze, bool opKlassering, db::Dataset
                          QString::fromUtf8(" \u00b0C");
     if (een) {
         const int n = keuze.niveaus[0];
-        pagina.SetTitel1(QStringLiteral("Prestaties per vlucht (") + keuze.namen[size_t(n)] + QStringLiteral(") "));
+        // A level without a name adds no empty "()".
+        const QString naam = keuze.namen[size_t(n)].trimmed();
+        pagina.SetTitel1(naam.isEmpty() ? QStringLiteral("Prestaties per vlucht")
+                                        : QStringLiteral("Prestaties per vlucht (") + keuze.namen[size_t(n)] + QStringLiteral(") "));
         kop2 += (opVlucht ? vlucht.FieldByName(Niv("AantalDuiven", n)).AsString() : QString()) + QStringLiteral(" Duiven");
     } else {
         pagina.SetTitel1(QStringLiteral("Prestaties per vlucht"));

@@ -256,6 +256,30 @@ TEST(Tbotb, BirdsAreTakenByTheirWholeKey) {
     EXPECT_EQ(u.vluInzending.size(), 6);  // three lines per bird, each once
 }
 
+// The entry files have no quoting: a ";" inside a field becomes a "," (a
+// line break a blank), so every line keeps its fields and each field its
+// width.
+TEST(Tbotb, ASemicolonInAFieldKeepsTheEntryLinesFields) {
+    auto vl = Reeks(2013, "E", 3, 700, 1, 2011);
+    for (TbotbVlucht& v : vl) {
+        v.losplaats = "Quai;Nord\r\n";
+        v.resultaten[0].ring = "12;4567";
+    }
+    auto in = Invoer("2013", vl);
+    in.zoekDuif = [](const QString&, int, const QString&) { return TbotbDuif{true, "M", "Blauw;wit"}; };
+    const TbotbUitkomst u = TbotbRun(in);
+    ASSERT_TRUE(u.InzendingKlaar());
+    ASSERT_EQ(u.vluInzending.size(), 3);
+    for (const QString& regel : u.vluInzending) {
+        const QStringList velden = regel.split(';');
+        ASSERT_EQ(velden.size(), 17) << regel.toStdString();
+        EXPECT_EQ(velden[3], "12,4567");
+        EXPECT_EQ(velden[9], "Quai,Nord           ");  // 20 wide, as before
+        EXPECT_EQ(velden[16], "R\\n");
+    }
+    EXPECT_EQ(u.duiInzending, QStringList({";12345678;11;12,4567;M;Blauw,wit;;;;;;\\n"}));
+}
+
 struct TbotbLoft : RapportFixture {
     void SetUp() override {
         RapportFixture::SetUp();
@@ -355,7 +379,6 @@ TEST_F(TbotbLoft, RefusalsBeforeAnythingIsMade) {
     const Geval gevallen[] = {
         {"2014", "12345678", "1234 05\r\n", "Regels niet bekend!"},
         {"", "12345678", "1234 05\r\n", "Regels niet bekend!"},
-        {"2013", "1234567", "1234 05\r\n", "Het lidnummer \"1234567\" kan de inzendbestanden geen naam geven: een lidnummer bestaat uit 8 letters of cijfers."},
         {"2013", "12345678", nullptr, "Het bestand VerAfd2013.cfg kon niet worden gevonden"},
         {"2013", "12345678", "9999 05\r\n", "Het verenigingsnummer 1234 kon niet worden gevonden in het verenigingsbestand VerAfd2013.cfg"},
     };
@@ -371,6 +394,35 @@ TEST_F(TbotbLoft, RefusalsBeforeAnythingIsMade) {
         EXPECT_FALSE(QFile::exists(start.File("tmpLst1")));
         EXPECT_FALSE(QFile::exists(start.File("12345678_vlu.csv")));
     }
+}
+
+// A member number that cannot name the entry files: the standings are made
+// and shown all the same, the fancier is told, and no entry file is
+// written, so there is nothing to send.
+TEST_F(TbotbLoft, AMemberNumberThatCannotNameTheFilesStillGivesTheStandings) {
+    for (const char* lid : {"1234567", "1234 567", "1234/678", "123456789"}) {
+        SCOPED_TRACE(lid);
+        meldingen.Wis();
+        QFile::remove(start.File("tmpLst4"));
+        TbotbOpdracht o = Opdracht();
+        o.lidnummer = lid;
+        const TbotbRunUitkomst r = VoerTbotbUit(o);
+        EXPECT_TRUE(r.gedraaid);
+        EXPECT_FALSE(r.inzendingGemaakt);
+        EXPECT_EQ(Bestand("tmpLst4"), Golden("tbotb2013_rapport.txt"));
+        EXPECT_EQ(meldingen.Teksten(),
+                  QStringList({QStringLiteral("Het lidnummer \"%1\" kan de inzendbestanden geen naam geven: een lidnummer bestaat "
+                                              "uit 8 letters of cijfers.\n\nEr worden geen inzendbestanden gemaakt.")
+                                   .arg(lid)}));
+        EXPECT_TRUE(QDir(start.Path()).entryList({"*.csv"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(r.uitkomst.vluInzending.isEmpty());
+    }
+    // 2012 needs no department: its standings are there too.
+    TbotbOpdracht o = Opdracht();
+    o.seizoen = "2012";
+    o.lidnummer = "42";
+    EXPECT_TRUE(VoerTbotbUit(o).gedraaid);
+    EXPECT_TRUE(QDir(start.Path()).entryList({"*.csv"}, QDir::Files).isEmpty());
 }
 
 TEST_F(TbotbLoft, MissingColourSaysSoAndWritesNoEntryFiles) {

@@ -151,6 +151,27 @@ TEST_F(WhzbData, SheetPrintsRowsAndTotals) {
     EXPECT_TRUE(t.contains("Veldrinax versie: 9.28"));
 }
 
+// The sheet's numbers keep at most 7 significant digits (distance, points)
+// or 5 (a category's whole number), then show their fixed decimals.
+TEST(WhzbBlad, NumbersKeepTheSheetsSignificantDigits) {
+    struct Geval {
+        QString tekst, verwacht;
+    };
+    for (const Geval& g : {
+             Geval{AfstandTekst(600), " 600,000"},
+             Geval{AfstandTekst(1234.5678), "1234,568"},
+             Geval{AfstandTekst(12345.6789), "12345,680"},     // 12345.68, then three decimals
+             Geval{PuntenTekst9(980.5), "  980,500"},
+             Geval{PuntenTekst9(12345.6789), "12345,680"},
+             Geval{PuntenTekst9(0.00012345678), "    0,000"},
+             Geval{CategorieCel(0), ""},
+             Geval{CategorieCel(12.6), "   13"},
+             Geval{CategorieCel(1580.5), " 1581"},
+             Geval{CategorieCel(123456), "123460"},            // 1.2346E5 written whole
+         })
+        EXPECT_EQ(g.tekst, g.verwacht);
+}
+
 TEST(WhzbLiefhebber, BestFancier) {
     // (Cat4, Voldoet4) highest first; "-" birds take no place.
     const std::vector<std::pair<int, bool>> rijen = {{5000, false}, {4000, true}, {3000, true}, {2000, true}, {1000, true}};

@@ -258,6 +258,36 @@ TEST_F(PaginaTest, BigTitleIsCentredUnlessTooWide) {
     EXPECT_EQ(gewoon->font, (print::Font{"Courier New", 12, print::fsBold, Qt::black}));
 }
 
+// A title too wide for the room between the owner block and the page's
+// right edge (2 units from it) is set smaller until it fits; one that fits
+// keeps its size.
+TEST_F(PaginaTest, ATitleTooWideForThePageIsSetSmallerToFit) {
+    TPagina p(0, 1, 9, 1);
+    p.SetTitel1(QString(60, 'A'));
+    p.SetTitel2(QString(80, 'B'));
+    p.SetTitel3("Past");
+    p.SetGroteTitel(1);
+    p.BeginDoc();
+    p.PrintKop();
+    const int ruimte = Portrait.X(194) - Portrait.X(57);
+    // Courier New bold in the recorder: 0.6 em a character, 600 dpi. 80
+    // characters at 12 points take 80 x 60 pixels, more than the room;
+    // 8 points (80 x 40) is the largest size that fits.
+    const Recorded* b = rec.FindText(QString(80, 'B'));
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(80 * 60, ruimte);
+    EXPECT_EQ(b->font.size, 8);
+    EXPECT_LE(80 * 40, ruimte);
+    EXPECT_GT(80 * 45, ruimte);  // 9 points would not
+    EXPECT_EQ(b->x1, Portrait.X(57));
+    // The big title too: 60 characters of Arial at 18 points do not fit.
+    const Recorded* a = rec.FindText(QString(60, 'A'));
+    ASSERT_NE(a, nullptr);
+    EXPECT_LE(60 * rec.CharWidth(a->font), ruimte);
+    EXPECT_GT(60 * rec.CharWidth({a->font.name, a->font.size + 1, a->font.style, a->font.color}), ruimte);
+    EXPECT_EQ(rec.FindText("Past")->font, (print::Font{"Courier New", 12, print::fsBold, Qt::black}));
+}
+
 TEST_F(PaginaTest, GrootPrintsInOratorAndTheFootnoteLandsOnTheLastPage) {
     settings.prefs.lettertype = 1;
     TPagina p(0, 3, 8, 1);

@@ -36,6 +36,8 @@ void TfmPresDisk::showEvent(QShowEvent* e) {
 
 QString TfmPresDisk::Bestandsnaam() const {
     const QString map = GekozenMap(DriveComboBox1);
+    // The file itself chosen in place of its folder is the file read.
+    if (!map.isEmpty() && QFileInfo(map).isFile()) return map;
     const QString naam = fs::FindName(map, kBestand, fs::Entries::All);
     return QDir(map).filePath(naam.isEmpty() ? kBestand : naam);
 }

@@ -15,7 +15,8 @@ public:
 
     void bbToevoegenClick();
     void bbStartLezenClick();
-    // The file in the chosen folder, its name compared without regard to case.
+    // The file in the chosen folder, its name compared without regard to
+    // case; or the file itself when a file was chosen.
     QString Bestandsnaam() const;
 
 protected:

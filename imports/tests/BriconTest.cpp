@@ -217,3 +217,32 @@ TEST_F(BriconImport, AFlightThatIsGoneAddsBirdsOnlyAndMalformedClockTimesAreRefu
             << reden.toStdString();
     EXPECT_EQ(Aantal("PRESTATS.DB"), 0);
 }
+
+// A ring longer than the key would be cut to its first seven characters, so
+// rings that share them would become one bird with one result: each such
+// record is left out and counted instead, in both forms of FedBand.
+TEST_F(BriconImport, RingsLongerThanTheKeyAreRefusedNeverMerged) {
+    const TBriconFile lang = Lees(DuifBlok("F1", "1", "2021-05-15 12:00:00", "NL-ABC-20-12345678", {"1"}) +
+                                  DuifBlok("F1", "1", "2021-05-15 12:00:01", "NL-ABC-20-12345679", {"2"}) +
+                                  DuifBlok("F1", "1", "2021-05-15 12:00:02", "BE-19-12345678V", {"3"}) +
+                                  DuifBlok("F1", "1", "2021-05-15 12:00:03", "BE-19-123456789", {"4"}) +
+                                  DuifBlok("F1", "1", "2021-05-15 12:00:04", "NL-ABCDEF-20-1234567", {"5"}) +
+                                  DuifBlok("F1", "1", "2021-05-15 12:00:05", "NL-ABCDE-20-1234567V", {"6"}));
+    const ImportVerslag v = ImporteerBricon(lang, {slot}, *tabellen);
+    ASSERT_TRUE(v.Gelukt());
+    const QStringList regels = v.geweigerd.Samenvatting().split('\n');
+    ASSERT_EQ(regels.size(), 2) << v.geweigerd.Samenvatting().toStdString();
+    QList<int> lange;
+    for (const char* f : {"NL-ABC-20-12345678", "NL-ABC-20-12345679", "BE-19-12345678V", "BE-19-123456789"}) lange << Plaats(lang, f);
+    std::sort(lange.begin(), lange.end());
+    QStringList nummers;
+    for (int n : lange) nummers << QString::number(n);
+    EXPECT_TRUE(regels.contains("Ringnummer langer dan 7 tekens: 4 records (record " + nummers.join(", ") + ")"));
+    EXPECT_TRUE(regels.contains(
+        QStringLiteral("Organisatie langer dan 5 tekens: 1 record (record %1)").arg(Plaats(lang, "NL-ABCDEF-20-1234567"))));
+    EXPECT_EQ(v.geweigerd.Aantal(), 5);
+    // Only the record that fits is written: no cut ring, no merged bird.
+    EXPECT_EQ(Aantal("PRESTATS.DB"), 1);
+    EXPECT_EQ(Prestatie(2020, "ABCDE", "1234567", QDate(2021, 5, 15), "A").I("Getekende"), 6);
+    EXPECT_EQ(Aantal("Duiven.db"), 2);  // the stored bird and that one
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/Pagina.h"
 #include "overview/tests/OverzichtFixture.h"
 #include "platform/print/RecordingCanvas.h"
@@ -244,6 +247,41 @@ TEST_F(Jaaroverzicht, ListAsTextFileEqualsGolden) {
     EXPECT_EQ(Opgeslagen(regels), GoldenBytes("jaaroverzicht.txt"));
 }
 
+// 29 flights make 32 columns, two more than a page holds: the text file
+// still has every flight, the total and the prize kilometres.
+TEST_F(Jaaroverzicht, TextFileHoldsEveryColumnPastThePagesThirty) {
+    Duif(2020, "NL", "1000001", "M");
+    for (int k = 1; k <= 29; ++k) {
+        const QString code = QStringLiteral("F%1").arg(k, 2, 10, QChar('0'));
+        Vlucht(QDate(2021, 5, k), code, "Arras", 100, 100);
+        Resultaat(2020, "NL", "1000001", QDate(2021, 5, k), code, k);
+    }
+    Vluchten();
+    overview::SnelSelecteren(tmpVlu, "*", true);
+    const overview::Overzicht o = Bouw({});
+    ASSERT_EQ(o.GridKolommen().size(), 32u);
+    print::RecordingCanvas canvas;
+    core::TPagina pagina(1, 32, 6, 3, &canvas);
+    QStringList regels;
+    overview::DrukLijst(pagina, tmpLst, o, "2021", &regels);
+
+    // Each cell padded to its width (16, or 9) and a blank.
+    auto cel = [](const QString& t, int w) { return t.leftJustified(w) + ' '; };
+    auto rechts = [](const QString& t) { return t.rightJustified(9) + ' '; };
+    QString kop1 = cel("Ringnummer", 16), kop2 = cel("", 16), kop3 = cel("", 16), rij = cel("NL-20-1000001 M", 16);
+    for (int k = 1; k <= 29; ++k) {
+        kop1 += cel(QStringLiteral("F%1 %2-05").arg(k, 2, 10, QChar('0')).arg(k, 2, 10, QChar('0')), 9);
+        kop2 += cel("Arra  100", 9);
+        kop3 += cel("", 9);
+        rij += rechts(QString::number(k));
+    }
+    kop1 += cel("Totaal", 9) + cel("PrKm", 9);
+    kop2 += cel("", 9) + cel("", 9);
+    kop3 += cel("", 9) + cel("", 9);
+    rij += rechts("29") + rechts("2900,000");  // 29 prizes of 100 km
+    EXPECT_EQ(regels, QStringList({"Jaaroverzicht", "2021", kop1, kop2, kop3, " ", rij}));
+}
+
 TEST_F(Jaaroverzicht, ListPrintsOneRowPerTableRow) {
     Seizoen();
     Vluchten();
@@ -256,13 +294,39 @@ TEST_F(Jaaroverzicht, ListPrintsOneRowPerTableRow) {
         core::TPagina pagina(1, int(o.GridKolommen().size()), 6, 3, &canvas);
         overview::DrukLijst(pagina, tmpLst, o, "2021", nullptr);
     }
-    bool ring = false, x = false;
-    for (const auto& op : canvas.Ops()) {
-        if (op.text.startsWith("NL-20-1000001 M")) ring = true;
-        if (op.text == "      X  ") x = true;  // "__x__" prints as X and two blanks, right-aligned
+    // Each cell stands under its column's header, at the x of that header.
+    const QStringList koppen = {"Ringnummer", "A1 01-05", "B2 15-05", "A3 01-06", "Totaal", "PrKm"};
+    std::vector<int> x;
+    for (const QString& kop : koppen) {
+        const print::Recorded* t = canvas.FindText(kop, 1);
+        ASSERT_NE(t, nullptr) << kop.toStdString();
+        x.push_back(t->x1);
     }
-    EXPECT_TRUE(ring);
-    EXPECT_TRUE(x);
+    const print::Recorded* wind = canvas.FindText("ZW", 1);  // header line 3
+    ASSERT_NE(wind, nullptr);
+    // The rows below the headers, by their line: x and text of each cell.
+    std::map<int, std::vector<std::pair<int, QString>>> rijen;
+    for (const print::Recorded& t : canvas.Ops(print::Recorded::Text, 1))
+        if (t.y1 > wind->y1 && !t.text.startsWith("Blad")) rijen[t.y1].push_back({t.x1, t.text});
+    // The points of the fixture season in ranking order (worked out in
+    // BuildPerDisplayAndFilter); every flight, total and km cell right-aligned
+    // to 9, "__x__" as X and two blanks.
+    const std::vector<QStringList> verwacht = {
+        {"NL-20-1000002 V", "    30,00", "    25,25", "         ", "    55,25", "  750,500"},
+        {"NL-20-1000001 M", "    40,50", "      X  ", "    10,00", "    50,50", "  650,250"},
+        {"NL-20-1000003", "         ", "    50,00", "         ", "    50,00", "  500,500"},
+    };
+    ASSERT_EQ(rijen.size(), verwacht.size());
+    size_t r = 0;
+    for (auto& [y, cellen] : rijen) {
+        std::sort(cellen.begin(), cellen.end());
+        ASSERT_EQ(cellen.size(), koppen.size()) << "row " << r;
+        for (size_t c = 0; c < cellen.size(); ++c) {
+            EXPECT_EQ(cellen[c].first, x[c]) << "row " << r << " column " << c;
+            EXPECT_EQ(cellen[c].second, verwacht[r][qsizetype(c)]) << "row " << r << " column " << c;
+        }
+        ++r;
+    }
 }
 
 }  // namespace

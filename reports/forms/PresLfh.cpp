@@ -193,9 +193,12 @@ void TfmPresLiefhebberOverzicht::showEvent(QShowEvent* e) {
         for (int n = 1; n <= 16; ++n) cbNiv->addItem(namen[size_t(n)]);
         pnStartDatum->ToonOpgeslagen();
         pnEindDatum->ToonOpgeslagen();
-        // The choices of the last time; an item beyond a list chooses nothing there.
+        // The choices of the last time; a code beyond its list chooses none
+        // (every code), a level beyond its list the first level, so that the
+        // selection and its print always name the level they count.
         if (TSettingsFile* s = Instellingen()) {
-            cbNiv->setCurrentIndex(s->ReadInteger(QStringLiteral("Kopprijzen_Niv")) < cbNiv->count() ? s->ReadInteger(QStringLiteral("Kopprijzen_Niv")) : -1);
+            const int niveau = s->ReadInteger(QStringLiteral("Kopprijzen_Niv"));
+            cbNiv->setCurrentIndex(niveau >= 0 && niveau < cbNiv->count() ? niveau : 0);
             const int code = s->ReadInteger(QStringLiteral("Kopprijzen_Duifcode"));
             cbSelCo1->setCurrentIndex(code < cbSelCo1->count() ? code : -1);
             const int geslacht = s->ReadInteger(QStringLiteral("Kopprijzen_Geslacht"));

@@ -65,6 +65,29 @@ TEST_F(PrestatieLijsten, PlacingOrderPutsAClockDateBeforeTheFlightLast) {
     EXPECT_EQ(ringen, QStringList({"NL-19-7654321 V", "NL-20-1234567 M", "NL-20-1111111 M", "BE123-21-7777777V"}));
 }
 
+// A heading as long as the flight's fields allow (a release point of 20
+// characters, miles and yards, five-digit counts) stays on the page: every
+// text of the printed page ends inside its width, by ring and by placing.
+TEST_F(PrestatieLijsten, PerFlightPrintKeepsItsHeadingOnThePage) {
+    db::Dataset& v = dm->tbVluchten;
+    ASSERT_TRUE(v.FindKey({v1, "V01"}));
+    v.Edit();
+    v.FieldByName("Losplaats").SetAsString("Chateauroux-Deols-12");
+    v.FieldByName("AantalDuiven(1)").SetAsInteger(99999);
+    v.FieldByName("Weer").SetAsString("Zwaar bewolkt, regen");
+    v.Post();
+    OpVlucht1();
+    for (bool klas : {false, true}) {
+        SCOPED_TRACE(klas);
+        print::RecordingCanvas canvas;
+        reports::PrestatiesPerVlucht(Keuze(Lijst::Een, Edition::EN), klas, dm->tbVluchten, klas ? dm->tbPresKlas : dm->tbPrestats,
+                                     "1234:1234", nullptr, &canvas);
+        ASSERT_NE(canvas.FindText("Vlucht: V01 Chateauroux-Deols-12 01-05-2021 1234:1234 Km 99999 Duiven"), nullptr);
+        for (const print::Recorded& t : canvas.Ops(print::Recorded::Text))
+            EXPECT_LE(t.x1 + canvas.CharWidth(t.font) * int(t.text.size()), canvas.PageWidth()) << t.text.toStdString();
+    }
+}
+
 // The report follows the filter of the results view and leaves the view on
 // its first row; the printed run ends with the totals as footer.
 TEST_F(PrestatieLijsten, PrintsTheFilteredResultsWithTheTotalsAsFooter) {

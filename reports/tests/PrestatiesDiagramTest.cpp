@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cmath>
+#include <vector>
 
 #include "platform/db/TableFile.h"
 #include "platform/print/RecordingCanvas.h"
@@ -74,6 +76,33 @@ TEST_F(DiagramTest, SixteenYearsMakeTwoPages) {
     ASSERT_NE(y2021, nullptr);
     EXPECT_EQ(y2021->y1, (45 + 15) * 10);
     EXPECT_EQ(canvas.FindText("2006:             1/ 1( 1- 1- 1- 1- 1)", 2), nullptr);
+
+    // The whole of each page: page 1 the year lines of 2006 to 2020 in order,
+    // one per row; page 2 only that of 2021, on row 1. Each year's one bar
+    // (1 of 100: class 1) stands on the base line of its own row, y 48 + 15 i.
+    using Regels = std::vector<std::pair<QString, int>>;
+    auto jaarRegels = [&](int blad) {
+        Regels uit;
+        for (const print::Recorded& t : canvas.Ops(print::Recorded::Text, blad))
+            if (QRegularExpression("^\\d{4}:").match(t.text).hasMatch()) uit.push_back({t.text, t.y1});
+        return uit;
+    };
+    auto balkVoeten = [&](int blad) {
+        std::vector<int> uit;
+        for (const print::Recorded& r : canvas.Ops(print::Recorded::Rectangle, blad))
+            if (r.y1 != 300) uit.push_back(r.y2);  // not a legend square
+        return uit;
+    };
+    Regels blad1;
+    std::vector<int> voeten1;
+    for (int i = 1; i <= 15; ++i) {
+        blad1.push_back({QString::number(2005 + i) + ":             1/ 1( 1- 1- 1- 1- 1)", (45 + 15 * i) * 10});
+        voeten1.push_back((48 + 15 * i) * 10);
+    }
+    EXPECT_EQ(jaarRegels(1), blad1);
+    EXPECT_EQ(jaarRegels(2), Regels({{"2021:             1/ 1( 1- 1- 1- 1- 1)", (45 + 15) * 10}}));
+    EXPECT_EQ(balkVoeten(1), voeten1);
+    EXPECT_EQ(balkVoeten(2), std::vector<int>({(48 + 15) * 10}));
 }
 
 // The bars of one year on the recorded page: their place by the day of the

@@ -3,6 +3,9 @@
 // message only after a run that succeeded, and the tables afterwards.
 
 #include <QCheckBox>
+#include <QRegularExpression>
+#include <functional>
+#include <memory>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -175,6 +178,73 @@ TEST_F(ImportVormFixture, PrestatsPr6FromAFolder) {
     EXPECT_EQ(Meldingen(), QStringList{"Prestatiebestand is geladen"});
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_TRUE(Inhoud("PRESTATS.DB").value(0).contains("Prijs(1)=4"));
+}
+
+// Edge cases of the files, each read as a user does: the place chosen, the
+// file read, file level 1 mapped to owner level 1, the import started; what
+// the user is told and how the bird is stored.
+TEST_F(ImportVormFixture, EdgeCasesOfTheFilesAsTheUserReadsThem) {
+    auto prestats = [](const QString& ring) {
+        PrestatsRegel r;
+        r.ring = ring;
+        r.niveaus[1] = {"4", "200", "55"};
+        return r.Tekst();
+    };
+    struct Geval {
+        const char* naam;
+        std::function<std::unique_ptr<imports::TImportVorm>()> vorm;
+        QString bestand;     // under the stick
+        QByteArray inhoud;
+        QString plaats;      // what the user chooses, under the stick
+        QStringList meldingen;
+        QStringList duiven;  // ring and sex of the birds added, in key order
+    };
+    const Geval gevallen[] = {
+        // Every line that is neither a comment nor a header is a record: a
+        // blank one is left out and counted with its line.
+        {"blank lines of Prestats.pr6", [] { return std::make_unique<TfmPresDisk>(); }, "Prestats.pr6",
+         (QStringList{PrestatsKop(), prestats("1000001"), "", "      ", prestats("1000002")}.join("\r\n") + "\r\n").toLatin1(),
+         "", {"Niet ingelezen:\nLege regel: 2 regels (regel 3, 4)", "Prestatiebestand is geladen"},
+         {"1000001|", "1000002|"}},
+        // The file itself chosen in place of its folder is read.
+        {"Prestats.pr6 chosen as the file", [] { return std::make_unique<TfmPresDisk>(); }, "Prestats.pr6",
+         (QStringList{PrestatsKop(), prestats("1000003")}.join("\r\n") + "\r\n").toLatin1(), "/Prestats.pr6",
+         {"Prestatiebestand is geladen"}, {"1000003|"}},
+        // Only an upper-case "W" in column 20 makes a hen.
+        {"sex letters of PR_FLUG.DAT", [] { return std::make_unique<TfmPresDiskDu2>(); }, "PR_FLUG.DAT",
+         Bestand(QStringList{PRegel("010521", "Hannover", {100, 200, 300, 400}, 250),
+                             TRegelB("010521", "19", "1000004", u'W', {"3", "0", "0", "0"}),
+                             TRegelB("010521", "19", "1000005", u'w', {"4", "0", "0", "0"}),
+                             TRegelB("010521", "19", "1000006", u'M', {"5", "0", "0", "0"})}),
+         "", {"Prestatiebestand is geladen"}, {"1000004|V", "1000005|M", "1000006|M"}},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QDir(stick).removeRecursively();
+        QDir().mkpath(stick);
+        start.Write("stick/" + g.bestand, g.inhoud);
+        const QStringList voor = Inhoud("Duiven.db");
+        script->Clear();
+        const std::unique_ptr<imports::TImportVorm> f = g.vorm();
+        Toon(*f);
+        f->DriveComboBox1->setEditText(stick + g.plaats);
+        f->bbToevoegen->click();
+        if (!f->gbNiveaus->isVisible()) {
+            ADD_FAILURE() << "not read: " << Meldingen().join('|').toStdString();
+            continue;
+        }
+        Kies(*f, 1, 1);
+        Start(*f);
+        EXPECT_EQ(Meldingen(), g.meldingen);
+        QStringList duiven;  // the birds this case added
+        for (const QString& rij : Inhoud("Duiven.db")) {
+            if (voor.contains(rij)) continue;
+            const QRegularExpressionMatch ring = QRegularExpression("DuifRing=([^|]*)").match(rij);
+            const QRegularExpressionMatch geslacht = QRegularExpression("Geslacht=([^|]*)").match(rij);
+            duiven << ring.captured(1) + '|' + geslacht.captured(1);
+        }
+        EXPECT_EQ(duiven, g.duiven);
+    }
 }
 
 TEST_F(ImportVormFixture, PrFlugShowsItsFlightsAndAsksBeforeReplacingAStoredOne) {

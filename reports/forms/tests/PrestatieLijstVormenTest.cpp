@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTabBar>
+#include <functional>
 
 #include "core/Settings.h"
 #include "core/forms/Preview.h"
@@ -13,6 +14,7 @@
 #include "platform/print/Printer/PrinterCanvas.h"
 #include "reports/forms/PrDuDr.h"
 #include "reports/forms/PrVlDr.h"
+#include "reports/forms/PresLfh.h"
 #include "reports/forms/tests/RapportVormFixture.h"
 #include "reports/tests/PrestatieLijstFixture.h"
 
@@ -161,4 +163,50 @@ TEST_F(LijstVorm, BelgianEightLevelsShowTheCoefficientWhole) {
     // The header "Co\u00ebff." is cut to its column of five.
     EXPECT_EQ(pdf.count(QString::fromUtf8("Co\u00ebff ")) + pdf.count(QString::fromUtf8("Co\u00ebff\n")), 8) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("50,00")) << pdf.toStdString();
+}
+
+// The level a print names in its titles: a stored choice beyond the level
+// list falls back to the first level (the list's default), and a level
+// without a name leaves out the brackets around it.
+TEST_F(LijstVorm, PrintTitlesNameTheirLevel) {
+    Eigenaar("PrestStartDatum", "01-01-2021");
+    Eigenaar("PrestEindDatum", "31-12-2022");
+    auto kopprijzen = [this](int opgeslagen, const QString& naam) {
+        instellingen->WriteInteger("Kopprijzen_Niv", opgeslagen);
+        TfmPresLiefhebberOverzicht vorm;
+        Toon(vorm);
+        QTest::mouseClick(vorm.bbSelecteer, Qt::LeftButton);
+        return SlaTekstOp(vorm.bbAfdrukken, naam);
+    };
+    auto perVlucht1 = [this](int opgeslagen, const QString& naam) {
+        instellingen->WriteInteger("Prest8Niv1Voorkeur", opgeslagen);
+        OpVlucht1();
+        perVlucht->SetSortering(0);
+        Kies(*perVlucht, 0);
+        return SlaTekstOp(perVlucht->bbOk, naam);
+    };
+    const QByteArray periode = "van 01-01-2021 t/m 31-12-2022    ";
+    struct Geval {
+        const char* naam;
+        std::function<QByteArray()> tekst;
+        QByteArray begin;  // the title lines
+    };
+    const Geval gevallen[] = {
+        {"top prizes, a stored level past the list", [&] { return kopprijzen(16, "kop16"); },
+         "Kopprijzen hok  Prijs 1\r\n" + periode + "Afdeling\r\n"},
+        {"top prizes, a level stored as none", [&] { return kopprijzen(-1, "kopgeen"); },
+         "Kopprijzen hok  Prijs 1\r\n" + periode + "Afdeling\r\n"},
+        {"top prizes, a stored level in the list", [&] { return kopprijzen(3, "kop4"); },
+         "Kopprijzen hok  Prijs 1\r\n" + periode + "Provinc.\r\n"},
+        {"per flight, a level without a name", [&] { return perVlucht1(4, "vlucht5"); },
+         "Prestaties per vlucht\r\nVlucht: V01 Quievrain 01-05-2021 150,5 Km  Duiven\r\n"},
+        {"per flight, a named level", [&] { return perVlucht1(0, "vlucht1"); },
+         "Prestaties per vlucht (Afdeling) \r\nVlucht: V01 Quievrain 01-05-2021 150,5 Km 30 Duiven\r\n"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        script->Clear();
+        const QByteArray tekst = g.tekst();
+        EXPECT_TRUE(tekst.startsWith(g.begin)) << tekst.left(200).toStdString();
+    }
 }

@@ -322,11 +322,12 @@ def per_vlucht(soort, klas, ed):
                   kop2 + (str(v["aantal"][1]) if 1 in v["aantal"] else "") + " Duiven", weer]
     else:
         titels = ["Prestaties per vlucht", kop2, weer]
-    nr = 1 if klas else 0
-    if een:
-        p = Pagina(8 + nr)
-    else:
-        p = Pagina(3 + nr + aantal + 1)
+    # Columns set up, from the page set-up table of the layouts: the level
+    # grids set up one column more than they fill (no width, no header, no
+    # cell: one blank more at the end of every text line).
+    opgezet = {("een", False): 8, ("een", True): 9, ("vier", False): 7, ("acht", False): 11,
+               ("vier", True): 8, ("acht", True): 12}
+    p = Pagina(opgezet[(soort, klas)])
     k = 0
 
     def kolom(w, h1, h2=""):
