@@ -670,8 +670,9 @@ TEST_F(Online, UpdateReplyIsJudgedOnce) {
         EXPECT_EQ(s.DownloadUpdate(), g.resultaat);
         EXPECT_EQ(Naar("/down/d7.php").size(), g.verzoeken);
         const QStringList teksten = meldingen.Teksten();
-        ASSERT_EQ(teksten.size(), g.meldingen.size()) << teksten.join(" / ").toStdString();
-        for (qsizetype i = 0; i < teksten.size(); ++i) EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
+        EXPECT_EQ(teksten.size(), g.meldingen.size()) << teksten.join(" / ").toStdString();
+        for (qsizetype i = 0; i < std::min(teksten.size(), g.meldingen.size()); ++i)
+            EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
         EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.bewaard);
         if (g.bewaard) EXPECT_EQ(testsupport::ReadFile(start.File("kvupd9.exe")), installer);
         EXPECT_EQ(Restjes(start.Path()), QStringList());
@@ -828,8 +829,7 @@ TEST_F(Online, DownloadsStopAtTheirCap) {
         if (g.melding.isEmpty()) {
             EXPECT_TRUE(meldingen.Lijst().empty()) << meldingen.Teksten().join("|").toStdString();
         } else {
-            ASSERT_EQ(meldingen.Lijst().size(), 1u) << meldingen.Teksten().join("|").toStdString();
-            EXPECT_EQ(meldingen.Lijst()[0].tekst, g.melding);
+            EXPECT_EQ(meldingen.Teksten(), QStringList{g.melding});
         }
         EXPECT_EQ(Restjes(start.Path()), QStringList());
     }
