@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace testsupport {
 
@@ -45,9 +46,18 @@ QByteArray HttpAntwoord::Stuk(qint64 van, qint64 n) const {
     if (grootte < 0) return body.mid(van, n);
     n = std::max<qint64>(0, std::min(n, grootte - van));
     QByteArray uit(qsizetype(n), Qt::Uninitialized);
-    for (qint64 i = 0; i < n; ++i) {
-        const qint64 p = van + i;
-        uit[qsizetype(i)] = p < body.size() ? body[qsizetype(p)] : char('a' + p % 26);
+    qint64 i = 0;
+    for (; i < n && van + i < body.size(); ++i) uit[qsizetype(i)] = body[qsizetype(van + i)];
+    // The letters from where they stand, copied a round of 26 at a time.
+    static const QByteArray letters = [] {
+        QByteArray l;
+        for (int k = 0; k < 2 * 26; ++k) l += char('a' + k % 26);
+        return l;
+    }();
+    while (i < n) {
+        const qint64 stuk = std::min<qint64>(26, n - i);
+        std::memcpy(uit.data() + i, letters.constData() + (van + i) % 26, size_t(stuk));
+        i += stuk;
     }
     return uit;
 }
