@@ -240,10 +240,13 @@ void BM_Prestatiebestand_Gigabyte(benchmark::State& state) {
 }
 BENCHMARK(BM_Prestatiebestand_Gigabyte)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// A text reply kept in memory by the HTTP client at its default cap (256 MB).
+// A text reply kept in memory by the HTTP client at its default cap (256 MB),
+// its length announced (1) or not (0).
 void BM_TekstInGeheugen_Gigabyte(benchmark::State& state) {
     testsupport::TestHttpServer server;
-    server.Standaard("/t", Gigabyte("tekst"));
+    testsupport::HttpAntwoord antwoord = Gigabyte("tekst");
+    antwoord.zonderLengte = state.range(0) == 0;
+    server.Standaard("/t", antwoord);
     net::Client client;
     for (auto _ : state) {
         const double basis = HerstelPiek();
@@ -259,7 +262,30 @@ void BM_TekstInGeheugen_Gigabyte(benchmark::State& state) {
         state.counters["cap_MB"] = double(v.maxBody) / double(kMB);
     }
 }
-BENCHMARK(BM_TekstInGeheugen_Gigabyte)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TekstInGeheugen_Gigabyte)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// A text reply of the service (the name-and-address upload's) through the
+// request frame and the reply interpreter, its length announced or not.
+void BM_TekstAntwoordDienst_Gigabyte(benchmark::State& state) {
+    testsupport::TestHttpServer server;
+    testsupport::HttpAntwoord antwoord = Gigabyte("NAW uploaden gelukt\r\n");
+    antwoord.zonderLengte = state.range(0) == 0;
+    server.Standaard("/t", antwoord);
+    online::TRequestFrame frame;
+    frame.transferTimeoutMs = 600000;
+    online::TBody body;
+    body.WriteFieldPart("Klantnummer", "K123");
+    for (auto _ : state) {
+        const double basis = HerstelPiek();
+        QElapsedTimer klok;
+        klok.start();
+        const online::Uitkomst u = frame.Post(online::kNaw, server.Adres() + "t", body);
+        benchmark::DoNotOptimize(frame.DocumentRegels());
+        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        state.counters["status"] = u.status;
+    }
+}
+BENCHMARK(BM_TekstAntwoordDienst_Gigabyte)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace online {
 
@@ -75,6 +76,8 @@ qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
         // An archive may be as large as the loft; it may not fill the disk.
         const QString map = QFileInfo(doel).absolutePath();
         const qint64 vrij = vrijeRuimte ? vrijeRuimte(map) : QStorageInfo(map).bytesAvailable();
+        // A file system that does not tell: the disk itself is the limit.
+        if (vrij < 0) return std::numeric_limits<qint64>::max() / 2;
         return std::max<qint64>(0, vrij - vrijeMarge);
     }
     default: return maxTekst;
