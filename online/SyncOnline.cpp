@@ -906,7 +906,7 @@ void TSyncOnline::CheckForUpdate() {
         return;
     bool gemeld = false;
     DownloadUpdate(&gemeld);
-    // An installer that was checked, or a reply of the service, has had its own message.
+    // An installer that was checked has had its own message.
     if (!gemeld && !Afgebroken) core::ShowMessage(QStringLiteral("De update is afgebroken"));
 }
 

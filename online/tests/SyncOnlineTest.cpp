@@ -680,11 +680,12 @@ TEST_F(Online, UpdateReplyIsJudgedOnce) {
     }
 }
 
-// The child process of the next test: asks for the update at the address
-// it is given and waits for the signature, until it is killed.
-TEST_F(Online, ChildAwaitingTheSignature) {
+// The child process of the next test (not run on its own): asks for the
+// update at the address it is given and waits for the signature, until it
+// is killed.
+TEST_F(Online, DISABLED_ChildAwaitingTheSignature) {
     const QByteArray adres = qgetenv("VUDA_UPDATE_KIND_ADRES");
-    if (adres.isEmpty()) GTEST_SKIP() << "run by InterruptedUpdateLeavesNoInstaller";
+    ASSERT_FALSE(adres.isEmpty());
     settings->WriteString(online::sleutel::kDownloadAdres, QString::fromLatin1(adres) + "down/");
     s.SetupEndpoints();
     s.frame.transferTimeoutMs = 120000;
@@ -703,7 +704,7 @@ TEST_F(Online, InterruptedUpdateLeavesNoInstaller) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VUDA_UPDATE_KIND_ADRES", server.Adres());
     kind.setProcessEnvironment(env);
-    kind.start(QFileInfo("/proc/self/exe").symLinkTarget(), {"--gtest_filter=Online.ChildAwaitingTheSignature"});
+    kind.start(QFileInfo("/proc/self/exe").symLinkTarget(), {"--gtest_filter=Online.DISABLED_ChildAwaitingTheSignature", "--gtest_also_run_disabled_tests"});
     ASSERT_TRUE(kind.waitForStarted());
     QElapsedTimer klok;
     klok.start();
