@@ -674,7 +674,9 @@ TEST_F(Online, UpdateReplyIsJudgedOnce) {
         for (qsizetype i = 0; i < std::min(teksten.size(), g.meldingen.size()); ++i)
             EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
         EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.bewaard);
-        if (g.bewaard) EXPECT_EQ(testsupport::ReadFile(start.File("kvupd9.exe")), installer);
+        if (g.bewaard) {
+            EXPECT_EQ(testsupport::ReadFile(start.File("kvupd9.exe")), installer);
+        }
         EXPECT_EQ(Restjes(start.Path()), QStringList());
         server.WisScripts();  // what this case did not use
     }
@@ -698,7 +700,7 @@ TEST_F(Online, DISABLED_ChildAwaitingTheSignature) {
 // under its name, and the next start removes what it left (and the
 // leftovers of other interrupted downloads).
 TEST_F(Online, InterruptedUpdateLeavesNoInstaller) {
-    server.Script("/down/d7.php", HttpAntwoord::Groot(3 << 20, "MZ"));
+    server.Script("/down/d7.php", HttpAntwoord::Groot(256 << 10, "MZ"));
     server.Script("/down/d7.php", {200, QByteArray(64, 's'), 120000, HttpAntwoord::Gedrag::Normaal});
     QProcess kind;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -713,8 +715,8 @@ TEST_F(Online, InterruptedUpdateLeavesNoInstaller) {
             if (v.Veld("bestand") == "kvupd9nl.sig") return true;
         return false;
     };
-    while (!wachtOpHandtekening() && klok.elapsed() < 60000) QThread::msleep(20);
-    ASSERT_TRUE(wachtOpHandtekening());
+    while (!wachtOpHandtekening() && klok.elapsed() < 60000 && kind.state() == QProcess::Running) QThread::msleep(20);
+    ASSERT_TRUE(wachtOpHandtekening()) << kind.readAllStandardOutput().toStdString() << kind.readAllStandardError().toStdString();
     kind.kill();
     kind.waitForFinished();
     QString map;
