@@ -111,9 +111,10 @@ double HerstelPiek() {
     return Status("VmRSS:");
 }
 
-testsupport::HttpAntwoord Gigabyte(const QByteArray& begin, qint64 grootte = kGB) {
+// Without its length by default: the cap must stop it while it comes.
+testsupport::HttpAntwoord Gigabyte(const QByteArray& begin, qint64 grootte = kGB, bool metLengte = false) {
     testsupport::HttpAntwoord a = testsupport::HttpAntwoord::Groot(grootte, begin);
-    a.zonderLengte = true;  // the cap must stop it while it comes
+    a.zonderLengte = !metLengte;
     return a;
 }
 
@@ -164,23 +165,31 @@ struct Dienst {
     }
 };
 
-void Verslag(benchmark::State& state, double s, double piek) {
-    state.counters["peak_MB"] = piek;
-    state.counters["process_peak_MB"] = Status("VmHWM:");
-    state.counters["s"] = s;
-    if (gReferentieS > 0) state.counters["ratio"] = s / gReferentieS;
-}
+// Time and peak memory from its making to Verslag.
+struct Meting {
+    double basis = HerstelPiek();
+    QElapsedTimer klok = [] {
+        QElapsedTimer k;
+        k.start();
+        return k;
+    }();
+    void Verslag(benchmark::State& state) const {
+        const double s = double(klok.nsecsElapsed()) / 1e9;
+        state.counters["peak_MB"] = Status("VmHWM:") - basis;
+        state.counters["process_peak_MB"] = Status("VmHWM:");
+        state.counters["s"] = s;
+        if (gReferentieS > 0) state.counters["ratio"] = s / gReferentieS;
+    }
+};
 
 void BM_Installer_Gigabyte(benchmark::State& state) {
     Dienst d;
     for (auto _ : state) {
         d.server.Script("/down/d7.php", Gigabyte("MZ"));
         d.server.Script("/down/d7.php", testsupport::HttpAntwoord::Tekst(QByteArray(64, 's')));
-        const double basis = HerstelPiek();
-        QElapsedTimer klok;
-        klok.start();
+        Meting meting;
         d.s.DownloadUpdate();
-        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        meting.Verslag(state);
         if (QFile::exists(d.start.File("kvupd9.exe"))) state.SkipWithError("an unverified installer was kept");
     }
 }
@@ -212,11 +221,9 @@ void BM_Installer_OpZijnGrens_Gecontroleerd(benchmark::State& state) {
     for (auto _ : state) {
         d.server.Script("/down/d7.php", installer);
         d.server.Script("/down/d7.php", testsupport::HttpAntwoord::Tekst(handtekening));
-        const double basis = HerstelPiek();
-        QElapsedTimer klok;
-        klok.start();
+        Meting meting;
         const bool goed = d.s.DownloadUpdate();
-        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        meting.Verslag(state);
         if (!goed || QFileInfo(d.start.File("kvupd9.exe")).size() != grootte) state.SkipWithError("not verified and kept");
     }
     state.counters["installer_MB"] = double(grootte) / double(kMB);
@@ -230,11 +237,9 @@ void BM_Prestatiebestand_Gigabyte(benchmark::State& state) {
     };
     for (auto _ : state) {
         d.server.Script("/down/d4.php", Gigabyte("SEIZOEN"));
-        const double basis = HerstelPiek();
-        QElapsedTimer klok;
-        klok.start();
+        Meting meting;
         const bool genomen = d.s.DownloadPrestatiebestand("2019");
-        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        meting.Verslag(state);
         if (genomen) state.SkipWithError("a gigabyte was taken as the results file");
     }
 }
@@ -244,20 +249,16 @@ BENCHMARK(BM_Prestatiebestand_Gigabyte)->Unit(benchmark::kMillisecond)->Iteratio
 // its length announced (1) or not (0).
 void BM_TekstInGeheugen_Gigabyte(benchmark::State& state) {
     testsupport::TestHttpServer server;
-    testsupport::HttpAntwoord antwoord = Gigabyte("tekst");
-    antwoord.zonderLengte = state.range(0) == 0;
-    server.Standaard("/t", antwoord);
+    server.Standaard("/t", Gigabyte("tekst", kGB, state.range(0) == 1));
     net::Client client;
     for (auto _ : state) {
-        const double basis = HerstelPiek();
-        QElapsedTimer klok;
-        klok.start();
+        Meting meting;
         net::Verzoek v;
         v.methode = net::Verzoek::Methode::Get;
         v.url = server.Adres() + "t";
         v.transferTimeoutMs = 600000;
         net::Antwoord a = client.Stuur(v);
-        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        meting.Verslag(state);
         state.counters["kept_MB"] = double(a.body.size()) / double(kMB);
         state.counters["cap_MB"] = double(v.maxBody) / double(kMB);
     }
@@ -268,20 +269,16 @@ BENCHMARK(BM_TekstInGeheugen_Gigabyte)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 // request frame and the reply interpreter, its length announced or not.
 void BM_TekstAntwoordDienst_Gigabyte(benchmark::State& state) {
     testsupport::TestHttpServer server;
-    testsupport::HttpAntwoord antwoord = Gigabyte("NAW uploaden gelukt\r\n");
-    antwoord.zonderLengte = state.range(0) == 0;
-    server.Standaard("/t", antwoord);
+    server.Standaard("/t", Gigabyte("NAW uploaden gelukt\r\n", kGB, state.range(0) == 1));
     online::TRequestFrame frame;
     frame.transferTimeoutMs = 600000;
     online::TBody body;
     body.WriteFieldPart("Klantnummer", "K123");
     for (auto _ : state) {
-        const double basis = HerstelPiek();
-        QElapsedTimer klok;
-        klok.start();
+        Meting meting;
         const online::Uitkomst u = frame.Post(online::kNaw, server.Adres() + "t", body);
         benchmark::DoNotOptimize(frame.DocumentRegels());
-        Verslag(state, double(klok.nsecsElapsed()) / 1e9, Status("VmHWM:") - basis);
+        meting.Verslag(state);
         state.counters["status"] = u.status;
     }
 }
