@@ -25,6 +25,9 @@ struct Diensten {
     std::function<bool(const QString& archief)> goedeBackup;
     // Removes the online service's request and reply files.
     std::function<void()> deleteTempFiles;
+    // Removes what an interrupted download left in the start folder; run at
+    // start, before any request.
+    std::function<void()> opruimenDownloads;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
     // Cancels the online request that is waiting (a start-up check, when the

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
 
 namespace online {
 
@@ -62,30 +67,56 @@ TRequestFrame::TRequestFrame() = default;
 
 QStringList TRequestFrame::DocumentRegels() const { return ReplyLines(DocumentMemo); }
 
-Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body) { return Stuur(kind, url, body, {}); }
+qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
+    if (doel.isEmpty()) return maxTekst;
+    switch (kind) {
+    case kPrestatiebestand: return maxPrestatiebestand;
+    case kUpdate: return maxInstaller;
+    case kBackup: {
+        // An archive may be as large as the loft; it may not fill the disk.
+        const QString map = QFileInfo(doel).absolutePath();
+        const qint64 vrij = vrijeRuimte ? vrijeRuimte(map) : QStorageInfo(map).bytesAvailable();
+        // A file system that does not tell: the disk itself is the limit.
+        if (vrij < 0) return std::numeric_limits<qint64>::max() / 2;
+        return std::max<qint64>(0, vrij - vrijeMarge);
+    }
+    default: return maxTekst;
+    }
+}
+
+QString TRequestFrame::TijdelijkeNaam(const QString& doel) {
+    const QFileInfo info(doel);
+    return info.dir().filePath(QStringLiteral("~") + info.fileName() + QStringLiteral(".part"));
+}
+
+Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body, qint64 max) {
+    return Stuur(kind, url, body, {}, max > 0 ? max : maxTekst);
+}
+
+Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TBody& body, const QString& tijdelijk,
+                                          const QString& doel) {
+    Uitkomst u = Stuur(kind, url, body, tijdelijk, MaxAntwoord(kind, doel));
+    if (u.status != 200 || u.postFailed) QFile::remove(tijdelijk);
+    return u;
+}
 
 Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel,
                                         const Keuring& keur) {
-    const QFileInfo info(doel);
-    const QString tijdelijk = info.dir().filePath(QStringLiteral("~") + info.fileName() + QStringLiteral(".part"));
-    Uitkomst u = Stuur(kind, url, body, tijdelijk);
+    const QString tijdelijk = TijdelijkeNaam(doel);
+    Uitkomst u = PostNaarTijdelijk(kind, url, body, tijdelijk, doel);
     if (u.status == 200 && !u.postFailed) {
         QString fout;
         if (keur && !keur(tijdelijk, &fout)) {
             u.bestandFout = fout.isEmpty() ? QStringLiteral("het ontvangen bestand is niet bruikbaar") : fout;
         } else {
-            // Replace the target only now; a failure keeps the old file.
-            QFile::remove(doel + QStringLiteral(".oud"));
-            const bool hadOud = QFileInfo::exists(doel);
-            if (hadOud && !QFile::rename(doel, doel + QStringLiteral(".oud"))) {
-                u.bestandFout = QStringLiteral("%1 kan niet worden vervangen").arg(doel);
-            } else if (!QFile::rename(tijdelijk, doel)) {
-                if (hadOud) QFile::rename(doel + QStringLiteral(".oud"), doel);
+            // Replace the target only now, in one step: the old file stays
+            // whole until the new one takes its name.
+            std::error_code fout;
+            std::filesystem::rename(tijdelijk.toStdString(), doel.toStdString(), fout);
+            if (fout)
                 u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(doel);
-            } else {
-                QFile::remove(doel + QStringLiteral(".oud"));
+            else
                 u.bestandGenomen = true;
-            }
         }
     }
     QFile::remove(tijdelijk);
@@ -93,7 +124,7 @@ Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBod
     return u;
 }
 
-Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand) {
+Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand, qint64 max) {
     Uitkomst u;
     if (client_.Bezig()) {
         u.postFailed = true;
@@ -135,6 +166,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
         v.body = body.Bytes();
     }
     v.naarBestand = naarBestand;
+    v.maxBody = max;
     v.connectTimeoutMs = connectTimeoutMs;
     const bool archief = kind == kBackupUpload || kind == kBackup;
     v.transferTimeoutMs = archief ? archiefTimeoutMs : transferTimeoutMs;
@@ -150,6 +182,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     for (const QByteArray& r : a.verzonden) DisplayMemo << QStringLiteral("cmd> ") + QString::fromLatin1(r);
     const bool heel = a.Gelukt();
     u.afgebroken = a.fout == net::Antwoord::Fout::Afgebroken;
+    u.fout = a.fout;
     u.status = heel ? a.status : 404;
     u.postFailed = !heel || a.status >= 400;
     if (u.postFailed) {
@@ -162,6 +195,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     DisplayMemo << QStringLiteral("StatusCode = %1").arg(a.status);
     for (const QByteArray& r : a.kopRegels) DisplayMemo << QStringLiteral("hdr>") + QString::fromLatin1(r);
     if (naarBestand.isEmpty()) {
+        u.bytes = a.body;
         DocumentMemo = TotNul(a.body);
     } else {
         QFile f(naarBestand);

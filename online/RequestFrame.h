@@ -16,14 +16,22 @@
 //
 // Status 404 also stands for every request that got no whole reply (no
 // connection, a failed name look-up, a time-out, a broken connection or a
-// body shorter than announced); u.oorzaak then holds the real cause, which
-// is also in the protocol log (DisplayMemo) and on the error stream. A
-// cancelled request (Annuleer, or the form closing) gives u.afgebroken.
+// body shorter than announced, a reply over its cap); u.fout then says which
+// (the messages name it, but for a failed look-up or connection) and
+// u.oorzaak holds curl's words, which are also in the protocol log
+// (DisplayMemo) and on the error stream. A cancelled request (Annuleer, or
+// the form closing) gives u.afgebroken.
 //
 // A reply that is a file (results file, installer, cloud backup) goes
 // through PostNaarBestand: it is received into a temporary file beside the
 // target and replaces the target only after a 200 with the whole body that
 // the caller's check accepts, so an error page never replaces a good file.
+// PostNaarTijdelijk leaves a whole reply under its temporary name for the
+// caller (the installer reaches its name only after its signature).
+//
+// Every reply has a cap that fits its kind (MaxAntwoord): the transfer
+// stops when the cap is passed (u.fout TeGroot), and a text reply never
+// takes more memory than its cap.
 //
 // Text replies stay in memory (u.tekst, DocumentMemo): no reply file with
 // personal data is left on disk. A body with an archive part (the cloud
@@ -73,7 +81,11 @@ struct Uitkomst {
     bool postFailed = false;  // status 400 or more, or no whole reply
     bool afgebroken = false;  // cancelled
     QString oorzaak;          // the real cause when no whole reply came
+    // Why no whole reply came (Geen when one did): a failed look-up or
+    // connection, a time-out, a cut body, a reply over its cap.
+    net::Antwoord::Fout fout = net::Antwoord::Fout::Geen;
     QByteArray tekst;         // the reply text up to its first zero byte (a file: its first 64 KiB)
+    QByteArray bytes;         // a reply kept in memory, whole (zero bytes included)
     bool bestandGenomen = false;  // PostNaarBestand: the target was replaced
     QString bestandFout;          // PostNaarBestand: why the target was kept
 };
@@ -93,6 +105,17 @@ public:
     int archiefTimeoutMs = 3600000;
     int archiefStilteMs = 120000;
     QString caBestand;  // extra CA bundle (PEM), for tests
+
+    // Caps of the replies, in bytes (MaxAntwoord).
+    qint64 maxTekst = qint64(1) << 20;              // a text reply, kept in memory
+    qint64 maxPrestatiebestand = qint64(32) << 20;  // a season's results file (kind 4)
+    qint64 maxInstaller = qint64(256) << 20;        // the update installer (kind 8)
+    // A cloud backup (kind 13): the free space of its folder less this margin.
+    qint64 vrijeMarge = qint64(64) << 20;
+    // The free bytes of a folder; empty: what the file system says.
+    std::function<qint64(const QString& map)> vrijeRuimte;
+    // The cap of a reply of the kind, kept in memory (doel "") or written to doel.
+    qint64 MaxAntwoord(int kind, const QString& doel) const;
     // Runs with tussendoor, and once when the request ends, with the bytes
     // sent and received so far.
     std::function<void(const net::Voortgang&)> voortgang;
@@ -100,13 +123,20 @@ public:
     // Sends the body to url as request kind `kind` and waits for the reply.
     // A second call while one waits is refused (status 0, postFailed,
     // oorzaak says so) and changes nothing of the running request.
-    Uitkomst Post(int kind, const QString& url, const TBody& body);
+    // max: the cap of the reply in memory (0: MaxAntwoord's).
+    Uitkomst Post(int kind, const QString& url, const TBody& body, qint64 max = 0);
 
     // As Post, for a reply that is a file. `keur` (may be empty) checks the
     // received file before it replaces `doel`; false with a reason keeps
     // `doel` as it was.
     using Keuring = std::function<bool(const QString& tijdelijk, QString* fout)>;
     Uitkomst PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel, const Keuring& keur = {});
+    // As Post, into the file `tijdelijk`, which stays only when a whole
+    // reply with status 200 came (the cap as for `doel`); the caller then
+    // takes it or removes it.
+    Uitkomst PostNaarTijdelijk(int kind, const QString& url, const TBody& body, const QString& tijdelijk, const QString& doel);
+    // The temporary name of a download into doel: "~" + its name + ".part", beside it.
+    static QString TijdelijkeNaam(const QString& doel);
 
     bool Bezig() const { return client_.Bezig(); }
     void Annuleer() { client_.Annuleer(); }
@@ -121,7 +151,7 @@ public:
     QStringList DocumentRegels() const;
 
 private:
-    Uitkomst Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand);
+    Uitkomst Stuur(int kind, const QString& url, const TBody& body, const QString& naarBestand, qint64 max);
     net::Client client_;
 };
 

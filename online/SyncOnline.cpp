@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/Melding.h"
 #include "core/Settings.h"
@@ -27,6 +29,8 @@ namespace {
 const QString CR = QStringLiteral("\r");
 const QString CRCR = QStringLiteral("\r\r");
 constexpr char kInstaller[] = "kvupd9.exe";
+// A detached signature is 64 bytes; a reply larger than this is none.
+constexpr qint64 kMaxHandtekening = 4096;
 
 TSyncOnline* gDienst = nullptr;
 
@@ -192,6 +196,26 @@ void DeleteTempFiles() {
     const QDir map = QDir::current();
     for (const char* naam : kNamen)
         for (const QString& b : fs::NamesLike(map.path(), QLatin1String(naam))) QFile::remove(map.filePath(b));
+}
+
+void OpruimenOnderbrokenDownloads() {
+    const QDir map = QDir::current();
+    const auto weg = [](const QDir& d, const QStringList& namen) {
+        for (const QString& naam : namen)
+            for (const QString& b : fs::NamesLike(d.path(), naam)) QFile::remove(d.filePath(b));
+    };
+    // The temporary names of the downloads (TRequestFrame::TijdelijkeNaam),
+    // also of the signature file of earlier versions.
+    weg(map, {QStringLiteral("~kvupd9.exe.part"), QStringLiteral("~kvupd9.exe.sig.part"),
+              QStringLiteral("~Pluvak9Cloud.BCK.part"), QStringLiteral("kvupd9.exe.oud"), QStringLiteral("kvupd9.exe.sig.oud")});
+    // An installer reaches its name only after its signature is stored
+    // beside it: one without it was never verified.
+    if (fs::NamesLike(map.path(), QStringLiteral("kvupd9.exe.sig")).isEmpty()) weg(map, {QLatin1String(kInstaller)});
+    // The results files under "Tmp".
+    for (const QString& tmp : fs::NamesLike(map.path(), QStringLiteral("Tmp"), fs::Entries::All)) {
+        const QDir t(map.filePath(tmp));
+        for (const QString& b : t.entryList({QStringLiteral("~*.part")}, QDir::Files | QDir::Hidden)) QFile::remove(t.filePath(b));
+    }
 }
 
 // ---- Helpers for the data lines
@@ -411,10 +435,25 @@ Uitkomst TSyncOnline::StuurNaar(int kind, const QString& url, const TBody& body,
     return u;
 }
 
+static QString OorzaakTekst(const Uitkomst& u) {
+    switch (u.fout) {
+    case net::Antwoord::Fout::TimeOut: return QStringLiteral("De verbinding gaf te lang geen antwoord");
+    case net::Antwoord::Fout::Onvolledig: return QStringLiteral("Het antwoord was onvolledig");
+    case net::Antwoord::Fout::TeGroot: return QStringLiteral("Het antwoord was te groot");
+    case net::Antwoord::Fout::Bestand: return QStringLiteral("Het antwoord kan niet worden opgeslagen");
+    // A failed look-up or connection, or a status from the service: its code.
+    default: return {};
+    }
+}
+
 void TSyncOnline::ToonFout(const QString& tekst, const Uitkomst& u, const QString& caption, const QString& controleer) const {
     if (u.afgebroken) return;
     if (u.status == 0) {
         core::MessageBox(tekst + CRCR + (u.oorzaak.isEmpty() ? QString() : u.oorzaak), caption, core::Icoon::Stop);
+        return;
+    }
+    if (const QString oorzaak = OorzaakTekst(u); !oorzaak.isEmpty()) {
+        core::MessageBox(tekst + CRCR + oorzaak, caption, core::Icoon::Stop);
         return;
     }
     QString t = tekst + CRCR + QStringLiteral("Foutcode: ") + QString::number(u.status);
@@ -429,8 +468,12 @@ int TSyncOnline::InterpretReply(int toonMelding) {
     int code = s.code;
     if (const auto m = MeldingVoorCode(code, frame.RequestKind, editie, eigenaar.klantnummer, eigenaar.lidnummer, toonMelding))
         core::MessageBox(m->tekst, m->caption, core::Icoon::Stop);
+    // An update reply is judged only by whether it is a program file: what
+    // it may announce (a version, a results file) starts nothing.
+    const bool handelen = frame.RequestKind != kUpdate;
     if (code == 6000) {
         code = 0;
+        if (!handelen) return code;
         const QString d = PBDatum(s.regel);
         if (d.isEmpty()) return code;
         const text::ReadResult r = text::ReadLines(QStringLiteral("PrestDatum.cfg"), text::CodePage::Cp1252);
@@ -444,7 +487,7 @@ int TSyncOnline::InterpretReply(int toonMelding) {
             if (omgeving.importeerPrestatiebestand && omgeving.importeerPrestatiebestand())
                 text::WriteLinesAtomic(QStringLiteral("PrestDatum.cfg"), {d}, text::CodePage::Cp1252);
         }
-    } else if (code == 7000) {
+    } else if (code == 7000 && handelen) {
         const QString v = VersieUitRegel(s.regel);
         const QString c = EigenVersie();
         if (IsNieuwer(v, c)) {
@@ -654,8 +697,10 @@ void TSyncOnline::UploadFotos() {
             }
         } else {
             alles = false;
-            mislukt << welke + QStringLiteral(": Foutcode %1").arg(u.status) +
-                           (u.status == 404 ? QStringLiteral(" (controleer de internet verbinding)") : QString());
+            const QString oorzaak = OorzaakTekst(u);
+            mislukt << welke + (!oorzaak.isEmpty() ? QStringLiteral(": ") + oorzaak
+                                                   : QStringLiteral(": Foutcode %1").arg(u.status) +
+                                                         (u.status == 404 ? QStringLiteral(" (controleer de internet verbinding)") : QString()));
         }
     }
     if (omgeving.teller) omgeving.teller(0, 0);
@@ -770,8 +815,15 @@ bool TSyncOnline::CheckPrestatiebestand(const QString& jaar) { return Controle(k
 
 bool TSyncOnline::CheckVersie(const QString& jaar) { return Controle(kVersie, jaar); }
 
-bool TSyncOnline::DownloadUpdate(bool* gestart) {
-    if (gestart) *gestart = false;
+bool TSyncOnline::DownloadUpdate(bool* gemeld) {
+    if (gemeld) *gemeld = false;
+    // One update at a time: nothing that a reply leads to starts another.
+    if (updateBezig_) return false;
+    updateBezig_ = true;
+    struct Klaar {
+        bool& b;
+        ~Klaar() { b = false; }
+    } klaar{updateBezig_};
     SetupEndpoints();
     if (!IsIngesteld(true, false)) return true;
     const auto body = [this](const QString& bestand) {
@@ -782,33 +834,48 @@ bool TSyncOnline::DownloadUpdate(bool* gestart) {
         return b;
     };
     const QString naam = InstallerNaam(editie);
-    const Uitkomst u = frame.PostNaarBestand(kUpdate, Url(kUpdate), body(naam), QLatin1String(kInstaller),
-                                             [](const QString& pad, QString* fout) {
-                                                 QFile f(pad);
-                                                 if (f.open(QIODevice::ReadOnly) && f.read(2) == "MZ") return true;
-                                                 *fout = QStringLiteral("geen programmabestand");
-                                                 return false;
-                                             });
+    const QString installer = QDir::current().absoluteFilePath(QLatin1String(kInstaller));
+    // The installer stays under its temporary name until its signature
+    // verified; an interrupted download leaves only that name, which the
+    // next start removes (OpruimenOnderbrokenDownloads).
+    const QString tijdelijk = TRequestFrame::TijdelijkeNaam(installer);
+    struct Weg {
+        QString pad;
+        ~Weg() { QFile::remove(pad); }
+    } weg{tijdelijk};
+    const Uitkomst u = frame.PostNaarTijdelijk(kUpdate, Url(kUpdate), body(naam), tijdelijk, installer);
     if (u.status != 200) return true;
-    if (InterpretReply(1) != 7030 || !u.bestandGenomen) return false;
-    // The detached signature of the installer, asked for under its name + ".sig".
-    const Uitkomst s = frame.PostNaarBestand(kUpdate, Url(kUpdate), body(naam + QStringLiteral(".sig")),
-                                             QLatin1String(kInstaller) + QStringLiteral(".sig"),
-                                             [](const QString& pad, QString* fout) {
-                                                 if (QFileInfo(pad).size() == 64) return true;
-                                                 *fout = QStringLiteral("geen handtekening");
-                                                 return false;
-                                             });
-    if (s.afgebroken) {
-        // Cancelled while the signature came: the installer is not checked and not kept.
-        QFile::remove(QLatin1String(kInstaller));
-        QFile::remove(QLatin1String(kInstaller) + QStringLiteral(".sig"));
-        return true;
+    // Judged once: a program file, or false.
+    if (InterpretReply(1) != 7030) return false;
+    // A program file came: the one of an earlier download goes, as its
+    // replacement would.
+    QFile::remove(installer);
+    QFile::remove(installer + QStringLiteral(".sig"));
+    // The detached signature of the installer, asked for under its name + ".sig": 64 bytes, kept in memory.
+    const Uitkomst s = frame.Post(kUpdate, Url(kUpdate), body(naam + QStringLiteral(".sig")), kMaxHandtekening);
+    if (s.afgebroken) return true;  // cancelled: nothing checked, nothing kept
+    const QByteArray handtekening = s.status == 200 ? s.bytes : QByteArray();
+    QString fout = QStringLiteral("geen handtekening");
+    const bool goed = handtekening.size() == 64 &&
+                      net::VerifieerEd25519Bestand(tijdelijk, handtekening, UpdateSleutel(), &fout);
+    if (gemeld) *gemeld = true;
+    if (!goed) {
+        qWarning().noquote() << "online: update refused:" << fout;
+        core::ShowMessage(QStringLiteral("De update is afgebroken"));
+        return false;
     }
-    if (!s.bestandGenomen) QFile::remove(QLatin1String(kInstaller) + QStringLiteral(".sig"));
-    StartUpdate();
-    if (gestart) *gestart = true;
-    return true;
+    // Verified: its signature beside it, then its name, each in one step.
+    const QString sig = installer + QStringLiteral(".sig");
+    QSaveFile sigBestand(sig);
+    bool bewaard = sigBestand.open(QIODevice::WriteOnly) && sigBestand.write(handtekening) == 64 && sigBestand.commit();
+    std::error_code ec;
+    if (bewaard) std::filesystem::rename(tijdelijk.toStdString(), installer.toStdString(), ec);
+    if (!bewaard || ec) {
+        qWarning().noquote() << "online: the installer cannot be stored:" << sig;
+        core::ShowMessage(QStringLiteral("De update is afgebroken"));
+        return false;
+    }
+    return StartUpdate() == 1;
 }
 
 void TSyncOnline::CheckForUpdate() {
@@ -837,10 +904,15 @@ void TSyncOnline::CheckForUpdate() {
                              QStringLiteral("Nu downloaden en installeren?"),
                          caption, core::Icoon::Vraag, core::KnopJa | core::KnopNee) != core::mrYes)
         return;
-    bool gestart = false;
-    DownloadUpdate(&gestart);
+    bool gemeld = false;
+    DownloadUpdate(&gemeld);
     // An installer that was checked has had its own message.
-    if (!gestart && !Afgebroken) core::ShowMessage(QStringLiteral("De update is afgebroken"));
+    if (!gemeld && !Afgebroken) core::ShowMessage(QStringLiteral("De update is afgebroken"));
+}
+
+QByteArray TSyncOnline::UpdateSleutel() const {
+    return QByteArray::fromBase64(
+        (settings ? settings->ReadString(QLatin1String(sleutel::kUpdateSleutel)) : QString()).trimmed().toLatin1());
 }
 
 int TSyncOnline::StartUpdate() {
@@ -850,10 +922,8 @@ int TSyncOnline::StartUpdate() {
     bool goed = false;
     if (QFileInfo(installer).isFile()) {
         QFile s(sig);
-        const QByteArray handtekening = s.open(QIODevice::ReadOnly) ? s.readAll() : QByteArray();
-        const QByteArray sleutel = QByteArray::fromBase64(
-            (settings ? settings->ReadString(QLatin1String(sleutel::kUpdateSleutel)) : QString()).trimmed().toLatin1());
-        goed = net::VerifieerEd25519Bestand(installer, handtekening, sleutel, &fout);
+        const QByteArray handtekening = s.open(QIODevice::ReadOnly) ? s.read(kMaxHandtekening) : QByteArray();
+        goed = net::VerifieerEd25519Bestand(installer, handtekening, UpdateSleutel(), &fout);
     }
     if (!goed) {
         qWarning().noquote() << "online: update refused:" << fout;

@@ -33,6 +33,12 @@ namespace online {
 // case, and a file that cannot be deleted is left without a message.
 void DeleteTempFiles();
 
+// Removes, in the current folder (the start folder), what an interrupted
+// download left: the temporary files of the installer, its signature, the
+// results file under "Tmp" and the cloud backup, and an installer without
+// its verified signature beside it. Run at start, before any request.
+void OpruimenOnderbrokenDownloads();
+
 // Settings keys of the service (none has a default).
 namespace sleutel {
 inline constexpr char kBasisAdres[] = "OnlineBasisAdres";        // upload base address
@@ -139,8 +145,11 @@ public:
     bool DownloadPrestatiebestand(const QString& jaar, const QString& doel = {});
     bool CheckPrestatiebestand(const QString& jaar);
     bool CheckVersie(const QString& jaar);
-    // `gestart` (when given) tells whether an installer came and was checked.
-    bool DownloadUpdate(bool* gestart = nullptr);
+    // True when the status was not 200 or the installer was verified and
+    // kept (StartUpdate gave 1); false for a reply that is no program file
+    // and for an installer that was refused. `gemeld` (when given) tells
+    // whether an installer came and was checked (its outcome was told).
+    bool DownloadUpdate(bool* gemeld = nullptr);
     int StartUpdate();
     // The update check of the menu: the newest version from the service,
     // compared with the program's own as numbers; a newer one is offered and,
@@ -201,7 +210,10 @@ private:
     bool PostFotos(const QString& url, int eerste, int aantal, Uitkomst& u);
     QString StandaardFoto() const;
 
+    QByteArray UpdateSleutel() const;
+
     QString downloadAdres_;
+    bool updateBezig_ = false;
 };
 
 // The lines of a remarks text as a word-wrapping memo about 20 characters

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 
 namespace testsupport {
 
@@ -39,6 +41,26 @@ QByteArray Reden(int status) {
 }
 
 }  // namespace
+
+QByteArray HttpAntwoord::Stuk(qint64 van, qint64 n) const {
+    if (grootte < 0) return body.mid(van, n);
+    n = std::max<qint64>(0, std::min(n, grootte - van));
+    QByteArray uit(qsizetype(n), Qt::Uninitialized);
+    qint64 i = 0;
+    for (; i < n && van + i < body.size(); ++i) uit[qsizetype(i)] = body[qsizetype(van + i)];
+    // The letters from where they stand, copied a round of 26 at a time.
+    static const QByteArray letters = [] {
+        QByteArray l;
+        for (int k = 0; k < 2 * 26; ++k) l += char('a' + k % 26);
+        return l;
+    }();
+    while (i < n) {
+        const qint64 stuk = std::min<qint64>(26, n - i);
+        std::memcpy(uit.data() + i, letters.constData() + (van + i) % 26, size_t(stuk));
+        i += stuk;
+    }
+    return uit;
+}
 
 QString ParseMultipart(const QByteArray& body, const QByteArray& boundary, QList<HttpDeel>& delen) {
     const QByteArray grens = "--" + boundary;
@@ -149,6 +171,11 @@ void TestHttpServer::Wis() {
     verzoeken_.clear();
 }
 
+void TestHttpServer::WisScripts() {
+    std::lock_guard<std::mutex> slot(mutex_);
+    script_.clear();
+}
+
 void TestHttpServer::Luister() {
     for (;;) {
         const int sock = ::accept(luister_, nullptr, nullptr);
@@ -220,11 +247,16 @@ void TestHttpServer::Behandel(int sock) {
         return;
     }
     if (a.gedrag != HttpAntwoord::Gedrag::Verbreek) {
-        const qsizetype aangekondigd = a.body.size() + (a.gedrag == HttpAntwoord::Gedrag::Afgekapt ? 1000 : 0);
-        const QByteArray kop = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + Reden(a.status) +
-                               "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(aangekondigd) +
-                               "\r\nConnection: close\r\n\r\n";
-        StuurAlles(sock, kop + a.body);
+        const qint64 lengte = a.Lengte();
+        const qint64 aangekondigd = lengte + (a.gedrag == HttpAntwoord::Gedrag::Afgekapt ? 1000 : 0);
+        QByteArray kop = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + Reden(a.status) + "\r\nContent-Type: text/plain\r\n";
+        if (!a.zonderLengte) kop += "Content-Length: " + QByteArray::number(aangekondigd) + "\r\n";
+        kop += "Connection: close\r\n\r\n";
+        bool goed = StuurAlles(sock, kop);
+        // In pieces, so that a body of any size is never held whole; a client
+        // that hangs up ends the sending.
+        constexpr qint64 kStuk = 256 * 1024;
+        for (qint64 van = 0; goed && van < lengte; van += kStuk) goed = StuurAlles(sock, a.Stuk(van, kStuk));
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

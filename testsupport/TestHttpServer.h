@@ -5,7 +5,8 @@
 // the multipart parts parsed byte for byte) and answers each path from a
 // script: a queue of answers per path, then the path's standing answer,
 // else 404. An answer may be delayed, cut off before any reply, or sent
-// with a body shorter than its Content-Length.
+// with a body shorter than its Content-Length. A large body (gigabytes) is
+// made while it is sent, never held whole (HttpAntwoord::Groot).
 
 #include <QByteArray>
 #include <QList>
@@ -49,8 +50,21 @@ struct HttpAntwoord {
     QByteArray body;
     int vertragingMs = 0;  // wait this long before answering
     Gedrag gedrag = Gedrag::Normaal;
+    // When 0 or more: the body is this many bytes, made while they are sent:
+    // `body` first, then the letters a..z over and over.
+    qint64 grootte = -1;
+    // No Content-Length: the body ends when the connection closes.
+    bool zonderLengte = false;
 
     static HttpAntwoord Tekst(const QByteArray& body, int status = 200) { return {status, body, 0, Gedrag::Normaal}; }
+    static HttpAntwoord Groot(qint64 grootte, const QByteArray& begin = {}, int status = 200) {
+        HttpAntwoord a{status, begin, 0, Gedrag::Normaal};
+        a.grootte = grootte;
+        return a;
+    }
+    // The bytes [van, van + n) of the body.
+    QByteArray Stuk(qint64 van, qint64 n) const;
+    qint64 Lengte() const { return grootte >= 0 ? grootte : body.size(); }
 };
 
 // Parses a multipart/form-data body with the given boundary into parts.
@@ -74,7 +88,8 @@ public:
     void Standaard(const QByteArray& pad, const HttpAntwoord& antwoord);
 
     std::vector<HttpVerzoek> Verzoeken() const;
-    void Wis();
+    void Wis();         // the recorded requests
+    void WisScripts();  // the answers not yet given (the standing answers stay)
 
 private:
     void Luister();

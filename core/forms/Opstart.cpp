@@ -1,5 +1,6 @@
 #include "core/forms/Opstart.h"
 
+#include "core/Diensten.h"
 #include "core/EditieMarkers.h"
 #include "core/Unit3.h"
 #include "core/forms/UiMeldingen.h"
@@ -151,6 +152,9 @@ bool StartVuda() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
+    // What an interrupted download left (an unverified installer, a half
+    // results file): gone before anything else looks at the start folder.
+    if (const auto& opruimen = GetDiensten().opruimenDownloads) opruimen();
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 

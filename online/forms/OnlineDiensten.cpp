@@ -8,6 +8,7 @@ namespace online {
 void InstallDiensten() {
     core::Diensten& d = core::GetDiensten();
     d.deleteTempFiles = [] { DeleteTempFiles(); };
+    d.opruimenDownloads = [] { OpruimenOnderbrokenDownloads(); };
     d.checkPrestatiebestand = [](const QString& jaar) { return CheckPrestatiebestand(jaar); };
     d.checkVersie = [](const QString& jaar) { return CheckVersie(jaar); };
     d.annuleerOnline = [] {

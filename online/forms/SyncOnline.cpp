@@ -22,6 +22,7 @@
 #include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
 #include "imports/Seizoen.h"
+#include "online/PrestatieKeuring.h"
 #include "imports/forms/PresDiskNL.h"
 #include "pedigree/forms/PrintStOptions.h"
 #include "pedigree/forms/SchermStam.h"
@@ -178,17 +179,9 @@ TfmSyncOnline::TfmSyncOnline(QWidget* parent) : QDialog(parent) {
     // A results file is taken only when it reads as the season file of the
     // owner's member number: its records open with the key and hold a header.
     dienst_.prestatieKeuring = [this](const QString& pad, QString* fout) {
-        QFile f(pad);
-        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        const auto sleutel = imports::MakeKey(dienst_.eigenaar.lidnummer.trimmed());
         const imports::SeizoenSoort soort =
             dienst_.ResultsExtension == QLatin1String(".PR9") ? imports::SeizoenSoort::PR9 : imports::SeizoenSoort::PR8;
-        if (!bytes.isEmpty() && sleutel &&
-            imports::HeaderIndex(imports::LoadRecords(bytes, imports::RecordGrootte(soort), *sleutel,
-                                                      EditionCodePage(dienst_.editie))) >= 0)
-            return true;
-        *fout = QStringLiteral("Het ontvangen bestand is geen prestatiebestand voor lidnummer ") + dienst_.eigenaar.lidnummer;
-        return false;
+        return online::IsSeizoenBestandVan(pad, dienst_.eigenaar.lidnummer, soort, EditionCodePage(dienst_.editie), fout);
     };
 }
 

@@ -173,13 +173,15 @@ TEST_F(Cloud, RepliesPerKind) {
     };
     const QString upNiet = "Uploaden beveiliging mislukt\r\rFoutcode: ";
     const QString downNiet = "Downloaden beveiliging mislukt\r\rFoutcode: ";
+    const QString traag = "\r\rDe verbinding gaf te lang geen antwoord";
+    const QString onvolledig = "\r\rHet antwoord was onvolledig";
     const Geval gevallen[] = {
         {"upload confirmed", 11, HttpAntwoord::Tekst("ok\r\nBCK uploaden gelukt\r\n"), true, 0, ""},
         {"upload marker", 11, HttpAntwoord::Tekst("UPL-1C"), false, 0, "Probleem met ongelijk klantnummer\r"},
         {"upload no marker", 11, HttpAntwoord::Tekst("<html>"), false, 0, ""},
         {"upload 404", 11, HttpAntwoord::Tekst("", 404), false, 0, upNiet + "404" + controleer},
         {"upload 500", 11, HttpAntwoord::Tekst("", 500), false, 0, upNiet + "500"},
-        {"upload time-out", 11, laat, false, 0, upNiet + "404" + controleer},
+        {"upload time-out", 11, laat, false, 0, "Uploaden beveiliging mislukt" + traag},
         {"upload cut", 11, weg, false, 0, upNiet + "404" + controleer},
         {"list of 12", 12, HttpAntwoord::Tekst(lijstTekst), true, 10, ""},
         {"list none", 12, HttpAntwoord::Tekst("UPL_6A\r\n"), true, 0, "Geen Cloud backup gevonden", core::Icoon::Waarschuwing},
@@ -187,15 +189,15 @@ TEST_F(Cloud, RepliesPerKind) {
         {"list nothing", 12, HttpAntwoord::Tekst("<html>"), false, 0, ""},
         {"list 404", 12, HttpAntwoord::Tekst("", 404), false, 0, downNiet + "404" + controleer},
         {"list 500", 12, HttpAntwoord::Tekst("", 500), false, 0, downNiet + "500"},
-        {"list time-out", 12, laat, false, 0, downNiet + "404" + controleer},
+        {"list time-out", 12, laat, false, 0, "Downloaden beveiliging mislukt" + traag},
         {"download archive", 13, HttpAntwoord::Tekst("PK\x03\x04 nieuw"), true, 0, ""},
         {"download error text", 13, HttpAntwoord::Tekst("Geen toegang"), false, 0,
          "Downloaden beveiliging mislukt\r\rgeen archief"},
         {"download marker", 13, HttpAntwoord::Tekst("UPL-1C"), false, 0, "Probleem met ongelijk klantnummer\r"},
         {"download 404", 13, HttpAntwoord::Tekst("", 404), false, 0, downNiet + "404" + controleer},
         {"download 500", 13, HttpAntwoord::Tekst("", 500), false, 0, downNiet + "500"},
-        {"download time-out", 13, laat, false, 0, downNiet + "404" + controleer},
-        {"download cut", 13, half, false, 0, downNiet + "404" + controleer},
+        {"download time-out", 13, laat, false, 0, "Downloaden beveiliging mislukt" + traag},
+        {"download cut", 13, half, false, 0, "Downloaden beveiliging mislukt" + onvolledig},
     };
     const auto keur = [](const QString& pad, QString* fout) {
         if (testsupport::ReadFile(pad).startsWith("PK\x03\x04")) return true;
@@ -273,7 +275,7 @@ TEST_F(Cloud, AddressesAndNotSetUp) {
 }
 
 // An archive transfer may take long as a whole, but one that stalls ends:
-// no byte for the stall limit is a time-out, with the longer message.
+// no byte for the stall limit is a time-out, and the message says so.
 TEST_F(Cloud, AStalledTransferEnds) {
     s.frame.archiefTimeoutMs = 60000;
     s.frame.archiefStilteMs = 1000;
@@ -285,5 +287,5 @@ TEST_F(Cloud, AStalledTransferEnds) {
     EXPECT_LT(klok.elapsed(), 4500);
     EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), "vorige");
     ASSERT_EQ(meldingen.Lijst().size(), 1u);
-    EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding");
+    EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rDe verbinding gaf te lang geen antwoord");
 }

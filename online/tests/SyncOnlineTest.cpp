@@ -2,7 +2,13 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -224,6 +230,7 @@ TEST_F(Online, UploadOutcomePerReply) {
         QString melding;  // start of the message text; "" none
     };
     const QString controleer = "\r\rControleer de internet verbinding";
+    const QString traag = "\r\rDe verbinding gaf te lang geen antwoord";
     const HttpAntwoord laat{200, "laat", 4000, HttpAntwoord::Gedrag::Normaal};
     const HttpAntwoord weg{200, "", 0, HttpAntwoord::Gedrag::Verbreek};
     const Geval gevallen[] = {
@@ -232,7 +239,7 @@ TEST_F(Online, UploadOutcomePerReply) {
         {"pigeons 200 nothing", 1, HttpAntwoord::Tekst("<html>"), false, "", ""},
         {"pigeons 404", 1, HttpAntwoord::Tekst("", 404), true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
         {"pigeons 500", 1, HttpAntwoord::Tekst("", 500), false, "", "Uploaden duiven mislukt\r\rFoutcode: 500"},
-        {"pigeons time-out", 1, laat, true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
+        {"pigeons time-out", 1, laat, true, "", "Uploaden duiven mislukt" + traag},
         {"pigeons cut", 1, weg, true, "", "Uploaden duiven mislukt\r\rFoutcode: 404" + controleer},
         {"codes 200", 2, HttpAntwoord::Tekst("ok"), true, "Upload duifcodes voltooid\r\r", ""},
         {"codes 200 marker", 2, HttpAntwoord::Tekst("UPL-2"), true, "", "De online dienst accepteert klantnummer K123 niet"},
@@ -242,7 +249,7 @@ TEST_F(Online, UploadOutcomePerReply) {
         {"naw 200", 5, HttpAntwoord::Tekst("NAW uploaden gelukt"), true, "Uploaden NAW voltooid\r\r", ""},
         {"naw marker", 5, HttpAntwoord::Tekst("UPL-5A"), true, "", "Fout bij uploaden adresgegevens.\r"},
         {"naw 500", 5, HttpAntwoord::Tekst("", 500), true, "", "Uploaden NAW is mislukt\r\rFoutcode: 500"},
-        {"naw time-out", 5, laat, true, "", "Uploaden NAW is mislukt\r\rFoutcode: 404" + controleer},
+        {"naw time-out", 5, laat, true, "", "Uploaden NAW is mislukt" + traag},
         {"settings 200", 10, HttpAntwoord::Tekst("ok"), true, "Upload instellingen voltooid\r\r", ""},
         {"settings marker", 10, HttpAntwoord::Tekst("UPL-1"), true, "", "De online dienst accepteert"},
         {"settings 404", 10, HttpAntwoord::Tekst("", 404), true, "", "Upload instellingen mistlukt\r\rFoutcode: 404" + controleer},
@@ -585,9 +592,10 @@ TEST_F(Online, TbotbArchiveBodyAndOutcomePerReply) {
         {"200, account refused", HttpAntwoord::Tekst("UPL-1"), false, "De online dienst accepteert klantnummer K123 niet"},
         {"404", HttpAntwoord::Tekst("", 404), false, mislukt404},
         {"500", HttpAntwoord::Tekst("", 500), false, "Insturen TBOTB is mislukt\r\rFoutcode: 500"},
-        {"time-out", {200, "laat", 4000, HttpAntwoord::Gedrag::Normaal}, false, mislukt404},
+        {"time-out", {200, "laat", 4000, HttpAntwoord::Gedrag::Normaal}, false,
+         "Insturen TBOTB is mislukt\r\rDe verbinding gaf te lang geen antwoord"},
         {"cut connection", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, false, mislukt404},
-        {"truncated body", {200, "ok", 0, HttpAntwoord::Gedrag::Afgekapt}, false, mislukt404},
+        {"truncated body", {200, "ok", 0, HttpAntwoord::Gedrag::Afgekapt}, false, "Insturen TBOTB is mislukt\r\rHet antwoord was onvolledig"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -605,4 +613,265 @@ TEST_F(Online, TbotbArchiveBodyAndOutcomePerReply) {
     ASSERT_EQ(meldingen.Teksten().size(), 1);
     EXPECT_TRUE(meldingen.Teksten()[0].startsWith("Insturen TBOTB is mislukt\r\rKan bestand ")) << meldingen.Teksten()[0].toStdString();
     EXPECT_TRUE(server.Verzoeken().empty());
+}
+
+// ---- Replies of a broken or hostile service
+
+namespace {
+
+QStringList Restjes(const QString& map) {
+    QStringList uit = QDir(map).entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden);
+    for (const QString& f : QDir(map + "/Tmp").entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden)) uit << "Tmp/" + f;
+    return uit;
+}
+
+}  // namespace
+
+// The update reply is judged once: anything but a program file gives false
+// and starts nothing, also when it announces a version; a program file is
+// kept under its name only when its signature verifies, and a refused one
+// is not reported as started.
+TEST_F(Online, UpdateReplyIsJudgedOnce) {
+    const QByteArray installer = "MZ\x90\x00 het programma";
+    const auto [publiek, handtekening] = Onderteken(installer);
+    settings->WriteString(online::sleutel::kUpdateSleutel, QString::fromLatin1(publiek.toBase64()));
+    QByteArray anders = handtekening;
+    anders[0] = char(anders[0] ^ 1);
+    const HttpAntwoord versie = HttpAntwoord::Tekst("KVVERSIE NLD 99.99.99.99\r\n");
+    struct Geval {
+        const char* naam;
+        std::vector<HttpAntwoord> antwoorden;
+        bool resultaat;
+        size_t verzoeken;
+        QStringList meldingen;  // each message begins with its text
+        bool bewaard;           // kvupd9.exe afterwards
+    } gevallen[] = {
+        {"a version line", {versie, versie, versie}, false, 1, {}, false},
+        {"a results-date line", {HttpAntwoord::Tekst("PBDatum     14-12-2026 10:20:30\r\n")}, false, 1, {}, false},
+        {"the service's error", {HttpAntwoord::Tekst("UPL-4D")}, false, 1,
+         {"Het update-bestand kon niet worden gevonden op de server"}, false},
+        {"no program file", {HttpAntwoord::Tekst("<html>MZ")}, false, 1, {}, false},
+        {"a signature that does not match", {HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst(anders)}, false, 2,
+         {"De update is afgebroken"}, false},
+        {"no signature", {HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst("", 404)}, false, 2, {"De update is afgebroken"}, false},
+        {"a signature with a byte more", {HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst(handtekening + "x")}, false, 2,
+         {"De update is afgebroken"}, false},
+        {"verified", {HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst(handtekening)}, true, 2,
+         {"De update is gedownload en de handtekening is gecontroleerd."}, true},
+        // A verified installer of before goes when the next program file comes.
+        {"refused after a verified one", {HttpAntwoord::Tekst(installer), HttpAntwoord::Tekst(anders)}, false, 2,
+         {"De update is afgebroken"}, false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.Wis();
+        meldingen.Wis();
+        for (const HttpAntwoord& a : g.antwoorden) server.Script("/down/d7.php", a);
+        EXPECT_EQ(s.DownloadUpdate(), g.resultaat);
+        EXPECT_EQ(Naar("/down/d7.php").size(), g.verzoeken);
+        const QStringList teksten = meldingen.Teksten();
+        EXPECT_EQ(teksten.size(), g.meldingen.size()) << teksten.join(" / ").toStdString();
+        for (qsizetype i = 0; i < std::min(teksten.size(), g.meldingen.size()); ++i)
+            EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
+        EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.bewaard);
+        if (g.bewaard) {
+            EXPECT_EQ(testsupport::ReadFile(start.File("kvupd9.exe")), installer);
+        }
+        EXPECT_EQ(Restjes(start.Path()), QStringList());
+        server.WisScripts();  // what this case did not use
+    }
+}
+
+// The child process of the next test (not run on its own): asks for the
+// update at the address it is given and waits for the signature, until it
+// is killed.
+TEST_F(Online, DISABLED_ChildAwaitingTheSignature) {
+    const QByteArray adres = qgetenv("VUDA_UPDATE_KIND_ADRES");
+    ASSERT_FALSE(adres.isEmpty());
+    settings->WriteString(online::sleutel::kDownloadAdres, QString::fromLatin1(adres) + "down/");
+    s.SetupEndpoints();
+    s.frame.transferTimeoutMs = 120000;
+    std::printf("START %s\n", qPrintable(start.Path()));
+    std::fflush(stdout);
+    s.DownloadUpdate();
+}
+
+// A download killed while the signature is awaited leaves no installer
+// under its name, and the next start removes what it left (and the
+// leftovers of other interrupted downloads).
+TEST_F(Online, InterruptedUpdateLeavesNoInstaller) {
+    server.Script("/down/d7.php", HttpAntwoord::Groot(256 << 10, "MZ"));
+    server.Script("/down/d7.php", {200, QByteArray(64, 's'), 120000, HttpAntwoord::Gedrag::Normaal});
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VUDA_UPDATE_KIND_ADRES", server.Adres());
+    kind.setProcessEnvironment(env);
+    kind.start(QFileInfo("/proc/self/exe").symLinkTarget(), {"--gtest_filter=Online.DISABLED_ChildAwaitingTheSignature", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(kind.waitForStarted());
+    QElapsedTimer klok;
+    klok.start();
+    const auto wachtOpHandtekening = [&] {
+        for (const HttpVerzoek& v : server.Verzoeken())
+            if (v.Veld("bestand") == "kvupd9nl.sig") return true;
+        return false;
+    };
+    while (!wachtOpHandtekening() && klok.elapsed() < 60000 && kind.state() == QProcess::Running) QThread::msleep(20);
+    ASSERT_TRUE(wachtOpHandtekening()) << kind.readAllStandardOutput().toStdString() << kind.readAllStandardError().toStdString();
+    kind.kill();
+    kind.waitForFinished();
+    QString map;
+    for (const QByteArray& r : kind.readAllStandardOutput().split('\n'))
+        if (r.startsWith("START ")) map = QString::fromLocal8Bit(r.mid(6));
+    ASSERT_FALSE(map.isEmpty());
+    struct Weg {
+        QString map;
+        ~Weg() { QDir(map).removeRecursively(); }
+    } weg{map};
+    EXPECT_FALSE(QFile::exists(map + "/kvupd9.exe"));
+    // Leftovers of other interrupted downloads, and of earlier versions.
+    QDir(map).mkpath("Tmp");
+    const auto schrijf = [&](const QString& naam, const QByteArray& inhoud) {
+        QFile f(map + "/" + naam);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhoud);
+    };
+    for (const char* f : {"~kvupd9.exe.sig.part", "Tmp/~87650123.PR9.part", "~Pluvak9Cloud.BCK.part"}) schrijf(f, "half");
+    schrijf("Tmp/87650123.PR9", "heel");
+    EXPECT_FALSE(Restjes(map).isEmpty());
+    const QString terug = QDir::currentPath();
+    QDir::setCurrent(map);
+    online::OpruimenOnderbrokenDownloads();
+    QDir::setCurrent(terug);
+    EXPECT_EQ(Restjes(map), QStringList());
+    EXPECT_FALSE(QFile::exists(map + "/kvupd9.exe"));
+    EXPECT_TRUE(QFile::exists(map + "/Tmp/87650123.PR9"));
+}
+
+// At start an installer is kept only with its signature beside it (how a
+// verified one is stored); one without was never verified.
+TEST_F(Online, AtStartAnInstallerWithoutItsSignatureGoes) {
+    start.Write("kvupd9.exe", "MZ");
+    online::OpruimenOnderbrokenDownloads();
+    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+    start.Write("kvupd9.exe", "MZ");
+    start.Write("kvupd9.exe.sig", QByteArray(64, 's'));
+    online::OpruimenOnderbrokenDownloads();
+    EXPECT_TRUE(QFile::exists(start.File("kvupd9.exe")));
+}
+
+// Every download stops at the cap of its kind (small caps here): nothing
+// half is kept, what was there stays, and the message names the cause.
+TEST_F(Online, DownloadsStopAtTheirCap) {
+    constexpr qint64 kCap = 64 * 1024;
+    s.frame.maxTekst = 16 * 1024;
+    s.frame.maxPrestatiebestand = kCap;
+    s.frame.maxInstaller = kCap;
+    s.frame.vrijeRuimte = [this](const QString& map) {
+        EXPECT_EQ(QFileInfo(map).canonicalFilePath(), QFileInfo(start.Path()).canonicalFilePath());
+        return kCap + s.frame.vrijeMarge;
+    };
+    settings->WriteString(online::sleutel::kCloudAdres, server.Adres() + "cloud/");
+    settings->WriteString(online::sleutel::Script(12), "zoek.php");
+    QDir().mkpath(start.File("Tmp"));
+    const auto zonderLengte = [](HttpAntwoord a) {
+        a.zonderLengte = true;
+        return a;
+    };
+    const QString teGroot = "\r\rHet antwoord was te groot";
+    struct Geval {
+        const char* naam;
+        int kind;
+        HttpAntwoord antwoord;
+        bool resultaat;
+        QString melding;  // the one message; "" none
+    } gevallen[] = {
+        {"results file over its cap", 4, HttpAntwoord::Groot(1 << 20, "SEIZOEN"), false, "Downloaden prestaties is mislukt!" + teGroot},
+        {"results file over its cap, unannounced", 4, zonderLengte(HttpAntwoord::Groot(1 << 20, "SEIZOEN")), false,
+         "Downloaden prestaties is mislukt!" + teGroot},
+        {"results file at its cap", 4, zonderLengte(HttpAntwoord::Groot(kCap, "SEIZOEN")), true, ""},
+        // The update download stays silent but for a checked installer.
+        {"installer over its cap", 8, HttpAntwoord::Groot(1 << 20, "MZ"), true, ""},
+        {"text reply over its cap", 5, zonderLengte(HttpAntwoord::Groot(1 << 20, "NAW uploaden gelukt")), false,
+         "Uploaden NAW is mislukt" + teGroot},
+        {"cloud backup over the free space", 13, zonderLengte(HttpAntwoord::Groot(1 << 20, "PK\x03\x04")), false,
+         "Downloaden beveiliging mislukt" + teGroot},
+        {"cloud backup within it", 13, HttpAntwoord::Groot(kCap, "PK\x03\x04"), true, ""},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        meldingen.Wis();
+        server.Wis();
+        s.RunSummary.clear();
+        start.Write("Tmp/87650123.PR9", "SEIZOEN oud");
+        start.Write("Pluvak9Cloud.BCK", "vorige");
+        bool r = false;
+        switch (g.kind) {
+        case 4:
+            server.Script("/down/d4.php", g.antwoord);
+            r = s.DownloadPrestatiebestand("2019");
+            EXPECT_EQ(QFileInfo(start.File("Tmp/87650123.PR9")).size(), g.resultaat ? kCap : 11);
+            break;
+        case 8:
+            server.Script("/down/d7.php", g.antwoord);
+            r = s.DownloadUpdate();
+            EXPECT_EQ(server.Verzoeken().size(), 1u);  // no signature asked for
+            EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
+            break;
+        case 5:
+            server.Script("/up/k5.php", g.antwoord);
+            s.UploadNaw();
+            r = !s.RunSummary.isEmpty();
+            break;
+        case 13:
+            server.Script("/cloud/zoek.php", g.antwoord);
+            r = s.DownloadBackup("1");
+            EXPECT_EQ(QFileInfo(start.File("Pluvak9Cloud.BCK")).size(), g.resultaat ? kCap : 6);
+            break;
+        }
+        EXPECT_EQ(r, g.resultaat);
+        if (g.melding.isEmpty()) {
+            EXPECT_TRUE(meldingen.Lijst().empty()) << meldingen.Teksten().join("|").toStdString();
+        } else {
+            EXPECT_EQ(meldingen.Teksten(), QStringList{g.melding});
+        }
+        EXPECT_EQ(Restjes(start.Path()), QStringList());
+    }
+}
+
+// A failure says its cause: a failed connection keeps the status 404 and
+// its advice, a time-out, a cut body and a reply over its cap say what
+// happened instead.
+TEST_F(Online, FailuresNameTheirCause) {
+    s.frame.maxPrestatiebestand = 64 * 1024;
+    quint16 dicht = 0;
+    {
+        testsupport::TestHttpServer weg;
+        dicht = weg.Poort();
+    }
+    const QString mislukt = "Downloaden prestaties is mislukt!\r\r";
+    struct Geval {
+        const char* naam;
+        HttpAntwoord antwoord;
+        bool geenServer;
+        QString melding;
+    } gevallen[] = {
+        {"no connection", {}, true, mislukt + "Foutcode: 404\r\rControleer uw internetverbinding"},
+        {"connection cut before a reply", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, false,
+         mislukt + "Foutcode: 404\r\rControleer uw internetverbinding"},
+        {"404 of the service", HttpAntwoord::Tekst("weg", 404), false, mislukt + "Foutcode: 404\r\rControleer uw internetverbinding"},
+        {"500 of the service", HttpAntwoord::Tekst("kapot", 500), false, mislukt + "Foutcode: 500"},
+        {"time-out", {200, "SEIZOEN", 4000, HttpAntwoord::Gedrag::Normaal}, false, mislukt + "De verbinding gaf te lang geen antwoord"},
+        {"truncated body", {200, "SEIZOEN half", 0, HttpAntwoord::Gedrag::Afgekapt}, false, mislukt + "Het antwoord was onvolledig"},
+        {"over its cap", HttpAntwoord::Groot(1 << 20, "SEIZOEN"), false, mislukt + "Het antwoord was te groot"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        meldingen.Wis();
+        settings->WriteString(online::sleutel::kDownloadAdres,
+                              g.geenServer ? QStringLiteral("http://127.0.0.1:%1/down/").arg(dicht) : server.Adres() + "down/");
+        s.SetupEndpoints();
+        if (!g.geenServer) server.Script("/down/d4.php", g.antwoord);
+        EXPECT_FALSE(s.DownloadPrestatiebestand("2019"));
+        EXPECT_EQ(meldingen.Teksten(), QStringList{g.melding});
+    }
 }

@@ -2,6 +2,8 @@
 
 // Checks a detached Ed25519 signature (64 bytes) over a file's bytes
 // against a public key (32 bytes), with OpenSSL (opened at the first check).
+// A file is read in pieces: its check takes the same small memory whatever
+// its size.
 
 #include <QByteArray>
 #include <QString>

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 // libcurl is opened when the first request is made (dl::Bibliotheek).
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
@@ -123,22 +125,33 @@ int MeldVoortgang(void* user, curl_off_t dlTotaal, curl_off_t dlNu, curl_off_t, 
     return 0;
 }
 
+// Room for `nodig` bytes of a body kept in memory, grown by doubling but
+// never past the cap, so that a body at its cap takes the cap and no more.
+void Ruimte(QByteArray& body, qint64 nodig, qint64 cap) {
+    if (nodig <= body.capacity()) return;
+    body.reserve(qsizetype(std::min(cap, std::max(nodig, qint64(body.capacity()) * 2))));
+}
+
 size_t Schrijf(char* data, size_t size, size_t n, void* user) {
     auto* o = static_cast<Ontvangst*>(user);
     const size_t len = size * n;
+    // Past the cap: what fits is kept, and the transfer ends here.
+    const qint64 ruimte = std::max<qint64>(0, o->verzoek->maxBody - o->antwoord->ontvangen);
+    const qint64 neem = std::min(qint64(len), ruimte);
     if (o->bestand) {
-        if (o->bestand->write(data, qint64(len)) != qint64(len)) {
+        if (o->bestand->write(data, neem) != neem) {
             o->schrijfFout = true;
             return 0;
         }
     } else {
-        if (o->antwoord->body.size() + qint64(len) > o->verzoek->maxBody) {
-            o->teGroot = true;
-            return 0;
-        }
-        o->antwoord->body.append(data, qsizetype(len));
+        Ruimte(o->antwoord->body, o->antwoord->body.size() + neem, o->verzoek->maxBody);
+        o->antwoord->body.append(data, qsizetype(neem));
     }
-    o->antwoord->ontvangen += qint64(len);
+    o->antwoord->ontvangen += neem;
+    if (neem < qint64(len)) {
+        o->teGroot = true;
+        return 0;
+    }
     return len;
 }
 
@@ -157,6 +170,13 @@ size_t Kop(char* data, size_t size, size_t n, void* user) {
         o->antwoord->reden = delen.size() > 2 ? regel.mid(delen[0].size() + delen[1].size() + 2) : QByteArray();
     }
     if (!regel.isEmpty()) o->antwoord->kopRegels.append(regel);
+    // An announced length within the cap: room for it at once (a larger
+    // one curl refuses itself, CURLOPT_MAXFILESIZE_LARGE).
+    if (!o->bestand && regel.size() > 15 && regel.left(15).compare("content-length:", Qt::CaseInsensitive) == 0) {
+        bool goed = false;
+        const qint64 lengte = regel.mid(15).trimmed().toLongLong(&goed);
+        if (goed && lengte > 0 && lengte <= o->verzoek->maxBody) Ruimte(o->antwoord->body, lengte, o->verzoek->maxBody);
+    }
     return size * n;
 }
 
@@ -183,7 +203,8 @@ Antwoord::Fout FoutVan(CURLcode code) {
     case CURLE_SSL_CACERT_BADFILE: return Antwoord::Fout::Verbinding;
     case CURLE_OPERATION_TIMEDOUT: return Antwoord::Fout::TimeOut;
     case CURLE_ABORTED_BY_CALLBACK: return Antwoord::Fout::Afgebroken;
-    case CURLE_PARTIAL_FILE:
+    case CURLE_PARTIAL_FILE: return Antwoord::Fout::Onvolledig;
+    case CURLE_FILESIZE_EXCEEDED: return Antwoord::Fout::TeGroot;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
@@ -266,6 +287,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (!ca.isEmpty()) Curl().easy_setopt(e, CURLOPT_CAINFO, ca.constData());
     Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(verzoek.connectTimeoutMs));
     Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, long(verzoek.transferTimeoutMs));
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(verzoek.maxBody));
     Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &MeldVoortgang);
     Curl().easy_setopt(e, CURLOPT_XFERINFODATA, &ontvangst);
@@ -348,6 +370,8 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     Curl().easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     antwoord.status = int(status);
     antwoord.fout = FoutVan(resultaat);
+    // The connection broke after a reply had begun: the body is cut short.
+    if (antwoord.fout == Antwoord::Fout::Verbroken && status > 0) antwoord.fout = Antwoord::Fout::Onvolledig;
     if (ontvangst.teGroot) antwoord.fout = Antwoord::Fout::TeGroot;
     if (ontvangst.schrijfFout || ontvangst.leesFout) antwoord.fout = Antwoord::Fout::Bestand;
     if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;
@@ -358,7 +382,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
             antwoord.oorzaak = QStringLiteral("cancelled");
         else if (stil)
             antwoord.oorzaak = QStringLiteral("no byte moved for %1 ms").arg(verzoek.stilteTimeoutMs);
-        else if (ontvangst.teGroot)
+        else if (ontvangst.teGroot || resultaat == CURLE_FILESIZE_EXCEEDED)
             antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
         else if (ontvangst.schrijfFout)
             antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());

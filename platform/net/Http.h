@@ -41,7 +41,10 @@ struct Verzoek {
     // the caller picks a temporary name and keeps or removes it) instead of
     // Antwoord::body.
     QString naarBestand;
-    // A body kept in memory larger than this ends the request (TeGroot).
+    // The most the reply body may hold, in memory or in the file: a reply
+    // that announces more ends at its head, one that sends more ends when
+    // the cap is reached (TeGroot), with exactly maxBody bytes kept. A body
+    // kept in memory never takes more room than the cap.
     qint64 maxBody = qint64(256) * 1024 * 1024;
     int connectTimeoutMs = 10000;
     int transferTimeoutMs = 120000;  // the whole request, connect included
@@ -67,7 +70,8 @@ struct Antwoord {
         Verbinding,  // no connection, or the TLS check refused the server
         TimeOut,     // connect or overall time-out
         Afgebroken,  // cancelled by Client::Annuleer
-        Verbroken,   // the connection broke, or the body was shorter than announced
+        Verbroken,   // the connection broke before a reply came
+        Onvolledig,  // a reply came, but its body ended early (shorter than announced, or cut)
         Bestand,     // the reply file could not be written, or the body file read
         TeGroot,     // the body passed Verzoek::maxBody
         Bezig,       // the client was still busy with another request

@@ -192,8 +192,7 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         QString melding;
     };
     const Geval gevallen[] = {
-        {"cut", {200, "PK\x03\x04 half", 0, HttpAntwoord::Gedrag::Afgekapt},
-         "Downloaden beveiliging mislukt\r\rFoutcode: 404\r\rControleer de internet verbinding"},
+        {"cut", {200, "PK\x03\x04 half", 0, HttpAntwoord::Gedrag::Afgekapt}, "Downloaden beveiliging mislukt\r\rHet antwoord was onvolledig"},
         {"500", HttpAntwoord::Tekst("", 500), "Downloaden beveiliging mislukt\r\rFoutcode: 500"},
         {"error page", HttpAntwoord::Tekst("<html>Fout</html>"), "Downloaden beveiliging mislukt\r\rGeen bestanden gevonden"},
         {"hostile archive",

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -141,4 +142,19 @@ TEST_F(OnlineProgramma, TheUpdateItemAsksTheService) {
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(Messages()[0], "Er is geen nieuwere update beschikbaar.\r\rProgramma hoeft niet te worden geupdate");
     EXPECT_EQ(script.Messages()[0].caption, "Controleren op updates");
+}
+
+// The start removes what an interrupted download left, before its checks
+// ask the service anything: an installer without its signature, the
+// temporary installer and results file; a verified installer stays.
+TEST_F(OnlineProgramma, TheStartRemovesInterruptedDownloads) {
+    Instellingen(false);
+    start.Write("kvupd9.exe", "MZ niet gecontroleerd");
+    start.Write("~kvupd9.exe.part", "MZ half");
+    start.Write("~kvupd9.exe.sig.part", "half");
+    QDir(start.Path()).mkpath("Tmp");
+    start.Write("Tmp/~87650123.PR9.part", "half");
+    Start();
+    for (const char* naam : {"kvupd9.exe", "~kvupd9.exe.part", "~kvupd9.exe.sig.part", "Tmp/~87650123.PR9.part"})
+        EXPECT_FALSE(QFile::exists(start.File(naam))) << naam;
 }

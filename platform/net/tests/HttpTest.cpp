@@ -42,7 +42,7 @@ TEST(Http, RepliesAndFailures) {
         {"500", HttpAntwoord::Tekst("kapot", 500), Antwoord::Fout::Geen, 500, "kapot"},
         {"delay past the time-out", {200, "laat", 5000, HttpAntwoord::Gedrag::Normaal}, Antwoord::Fout::TimeOut, 0, ""},
         {"cut connection", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, Antwoord::Fout::Verbroken, 0, ""},
-        {"truncated body", {200, "half", 0, HttpAntwoord::Gedrag::Afgekapt}, Antwoord::Fout::Verbroken, 200, "half"},
+        {"truncated body", {200, "half", 0, HttpAntwoord::Gedrag::Afgekapt}, Antwoord::Fout::Onvolledig, 200, "half"},
     };
     testsupport::TestHttpServer server;
     net::Client client;
@@ -181,4 +181,50 @@ TEST(Http, BodyFromAFileAndStalls) {
     const Antwoord s = client.Stuur(stil);
     EXPECT_EQ(s.fout, Antwoord::Fout::TimeOut);
     EXPECT_TRUE(s.oorzaak.contains("no byte moved")) << s.oorzaak.toStdString();
+}
+
+// A reply over its cap stops exactly at the cap, in memory and in a file:
+// refused at its head when its length is announced, cut at the cap's last
+// byte when it is not; memory for the body never passes the cap.
+TEST(Http, AReplyStopsAtItsCap) {
+    testsupport::TempFolder map;
+    testsupport::TestHttpServer server;
+    net::Client client;
+    constexpr qint64 kCap = 100000;
+    const auto antwoord = [](qint64 n, bool lengte) {
+        HttpAntwoord a = HttpAntwoord::Groot(n, "begin");
+        a.zonderLengte = !lengte;
+        return a;
+    };
+    struct Geval {
+        const char* naam;
+        HttpAntwoord antwoord;
+        bool naarBestand;
+        Antwoord::Fout fout;
+        qint64 ontvangen;
+    } gevallen[] = {
+        {"announced, in memory", antwoord(1 << 20, true), false, Antwoord::Fout::TeGroot, 0},
+        {"unannounced, in memory", antwoord(1 << 20, false), false, Antwoord::Fout::TeGroot, kCap},
+        {"announced, to a file", antwoord(1 << 20, true), true, Antwoord::Fout::TeGroot, 0},
+        {"unannounced, to a file", antwoord(1 << 20, false), true, Antwoord::Fout::TeGroot, kCap},
+        {"at the cap, in memory", antwoord(kCap, false), false, Antwoord::Fout::Geen, kCap},
+        {"at the cap, to a file", antwoord(kCap, true), true, Antwoord::Fout::Geen, kCap},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        server.Script("/groot", g.antwoord);
+        net::Verzoek v = Post(server.Adres() + "groot");
+        v.maxBody = kCap;
+        if (g.naarBestand) v.naarBestand = map.File("antwoord.bin");
+        const Antwoord a = client.Stuur(v);
+        EXPECT_EQ(a.fout, g.fout) << a.oorzaak.toStdString();
+        EXPECT_EQ(a.ontvangen, g.ontvangen);
+        const QByteArray verwacht = g.antwoord.Stuk(0, g.ontvangen);
+        if (g.naarBestand) {
+            EXPECT_TRUE(testsupport::ReadFile(v.naarBestand) == verwacht);
+        } else {
+            EXPECT_TRUE(a.body == verwacht);
+            EXPECT_LE(a.body.capacity(), kCap);
+        }
+    }
 }
