@@ -401,14 +401,22 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         if (!r.voorArchief.isEmpty()) QFile::remove(r.voorArchief);
         return Geweigerd(waarom);
     };
-    // Synced to disk as a whole before the plan is written (step 6).
-    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), nieuw, false);
+    // A photo or settings file the same as the one in place stays where it
+    // is (nothing to replace); tables are always unpacked for their checks.
+    const auto inGebruik = [&](const QString& naam) {
+        const qsizetype i = namen.indexOf(naam);
+        return i < 0 || SoortVan(naam) == Soort::Tabel ? QString() : doelen[i];
+    };
+    const zipfile::Result uitgepakt = zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik);
     if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
 
     // 4. and 5. While every table is checked (one of ours, whole, with every
-    //    column), the files now in use are kept in an archive of their own.
+    //    column), the files now in use are kept in an archive of their own,
+    //    and the unpacked files go to the disk (they must be on it before the
+    //    plan is written, step 6).
     std::optional<ArchiefResultaat> bewaard;
     {
+        std::thread opSchijf([&nieuw] { SyncSchijf(nieuw); });
         std::thread bewaarder;
         if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
             r.voorArchief = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
@@ -417,13 +425,16 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
             bewaarder = std::thread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
         }
         struct Wacht {
-            std::thread& t;
+            std::thread& a;
+            std::thread& b;
             ~Wacht() {
-                if (t.joinable()) t.join();
+                for (std::thread* t : {&a, &b})
+                    if (t->joinable()) t->join();
             }
-        } wacht{bewaarder};
+        } wacht{bewaarder, opSchijf};
         const QString afgekeurd = KeurTabellen(archief, nieuw, namen);
         if (bewaarder.joinable()) bewaarder.join();
+        opSchijf.join();
         if (bewaard && !bewaard->ok) r.voorArchief.clear();  // nothing of it is left
         if (!afgekeurd.isEmpty()) return weiger(afgekeurd);
     }
@@ -433,7 +444,9 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     // 6. Each new file waits beside its target, then the plan is written:
     //    from that moment on the restore is finished, whatever happens.
     std::vector<Stap> stappen;
+    bool verplaatst = false;
     for (int i = 0; i < namen.size(); ++i) {
+        if (uitgepakt.same.contains(namen[i])) continue;
         const QString map = QFileInfo(doelen[i]).absolutePath();
         QString wacht = QDir(nieuw).filePath(namen[i]);
         if (QDir(map).absolutePath() != QDir(startmap).absolutePath()) {
@@ -442,10 +455,12 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
             if (!QDir().mkpath(mapWerk) || !VerplaatsNaarMap(wacht, elders))
                 return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet.").arg(Getoond(elders)));
             wacht = elders;
+            verplaatst = true;
         }
         stappen.push_back({wacht, doelen[i]});
     }
-    SyncSchijf(nieuw);
+    // The moves to the data location on the disk as well.
+    if (verplaatst) SyncSchijf(nieuw);
     {
         QSaveFile plan(QDir(werk).filePath(kPlan));
         if (!plan.open(QIODevice::WriteOnly)) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));

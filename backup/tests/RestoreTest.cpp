@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -394,4 +395,67 @@ TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
     EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
     EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));
     EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+}
+
+TEST_F(Herstel, ALoftWhoseResultsTableIsOver256MBIsBackedUpAndPutBack) {
+    // Our own backup of any loft the tables can hold must read back and
+    // restore: a results table of some 290 MB, in wide rows so that few rows
+    // make it (each holds 3000 characters of a pattern of its own).
+    if (QStorageInfo(start.Path()).bytesAvailable() < (2LL << 30))
+        GTEST_SKIP() << "less than 2 GB free in " << start.Path().toStdString() << ": a table over 256 MB is not made";
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    VulHok(start.Path(), 100, 0, 1);
+    db::testing::RunSql(start.File("PRESTATS.DB"),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 95000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                        "SELECT 2024, 'NL', printf('%07d', i), '2024-05-01', 'A1', "
+                        "replace(hex(zeroblob(750)), '00', hex(randomblob(2))) FROM n");
+    const qint64 grootte = QFileInfo(start.File("PRESTATS.DB")).size();
+    ASSERT_GT(grootte, 256LL << 20);
+    const QByteArray digest = QCryptographicHash::hash(testsupport::ReadFile(start.File("PRESTATS.DB")), QCryptographicHash::Sha1);
+
+    // The automatic backup at close takes it whole, its read-back and integrity checks included.
+    const backup::ArchiefResultaat gemaakt = backup::SchrijfAutoBackup("V9260316.bck", start.Path(), {});
+    ASSERT_TRUE(gemaakt.ok) << gemaakt.fout.toStdString();
+
+    // Put back into a fresh loft.
+    testsupport::TempFolder ander(false);
+    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
+    const backup::TerugzetResultaat r = backup::Terugzetten(start.File("V9260316.bck"), ander.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(QFileInfo(ander.File("PRESTATS.DB")).size(), grootte);
+    EXPECT_EQ(QCryptographicHash::hash(testsupport::ReadFile(ander.File("PRESTATS.DB")), QCryptographicHash::Sha1), digest);
+    EXPECT_EQ(db::testing::RowCount(ander.File("PRESTATS.DB")), 95000);
+}
+
+TEST(VoorTerugzetten, TheFiveNewestArchivesMadeBeforeARestoreAreKept) {
+    testsupport::TempFolder start;
+    // Seven of seven moments; files of other names are left alone.
+    const QStringList oud = {"VoorTerugzetten231231_235959.bck", "VoorTerugzetten240115_080000.bck",
+                             "VoorTerugzetten240115_090000.bck", "VoorTerugzetten240301_000001.bck",
+                             "VoorTerugzetten240302_120000.bck", "VoorTerugzetten240303_120000.bck",
+                             "VoorTerugzetten240304_120000.bck"};
+    for (const QString& naam : oud) start.Write(naam, "zip");
+    for (const char* ander : {"VoorTerugzetten_mijn.bck", "voorterugzetten.txt", "V9240101.bck"}) start.Write(ander, "x");
+
+    backup::DeleteOldBackups(start.Path());
+    const QStringList over = QDir(start.Path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(over, (QStringList{"V9240101.bck", "VoorTerugzetten240115_090000.bck", "VoorTerugzetten240301_000001.bck",
+                                 "VoorTerugzetten240302_120000.bck", "VoorTerugzetten240303_120000.bck",
+                                 "VoorTerugzetten240304_120000.bck", "VoorTerugzetten_mijn.bck", "voorterugzetten.txt"}));
+
+    // A restore makes a sixth and keeps the five newest.
+    MaakHok(start, 14);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 15);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    const backup::TerugzetResultaat r =
+        backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}, QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(QDir(start.Path()).entryList({"VoorTerugzetten??????_??????.bck"}, QDir::Files, QDir::Name),
+              (QStringList{"VoorTerugzetten240301_000001.bck", "VoorTerugzetten240302_120000.bck",
+                           "VoorTerugzetten240303_120000.bck", "VoorTerugzetten240304_120000.bck",
+                           "VoorTerugzetten240305_080000.bck"}));
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -815,7 +816,30 @@ bool RoomFor(const QString& folder, qint64 total, const QString& shown, Result& 
 
 }  // namespace
 
-Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
+namespace {
+
+// True when the member's bytes equal the file's; reads the member through
+// with every check, and the file no further than where they differ.
+bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault) {
+    *same = false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(c.st.size) || !file.open(QIODevice::ReadOnly))
+        return true;
+    static thread_local std::vector<char> buffer;
+    bool equal = true;
+    const auto compare = [&](const char* data, qint64 n, QString*) {
+        if (!equal) return true;
+        buffer.resize(size_t(n));
+        equal = file.read(buffer.data(), n) == n && std::memcmp(buffer.data(), data, size_t(n)) == 0;
+        return true;
+    };
+    if (!ReadMember(za, c.index, c.st, compare, problem, fault)) return false;
+    *same = equal;
+    return true;
+}
+
+Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
+              const std::function<QString(const QString&)>& existing = {}) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
@@ -841,34 +865,54 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
     if (survey.chosen.empty()) return result;
     if (!RoomFor(target, survey.total, shown, result)) return result;
 
+    const std::vector<ExtractPlan::File> files = plan.Files();
+    const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
+    const auto unpack = [&](const ExtractPlan::File& f, const QString& path) {
+        const Chosen& c = survey.chosen[f.member];
+        QString problem;
+        Fault fault = Fault::Damaged;
+        if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
+        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault)) return true;
+        return Refuse(result, fault,
+                      fault == Fault::Write ? NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem
+                                            : "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")",
+                      c.name, c.name + " (" + problem + ")");
+    };
+    if (!staged) {
+        // A work folder of the caller's own: each member straight to its place.
+        for (const ExtractPlan::File& f : files) {
+            const Chosen& c = survey.chosen[f.member];
+            if (const QString old = existing ? existing(c.name) : QString(); !old.isEmpty()) {
+                bool same = false;
+                QString problem;
+                Fault fault = Fault::Damaged;
+                if (!SameAsFile(za.get(), c, old, &same, &problem, &fault)) {
+                    Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
+                           c.name + " (" + problem + ")");
+                    return result;
+                }
+                if (same) {
+                    result.same << c.name;
+                    continue;
+                }
+            }
+            if (!unpack(f, target + f.path)) return result;
+        }
+        for (const Chosen& c : survey.chosen) result.names << c.name;
+        return result;
+    }
+
     // Unpack into a staging folder inside the target, new folders included,
     // so that a damaged member leaves every file of the target as it was.
     QTemporaryDir staging(target + "/.unzip-XXXXXX");
     const QString fresh = staging.path() + "/new";
     const QString kept = staging.path() + "/old";
-    const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
     if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept)) {
         Refuse(result, Fault::Write, notWritable);
         return result;
     }
-    const std::vector<ExtractPlan::File> files = plan.Files();
-    for (const ExtractPlan::File& f : files) {
-        const Chosen& c = survey.chosen[f.member];
-        const QString path = fresh + f.path;
-        QString problem;
-        Fault fault = Fault::Damaged;
-        if (!QDir().mkpath(QFileInfo(path).path())) {
-            Refuse(result, Fault::Write, notWritable);
-            return result;
-        }
-        if (!UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault)) {
-            Refuse(result, fault,
-                   fault == Fault::Write ? NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem
-                                         : "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")",
-                   c.name, c.name + " (" + problem + ")");
-            return result;
-        }
-    }
+    for (const ExtractPlan::File& f : files)
+        if (!unpack(f, fresh + f.path)) return result;
 
     // Move the new files, and the new folders whole, into place.
     Swapper swapper(kept);
@@ -887,6 +931,22 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
     for (const Chosen& c : survey.chosen) result.names << c.name;
     SyncPath(target, O_RDONLY | O_DIRECTORY);
     return result;
+}
+
+}  // namespace
+
+Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
+    return Unpack(archive, mask, folder, durable, true);
+}
+
+Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
+                             const std::function<QString(const QString&)>& existing) {
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        Result result;
+        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
+        return result;
+    }
+    return Unpack(archive, mask, folder, false, false, existing);
 }
 
 Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder) {

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zipfile {
@@ -55,6 +56,7 @@ struct Result {
     QString member;     // the member the fault lies in, when it lies in one
     QString method;     // the packing method's name, for Unsupported
     QString why;        // the fault in a few words, without the archive's name
+    QStringList same;   // ExtractIntoWorkFolder: members not written, the same as the files they replace
     int Count() const { return int(names.size()); }
     explicit operator bool() const { return ok; }
 };
@@ -145,6 +147,17 @@ Result Verify(const QString& archive, const QString& copyMask = {}, const QStrin
 // before it takes its place; without durable the caller sees to that (one
 // sync of the whole disk after many files is far cheaper than one each).
 Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable = true);
+
+// Extract into an empty work folder of the caller's own, where nothing is
+// replaced: with the same checks before anything is written, but each
+// member is written straight to its place and nothing is synced (the caller
+// syncs before it relies on the files). On a failure what was written
+// stays, for the caller to remove with the folder. When `existing` names a
+// file for a member (the file the member is to replace), a member whose
+// bytes equal that file's is read through all the same but not written; it
+// is listed in `same`.
+Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
+                             const std::function<QString(const QString& member)>& existing = {});
 
 // For tests: the free space that Extract sees in a folder (bytes), in place
 // of the disk's; nullptr gives the disk's own back.
