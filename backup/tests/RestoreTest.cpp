@@ -10,6 +10,7 @@
 #include <QStorageInfo>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -458,4 +459,27 @@ TEST(VoorTerugzetten, TheFiveNewestArchivesMadeBeforeARestoreAreKept) {
               (QStringList{"VoorTerugzetten240301_000001.bck", "VoorTerugzetten240302_120000.bck",
                            "VoorTerugzetten240303_120000.bck", "VoorTerugzetten240304_120000.bck",
                            "VoorTerugzetten240305_080000.bck"}));
+}
+
+TEST_F(Herstel, AFileTheSameAsTheOneInPlaceIsLeftWhereItIsAndTheRestAreReplaced) {
+    MaakHok(start, 16);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 17);
+    // The same photo in both lofts; the other photo and the tables differ.
+    bron.Write("Duif1.jpg", testsupport::ReadFile(start.File("Duif1.jpg")));
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true).ok);
+    const auto inode = [](const QString& pad) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t zelfde = inode(start.File("Duif1.jpg")), ander = inode(start.File("Duif2.bmp"));
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(inode(start.File("Duif1.jpg")), zelfde);  // not written again
+    EXPECT_NE(inode(start.File("Duif2.bmp")), ander);
+    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
+    for (const char* foto : {"Duif1.jpg", "Duif2.bmp"})
+        EXPECT_EQ(testsupport::ReadFile(start.File(foto)), testsupport::ReadFile(bron.File(foto))) << foto;
+    // Every file of the archive counts as put back.
+    EXPECT_EQ(r.aantal, int(zipfile::List(bron.File("Pluvak9.bck")).members.size()));
 }
