@@ -408,13 +408,18 @@ TEST_F(Herstel, ALoftWhoseResultsTableIsOver256MBIsBackedUpAndPutBack) {
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
     VulHok(start.Path(), 100, 0, 1);
     db::testing::RunSql(start.File("PRESTATS.DB"),
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 95000) "
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90000) "
                         "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
                         "SELECT 2024, 'NL', printf('%07d', i), '2024-05-01', 'A1', "
                         "replace(hex(zeroblob(750)), '00', hex(randomblob(2))) FROM n");
     const qint64 grootte = QFileInfo(start.File("PRESTATS.DB")).size();
     ASSERT_GT(grootte, 256LL << 20);
-    const QByteArray digest = QCryptographicHash::hash(testsupport::ReadFile(start.File("PRESTATS.DB")), QCryptographicHash::Sha1);
+    const auto digestVan = [](const QString& pad) {
+        QFile f(pad);
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result() : QByteArray();
+    };
+    const QByteArray digest = digestVan(start.File("PRESTATS.DB"));
 
     // The automatic backup at close takes it whole, its read-back and integrity checks included.
     const backup::ArchiefResultaat gemaakt = backup::SchrijfAutoBackup("V9260316.bck", start.Path(), {});
@@ -427,8 +432,8 @@ TEST_F(Herstel, ALoftWhoseResultsTableIsOver256MBIsBackedUpAndPutBack) {
     const backup::TerugzetResultaat r = backup::Terugzetten(start.File("V9260316.bck"), ander.Path(), {});
     ASSERT_TRUE(r.ok) << r.melding.toStdString();
     EXPECT_EQ(QFileInfo(ander.File("PRESTATS.DB")).size(), grootte);
-    EXPECT_EQ(QCryptographicHash::hash(testsupport::ReadFile(ander.File("PRESTATS.DB")), QCryptographicHash::Sha1), digest);
-    EXPECT_EQ(db::testing::RowCount(ander.File("PRESTATS.DB")), 95000);
+    EXPECT_EQ(digestVan(ander.File("PRESTATS.DB")), digest);
+    EXPECT_EQ(db::testing::RowCount(ander.File("PRESTATS.DB")), 90000);
 }
 
 TEST(VoorTerugzetten, TheFiveNewestArchivesMadeBeforeARestoreAreKept) {
