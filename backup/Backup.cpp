@@ -3,11 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "core/Hulpfuncties.h"
 #include "core/Schema.h"
@@ -122,56 +126,81 @@ QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden) {
     return beschadigd;
 }
 
-ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen) {
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
+    std::vector<db::IntegrityResult> uit(size_t(paden.size()));
+    // The largest first, so that the longest check starts at once; each
+    // check has a connection of its own.
+    std::vector<int> volgorde(size_t(paden.size()));
+    for (int i = 0; i < paden.size(); ++i) volgorde[size_t(i)] = i;
+    std::vector<qint64> groottes(size_t(paden.size()));
+    for (int i = 0; i < paden.size(); ++i) groottes[size_t(i)] = QFileInfo(paden[i]).size();
+    std::sort(volgorde.begin(), volgorde.end(), [&](int a, int b) { return groottes[size_t(a)] > groottes[size_t(b)]; });
+    std::atomic<size_t> volgende{0};
+    const auto werk = [&] {
+        for (size_t i; (i = volgende++) < volgorde.size();) {
+            const int n = volgorde[i];
+            uit[size_t(n)] = db::IntegrityCheck(paden[n]);
+        }
+    };
+    const size_t draden = std::min<size_t>({volgorde.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < draden; ++t) helpers.emplace_back(werk);
+    werk();
+    for (std::thread& t : helpers) t.join();
+    return uit;
+}
+
+namespace {
+
+QString TabelMasker() {
+    return (core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap)).join(u'|');
+}
+
+// ControleerArchief, with the damaged tables named as `getoond` gives them
+// (the member name when it does not know it).
+ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<QString, QString>& getoond = {}) {
     ArchiefResultaat r;
-    // Every member read back through its checksum.
-    const zipfile::Result gelezen = zipfile::Verify(archief);
+    // The tables unpacked beside the archive (the same disk, a hidden folder
+    // of its own that nothing of the loft reads) for the engine's integrity
+    // check, in the same pass that reads every member back through its
+    // checksum.
+    std::optional<QTemporaryDir> uit;
+    if (tabellen) {
+        uit.emplace(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
+        if (!uit->isValid()) {
+            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit->errorString());
+            return r;
+        }
+    }
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->path() : QString());
     if (!gelezen.ok) {
         r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
     }
-    QStringList tabelNamen;
+    QStringList tabelNamen, paden;
     for (const QString& naam : gelezen.names)
-        if (SoortVan(naam) == Soort::Tabel) tabelNamen << naam;
-    if (tabellen && !tabelNamen.isEmpty()) {
-        // The tables unpacked beside the archive (the same disk, a hidden
-        // folder of its own that nothing of the loft reads) for the engine's
-        // integrity check.
-        QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
-        if (!uit.isValid()) {
-            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
-            return r;
+        if (tabellen && SoortVan(naam) == Soort::Tabel) {
+            tabelNamen << naam;
+            paden << QDir(uit->path()).filePath(naam);
         }
-        const zipfile::Result uitgepakt = zipfile::Extract(archief, tabelNamen.join(u'|'), uit.path());
-        if (!uitgepakt.ok) {
-            r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), uitgepakt.error);
-            return r;
-        }
-        QStringList beschadigd;
-        for (const QString& naam : tabelNamen) {
-            const db::IntegrityResult check = db::IntegrityCheck(QDir(uit.path()).filePath(naam));
-            if (!check.ok) beschadigd << naam + QStringLiteral(": ") + check.reason;
-        }
-        if (!beschadigd.isEmpty()) {
-            r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:")
-                                             : QStringLiteral("Tabellen zijn beschadigd:")) +
-                     QStringLiteral("\r") + beschadigd.join(u'\r');
-            return r;
-        }
+    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
+    QStringList beschadigd;
+    for (int i = 0; i < tabelNamen.size(); ++i)
+        if (!checks[size_t(i)].ok) beschadigd << getoond.value(tabelNamen[i], tabelNamen[i]) + QStringLiteral(": ") + checks[size_t(i)].reason;
+    if (!beschadigd.isEmpty()) {
+        r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:")) +
+                 QStringLiteral("\r") + beschadigd.join(u'\r');
+        return r;
     }
     r.ok = true;
     r.namen = gelezen.names;
     return r;
 }
 
-bool IsGoedeBackup(const QString& archief) {
-    const ArchiefResultaat r = ControleerArchief(archief, false);
-    return r.ok &&
-           std::any_of(r.namen.begin(), r.namen.end(), [](const QString& n) { return SoortVan(n) == Soort::Tabel; });
-}
-
-ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                      bool fotos, bool tabellenControleren) {
+// Writes and checks the archive; `getoond` names the damaged tables.
+ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, const QString& dataLocatie, bool fotos,
+                                bool tabellenControleren, int niveau, const std::vector<BackupBestand>& bestanden,
+                                const QHash<QString, QString>& getoond) {
     const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
     const QFileInfo doelInfo(doel);
     // Written and checked under a hidden name beside its place; only a sound
@@ -183,10 +212,11 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
         return ArchiefResultaat{false, {}, fout.replace(Getoond(tijdelijk), Getoond(doel))};
     };
     zipfile::Packer packer(tijdelijk);
-    for (const BackupBestand& b : BackupBestanden(archief, startmap, dataLocatie, fotos)) packer.AddFile(b.pad, b.naam);
+    packer.SetLevel(niveau);
+    for (const BackupBestand& b : bestanden) packer.AddFile(b.pad, b.naam);
     const zipfile::Result geschreven = packer.Write();
     if (!geschreven.ok) return mislukt(geschreven.error);
-    ArchiefResultaat r = ControleerArchief(tijdelijk, tabellenControleren);
+    ArchiefResultaat r = Controleer(tijdelijk, tabellenControleren, getoond);
     if (!r.ok) return mislukt(r.fout);
     if (std::rename(QFile::encodeName(tijdelijk).constData(), QFile::encodeName(doel).constData()) != 0)
         return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven").arg(Getoond(doel)));
@@ -194,19 +224,33 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
     return r;
 }
 
+}  // namespace
+
+ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen) { return Controleer(archief, tabellen); }
+
+bool IsGoedeBackup(const QString& archief) {
+    const ArchiefResultaat r = ControleerArchief(archief, false);
+    return r.ok &&
+           std::any_of(r.namen.begin(), r.namen.end(), [](const QString& n) { return SoortVan(n) == Soort::Tabel; });
+}
+
+ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
+                                      bool fotos, bool tabellenControleren, int niveau) {
+    return SchrijfArchief(archief, startmap, dataLocatie, fotos, tabellenControleren, niveau,
+                          BackupBestanden(archief, startmap, dataLocatie, fotos), {});
+}
+
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
+    // Every table is checked in the archive's own copy (the same bytes as the
+    // file, proved by the read-back's checksums); a damaged one is named by
+    // its file.
     const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false);
-    const QStringList beschadigd = BeschadigdeTabellen(bestanden);
-    const QString bewaard =
-        QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
-    if (!beschadigd.isEmpty()) {
-        ArchiefResultaat r;
-        r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:")) +
-                 QStringLiteral("\r") + beschadigd.join(u'\r') + QStringLiteral("\r\r") + bewaard;
-        return r;
-    }
-    ArchiefResultaat r = SchrijfBackupArchief(archief, startmap, dataLocatie, false);
-    if (!r.ok) r.fout += QStringLiteral("\r\r") + bewaard;
+    QHash<QString, QString> getoond;
+    for (const BackupBestand& b : bestanden) getoond.insert(b.naam, Getoond(b.pad));
+    ArchiefResultaat r = SchrijfArchief(archief, startmap, dataLocatie, false, true, 6, bestanden, getoond);
+    if (!r.ok)
+        r.fout += QStringLiteral("\r\r") +
+                  QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
     return r;
 }
 
@@ -262,6 +306,18 @@ std::vector<AutoBackup> AutoBackups(const QString& map) {
 void DeleteOldBackups(const QString& map) {
     const std::vector<AutoBackup> lijst = AutoBackups(map);
     for (size_t i = 5; i < lijst.size(); ++i) QFile::remove(QDir(map).filePath(lijst[i].naam));
+    DeleteOldVoorTerugzetten(map);
+}
+
+void DeleteOldVoorTerugzetten(const QString& map) {
+    QStringList namen;
+    for (const QString& naam : QDir(map).entryList(QDir::Files))
+        if (zipfile::MatchesMask(naam, QStringLiteral("VoorTerugzetten??????_??????.bck")) &&
+            core::IsAllDigits(naam.mid(15, 6) + naam.mid(22, 6)))
+            namen << naam;
+    // yyMMdd_HHmmss sorts as the moments do.
+    std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return a.mid(15, 13) > b.mid(15, 13); });
+    for (qsizetype i = 5; i < namen.size(); ++i) QFile::remove(QDir(map).filePath(namen[i]));
 }
 
 }  // namespace backup

@@ -25,6 +25,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/db/Integrity.h"
+
 namespace backup {
 
 // ---- Which files belong in a backup --------------------------------------------------
@@ -64,6 +66,10 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
 // line each: the file and the engine's reason.
 QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden);
 
+// SQLite's integrity check of each file, several at a time (each with a
+// connection of its own), in the order given.
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden);
+
 struct ArchiefResultaat {
     bool ok = false;
     QStringList namen;  // the members written
@@ -82,8 +88,9 @@ bool IsGoedeBackup(const QString& archief);
 // tables must be closed. The archive is checked before it takes its name
 // (its tables too when tabellenControleren); on failure no half archive is
 // left and an earlier archive of that name stays.
+// niveau is deflate's level (1 fastest .. 9 smallest).
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                      bool fotos, bool tabellenControleren = true);
+                                      bool fotos, bool tabellenControleren = true, int niveau = 6);
 
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables
@@ -91,10 +98,10 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
 // members. The reason of a failure goes to *fout.
 int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout = nullptr);
 
-// The automatic backup: as SchrijfBackupArchief without photos, but only
-// when every table passes SQLite's quick_check. Otherwise nothing is written
-// and the reason names each damaged table, so that a damaged table never
-// takes the place of the good backups kept.
+// The automatic backup: as SchrijfBackupArchief without photos. When a
+// table fails the integrity check nothing is written and the reason names
+// each damaged table by its file, so that a damaged table never takes the
+// place of the good backups kept.
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie);
 
 // SchrijfAutoBackup from the current folder after closing every table of
@@ -118,8 +125,13 @@ struct AutoBackup {
 std::vector<AutoBackup> AutoBackups(const QString& map);
 
 // Keeps the five newest automatic backups of the folder and deletes the
-// others; a file that cannot be deleted is left.
+// others; a file that cannot be deleted is left. The archives a restore
+// makes of the files it replaces are pruned as well.
 void DeleteOldBackups(const QString& map);
+
+// Keeps the five newest archives "VoorTerugzetten" + yyMMdd_HHmmss + ".bck"
+// of the folder (made before a restore) and deletes the others.
+void DeleteOldVoorTerugzetten(const QString& map);
 
 // The moment an archive was made: its newest member's time; invalid when
 // the archive cannot be read.

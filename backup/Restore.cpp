@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 #include "backup/Backup.h"
@@ -133,6 +137,49 @@ const QString& OudeVersie() {
     return tekst;
 }
 
+// What the user is told when the archive itself cannot be read, checked or
+// unpacked: one message for each cause, naming it.
+QString ArchiefMelding(const QString& archief, zipfile::Fault fout, const QString& lid, const QString& methode,
+                       const QString& waarom, const QString& detail) {
+    const QString a = Getoond(archief);
+    const QString kort = waarom.isEmpty() ? detail : waarom;
+    switch (fout) {
+        case zipfile::Fault::None:
+        case zipfile::Fault::Missing: return GeenBestanden() + QStringLiteral("\r\r") + detail;
+        case zipfile::Fault::NotZip:
+            return QStringLiteral("Het archief %1 is geen zip-archief en dus geen beveiliging van Veldrinax.").arg(a);
+        case zipfile::Fault::Truncated:
+            return QStringLiteral("Het archief %1 is onvolledig: het einde ontbreekt. Het is afgebroken bij het maken, "
+                                  "kopiëren of ophalen.")
+                .arg(a);
+        case zipfile::Fault::Damaged: return QStringLiteral("Het archief %1 is beschadigd: %2.").arg(a, kort);
+        case zipfile::Fault::Encrypted:
+            return QStringLiteral("Het archief %1 is met een wachtwoord versleuteld (%2). Veldrinax zet alleen archieven "
+                                  "zonder wachtwoord terug.")
+                .arg(a, lid);
+        case zipfile::Fault::Unsupported:
+            return QStringLiteral("Het archief %1 is ingepakt met de methode %2, die Veldrinax niet kan uitpakken (%3). "
+                                  "Pak de bestanden opnieuw in als gewoon zip-archief (methode Deflate).")
+                .arg(a, methode, lid);
+        case zipfile::Fault::Bomb:
+            return QStringLiteral("Het archief %1 is geweigerd: de groottes die het opgeeft kunnen niet kloppen (een "
+                                  "zip-bom): %2.")
+                .arg(a, kort);
+        case zipfile::Fault::TooMany:
+            return QStringLiteral("Het archief %1 is geweigerd: het bevat te veel bestanden (%2).").arg(a, kort);
+        case zipfile::Fault::NoSpace:
+            return QStringLiteral("Er is te weinig vrije schijfruimte om het archief %1 terug te zetten (%2).").arg(a, kort);
+        case zipfile::Fault::Unsafe: return QStringLiteral("Het archief %1 is geweigerd:").arg(a) + QStringLiteral("\r") + detail;
+        case zipfile::Fault::Write:
+            return QStringLiteral("Het archief %1 kon niet worden uitgepakt:").arg(a) + QStringLiteral("\r") + detail;
+    }
+    return detail;
+}
+
+QString ArchiefMelding(const QString& archief, const zipfile::Result& r) {
+    return ArchiefMelding(archief, r.fault, r.member, r.method, r.why, r.error);
+}
+
 // The members of an archive judged by name: the names a restore takes, or
 // why it refuses the archive (weigering), or what it says when there is
 // nothing to take (melding).
@@ -146,7 +193,10 @@ Leden LedenVan(const QString& archief) {
     Leden l;
     const zipfile::Listing lijst = zipfile::List(archief);
     if (!lijst.ok) {
-        l.melding = GeenBestanden() + QStringLiteral("\r\r") + lijst.error;
+        if (lijst.fault == zipfile::Fault::Missing)
+            l.melding = ArchiefMelding(archief, lijst.fault, {}, {}, {}, lijst.error);
+        else
+            l.weigering = ArchiefMelding(archief, lijst.fault, {}, {}, {}, lijst.error);
         return l;
     }
     QStringList vreemd, oud;
@@ -181,14 +231,106 @@ Leden LedenVan(const QString& archief) {
     return l;
 }
 
+// True when the file begins with the header of a Paradox table, the tables
+// of the older editions: record and header sizes, the file type of a table,
+// a block size of 1 to 32 KB, 1 to 255 fields and a known version.
+bool LijktOpParadox(const QString& pad) {
+    QFile f(pad);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray b = f.read(0x58);
+    if (b.size() < 0x58) return false;
+    const auto u8 = [&b](int i) { return int(uchar(b[i])); };
+    const auto u16 = [&](int i) { return u8(i) | (u8(i + 1) << 8); };
+    const int recordSize = u16(0x00), headerSize = u16(0x02), fileType = u8(0x04), blockKb = u8(0x05);
+    const int numFields = u16(0x21), version = u8(0x39);
+    return recordSize > 0 && headerSize >= 0x58 && (fileType == 0 || fileType == 2) && blockKb >= 1 && blockKb <= 32 &&
+           numFields >= 1 && numFields <= 255 && version >= 3 && version <= 12;
+}
+
+QString LijstVan(const QString& kop, const QStringList& regels) {
+    return kop + QStringLiteral("\r") + regels.join(u'\r');
+}
+
+// Whether the tables among the files in the folder (by their names in the
+// archive) are tables of this program, whole and with every column it
+// needs: "" when they are, else why not, one cause at a time.
+QString KeurTabellen(const QString& archief, const QString& map, const QStringList& namen) {
+    QStringList geenTabel, oud, paden, tabellen;
+    for (const QString& naam : namen) {
+        if (SoortVan(naam) != Soort::Tabel) continue;
+        const QString pad = QDir(map).filePath(naam);
+        if (db::IsSqliteFile(pad)) {
+            tabellen << naam;
+            paden << pad;
+        } else {
+            (LijktOpParadox(pad) ? oud : geenTabel) << naam;
+        }
+    }
+    if (!geenTabel.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
+                                       "zijn geen tabel van Veldrinax:")
+                            .arg(Getoond(archief)),
+                        geenTabel);
+    if (!oud.isEmpty()) return OudeVersie();
+
+    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
+    QStringList beschadigd, vreemd, kolommen;
+    for (int i = 0; i < tabellen.size(); ++i) {
+        const QString& naam = tabellen[i];
+        if (!checks[size_t(i)].ok) {
+            beschadigd << naam + QStringLiteral(": ") + checks[size_t(i)].reason;
+            continue;
+        }
+        try {
+            const db::TableDef def = db::TableFile::ReadDef(map, naam);
+            QStringList ontbreekt;
+            if (const db::TableDef* verwacht = core::FindTableDef(naam))
+                for (const db::FieldDef& f : verwacht->fields)
+                    if (!def.Field(f.name)) ontbreekt << f.name;
+            if (!ontbreekt.isEmpty()) kolommen << naam + QStringLiteral(": ") + ontbreekt.join(QStringLiteral(", "));
+        } catch (const db::DbError& e) {
+            // The engine finds the file whole: what is wrong is its layout.
+            if (e.Code() == db::TableCorrupt)
+                kolommen << naam + QStringLiteral(": ") + QStringLiteral("kolommen uit de eigen beschrijving van de tabel");
+            else
+                vreemd << naam;
+        } catch (const std::exception& e) {
+            beschadigd << naam + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    if (!beschadigd.isEmpty())
+        return LijstVan(beschadigd.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
+                                               : QStringLiteral("Het archief bevat beschadigde tabellen:"),
+                        beschadigd);
+    if (!vreemd.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
+                                       "zijn geen tabel van Veldrinax:")
+                            .arg(Getoond(archief)),
+                        vreemd);
+    if (!kolommen.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen ontbreken kolommen die Veldrinax "
+                                       "nodig heeft (een tabel van een andere versie?):")
+                            .arg(Getoond(archief)),
+                        kolommen);
+    return {};
+}
+
 }  // namespace
 
 QString KeurArchief(const QString& archief) {
     const Leden leden = LedenVan(archief);
     if (!leden.weigering.isEmpty()) return leden.weigering;
     if (!leden.melding.isEmpty()) return leden.melding;
-    const ArchiefResultaat gelezen = ControleerArchief(archief, true);
-    return gelezen.ok ? QString() : gelezen.fout;
+    // Every member read back once; the tables land beside the archive for
+    // their checks.
+    QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
+    if (!uit.isValid()) return QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
+    QStringList tabellen;
+    for (const QString& naam : leden.namen)
+        if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.path());
+    if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
+    return KeurTabellen(archief, uit.path(), leden.namen);
 }
 
 void SetWisselHaak(void (*haak)(int)) { wisselHaak = haak; }
@@ -224,7 +366,6 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     QString dataLocatie = dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath();
     if (!dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() == QDir(startmap).canonicalPath()) dataLocatie.clear();
     const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
-    const QString& geenBestanden = GeenBestanden();
 
     HerstelOnderbrokenTerugzetten(startmap);
     RuimWerkmapOp(dataLocatie);
@@ -238,7 +379,6 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         return r;
     }
     const QStringList& namen = leden.namen;
-    const QString& oudeVersie = OudeVersie();
 
     // 2. Every target must be free: a table this program still has open
     //    would go on writing to the old file.
@@ -254,50 +394,59 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     const QString werk = QDir(startmap).filePath(kWerkmap);
     const QString nieuw = QDir(werk).filePath(QStringLiteral("nieuw"));
     if (!QDir().mkpath(nieuw)) return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt.").arg(Getoond(nieuw)));
+    TerugzetResultaat r;
     auto weiger = [&](const QString& waarom) {
         RuimWerkmapOp(startmap);
         RuimWerkmapOp(dataLocatie);
+        if (!r.voorArchief.isEmpty()) QFile::remove(r.voorArchief);
         return Geweigerd(waarom);
     };
-    // Synced to disk as a whole before the plan is written (step 6).
-    const zipfile::Result uitgepakt = zipfile::Extract(archief, QStringLiteral("*"), nieuw, false);
-    if (!uitgepakt.ok) return weiger(geenBestanden + QStringLiteral("\r\r") + uitgepakt.error);
+    // A photo or settings file the same as the one in place stays where it
+    // is (nothing to replace); tables are always unpacked for their checks.
+    const auto inGebruik = [&](const QString& naam) {
+        const qsizetype i = namen.indexOf(naam);
+        return i < 0 || SoortVan(naam) == Soort::Tabel ? QString() : doelen[i];
+    };
+    const zipfile::Result uitgepakt = zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik);
+    if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
 
-    // 4. Every table must be one of ours and whole.
-    QStringList beschadigd;
-    for (const QString& naam : namen) {
-        if (SoortVan(naam) != Soort::Tabel) continue;
-        const QString pad = QDir(nieuw).filePath(naam);
-        if (!db::IsSqliteFile(pad)) return weiger(oudeVersie);
-        db::IntegrityResult check = db::IntegrityCheck(pad);
-        if (check.ok) {
-            try {
-                db::TableFile::ReadDef(nieuw, naam);
-            } catch (const std::exception& e) {
-                check = {false, QString::fromUtf8(e.what())};
-            }
+    // 4. and 5. While every table is checked (one of ours, whole, with every
+    //    column), the files now in use are kept in an archive of their own,
+    //    and the unpacked files go to the disk (they must be on it before the
+    //    plan is written, step 6).
+    std::optional<ArchiefResultaat> bewaard;
+    {
+        std::thread opSchijf([&nieuw] { SyncSchijf(nieuw); });
+        std::thread bewaarder;
+        if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
+            r.voorArchief = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
+            // The quick level of deflate: this copy is for going back, and
+            // the restore waits for it.
+            bewaarder = std::thread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
         }
-        if (!check.ok) beschadigd << naam + QStringLiteral(": ") + check.reason;
+        struct Wacht {
+            std::thread& a;
+            std::thread& b;
+            ~Wacht() {
+                for (std::thread* t : {&a, &b})
+                    if (t->joinable()) t->join();
+            }
+        } wacht{bewaarder, opSchijf};
+        const QString afgekeurd = KeurTabellen(archief, nieuw, namen);
+        if (bewaarder.joinable()) bewaarder.join();
+        opSchijf.join();
+        if (bewaard && !bewaard->ok) r.voorArchief.clear();  // nothing of it is left
+        if (!afgekeurd.isEmpty()) return weiger(afgekeurd);
     }
-    if (!beschadigd.isEmpty())
-        return weiger((beschadigd.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
-                                              : QStringLiteral("Het archief bevat beschadigde tabellen:")) +
-                      QStringLiteral("\r") + beschadigd.join(u'\r'));
-
-    // 5. The files now in use are kept in an archive of their own.
-    TerugzetResultaat r;
-    if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
-        const QString voor = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
-        const ArchiefResultaat bewaard = SchrijfBackupArchief(voor, startmap, dataLocatie, true, false);
-        if (!bewaard.ok)
-            return weiger(QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout);
-        r.voorArchief = voor;
-    }
+    if (bewaard && !bewaard->ok)
+        return weiger(QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard->fout);
 
     // 6. Each new file waits beside its target, then the plan is written:
     //    from that moment on the restore is finished, whatever happens.
     std::vector<Stap> stappen;
+    bool verplaatst = false;
     for (int i = 0; i < namen.size(); ++i) {
+        if (uitgepakt.same.contains(namen[i])) continue;
         const QString map = QFileInfo(doelen[i]).absolutePath();
         QString wacht = QDir(nieuw).filePath(namen[i]);
         if (QDir(map).absolutePath() != QDir(startmap).absolutePath()) {
@@ -306,10 +455,12 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
             if (!QDir().mkpath(mapWerk) || !VerplaatsNaarMap(wacht, elders))
                 return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet.").arg(Getoond(elders)));
             wacht = elders;
+            verplaatst = true;
         }
         stappen.push_back({wacht, doelen[i]});
     }
-    SyncSchijf(nieuw);
+    // The moves to the data location on the disk as well.
+    if (verplaatst) SyncSchijf(nieuw);
     {
         QSaveFile plan(QDir(werk).filePath(kPlan));
         if (!plan.open(QIODevice::WriteOnly)) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
@@ -323,6 +474,7 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     // 7. The swap, then the work folders go.
     HerstelOnderbrokenTerugzetten(startmap);
     RuimWerkmapOp(dataLocatie);
+    DeleteOldVoorTerugzetten(startmap);
 
     r.ok = true;
     r.aantal = int(namen.size());

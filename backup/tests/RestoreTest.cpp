@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,30 +126,74 @@ TEST_F(Herstel, WithADataLocationItsTablesAreBackedUpAndPutBack) {
     EXPECT_FALSE(QDir(data.Path()).exists(".vuda-terugzetten"));
 }
 
-TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) {
+namespace {
+
+// The header of a Paradox table as the older editions wrote it: record size
+// (offset 0), header size (2), file type 0 for a table (4), block size in KB
+// (5), number of fields (0x21) and the version (0x39, 12 for the last one).
+QByteArray ParadoxTabel() {
+    QByteArray b(0x800 + 2048, '\0');
+    b[0x00] = 0x20;
+    b[0x03] = 0x08;  // 0x0800
+    b[0x05] = 2;
+    b[0x21] = 3;
+    b[0x39] = 12;
+    return b;
+}
+
+// A copy of the table with SQL run on it by another program.
+QByteArray Veranderd(const QString& tabel, const testsupport::TempFolder& werk, const QString& naam, const char* sql) {
+    const QString kopie = werk.File(naam);
+    QFile::remove(kopie);
+    EXPECT_TRUE(QFile::copy(tabel, kopie));
+    db::testing::RunSql(kopie, sql);
+    return testsupport::ReadFile(kopie);
+}
+
+// Raw deflate of the bytes (zlib's stream without its header and checksum).
+QByteArray Deflate(const QByteArray& bytes) {
+    QByteArray d = qCompress(bytes, 9).mid(4 + 2);
+    d.chop(4);
+    return d;
+}
+
+}  // namespace
+
+TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndSayWhy) {
     MaakHok(start, 5);
-    testsupport::TempFolder bron(false);
+    testsupport::TempFolder bron(false), werk(false);
     const QByteArray tabel = testsupport::ReadFile(start.File("Duiven.db"));
     // A damaged copy of a real table: its second page overwritten.
     QByteArray beschadigd = tabel;
     ASSERT_GT(beschadigd.size(), 3 * 4096);
     beschadigd.replace(4096, 200, QByteArray(200, '\x5a'));
-    // A table of an older edition: no SQLite header.
-    const QByteArray paradox = QByteArray("\x02\x0b\x00\x08\x00\x00\x00\x00", 8) + QByteArray(2040, '\0');
-    // A bomb: 30 photos of 20 MB of zeros each, 600 MB unpacked.
-    const QByteArray nullen(20 << 20, '\0');
-    QByteArray deflate = qCompress(nullen, 9).mid(4 + 2);
-    deflate.chop(4);
+    // A whole table whose data lacks a column its own description lists, and
+    // one that lacks it in both (a table of another layout).
+    const QByteArray zonderKolom = Veranderd(start.File("Duiven.db"), werk, "a.db", "ALTER TABLE data DROP COLUMN Fokker");
+    const QByteArray andereIndeling = Veranderd(start.File("Duiven.db"), werk, "b.db",
+                                                "ALTER TABLE data DROP COLUMN Fokker; DELETE FROM vx_fields WHERE name = 'Fokker'");
+    // An SQLite file that is no table of ours.
+    const QByteArray vreemdeDatabase = Veranderd(start.File("Duiven.db"), werk, "c.db", "DROP TABLE vx_fields");
+    // 1 MB of zeros packed, and what deflate makes of it.
+    const QByteArray nullen(1 << 20, '\0');
+    const QByteArray ingepakt = Deflate(nullen);
     const uint32_t crcNullen = backuptest::Crc32(nullen);
-    std::vector<backuptest::RuwLid> bom;
-    for (int i = 0; i < 30; ++i)
-        bom.push_back({QStringLiteral("Foto%1.jpg").arg(i).toUtf8(), deflate, 8, crcNullen, uint32_t(nullen.size())});
+    // A bomb of members that all point at the same packed data.
+    std::vector<backuptest::RuwLid> gedeeld;
+    for (int i = 0; i < 30; ++i) {
+        backuptest::RuwLid lid{QStringLiteral("Foto%1.jpg").arg(i).toUtf8(), ingepakt, 8, crcNullen, uint32_t(nullen.size())};
+        if (i > 0) lid.gegevensVan = 0;
+        gedeeld.push_back(lid);
+    }
+    // A stored member whose checksum does not match its data.
+    backuptest::RuwLid crcFout{"Duif1.jpg", "jpeg", 0, 0x12345678};
 
     const backuptest::RuwLid goed{"Duiven.db", tabel};
+    auto methode = [&](uint16_t m) { return backuptest::RuwLid{"Duif1.jpg", "zomaar gegevens", m, 0x1234, 4000}; };
     struct Geval {
         const char* naam;
         std::vector<backuptest::RuwLid> leden;
-        const char* melding;  // a part of the message
+        const char* melding;  // a part of the message, naming the cause
     };
     const std::vector<Geval> gevallen = {
         {"up the tree", {goed, {"../Duiven.db", tabel}}, "niet bij een beveiliging horen"},
@@ -161,10 +207,21 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) 
         {"developer mode", {goed, {"Testing.cfg", ""}}, "Testing.cfg"},
         {"twice", {goed, {"DUIVEN.DB", tabel}}, "twee keer"},
         {"damaged table", {goed, {"PRESTATS.DB", beschadigd}}, "beschadigde tabel"},
-        {"no table at all", {{"Duiven.db", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x11')}}, "beschadigde tabel"},
-        {"older edition table", {{"Duiven.db", paradox}}, "oudere versie"},
-        {"older edition files", {{"DUIVEN.PX", paradox}, {"Duiven.db", paradox}}, "oudere versie"},
-        {"bomb", bom, "Geen bestanden gevonden om terug te zetten"},
+        {"SQLite header over rubbish", {{"Duiven.db", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x11')}}, "beschadigde tabel"},
+        {"a text named like a table", {goed, {"VLUCHTEN.db", "Dit is een brief, geen tabel.\r\n"}}, "VLUCHTEN.db"},
+        {"an SQLite file that is not ours", {{"Duiven.db", vreemdeDatabase}}, "zijn geen tabel van Veldrinax"},
+        {"a column missing from the data", {{"Duiven.db", zonderKolom}}, "ontbreken kolommen"},
+        {"a column missing from the table", {{"Duiven.db", andereIndeling}}, "Duiven.db: Fokker"},
+        {"older edition table", {{"Duiven.db", ParadoxTabel()}}, "oudere versie"},
+        {"older edition files", {{"DUIVEN.PX", ParadoxTabel()}, {"Duiven.db", ParadoxTabel()}}, "oudere versie"},
+        {"bomb: members sharing their data", gedeeld, "zip-bom"},
+        {"bomb: more than deflate can make", {goed, {"Duif1.jpg", ingepakt.left(100), 8, crcNullen, 3000000000u}}, "zip-bom"},
+        {"bomb: unpacks beyond its declared size", {goed, {"Duif1.jpg", ingepakt, 8, crcNullen, 1000}}, "zip-bom"},
+        {"encrypted", {goed, {"Duif1.jpg", "xxxxxxxxxxxxjpeg", 0, 0x1234, 4, 0100644, 1}}, "wachtwoord"},
+        {"checksum", {goed, crcFout}, "controlegetal klopt niet"},
+        {"LZMA", {goed, methode(14)}, "methode LZMA"},
+        {"PPMd", {goed, methode(98)}, "methode PPMd"},
+        {"Deflate64", {goed, methode(9)}, "methode Deflate64"},
         {"empty", {}, "Geen bestanden gevonden om terug te zetten"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
@@ -175,7 +232,12 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) 
         const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
+        // One cause, one message: only an archive with nothing in it says there is nothing.
+        if (std::string(g.naam) != "empty") EXPECT_FALSE(r.melding.contains("Geen bestanden gevonden")) << r.melding.toStdString();
+        EXPECT_FALSE(r.melding.contains("Compression method not supported")) << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
+        // The cloud judges a received archive with the same words.
+        if (std::string(g.naam) != "empty") EXPECT_TRUE(backup::KeurArchief(archief).contains(g.melding)) << backup::KeurArchief(archief).toStdString();
     }
 
     // A cut-off archive and one that is no archive at all.
@@ -183,15 +245,25 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndChangeNothing) 
     const QByteArray heel = testsupport::ReadFile(start.File("heel.bck"));
     QFile::remove(start.File("heel.bck"));
     const QMap<QString, QByteArray> nogSteeds = Foto(start.Path());
-    for (const QByteArray& inhoud : {heel.left(heel.size() / 2), heel.left(heel.size() - 30), QByteArray("geen zip")}) {
-        bron.Write("Pluvak9.bck", inhoud);
+    const struct {
+        QByteArray inhoud;
+        const char* melding;
+    } stukken[] = {
+        {heel.left(heel.size() / 2), "onvolledig"},
+        {heel.left(heel.size() - 30), "onvolledig"},
+        {QByteArray("geen zip"), "geen zip-archief"},
+    };
+    for (const auto& stuk : stukken) {
+        bron.Write("Pluvak9.bck", stuk.inhoud);
         const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.melding.startsWith("Geen bestanden gevonden om terug te zetten")) << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.contains(stuk.melding)) << r.melding.toStdString();
+        EXPECT_FALSE(r.melding.contains("Geen bestanden gevonden")) << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), nogSteeds);
     }
     const backup::TerugzetResultaat geen = backup::Terugzetten(bron.File("bestaat-niet.bck"), start.Path(), {});
     EXPECT_FALSE(geen.ok);
+    EXPECT_TRUE(geen.melding.startsWith("Geen bestanden gevonden om terug te zetten")) << geen.melding.toStdString();
     EXPECT_EQ(Foto(start.Path()), nogSteeds);
 }
 
@@ -324,4 +396,95 @@ TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
     EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
     EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));
     EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+}
+
+TEST_F(Herstel, ALoftWhoseResultsTableIsOver256MBIsBackedUpAndPutBack) {
+    // Our own backup of any loft the tables can hold must read back and
+    // restore: a results table of some 290 MB, in wide rows so that few rows
+    // make it (each holds 3000 characters of a pattern of its own).
+    if (QStorageInfo(start.Path()).bytesAvailable() < (2LL << 30))
+        GTEST_SKIP() << "less than 2 GB free in " << start.Path().toStdString() << ": a table over 256 MB is not made";
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    VulHok(start.Path(), 100, 0, 1);
+    db::testing::RunSql(start.File("PRESTATS.DB"),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                        "SELECT 2024, 'NL', printf('%07d', i), '2024-05-01', 'A1', "
+                        "replace(hex(zeroblob(750)), '00', hex(randomblob(2))) FROM n");
+    const qint64 grootte = QFileInfo(start.File("PRESTATS.DB")).size();
+    ASSERT_GT(grootte, 256LL << 20);
+    const auto digestVan = [](const QString& pad) {
+        QFile f(pad);
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        return f.open(QIODevice::ReadOnly) && h.addData(&f) ? h.result() : QByteArray();
+    };
+    const QByteArray digest = digestVan(start.File("PRESTATS.DB"));
+
+    // The automatic backup at close takes it whole, its read-back and integrity checks included.
+    const backup::ArchiefResultaat gemaakt = backup::SchrijfAutoBackup("V9260316.bck", start.Path(), {});
+    ASSERT_TRUE(gemaakt.ok) << gemaakt.fout.toStdString();
+
+    // Put back into a fresh loft.
+    testsupport::TempFolder ander(false);
+    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
+    const backup::TerugzetResultaat r = backup::Terugzetten(start.File("V9260316.bck"), ander.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(QFileInfo(ander.File("PRESTATS.DB")).size(), grootte);
+    EXPECT_EQ(digestVan(ander.File("PRESTATS.DB")), digest);
+    EXPECT_EQ(db::testing::RowCount(ander.File("PRESTATS.DB")), 90000);
+}
+
+TEST(VoorTerugzetten, TheFiveNewestArchivesMadeBeforeARestoreAreKept) {
+    testsupport::TempFolder start;
+    // Seven of seven moments; files of other names are left alone.
+    const QStringList oud = {"VoorTerugzetten231231_235959.bck", "VoorTerugzetten240115_080000.bck",
+                             "VoorTerugzetten240115_090000.bck", "VoorTerugzetten240301_000001.bck",
+                             "VoorTerugzetten240302_120000.bck", "VoorTerugzetten240303_120000.bck",
+                             "VoorTerugzetten240304_120000.bck"};
+    for (const QString& naam : oud) start.Write(naam, "zip");
+    for (const char* ander : {"VoorTerugzetten_mijn.bck", "voorterugzetten.txt", "V9240101.bck"}) start.Write(ander, "x");
+
+    backup::DeleteOldBackups(start.Path());
+    const QStringList over = QDir(start.Path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(over, (QStringList{"V9240101.bck", "VoorTerugzetten240115_090000.bck", "VoorTerugzetten240301_000001.bck",
+                                 "VoorTerugzetten240302_120000.bck", "VoorTerugzetten240303_120000.bck",
+                                 "VoorTerugzetten240304_120000.bck", "VoorTerugzetten_mijn.bck", "voorterugzetten.txt"}));
+
+    // A restore makes a sixth and keeps the five newest.
+    MaakHok(start, 14);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 15);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, false).ok);
+    const backup::TerugzetResultaat r =
+        backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {}, QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(QDir(start.Path()).entryList({"VoorTerugzetten??????_??????.bck"}, QDir::Files, QDir::Name),
+              (QStringList{"VoorTerugzetten240301_000001.bck", "VoorTerugzetten240302_120000.bck",
+                           "VoorTerugzetten240303_120000.bck", "VoorTerugzetten240304_120000.bck",
+                           "VoorTerugzetten240305_080000.bck"}));
+}
+
+TEST_F(Herstel, AFileTheSameAsTheOneInPlaceIsLeftWhereItIsAndTheRestAreReplaced) {
+    MaakHok(start, 16);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 17);
+    // The same photo in both lofts; the other photo and the tables differ.
+    bron.Write("Duif1.jpg", testsupport::ReadFile(start.File("Duif1.jpg")));
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true).ok);
+    const auto inode = [](const QString& pad) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t zelfde = inode(start.File("Duif1.jpg")), ander = inode(start.File("Duif2.bmp"));
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(inode(start.File("Duif1.jpg")), zelfde);  // not written again
+    EXPECT_NE(inode(start.File("Duif2.bmp")), ander);
+    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
+    for (const char* foto : {"Duif1.jpg", "Duif2.bmp"})
+        EXPECT_EQ(testsupport::ReadFile(start.File(foto)), testsupport::ReadFile(bron.File(foto))) << foto;
+    // Every file of the archive counts as put back.
+    EXPECT_EQ(r.aantal, int(zipfile::List(bron.File("Pluvak9.bck")).members.size()));
 }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -82,6 +83,8 @@ struct ZipApi {
     decltype(&::zip_close) close = nullptr;
     decltype(&::zip_get_num_entries) get_num_entries = nullptr;
     decltype(&::zip_stat_index) stat_index = nullptr;
+    decltype(&::zip_error_code_zip) error_code_zip = nullptr;
+    decltype(&::zip_compression_method_supported) compression_method_supported = nullptr;
 };
 
 const ZipApi& Zip() {
@@ -107,6 +110,8 @@ const ZipApi& Zip() {
         lib.Zoek("zip_close", a.close);
         lib.Zoek("zip_get_num_entries", a.get_num_entries);
         lib.Zoek("zip_stat_index", a.stat_index);
+        lib.Zoek("zip_error_code_zip", a.error_code_zip);
+        lib.Zoek("zip_compression_method_supported", a.compression_method_supported);
         a.fout = lib.Fout();
         return a;
     }();
@@ -137,24 +142,68 @@ QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
 QString NativeName(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// Opens an archive for reading; on failure the error text names the archive.
-ArchivePtr OpenForReading(const QString& archive, QString* error) {
+// True when the file begins as a zip archive does (a local header): a file
+// that does but cannot be opened has lost its end.
+bool StartsAsZip(const QString& archive) {
+    QFile f(archive);
+    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
+}
+
+// Opens an archive for reading; on failure the error text names the archive
+// and *fault says why.
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
         *error = "Archief niet gevonden: " + NativeName(archive);
+        *fault = Fault::Missing;
         return nullptr;
     }
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) {
         *error = "Archief " + NativeName(archive) + " kan niet worden gelezen: " + ontbreekt;
+        *fault = Fault::Damaged;
         return nullptr;
     }
     int code = 0;
     zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!za) {
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + OpenErrorText(code) + ")";
+        if (code == ZIP_ER_NOZIP)
+            *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
+        else
+            *fault = code == ZIP_ER_OPEN || code == ZIP_ER_READ ? Fault::Missing : Fault::Damaged;
+        return nullptr;
+    }
+    // An empty file opens as an archive without members.
+    if (info.size() == 0) {
+        Zip().discard(za);
+        *error = "Archief " + NativeName(archive) + " is leeg en geen zip-archief";
+        *fault = Fault::NotZip;
         return nullptr;
     }
     return ArchivePtr(za);
+}
+
+// Why a read of a member failed, in words.
+QString ReadProblem(zip_error_t* error) {
+    switch (Zip().error_code_zip(error)) {
+        case ZIP_ER_CRC: return QStringLiteral("controlegetal klopt niet");
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("ingepakte gegevens ongeldig");
+        case ZIP_ER_EOF:
+        case ZIP_ER_READ: return QStringLiteral("gegevens afgebroken");
+        default: return ErrorText(error);
+    }
+}
+
+// What a failed read of a member means.
+Fault FaultOf(zip_error_t* error) {
+    switch (Zip().error_code_zip(error)) {
+        case ZIP_ER_COMPNOTSUPP: return Fault::Unsupported;
+        case ZIP_ER_ENCRNOTSUPP:
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD: return Fault::Encrypted;
+        default: return Fault::Damaged;
+    }
 }
 
 bool IsLinkMember(zip_t* za, zip_uint64_t index) {
@@ -218,45 +267,55 @@ private:
 };
 
 // Reads one member through, handing its data to sink. Reads no further
-// than the member's declared size: a member whose data runs past it, or
-// stops short of it, or whose checksum fails, is damaged.
+// than the member's declared size: a member whose data runs past it is
+// refused at once (Bomb); one that stops short of it or whose checksum
+// fails is damaged.
 bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
-                const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem) {
+                const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem, Fault* fault) {
     MemberFilePtr in(Zip().fopen_index(za, index, 0));
     if (!in) {
-        *problem = ArchiveErrorText(za);
+        *problem = ReadProblem(Zip().get_error(za));
+        *fault = FaultOf(Zip().get_error(za));
         return false;
     }
-    char buffer[64 * 1024];
+    static thread_local std::vector<char> buffer(256 * 1024);
     zip_uint64_t total = 0;
     for (;;) {
         // One byte more than the rest of the declared size shows data that runs past it.
-        const zip_uint64_t wanted = std::min<zip_uint64_t>(sizeof buffer, st.size - total + 1);
-        const zip_int64_t n = Zip().fread(in.get(), buffer, wanted);
+        const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), st.size - total + 1);
+        const zip_int64_t n = Zip().fread(in.get(), buffer.data(), wanted);
         if (n < 0) {
-            *problem = ErrorText(Zip().file_get_error(in.get()));
+            *problem = ReadProblem(Zip().file_get_error(in.get()));
+            *fault = FaultOf(Zip().file_get_error(in.get()));
             return false;
         }
         if (n == 0) break;
         total += zip_uint64_t(n);
         if (total > st.size) {
-            *problem = "groter dan opgegeven";
+            *problem = "pakt groter uit dan opgegeven";
+            *fault = Fault::Bomb;
             return false;
         }
-        if (!sink(buffer, n, problem)) return false;
+        if (!sink(buffer.data(), n, problem)) {
+            *fault = Fault::Write;
+            return false;
+        }
     }
     if (total != st.size) {
         *problem = "onvolledig";
+        *fault = Fault::Damaged;
         return false;
     }
     return true;
 }
 
 // Copies one member into a new file; with durable, on disk before it returns.
-bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem) {
+bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
+                  Fault* fault) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         *problem = out.errorString();
+        *fault = Fault::Write;
         return false;
     }
     const auto write = [&out](const char* data, qint64 n, QString* why) {
@@ -264,9 +323,10 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
         *why = out.errorString();
         return false;
     };
-    if (!ReadMember(za, index, st, write, problem)) return false;
+    if (!ReadMember(za, index, st, write, problem, fault)) return false;
     if (!out.flush() || (durable && ::fsync(out.handle()) != 0)) {
         *problem = out.errorString();
+        *fault = Fault::Write;
         return false;
     }
     if (st.valid & ZIP_STAT_MTIME)
@@ -275,9 +335,9 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
 }
 
 // The member count that the archive's end record declares, read without
-// opening the archive (opening reads every member's entry); -1 when there
-// is no plain end record (a damaged archive, or one of the 64-bit format,
-// which the full count after opening still catches).
+// opening the archive (opening reads every member's entry): the plain
+// record's, or the 64-bit record's that its locator points at; -1 when there
+// is no such record (a damaged archive, which opening then refuses).
 qint64 DeclaredMemberCount(const QString& archive) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) return -1;
@@ -286,12 +346,27 @@ qint64 DeclaredMemberCount(const QString& archive) {
     const QByteArray bytes = file.read(tail);
     const qsizetype at = bytes.lastIndexOf(QByteArray("PK\5\6", 4));
     if (at < 0 || at + 22 > bytes.size()) return -1;
-    const auto u16 = [&bytes](qsizetype i) { return qint64(uchar(bytes[i])) | (qint64(uchar(bytes[i + 1])) << 8); };
-    const qint64 count = u16(at + 10);
-    return count == 0xFFFF ? -1 : count;
+    const auto le = [](const QByteArray& b, qsizetype i, int n) {
+        quint64 v = 0;
+        for (int k = n - 1; k >= 0; --k) v = (v << 8) | uchar(b[i + k]);
+        return v;
+    };
+    const qint64 count = qint64(le(bytes, at + 10, 2));
+    if (count != 0xFFFF) return count;
+    // The 64-bit end record: its locator lies right before the plain record.
+    if (at < 20 || bytes.mid(at - 20, 4) != QByteArray("PK\6\7", 4)) return -1;
+    const quint64 record = le(bytes, at - 20 + 8, 8);
+    QByteArray r64;
+    if (record > quint64(file.size()) - 56 || !file.seek(qint64(record)) || (r64 = file.read(56)).size() < 56 ||
+        r64.left(4) != QByteArray("PK\6\6", 4))
+        return -1;
+    return qint64(std::min<quint64>(le(r64, 32, 8), quint64(INT64_MAX)));
 }
 
+qint64 (*freeSpaceProbe)(const QString&) = nullptr;
+
 qint64 FreeSpace(const QString& folder) {
+    if (freeSpaceProbe) return freeSpaceProbe(folder);
     struct statvfs fs;
     if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0) return -1;
     return qint64(fs.f_bavail) * qint64(fs.f_frsize);
@@ -382,6 +457,7 @@ Result Packer::Write() {
     auto fail = [&](const QString& why) {
         QFile::remove(temp);
         result.error = "Archief " + shown + " kon niet worden geschreven: " + why;
+        result.fault = Fault::Write;
         return result;
     };
 
@@ -398,8 +474,9 @@ Result Packer::Write() {
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
         }
         // Pictures and archives are compressed already: stored as they are.
-        if (MatchesMask(e.name, "*.jpg|*.jpeg|*.png|*.zip|*.bck|*.gz") &&
-            Zip().set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_STORE, 0) != 0)
+        const bool stored = MatchesMask(e.name, "*.jpg|*.jpeg|*.png|*.zip|*.bck|*.gz");
+        if (Zip().set_file_compression(za.get(), zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                       stored ? 0 : zip_uint32_t(std::clamp(level_, 1, 9))) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
     if (Zip().close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
@@ -424,13 +501,20 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 
 Listing List(const QString& archive) {
     Listing listing;
-    ArchivePtr za = OpenForReading(archive, &listing.error);
+    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) {
+        listing.error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + QString::number(declared) +
+                        "; ten hoogste " + QString::number(kMaxMembers) + ")";
+        listing.fault = Fault::TooMany;
+        return listing;
+    }
+    ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
             listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + ArchiveErrorText(za.get()) + ")";
+            listing.fault = Fault::Damaged;
             listing.members.clear();
             return listing;
         }
@@ -445,6 +529,31 @@ Listing List(const QString& archive) {
     listing.ok = true;
     return listing;
 }
+
+QString MethodName(int method) {
+    switch (method) {
+        case ZIP_CM_STORE: return QStringLiteral("Store");
+        case ZIP_CM_SHRINK: return QStringLiteral("Shrink");
+        case ZIP_CM_REDUCE_1:
+        case ZIP_CM_REDUCE_2:
+        case ZIP_CM_REDUCE_3:
+        case ZIP_CM_REDUCE_4: return QStringLiteral("Reduce");
+        case ZIP_CM_IMPLODE: return QStringLiteral("Implode");
+        case ZIP_CM_DEFLATE: return QStringLiteral("Deflate");
+        case ZIP_CM_DEFLATE64: return QStringLiteral("Deflate64");
+        case ZIP_CM_BZIP2: return QStringLiteral("BZIP2");
+        case ZIP_CM_LZMA: return QStringLiteral("LZMA");
+        case ZIP_CM_LZMA2: return QStringLiteral("LZMA2");
+        case 93: return QStringLiteral("Zstandard");
+        case ZIP_CM_XZ: return QStringLiteral("XZ");
+        case ZIP_CM_JPEG: return QStringLiteral("JPEG");
+        case ZIP_CM_WAVPACK: return QStringLiteral("WavPack");
+        case ZIP_CM_PPMD: return QStringLiteral("PPMd");
+        default: return QStringLiteral("methode %1").arg(method);
+    }
+}
+
+void SetFreeSpaceProbe(qint64 (*probe)(const QString& folder)) { freeSpaceProbe = probe; }
 
 namespace {
 
@@ -595,87 +704,215 @@ private:
 
 }  // namespace
 
-Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
+namespace {
+
+// The most that deflate can make of one packed byte is a little over 1032
+// bytes (a match of 258 bytes in two bits, repeated); a member that declares
+// more than that of its packed bytes lies about its size.
+constexpr zip_uint64_t kDeflateMaxRatio = 1033;
+
+// A member chosen to be read, with its entry.
+struct Chosen {
+    zip_uint64_t index;
+    QString name;
+    zip_stat_t st;
+};
+
+// What Survey found: the members chosen, their unpacked size together.
+struct Survey {
+    std::vector<Chosen> chosen;
+    qint64 total = 0;
+};
+
+bool Refuse(Result& result, Fault fault, const QString& error, const QString& member = {}, const QString& why = {}) {
+    result.ok = false;
+    result.names.clear();
+    result.fault = fault;
+    result.error = error;
+    result.member = member;
+    result.why = why;
+    return false;
+}
+
+// Opens the archive and checks, before a byte is unpacked, every member that
+// `choose` takes: its entry, encryption, packing method and honest declared
+// size; and that the members do not share their packed data (together they
+// cannot hold more packed bytes than the archive has). With safeNames the
+// members chosen must also have names that stay below a folder and no links.
+ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
+                         Result& result, Survey& survey) {
+    const QString shown = NativeName(archive);
+    auto tooMany = [&](qint64 count) {
+        const QString why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
+        Refuse(result, Fault::TooMany, "Archief " + shown + " bevat te veel bestanden (" + why + ")", {}, why);
+        return nullptr;
+    };
+    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
+    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault);
+    if (!za) return nullptr;
+    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
+    if (count > kMaxMembers) return tooMany(count);
+
+    const zip_uint64_t archiveSize = zip_uint64_t(QFileInfo(archive).size());
+    zip_uint64_t packed = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = zip_uint64_t(i);
+        const QString name = MemberName(za.get(), index);
+        zip_stat_t st;
+        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_COMP_SIZE)) {
+            Refuse(result, Fault::Damaged, "Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")", name);
+            return nullptr;
+        }
+        packed += st.comp_size;
+        if (packed > archiveSize) {
+            const QString why = "de bestanden delen hun ingepakte gegevens";
+            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
+            return nullptr;
+        }
+        if (name.endsWith(u'/') || !choose(name)) continue;
+        if (safeNames && !IsSafeMemberName(name)) {
+            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
+            return nullptr;
+        }
+        if (safeNames && IsLinkMember(za.get(), index)) {
+            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een koppeling: " + name, name);
+            return nullptr;
+        }
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+            Refuse(result, Fault::Encrypted, "Archief " + shown + " is versleuteld: " + name, name);
+            return nullptr;
+        }
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && !Zip().compression_method_supported(st.comp_method, 0)) {
+            Refuse(result, Fault::Unsupported,
+                   "Archief " + shown + " is ingepakt met " + MethodName(st.comp_method) +
+                       ", een methode die hier niet kan worden uitgepakt: " + name,
+                   name);
+            result.method = MethodName(st.comp_method);
+            return nullptr;
+        }
+        const zip_uint16_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFLATE;
+        const bool impossible = (method == ZIP_CM_STORE && st.size > st.comp_size) ||
+                                (method == ZIP_CM_DEFLATE && st.size / kDeflateMaxRatio > st.comp_size);
+        if (impossible) {
+            const QString why = name + " zegt " + Bytes(qint64(std::min<zip_uint64_t>(st.size, INT64_MAX))) +
+                                " te bevatten in " + Bytes(qint64(st.comp_size));
+            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
+            return nullptr;
+        }
+        survey.total += qint64(std::min<zip_uint64_t>(st.size, INT64_MAX / 2));
+        survey.chosen.push_back({index, name, st});
+    }
+    return za;
+}
+
+// Refuses (NoSpace) when the members do not fit in the free space of the folder.
+bool RoomFor(const QString& folder, qint64 total, const QString& shown, Result& result) {
+    const qint64 free = FreeSpace(folder);
+    if (free < 0 || free >= total + kFreeSpaceMargin) return true;
+    const QString why = Bytes(total) + " nodig, " + Bytes(free) + " vrij in " + NativeName(folder);
+    return Refuse(result, Fault::NoSpace, "Te weinig vrije ruimte om " + shown + " uit te pakken (" + why + ")", {}, why);
+}
+
+}  // namespace
+
+namespace {
+
+// True when the member's bytes equal the file's; reads the member through
+// with every check, and the file no further than where they differ.
+bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault) {
+    *same = false;
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(c.st.size) || !file.open(QIODevice::ReadOnly))
+        return true;
+    static thread_local std::vector<char> buffer;
+    bool equal = true;
+    const auto compare = [&](const char* data, qint64 n, QString*) {
+        if (!equal) return true;
+        buffer.resize(size_t(n));
+        equal = file.read(buffer.data(), n) == n && std::memcmp(buffer.data(), data, size_t(n)) == 0;
+        return true;
+    };
+    if (!ReadMember(za, c.index, c.st, compare, problem, fault)) return false;
+    *same = equal;
+    return true;
+}
+
+Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
+              const std::function<QString(const QString&)>& existing = {}) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir()) {
-        result.error = "Map " + NativeName(folder) + " niet gevonden voor uitpakken van " + shown;
+        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " niet gevonden voor uitpakken van " + shown);
         return result;
     }
     const QString target = folderInfo.absoluteFilePath();
-    auto refuse = [&](const QString& why) {
-        result.ok = false;
-        result.names.clear();
-        result.error = why;
-        return result;
-    };
-    auto tooMany = [&](qint64 count) {
-        return refuse("Archief " + shown + " bevat te veel bestanden (" + QString::number(count) + "; ten hoogste " +
-                      QString::number(kMaxMembers) + ")");
-    };
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
-    ArchivePtr za = OpenForReading(archive, &result.error);
-    if (!za) return result;
-
-    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
-    if (count > kMaxMembers) return tooMany(count);
 
     // Choose the members and check every one of them, and where it lands,
     // before anything is written.
-    struct Chosen {
-        zip_uint64_t index;
-        QString name;
-        zip_stat_t st;
-    };
-    std::vector<Chosen> chosen;
+    Survey survey;
+    ArchivePtr za = SurveyArchive(archive, [&mask](const QString& name) { return MatchesMask(name, mask); }, true,
+                                  result, survey);
+    if (!za) return result;
     ExtractPlan plan(target, shown);
-    qint64 total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = zip_uint64_t(i);
-        const QString name = MemberName(za.get(), index);
-        if (name.endsWith(u'/') || !MatchesMask(name, mask)) continue;
-        if (!IsSafeMemberName(name)) return refuse("Archief " + shown + " bevat een onveilige naam: " + name);
-        if (IsLinkMember(za.get(), index)) return refuse("Archief " + shown + " bevat een koppeling: " + name);
-        zip_stat_t st;
-        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return refuse("Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")");
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return refuse("Archief " + shown + " is versleuteld: " + name);
-        if (st.size > zip_uint64_t(kMaxMemberSize))
-            return refuse("Archief " + shown + " is te groot om uit te pakken: " + name + " (" + Bytes(qint64(std::min<zip_uint64_t>(st.size, INT64_MAX))) +
-                          "; ten hoogste " + Bytes(kMaxMemberSize) + ")");
-        total += qint64(st.size);
-        if (total > kMaxTotalSize)
-            return refuse("Archief " + shown + " is te groot om uit te pakken (meer dan " + Bytes(kMaxTotalSize) + ")");
-        if (!plan.Add(chosen.size(), name, &result.error)) return refuse(result.error);
-        chosen.push_back({index, name, st});
-    }
+    for (size_t i = 0; i < survey.chosen.size(); ++i)
+        if (!plan.Add(i, survey.chosen[i].name, &result.error)) {
+            Refuse(result, Fault::Unsafe, result.error, survey.chosen[i].name);
+            return result;
+        }
     result.ok = true;
-    if (chosen.empty()) return result;
+    if (survey.chosen.empty()) return result;
+    if (!RoomFor(target, survey.total, shown, result)) return result;
 
-    const qint64 free = FreeSpace(target);
-    if (free >= 0 && free < total + kFreeSpaceMargin)
-        return refuse("Te weinig vrije ruimte in " + NativeName(target) + " om " + shown + " uit te pakken (" +
-                      Bytes(total) + " nodig)");
+    const std::vector<ExtractPlan::File> files = plan.Files();
+    const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
+    const auto unpack = [&](const ExtractPlan::File& f, const QString& path) {
+        const Chosen& c = survey.chosen[f.member];
+        QString problem;
+        Fault fault = Fault::Damaged;
+        if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
+        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault)) return true;
+        return Refuse(result, fault,
+                      fault == Fault::Write ? NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem
+                                            : "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")",
+                      c.name, c.name + " (" + problem + ")");
+    };
+    if (!staged) {
+        // A work folder of the caller's own: each member straight to its place.
+        for (const ExtractPlan::File& f : files) {
+            const Chosen& c = survey.chosen[f.member];
+            if (const QString old = existing ? existing(c.name) : QString(); !old.isEmpty()) {
+                bool same = false;
+                QString problem;
+                Fault fault = Fault::Damaged;
+                if (!SameAsFile(za.get(), c, old, &same, &problem, &fault)) {
+                    Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
+                           c.name + " (" + problem + ")");
+                    return result;
+                }
+                if (same) {
+                    result.same << c.name;
+                    continue;
+                }
+            }
+            if (!unpack(f, target + f.path)) return result;
+        }
+        for (const Chosen& c : survey.chosen) result.names << c.name;
+        return result;
+    }
 
     // Unpack into a staging folder inside the target, new folders included,
     // so that a damaged member leaves every file of the target as it was.
     QTemporaryDir staging(target + "/.unzip-XXXXXX");
     const QString fresh = staging.path() + "/new";
     const QString kept = staging.path() + "/old";
-    if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept))
-        return refuse("Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt");
-    const std::vector<ExtractPlan::File> files = plan.Files();
-    for (const ExtractPlan::File& f : files) {
-        const Chosen& c = chosen[f.member];
-        const QString path = fresh + f.path;
-        QString problem;
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            return refuse("Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt");
-        if (!UnpackMember(za.get(), c.index, c.st, path, durable, &problem))
-            return refuse("Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")");
+    if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept)) {
+        Refuse(result, Fault::Write, notWritable);
+        return result;
     }
+    for (const ExtractPlan::File& f : files)
+        if (!unpack(f, fresh + f.path)) return result;
 
     // Move the new files, and the new folders whole, into place.
     Swapper swapper(kept);
@@ -687,47 +924,67 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
         if (!swapper.Move(fresh + part, target + part, plan.Replaces(f))) {
             const QString why = QString::fromLocal8Bit(strerror(errno));
             swapper.Undo();
-            return refuse(NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
+            Refuse(result, Fault::Write, NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
+            return result;
         }
     }
-    for (const Chosen& c : chosen) result.names << c.name;
+    for (const Chosen& c : survey.chosen) result.names << c.name;
     SyncPath(target, O_RDONLY | O_DIRECTORY);
     return result;
 }
 
-Result Verify(const QString& archive) {
+}  // namespace
+
+Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
+    return Unpack(archive, mask, folder, durable, true);
+}
+
+Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
+                             const std::function<QString(const QString&)>& existing) {
+    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        Result result;
+        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
+        return result;
+    }
+    return Unpack(archive, mask, folder, false, false, existing);
+}
+
+Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder) {
     Result result;
     const QString shown = NativeName(archive);
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) {
-        result.error = "Archief " + shown + " bevat te veel bestanden";
-        return result;
-    }
-    ArchivePtr za = OpenForReading(archive, &result.error);
+    Survey survey;
+    ArchivePtr za = SurveyArchive(archive, [](const QString&) { return true; }, false, result, survey);
     if (!za) return result;
-    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
-    if (count > kMaxMembers) {
-        result.error = "Archief " + shown + " bevat te veel bestanden";
-        return result;
-    }
-    qint64 total = 0;
-    const auto discard = [](const char*, qint64, QString*) { return true; };
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = zip_uint64_t(i);
-        const QString name = MemberName(za.get(), index);
-        if (name.endsWith(u'/')) continue;
-        zip_stat_t st;
-        QString problem;
-        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            problem = ArchiveErrorText(za.get());
-        else if (st.size > zip_uint64_t(kMaxMemberSize) || (total += qint64(st.size)) > kMaxTotalSize)
-            problem = "te groot";
-        if (problem.isEmpty() && ReadMember(za.get(), index, st, discard, &problem)) {
-            result.names << name;
-            continue;
+    // The members to copy: plain names only, each once.
+    const auto copied = [&](const QString& name) {
+        return !copyMask.isEmpty() && !name.contains(u'/') && IsSafeMemberName(name) && MatchesMask(name, copyMask);
+    };
+    qint64 copyTotal = 0;
+    QSet<QString> copyNames;
+    for (const Chosen& c : survey.chosen)
+        if (copied(c.name)) {
+            if (copyNames.contains(c.name.toCaseFolded())) {
+                Refuse(result, Fault::Unsafe, "Naam " + c.name + " staat twee keer in archief " + shown, c.name);
+                return result;
+            }
+            copyNames.insert(c.name.toCaseFolded());
+            copyTotal += qint64(c.st.size);
         }
-        result.names.clear();
-        result.error = "Archief " + shown + " is beschadigd: " + name + " (" + problem + ")";
-        return result;
+    if (copyTotal > 0 && !RoomFor(copyFolder, copyTotal, shown, result)) return result;
+
+    const auto discard = [](const char*, qint64, QString*) { return true; };
+    for (const Chosen& c : survey.chosen) {
+        QString problem;
+        Fault fault = Fault::Damaged;
+        const bool ok = copied(c.name)
+                            ? UnpackMember(za.get(), c.index, c.st, QDir(copyFolder).filePath(c.name), false, &problem, &fault)
+                            : ReadMember(za.get(), c.index, c.st, discard, &problem, &fault);
+        if (!ok) {
+            Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
+                   c.name + " (" + problem + ")");
+            return result;
+        }
+        result.names << c.name;
     }
     result.ok = true;
     return result;

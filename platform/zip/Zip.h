@@ -13,23 +13,50 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace zipfile {
 
-// What one extraction may unpack at most. The archives the program reads
-// (backups of the tables, photos and settings, the empty-table archive,
-// results files) stay far below these; an archive beyond them is refused
-// before anything is written.
-inline constexpr qint64 kMaxMembers = 20000;
-inline constexpr qint64 kMaxMemberSize = 256LL << 20;  // one table or photo
-inline constexpr qint64 kMaxTotalSize = 512LL << 20;   // all members together
+// What an archive may hold. The caps fit what the program itself writes:
+// its own backup of any loft the tables can hold must read back and unpack.
+// So no member or total size is fixed; what is checked, before anything is
+// written, is that the declared sizes are honest (a member cannot declare
+// more than its packing method can make of its packed bytes, and members
+// cannot share their packed data) and that they fit in the free space of
+// the target; while unpacking, a member that runs past its declared size is
+// refused at once. The number of members is capped (each costs memory
+// before a byte is unpacked); a backup with a photo for every bird stays far
+// below it.
+inline constexpr qint64 kMaxMembers = 100000;
+
+// Why an archive could not be read, checked or unpacked.
+enum class Fault {
+    None,
+    Missing,      // no such file
+    NotZip,       // not a zip archive at all
+    Truncated,    // a zip archive whose end is missing (cut off while written or copied)
+    Damaged,      // a member's data or checksum is wrong, or the archive contradicts itself
+    Encrypted,    // a member is protected by a password
+    Unsupported,  // a member is packed with a method this library cannot unpack (see method)
+    Bomb,         // sizes that cannot be true: a member that unpacks beyond its declared size,
+                  // declares more than its packed bytes can hold, or shares its data with others
+    TooMany,      // more members than kMaxMembers
+    NoSpace,      // the declared sizes do not fit in the free space of the target
+    Unsafe,       // a name that leaves the folder, a link, a file where a folder must be
+    Write,        // the target or the archive could not be written
+};
 
 // The outcome of packing or unpacking.
 struct Result {
     bool ok = false;
     QStringList names;  // members packed, or files unpacked (their names inside the archive), in order
     QString error;      // why it failed, naming the archive; empty when ok
+    Fault fault = Fault::None;
+    QString member;     // the member the fault lies in, when it lies in one
+    QString method;     // the packing method's name, for Unsupported
+    QString why;        // the fault in a few words, without the archive's name
+    QStringList same;   // ExtractIntoWorkFolder: members not written, the same as the files they replace
     int Count() const { return int(names.size()); }
     explicit operator bool() const { return ok; }
 };
@@ -46,6 +73,7 @@ struct Listing {
     bool ok = false;
     std::vector<Member> members;
     QString error;
+    Fault fault = Fault::None;
 };
 
 // True when the name matches one of the patterns of the mask, joined by "|"
@@ -72,6 +100,10 @@ public:
     // Returns how many files were added.
     int AddFolder(const QString& folder, const QString& mask);
 
+    // How hard deflate works, 1 (fastest) to 9 (smallest); 6 unless set,
+    // as the zip tools do.
+    void SetLevel(int level) { level_ = level; }
+
     // Writes the archive. It is built under a temporary name in the same
     // folder and takes the archive's name only when complete. Packing no file
     // at all is a failure and writes nothing.
@@ -84,6 +116,7 @@ private:
     };
     QString archive_;
     std::vector<Entry> entries_;
+    int level_ = 6;
 };
 
 // Packs the files of the folder that match the mask into the archive.
@@ -93,9 +126,12 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 Listing List(const QString& archive);
 
 // Reads every member of the archive through, with the checks of Extract
-// (declared sizes, checksums, the limits above), and writes nothing. The
-// names of the members read, or why the archive is damaged.
-Result Verify(const QString& archive);
+// (honest declared sizes, checksums, the member cap), and writes nothing;
+// except that the members whose plain names match copyMask are also written
+// as files into copyFolder in the same pass (a check that needs them on
+// disk reads the archive once). The names of the members read, or why the
+// archive is damaged.
+Result Verify(const QString& archive, const QString& copyMask = {}, const QString& copyFolder = {});
 
 // Unpacks the members whose names match the mask into the folder, replacing
 // files of the same name (compared without regard to case; the existing
@@ -111,5 +147,23 @@ Result Verify(const QString& archive);
 // before it takes its place; without durable the caller sees to that (one
 // sync of the whole disk after many files is far cheaper than one each).
 Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable = true);
+
+// Extract into an empty work folder of the caller's own, where nothing is
+// replaced: with the same checks before anything is written, but each
+// member is written straight to its place and nothing is synced (the caller
+// syncs before it relies on the files). On a failure what was written
+// stays, for the caller to remove with the folder. When `existing` names a
+// file for a member (the file the member is to replace), a member whose
+// bytes equal that file's is read through all the same but not written; it
+// is listed in `same`.
+Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
+                             const std::function<QString(const QString& member)>& existing = {});
+
+// For tests: the free space that Extract sees in a folder (bytes), in place
+// of the disk's; nullptr gives the disk's own back.
+void SetFreeSpaceProbe(qint64 (*probe)(const QString& folder));
+
+// The name of a zip packing method ("Deflate", "LZMA", "PPMd", ...).
+QString MethodName(int method);
 
 }  // namespace zipfile

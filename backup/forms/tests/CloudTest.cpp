@@ -190,11 +190,13 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         const char* naam;
         HttpAntwoord antwoord;
         QString melding;
+        QString oorzaak = {};  // the cause named further on in the message
     };
     const Geval gevallen[] = {
         {"cut", {200, "PK\x03\x04 half", 0, HttpAntwoord::Gedrag::Afgekapt}, "Downloaden beveiliging mislukt\r\rHet antwoord was onvolledig"},
         {"500", HttpAntwoord::Tekst("", 500), "Downloaden beveiliging mislukt\r\rFoutcode: 500"},
-        {"error page", HttpAntwoord::Tekst("<html>Fout</html>"), "Downloaden beveiliging mislukt\r\rGeen bestanden gevonden"},
+        {"error page", HttpAntwoord::Tekst("<html>Fout</html>"), "Downloaden beveiliging mislukt\r\rHet archief ",
+         "is geen zip-archief"},
         {"hostile archive",
          HttpAntwoord::Tekst(backuptest::RuweZip({{"Settings.cfg", "EigenaarNaam=X\r\n"}, {"../Duiven.db", "x"}})),
          "Downloaden beveiliging mislukt\r\rHet archief "},
@@ -210,6 +212,7 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         CloudRestoreViaMenu();
         ASSERT_EQ(Messages().size(), 2u) << Messages().join("|").toStdString();
         EXPECT_TRUE(Messages()[0].startsWith(g.melding)) << Messages()[0].toStdString();
+        EXPECT_TRUE(Messages()[0].contains(g.oorzaak)) << Messages()[0].toStdString();
         EXPECT_EQ(Messages()[1], "Geen bestanden gevonden om terug te zetten");
         EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duivenVoor);
         EXPECT_TRUE(core::DM->tbDuiven.Active());

@@ -265,13 +265,14 @@ TEST_F(ZipTest, ADamagedArchiveUnpacksNothingAndSaysWhich) {
     struct Case {
         const char* what;
         QByteArray bytes;
+        zipfile::Fault fault;
     } cases[] = {
-        {"garbage", QByteArray("This is not a zip archive at all.\r\n").repeated(20)},
-        {"empty file", QByteArray()},
-        {"cut off at the end", good.left(good.size() - 30)},
-        {"missing its beginning", good.mid(200)},
-        {"cut off in the middle", good.left(good.size() / 2)},
-        {"damaged member data", flipped},
+        {"garbage", QByteArray("This is not a zip archive at all.\r\n").repeated(20), zipfile::Fault::NotZip},
+        {"empty file", QByteArray(), zipfile::Fault::NotZip},
+        {"cut off at the end", good.left(good.size() - 30), zipfile::Fault::Truncated},
+        {"missing its beginning", good.mid(200), zipfile::Fault::Damaged},
+        {"cut off in the middle", good.left(good.size() / 2), zipfile::Fault::Truncated},
+        {"damaged member data", flipped, zipfile::Fault::Damaged},
     };
     for (const Case& c : cases) {
         QFile f(archive);
@@ -281,6 +282,7 @@ TEST_F(ZipTest, ADamagedArchiveUnpacksNothingAndSaysWhich) {
         tmp.Write("parent/target/first.db", "kept");
         zipfile::Result r = zipfile::Extract(archive, "*.*", target);
         EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.fault, c.fault) << c.what << ": " << r.error.toStdString();
         EXPECT_EQ(r.Count(), 0) << c.what;
         EXPECT_TRUE(r.error.contains(archive)) << c.what << ": " << r.error.toStdString();
         EXPECT_EQ(Entries(target), QStringList({"first.db"})) << c.what;
@@ -465,32 +467,84 @@ TEST_F(ZipTest, NewFoldersAndNamesThatDifferInCaseLandOnce) {
     EXPECT_EQ(Read(target + "/Nieuw/sub/a.txt"), "a");
 }
 
-TEST_F(ZipTest, ArchivesBeyondTheLimitsAreRefusedBeforeWriting) {
+// An archive whose 64-bit end record declares that many members (and whose
+// plain end record, as the format wants, says 0xFFFF and points on).
+void WriteManyMembersDeclared(const QString& path, quint64 members) {
+    QByteArray b;
+    const auto le = [&b](quint64 v, int n) {
+        for (int i = 0; i < n; ++i) b.append(char((v >> (8 * i)) & 0xff));
+    };
+    le(0x06064b50, 4), le(44, 8), le(45, 2), le(45, 2), le(0, 4), le(0, 4);  // 64-bit end record at offset 0
+    le(members, 8), le(members, 8), le(0, 8), le(0, 8);
+    le(0x07064b50, 4), le(0, 4), le(0, 8), le(1, 4);  // its locator
+    le(0x06054b50, 4), le(0, 2), le(0, 2), le(0xFFFF, 2), le(0xFFFF, 2), le(0xFFFFFFFF, 4), le(0xFFFFFFFF, 4), le(0, 2);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// The free space the tests give the target.
+qint64 TwentyMegabytesFree(const QString&) { return 20LL << 20; }
+
+// Sets the unpacked size of the member after `after` in the archive's bytes:
+// in its local header (offset 22) and its central directory entry (offset 24).
+void SetDeclaredSize(const QString& archive, const QByteArray& after, quint32 size) {
+    QByteArray bytes = Read(archive);
+    const qsizetype local = bytes.indexOf(QByteArray("PK\3\4"), bytes.indexOf(after) + 1);
+    const qsizetype central = bytes.lastIndexOf(QByteArray("PK\1\2"));
+    ASSERT_GT(local, 0);
+    ASSERT_GT(central, local);
+    for (qsizetype at : {local + 22, central + 24})
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((size >> (8 * i)) & 0xff);
+    QFile f(archive);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+TEST_F(ZipTest, ArchivesThatDoNotFitOrWhoseSizesCannotBeTrueAreRefusedBeforeWriting) {
     tmp.Write("parent/target/good.db", "kept");
-    // 1 GB of zeros: in one member, and spread over members each within the member limit.
-    const zip_uint64_t gigabyte = 1000ULL * 1000 * 1000;
-    const int spread = 4;
-    ASSERT_LE(gigabyte / spread, zip_uint64_t(zipfile::kMaxMemberSize));
+    zipfile::SetFreeSpaceProbe(TwentyMegabytesFree);
+    // 24 MB of zeros: honest sizes (deflate packs zeros about 1000 to 1),
+    // but more than the 20 MB free; in one member and spread over four.
+    const zip_uint64_t size = 24ULL << 20;
     struct Case {
         const char* what;
         int members;
         zip_uint64_t size;
+        quint32 declared;  // set by hand on the last member when not 0
+        zipfile::Fault fault;
         const char* says;
     } cases[] = {
-        {"one member of 1 GB", 1, gigabyte, "te groot"},
-        {"1 GB in members within the member limit", spread, gigabyte / spread, "te groot"},
-        {"more members than allowed", int(zipfile::kMaxMembers) * 3, 0, "te veel bestanden"},
+        {"one member of 24 MB", 1, size, 0, zipfile::Fault::NoSpace, "vrije ruimte"},
+        {"24 MB over four members", 4, size / 4, 0, zipfile::Fault::NoSpace, "vrije ruimte"},
+        // 1 MB of zeros packs to about 1 KB; 3 GB cannot come out of that.
+        {"a member declaring more than deflate can make", 2, 1 << 20, 3000000000u, zipfile::Fault::Bomb, "zip-bom"},
+        {"more members than allowed", 0, 0, 0, zipfile::Fault::TooMany, "te veel bestanden"},
     };
     for (const Case& c : cases) {
-        WriteZeros(archive, c.members, c.size);
-        EXPECT_LT(QFileInfo(archive).size(), 8 << 20) << c.what;
+        if (c.members)
+            WriteZeros(archive, c.members, c.size);
+        else
+            WriteManyMembersDeclared(archive, zipfile::kMaxMembers * 10);
+        if (c.declared) SetDeclaredSize(archive, QByteArray::number(c.members - 2) + ".db", c.declared);
+        EXPECT_LT(QFileInfo(archive).size(), 16 << 20) << c.what;
         const zipfile::Result r = zipfile::Extract(archive, "*", target);
         EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.fault, c.fault) << c.what;
         EXPECT_TRUE(r.error.contains(c.says)) << c.what << ": " << r.error.toStdString();
         EXPECT_TRUE(r.error.contains(archive)) << c.what;
         EXPECT_EQ(Entries(parent), QStringList({"target"})) << c.what;
         EXPECT_EQ(Entries(target), QStringList({"good.db"})) << c.what;
+        // Reading through without writing refuses the lies as well.
+        if (c.fault != zipfile::Fault::NoSpace) EXPECT_EQ(zipfile::Verify(archive).fault, c.fault) << c.what;
     }
+    zipfile::SetFreeSpaceProbe(nullptr);
+
+    // With room enough the same sizes unpack: no size is capped as such.
+    WriteZeros(archive, 4, size / 4);
+    const zipfile::Result r = zipfile::Extract(archive, "*", target);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(QFileInfo(target + "/3.db").size(), qint64(size / 4));
 }
 
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
@@ -516,6 +570,7 @@ TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
 
     const zipfile::Result r = zipfile::Extract(archive, "*", target);
     EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, zipfile::Fault::Bomb);
     EXPECT_TRUE(r.error.contains("liar.db")) << r.error.toStdString();
     EXPECT_EQ(Entries(parent), QStringList({"target"}));
     EXPECT_TRUE(Entries(target).isEmpty());
