@@ -1,5 +1,6 @@
 #include "platform/clock/Clock.h"
 
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -18,7 +19,22 @@ QDateTime Clock::FixedMoment() {
     return Moment();
 }
 
-QDate Clock::Today() { return Now().date(); }
+// The real clock's date is kept until the local day it belongs to ends:
+// working out the local time reads the time zone again on every call, and
+// the imports ask for today's year once per line they read.
+QDate Clock::Today() {
+    std::lock_guard guard(Lock());
+    if (Moment().isValid()) return Moment().date();
+    static QDate datum;
+    static qint64 begin = 0, einde = 0;
+    const qint64 nu = std::time(nullptr);
+    if (!datum.isValid() || nu < begin || nu >= einde) {
+        datum = QDateTime::currentDateTime().date();
+        begin = QDateTime(datum, QTime(0, 0)).toSecsSinceEpoch();
+        einde = QDateTime(datum.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+    }
+    return datum;
+}
 
 QDateTime Clock::Now() {
     QDateTime fixed = FixedMoment();
