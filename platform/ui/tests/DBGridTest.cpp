@@ -6,6 +6,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 #include "platform/ui/DBGrid.h"
+#include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -24,6 +25,7 @@ struct CodeGrid : ::testing::Test {
     db::Dataset ds{"tbCodes"};
     db::DataSource src{&ds};
     ui::DBGrid grid;
+    ui::Script script;  // a message the grid shows is kept, not waited on
     QStringList waarschuwingen;
     QtMessageHandler vorige = nullptr;
 
@@ -122,6 +124,8 @@ TEST_F(CodeGrid, TypingCellAfterCellKeepsEveryValue) {
         ds.CheckBrowseMode();
         EXPECT_EQ(Opgeslagen(), g.verwacht);
         EXPECT_TRUE(waarschuwingen.isEmpty()) << waarschuwingen.join('\n').toStdString();
+        EXPECT_TRUE(script.Messages().empty()) << script.Messages().front().text.toStdString();
         waarschuwingen.clear();
+        script.Clear();
     }
 }
