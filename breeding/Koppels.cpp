@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Reader.h"
+#include "platform/db/TableFile.h"
 
 namespace breeding {
 
@@ -10,11 +11,21 @@ namespace {
 QString Tekst(db::Dataset& ds, const char* veld) { return ds.FieldByName(QString::fromLatin1(veld)).AsString(); }
 
 bool ZetOuder(db::Dataset& duiven, const Ring& ouder, const QString& baknr) {
-    if (ouder.ring.trimmed().isEmpty() || ouder.jaar.trimmed().isEmpty()) return false;
+    // A parent stored without a year is looked up as it stands (a bird of an
+    // older edition may have none); only a parent without a ring is none.
+    if (ouder.ring.trimmed().isEmpty()) return false;
     if (!ZoekDuif(duiven, ouder)) return false;
+    const QString hok = baknr.left(2), bak = baknr.mid(2, 2);
+    if (Tekst(duiven, "DuifJaar").trimmed().isEmpty()) {
+        // The pigeon table's key rule writes no row without a year: the loft
+        // and box of such a bird go into its row directly.
+        duiven.File()->Update(duiven.GetBookmark(), {QStringLiteral("Dad"), QStringLiteral("Bak")}, {hok, bak});
+        duiven.Refresh();
+        return true;
+    }
     duiven.Edit();
-    duiven.FieldByName(QStringLiteral("Dad")).SetAsString(baknr.left(2));
-    duiven.FieldByName(QStringLiteral("Bak")).SetAsString(baknr.mid(2, 2));
+    duiven.FieldByName(QStringLiteral("Dad")).SetAsString(hok);
+    duiven.FieldByName(QStringLiteral("Bak")).SetAsString(bak);
     duiven.Post();
     return true;
 }

@@ -15,8 +15,9 @@ class Dataset;
 namespace breeding {
 
 // The parents of the pair get Dad := characters 1-2 and Bak := characters
-// 3-4 of its box. A parent with an empty ring or year, or not in the file,
-// is skipped. Returns how many birds were written.
+// 3-4 of its box. A parent with an empty ring, or not in the file, is
+// skipped; one without a year is the bird stored without a year. Returns how
+// many birds were written.
 int ZetDadBak(db::Dataset& duiven, const Koppel& koppel);
 
 // Deletes the pair on which koppels stands and all its rounds (kweek is a

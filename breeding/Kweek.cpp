@@ -1,5 +1,7 @@
 #include "breeding/Kweek.h"
 
+#include <algorithm>
+
 #include "core/Hulpfuncties.h"
 #include "platform/db/Dataset.h"
 
@@ -25,25 +27,33 @@ QString KweekJaar(const QString& tekst) {
     return core::NormalizeJaar(tekst.trimmed());
 }
 
+bool IsKweekJaar(const QString& jaar) {
+    const QString t = jaar.trimmed();
+    return t.size() == 4 && t[0] != u'0' &&
+           std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString LeesKweekJaar(db::Dataset& eigenaar) {
     if (!eigenaar.Active()) eigenaar.Open();
     if (eigenaar.IsEmpty()) return core::GetHuidigJaar();
-    const QString jaar = eigenaar.FieldByName(QStringLiteral("KweekJaar")).AsString();
-    if (!jaar.trimmed().isEmpty()) return jaar;
-    BewaarKweekJaar(eigenaar, core::GetHuidigJaar());
-    return core::GetHuidigJaar();
+    const QString opgeslagen = eigenaar.FieldByName(QStringLiteral("KweekJaar")).AsString();
+    if (IsKweekJaar(opgeslagen)) return opgeslagen;
+    QString jaar = KweekJaar(opgeslagen);
+    if (!IsKweekJaar(jaar)) jaar = core::GetHuidigJaar();
+    BewaarKweekJaar(eigenaar, jaar);
+    return jaar;
 }
 
-void BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar) {
-    bool ok = false;
-    const int n = jaar.trimmed().toInt(&ok);
-    if (!ok || n < 0 || n > 9999) return;
+bool BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar) {
+    if (!IsKweekJaar(jaar)) return false;
+    const int n = jaar.trimmed().toInt();
     if (!eigenaar.Active()) eigenaar.Open();
-    if (eigenaar.IsEmpty()) return;
-    if (eigenaar.FieldByName(QStringLiteral("KweekJaar")).AsString() == QString::number(n)) return;
+    if (eigenaar.IsEmpty()) return false;
+    if (eigenaar.FieldByName(QStringLiteral("KweekJaar")).AsString() == QString::number(n)) return true;
     eigenaar.Edit();
     eigenaar.FieldByName(QStringLiteral("KweekJaar")).SetAsInteger(n);
     eigenaar.Post();
+    return true;
 }
 
 QString VulRingAan(const QString& getypt, const QString& laatste) {

@@ -37,13 +37,19 @@ Koppel LeesKoppel(db::Dataset& koppels);
 // The breeding year typed in an edit: an empty text is the current year,
 // anything else goes through the program's one year rule (NormalizeJaar).
 QString KweekJaar(const QString& tekst);
+// A whole breeding year: four digits from 1000 to 9999. What the year rule
+// leaves unfinished ("0024", typed with its zeros) is none, nor is a year
+// still being typed ("2", "24", "202").
+bool IsKweekJaar(const QString& jaar);
 
 // The owner's breeding year; an empty one is first set to the current year
-// and stored. eigenaar is the owner table (opened when closed).
+// and stored, an unfinished one (24) is completed by the year rule and
+// stored. eigenaar is the owner table (opened when closed).
 QString LeesKweekJaar(db::Dataset& eigenaar);
-// Stores the text as the owner's breeding year (edit and post). A text
-// that is not a whole number (a year half typed) stores nothing.
-void BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar);
+// Stores the text as the owner's breeding year (edit and post) when it is a
+// whole breeding year (IsKweekJaar); anything else stores nothing. True when
+// the owner's breeding year is now that year.
+bool BewaarKweekJaar(db::Dataset& eigenaar, const QString& jaar);
 
 // A ring typed short completed from the last ring stored: 1 to 6 typed
 // characters take the front of a last ring of exactly 7 characters

@@ -40,6 +40,22 @@ QString OuderGeslachtWaarschuwing(bool vader, const QString& organ, const QStrin
            (vader ? QStringLiteral("Deze duif is een duivin!") : QStringLiteral("Deze duif is een doffer!"));
 }
 
+QString EigenOuderWeigering(bool vader, const RingDelen& duif, const RingDelen& ouder) {
+    if (duif.ring.trimmed().isEmpty()) return {};
+    // Years compare as numbers ("2020" and "02020" are one year).
+    const auto zelfdeJaar = [](const QString& a, const QString& b) {
+        bool okA = false, okB = false;
+        const int ja = a.trimmed().toInt(&okA), jb = b.trimmed().toInt(&okB);
+        return okA && okB ? ja == jb : a.trimmed() == b.trimmed();
+    };
+    if (duif.organ.trimmed() != ouder.organ.trimmed() || duif.ring.trimmed() != ouder.ring.trimmed() ||
+        !zelfdeJaar(duif.jaar, ouder.jaar))
+        return {};
+    return core::RingToText(ouder.organ.trimmed(), ouder.jaar.trimmed(), ouder.ring.trimmed()) + QStringLiteral("\n\n") +
+           (vader ? QStringLiteral("Een duif kan niet zijn eigen vader zijn!")
+                  : QStringLiteral("Een duif kan niet zijn eigen moeder zijn!"));
+}
+
 void DuifcodeLijst::Vul(db::Dataset& tbDuifCods) {
     items_ = {QStringLiteral(" "), QStringLiteral("<Nieuw>")};
     waarden_ = {QStringLiteral(" "), QStringLiteral("+")};

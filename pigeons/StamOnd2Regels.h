@@ -35,6 +35,15 @@ OuderGegevens ZoekOuder(const QString& organ, const QString& jaar, const QString
 // when the sex fits or the bird is not in the file.
 QString OuderGeslachtWaarschuwing(bool vader, const QString& organ, const QString& jaar, const QString& ring);
 
+// A bird is never its own parent: the refusal of a father (vader) or mother
+// with the bird's own organisation, year and ring is the ring text, two line
+// breaks and "Een duif kan niet zijn eigen vader zijn!" ("... moeder ...");
+// "" for any other parent, or when the bird has no ring yet.
+struct RingDelen {
+    QString organ, jaar, ring;
+};
+QString EigenOuderWeigering(bool vader, const RingDelen& duif, const RingDelen& ouder);
+
 // The items of the ten pigeon-code lists and the value behind each: " " (no
 // code), "<Nieuw>" ("+"), then one item "K - description" per code in code
 // order.

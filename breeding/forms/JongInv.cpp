@@ -56,7 +56,7 @@ TfmInvoerJongen::TfmInvoerJongen(QWidget* parent) : QDialog(parent) {
     jl->addWidget(lbLaatsteRingnummer, 2, 2);
 
     gbKoppelKey = ui::Groep(this, QStringLiteral("gbKoppelKey"), QStringLiteral("Koppel"));
-    meBaknr = breeding::BakEdit(gbKoppelKey, QStringLiteral("meBaknr"));
+    meBaknr = breeding::BakEdit(gbKoppelKey, QStringLiteral("meBaknr"), breeding::Bakletters::Hoofdletters);
     edKoppelnr = ui::Edit(gbKoppelKey, QStringLiteral("edKoppelnr"), 3, 40);
     bbZoekenKoppel = ui::Knop(gbKoppelKey, QStringLiteral("bbZoekenKoppel"), QStringLiteral("..."));
     bbZoekenKoppel->setFixedWidth(28);

@@ -60,19 +60,19 @@ TfmKoppelkaartjes::TfmKoppelkaartjes(QWidget* parent) : QDialog(parent) {
     connect(meKweekJaar, &QLineEdit::textEdited, this,
             [](const QString& t) { ui::Guard([t] { breeding::BewaarKweekJaar(core::DM->tbEigenaar, t); }); });
     focus_.Volg(this, [this](const ui::FocusWissel& w) {
-        if (w.van == meKweekJaar) meKweekJaar->setText(breeding::KweekJaar(meKweekJaar->text()));
+        if (w.van == meKweekJaar && w.NaarBinnen(this)) ui::Guard([this] { breeding::VoltooiKweekJaar(meKweekJaar); });
     });
 }
 
 void TfmKoppelkaartjes::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ui::Guard([this] { meKweekJaar->setText(breeding::KweekJaar(breeding::LeesKweekJaar(core::DM->tbEigenaar))); });
+    ui::Guard([this] { meKweekJaar->setText(breeding::LeesKweekJaar(core::DM->tbEigenaar)); });
     meStartKoppel->clear();
     meEndKoppel->clear();
 }
 
 void TfmKoppelkaartjes::PrintKaartjes(bool groot) {
-    meKweekJaar->setText(breeding::KweekJaar(meKweekJaar->text()));
+    if (!breeding::VoltooiKweekJaar(meKweekJaar)) return;
     bool ok = false;
     const int jaar = meKweekJaar->text().toInt(&ok);
     if (!ok) throw std::runtime_error("Geen jaartal ingegeven");

@@ -62,7 +62,7 @@ TfmKoppelsKweek::TfmKoppelsKweek(QWidget* parent) : QDialog(parent) {
     bbVerwijderen = ui::Knop(this, QStringLiteral("bbVerwijderen"), QStringLiteral("Verwijderen"));
     bbBewerken = ui::Knop(this, QStringLiteral("bbBewerken"), QStringLiteral("Bewerken"));
     gbGaNaar = ui::Groep(this, QStringLiteral("gbGaNaar"), QStringLiteral("Ga naar"));
-    meBaknr = breeding::BakEdit(gbGaNaar, QStringLiteral("meBaknr"));
+    meBaknr = breeding::BakEdit(gbGaNaar, QStringLiteral("meBaknr"), breeding::Bakletters::Hoofdletters);
     (new QHBoxLayout(gbGaNaar))->addWidget(meBaknr);
     rgExtraDisplay = new TRadioGroup(QStringLiteral("rgExtraDisplay"), QStringLiteral("Extra scherm"), this);
     rgExtraDisplay->SetItems({QStringLiteral("Uit"), QStringLiteral("Stamboom")});
@@ -132,7 +132,7 @@ TfmKoppelsKweek::TfmKoppelsKweek(QWidget* parent) : QDialog(parent) {
     });
     connect(edKweekjaar, &QLineEdit::editingFinished, this, [this] {
         ui::Guard([this] {
-            edKweekjaar->setText(breeding::KweekJaar(edKweekjaar->text()));
+            breeding::VoltooiKweekJaar(edKweekjaar);
             ZetJaarFilter();
         });
     });

@@ -93,8 +93,7 @@ void TfmKoppelLijst::showEvent(QShowEvent* e) {
 }
 
 void TfmKoppelLijst::JaarVerlaten() {
-    meKweekJaar->setText(breeding::KweekJaar(meKweekJaar->text()));
-    breeding::BewaarKweekJaar(core::DM->tbEigenaar, meKweekJaar->text());
+    breeding::VoltooiKweekJaar(meKweekJaar);
 }
 
 void TfmKoppelLijst::VulLijst() {

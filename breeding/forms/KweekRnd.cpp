@@ -84,9 +84,7 @@ void TfmKweekRonde::showEvent(QShowEvent* e) {
     });
 }
 
-void TfmKweekRonde::JaarAanvullen() {
-    meKweekJaar->setText(breeding::KweekJaar(meKweekJaar->text()));
-}
+void TfmKweekRonde::JaarAanvullen() { breeding::VoltooiKweekJaar(meKweekJaar); }
 
 void TfmKweekRonde::VulLijst() {
     JaarAanvullen();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "breeding/Kweek.h"
 #include "breeding/Lijsten.h"
 #include "core/TekstBestand.h"
 #include "core/forms/PrintIns.h"
@@ -33,6 +34,19 @@ bool BewaarDatum(const TDatumPaneel& paneel, db::Dataset& ds, const QString& vel
         ds.FieldByName(veld).Clear();
     else
         ds.FieldByName(veld).SetAsDate(core::DatumPanelToDate(d, m, j));
+    return true;
+}
+
+bool VoltooiKweekJaar(QLineEdit* edit) {
+    db::Dataset& eigenaar = core::DM->tbEigenaar;
+    const QString jaar = KweekJaar(edit->text());
+    if (!IsKweekJaar(jaar)) {
+        ui::ShowMessage(QStringLiteral("Ongeldige waarde voor kweekjaar"));
+        edit->setText(LeesKweekJaar(eigenaar));
+        return false;
+    }
+    edit->setText(jaar);
+    BewaarKweekJaar(eigenaar, jaar);
     return true;
 }
 

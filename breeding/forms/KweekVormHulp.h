@@ -26,10 +26,12 @@ bool BewaarDatum(const TDatumPaneel& paneel, db::Dataset& ds, const QString& vel
 // A date panel as the breeding forms lay it out.
 TDatumPaneel* KweekDatum(QWidget* ouder, const QString& naam, const QString& prefix);
 
-// The box edit "cc-cc": shown with a dash, its value the four characters.
-inline QLineEdit* BakEdit(QWidget* ouder, const QString& naam) {
+// The box edit "cc-cc": shown with a dash, its value the four characters;
+// with Hoofdletters, letters typed small become capitals.
+enum class Bakletters { AlsGetypt, Hoofdletters };
+inline QLineEdit* BakEdit(QWidget* ouder, const QString& naam, Bakletters letters = Bakletters::AlsGetypt) {
     auto* e = ui::Edit(ouder, naam, 5, 60);
-    e->setInputMask(QStringLiteral("xx-xx;_"));
+    e->setInputMask(letters == Bakletters::Hoofdletters ? QStringLiteral(">xx-xx;_") : QStringLiteral("xx-xx;_"));
     return e;
 }
 inline QString BakWaarde(const QLineEdit* e) {
@@ -42,6 +44,12 @@ inline void ZetBak(QLineEdit* e, const QString& baknr) {
     const QString b = baknr.leftJustified(4, QLatin1Char(' '), true);
     e->setText(b.left(2) + QLatin1Char('-') + b.mid(2, 2));
 }
+
+// Leaving a breeding-year edit: its text, completed by the year rule,
+// becomes the owner's breeding year. A year the rule leaves unfinished
+// ("0024") is refused with "Ongeldige waarde voor kweekjaar" and the edit
+// shows the stored breeding year again; false then.
+bool VoltooiKweekJaar(QLineEdit* edit);
 
 // The shared print dialog for a kind of print: false when it was not
 // confirmed; naarBestand tells whether the list goes to a text file.

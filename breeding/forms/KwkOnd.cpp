@@ -350,7 +350,7 @@ void TfmKweekOnd::ControleerRondenr() {
     if (n < 1 || n > 9) Fout(QStringLiteral("Rondenummer niet tussen 1 - 9"));
 }
 
-void TfmKweekOnd::KoppelVerlaten() {
+bool TfmKweekOnd::KoppelVerlaten() {
     Settle();
     edKweekJaar->setText(core::NormalizeJaar(edKweekJaar->text()));
     if (!breeding::ZoekOp(Koppels(), {{"Jaar", edKweekJaar->text()},
@@ -359,7 +359,9 @@ void TfmKweekOnd::KoppelVerlaten() {
         ui::ShowMessage(QStringLiteral("Koppel niet gevonden"));
         edKweekJaar->setFocus();
         ToonKoppel();
+        return false;
     }
+    return true;
 }
 
 void TfmKweekOnd::bbZoekenKoppelClick() {
@@ -545,12 +547,11 @@ void TfmKweekOnd::FocusVeranderd(const ui::FocusWissel& w) {
                 return;
             }
         }
-        if (w.Verlaat(gbKoppelKey)) {
-            KoppelVerlaten();
-            return;
-        }
-        // Entering the round selects the round of the tab.
-        if (w.Betreedt(GroupBox1)) GaNaarTabRonde();
+        // The pair found, the focus goes on to what it enters (a click from
+        // the pair straight into a date selects the round first).
+        if (w.Verlaat(gbKoppelKey) && !KoppelVerlaten()) return;
+        // Entering the round or the tabs selects the round of the tab.
+        if (w.Betreedt(GroupBox1) || w.Betreedt(tabRonde)) GaNaarTabRonde();
         if (w.Betreedt(pnEi1Datum) || w.Betreedt(pnEi2Datum)) ControleerRondenr();
         for (auto [p, veld] : {std::pair{pnEi1Datum, "Ei1Datum"}, {pnEi2Datum, "Ei2Datum"},
                                {pnJongenDatum, "JongenDatum"}})

@@ -39,7 +39,9 @@ public:
     void GaNaarRonde();
     // Throws the refusal of an empty, non-numeric or out-of-range round number.
     void ControleerRondenr();
-    void KoppelVerlaten();
+    // Leaving the pair's key: the pair typed becomes current; false (and
+    // "Koppel niet gevonden") when there is none.
+    bool KoppelVerlaten();
     void bbZoekenKoppelClick();
     // Leaving a young bird's ring group (1 or 2): the young-bird rules.
     void RingVerlaten(int jong);

@@ -201,6 +201,8 @@ void TfmZoekKop::ControleerJaar() {
         ui::ShowMessage(QStringLiteral("Geen jaartal ingegeven"));
         return;
     }
+    // The year typed short is the owner's breeding year as completed.
+    breeding::BewaarKweekJaar(core::DM->tbEigenaar, meJaar->text());
     db::Dataset& z = Zoek();
     if (!z.Active()) z.Open();
     z.SetFilter(JaarFilter(meJaar->text()));
@@ -239,7 +241,15 @@ void TfmZoekKop::ZoekVolledig(bool vader) {
     bool ok = false;
     const int j = jaar->text().trimmed().toInt(&ok);
     if (!ok) return;
-    Zoek().FindNearest({j, organ->text(), ring->text()});
+    // A full ring is searched by its parent's index, also after a short-ring
+    // search has left the cursor on the pair key.
+    db::Dataset& z = Zoek();
+    const QString index = vader ? QStringLiteral("VaderKey") : QStringLiteral("MoederKey");
+    if (z.IndexName() != index) {
+        db::ControlsDisabledGuard stil(z);
+        z.SetIndexName(index);
+    }
+    z.FindNearest({j, organ->text(), ring->text()});
 }
 
 void TfmZoekKop::SelecteerVerkort(bool vader) {

@@ -61,6 +61,13 @@ TEST_F(JongeDuifTest, RingOfAnotherRoundIsNamedWithPairBoxAndRound) {
     const QString tekst = ZoekJongElders(dm->tbKweekOpSl2, jong, {"2024", "0312", "1", "1"});
     EXPECT_EQ(tekst, QStringLiteral("Jonge duif reeds bij ander koppel of ronde\r\rKoppelnr: 7    Baknr: 01-02     "
                                     "Rondenr: 3     Jong 2"));
+    // A box of two characters keeps its dash.
+    AddKoppel(2024, "AB", 2, kAnder, kMoeder);
+    const Ring tweede{"NL", "2024", "4567892"};
+    AddRonde(2024, "AB", 2, 1, tweede);
+    EXPECT_EQ(ZoekJongElders(dm->tbKweekOpSl2, tweede, {"2024", "0312", "1", "1"}),
+              QStringLiteral("Jonge duif reeds bij ander koppel of ronde\r\rKoppelnr: 2    Baknr: AB-     "
+                             "Rondenr: 1     Jong 1"));
     // The round itself may hold it (as its other young bird).
     EXPECT_EQ(ZoekJongElders(dm->tbKweekOpSl2, jong, {"2024", "0102", "7", "3"}), QString());
     EXPECT_EQ(ZoekJongElders(dm->tbKweekOpSl2, {"NL", "2024", "9999990"}, {"2024", "0312", "1", "1"}), QString());

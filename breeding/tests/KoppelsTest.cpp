@@ -2,6 +2,7 @@
 
 #include "breeding/Koppels.h"
 #include "breeding/tests/KweekFixture.h"
+#include "core/Klok.h"
 #include "core/tests/QStringPrint.h"
 
 using namespace breeding;
@@ -19,6 +20,33 @@ TEST_F(KoppelsTest, BoxOfThePairGoesIntoBothParents) {
         EXPECT_EQ(dm->tbDuiven.FieldByName("Bak").AsString(), "12");
     }
     EXPECT_EQ(ZetDadBak(dm->tbDuiven, {"2024", "0101", "1", {"NL", "", "1234567"}, {"NL", "2020", "0000000"}, ""}), 0);
+}
+
+// A parent stored without a year is the bird stored without a year: the
+// pair's box goes into it, from the pair form and from the year's update
+// alike. A parent without a ring is none.
+TEST_F(KoppelsTest, ParentWithoutAYearGetsItsBoxToo) {
+    {
+        // Written as an import of an older edition does, past the form's rule.
+        db::Dataset bestand;
+        bestand.SetTableName("Duiven.db");
+        bestand.Open();
+        Put(bestand, {{"DuifOrgan", "BE"}, {"DuifJaar", ""}, {"DuifRing", "5555555"}});
+        Put(bestand, {{"DuifOrgan", ""}, {"DuifJaar", ""}, {"DuifRing", ""}, {"Duifnaam", "zonder ring"}});
+    }
+    dm->tbDuiven.Refresh();
+    const Ring zonderJaar{"BE", "", "5555555"};
+    EXPECT_EQ(ZetDadBak(dm->tbDuiven, {"2024", "0312", "1", zonderJaar, {"", "", ""}, ""}), 1);
+    ASSERT_TRUE(ZoekDuif(dm->tbDuiven, zonderJaar));
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Dad").AsString(), "03");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Bak").AsString(), "12");
+    AddKoppel(2024, "0405", 1, {}, zonderJaar);
+    EXPECT_EQ(UpdateDadBakJaar(dm->tbZoekKoppel, dm->tbDuiven, "2024"), 1);
+    ASSERT_TRUE(ZoekDuif(dm->tbDuiven, zonderJaar));
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Dad").AsString(), "04");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Bak").AsString(), "05");
+    ASSERT_TRUE(ZoekDuif(dm->tbDuiven, {"", "", ""}));
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Dad").AsString(), "");
 }
 
 TEST_F(KoppelsTest, YearUpdateLeavesEachParentWithItsLastBox) {
@@ -81,4 +109,39 @@ TEST_F(KoppelsTest, CopyAddsOnlyTheMissingPairs) {
     EXPECT_EQ(dm->tbKopSel.RecordCount(), 2);
     // Onto itself: nothing more.
     EXPECT_EQ(CopieerKweekjaar(dm->tbZoekKoppel, dm->tbKoppels, dm->tbKopSel, 2020, 2020), 0);
+}
+
+// The owner's breeding year holds only whole years: a year typed short is
+// stored as the year rule completes it (with the clock in 2026: n up to 26
+// is 20nn, above it 19nn), and what the rule cannot complete, or a year
+// still being typed, stores nothing.
+TEST_F(KoppelsTest, BreedingYearIsStoredOnlyAsAWholeYear) {
+    const core::VasteKlok klok(QDate(2026, 3, 1));
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"KweekJaar", "2023"}});
+    struct Geval {
+        const char* getypt;
+        const char* opgeslagen;  // the owner's breeding year afterwards
+    };
+    const Geval gevallen[] = {
+        {"24", "2024"},   {"26", "2026"},   {"27", "1927"}, {"5", "2005"},    {"2025", "2025"},
+        {"0024", "2023"}, {"0000", "2023"}, {"", "2026"},   {"abc", "2026"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.getypt);
+        dm->tbEigenaar.Edit();
+        dm->tbEigenaar.FieldByName("KweekJaar").SetAsString("2023");
+        dm->tbEigenaar.Post();
+        const QString jaar = KweekJaar(g.getypt);
+        EXPECT_EQ(BewaarKweekJaar(dm->tbEigenaar, jaar), QString(g.opgeslagen) != "2023");
+        dm->tbEigenaar.Refresh();
+        EXPECT_EQ(dm->tbEigenaar.FieldByName("KweekJaar").AsString(), g.opgeslagen);
+    }
+    // A year half typed is never stored.
+    for (const char* half : {"2", "20", "202", "24"}) EXPECT_FALSE(BewaarKweekJaar(dm->tbEigenaar, half)) << half;
+    // A short year stored by an earlier version is completed when read.
+    dm->tbEigenaar.Edit();
+    dm->tbEigenaar.FieldByName("KweekJaar").SetAsInteger(24);
+    dm->tbEigenaar.Post();
+    EXPECT_EQ(LeesKweekJaar(dm->tbEigenaar), "2024");
+    EXPECT_EQ(dm->tbEigenaar.FieldByName("KweekJaar").AsString(), "2024");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
+#include <set>
 
 #include "breeding/Lijsten.h"
 #include "breeding/tests/KweekFixture.h"
@@ -52,12 +54,32 @@ TEST_F(LijstenTest, RoundListEqualsItsGoldenText) {
 }
 
 TEST_F(LijstenTest, PairListPrintsOneRowPerPair) {
-    VulKoppelLijst(dm->tbZoekKoppel, dm->tbDuifCtr, dm->tbKopSel, "2024", "", "zzzz", false);
+    // Five pairs more in 2024 (boxes 02-01 to 02-05) beside the loft's two;
+    // the pair of 2023 is not listed.
+    for (int i = 1; i <= 5; ++i) AddKoppel(2024, QStringLiteral("02%1").arg(i, 2, 10, QLatin1Char('0')), i, {}, {});
+    ASSERT_EQ(VulKoppelLijst(dm->tbZoekKoppel, dm->tbDuifCtr, dm->tbKopSel, "2024", "", "zzzz", false), 7);
     print::RecordingCanvas papier;
     PrintKoppelLijst(dm->tbKopSel, "2024", &papier);
-    QStringList teksten;
-    for (const auto& op : papier.Ops(print::Recorded::Text)) teksten << op.text;
-    EXPECT_TRUE(teksten.contains("Koppellijst 2024"));
-    EXPECT_TRUE(teksten.contains("03-12"));
-    EXPECT_TRUE(teksten.contains("NL-19-1234567    Kees"));
+    const auto teksten = papier.Ops(print::Recorded::Text);
+    EXPECT_TRUE(std::any_of(teksten.begin(), teksten.end(), [](const auto& op) { return op.text == "Koppellijst 2024"; }));
+    // The box column: what stands below its head "Baknr", at its left edge.
+    const auto kop = std::find_if(teksten.begin(), teksten.end(), [](const auto& op) { return op.text == "Baknr"; });
+    ASSERT_NE(kop, teksten.end());
+    QStringList bakken;
+    std::vector<int> regels;
+    for (const auto& op : teksten)
+        if (op.x1 == kop->x1 && op.y1 > kop->y1) {
+            bakken << op.text;
+            regels.push_back(op.y1);
+        }
+    // One row per pair, in key order, each on a line of its own going down.
+    EXPECT_EQ(bakken, (QStringList{"01-01", "02-01", "02-02", "02-03", "02-04", "02-05", "03-12"}));
+    EXPECT_TRUE(std::is_sorted(regels.begin(), regels.end()));
+    EXPECT_EQ(std::set<int>(regels.begin(), regels.end()).size(), regels.size());
+    // A row holds its own pair: 03-12's father and name stand on its line.
+    const auto vader = std::find_if(teksten.begin(), teksten.end(), [](const auto& op) {
+        return op.text == "NL-19-1234567    Kees";
+    });
+    ASSERT_NE(vader, teksten.end());
+    EXPECT_EQ(vader->y1, regels.back());
 }

@@ -676,6 +676,15 @@ void TfmStamOnd2::bbOKClick() {
             ui::ShowMessage(QStringLiteral("Ongeldig ringnummer"));
             return;
         }
+        // A parent typed with the bird's own ring is refused; the form stays.
+        for (bool vader : {true, false}) {
+            const pigeons::RingDelen ouder = vader ? pigeons::RingDelen{Veld("VaderOrgan"), Veld("VaderJaar"), Veld("VaderRing")}
+                                                   : pigeons::RingDelen{Veld("MoederOrgan"), Veld("MoederJaar"), Veld("MoederRing")};
+            if (WeigerEigenOuder(vader, ouder)) {
+                (vader ? dbeVaderRing : dbeMoederRing)->setFocus();
+                return;
+            }
+        }
         // A refused post ends here with the form open and the record pending.
         ds.Post();
     }
@@ -812,6 +821,14 @@ void TfmStamOnd2::dbeMoederJaarExit() {
     if (jaar != Veld("MoederJaar") && BewerkStand()) Duiven().FieldByName("MoederJaar").SetAsString(jaar);
 }
 
+bool TfmStamOnd2::WeigerEigenOuder(bool vader, const pigeons::RingDelen& ouder) {
+    const QString weigering =
+        pigeons::EigenOuderWeigering(vader, {Veld("DuifOrgan"), Veld("DuifJaar"), Veld("DuifRing")}, ouder);
+    if (weigering.isEmpty()) return false;
+    ui::MessageBox(weigering, QStringLiteral("Veldrinax"), ui::Icon::Stop, ui::BtnOk, this);
+    return true;
+}
+
 void TfmStamOnd2::bbZoekVaderClick() { ZoekOuder(true); }
 void TfmStamOnd2::bbZoekMoederClick() { ZoekOuder(false); }
 
@@ -832,6 +849,8 @@ void TfmStamOnd2::ZoekOuder(bool vader) {
     if (!zoek.Active() || zoek.IsEmpty()) return;
     const QString organ = zoek.FieldByName("DuifOrgan").AsString(), jaar = zoek.FieldByName("DuifJaar").AsString(),
                   ring = zoek.FieldByName("DuifRing").AsString();
+    // The search offers every bird, this one too: it is refused as its own parent.
+    if (WeigerEigenOuder(vader, {organ, jaar, ring})) return;
     if (!BewerkStand()) return;
     const QString prefix = vader ? QStringLiteral("Vader") : QStringLiteral("Moeder");
     ds.FieldByName(prefix + "Organ").SetAsString(organ);

@@ -231,6 +231,8 @@ private:
     bool BewerkStand();
     bool NieuweDuifZonderRing() const;
     void ZoekOuder(bool vader);
+    // Refuses (with a stop message) a parent that is this bird itself.
+    bool WeigerEigenOuder(bool vader, const pigeons::RingDelen& ouder);
     void LijstGekozen(ui::DBComboBox* lijst, int index);
     void SnelToevoegenLijst(ui::DBComboBox* lijst);
     void VulLijst(ui::DBComboBox* lijst, const QString& eerste, const QStringList& items, const QString& kies);

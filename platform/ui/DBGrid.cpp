@@ -26,10 +26,11 @@ bool IsDateType(db::FieldType t) {
 }  // namespace
 
 // The cell editor: a masked field is typed through its mask; the open editor
-// is written into its record before the dataset posts.
+// is written into its record before the dataset posts. Enter writes the
+// cell and moves on to the next row, as Down does.
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(DataGridModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+    CellDelegate(DataGridModel* model, DBGrid* grid) : QStyledItemDelegate(grid), model_(model), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -44,7 +45,14 @@ public:
             });
         }
         open_ = editor;
+        openRow_ = index.row();
         return editor;
+    }
+    // The view lets go of an editor (the cell was left or the rows were
+    // made anew): it is no longer the open one.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        if (editor == open_) open_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
     // What the user typed stays while the record changes state or fields
     // around it.
@@ -59,13 +67,29 @@ public:
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
+    QWidget* Open() const { return open_; }
+    int OpenRow() const { return open_ ? openRow_ : -1; }
     void CommitOpenEditor() {
         if (open_) emit commitData(open_);
     }
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && object == open_) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                grid_->MoveBy(1);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     DataGridModel* model_;
+    DBGrid* grid_;
     mutable QPointer<QWidget> open_;
+    mutable int openRow_ = -1;
 };
 
 DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -381,11 +405,33 @@ void DBGrid::FollowCursor() {
         return;
     }
     if (row >= model_->rowCount()) return;
+    // The cursor went elsewhere while a cell was open (what was typed there
+    // has been written before its record was left): the cell closes.
+    if (delegate_->OpenRow() >= 0 && delegate_->OpenRow() != row) CloseCell(false);
     const QModelIndex idx = model_->index(row, std::max(0, currentIndex().column()));
     const QSignalBlocker block(selectionModel());
     selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(idx);
     viewport()->update();
+}
+
+bool DBGrid::CloseCell(bool write) {
+    QWidget* editor = delegate_->Open();
+    if (!editor) return false;
+    // A cell opened and left untouched writes nothing (its record stays as it was).
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (write && (!line || line->isModified())) commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DBGrid::MoveBy(int step) {
+    db::Dataset* ds = model_->DataSource() ? model_->DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active()) return;
+    // The cell being typed is written into its own record before the
+    // cursor leaves that record (which posts it).
+    CloseCell(true);
+    Guard([&] { ds->MoveBy(step); });
 }
 
 void DBGrid::wheelEvent(QWheelEvent* e) {
@@ -395,7 +441,7 @@ void DBGrid::wheelEvent(QWheelEvent* e) {
     wheelRemainder_ += e->angleDelta().y();
     const int notches = wheelRemainder_ / 120;
     wheelRemainder_ -= notches * 120;
-    if (notches != 0) Guard([&] { ds->MoveBy(-notches); });
+    if (notches != 0) MoveBy(-notches);
     e->accept();
 }
 
@@ -410,16 +456,14 @@ void DBGrid::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_PageDown: step = page; break;
         case Qt::Key_PageUp: step = -page; break;
         case Qt::Key_Home:
-            if (e->modifiers() & Qt::ControlModifier) Guard([&] { ds->First(); });
-            else QTableView::keyPressEvent(e);
-            return;
         case Qt::Key_End:
-            if (e->modifiers() & Qt::ControlModifier) Guard([&] { ds->Last(); });
-            else QTableView::keyPressEvent(e);
+            if (!(e->modifiers() & Qt::ControlModifier)) return QTableView::keyPressEvent(e);
+            CloseCell(true);
+            Guard([&] { e->key() == Qt::Key_Home ? ds->First() : ds->Last(); });
             return;
         default: return QTableView::keyPressEvent(e);
     }
-    Guard([&] { ds->MoveBy(step); });
+    MoveBy(step);
 }
 
 }  // namespace ui

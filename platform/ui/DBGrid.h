@@ -105,8 +105,12 @@ public:
     // Selects the dataset's current record.
     void FollowCursor();
     // Cells take typed values (see DataGridModel::SetEditable); rows are
-    // then not selected as a whole.
+    // then not selected as a whole. Typing a cell and pressing Down, Up or
+    // Enter (next row) writes the cell into its record and moves on; Tab
+    // goes to the next cell.
     void SetEditable(bool editable);
+    // Moves the cursor by step records, writing an open cell first.
+    void MoveBy(int step);
 
 signals:
     void RecordDoubleClicked();
@@ -117,6 +121,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // Closes the open cell editor, writing what it holds into its record
+    // first when write is true; false when none was open.
+    bool CloseCell(bool write);
     void ApplyWidths(bool configured);
     int FittingWidth(int section) const;
     DataGridModel* model_;

@@ -168,6 +168,9 @@ void DBEdit::focusOutEvent(QFocusEvent* e) {
 // ---- DBMemo -------------------------------------------------------------------------
 
 DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_([this] { Load(); }, [this] { UpdateField(); }) {
+    // Tab moves on to the next control, as in every edit of a form; a memo
+    // takes no tab characters.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (signalsBlocked()) return;
         if (!link_.BeginEdit()) Load();

@@ -141,4 +141,31 @@ TEST_F(JongInvVormTest, AFourDigitYearBecomesTheOwnersBreedingYearAndStartsAgain
     Voorbereid(f);
 }
 
+// The box edits of the quick entry and of "Ga naar" in the pairs overview
+// take a box in capitals, whatever case it is typed in: a pair in box
+// "AB01" is found by typing "ab01".
+TEST_F(JongInvVormTest, BoxEditsTakeCapitals) {
+    AddKoppel(2024, "AB01", 1, kVader, kMoeder);
+    AddKoppel(2024, "CD01", 1, kVader, kMoeder);
+    struct Geval {
+        const char* naam;
+        QDialog* vorm;
+        QLineEdit* TfmInvoerJongen::*jong;
+        QLineEdit* TfmKoppelsKweek::*overzicht;
+    };
+    const Geval gevallen[] = {{"snelinvoer", fmInvoerJongen, &TfmInvoerJongen::meBaknr, nullptr},
+                              {"Ga naar", fmKoppelsKweek, nullptr, &TfmKoppelsKweek::meBaknr}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        Toon(*g.vorm);
+        QLineEdit* bak = g.jong ? fmInvoerJongen->*g.jong : fmKoppelsKweek->*g.overzicht;
+        Naar(bak);
+        Typ(bak, "ab01");
+        EXPECT_EQ(bak->text(), "AB-01");
+        EXPECT_EQ(breeding::BakWaarde(bak), "AB01");
+        if (g.overzicht) EXPECT_EQ(dm->tbKoppels.FieldByName("Baknr").AsString(), "AB01");
+        g.vorm->reject();
+    }
+}
+
 }  // namespace

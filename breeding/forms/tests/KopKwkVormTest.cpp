@@ -5,6 +5,7 @@
 #include "core/forms/RadioGroup.h"
 #include "pedigree/ProForma.h"
 #include "pedigree/forms/SchermStam.h"
+#include "platform/print/RecordingCanvas.h"
 
 namespace {
 
@@ -40,12 +41,30 @@ TEST_F(KopKwkVormTest, YearPedigreeAndDelete) {
     f.ToonExtra();
     ASSERT_FALSE(f.beeld.isNull());
     EXPECT_EQ(f.beeld.size(), QSize(816, 1172));
-    // Something besides white was drawn, and the planned young stands in the file meanwhile.
-    bool getekend = false;
-    for (int y = 0; y < f.beeld.height() && !getekend; y += 4)
-        for (int x = 0; x < f.beeld.width() && !getekend; x += 4) getekend = f.beeld.pixel(x, y) != qRgb(255, 255, 255);
-    EXPECT_TRUE(getekend);
-    EXPECT_TRUE(breeding::ZoekDuif(dm->tbDuiven, {pedigree::kJongeDuifOrgan, "9999", pedigree::kJongeDuifRing}));
+    // The planned young stands in the file meanwhile, with the pair's parents.
+    ASSERT_TRUE(breeding::ZoekDuif(dm->tbDuiven, {pedigree::kJongeDuifOrgan, "9999", pedigree::kJongeDuifRing}));
+    EXPECT_EQ(dm->tbDuiven.FieldByName("VaderRing").AsString(), "1234567");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("MoederRing").AsString(), "7654321");
+    // The card drawn once more on a recording canvas at the picture's scale
+    // says where the parents' rings and names stand; the picture has ink
+    // there: the card of the planned young of this pair is what is shown.
+    print::RecordingCanvas opname(816, 1172, 96);
+    scherm->PrintCanvas = &opname;
+    scherm->DrawStamkaart();
+    scherm->PrintCanvas = nullptr;
+    for (const char* tekst : {"NL-19-1234567", "Kees", "NL-20-7654321", "Mies"}) {
+        SCOPED_TRACE(tekst);
+        const auto ops = opname.Ops(print::Recorded::Text);
+        const auto op = std::find_if(ops.begin(), ops.end(), [&](const print::Recorded& r) { return r.text.contains(tekst); });
+        ASSERT_NE(op, ops.end());
+        opname.SetFont(op->font);
+        const int begin = opname.TextWidth(op->text.left(op->text.indexOf(tekst)));
+        const QRect vak(op->x1 + begin, op->y1, opname.TextWidth(tekst), opname.TextHeight(tekst));
+        int inkt = 0;
+        for (int y = vak.top(); y <= vak.bottom(); ++y)
+            for (int x = vak.left(); x <= vak.right(); ++x) inkt += f.beeld.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_GT(inkt, vak.width() * vak.height() / 20) << vak.x() << "," << vak.y() << " " << vak.width() << "x" << vak.height();
+    }
     Schermafdruk(f, "fmKoppelsKweek");
 
     script->Answer(ui::mrYes);

@@ -103,6 +103,26 @@ TEST_F(KwkOndVormTest, BerekenFillsSecondEggAndHatchOrNothing) {
     EXPECT_EQ(dm->tbKweekOpSl1.FieldByName("JongenDatum").AsDate(), QDate(2024, 4, 21));
 }
 
+// From the pair's key straight into the first-egg date: the round of the
+// tab is chosen on the way in, so the date typed there is kept when the
+// focus goes on to the second egg.
+TEST_F(KwkOndVormTest, AFirstEggDateTypedStraightAfterThePairIsKept) {
+    TfmKweekOnd& f = Toon();
+    Naar(f.edKoppelnr);
+    Naar(f.pnEi1Datum->DD);
+    Typ(f.pnEi1Datum->DD, "01");
+    Typ(f.pnEi1Datum->MM, "04");
+    Typ(f.pnEi1Datum->JJ, "2024");
+    Naar(f.pnEi2Datum->DD);
+    EXPECT_TRUE(Meldingen().isEmpty()) << Meldingen().join('|').toStdString();
+    EXPECT_EQ(f.edRondenr->text(), "1");
+    EXPECT_EQ(f.pnEi1Datum->DD->text() + f.pnEi1Datum->MM->text() + f.pnEi1Datum->JJ->text(), "01042024");
+    f.bbOK->click();
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_TRUE(breeding::ZoekOp(dm->tbKweekOpSl1, {{"Jaar", "2024"}, {"Baknr", "0312"}, {"Koppelnr", "1"}, {"Rondenr", "1"}}));
+    EXPECT_EQ(dm->tbKweekOpSl1.FieldByName("Ei1Datum").AsDate(), QDate(2024, 4, 1));
+}
+
 TEST_F(KwkOndVormTest, ClosingTakesTheRoundCheckAway) {
     TfmKweekOnd& f = Toon();
     f.bbAnnuleren->click();

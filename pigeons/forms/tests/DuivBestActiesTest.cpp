@@ -338,6 +338,29 @@ TEST_F(Bulk, SelectionYearBoxGridEditAndReplacement) {
     EXPECT_TRUE(script.Messages().empty());
 }
 
+// Codes typed down a column of the code grid, each followed by Down, are
+// all kept, each in its own bird (only the first used to be).
+TEST_F(Bulk, CodesTypedDownAColumnAreAllKept) {
+    ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
+        f.meJaar->clear();
+        f.meJaar->setFocus();
+        QTest::keyClicks(f.meJaar, "2020");
+        QTest::keyClick(f.meJaar, Qt::Key_Return);
+        ASSERT_EQ(Grid(), QStringList({"101", "202", "303"}));
+        dm->tbZoekRing.First();
+        f.DBGrid2->setFocus();
+        f.DBGrid2->setCurrentIndex(f.DBGrid2->model()->index(0, 2));
+        for (const char* code : {"X", "Y", "Z"}) {
+            QTest::keyClicks(QApplication::focusWidget(), code);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+    });
+    EXPECT_EQ(CodesVan("1000101"), "A.X.......");
+    EXPECT_EQ(CodesVan("1000202"), "A.Y.......");
+    EXPECT_EQ(CodesVan("1000303"), ".KZ.......");
+    EXPECT_TRUE(script.Messages().empty());
+}
+
 TEST_F(Bulk, WithoutTheChooserTheReplacementIsOff) {
     delete fmDuifcodesVervangen;
     fmDuifcodesVervangen = nullptr;

@@ -176,6 +176,45 @@ TEST_F(Ouders, AParentPickedThroughTheSearchGetsNoWarning) {
     EXPECT_EQ(dm->tbDuiven2.FieldByName("VaderRing").AsString(), "1111111");
 }
 
+// The parent search offers every bird, the one being added too: it is
+// refused as its own father with a stop message and the father stays
+// empty; typed as its own mother it is refused on OK and the form stays.
+TEST_F(Ouders, ABirdIsNeverItsOwnParent) {
+    TfmStamOnd2::KiesOuder = [&](int, const QString&) { return dm->tbZoekRing.FindKey({2021, "", "3333333"}); };
+    TfmStamOnd2& f = Toon(1);
+    Typ(f.edDuifJaar, "2021");
+    QTest::keyClicks(f.edDuifRing, "3333333");
+    QTest::mouseClick(f.bbZoekVader, Qt::LeftButton);
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Messages()[0].text, "21-3333333\n\nEen duif kan niet zijn eigen vader zijn!");
+    EXPECT_EQ(script->Messages()[0].icon, ui::Icon::Stop);
+    EXPECT_EQ(f.dbeVaderRing->text(), "");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("VaderRing").AsString(), "");
+    Typ(f.dbeMoederJaar, "2021");
+    Typ(f.dbeMoederRing, "3333333");
+    QTest::mouseClick(f.bbOK, Qt::LeftButton);
+    EXPECT_EQ(Meldingen(), QStringList({"21-3333333\n\nEen duif kan niet zijn eigen vader zijn!",
+                                        "21-3333333\n\nEen duif kan niet zijn eigen moeder zijn!"}));
+    EXPECT_TRUE(f.isVisible());
+    dm->tbDuiven2.Open();
+    ASSERT_TRUE(dm->tbDuiven2.FindKey({2021, "", "3333333"}));
+    EXPECT_EQ(dm->tbDuiven2.FieldByName("MoederRing").AsString(), "");
+    QTest::mouseClick(f.bbAnnuleren, Qt::LeftButton);
+}
+
+// A Tab typed after the mother's ring (whose last character moves the
+// cursor into the remarks) moves on; no tab character goes into the remarks.
+TEST_F(Ouders, ATabAfterTheParentsRingMovesOn) {
+    TfmStamOnd2& f = Toon(1);
+    TypOuder(f, false, "7654321");
+    ASSERT_EQ(QApplication::focusWidget(), f.DBMemo1);
+    QTest::keyClick(f.DBMemo1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.DBMemo1);
+    EXPECT_EQ(f.DBMemo1->toPlainText(), "");
+    EXPECT_EQ(dm->tbDuiven.FieldByName("Opmerkingen").AsString(), "");
+    QTest::mouseClick(f.bbAnnuleren, Qt::LeftButton);
+}
+
 TEST_F(Ouders, TheParentSearchIsThePigeonSearchSetToHens) {
     fmZoekRing = new TfmZoekRing;
     int geslacht = -1;
