@@ -306,7 +306,8 @@ void TfmDagboek::ToonMaand(int jaar, int maand) {
     const QDate dag = GetDatum();
     diary::Keuze k;
     k.status = cbStatusSelectie->currentIndex();
-    k.categorie = cbCategorieFilter->currentIndex() > 0 ? cbCategorieFilter->currentText() : QString();
+    // The chosen category's key as stored, whatever rule made it.
+    k.categorieSleutel = cbCategorieFilter->currentIndex() > 0 ? cbCategorieFilter->currentData().toString() : QString();
     k.periode = diary::Periode(std::max(0, cbDagSelectie->currentIndex()));
     k.dag = dag;
     k.jaar = jaar;
@@ -436,9 +437,10 @@ void TfmDagboek::VulCategorieen() {
         if (!cat.Active()) cat.Open();
         for (cat.First(); !cat.Eof(); cat.Next()) {
             const QString naam = cat.FieldByName(QStringLiteral("CategorieWeergave")).AsString();
+            const QString sleutel = cat.FieldByName(QStringLiteral("CategorieSleutel")).AsString();
             cbCategorie->addItem(naam);
-            categorieSleutels_ << cat.FieldByName(QStringLiteral("CategorieSleutel")).AsString();
-            cbCategorieFilter->addItem(naam);
+            categorieSleutels_ << sleutel;
+            cbCategorieFilter->addItem(naam, sleutel);
         }
     }
     cbCategorieFilter->setCurrentIndex(0);
