@@ -532,10 +532,11 @@ void TfmDagboek::SelectieToevoegen() {
 void TfmDagboek::HandelingVerplaatsen() {
     const diary::Sleutel s = Huidige();
     if (!s.Geldig() || !fmDagboekVerplaatsen) return;
-    Opslaan();
     fmDagboekVerplaatsen->SetTekst(QStringLiteral("Verplaatsen naar "));
     fmDagboekVerplaatsen->SetDatum(s.datum);
+    // Cancel stores nothing; OK saves the pending edits with the entry.
     if (ui::ShowModal(fmDagboekVerplaatsen) != ui::mrOk) return;
+    Opslaan();
     const QDate naar = fmDagboekVerplaatsen->GetDatum();
     const diary::Sleutel nieuw = diary::Verplaats(core::DM->tbDiary4, core::DM->tbDiaryPg2, s, naar);
     GaNaarDatum(naar);
@@ -545,10 +546,11 @@ void TfmDagboek::HandelingVerplaatsen() {
 void TfmDagboek::HandelingCopieren() {
     const diary::Sleutel s = Huidige();
     if (!s.Geldig() || !fmDagboekVerplaatsen) return;
-    Opslaan();
     fmDagboekVerplaatsen->SetTekst(QStringLiteral("Copi\u00ebren naar "));
     fmDagboekVerplaatsen->SetDatum(s.datum);
+    // Cancel stores nothing; OK saves the pending edits with the entry.
     if (ui::ShowModal(fmDagboekVerplaatsen) != ui::mrOk) return;
+    Opslaan();
     const QDate naar = fmDagboekVerplaatsen->GetDatum();
     const diary::Sleutel kopie = diary::Copieer(core::DM->tbDiary4, core::DM->tbDiaryPg2, s, naar);
     GaNaarDatum(naar);

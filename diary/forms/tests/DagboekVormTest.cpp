@@ -1,9 +1,16 @@
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <functional>
 
 #include "core/forms/RadioGroup.h"
 #include "core/forms/tests/FormFixture.h"
@@ -279,6 +286,40 @@ TEST_F(DagboekVorm, MovingAndCopyingThroughThePicker) {
     EXPECT_EQ(dm->tbDiary.FieldByName("DagVolgnummer").AsInteger(), 3);
     EXPECT_EQ(Ringen({QDate(2008, 4, 2), 3}), QStringList{"1234567"});
     EXPECT_TRUE(Ringen({kVandaag, 1}).isEmpty());
+}
+
+// Cancelling the picker of a move or a copy stores nothing: the edits typed
+// into the entry stay pending in the editors, the stored entry is as it was.
+TEST_F(DagboekVorm, CancellingAMoveOrCopyStoresNoPendingEdit) {
+    const struct {
+        const char* naam;
+        QAction* TfmDagboek::*actie;
+    } gevallen[] = {
+        {"move", &TfmDagboek::mnHandelingVerplaatsen},
+        {"copy", &TfmDagboek::pmHandelingCopieren},
+    };
+    Entry(kVandaag, 1, "bewaard");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TfmDagboek& f = OpenDagboek();
+        f.dbeHandeling->setFocus();
+        f.dbeHandeling->selectAll();
+        Typ(f.dbeHandeling, "getypt");
+        f.richedOmschrijving->setPlainText("nieuwe omschrijving");
+        ASSERT_TRUE(dm->tbDiary.Editing());
+        script->OnModal("fmDagboekVerplaatsen", [](QDialog*) { return int(ui::mrCancel); });
+        (f.*g.actie)->trigger();
+        ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+        EXPECT_EQ(dm->tbDiary4.FieldByName("Handeling").AsString(), "bewaard");
+        EXPECT_EQ(dm->tbDiary4.FieldByName("Omschrijving").AsString(), "");
+        EXPECT_EQ(Column(dm->tbDiary4, "Handeling"), QStringList{"bewaard"});
+        // Still being edited: nothing typed is lost either.
+        EXPECT_TRUE(dm->tbDiary.Editing());
+        EXPECT_EQ(f.dbeHandeling->text(), "getypt");
+        EXPECT_EQ(f.richedOmschrijving->toPlainText(), "nieuwe omschrijving");
+        dm->tbDiary.Cancel();
+        f.close();
+    }
 }
 
 TEST_F(DagboekVorm, ThePickerKeepsTheDayWithinTheMonth) {
