@@ -111,7 +111,7 @@ TfmDagboek::TfmDagboek(QWidget* parent) : QDialog(parent) {
     cbCategorie = ui::Named<QComboBox>(this, QStringLiteral("cbCategorie"));
     dbrgStatus = new TRadioGroup(QStringLiteral("dbrgStatus"), QStringLiteral("Status"), this);
     dbrgStatus->SetItems({QStringLiteral("Openstaand"), QStringLiteral("Voltooid")});
-    richedOmschrijving = ui::Named<QTextEdit>(this, QStringLiteral("richedOmschrijving"));
+    richedOmschrijving = ui::Named<TRijkeEdit>(this, QStringLiteral("richedOmschrijving"));
     richedOmschrijving->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* midden = new QVBoxLayout;
     auto* knoppen = new QHBoxLayout;

@@ -163,6 +163,108 @@ TEST_F(DagboekVorm, TheDescriptionIsStoredAsRichTextOfAnySize) {
     EXPECT_TRUE(bewaard.contains("einde"));
 }
 
+// The description answers the keys of a rich edit control: bold, italic
+// and underline switch on and off, the paragraph aligns left, centred,
+// right and justified; what was formatted is stored with the entry.
+TEST_F(DagboekVorm, TheDescriptionIsFormattedWithTheKeysOfARichEditControl) {
+    Entry(kVandaag, 1, "kuur");
+    TfmDagboek& f = OpenDagboek();
+    QTextEdit* e = f.richedOmschrijving;
+    e->setPlainText("drie dagen");
+    e->setFocus();
+    auto alles = [e] {
+        QTextCursor c = e->textCursor();
+        c.select(QTextCursor::Document);
+        e->setTextCursor(c);
+        return c;
+    };
+    using Check = std::function<bool(const QTextCharFormat&, Qt::Alignment)>;
+    const struct {
+        Qt::Key toets;
+        const char* naam;
+        Check aan;
+    } gevallen[] = {
+        {Qt::Key_B, "bold", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontWeight() == QFont::Bold; }},
+        {Qt::Key_I, "italic", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontItalic(); }},
+        {Qt::Key_U, "underline", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontUnderline(); }},
+        {Qt::Key_E, "centre", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignHCenter); }},
+        {Qt::Key_R, "right", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignRight); }},
+        {Qt::Key_J, "justify", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignJustify); }},
+        {Qt::Key_L, "left", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignLeft); }},
+    };
+    auto staat = [&](const Check& c) {
+        QTextCursor k = alles();
+        k.setPosition(2);
+        return c(k.charFormat(), k.blockFormat().alignment());
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_FALSE(staat(g.aan));
+        alles();
+        QTest::keyClick(e, g.toets, Qt::ControlModifier);
+        EXPECT_TRUE(staat(g.aan));
+    }
+    // Bold, italic and underline switch off again; the paragraph stays left.
+    for (Qt::Key toets : {Qt::Key_B, Qt::Key_I, Qt::Key_U}) {
+        alles();
+        QTest::keyClick(e, toets, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(staat(gevallen[0].aan) == false && staat(gevallen[1].aan) == false && staat(gevallen[2].aan) == false);
+    // Formatting what is typed next, then stored.
+    alles();
+    QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier);
+    e->moveCursor(QTextCursor::End);
+    QTest::keyClick(e, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(e, " vet");
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    QTextDocument bewaard;
+    bewaard.setHtml(dm->tbDiary4.FieldByName("Omschrijving").AsString());
+    EXPECT_EQ(bewaard.toPlainText(), "drie dagen vet");
+    QTextCursor c(&bewaard);
+    c.setPosition(3);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(c.blockFormat().alignment() & Qt::AlignHCenter);
+    c.movePosition(QTextCursor::End);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+// Pasted rich text keeps its formatting, HTML as it comes and RTF (which
+// word processors offer) through the RTF reader.
+TEST_F(DagboekVorm, PastedRichTextKeepsItsFormatting) {
+    Entry(kVandaag, 1, "kuur");
+    TfmDagboek& f = OpenDagboek();
+    QTextEdit* e = f.richedOmschrijving;
+    const struct {
+        const char* soort;
+        QByteArray inhoud;
+        QString tekst;
+    } gevallen[] = {
+        {"text/html", "<p><b>Vet</b> en <i>schuin</i></p>", "Vet en schuin"},
+        {"text/rtf", R"({\rtf1\ansi{\fonttbl{\f0\fcharset238 Arial;}}\f0{\b Vet} en {\i \'a3\'f3d\'9f}\par})",
+         QStringLiteral("Vet en \u0141\u00f3d\u017a")},
+        {"application/rtf", R"({\rtf1\ansi {\b Vet} en {\i schuin}\par})", "Vet en schuin"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.soort);
+        e->clear();
+        e->setFocus();
+        auto* bron = new QMimeData;
+        bron->setData(g.soort, g.inhoud);
+        QGuiApplication::clipboard()->setMimeData(bron);
+        e->paste();
+        EXPECT_EQ(e->toPlainText(), g.tekst);
+        QTextCursor c(e->document());
+        c.setPosition(1);
+        EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+        c.movePosition(QTextCursor::End);
+        EXPECT_TRUE(c.charFormat().fontItalic());
+    }
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    EXPECT_TRUE(dm->tbDiary4.FieldByName("Omschrijving").AsString().contains("font-style:italic"));
+}
+
 TEST_F(DagboekVorm, AnRtfDescriptionOfAnOlderEditionShowsWithItsFormattingAndIsStoredAsHtmlOnceEdited) {
     Entry(kVandaag, 1, "oud");
     ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
