@@ -216,6 +216,7 @@ TEST_F(DagboekVorm, TheDescriptionIsFormattedWithTheKeysOfARichEditControl) {
     e->moveCursor(QTextCursor::End);
     QTest::keyClick(e, Qt::Key_B, Qt::ControlModifier);
     QTest::keyClicks(e, " vet");
+    Schermafdruk(f, "fmDagboek_opmaak");
     QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
     ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
     QTextDocument bewaard;
@@ -259,6 +260,7 @@ TEST_F(DagboekVorm, PastedRichTextKeepsItsFormatting) {
         EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
         c.movePosition(QTextCursor::End);
         EXPECT_TRUE(c.charFormat().fontItalic());
+        Schermafdruk(f, QStringLiteral("fmDagboek_plakken_") + QString::fromLatin1(g.soort).replace('/', '_'));
     }
     QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
     ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
@@ -487,6 +489,35 @@ TEST_F(DagboekVorm, ANewCategoryFromTheEntrysComboIsAddedAndChosen) {
     emit f.cbCategorie->activated(1);
     EXPECT_EQ(Meldingen(), QStringList{"Categorie bestaat al!"});
     EXPECT_EQ(f.cbCategorie->currentText(), "Training");
+}
+
+// The category filter takes the key each category is stored under: one of
+// 15 letters with "\u00df" and one an older rule stored cut to the field both
+// show their entries, and the entry's combo shows their names.
+TEST_F(DagboekVorm, TheCategoryFilterFindsEveryStoredKey) {
+    ASSERT_EQ(diary::CategorieToevoegen(dm->tbDiaryCat, QStringLiteral("Stra\u00dfenflug abc")), diary::CategorieUitkomst::Gedaan);
+    Put(dm->tbDiaryCat, {{"CategorieSleutel", "WEISSE TAUBEN A"}, {"CategorieWeergave", QStringLiteral("Wei\u00dfe Tauben ab")}});
+    Entry(kVandaag, 1, "vlucht", 0, QStringLiteral("STRA\u00dfENFLUG ABC"));
+    Entry(kVandaag, 2, "oud", 0, "WEISSE TAUBEN A");
+    Entry(kVandaag, 3, "zonder");
+    TfmDagboek& f = OpenDagboek();
+    const struct {
+        QString naam;
+        QStringList lijst;
+    } gevallen[] = {
+        {QStringLiteral("Stra\u00dfenflug abc"), {"vlucht"}},
+        {QStringLiteral("Wei\u00dfe Tauben ab"), {"oud"}},
+        {QStringLiteral("Alle categorie\u00ebn"), {"vlucht", "oud", "zonder"}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        const int i = f.cbCategorieFilter->findText(g.naam);
+        ASSERT_GE(i, 0);
+        f.cbCategorieFilter->setCurrentIndex(i);
+        emit f.cbCategorieFilter->activated(i);
+        EXPECT_EQ(Lijst(), g.lijst);
+        if (g.lijst.size() == 1) EXPECT_EQ(f.cbCategorie->currentText(), g.naam);
+    }
 }
 
 TEST_F(DagboekVorm, TheCategoriesWindowAddsRenamesAndDeletes) {

@@ -221,6 +221,7 @@ TEST_F(UitwisselVorm, AppendingToAFileThatCannotBeReadWholeLeavesItAsItIs) {
         f->edDuifOrgan->setText("NL");
         f->edDuifRing->setText("1");
         f->bbSchrijvenDuif->click();
+        Schermafdruk(*f, QStringLiteral("export_geweigerd"));
         ASSERT_EQ(script->Messages().size(), 1u);
         const ui::Shown m = script->Messages()[0];
         EXPECT_EQ(m.icon, ui::Icon::Stop);
