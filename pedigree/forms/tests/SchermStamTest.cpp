@@ -28,6 +28,15 @@ struct SchermStamTest : VormFixture {
         scherm = std::make_unique<TFrmSchermStam>();
         FrmSchermStam = scherm.get();
     }
+    // The pedigree picture of a hen without parents, 4 generations.
+    QImage Afbeelding() {
+        Duif(2020, "1", "", "", "V");
+        Op(2020, "1");
+        scherm->AantalPosities = 16;
+        QImage beeld;
+        scherm->DrawStamkaartAfbeelding(beeld);
+        return beeld;
+    }
     void TearDown() override {
         scherm.reset();
         TFrmSchermStam::BladerKeuzes = nullptr;
@@ -445,11 +454,7 @@ namespace {
 // gives way to it, any other name gets it appended. The format is read back
 // from the file's first bytes ("BM" a bitmap, FF D8 a JPEG).
 TEST_F(SchermStamTest, TheChosenFileTypeDecidesFormatAndExtension) {
-    Duif(2020, "1", "", "", "V");
-    Op(2020, "1");
-    scherm->AantalPosities = 16;
-    QImage beeld;
-    scherm->DrawStamkaartAfbeelding(beeld);
+    const QImage beeld = Afbeelding();
     const QString jpg = QStringLiteral("JPG (*.jpg)"), bmp = QStringLiteral("BMP (*.bmp)");
     const struct {
         QString getypt, type, bestand;
@@ -487,11 +492,7 @@ TEST_F(SchermStamTest, TheChosenFileTypeDecidesFormatAndExtension) {
 // bitmap under the chosen name; a cancelled dialog or a folder that does not
 // exist saves nothing.
 TEST_F(SchermStamTest, PedigreePictureIsSavedAsJpegOrBitmap) {
-    Duif(2020, "1", "", "", "V");
-    Op(2020, "1");
-    scherm->AantalPosities = 16;
-    QImage beeld;
-    scherm->DrawStamkaartAfbeelding(beeld);
+    const QImage beeld = Afbeelding();
     EXPECT_EQ(beeld.size(), QSize(816, 1172));
     EXPECT_EQ(scherm->PrintCanvas, nullptr);
     EXPECT_NEAR(scherm->PixelsPerMmX, 4.1633, 1e-4);

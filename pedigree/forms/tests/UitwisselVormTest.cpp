@@ -48,6 +48,13 @@ struct UitwisselVorm : AfdrukFixture {
         return f;
     }
     QString Bestand() const { return map + "/Stamboom12345678.W60"; }
+    // Types the ring NL-2020-`ring` and starts the export of that bird.
+    static void SchrijfDuif(TfmUitwSchr& f, const QString& ring) {
+        f.edDuifJaar->setText("2020");
+        f.edDuifOrgan->setText("NL");
+        f.edDuifRing->setText(ring);
+        f.bbSchrijvenDuif->click();
+    }
     static QByteArray Inhoud(const QString& pad) {
         QFile f(pad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -137,10 +144,7 @@ TEST_F(UitwisselVorm, ExportByCodeAndAppendingToTheFile) {
 
     auto g = Export();
     Bestaand(1);
-    g->edDuifJaar->setText("2020");
-    g->edDuifOrgan->setText("NL");
-    g->edDuifRing->setText("4");
-    g->bbSchrijvenDuif->click();
+    SchrijfDuif(*g, "4");
     EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3", "4"}));
     // Once more in the same showing: no question, the same four.
     const size_t getoond = script->Log().size();
@@ -152,10 +156,7 @@ TEST_F(UitwisselVorm, ExportByCodeAndAppendingToTheFile) {
     // A new file replaces the old one.
     auto h = Export();
     Bestaand(0);
-    h->edDuifJaar->setText("2020");
-    h->edDuifOrgan->setText("NL");
-    h->edDuifRing->setText("4");
-    h->bbSchrijvenDuif->click();
+    SchrijfDuif(*h, "4");
     EXPECT_EQ(Ringen(Bestand()), QStringList({"4"}));
 }
 
@@ -169,10 +170,7 @@ TEST_F(UitwisselVorm, ForeignFileAndUnknownBirdLeaveTheFileAlone) {
     const QByteArray voor = Inhoud(Bestand());
     auto f = Export();
     Bestaand(1);
-    f->edDuifJaar->setText("2020");
-    f->edDuifOrgan->setText("NL");
-    f->edDuifRing->setText("1");
-    f->bbSchrijvenDuif->click();
+    SchrijfDuif(*f, "1");
     ASSERT_EQ(Meldingen().size(), 1);
     EXPECT_TRUE(Meldingen()[0].startsWith(pedigree::kGeenControleRecord));
     EXPECT_EQ(Inhoud(Bestand()), voor);
@@ -217,10 +215,7 @@ TEST_F(UitwisselVorm, AppendingToAFileThatCannotBeReadWholeLeavesItAsItIs) {
         script->Clear();
         auto f = Export();
         Bestaand(1);
-        f->edDuifJaar->setText("2020");
-        f->edDuifOrgan->setText("NL");
-        f->edDuifRing->setText("1");
-        f->bbSchrijvenDuif->click();
+        SchrijfDuif(*f, "1");
         Schermafdruk(*f, QStringLiteral("export_geweigerd"));
         ASSERT_EQ(script->Messages().size(), 1u);
         const ui::Shown m = script->Messages()[0];
