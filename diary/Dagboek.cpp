@@ -122,8 +122,8 @@ DagboekFilter BouwFilter(const Keuze& k) {
     DagboekFilter uit;
     std::vector<db::Filter> basis;
     if (k.status == 0 || k.status == 1) basis.push_back(db::Filter::Eq(QStringLiteral("Status"), k.status));
-    if (!k.categorie.isEmpty())
-        basis.push_back(db::Filter::Eq(QStringLiteral("CategorieSleutel"), CategorieSleutel(k.categorie)));
+    if (!k.categorieSleutel.isEmpty())
+        basis.push_back(db::Filter::Eq(QStringLiteral("CategorieSleutel"), k.categorieSleutel));
     const int w = DagVanWeek(k.dag);
     uit.weekBegin = k.dag.addDays(-(w - 1));
     uit.weekEinde = k.dag.addDays(7 - w);
@@ -299,16 +299,64 @@ Sleutel Copieer(db::Dataset& diary4, db::Dataset& pg2, const Sleutel& van, const
 
 // ---- Categories ------------------------------------------------------------------------
 
-QString CategorieSleutel(const QString& naam) { return naam.trimmed().toUpper(); }
+QString CategorieNaam(const QString& naam) {
+    QString t = naam.trimmed();
+    if (t.size() > kCategorieBreedte) {
+        t.truncate(kCategorieBreedte);
+        // A character of two units is kept whole or left out.
+        if (t.back().isHighSurrogate()) t.chop(1);
+        t = t.trimmed();
+    }
+    return t;
+}
+
+QString CategorieSleutel(const QString& naam) {
+    // Letter by letter, each to its one capital: a key is never longer than
+    // its name ("ß" stays "ß", where full case mapping would make "SS"), as
+    // older editions made it.
+    const QString t = CategorieNaam(naam);
+    QString uit;
+    uit.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t[i].unicode();
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(t[i], t[++i]);
+        const char32_t groot = QChar::toUpper(c);
+        const char32_t teken = QChar::requiresSurrogates(groot) == QChar::requiresSurrogates(c) ? groot : c;
+        if (QChar::requiresSurrogates(teken)) {
+            uit += QChar(QChar::highSurrogate(teken));
+            uit += QChar(QChar::lowSurrogate(teken));
+        } else {
+            uit += QChar(char16_t(teken));
+        }
+    }
+    return uit;
+}
+
+namespace {
+
+const QString kCatSleutel = QStringLiteral("CategorieSleutel");
+const QString kCatWeergave = QStringLiteral("CategorieWeergave");
+
+// Stands on the category that key `sleutel` names: the row with that key,
+// or a row stored under an older rule whose name gives that key.
+bool ZoekCategorie(db::Dataset& cat, const QString& sleutel) {
+    if (cat.FindKey({sleutel})) return true;
+    for (cat.First(); !cat.Eof(); cat.Next())
+        if (CategorieSleutel(cat.FieldByName(kCatWeergave).AsString()) == sleutel) return true;
+    return false;
+}
+
+}  // namespace
 
 CategorieUitkomst CategorieToevoegen(db::Dataset& cat, const QString& naam) {
     Ongefilterd(cat);
     const QString sleutel = CategorieSleutel(naam);
     if (sleutel.isEmpty()) return CategorieUitkomst::Leeg;
-    if (cat.FindKey({sleutel})) return CategorieUitkomst::Bestaat;
+    if (ZoekCategorie(cat, sleutel)) return CategorieUitkomst::Bestaat;
     cat.Append();
-    cat.FieldByName(QStringLiteral("CategorieSleutel")).SetAsString(sleutel);
-    cat.FieldByName(QStringLiteral("CategorieWeergave")).SetAsString(naam.trimmed());
+    cat.FieldByName(kCatSleutel).SetAsString(sleutel);
+    cat.FieldByName(kCatWeergave).SetAsString(CategorieNaam(naam));
     cat.Post();
     return CategorieUitkomst::Gedaan;
 }
@@ -317,25 +365,28 @@ CategorieUitkomst CategorieHernoemen(db::Dataset& cat, db::Dataset& diary4, cons
     Ongefilterd(cat);
     Ongefilterd(diary4);
     const QString sleutel = CategorieSleutel(naam);
+    const QString weergave = CategorieNaam(naam);
     if (sleutel.isEmpty()) return CategorieUitkomst::Leeg;
-    if (sleutel == oud) {
-        if (!cat.FindKey({oud}) || cat.FieldByName(QStringLiteral("CategorieWeergave")).AsString() == naam.trimmed())
-            return CategorieUitkomst::Ongewijzigd;
+    // The same category when the key is the stored one, or when the name
+    // gives the key its stored name gives (a key of an older rule stays).
+    const bool bestaatOud = cat.FindKey({oud});
+    if (sleutel == oud || (bestaatOud && CategorieSleutel(cat.FieldByName(kCatWeergave).AsString()) == sleutel)) {
+        if (!bestaatOud || cat.FieldByName(kCatWeergave).AsString() == weergave) return CategorieUitkomst::Ongewijzigd;
         cat.Edit();
-        cat.FieldByName(QStringLiteral("CategorieWeergave")).SetAsString(naam.trimmed());
+        cat.FieldByName(kCatWeergave).SetAsString(weergave);
         cat.Post();
         return CategorieUitkomst::Gedaan;
     }
-    if (cat.FindKey({sleutel})) return CategorieUitkomst::Bestaat;
+    if (ZoekCategorie(cat, sleutel)) return CategorieUitkomst::Bestaat;
     db::Transaction t({&cat, &diary4});
     cat.Append();
-    cat.FieldByName(QStringLiteral("CategorieSleutel")).SetAsString(sleutel);
-    cat.FieldByName(QStringLiteral("CategorieWeergave")).SetAsString(naam.trimmed());
+    cat.FieldByName(kCatSleutel).SetAsString(sleutel);
+    cat.FieldByName(kCatWeergave).SetAsString(weergave);
     cat.Post();
-    Filter(diary4, db::Filter::Eq(QStringLiteral("CategorieSleutel"), oud));
+    Filter(diary4, db::Filter::Eq(kCatSleutel, oud));
     for (diary4.First(); !diary4.IsEmpty(); diary4.First()) {
         diary4.Edit();
-        diary4.FieldByName(QStringLiteral("CategorieSleutel")).SetAsString(sleutel);
+        diary4.FieldByName(kCatSleutel).SetAsString(sleutel);
         diary4.Post();
     }
     diary4.SetFiltered(false);

@@ -51,7 +51,7 @@ enum class Periode { Dag = 0, Week = 1, Maand = 2 };
 // The choices of the diary window that make its filter.
 struct Keuze {
     int status = 2;      // 0 open, 1 done, 2 all
-    QString categorie;   // a category name; empty = every category
+    QString categorieSleutel;   // the chosen category's stored key; empty = every category
     Periode periode = Periode::Dag;
     QDate dag;           // the selected day
     int jaar = 0;        // the month shown
@@ -128,8 +128,18 @@ Sleutel Copieer(db::Dataset& diary4, db::Dataset& pg2, const Sleutel& van, const
 
 enum class CategorieUitkomst { Gedaan, Bestaat, Leeg, Ongewijzigd };
 
+// The width of a category's name and of its key.
+constexpr int kCategorieBreedte = 15;
+// A category's name as stored: without surrounding blanks, at most 15
+// characters (a character of two UTF-16 units is never split).
+QString CategorieNaam(const QString& naam);
+// The key of a category name: its stored name with every letter made its
+// one capital letter, so never longer than the name. The one rule for
+// storing, finding and renaming; keys stored under an older rule stay
+// valid (a category is also found by its name).
 QString CategorieSleutel(const QString& naam);
-// Adds a category (key = the name in capitals).
+// Adds a category (key = the name in capitals); Bestaat when a category
+// with that key exists.
 CategorieUitkomst CategorieToevoegen(db::Dataset& cat, const QString& naam);
 // Renames the category with key oud; a new key moves every entry to it.
 CategorieUitkomst CategorieHernoemen(db::Dataset& cat, db::Dataset& diary4, const QString& oud, const QString& naam);

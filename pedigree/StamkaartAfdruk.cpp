@@ -1,5 +1,9 @@
 #include "pedigree/StamkaartAfdruk.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace pedigree {
 
 StamMaat PrinterMaat(int paginaBreedte, int paginaHoogte, double corPercX, double corPercY) {
@@ -33,9 +37,27 @@ QString AfbeeldingNaamVoorstel(const QString& ringTekst, StamLayout l) {
     return QStringLiteral("Veldrinax_") + ringTekst + LayoutAchtervoegsel(l);
 }
 
+QString AfbeeldingFilter() { return QStringLiteral("JPG (*.jpg);;BMP (*.bmp)"); }
+
+AfbeeldingSoort AfbeeldingSoortVan(const QString& gekozenFilter, const QString& naam) {
+    if (gekozenFilter.startsWith(QStringLiteral("BMP"))) return kAfbeeldingBitmap;
+    if (gekozenFilter.startsWith(QStringLiteral("JPG"))) return kAfbeeldingJpeg;
+    return naam.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ? kAfbeeldingBitmap : kAfbeeldingJpeg;
+}
+
 QString AddAfbeeldingExtensie(const QString& naam, int soort) {
-    const QString ext = soort == 1 ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
-    if (naam.size() > 4 && naam.right(4).compare(ext, Qt::CaseInsensitive) == 0) return naam;
+    const QString ext = soort == kAfbeeldingJpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
+    if (naam.size() <= 4) return naam + ext;
+    const QStringList eigen = soort == kAfbeeldingJpeg ? QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}
+                                                       : QStringList{QStringLiteral("bmp")};
+    static const QStringList beeldExtensies{"bmp", "dib", "jpg", "jpeg", "jpe", "jfif", "png", "gif", "tif", "tiff",
+                                            "webp", "ico", "pcx", "tga", "ppm", "pgm", "pbm", "xpm", "heic", "svg"};
+    // The extension of the file's own name, not of a folder with a dot.
+    const qsizetype scheiding = std::max(naam.lastIndexOf(u'/'), naam.lastIndexOf(u'\\'));
+    const qsizetype punt = naam.lastIndexOf(u'.');
+    const QString eigenExt = punt > scheiding + 1 ? naam.mid(punt + 1).toLower() : QString();
+    if (eigen.contains(eigenExt)) return naam;
+    if (beeldExtensies.contains(eigenExt)) return naam.left(punt) + ext;
     return naam + ext;
 }
 

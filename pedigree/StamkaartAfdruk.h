@@ -25,9 +25,20 @@ QString LayoutAchtervoegsel(StamLayout l);
 // The name proposed in the save dialog: "Veldrinax_", the ring text and the suffix.
 QString AfbeeldingNaamVoorstel(const QString& ringTekst, StamLayout l);
 
-// The name with ".jpg" (soort 1) or ".bmp" (else) appended unless its last
-// four characters already are that extension in any letter case; a name of
-// four characters or fewer always gets it.
+// The file types of a saved picture, in the order of the save dialog.
+enum AfbeeldingSoort { kAfbeeldingJpeg = 1, kAfbeeldingBitmap = 2 };
+// The save dialog's filter: "JPG (*.jpg);;BMP (*.bmp)".
+QString AfbeeldingFilter();
+// The type the dialog's chosen filter names; without one, the type of the
+// typed name's extension (".bmp" a bitmap), else JPEG.
+AfbeeldingSoort AfbeeldingSoortVan(const QString& gekozenFilter, const QString& naam);
+
+// The name with the extension of the chosen type: kept when it already
+// ends in it in any letter case (".jpg" or ".jpeg" for JPEG, ".bmp" for a
+// bitmap); another picture extension (".png", ".bmp" for JPEG, ...) is
+// replaced by it, so the name says what the file holds; any other name gets
+// it appended ("kaart.2024" -> "kaart.2024.jpg"). A name of four characters
+// or fewer always gets it appended.
 QString AddAfbeeldingExtensie(const QString& naam, int soort);
 
 }  // namespace pedigree

@@ -111,7 +111,7 @@ TfmDagboek::TfmDagboek(QWidget* parent) : QDialog(parent) {
     cbCategorie = ui::Named<QComboBox>(this, QStringLiteral("cbCategorie"));
     dbrgStatus = new TRadioGroup(QStringLiteral("dbrgStatus"), QStringLiteral("Status"), this);
     dbrgStatus->SetItems({QStringLiteral("Openstaand"), QStringLiteral("Voltooid")});
-    richedOmschrijving = ui::Named<QTextEdit>(this, QStringLiteral("richedOmschrijving"));
+    richedOmschrijving = ui::Named<TRijkeEdit>(this, QStringLiteral("richedOmschrijving"));
     richedOmschrijving->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* midden = new QVBoxLayout;
     auto* knoppen = new QHBoxLayout;
@@ -306,7 +306,8 @@ void TfmDagboek::ToonMaand(int jaar, int maand) {
     const QDate dag = GetDatum();
     diary::Keuze k;
     k.status = cbStatusSelectie->currentIndex();
-    k.categorie = cbCategorieFilter->currentIndex() > 0 ? cbCategorieFilter->currentText() : QString();
+    // The chosen category's key as stored, whatever rule made it.
+    k.categorieSleutel = cbCategorieFilter->currentIndex() > 0 ? cbCategorieFilter->currentData().toString() : QString();
     k.periode = diary::Periode(std::max(0, cbDagSelectie->currentIndex()));
     k.dag = dag;
     k.jaar = jaar;
@@ -436,9 +437,10 @@ void TfmDagboek::VulCategorieen() {
         if (!cat.Active()) cat.Open();
         for (cat.First(); !cat.Eof(); cat.Next()) {
             const QString naam = cat.FieldByName(QStringLiteral("CategorieWeergave")).AsString();
+            const QString sleutel = cat.FieldByName(QStringLiteral("CategorieSleutel")).AsString();
             cbCategorie->addItem(naam);
-            categorieSleutels_ << cat.FieldByName(QStringLiteral("CategorieSleutel")).AsString();
-            cbCategorieFilter->addItem(naam);
+            categorieSleutels_ << sleutel;
+            cbCategorieFilter->addItem(naam, sleutel);
         }
     }
     cbCategorieFilter->setCurrentIndex(0);
@@ -530,10 +532,11 @@ void TfmDagboek::SelectieToevoegen() {
 void TfmDagboek::HandelingVerplaatsen() {
     const diary::Sleutel s = Huidige();
     if (!s.Geldig() || !fmDagboekVerplaatsen) return;
-    Opslaan();
     fmDagboekVerplaatsen->SetTekst(QStringLiteral("Verplaatsen naar "));
     fmDagboekVerplaatsen->SetDatum(s.datum);
+    // Cancel stores nothing; OK saves the pending edits with the entry.
     if (ui::ShowModal(fmDagboekVerplaatsen) != ui::mrOk) return;
+    Opslaan();
     const QDate naar = fmDagboekVerplaatsen->GetDatum();
     const diary::Sleutel nieuw = diary::Verplaats(core::DM->tbDiary4, core::DM->tbDiaryPg2, s, naar);
     GaNaarDatum(naar);
@@ -543,10 +546,11 @@ void TfmDagboek::HandelingVerplaatsen() {
 void TfmDagboek::HandelingCopieren() {
     const diary::Sleutel s = Huidige();
     if (!s.Geldig() || !fmDagboekVerplaatsen) return;
-    Opslaan();
     fmDagboekVerplaatsen->SetTekst(QStringLiteral("Copi\u00ebren naar "));
     fmDagboekVerplaatsen->SetDatum(s.datum);
+    // Cancel stores nothing; OK saves the pending edits with the entry.
     if (ui::ShowModal(fmDagboekVerplaatsen) != ui::mrOk) return;
+    Opslaan();
     const QDate naar = fmDagboekVerplaatsen->GetDatum();
     const diary::Sleutel kopie = diary::Copieer(core::DM->tbDiary4, core::DM->tbDiaryPg2, s, naar);
     GaNaarDatum(naar);

@@ -6,10 +6,29 @@
 // the HTML is written when the record is posted.
 
 #include <QString>
+#include <QTextEdit>
 
 #include "platform/ui/DataControls.h"
 
-class QTextEdit;
+// A text edit with the keys of a rich edit control: Ctrl+B, Ctrl+I and
+// Ctrl+U switch bold, italic and underline of the selection (or of what is
+// typed next); Ctrl+L, Ctrl+E, Ctrl+R and Ctrl+J align the paragraphs left,
+// centred, right and justified. Pasted text keeps its formatting, also
+// when the clipboard offers it only as RTF.
+class TRijkeEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TRijkeEdit(QWidget* parent = nullptr);
+
+    // The formatting a key gives; false for a key that is not one of them.
+    bool Opmaak(const QKeyEvent* e);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool canInsertFromMimeData(const QMimeData* bron) const override;
+    void insertFromMimeData(const QMimeData* bron) override;
+};
 
 class TRijkeTekstLink {
 public:

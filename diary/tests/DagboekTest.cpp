@@ -119,13 +119,13 @@ TEST_F(Dagboek, FiltersFromTheWindowsChoices) {
         {{2, {}, Periode::Maand, QDate(2007, 12, 10), 2007, 12},
          "DagboekDatum >= '01/12/2007' AND DagboekDatum < '01/01/2008'", ""},
         // The week of a Sunday starts on the Monday six days earlier.
-        {{0, "Training", Periode::Week, QDate(2008, 3, 9), 2008, 3},
+        {{0, "TRAINING", Periode::Week, QDate(2008, 3, 9), 2008, 3},
          "Status = 0 AND CategorieSleutel = 'TRAINING' AND DagboekDatum >= '03/03/2008' AND DagboekDatum <= '09/03/2008'",
          "Status = 0 AND CategorieSleutel = 'TRAINING'"},
         // The week of a Monday starts that Monday.
         {{1, {}, Periode::Week, QDate(2008, 3, 3), 2008, 3},
          "Status = 1 AND DagboekDatum >= '03/03/2008' AND DagboekDatum <= '09/03/2008'", "Status = 1"},
-        {{2, "Jan's", Periode::Dag, kMaart5, 2008, 3}, "CategorieSleutel = 'JAN''S' AND DagboekDatum = '05/03/2008'",
+        {{2, "JAN'S", Periode::Dag, kMaart5, 2008, 3}, "CategorieSleutel = 'JAN''S' AND DagboekDatum = '05/03/2008'",
          "CategorieSleutel = 'JAN''S'"},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,8 @@ TEST_F(Dagboek, FiltersFromTheWindowsChoices) {
     // The category with an apostrophe filters its entries and nothing else.
     Entry(kMaart5, 1, "met", 0, "JAN'S");
     Entry(kMaart5, 2, "zonder", 0, "JAN");
-    EXPECT_EQ(Texts(diary::BouwFilter({2, "jan's", Periode::Dag, kMaart5, 2008, 3}).filter), QStringList{"met"});
+    EXPECT_EQ(Texts(diary::BouwFilter({2, diary::CategorieSleutel("jan's"), Periode::Dag, kMaart5, 2008, 3}).filter),
+              QStringList{"met"});
 }
 
 TEST_F(Dagboek, MonthMarksAndDayListsFollowStatusAndCategoryButNotThePeriod) {
@@ -276,4 +277,68 @@ TEST_F(Dagboek, CategoriesMatchOnTheirNameInCapitals) {
     EXPECT_EQ(Column(cat, "CategorieSleutel"), QStringList{"CONDITIE"});
     EXPECT_EQ(Column(*d4, "CategorieSleutel"), (QStringList{"CONDITIE", ""}));
     EXPECT_EQ(Column(*d4, "Handeling"), (QStringList{"vlucht", "kuur"}));
+}
+
+// A category's key never outgrows its field (15): each letter becomes its one
+// capital, so "ß" stays one character where full case mapping makes "SS".
+// The key stores, filters and renames alike; a key an older rule stored
+// (cut to the field) still finds its entries and its name.
+TEST_F(Dagboek, ACategoryKeyFitsItsFieldAndEveryUseOfItAgrees) {
+    using U = diary::CategorieUitkomst;
+    db::Dataset& cat = dm->tbDiaryCat;
+    const struct {
+        QString naam, sleutel, andereLetters;
+    } gevallen[] = {
+        // 15 characters.
+        {QStringLiteral("Stra\u00dfenflug abc"), QStringLiteral("STRA\u00dfENFLUG ABC"), QStringLiteral("STRA\u00dfENFLUG ABC")},
+        // A ligature has no one capital.
+        {QStringLiteral("\ufb01nale duiven"), QStringLiteral("\ufb01NALE DUIVEN"), QStringLiteral("\ufb01nale Duiven")},
+        {QStringLiteral("  training  "), QStringLiteral("TRAINING"), QStringLiteral("Training")},
+        // Cut to 15: "\u00e9\u00e9n twee drie v".
+        {QStringLiteral("\u00e9\u00e9n twee drie vier"), QStringLiteral("\u00c9\u00c9N TWEE DRIE V"),
+         QStringLiteral("\u00c9\u00e9n twee drie v")},
+    };
+    int nr = 0;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        const QString sleutel = diary::CategorieSleutel(g.naam);
+        EXPECT_EQ(sleutel, g.sleutel);
+        EXPECT_LE(sleutel.size(), 15);
+        ASSERT_EQ(diary::CategorieToevoegen(cat, g.naam), U::Gedaan);
+        ASSERT_TRUE(cat.FindKey({g.sleutel}));
+        EXPECT_EQ(cat.FieldByName("CategorieSleutel").AsString(), g.sleutel);   // stored whole
+        const QString tekst = QStringLiteral("handeling %1").arg(++nr);
+        Entry(kMaart5, nr, tekst, 0, sleutel);
+        const auto filter = diary::BouwFilter({2, sleutel, diary::Periode::Dag, kMaart5, 2008, 3}).filter;
+        EXPECT_EQ(Texts(filter), QStringList{tekst});
+        // Renamed to itself or in other letter case: the same category.
+        EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, sleutel, g.naam), U::Ongewijzigd);
+        EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, sleutel, g.andereLetters), U::Gedaan);
+        ASSERT_TRUE(cat.FindKey({g.sleutel}));
+        EXPECT_EQ(cat.FieldByName("CategorieWeergave").AsString(), g.andereLetters);
+        EXPECT_EQ(diary::CategorieToevoegen(cat, g.naam), U::Bestaat);
+        EXPECT_EQ(Texts(filter), QStringList{tekst});
+    }
+
+    // "Wei\u00dfe Tauben ab" under the older full mapping: "WEISSE TAUBEN AB",
+    // cut by the field to "WEISSE TAUBEN A".
+    const QString weisse = QStringLiteral("Wei\u00dfe Tauben ab");
+    const QString oudeSleutel = weisse.toUpper().left(15);
+    ASSERT_EQ(oudeSleutel, "WEISSE TAUBEN A");
+    Put(cat, {{"CategorieSleutel", oudeSleutel}, {"CategorieWeergave", weisse}});
+    Put(cat, {{"CategorieSleutel", "GRO\u00dfE REISE"}, {"CategorieWeergave", "Gro\u00dfe Reise"}});
+    const QDate dag = kMaart5.addDays(1);
+    Entry(dag, 1, "oud", 0, oudeSleutel);
+    const auto oud = diary::BouwFilter({2, oudeSleutel, diary::Periode::Dag, dag, 2008, 3}).filter;
+    EXPECT_EQ(Texts(oud), QStringList{"oud"});
+    EXPECT_EQ(diary::CategorieToevoegen(cat, weisse), U::Bestaat);
+    EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, oudeSleutel, weisse), U::Ongewijzigd);
+    EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, oudeSleutel, "WEI\u00dfE TAUBEN AB"), U::Gedaan);
+    EXPECT_TRUE(cat.FindKey({oudeSleutel}));
+    EXPECT_EQ(Texts(oud), QStringList{"oud"});
+    // Another category's name is refused; a new name moves the entries.
+    EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, oudeSleutel, "gro\u00dfe reise"), U::Bestaat);
+    EXPECT_EQ(diary::CategorieHernoemen(cat, *d4, oudeSleutel, "Kleinbahn"), U::Gedaan);
+    EXPECT_FALSE(cat.FindKey({oudeSleutel}));
+    EXPECT_EQ(Texts(diary::BouwFilter({2, "KLEINBAHN", diary::Periode::Dag, dag, 2008, 3}).filter), QStringList{"oud"});
 }

@@ -614,11 +614,12 @@ bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout lay
     const DuifSleutel s = Stamboom.Sleutel(1);
     const QString voorstel =
         AfbeeldingNaamVoorstel(core::RingToText(s.organ, QString::number(s.jaar), s.ring), layout);
-    const QString gekozen = ui::GetSaveFileName(this, QString(), voorstel,
-                                                QStringLiteral("JPG (*.jpg);;BMP (*.bmp)"));
+    QString filter;
+    const QString gekozen = ui::GetSaveFileName(this, QString(), voorstel, AfbeeldingFilter(), &filter);
     if (gekozen.isEmpty()) return false;
-    const bool bitmap = gekozen.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive);
-    const QString naam = AddAfbeeldingExtensie(gekozen, bitmap ? 2 : 1);
+    // The chosen file type decides the format, and the name's extension follows it.
+    const bool bitmap = AfbeeldingSoortVan(filter, gekozen) == kAfbeeldingBitmap;
+    const QString naam = AddAfbeeldingExtensie(gekozen, bitmap ? kAfbeeldingBitmap : kAfbeeldingJpeg);
     QString fout;
     bool gelukt = bitmap ? beeld.save(naam, "BMP") : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
     if (!gelukt) {

@@ -38,6 +38,8 @@ namespace {
 
 constexpr int kHelpUitwisseling = 1630;
 const QString kBestePrestatiesSleutel = QStringLiteral("BestePrestatiesNaarOpmerkingen");
+const QString kNietGewijzigd = QStringLiteral(
+    "Het bestand is niet gewijzigd. Kies \"Nieuw bestand aanmaken\" of een andere map om de stamboomgegevens te schrijven.");
 
 TSettingsFile* Instellingen() { return fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr; }
 
@@ -182,13 +184,12 @@ bool TfmUitwSchr::BereidVoor() {
     if (ui::ShowModal(fmExportDialoog) != ui::mrOk || fmExportDialoog->rgOverschrijven->ItemIndex() != 1) return true;
     const pedigree::UitwisselInhoud bestaand = pedigree::LeesUitwisselBestand(bestand);
     if (!bestaand.ok) {
-        if (bestaand.fout == pedigree::kGeenControleRecord) {
-            // The file belongs to someone else, or is damaged: it stays as it is.
-            ui::ShowMessage(bestaand.fout + QStringLiteral("\r\r") + QDir::toNativeSeparators(bestand) +
-                            QStringLiteral("\r\r") + QStringLiteral("Het bestand is niet gewijzigd."));
-            return false;
-        }
-        return true;   // unreadable: written as a new file
+        // Adding never destroys: a file that cannot be read whole (someone
+        // else's, cut short, too large, locked) stays exactly as it is, and
+        // the user chooses a new file or another folder.
+        ui::Warning(bestaand.fout + QStringLiteral("\r\r") + QDir::toNativeSeparators(bestand) +
+                    QStringLiteral("\r\r") + kNietGewijzigd);
+        return false;
     }
     for (const QByteArray& r : bestaand.records) lijst_.Voeg(r);
     return true;

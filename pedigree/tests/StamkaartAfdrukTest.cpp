@@ -13,9 +13,15 @@ TEST(StamkaartAfdruk, AfbeeldingExtensie) {
         int soort;
         const char* uit;
     } gevallen[] = {
-        {"stam", 1, "stam.jpg"},           {"stam.JPG", 1, "stam.JPG"},     {"stam.png", 1, "stam.png.jpg"},
-        {"a", 1, "a.jpg"},                 {".jpg", 1, ".jpg.jpg"},         {"kaart.Bmp", 2, "kaart.Bmp"},
-        {"kaart.jpg", 2, "kaart.jpg.bmp"}, {"", 2, ".bmp"},
+        {"stam", 1, "stam.jpg"},           {"stam.JPG", 1, "stam.JPG"},     {"a", 1, "a.jpg"},
+        {".jpg", 1, ".jpg.jpg"},           {"kaart.Bmp", 2, "kaart.Bmp"},   {"", 2, ".bmp"},
+        {"stam.jpeg", 1, "stam.jpeg"},
+        // Another picture extension gives way to the chosen type's.
+        {"stam.png", 1, "stam.jpg"},       {"kaart.jpg", 2, "kaart.bmp"},   {"kaart.BMP", 1, "kaart.jpg"},
+        {"kaart.jpeg", 2, "kaart.bmp"},    {"x.tiff", 2, "x.bmp"},
+        // Any other dot is part of the name.
+        {"kaart.2024", 1, "kaart.2024.jpg"}, {"map.v2/kaart", 2, "map.v2/kaart.bmp"},
+        {"map.png/kaart", 1, "map.png/kaart.jpg"}, {"map/.png", 1, "map/.png.jpg"},
     };
     for (const auto& g : gevallen) EXPECT_EQ(AddAfbeeldingExtensie(g.naam, g.soort), g.uit) << g.naam;
 }

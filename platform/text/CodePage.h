@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace text {
 
 // The 8-bit code pages of the system's files: the Windows code pages of the
@@ -13,10 +15,19 @@ enum class CodePage {
     Cp437,   // DOS United States
     Cp850,   // DOS Western European
     Cp852,   // DOS Central European
+    // Windows code pages that rich text of other programs names for its fonts.
+    Cp1251,  // Windows Cyrillic
+    Cp1253,  // Windows Greek
+    Cp1254,  // Windows Turkish
+    Cp1257,  // Windows Baltic
 };
 
 // The name of a code page as iconv knows it ("CP1252", ...).
 const char* CodePageName(CodePage codePage);
+
+// The code page of its number (1252, 1250, 850, ...); none for one the
+// program does not carry.
+std::optional<CodePage> CodePageVanNummer(int nummer);
 
 // Bytes in the code page to text. Every byte gives one character; a byte
 // that the code page leaves undefined (0x81 in cp1252, ...) gives the

@@ -1,9 +1,12 @@
 #pragma once
 
-// A small reader of RTF, the rich text that older editions stored: it keeps
-// the text with bold, italic, underline, font size, colour and paragraphs
-// and gives it as HTML; fonts, style sheets, pictures and every other
-// destination are left out. Damaged RTF gives what could be read.
+// A small reader of RTF, the rich text that older editions stored and that
+// word processors write: it keeps the text with bold, italic, underline,
+// font size, colour, paragraphs and their alignment and gives it as HTML;
+// typographic characters written as control words (\rquote, \emdash,
+// \bullet, \~, ...) become the characters they stand for. Font faces,
+// style sheets, pictures and every other destination are left out.
+// Damaged RTF gives what could be read.
 
 #include <QString>
 
@@ -14,9 +17,12 @@ namespace text {
 // The text begins as an RTF document ("{\rtf", after any blanks).
 bool IsRtf(const QString& tekst);
 
-// The document as HTML; bytes written as \'hh are read in the code page
-// the document names (\ansicpg1250 or 1252), else in `codePage`; \uN gives
-// character N. Never fails.
+// The document as HTML. Bytes written as \'hh are read in the code page of
+// the current font's character set (\fcharset: 0 Western 1252, 238 Central
+// European 1250, 204 Cyrillic 1251, 161 Greek 1253, 162 Turkish 1254, 186
+// Baltic 1257), else in the one the document names (\ansicpgN), else in
+// `codePage`; \uN gives character N and its stand-in (\ucN) is passed
+// over. Never fails.
 QString RtfNaarHtml(const QString& rtf, CodePage codePage = CodePage::Cp1252);
 
 }  // namespace text

@@ -97,12 +97,13 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString* selectedFilter) {
     if (Script* s = Script::Active()) {
         s->Record({Shown::SaveFile, filter, caption, Icon::None, 0});
-        return s->NextFile();
+        return s->NextFile(selectedFilter);
     }
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {
@@ -140,7 +141,10 @@ Script::~Script() { ActiveScript() = previous_; }
 Script* Script::Active() { return ActiveScript(); }
 
 void Script::Answer(int modalResult) { answers_.push_back(modalResult); }
-void Script::AnswerFile(const QString& path) { files_.push_back(path); }
+void Script::AnswerFile(const QString& path, const QString& filter) {
+    files_.push_back(path);
+    fileFilters_.push_back(filter);
+}
 void Script::OnModal(const QString& formName, std::function<int(QDialog*)> handler) {
     modals_.emplace_back(formName, std::move(handler));
 }
@@ -159,7 +163,11 @@ int Script::NextAnswer(int buttons) {
     return a;
 }
 
-QString Script::NextFile() { return files_.isEmpty() ? QString() : files_.takeFirst(); }
+QString Script::NextFile(QString* filter) {
+    const QString f = fileFilters_.isEmpty() ? QString() : fileFilters_.takeFirst();
+    if (filter) *filter = f;
+    return files_.isEmpty() ? QString() : files_.takeFirst();
+}
 
 std::optional<std::function<int(QDialog*)>> Script::TakeModal(const QString& formName) {
     for (auto it = modals_.begin(); it != modals_.end(); ++it) {

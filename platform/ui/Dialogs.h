@@ -46,7 +46,10 @@ bool Ask(const QString& text, const QString& caption = QString());
 int ShowModal(QDialog* form);
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+// `selectedFilter`, when given, receives the file type the user chose (one
+// entry of `filter`, such as "BMP (*.bmp)"); empty when none is known.
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                        QString* selectedFilter = nullptr);
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
 
 // The standard error display for an exception that reaches an event handler.
@@ -75,8 +78,9 @@ public:
 
     // Answers for the next message boxes, in order (default: the first button's result, mrOk for OK).
     void Answer(int modalResult);
-    // What the next file or folder dialog returns (empty = cancelled).
-    void AnswerFile(const QString& path);
+    // What the next file or folder dialog returns (empty = cancelled), and
+    // for a save dialog the file type chosen (empty: none reported).
+    void AnswerFile(const QString& path, const QString& filter = QString());
     // A handler for the next modal show of the form with this objectName
     // (or any form when the name is empty); it may fill the form and returns the result.
     void OnModal(const QString& formName, std::function<int(QDialog*)> handler);
@@ -88,13 +92,14 @@ public:
     // Used by the service.
     static Script* Active();
     int NextAnswer(int buttons);
-    QString NextFile();
+    QString NextFile(QString* filter = nullptr);
     std::optional<std::function<int(QDialog*)>> TakeModal(const QString& formName);
     void Record(Shown s) { log_.push_back(std::move(s)); }
 
 private:
     std::vector<int> answers_;
     QStringList files_;
+    QStringList fileFilters_;
     std::vector<std::pair<QString, std::function<int(QDialog*)>>> modals_;
     std::vector<Shown> log_;
     Script* previous_;

@@ -1,9 +1,16 @@
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <functional>
 
 #include "core/forms/RadioGroup.h"
 #include "core/forms/tests/FormFixture.h"
@@ -156,6 +163,110 @@ TEST_F(DagboekVorm, TheDescriptionIsStoredAsRichTextOfAnySize) {
     EXPECT_TRUE(bewaard.contains("einde"));
 }
 
+// The description answers the keys of a rich edit control: bold, italic
+// and underline switch on and off, the paragraph aligns left, centred,
+// right and justified; what was formatted is stored with the entry.
+TEST_F(DagboekVorm, TheDescriptionIsFormattedWithTheKeysOfARichEditControl) {
+    Entry(kVandaag, 1, "kuur");
+    TfmDagboek& f = OpenDagboek();
+    QTextEdit* e = f.richedOmschrijving;
+    e->setPlainText("drie dagen");
+    e->setFocus();
+    auto alles = [e] {
+        QTextCursor c = e->textCursor();
+        c.select(QTextCursor::Document);
+        e->setTextCursor(c);
+        return c;
+    };
+    using Check = std::function<bool(const QTextCharFormat&, Qt::Alignment)>;
+    const struct {
+        Qt::Key toets;
+        const char* naam;
+        Check aan;
+    } gevallen[] = {
+        {Qt::Key_B, "bold", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontWeight() == QFont::Bold; }},
+        {Qt::Key_I, "italic", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontItalic(); }},
+        {Qt::Key_U, "underline", [](const QTextCharFormat& t, Qt::Alignment) { return t.fontUnderline(); }},
+        {Qt::Key_E, "centre", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignHCenter); }},
+        {Qt::Key_R, "right", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignRight); }},
+        {Qt::Key_J, "justify", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignJustify); }},
+        {Qt::Key_L, "left", [](const QTextCharFormat&, Qt::Alignment a) { return bool(a & Qt::AlignLeft); }},
+    };
+    auto staat = [&](const Check& c) {
+        QTextCursor k = alles();
+        k.setPosition(2);
+        return c(k.charFormat(), k.blockFormat().alignment());
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        EXPECT_FALSE(staat(g.aan));
+        alles();
+        QTest::keyClick(e, g.toets, Qt::ControlModifier);
+        EXPECT_TRUE(staat(g.aan));
+    }
+    // Bold, italic and underline switch off again; the paragraph stays left.
+    for (Qt::Key toets : {Qt::Key_B, Qt::Key_I, Qt::Key_U}) {
+        alles();
+        QTest::keyClick(e, toets, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(staat(gevallen[0].aan) == false && staat(gevallen[1].aan) == false && staat(gevallen[2].aan) == false);
+    // Formatting what is typed next, then stored.
+    alles();
+    QTest::keyClick(e, Qt::Key_E, Qt::ControlModifier);
+    e->moveCursor(QTextCursor::End);
+    QTest::keyClick(e, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(e, " vet");
+    Schermafdruk(f, "fmDagboek_opmaak");
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    QTextDocument bewaard;
+    bewaard.setHtml(dm->tbDiary4.FieldByName("Omschrijving").AsString());
+    EXPECT_EQ(bewaard.toPlainText(), "drie dagen vet");
+    QTextCursor c(&bewaard);
+    c.setPosition(3);
+    EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(c.blockFormat().alignment() & Qt::AlignHCenter);
+    c.movePosition(QTextCursor::End);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+}
+
+// Pasted rich text keeps its formatting, HTML as it comes and RTF (which
+// word processors offer) through the RTF reader.
+TEST_F(DagboekVorm, PastedRichTextKeepsItsFormatting) {
+    Entry(kVandaag, 1, "kuur");
+    TfmDagboek& f = OpenDagboek();
+    QTextEdit* e = f.richedOmschrijving;
+    const struct {
+        const char* soort;
+        QByteArray inhoud;
+        QString tekst;
+    } gevallen[] = {
+        {"text/html", "<p><b>Vet</b> en <i>schuin</i></p>", "Vet en schuin"},
+        {"text/rtf", R"({\rtf1\ansi{\fonttbl{\f0\fcharset238 Arial;}}\f0{\b Vet} en {\i \'a3\'f3d\'9f}\par})",
+         QStringLiteral("Vet en \u0141\u00f3d\u017a")},
+        {"application/rtf", R"({\rtf1\ansi {\b Vet} en {\i schuin}\par})", "Vet en schuin"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.soort);
+        e->clear();
+        e->setFocus();
+        auto* bron = new QMimeData;
+        bron->setData(g.soort, g.inhoud);
+        QGuiApplication::clipboard()->setMimeData(bron);
+        e->paste();
+        EXPECT_EQ(e->toPlainText(), g.tekst);
+        QTextCursor c(e->document());
+        c.setPosition(1);
+        EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+        c.movePosition(QTextCursor::End);
+        EXPECT_TRUE(c.charFormat().fontItalic());
+        Schermafdruk(f, QStringLiteral("fmDagboek_plakken_") + QString::fromLatin1(g.soort).replace('/', '_'));
+    }
+    QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+    ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+    EXPECT_TRUE(dm->tbDiary4.FieldByName("Omschrijving").AsString().contains("font-style:italic"));
+}
+
 TEST_F(DagboekVorm, AnRtfDescriptionOfAnOlderEditionShowsWithItsFormattingAndIsStoredAsHtmlOnceEdited) {
     Entry(kVandaag, 1, "oud");
     ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
@@ -281,6 +392,40 @@ TEST_F(DagboekVorm, MovingAndCopyingThroughThePicker) {
     EXPECT_TRUE(Ringen({kVandaag, 1}).isEmpty());
 }
 
+// Cancelling the picker of a move or a copy stores nothing: the edits typed
+// into the entry stay pending in the editors, the stored entry is as it was.
+TEST_F(DagboekVorm, CancellingAMoveOrCopyStoresNoPendingEdit) {
+    const struct {
+        const char* naam;
+        QAction* TfmDagboek::*actie;
+    } gevallen[] = {
+        {"move", &TfmDagboek::mnHandelingVerplaatsen},
+        {"copy", &TfmDagboek::pmHandelingCopieren},
+    };
+    Entry(kVandaag, 1, "bewaard");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        TfmDagboek& f = OpenDagboek();
+        f.dbeHandeling->setFocus();
+        f.dbeHandeling->selectAll();
+        Typ(f.dbeHandeling, "getypt");
+        f.richedOmschrijving->setPlainText("nieuwe omschrijving");
+        ASSERT_TRUE(dm->tbDiary.Editing());
+        script->OnModal("fmDagboekVerplaatsen", [](QDialog*) { return int(ui::mrCancel); });
+        (f.*g.actie)->trigger();
+        ASSERT_TRUE(dm->tbDiary4.FindKey({kVandaag, 1}));
+        EXPECT_EQ(dm->tbDiary4.FieldByName("Handeling").AsString(), "bewaard");
+        EXPECT_EQ(dm->tbDiary4.FieldByName("Omschrijving").AsString(), "");
+        EXPECT_EQ(Column(dm->tbDiary4, "Handeling"), QStringList{"bewaard"});
+        // Still being edited: nothing typed is lost either.
+        EXPECT_TRUE(dm->tbDiary.Editing());
+        EXPECT_EQ(f.dbeHandeling->text(), "getypt");
+        EXPECT_EQ(f.richedOmschrijving->toPlainText(), "nieuwe omschrijving");
+        dm->tbDiary.Cancel();
+        f.close();
+    }
+}
+
 TEST_F(DagboekVorm, ThePickerKeepsTheDayWithinTheMonth) {
     TfmDagboekVerplaatsen& p = *fmDagboekVerplaatsen;
     p.SetDatum(QDate(2008, 1, 31));
@@ -344,6 +489,35 @@ TEST_F(DagboekVorm, ANewCategoryFromTheEntrysComboIsAddedAndChosen) {
     emit f.cbCategorie->activated(1);
     EXPECT_EQ(Meldingen(), QStringList{"Categorie bestaat al!"});
     EXPECT_EQ(f.cbCategorie->currentText(), "Training");
+}
+
+// The category filter takes the key each category is stored under: one of
+// 15 letters with "\u00df" and one an older rule stored cut to the field both
+// show their entries, and the entry's combo shows their names.
+TEST_F(DagboekVorm, TheCategoryFilterFindsEveryStoredKey) {
+    ASSERT_EQ(diary::CategorieToevoegen(dm->tbDiaryCat, QStringLiteral("Stra\u00dfenflug abc")), diary::CategorieUitkomst::Gedaan);
+    Put(dm->tbDiaryCat, {{"CategorieSleutel", "WEISSE TAUBEN A"}, {"CategorieWeergave", QStringLiteral("Wei\u00dfe Tauben ab")}});
+    Entry(kVandaag, 1, "vlucht", 0, QStringLiteral("STRA\u00dfENFLUG ABC"));
+    Entry(kVandaag, 2, "oud", 0, "WEISSE TAUBEN A");
+    Entry(kVandaag, 3, "zonder");
+    TfmDagboek& f = OpenDagboek();
+    const struct {
+        QString naam;
+        QStringList lijst;
+    } gevallen[] = {
+        {QStringLiteral("Stra\u00dfenflug abc"), {"vlucht"}},
+        {QStringLiteral("Wei\u00dfe Tauben ab"), {"oud"}},
+        {QStringLiteral("Alle categorie\u00ebn"), {"vlucht", "oud", "zonder"}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        const int i = f.cbCategorieFilter->findText(g.naam);
+        ASSERT_GE(i, 0);
+        f.cbCategorieFilter->setCurrentIndex(i);
+        emit f.cbCategorieFilter->activated(i);
+        EXPECT_EQ(Lijst(), g.lijst);
+        if (g.lijst.size() == 1) EXPECT_EQ(f.cbCategorie->currentText(), g.naam);
+    }
 }
 
 TEST_F(DagboekVorm, TheCategoriesWindowAddsRenamesAndDeletes) {

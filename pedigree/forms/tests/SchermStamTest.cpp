@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
@@ -25,6 +27,15 @@ struct SchermStamTest : VormFixture {
         Eigenaar("NL");
         scherm = std::make_unique<TFrmSchermStam>();
         FrmSchermStam = scherm.get();
+    }
+    // The pedigree picture of a hen without parents, 4 generations.
+    QImage Afbeelding() {
+        Duif(2020, "1", "", "", "V");
+        Op(2020, "1");
+        scherm->AantalPosities = 16;
+        QImage beeld;
+        scherm->DrawStamkaartAfbeelding(beeld);
+        return beeld;
     }
     void TearDown() override {
         scherm.reset();
@@ -438,15 +449,50 @@ TEST_F(SchermStamTest, PrintedPageOfFourGenerations) {
 
 namespace {
 
+// The file type chosen in the save dialog decides the format, and the name
+// gets that type's extension: a typed picture extension of another type
+// gives way to it, any other name gets it appended. The format is read back
+// from the file's first bytes ("BM" a bitmap, FF D8 a JPEG).
+TEST_F(SchermStamTest, TheChosenFileTypeDecidesFormatAndExtension) {
+    const QImage beeld = Afbeelding();
+    const QString jpg = QStringLiteral("JPG (*.jpg)"), bmp = QStringLiteral("BMP (*.bmp)");
+    const struct {
+        QString getypt, type, bestand;
+        QByteArray begin;
+    } gevallen[] = {
+        {"Veldrinax_NL-20-1_4gen", bmp, "Veldrinax_NL-20-1_4gen.bmp", "BM"},
+        {"Veldrinax_NL-20-1_4gen", jpg, "Veldrinax_NL-20-1_4gen.jpg", "\xFF\xD8"},
+        {"x.png", jpg, "x.jpg", "\xFF\xD8"},
+        {"y.png", bmp, "y.bmp", "BM"},
+        {"kaart.jpg", bmp, "kaart.bmp", "BM"},
+        {"plaat.bmp", jpg, "plaat.jpg", "\xFF\xD8"},
+        {"hok.BMP", bmp, "hok.BMP", "BM"},
+        {"hok.JPEG", jpg, "hok.JPEG", "\xFF\xD8"},
+        {"seizoen.2024", jpg, "seizoen.2024.jpg", "\xFF\xD8"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE((g.getypt + " " + g.type).toStdString());
+        script->Clear();
+        script->AnswerFile(g.getypt, g.type);
+        EXPECT_TRUE(scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4));
+        ASSERT_EQ(script->Log().size(), 1u);
+        EXPECT_EQ(script->Log()[0].text, "JPG (*.jpg);;BMP (*.bmp)");
+        QFile f(g.bestand);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(2), g.begin);
+        f.close();
+        EXPECT_EQ(QImage(g.bestand).size(), QSize(816, 1172));
+        QFile::remove(g.bestand);
+        // Nothing else was written beside it.
+        EXPECT_TRUE(QDir().entryList({"*.jpg", "*.bmp", "*.png", "*.JPEG", "*.BMP", "*.2024"}, QDir::Files).isEmpty());
+    }
+}
+
 // The pedigree picture is drawn at the picture's scale and saved as JPEG or
 // bitmap under the chosen name; a cancelled dialog or a folder that does not
 // exist saves nothing.
 TEST_F(SchermStamTest, PedigreePictureIsSavedAsJpegOrBitmap) {
-    Duif(2020, "1", "", "", "V");
-    Op(2020, "1");
-    scherm->AantalPosities = 16;
-    QImage beeld;
-    scherm->DrawStamkaartAfbeelding(beeld);
+    const QImage beeld = Afbeelding();
     EXPECT_EQ(beeld.size(), QSize(816, 1172));
     EXPECT_EQ(scherm->PrintCanvas, nullptr);
     EXPECT_NEAR(scherm->PixelsPerMmX, 4.1633, 1e-4);

@@ -1,10 +1,14 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+
+#include <functional>
 
 #include "core/forms/RadioGroup.h"
 #include "pedigree/Uitwisseling.h"
@@ -44,6 +48,13 @@ struct UitwisselVorm : AfdrukFixture {
         return f;
     }
     QString Bestand() const { return map + "/Stamboom12345678.W60"; }
+    // Types the ring NL-2020-`ring` and starts the export of that bird.
+    static void SchrijfDuif(TfmUitwSchr& f, const QString& ring) {
+        f.edDuifJaar->setText("2020");
+        f.edDuifOrgan->setText("NL");
+        f.edDuifRing->setText(ring);
+        f.bbSchrijvenDuif->click();
+    }
     static QByteArray Inhoud(const QString& pad) {
         QFile f(pad);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -133,10 +144,7 @@ TEST_F(UitwisselVorm, ExportByCodeAndAppendingToTheFile) {
 
     auto g = Export();
     Bestaand(1);
-    g->edDuifJaar->setText("2020");
-    g->edDuifOrgan->setText("NL");
-    g->edDuifRing->setText("4");
-    g->bbSchrijvenDuif->click();
+    SchrijfDuif(*g, "4");
     EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3", "4"}));
     // Once more in the same showing: no question, the same four.
     const size_t getoond = script->Log().size();
@@ -148,10 +156,7 @@ TEST_F(UitwisselVorm, ExportByCodeAndAppendingToTheFile) {
     // A new file replaces the old one.
     auto h = Export();
     Bestaand(0);
-    h->edDuifJaar->setText("2020");
-    h->edDuifOrgan->setText("NL");
-    h->edDuifRing->setText("4");
-    h->bbSchrijvenDuif->click();
+    SchrijfDuif(*h, "4");
     EXPECT_EQ(Ringen(Bestand()), QStringList({"4"}));
 }
 
@@ -165,10 +170,7 @@ TEST_F(UitwisselVorm, ForeignFileAndUnknownBirdLeaveTheFileAlone) {
     const QByteArray voor = Inhoud(Bestand());
     auto f = Export();
     Bestaand(1);
-    f->edDuifJaar->setText("2020");
-    f->edDuifOrgan->setText("NL");
-    f->edDuifRing->setText("1");
-    f->bbSchrijvenDuif->click();
+    SchrijfDuif(*f, "1");
     ASSERT_EQ(Meldingen().size(), 1);
     EXPECT_TRUE(Meldingen()[0].startsWith(pedigree::kGeenControleRecord));
     EXPECT_EQ(Inhoud(Bestand()), voor);
@@ -180,6 +182,59 @@ TEST_F(UitwisselVorm, ForeignFileAndUnknownBirdLeaveTheFileAlone) {
     EXPECT_EQ(Meldingen(), QStringList({"Duif niet gevonden"}));
     EXPECT_EQ(Inhoud(Bestand()), voor);
     EXPECT_EQ(QDir(map).entryList(QDir::Files), QStringList({"Stamboom12345678.W60"}));
+}
+
+// Adding to a file that cannot be read whole never writes over it: the
+// user is told which file and why, the file stays byte for byte, and
+// "Nieuw bestand aanmaken" then replaces it. The files start from the golden
+// one, written from the record layout by an independent writer.
+TEST_F(UitwisselVorm, AppendingToAFileThatCannotBeReadWholeLeavesItAsItIs) {
+    Duif(2020, "1");
+    const QByteArray goud = Inhoud(qEnvironmentVariable("VUDA_SOURCE_DIR") + "/pedigree/tests/data/Stamboom12345678.W60");
+    ASSERT_EQ(goud.size(), 5 * 549);   // the control record and four records, each with CR LF
+    const struct {
+        const char* naam;
+        std::function<void(QFile&)> maak;
+        const char* reden;
+    } gevallen[] = {
+        // The last record stops 100 bytes short of its 547.
+        {"cut short", [&](QFile& f) { f.write(goud.left(goud.size() - 102)); }, "onvolledig"},
+        // Intact records followed by zeros up to one byte over the limit.
+        {"too large", [&](QFile& f) { f.write(goud); f.resize(pedigree::kMaxUitwisselBestand + 1); }, "te groot"},
+        {"empty", [](QFile&) {}, "controle-record"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        {
+            QFile f(Bestand());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            g.maak(f);
+        }
+        const QByteArray voor = QCryptographicHash::hash(Inhoud(Bestand()), QCryptographicHash::Sha256);
+        const qint64 grootte = QFileInfo(Bestand()).size();
+        script->Clear();
+        auto f = Export();
+        Bestaand(1);
+        SchrijfDuif(*f, "1");
+        Schermafdruk(*f, QStringLiteral("export_geweigerd"));
+        ASSERT_EQ(script->Messages().size(), 1u);
+        const ui::Shown m = script->Messages()[0];
+        EXPECT_EQ(m.icon, ui::Icon::Stop);
+        EXPECT_TRUE(m.text.contains(g.reden)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(Bestand()))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains("niet gewijzigd")) << m.text.toStdString();
+        EXPECT_EQ(QFileInfo(Bestand()).size(), grootte);
+        EXPECT_EQ(QCryptographicHash::hash(Inhoud(Bestand()), QCryptographicHash::Sha256), voor);
+        EXPECT_EQ(QDir(map).entryList(QDir::Files), QStringList({"Stamboom12345678.W60"}));
+
+        // The user's next choice: a new file.
+        script->Clear();
+        Bestaand(0);
+        f->bbSchrijvenDuif->click();
+        EXPECT_EQ(Meldingen().size(), 1);
+        EXPECT_TRUE(Meldingen().value(0).startsWith("Exporteren voltooid"));
+        EXPECT_EQ(Ringen(Bestand()), QStringList({"1"}));
+    }
 }
 
 // A hostile or damaged file: a clear message naming the file, nothing

@@ -31,6 +31,11 @@ const ByteCase kByteCases[] = {
     {CodePage::Cp852, 0x8B, u'ő'},  {CodePage::Cp852, 0xFB, u'ű'},  {CodePage::Cp852, 0x9F, u'č'},
     {CodePage::Cp852, 0xE7, u'š'},  {CodePage::Cp852, 0xD8, u'ě'},  {CodePage::Cp852, 0xA2, u'ó'},
     {CodePage::Cp852, 0x82, u'é'},  {CodePage::Cp852, 0xE1, u'ß'},  {CodePage::Cp852, 0xF5, u'§'},
+    // The Windows Cyrillic, Greek, Turkish and Baltic pages of rich text.
+    {CodePage::Cp1251, 0xCC, u'М'}, {CodePage::Cp1251, 0xEE, u'о'},  {CodePage::Cp1251, 0xA8, u'Ё'},
+    {CodePage::Cp1253, 0xC1, u'Α'}, {CodePage::Cp1253, 0xE8, u'θ'},  {CodePage::Cp1253, 0xDE, u'ή'},
+    {CodePage::Cp1254, 0xDD, u'İ'}, {CodePage::Cp1254, 0xFE, u'ş'},  {CodePage::Cp1254, 0xF0, u'ğ'},
+    {CodePage::Cp1257, 0xEE, u'ī'}, {CodePage::Cp1257, 0xD0, u'Š'},  {CodePage::Cp1257, 0xE0, u'ą'},
 };
 
 TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
@@ -47,7 +52,8 @@ TEST(CodePage, DecodesAndEncodesEachCodePagesOwnCharacters) {
 // The program carries its own tables; they must read every byte as the
 // system's converter does (a byte it leaves undefined reads as itself).
 TEST(CodePage, TheTablesAgreeWithIconv) {
-    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852}) {
+    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852,
+                        CodePage::Cp1251, CodePage::Cp1253, CodePage::Cp1254, CodePage::Cp1257}) {
         SCOPED_TRACE(text::CodePageName(cp));
         iconv_t cd = iconv_open("UTF-16LE", text::CodePageName(cp));
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
@@ -74,7 +80,8 @@ TEST(CodePage, TheTablesAgreeWithIconv) {
 TEST(CodePage, EveryByteSurvivesARoundTrip) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
-    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852}) {
+    for (CodePage cp : {CodePage::Cp1252, CodePage::Cp1250, CodePage::Cp437, CodePage::Cp850, CodePage::Cp852,
+                        CodePage::Cp1251, CodePage::Cp1253, CodePage::Cp1254, CodePage::Cp1257}) {
         SCOPED_TRACE(text::CodePageName(cp));
         const QString decoded = text::Decode(all, cp);
         EXPECT_EQ(decoded.size(), 256);
