@@ -147,3 +147,27 @@ TEST_F(TableFillTest, FillsOfTwoTablesInOneTransactionAreSavedTogetherOrNotAtAll
     EXPECT_EQ(Rings(*eerste), QStringList({"1"}));
     EXPECT_EQ(Rings(tweede), QStringList({"2"}));
 }
+
+// A fill raises the file's cache so its pages wait for the commit; once the
+// rows are written, or the fill is given up, the file is back at SQLite's
+// own default (-2000: about 2 MB) and holds no more than any other table.
+TEST_F(TableFillTest, TheFileGoesBackToItsUsualCacheWhenTheFillEnds) {
+    auto open = OpenBirds();
+    const auto cacheSize = [&] {
+        db::Stmt s = open->SharedFile()->Prepare(QStringLiteral("PRAGMA cache_size"));
+        EXPECT_TRUE(s.Step());
+        return s.Column(0).toLongLong();
+    };
+    {
+        db::TableFill fill(*open, fields);
+        fill.Add({2020, "NL", "1", "Appel", 1, QVariant()});
+        EXPECT_EQ(cacheSize(), -32768);
+        fill.Commit();
+    }
+    EXPECT_EQ(cacheSize(), -2000);
+    {
+        db::TableFill fill(*open, fields);
+        fill.Add({2020, "NL", "2", "Peer", 1, QVariant()});
+    }  // given up
+    EXPECT_EQ(cacheSize(), -2000);
+}
