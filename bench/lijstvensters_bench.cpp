@@ -6,7 +6,11 @@
 // way, is a bare dialog. Each benchmark prints its median and its ratio to
 // the bare dialog's median; "rss_mb" is the process's resident memory after
 // the window closed, against "rss_start_mb" just after the start, and
-// "heap_mb" the heap in use then, against "heap_start_mb".
+// "heap_mb" the heap in use then, against "heap_start_mb". The same program
+// is run again on an empty loft (a child run of this bench with
+// VUDA_BENCH_DUIVEN=0), opening the same windows in the same order:
+// "rss_leeg_mb" is its resident memory at the same point, and "extra_mb"
+// what the full loft costs over it.
 //   build-bench/bench/lijstvensters_bench --benchmark_repetitions=1
 
 #include <benchmark/benchmark.h>
@@ -18,8 +22,11 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
+#include <cstdio>
 #include <chrono>
+#include <map>
 #include <malloc.h>
 #include <functional>
 #include <memory>
@@ -37,7 +44,9 @@
 
 namespace {
 
-constexpr int kDuiven = 20000;
+// The number of birds; the child run that measures the empty loft sets it to 0.
+const int kDuiven = qEnvironmentVariableIsSet("VUDA_BENCH_DUIVEN") ? qEnvironmentVariableIntValue("VUDA_BENCH_DUIVEN") : 20000;
+bool IsLeegKind() { return qEnvironmentVariableIsSet("VUDA_BENCH_DUIVEN"); }
 constexpr int kMetingen = 5;
 
 double RssMb() {
@@ -164,6 +173,26 @@ double TotEersteRust(const std::function<void()>& open) {
 
 double kaalMediaan = 0;
 
+// The empty loft's resident memory after each window, by menu item,
+// from a child run of this program; the child prints a line
+// "LEEG <menu item> <rss MB>" after each window.
+std::map<std::string, double> leegRss;
+
+void MeetLeegLoft(const char* programma, int argc, char** argv) {
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VUDA_BENCH_DUIVEN"), QStringLiteral("0"));
+    kind.setProcessEnvironment(env);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    kind.start(QString::fromLocal8Bit(programma), args);
+    if (!kind.waitForFinished(300000)) return;
+    for (const QByteArray& regel : kind.readAllStandardError().split('\n')) {
+        const QList<QByteArray> d = regel.split(' ');
+        if (d.size() == 3 && d[0] == "LEEG") leegRss[d[1].toStdString()] = d[2].toDouble();
+    }
+}
+
 double KaalDialoog() {
     QDialog d;
     d.setWindowTitle(QStringLiteral("Kaal"));
@@ -220,6 +249,12 @@ void OpenVenster(benchmark::State& state, const char* menuItem) {
     state.counters["anon_mb"] = StatusMb("RssAnon");
     state.counters["anon_start_mb"] = p.anonStart;
     state.counters["heap_start_mb"] = p.heapStart;
+    const std::string naam = menuItem;
+    if (IsLeegKind()) fprintf(stderr, "LEEG %s %.3f\n", naam.c_str(), RssMb());
+    if (const auto it = leegRss.find(naam); it != leegRss.end()) {
+        state.counters["rss_leeg_mb"] = it->second;
+        state.counters["extra_mb"] = RssMb() - it->second;
+    }
 }
 
 void BM_Hoklijst(benchmark::State& state) { OpenVenster(state, "Hoklijst"); }
@@ -240,6 +275,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!IsLeegKind()) MeetLeegLoft(argv[0], argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // For a heap profiler: what the program holds after the windows shows as not freed.
