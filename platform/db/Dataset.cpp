@@ -220,11 +220,13 @@ void Dataset::BindFieldsToFile() {
     for (int i = 0; i < storedCount_; ++i) storedNames_ << fields_[size_t(i)]->FieldName();
     lookupSql_.clear();
     fetchSql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(storedColumns_);
-    {
+    auto blockSql = [this](int rows) {
         QString marks = QStringLiteral("?");
-        for (int i = 1; i < kBlock; ++i) marks += QStringLiteral(",?");
-        blockSql_ = QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks);
-    }
+        for (int i = 1; i < rows; ++i) marks += QStringLiteral(",?");
+        return QStringLiteral("SELECT rowid,%1 FROM data WHERE rowid IN (%2)").arg(storedColumns_, marks);
+    };
+    blockSql_ = blockSql(kBlock);
+    longBlockSql_ = blockSql(kLongBlock);
     storedTypes_.clear();
     for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
 }
@@ -232,8 +234,10 @@ void Dataset::BindFieldsToFile() {
 void Dataset::AssignBufferIndexes() {
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->bufferIndex = int(i);
     byName_.clear();
+    nameSlots_.fill(NameSlot{});
     lookupGroups_.clear();
     block_.clear();
+    blockEnd_ = -1;
     spare_.clear();  // sized for the fields as they were
     if (calcPending_ == &cur_) calcPending_ = nullptr;
     if (Active()) {
@@ -392,13 +396,24 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
 
 // ---- Fields --------------------------------------------------------------------------
 
-Field* Dataset::FindField(QStringView name) const {
+Field* Dataset::FindField(QStringView name) const { return FindFieldIndexed(name, name.data()); }
+
+// key is where the caller's name lies: the same text asked again finds its
+// slot without hashing the name.
+Field* Dataset::FindFieldIndexed(QStringView name, const void* key) const {
+    NameSlot& slot = nameSlots_[NameSlotOf(key)];
+    if (slot.data == key && slot.size == name.size() && size_t(slot.index) < fields_.size()) {
+        Field* f = fields_[size_t(slot.index)].get();
+        if (NameEqual{}(f->FieldName(), name)) return f;
+    }
     if (byName_.empty() && !fields_.empty()) {
         byName_.reserve(fields_.size());
         for (size_t i = 0; i < fields_.size(); ++i) byName_.emplace(fields_[i]->FieldName(), int(i));
     }
     const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : fields_[size_t(it->second)].get();
+    if (it == byName_.end()) return nullptr;
+    slot = {key, name.size(), it->second};
+    return fields_[size_t(it->second)].get();
 }
 
 namespace {
@@ -422,13 +437,13 @@ bool AsciiView(const Byte* data, qsizetype n, char16_t (&buf)[64], QStringView* 
 Field* Dataset::FindField(QLatin1StringView name) const {
     char16_t buf[64];
     QStringView view;
-    return AsciiView(name.data(), name.size(), buf, &view) ? FindField(view) : FindField(QString(name));
+    return AsciiView(name.data(), name.size(), buf, &view) ? FindFieldIndexed(view, name.data()) : FindField(QString(name));
 }
 
 Field* Dataset::FindField(QUtf8StringView name) const {
     char16_t buf[64];
     QStringView view;
-    return AsciiView(name.data(), name.size(), buf, &view) ? FindField(view) : FindField(name.toString());
+    return AsciiView(name.data(), name.size(), buf, &view) ? FindFieldIndexed(view, name.data()) : FindField(name.toString());
 }
 
 Field& Dataset::FieldByName(const QString& name) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -233,8 +235,10 @@ private:
         posLookups_ = 0;
     }
     bool LoadCurrent(bool inOrder = false);
-    // Rows read at once when reading in order.
+    // Rows read at once when reading in order; a walk that reads on past
+    // the end of its block gets longer blocks, so it pays fewer statements.
     static constexpr int kBlock = 64;
+    static constexpr int kLongBlock = 256;
     std::vector<QVariant> SpareRecord();
     void Recycle(std::vector<QVariant>&& record);
     // The stored values of the record at pos: from the block read last while
@@ -299,17 +303,42 @@ private:
     std::vector<QVariant>* calcPending_ = nullptr;
     RecordReader* reader_ = nullptr;  // reading forward into the fields
     mutable NameIndex byName_;  // built on first use after the fields change
+    // The fields found last, by where their name's characters lie: a
+    // calculation asks for the same few names, from the same texts, for
+    // every record. A slot is only taken when the name still matches.
+    struct NameSlot {
+        const void* data = nullptr;
+        qsizetype size = -1;
+        int index = -1;
+    };
+    static constexpr size_t kNameSlots = 64;
+    mutable std::array<NameSlot, kNameSlots> nameSlots_{};
+    static size_t NameSlotOf(const void* data) {
+        const auto p = reinterpret_cast<std::uintptr_t>(data);
+        return size_t((p >> 3) ^ (p >> 9)) % kNameSlots;
+    }
+    Field* FindFieldIndexed(QStringView name, const void* key) const;
     QString storedColumns_;
     QStringList storedNames_;  // the names of the stored fields, as every post writes them
     std::vector<FieldType> storedTypes_;
     std::vector<std::vector<size_t>> lookupGroups_;
-    std::unordered_map<qint64, std::vector<QVariant>> block_;
+    // The rows of the block read last, by rowid; a row taken by a walk
+    // leaves its place empty.
+    struct BlockRow {
+        qint64 rowid;
+        std::vector<QVariant> values;
+        bool taken = false;
+    };
+    std::vector<BlockRow> block_;
+    BlockRow* FindInBlock(qint64 rowid);
+    void ClearBlock();
     std::vector<std::vector<QVariant>> spare_;  // record buffers to reuse
     uint64_t blockGen_ = 0;
+    int blockEnd_ = -1;  // the position after the block read last
 
     // SQL of this cursor, made again when its index, range, filter or master changes.
     std::vector<OrderCol> order_;
-    QString orderBy_, orderKeySql_, fetchSql_, blockSql_;
+    QString orderBy_, orderKeySql_, fetchSql_, blockSql_, longBlockSql_;
     bool whereValid_ = false;
     QString whereSql_, loadViewSql_, qualifiesSql_;
     QVariantList whereParams_;  // of the range and the filter; the master's values come first

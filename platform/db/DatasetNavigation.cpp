@@ -28,36 +28,57 @@ bool Dataset::FetchStored(qint64 rowid, std::vector<QVariant>& buf) {
     return true;
 }
 
+Dataset::BlockRow* Dataset::FindInBlock(qint64 rowid) {
+    const auto it = std::lower_bound(block_.begin(), block_.end(), rowid,
+                                     [](const BlockRow& r, qint64 id) { return r.rowid < id; });
+    return it == block_.end() || it->rowid != rowid || it->taken ? nullptr : &*it;
+}
+
+void Dataset::ClearBlock() {
+    for (auto& kept : block_)
+        if (!kept.taken) Recycle(std::move(kept.values));
+    block_.clear();
+}
+
 // Reading in order fetches the rows of the view in blocks: one statement for
 // a block of rows, kept until the file changes.
 bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
     const qint64 rowid = view_[size_t(pos)];
     if (!file_) return FetchStored(rowid, buf);
     FollowBlock();
-    auto it = block_.find(rowid);
-    if (it == block_.end()) {
+    BlockRow* row = FindInBlock(rowid);
+    if (!row) {
         if (!newBlock) return FetchStored(rowid, buf);
-        for (auto& kept : block_) Recycle(std::move(kept.second));
-        block_.clear();
-        Stmt s = file_->Read(blockSql_);
-        const int start = pos / kBlock * kBlock;
-        for (int i = 0; i < kBlock; ++i)
+        ClearBlock();
+        // Reading on from the end of the last block is a walk: a long block
+        // from here. Anywhere else, the short block the position lies in.
+        const bool walk = pos == blockEnd_;
+        const int rows = walk ? kLongBlock : kBlock;
+        const int start = walk ? pos : pos / kBlock * kBlock;
+        Stmt s = file_->Read(walk ? longBlockSql_ : blockSql_);
+        for (int i = 0; i < rows; ++i)
             s.Bind(i + 1, start + i < int(view_.size()) ? view_[size_t(start + i)] : qint64(-1));
+        blockEnd_ = start + rows;
+        block_.reserve(size_t(rows));
         while (s.Step()) {
-            std::vector<QVariant> row = SpareRecord();
-            row.resize(size_t(storedCount_));
-            ReadStored(s, 1, row);
-            block_.emplace(s.Int64(0), std::move(row));
+            std::vector<QVariant> values = SpareRecord();
+            values.resize(size_t(storedCount_));
+            ReadStored(s, 1, values);
+            block_.push_back({s.Int64(0), std::move(values)});
         }
-        it = block_.find(rowid);
-        if (it == block_.end()) return false;
+        // SQLite gives the rows of a rowid list in rowid order; sorted here
+        // should that ever change.
+        if (!std::is_sorted(block_.begin(), block_.end(), [](const BlockRow& a, const BlockRow& b) { return a.rowid < b.rowid; }))
+            std::sort(block_.begin(), block_.end(), [](const BlockRow& a, const BlockRow& b) { return a.rowid < b.rowid; });
+        row = FindInBlock(rowid);
+        if (!row) return false;
     }
     if (consume) {
         // Read in order, a record is taken once.
-        buf = std::move(it->second);
-        block_.erase(it);
+        buf = std::move(row->values);
+        row->taken = true;
     } else {
-        buf.assign(it->second.begin(), it->second.end());
+        buf.assign(row->values.begin(), row->values.end());
     }
     buf.resize(fields_.size());
     for (size_t i = size_t(storedCount_); i < fields_.size(); ++i) buf[i] = QVariant();
@@ -72,17 +93,18 @@ void Dataset::FollowBlock() {
     if (blockGen_ == gen) return;
     std::vector<TableFile::Change> changes;
     if (block_.empty() || !file_->ChangesSince(blockGen_, &changes) || changes.size() > 64) {
-        block_.clear();
+        ClearBlock();
     } else {
         for (const auto& c : changes) {
-            auto it = block_.find(c.rowid);
-            if (it == block_.end()) continue;
+            BlockRow* kept = FindInBlock(c.rowid);
+            if (!kept) continue;
             std::vector<QVariant> row;
             if (c.op == ChangeOp::Update && FetchStored(c.rowid, row)) {
                 row.resize(size_t(storedCount_));
-                it->second = std::move(row);
+                kept->values = std::move(row);
             } else {
-                block_.erase(it);
+                kept->taken = true;
+                Recycle(std::move(kept->values));
             }
         }
     }
@@ -118,7 +140,7 @@ std::vector<QVariant> Dataset::SpareRecord() {
 }
 
 void Dataset::Recycle(std::vector<QVariant>&& record) {
-    if (spare_.size() > size_t(kBlock) || record.capacity() < fields_.size()) return;
+    if (spare_.size() > size_t(kLongBlock) || record.capacity() < fields_.size()) return;
     spare_.push_back(std::move(record));
 }
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <QProcess>
 
 #include "DbFixture.h"
@@ -508,4 +510,82 @@ TEST_F(DbFixture, ACallbackFilterReadsStoredCalculatedAndLookupFieldsOfEachRow) 
     EXPECT_THROW(ds->Refresh(), db::DbError);
     EXPECT_EQ(ds->FieldByName("Ring").AsString(), "2");
     EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "BE-2");
+}
+
+// A walk reads ahead in blocks that grow while it goes on; the rows are
+// stored in another order than the index's, so each block comes back from
+// the file in rowid order and must be put in the walk's order. Writes
+// through another cursor in the middle of a long block show, a deleted row
+// is passed over, and a walk back gives the same rows the other way.
+TEST_F(DbFixture, ALongWalkReadsEveryRecordOnceInOrderBothWays) {
+    constexpr int kRows = 700;  // a short block, then long ones, and a partial one at the end
+    auto a = OpenBirds();
+    {
+        db::Transaction tx({a.get()});
+        // 337 and 700 have no common factor: every ring once, stored out of order.
+        for (int i = 0; i < kRows; ++i) {
+            const int n = (i * 337) % kRows;
+            Add(*a, 2021, "NL", QString::number(1000 + n), QString("N%1").arg(n));
+        }
+        tx.Commit();
+    }
+    auto b = OpenBirds();
+    QStringList expected;
+    for (int n = 0; n < kRows; ++n)
+        if (n != 250) expected << QString::number(1000 + n);
+
+    QStringList forward;
+    int pos = 0;
+    for (b->First(); !b->Eof(); b->Next(), ++pos) {
+        const QString ring = b->FieldByName("Ring").AsString();
+        forward << ring;
+        const QString name = b->FieldByName("Naam").AsString();
+        EXPECT_EQ(name, ring == "1200" ? "Nieuw" : "N" + QString::number(ring.toInt() - 1000)) << ring.toStdString();
+        if (pos == 100) {  // inside the first long block (64..319)
+            ASSERT_TRUE(a->FindKey({2021, "NL", "1200"}));
+            a->Edit();
+            a->FieldByName("Naam").SetAsString("Nieuw");
+            a->Post();
+            ASSERT_TRUE(a->FindKey({2021, "NL", "1250"}));
+            a->Delete();
+        }
+    }
+    EXPECT_EQ(forward, expected);
+
+    QStringList backward;
+    for (b->Last(); !b->Bof(); b->Prior()) backward.prepend(b->FieldByName("Ring").AsString());
+    EXPECT_EQ(backward, expected);
+}
+
+// Fields are found by name, case-insensitively, also when the same
+// characters in the same place later spell another name, and after the
+// fields changed.
+TEST_F(DbFixture, AFieldIsFoundByItsNameWhereverTheNameLies) {
+    auto ds = OpenBirds();
+    Add(*ds, 2021, "NL", "7", "Aap");
+    char name[16] = "Organ";
+    EXPECT_EQ(ds->FieldByName(name).AsString(), "NL");
+    std::strcpy(name, "organ");
+    EXPECT_EQ(ds->FieldByName(name).AsString(), "NL");
+    std::strcpy(name, "Naam!");  // same place, same length, another name
+    EXPECT_EQ(ds->FindField(name), nullptr);
+    std::strcpy(name, "Ring");
+    EXPECT_EQ(ds->FieldByName(name).AsString(), "7");
+    QString text = "Naam";
+    EXPECT_EQ(ds->FieldByName(text).AsString(), "Aap");
+    text[0] = u'J';  // "Jaam": the same characters' place
+    EXPECT_EQ(ds->FindField(text), nullptr);
+    text = QStringLiteral("Jaar");
+    EXPECT_EQ(ds->FieldByName(text).AsInteger(), 2021);
+
+    // Other fields after a close: the same names find the new ones.
+    ds->Close();
+    ds->AddCalcField("RingTot", db::FieldType::Text, 20);
+    ds->OnCalcFields = [](Dataset& d) {
+        d.FieldByName("RingTot").SetAsString(d.FieldByName("Organ").AsString() + "-" + d.FieldByName("Ring").AsString());
+    };
+    ds->Open();
+    std::strcpy(name, "Organ");
+    EXPECT_EQ(ds->FieldByName(name).AsString(), "NL");
+    EXPECT_EQ(ds->FieldByName("RingTot").AsString(), "NL-7");
 }
