@@ -41,7 +41,7 @@ std::vector<GrafiekRij> BladRijen(db::Dataset& grafiek, const QString& ring) {
 }
 
 std::vector<QDate> DagboekData(db::Dataset& koppelingen, db::Dataset& dagboek, int jaar, const QString& organ,
-                               const QString& ring, int duifJaar, const QString& categorie) {
+                               const QString& ring, int duifJaar, const QString& categorie, const QString& sleutel) {
     std::vector<QDate> data;
     if (categorie.trimmed().isEmpty() || ring.isEmpty()) return data;
     db::Dataset links(QStringLiteral("tbBladKoppelingen"));
@@ -60,11 +60,14 @@ std::vector<QDate> DagboekData(db::Dataset& koppelingen, db::Dataset& dagboek, i
     entries.SetReadOnly(true);
     entries.Open();
     const QString gezocht = categorie.trimmed().toUpper();
+    const QString eigenSleutel = reports::ZonderSlotspaties(sleutel);
     for (links.First(); !links.Eof(); links.Next()) {
         const QDate d = links.FieldByName("DagboekDatum").AsDate();
         const QVariant cat = entries.Lookup(QStringLiteral("DagboekDatum;DagVolgnummer"),
                                             {d, links.FieldByName("DagVolgnummer").Value()}, QStringLiteral("CategorieSleutel"));
-        if (cat.isValid() && reports::ZonderSlotspaties(cat.toString()).toUpper() == gezocht) data.push_back(d);
+        if (!cat.isValid()) continue;
+        const QString k = reports::ZonderSlotspaties(cat.toString());
+        if ((!eigenSleutel.isEmpty() && k == eigenSleutel) || k.toUpper() == gezocht) data.push_back(d);
     }
     return data;
 }

@@ -43,11 +43,13 @@ struct DuifBlad {
 std::vector<GrafiekRij> BladRijen(db::Dataset& grafiek, const QString& ring);
 
 // The dates of the bird's diary entries from 15 March to 30 September of
-// the year whose category equals `categorie` (without regard to case):
-// links from `koppelingen` (DiaryPg), entries from `dagboek` (Diary), both
-// read with cursors of their own.
+// the year whose category equals `categorie` (without regard to case), or
+// whose key is `sleutel`, the category's own stored key (a key stored under
+// an older rule can differ from the name in capitals): links from
+// `koppelingen` (DiaryPg), entries from `dagboek` (Diary), both read with
+// cursors of their own.
 std::vector<QDate> DagboekData(db::Dataset& koppelingen, db::Dataset& dagboek, int jaar, const QString& organ,
-                               const QString& ring, int duifJaar, const QString& categorie);
+                               const QString& ring, int duifJaar, const QString& categorie, const QString& sleutel = {});
 
 // Draws the sheet on a page of breedte x hoogte pixels.
 void TekenBlad(print::Canvas& c, const DuifBlad& b, int breedte, int hoogte);

@@ -73,6 +73,11 @@ QString TfmGrafiekInstellingen::Categorie(int k) const {
     return c->currentIndex() > 0 ? c->currentText() : QString();
 }
 
+QString TfmGrafiekInstellingen::CategorieSleutel(int k) const {
+    const QComboBox* c = cbCategorie[size_t(k)];
+    return c->currentIndex() > 0 ? c->currentData().toString() : QString();
+}
+
 void TfmGrafiekInstellingen::LoadInstellingen() {
     TSettingsFile* s = fmHoofdScherm ? fmHoofdScherm->SettingsFile() : nullptr;
     QStringList namen{QStringLiteral(" ")}, sleutels{QString()};

@@ -24,6 +24,7 @@ public:
     void SaveInstellingen();
     // The shown name of the chosen category of list k (0..2); empty for none.
     QString Categorie(int k) const;
+    QString CategorieSleutel(int k) const;  // the chosen category's stored key; empty for none
     QColor LijnKleur() const { return kleur_; }
     void SetLijnKleur(const QColor& kleur);
 

@@ -584,7 +584,7 @@ overview::DuifBlad TfmPresJaaroverzicht::MaakBlad() {
             b.lanen[size_t(k)].titel = cat;
             b.lanen[size_t(k)].data =
                 overview::DagboekData(dm.tbDiaryPg3, dm.tbDiary3, b.jaar.toInt(), tbTmpLst.FieldByName("DuifOrgan").AsString(), ring,
-                                      tbTmpLst.FieldByName("DuifJaar").AsInteger(), cat);
+                                      tbTmpLst.FieldByName("DuifJaar").AsInteger(), cat, fmGrafiekInstellingen->CategorieSleutel(k));
         }
     }
     return b;

@@ -79,6 +79,16 @@ TEST_F(DuifBladTest, DiaryLanesMarkTheChosenCategory) {
     Dagboek(QDate(2021, 4, 12), 2, "MEDICATIE", "1000001");   // another bird
     const std::vector<QDate> data = overview::DagboekData(dm->tbDiaryPg3, dm->tbDiary3, 2021, "NL", "1000002", 2020, "Medicatie");
     EXPECT_EQ(data, std::vector<QDate>({QDate(2021, 4, 10)}));
+    // A category of fifteen characters with "ß", whose entries an earlier
+    // version keyed with the name fully in capitals cut to 15 ("SS" for "ß"):
+    // found through the category's own key; a key of the letter-by-letter
+    // rule is found through the name.
+    const QString naam = QString::fromUtf8("Großbehandeling");  // 15 characters
+    const QString oud = naam.toUpper().left(15);                 // "GROSSBEHANDELIN"
+    Dagboek(QDate(2021, 5, 1), 3, oud, "1000002");
+    Dagboek(QDate(2021, 5, 2), 4, QString::fromUtf8("GROßBEHANDELING"), "1000002");
+    EXPECT_EQ(overview::DagboekData(dm->tbDiaryPg3, dm->tbDiary3, 2021, "NL", "1000002", 2020, naam, oud),
+              std::vector<QDate>({QDate(2021, 5, 1), QDate(2021, 5, 2)}));
     b.lanen[2] = {"Medicatie", data};  // only the third lane: y = 13 x 4 + 122 = 174
     print::RecordingCanvas c(kB, kH);
     overview::TekenBlad(c, b, kB, kH);
