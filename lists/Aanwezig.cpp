@@ -65,7 +65,7 @@ std::optional<QStringList> MaakAanwezigeDuiven(const QString& kweekJaar, db::Dat
         db::Dataset& k = *paren;
         for (k.First(); !k.Eof(); k.Next()) {
             const QString bak = BakTekst(k.FieldByName(QStringLiteral("Baknr")).AsString());
-            for (const QString ouder : {QStringLiteral("Vader"), QStringLiteral("Moeder")}) {
+            for (const QString& ouder : {QStringLiteral("Vader"), QStringLiteral("Moeder")}) {
                 const QString ring = k.FieldByName(ouder + QStringLiteral("Ring")).AsString();
                 if (ring.isEmpty()) continue;
                 const QVariant jaar = k.FieldByName(ouder + QStringLiteral("Jaar")).Value();

@@ -83,6 +83,11 @@ TEST(ParadoxLezen, TextIsReadInTheHeadersCodePageOrElseInTheFallback) {
         {852, text::CodePage::Cp852, text::CodePage::Cp1252, "Žilina Čadca", text::CodePage::Cp852},
         {850, text::CodePage::Cp850, text::CodePage::Cp1250, "Liège Müller", text::CodePage::Cp850},
         {0, text::CodePage::Cp1250, text::CodePage::Cp1250, "Kőbányai Ödön", text::CodePage::Cp1250},
+        // The other Windows code pages the program carries, named in the header.
+        {1251, text::CodePage::Cp1251, text::CodePage::Cp1252, "Москва Київ", text::CodePage::Cp1251},
+        {1253, text::CodePage::Cp1253, text::CodePage::Cp1252, "Αθήνα", text::CodePage::Cp1253},
+        {1254, text::CodePage::Cp1254, text::CodePage::Cp1252, "İstanbul Şişli", text::CodePage::Cp1254},
+        {1257, text::CodePage::Cp1257, text::CodePage::Cp1252, "Rīga Šiauliai", text::CodePage::Cp1257},
     };
     for (const Geval& g : gevallen) {
         const QString tekst = QString::fromUtf8(g.tekst);

@@ -40,17 +40,6 @@ private:
     const QString& file_;
 };
 
-std::optional<text::CodePage> KnownCodePage(int cp) {
-    switch (cp) {
-        case 1252: return text::CodePage::Cp1252;
-        case 1250: return text::CodePage::Cp1250;
-        case 850: return text::CodePage::Cp850;
-        case 852: return text::CodePage::Cp852;
-        case 437: return text::CodePage::Cp437;
-        default: return std::nullopt;
-    }
-}
-
 bool KnownType(quint8 t) {
     switch (ParadoxType(t)) {
         case ParadoxType::Alpha: case ParadoxType::Date: case ParadoxType::Short: case ParadoxType::Long:
@@ -163,7 +152,7 @@ ParadoxTable ReadParadox(const QByteArray& dbBytes, const QByteArray& mbBytes, t
     qint64 pos = extended ? 0x78 : 0x58;
     if (extended) {
         b.Need(0x6a, 2, "kop");
-        if (const auto cp = KnownCodePage(b.U16(0x6a))) {
+        if (const auto cp = text::CodePageVanNummer(b.U16(0x6a))) {
             t.codePage = *cp;
             t.codePageFromHeader = true;
         }
