@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTime>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <map>
 
@@ -200,6 +201,62 @@ QString QuoteIdent(const QString& name) {
 
 // ---- Stmt ---------------------------------------------------------------
 
+struct Stmt::TextArena {
+    static constexpr size_t kChunk = 4096;
+    std::vector<std::unique_ptr<char[]>> chunks;
+    std::vector<std::unique_ptr<char[]>> large;  // texts longer than a chunk
+    size_t chunk = 0, used = 0;                  // the chunk being filled, and how far
+
+    char* Take(size_t n) {
+        if (n > kChunk) {
+            large.push_back(std::unique_ptr<char[]>(new char[n]));
+            return large.back().get();
+        }
+        if (chunks.empty()) chunks.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+        if (used + n > kChunk) {
+            ++chunk;
+            used = 0;
+            if (chunk == chunks.size()) chunks.push_back(std::unique_ptr<char[]>(new char[kChunk]));
+        }
+        char* p = chunks[chunk].get() + used;
+        used += n;
+        return p;
+    }
+    void Clear() {
+        large.clear();
+        if (chunks.size() > 4) chunks.resize(4);
+        chunk = used = 0;
+    }
+};
+
+std::vector<std::unique_ptr<Stmt::TextArena>>& Stmt::ArenaPool() {
+    thread_local std::vector<std::unique_ptr<TextArena>> pool;
+    return pool;
+}
+
+void Stmt::ArenaBack::operator()(TextArena* a) const noexcept {
+    auto& pool = ArenaPool();
+    if (pool.size() < 16) {
+        a->Clear();
+        pool.emplace_back(a);
+    } else {
+        delete a;
+    }
+}
+
+char* Stmt::KeepRoom(qsizetype n) {
+    if (!texts_) {
+        auto& pool = ArenaPool();
+        if (pool.empty()) {
+            texts_.reset(new TextArena);
+        } else {
+            texts_.reset(pool.back().release());
+            pool.pop_back();
+        }
+    }
+    return texts_->Take(size_t(n));
+}
+
 Stmt::~Stmt() {
     if (st_ && owned_) {
         sqlite3_finalize(st_);
@@ -226,21 +283,19 @@ void Stmt::Bind(int index, const QVariant& v) {
             // A text of plain ASCII goes in without a UTF-8 copy of its own.
             const QString& t = *static_cast<const QString*>(v.constData());
             const qsizetype n = t.size();
-            if (n <= 256) {
-                char buf[256];
-                const ushort* c = t.utf16();
-                qsizetype i = 0;
-                while (i < n && c[i] < 0x80) {
-                    buf[i] = char(c[i]);
-                    ++i;
-                }
-                if (i == n) {
-                    sqlite3_bind_text(st_, index, buf, int(n), SQLITE_TRANSIENT);
-                    break;
-                }
+            const ushort* c = t.utf16();
+            qsizetype i = 0;
+            while (i < n && c[i] < 0x80) ++i;
+            if (i == n) {
+                char* kept = KeepRoom(n);
+                for (qsizetype k = 0; k < n; ++k) kept[k] = char(c[k]);
+                sqlite3_bind_text(st_, index, kept, int(n), SQLITE_STATIC);
+                break;
             }
             const QByteArray u = t.toUtf8();
-            sqlite3_bind_text(st_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            char* kept = KeepRoom(u.size());
+            std::memcpy(kept, u.constData(), size_t(u.size()));
+            sqlite3_bind_text(st_, index, kept, int(u.size()), SQLITE_STATIC);
             break;
         }
         default: {

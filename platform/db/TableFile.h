@@ -29,7 +29,9 @@ class Stmt {
 public:
     Stmt(sqlite3* db, sqlite3_stmt* st, const QString& file, bool owned = false)
         : db_(db), st_(st), file_(file), owned_(owned) {}
-    Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_), file_(o.file_), owned_(o.owned_) { o.st_ = nullptr; }
+    Stmt(Stmt&& o) noexcept : db_(o.db_), st_(o.st_), file_(o.file_), owned_(o.owned_), texts_(std::move(o.texts_)) {
+        o.st_ = nullptr;
+    }
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -61,10 +63,22 @@ public:
     Kind Look(int i, QByteArrayView* text) const;
 
 private:
+    // The texts bound in this use, copied once into memory of our own that
+    // lives until the statement lets go of them (SQLite then need not copy
+    // each one into a buffer of its own); taken from a pool of the thread,
+    // so that a run of binds allocates nothing.
+    struct TextArena;
+    struct ArenaBack {
+        void operator()(TextArena* a) const noexcept;
+    };
+    char* KeepRoom(qsizetype n);
+    static std::vector<std::unique_ptr<TextArena>>& ArenaPool();
+
     sqlite3* db_;
     sqlite3_stmt* st_;
     QString file_;
     bool owned_ = false;
+    std::unique_ptr<TextArena, ArenaBack> texts_;  // let go after the destructor cleared the binds
 };
 
 enum class ChangeOp { Insert, Update, Delete };

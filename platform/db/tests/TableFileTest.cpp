@@ -72,3 +72,48 @@ TEST_F(DbFixture, CreateEmptyRenameAndFieldExists) {
     EXPECT_FALSE(db::TableFile::Exists(folder.Path(), "Birds.db"));
     EXPECT_TRUE(db::TableFile::Exists(folder.Path(), "~birds.db"));
 }
+
+// Texts go to the file as they were given, whatever their length and
+// characters, also when a statement binds many of them, when one is longer
+// than the room set aside for a run of binds, and when the same cached
+// statement is used again right after with other texts.
+TEST_F(DbFixture, BoundTextsArriveWholeInEveryLengthAndAlphabet) {
+    db::TableDef def;
+    def.fileName = "Teksten.db";
+    def.fields = {db::IntField("Nr")};
+    for (int i = 1; i <= 60; ++i) def.fields.push_back(db::TextField(QString("T%1").arg(i), 200));
+    def.fields.push_back(db::MemoField("Lang", 240));
+    def.primaryKey = {"Nr"};
+    db::TableFile::Create(folder.Path(), def);
+    auto file = db::TableFile::Open(folder.Path(), "Teksten.db");
+
+    auto row = [](int nr) {
+        QStringList columns{"Nr"};
+        QVariantList values{qint64(nr)};
+        for (int i = 1; i <= 60; ++i) {
+            columns << QString("T%1").arg(i);
+            // 60 x 150 characters: more than one run of room; every third not plain ASCII.
+            const QString base = i % 3 ? QString(150, QChar('a' + (i + nr) % 26)) : QString::fromUtf8("Łódź Αθήνα ").repeated(13);
+            values << (i == 7 ? QString() : base.left(150 - i));
+        }
+        columns << "Lang";
+        values << QString(10000 + nr, QChar('x'));
+        return std::pair{columns, values};
+    };
+    for (int nr = 1; nr <= 3; ++nr) {
+        const auto [columns, values] = row(nr);
+        file->Insert(columns, values);
+    }
+    db::Dataset t("t");
+    t.SetDatabaseName(folder.Path());
+    t.SetTableName("Teksten.db");
+    t.Open();
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++n) {
+        const int nr = t.FieldByName("Nr").AsInteger();
+        const auto [columns, values] = row(nr);
+        for (qsizetype c = 1; c < columns.size(); ++c)
+            EXPECT_EQ(t.FieldByName(columns[c]).AsString(), values[c].toString()) << nr << " " << columns[c].toStdString();
+    }
+    EXPECT_EQ(n, 3);
+}
