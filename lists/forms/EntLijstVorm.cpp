@@ -116,7 +116,7 @@ void TfmEntingsLijst::ToonAantal() {
 
 void TfmEntingsLijst::VulLijst() {
     ui::Zandloper zandloper;
-    Lijst = lists::VulEntLijst(lists::EntDuiven(tbEntDuiven, hokCodes_));
+    Lijst = lists::VulEntLijst(tbEntDuiven, hokCodes_);
 }
 
 void TfmEntingsLijst::bbInstellingenClick() {
