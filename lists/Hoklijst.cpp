@@ -92,11 +92,14 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
     std::deque<Helft> doffers, duivinnen;
     QVariantList rij;
     rij.reserve(velden.size());
-    const auto schrijf = [&](const Helft* doffer, const Helft* duivin) {
+    const auto schrijf = [&](Helft* doffer, Helft* duivin) {
         rij.clear();
         rij << ++uit.rijen;
-        for (const Helft* h : {doffer, duivin})
-            for (size_t i = 0; i < 5; ++i) rij << (h ? (*h)[i] : QVariant());
+        for (Helft* h : {doffer, duivin}) {
+            if (!h) rij.resize(rij.size() + 5);  // an empty half
+            else
+                for (QVariant& v : *h) rij.append(std::move(v));
+        }
         vulling.Add(rij);
     };
     if (!hokCodes.isEmpty()) {
@@ -124,8 +127,8 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
         }
     }
     // The birds of the sex that has more: beside an empty half.
-    for (const Helft& h : doffers) schrijf(&h, nullptr);
-    for (const Helft& h : duivinnen) schrijf(nullptr, &h);
+    for (Helft& h : doffers) schrijf(&h, nullptr);
+    for (Helft& h : duivinnen) schrijf(nullptr, &h);
     vulling.Commit();
     hoklst.First();
     return uit;
