@@ -763,7 +763,8 @@ void TableFile::DeleteAll() {
 }
 
 void TableFile::HoldPagesUntilCommit() {
-    if (holdPages_) return;
+    // A scratch table spills its pages without a sync: the usual cache does.
+    if (holdPages_ || scratch_) return;
     EndRead();
     const QString sql = QStringLiteral("PRAGMA %1.cache_size=-32768").arg(QuoteIdent(schema_));
     // Only a help for speed: should the engine refuse it, the write goes on with the usual cache.

@@ -175,7 +175,9 @@ public:
     // writes them, rather than being spilled to the file halfway (which
     // costs an extra sync of the journal). When the transaction ends (or the
     // write outside one is saved) the file is back at SQLite's usual cache,
-    // so it does not keep those pages for as long as the program runs.
+    // so it does not keep those pages for as long as the program runs. A
+    // scratch table writes its pages out halfway without a sync, so it keeps
+    // the usual cache throughout.
     void HoldPagesUntilCommit();
     // The schema of this file on the connection in use: "main", or the name
     // it is attached under during a transaction over several files.
