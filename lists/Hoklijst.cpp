@@ -96,9 +96,11 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
         rij.clear();
         rij << ++uit.rijen;
         for (Helft* h : {doffer, duivin}) {
-            if (!h) rij.resize(rij.size() + 5);  // an empty half
-            else
-                for (QVariant& v : *h) rij.append(std::move(v));
+            if (!h) {
+                rij.resize(rij.size() + 5);  // an empty half
+                continue;
+            }
+            for (QVariant& v : *h) rij.append(std::move(v));
         }
         vulling.Add(rij);
     };
