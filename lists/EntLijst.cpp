@@ -1,5 +1,7 @@
 #include "lists/EntLijst.h"
 
+#include <algorithm>
+
 #include "core/Hulpfuncties.h"
 #include "lists/DfSel.h"
 #include "lists/Hoklijst.h"
@@ -28,9 +30,13 @@ QString EntRingTot(const QString& land, const QString& organ, const QString& jaa
     return (land.left(3) + QStringLiteral(" ") + core::RingToText(organ, jaar, ring) + QStringLiteral(" ") + geslacht).left(20);
 }
 
-QStringList EntDuiven(db::Dataset& duiven, const QString& hokCodes) {
-    QStringList uit;
-    if (hokCodes.isEmpty()) return uit;
+namespace {
+
+// Each bird of the list (loft-list codes, as the loft list takes them) in
+// the order of the pigeon file, its ring column handed to `per`.
+template <typename Per>
+void LoopEntDuiven(db::Dataset& duiven, const QString& hokCodes, Per&& per) {
+    if (hokCodes.isEmpty()) return;
     // One read of the birds the engine finds by the codes, forward, no view made.
     auto cursor = EigenCursor(duiven, QString(), HokCodesFilter(hokCodes), false);
     db::Dataset& d = *cursor;
@@ -43,29 +49,58 @@ QStringList EntDuiven(db::Dataset& duiven, const QString& hokCodes) {
     const Codevelden codes(d);
     while (rijen.Next())
         if (OpHoklijst(hokCodes, codes.Codes()))
-            uit << EntRingTot(land.AsString(), organ.AsString(), jaar.AsString(), ring.AsString(), geslacht.AsString());
+            per(EntRingTot(land.AsString(), organ.AsString(), jaar.AsString(), ring.AsString(), geslacht.AsString()));
+}
+
+// The print lines, built one bird at a time.
+class EntLijstBouw {
+public:
+    void Voeg(const QString& ringTot) {
+        if (++rij_ > 30) {
+            rij_ = 1;
+            if (++kolom_ > 4) {
+                kolom_ = 1;
+                ++blad_;
+            }
+        }
+        if (kolom_ == 1) lijst_.emplace_back().reserve(4);
+        lijst_[size_t((blad_ - 1) * 30 + (rij_ - 1))] << EntCel(++nummer_, ringTot);
+    }
+    std::vector<EntRegel> Klaar() { return std::move(lijst_); }
+
+private:
+    std::vector<EntRegel> lijst_;
+    int nummer_ = 0, rij_ = 0, kolom_ = 1, blad_ = 1;
+};
+
+}  // namespace
+
+QStringList EntDuiven(db::Dataset& duiven, const QString& hokCodes) {
+    QStringList uit;
+    LoopEntDuiven(duiven, hokCodes, [&uit](QString ringTot) { uit << std::move(ringTot); });
     return uit;
 }
 
 QString EntCel(int nummer, const QString& ringTot) {
-    return QString::number(nummer).rightJustified(3, u' ') + QStringLiteral(" ") + ringTot.leftJustified(20, u' ');
+    // Made at its size: a list holds thousands of them while it is shown.
+    const QString n = QString::number(nummer);
+    QString cel;
+    cel.reserve(std::max<qsizetype>(n.size(), 3) + 1 + std::max<qsizetype>(ringTot.size(), 20));
+    cel.append(QString(std::max<qsizetype>(3 - n.size(), 0), u' ')).append(n).append(u' ').append(ringTot);
+    cel.append(QString(std::max<qsizetype>(20 - ringTot.size(), 0), u' '));
+    return cel;
 }
 
 std::vector<EntRegel> VulEntLijst(const QStringList& ringen) {
-    std::vector<EntRegel> lijst;
-    int rij = 0, kolom = 1, blad = 1;
-    for (qsizetype n = 0; n < ringen.size(); ++n) {
-        if (++rij > 30) {
-            rij = 1;
-            if (++kolom > 4) {
-                kolom = 1;
-                ++blad;
-            }
-        }
-        if (kolom == 1) lijst.emplace_back();
-        lijst[size_t((blad - 1) * 30 + (rij - 1))] << EntCel(int(n + 1), ringen[n]);
-    }
-    return lijst;
+    EntLijstBouw bouw;
+    for (const QString& r : ringen) bouw.Voeg(r);
+    return bouw.Klaar();
+}
+
+std::vector<EntRegel> VulEntLijst(db::Dataset& duiven, const QString& hokCodes) {
+    EntLijstBouw bouw;
+    LoopEntDuiven(duiven, hokCodes, [&bouw](const QString& ringTot) { bouw.Voeg(ringTot); });
+    return bouw.Klaar();
 }
 
 QString EntRegelTekst(const EntRegel& regel) { return regel.join(QStringLiteral("    ")); }

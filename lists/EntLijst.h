@@ -45,6 +45,9 @@ QString EntCel(int nummer, const QString& ringTot);
 // each; a line holds the cells of its row. Tekst joins them with four blanks.
 using EntRegel = QStringList;
 std::vector<EntRegel> VulEntLijst(const QStringList& ringen);
+// The same of the birds EntDuiven gives, made during the walk: no list of
+// ring columns is held besides the lines.
+std::vector<EntRegel> VulEntLijst(db::Dataset& duiven, const QString& hokCodes);
 QString EntRegelTekst(const EntRegel& regel);
 
 struct EntGegevens {

@@ -1,6 +1,8 @@
 #include "lists/Hoklijst.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <vector>
 
 #include "core/Hulpfuncties.h"
@@ -57,8 +59,6 @@ struct HokVelden {
         return Codevelden::Namen() + QStringList{QStringLiteral("Land"), QStringLiteral("DuifJaar"), QStringLiteral("DuifRing"),
                                                  QStringLiteral("DuifOrgan"), QStringLiteral("Kleur"), QStringLiteral("Geslacht")};
     }
-    // The work table's five fields of one half, in the order of `HalfVelden`.
-    void Helft(QVariantList& rij) const { rij << land.Value() << jaar.Value() << ring.Value() << organ.Value() << kleur.Value(); }
     HokDuif Duif() const {
         return {land.AsString(), core::RingToText(organ.AsString(), jaar.AsString(), ring.AsString()), kleur.AsString()};
     }
@@ -82,8 +82,28 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
     core::CreateTable(hoklst.DatabaseName(), hoklst.TableName());
     hoklst.Open();
 
-    // Each half as the work table takes it: land, year, ring, organisation, colour.
-    std::vector<QVariantList> doffers, duivinnen;
+    // Row n holds the n-th cock and the n-th hen. A row goes into the work
+    // table as soon as both its halves are known, so only the birds of one
+    // sex that are ahead of the other wait in memory (on a loft that walks
+    // cocks and hens mixed, a few), not every taken bird.
+    const QStringList velden = QStringList{QStringLiteral("RecNr")} + HalfVelden(QStringLiteral("Do")) + HalfVelden(QStringLiteral("Du"));
+    db::TableFill vulling(hoklst, velden);
+    using Helft = std::array<QVariant, 5>;  // land, year, ring, organisation, colour
+    std::deque<Helft> doffers, duivinnen;
+    QVariantList rij;
+    rij.reserve(velden.size());
+    const auto schrijf = [&](Helft* doffer, Helft* duivin) {
+        rij.clear();
+        rij << ++uit.rijen;
+        for (Helft* h : {doffer, duivin}) {
+            if (!h) {
+                rij.resize(rij.size() + 5);  // an empty half
+                continue;
+            }
+            for (QVariant& v : *h) rij.append(std::move(v));
+        }
+        vulling.Add(rij);
+    };
     if (!hokCodes.isEmpty()) {
         // The engine narrows the walk to the birds with one of the codes;
         // the rule itself decides, read forward without a view.
@@ -94,31 +114,23 @@ HoklijstUitkomst VulHoklijst(db::Dataset& duiven, const QString& hokCodes, db::D
             if (!OpHoklijst(hokCodes, v.codes.Codes())) continue;
             uit.duifRegels << v.DuifRegel(lidnummer);
             const QString g = v.geslacht.AsString();
-            if (g == QStringLiteral("M") || g == QStringLiteral("V")) {
-                QVariantList helft;
-                helft.reserve(5);
-                v.Helft(helft);
-                (g == QStringLiteral("M") ? doffers : duivinnen).push_back(std::move(helft));
-            } else {
+            const bool doffer = g == QStringLiteral("M");
+            if (!doffer && g != QStringLiteral("V")) {
                 uit.zonderGeslacht.push_back(v.Duif());
+                continue;
+            }
+            ++(doffer ? uit.doffers : uit.duivinnen);
+            (doffer ? doffers : duivinnen).push_back({v.land.Value(), v.jaar.Value(), v.ring.Value(), v.organ.Value(), v.kleur.Value()});
+            if (!doffers.empty() && !duivinnen.empty()) {
+                schrijf(&doffers.front(), &duivinnen.front());
+                doffers.pop_front();
+                duivinnen.pop_front();
             }
         }
     }
-    uit.doffers = int(doffers.size());
-    uit.duivinnen = int(duivinnen.size());
-    uit.rijen = int(std::max(doffers.size(), duivinnen.size()));
-
-    const QStringList velden = QStringList{QStringLiteral("RecNr")} + HalfVelden(QStringLiteral("Do")) + HalfVelden(QStringLiteral("Du"));
-    db::TableFill vulling(hoklst, velden);
-    const QVariantList leeg(5);
-    QVariantList rij;
-    for (int i = 0; i < uit.rijen; ++i) {
-        rij.clear();
-        rij << i + 1;
-        rij += size_t(i) < doffers.size() ? doffers[size_t(i)] : leeg;
-        rij += size_t(i) < duivinnen.size() ? duivinnen[size_t(i)] : leeg;
-        vulling.Add(rij);
-    }
+    // The birds of the sex that has more: beside an empty half.
+    for (Helft& h : doffers) schrijf(&h, nullptr);
+    for (Helft& h : duivinnen) schrijf(nullptr, &h);
     vulling.Commit();
     hoklst.First();
     return uit;

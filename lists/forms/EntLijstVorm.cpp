@@ -116,7 +116,7 @@ void TfmEntingsLijst::ToonAantal() {
 
 void TfmEntingsLijst::VulLijst() {
     ui::Zandloper zandloper;
-    Lijst = lists::VulEntLijst(lists::EntDuiven(tbEntDuiven, hokCodes_));
+    Lijst = lists::VulEntLijst(tbEntDuiven, hokCodes_);
 }
 
 void TfmEntingsLijst::bbInstellingenClick() {
@@ -143,7 +143,7 @@ void TfmEntingsLijst::PrintLijst() {
 
 void TfmEntingsLijst::done(int r) {
     // The lines are made anew at every showing.
-    Lijst = {};
+    Lijst = std::vector<lists::EntRegel>();  // "= {}" would keep the capacity
     DBGrid1->SetDataSource(nullptr);
     tbEntDuiven.Close();
     dsEntDuiven.SetEnabled(false);

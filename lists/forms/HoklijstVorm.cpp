@@ -124,7 +124,7 @@ void TfmHoklijst::showEvent(QShowEvent* e) {
 
 void TfmHoklijst::done(int r) {
     ExportRegels = QStringList();
-    ZonderGeslacht = {};
+    ZonderGeslacht = std::vector<lists::HokDuif>();
     ToonZonderGeslacht();
     QDialog::done(r);
 }

@@ -27,6 +27,7 @@ TEST(EntLijstRegels, RingColumnAndCells) {
     EXPECT_EQ(lists::EntRingTot("BE", "ABCDE", "2022", "1234567", "M"), "BE ABCDE-22-1234567 ");  // cut to 20
     EXPECT_EQ(lists::EntCel(7, "NL NL-22-12345 M"), "  7 NL NL-22-12345 M    ");
     EXPECT_EQ(lists::EntCel(1000, "x").size(), 25);
+    EXPECT_EQ(lists::EntCel(1234, "123456789012345678901"), "1234 123456789012345678901");  // neither is cut
     EXPECT_EQ(lists::FederatieJaar(24), 2024);
     EXPECT_EQ(lists::FederatieJaar(0), 2000);
     EXPECT_EQ(lists::FederatieJaar(2024), 2024);
@@ -235,4 +236,10 @@ TEST_F(LijstFixture, VaccinationListTakesTheLoftListCodes) {
     EXPECT_TRUE(lists::EntDuiven(dm->tbDuiven, lists::CodeString({"A", " ", "C"})) ==
                 QStringList({"NL NL-23-1 M", "NL NL-23-3 "}));
     EXPECT_TRUE(lists::EntDuiven(dm->tbDuiven, "").isEmpty());
+    // The lines made during the walk are the lines of those ring columns.
+    const std::vector<lists::EntRegel> lijst = lists::VulEntLijst(dm->tbDuiven, lists::CodeString({"A", " ", "C"}));
+    ASSERT_EQ(lijst.size(), 2u);
+    EXPECT_EQ(lijst[0], lists::EntRegel({lists::EntCel(1, "NL NL-23-1 M")}));
+    EXPECT_EQ(lijst[1], lists::EntRegel({lists::EntCel(2, "NL NL-23-3 ")}));
+    EXPECT_TRUE(lists::VulEntLijst(dm->tbDuiven, "").empty());
 }

@@ -84,6 +84,31 @@ TEST_F(HoklijstTest, CocksBesideHensNumberedFromOne) {
     EXPECT_EQ(dm->tbHoklst.RecordCount(), 0);
 }
 
+// However the walk meets the cocks and hens (all of one sex first, mixed,
+// only one sex), row n holds the n-th cock and the n-th hen.
+TEST_F(HoklijstTest, RowsPairTheNthCockWithTheNthHenInAnyOrder) {
+    char code = 'A';  // each order its own birds, taken by a code of their own
+    for (const char* volgorde : {"MMMVV", "VVVMM", "MVVMMMV", "MMMM", "VV"}) {
+        ++code;
+        Eigenaar({{"DadDfCo1", QString(QChar(code))}});
+        QStringList doffers, duivinnen;
+        for (int i = 0; volgorde[i]; ++i) {
+            const QString ring = QStringLiteral("%1%2").arg(QChar(code)).arg(i);
+            Duif({.ring = ring, .geslacht = QString(QChar(volgorde[i])), .codes = QString(QChar(code))});
+            (volgorde[i] == 'M' ? doffers : duivinnen) << ring;
+        }
+        const qsizetype rijen = std::max(doffers.size(), duivinnen.size());
+        QStringList nummers;
+        for (int n = 1; n <= rijen; ++n) nummers << QString::number(n);
+        while (doffers.size() < rijen) doffers << "";
+        while (duivinnen.size() < rijen) duivinnen << "";
+        EXPECT_EQ(Vul().rijen, rijen) << volgorde;
+        EXPECT_EQ(Kolom("RecNr"), nummers) << volgorde;
+        EXPECT_EQ(Kolom("DoRing"), doffers) << volgorde;
+        EXPECT_EQ(Kolom("DuRing"), duivinnen) << volgorde;
+    }
+}
+
 TEST_F(HoklijstTest, BirdsWithoutAKnownSexStandApart) {
     Eigenaar({{"DadDfCo1", "A"}});
     Duif({.ring = "1", .geslacht = "M", .codes = "A"});

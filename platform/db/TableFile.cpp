@@ -715,11 +715,19 @@ void TableFile::Exec(const QString& sql) {
 // connection still be inside a transaction, that is committed now, or
 // rolled back and reported when it cannot be.
 void TableFile::EnsureCommitted() {
-    if (txDepth_ > 0 || sqlite3_get_autocommit(conn_)) return;
-    if (ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) return;
+    if (txDepth_ > 0) return;
+    if (sqlite3_get_autocommit(conn_)) {
+        ReleaseHeldPages();
+        return;
+    }
+    if (ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) {
+        ReleaseHeldPages();
+        return;
+    }
     const int rc = sqlite3_extended_errcode(conn_);
     const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+    ReleaseHeldPages();
     InvalidateAll();
     FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
 }
@@ -770,7 +778,14 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
     // The pages of a large change stay in memory until the commit writes
     // them, rather than being spilled to the file halfway (which costs an
     // extra sync of the journal).
-    if (rowids.size() > 1000) Exec(QStringLiteral("PRAGMA %1.cache_size=-32768").arg(QuoteIdent(SchemaName())));
+    if (rowids.size() > 1000) HoldPagesUntilCommit();
+    // Should the change fail outside a transaction, the cache goes back all the same.
+    struct Terug {
+        TableFile* f;
+        ~Terug() {
+            if (f->txDepth_ == 0) f->ReleaseHeldPages();
+        }
+    } terug{this};
     QStringList sets;
     for (const auto& c : columns) sets << QuoteIdent(c) + QStringLiteral("=?");
     // The rows go in as one bound list of numbers.
@@ -802,6 +817,22 @@ void TableFile::DeleteAll() {
     InvalidateAll();
 }
 
+void TableFile::HoldPagesUntilCommit() {
+    // A scratch table spills its pages without a sync: the usual cache does.
+    if (holdPages_ || scratch_) return;
+    EndRead();
+    const QString sql = QStringLiteral("PRAGMA %1.cache_size=-32768").arg(QuoteIdent(schema_));
+    // Only a help for speed: should the engine refuse it, the write goes on with the usual cache.
+    holdPages_ = ExecRaw(conn_, sql) == SQLITE_OK;
+}
+
+void TableFile::ReleaseHeldPages() {
+    if (!holdPages_ || txDepth_ > 0) return;
+    holdPages_ = false;
+    // SQLite's own default (about 2 MB); the pages above it are freed now.
+    ExecRaw(conn_, QStringLiteral("PRAGMA %1.cache_size=-2000").arg(QuoteIdent(schema_)));
+}
+
 void TableFile::Begin() {
     if (txDepth_ == 0) {
         EndRead();
@@ -826,10 +857,12 @@ void TableFile::Commit() {
         const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
         if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
         txDepth_ = 0;
+        ReleaseHeldPages();
         InvalidateAll();
         FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
     }
     txDepth_ = 0;
+    ReleaseHeldPages();
     Sync();
 }
 
@@ -841,6 +874,7 @@ void TableFile::Rollback() {
     }
     txDepth_ = 0;
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+    ReleaseHeldPages();
     InvalidateAll();
 }
 
@@ -864,6 +898,7 @@ void TableFile::Leave(bool committed) {
     conn_ = own_;
     schema_ = QStringLiteral("main");
     txDepth_ = 0;
+    holdPages_ = false;  // raised on the shared connection, which closes with its pages
     if (!committed) InvalidateAll();
     // The shared connection's commit moved the data version of our own
     // connection; the change log already holds those writes. (A commit by

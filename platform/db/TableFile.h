@@ -185,6 +185,14 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return txDepth_ > 0; }
+    // For a write of many rows: its pages stay in memory until the commit
+    // writes them, rather than being spilled to the file halfway (which
+    // costs an extra sync of the journal). When the transaction ends (or the
+    // write outside one is saved) the file is back at SQLite's usual cache,
+    // so it does not keep those pages for as long as the program runs. A
+    // scratch table writes its pages out halfway without a sync, so it keeps
+    // the usual cache throughout.
+    void HoldPagesUntilCommit();
     // The schema of this file on the connection in use: "main", or the name
     // it is attached under during a transaction over several files.
     const QString& SchemaName() const { return schema_; }
@@ -208,6 +216,8 @@ private:
     void ApplyJournalMode(sqlite3* conn, const QString& schema);
     [[noreturn]] void FailWith(int rc, const QString& what, const QString& detail) const;
     void EnsureCommitted();
+    // Back to the usual cache after HoldPagesUntilCommit, once no transaction is open.
+    void ReleaseHeldPages();
     int RunControl(const QString& sql);
     void BeginRead();
     bool LockedByOther();
@@ -237,6 +247,7 @@ private:
     std::deque<Change> log_;
     int64_t dataVersion_ = -1;
     int txDepth_ = 0;
+    bool holdPages_ = false;  // the cache is raised until the transaction ends
     bool readTx_ = false;
     std::chrono::steady_clock::time_point readSince_;
     uint64_t readScope_ = 0;  // the outermost read scope the read serves (0: none)

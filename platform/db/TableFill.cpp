@@ -46,26 +46,18 @@ TableFill::TableFill(Dataset& table, const QStringList& fields) : table_(table) 
     }
     for (const FieldDef& f : def.fields)
         if (f.required && !columns_.contains(f.name, Qt::CaseInsensitive) && missingRequired_.isEmpty()) missingRequired_ = f.name;
-    // The pages of a large fill stay in memory until the commit writes them.
-    ZetCache(-32768);
     file_->Begin();
     open_ = true;
+    // The pages of a large fill stay in memory until the commit writes them.
+    file_->HoldPagesUntilCommit();
 }
 
 TableFill::~TableFill() {
     if (!open_) return;
     try {
         file_->Rollback();
-        if (!file_->InTransaction()) ZetCache(kGewoneCache);
     } catch (...) {
     }
-}
-
-// The cache in KiB (negative) for this file's connection. Once the fill is
-// written the file goes back to SQLite's usual cache, so a work table does
-// not hold its pages for as long as the program runs.
-void TableFill::ZetCache(int kib) {
-    file_->Exec(QStringLiteral("PRAGMA %1.cache_size=%2").arg(QuoteIdent(file_->SchemaName())).arg(kib));
 }
 
 void TableFill::Add(const QVariantList& values) {
@@ -87,7 +79,6 @@ void TableFill::Commit() {
     if (!open_) return;
     file_->Commit();
     open_ = false;
-    if (!file_->InTransaction()) ZetCache(kGewoneCache);
     if (table_.Active()) table_.Refresh();
 }
 

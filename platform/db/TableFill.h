@@ -54,9 +54,6 @@ public:
     void Commit();
 
 private:
-    static constexpr int kGewoneCache = -2000;  // SQLite's own default
-    void ZetCache(int kib);
-
     Dataset& table_;
     std::shared_ptr<TableFile> file_;
     QStringList columns_;

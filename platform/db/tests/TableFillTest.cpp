@@ -151,23 +151,41 @@ TEST_F(TableFillTest, FillsOfTwoTablesInOneTransactionAreSavedTogetherOrNotAtAll
 // A fill raises the file's cache so its pages wait for the commit; once the
 // rows are written, or the fill is given up, the file is back at SQLite's
 // own default (-2000: about 2 MB) and holds no more than any other table.
+// A work table (a scratch name) writes its pages out halfway without a sync,
+// so its fill keeps the usual cache throughout and never holds more.
 TEST_F(TableFillTest, TheFileGoesBackToItsUsualCacheWhenTheFillEnds) {
-    auto open = OpenBirds();
-    const auto cacheSize = [&] {
-        db::Stmt s = open->SharedFile()->Prepare(QStringLiteral("PRAGMA cache_size"));
-        EXPECT_TRUE(s.Step());
-        return s.Column(0).toLongLong();
-    };
-    {
-        db::TableFill fill(*open, fields);
-        fill.Add({2020, "NL", "1", "Appel", 1, QVariant()});
-        EXPECT_EQ(cacheSize(), -32768);
-        fill.Commit();
+    db::TableFile::AddScratchNames({"~TmpVul*.db"});
+    db::TableDef werk = BirdDef();
+    werk.fileName = "~TmpVul.db";
+    db::TableFile::Create(folder.Path(), werk);
+    auto werktabel = std::make_unique<Dataset>();
+    werktabel->SetDatabaseName(folder.Path());
+    werktabel->SetTableName("~TmpVul.db");
+    werktabel->Open();
+    const struct {
+        const char* what;
+        std::unique_ptr<Dataset> table;
+        qint64 during;
+    } cases[] = {{"durable table", OpenBirds(), -32768}, {"work table", std::move(werktabel), -2000}};
+    for (const auto& c : cases) {
+        const auto cacheSize = [&] {
+            db::Stmt s = c.table->SharedFile()->Prepare(QStringLiteral("PRAGMA cache_size"));
+            EXPECT_TRUE(s.Step());
+            return s.Column(0).toLongLong();
+        };
+        {
+            db::TableFill fill(*c.table, fields);
+            fill.Add({2020, "NL", "1", "Appel", 1, QVariant()});
+            EXPECT_EQ(cacheSize(), c.during) << c.what;
+            fill.Commit();
+        }
+        EXPECT_EQ(cacheSize(), -2000) << c.what;
+        {
+            db::TableFill fill(*c.table, fields);
+            fill.Add({2020, "NL", "2", "Peer", 1, QVariant()});
+            EXPECT_EQ(cacheSize(), c.during) << c.what;
+        }  // given up
+        EXPECT_EQ(cacheSize(), -2000) << c.what;
+        EXPECT_EQ(c.table->RecordCount(), 1) << c.what;
     }
-    EXPECT_EQ(cacheSize(), -2000);
-    {
-        db::TableFill fill(*open, fields);
-        fill.Add({2020, "NL", "2", "Peer", 1, QVariant()});
-    }  // given up
-    EXPECT_EQ(cacheSize(), -2000);
 }

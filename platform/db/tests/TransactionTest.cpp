@@ -363,3 +363,49 @@ TEST_F(TwoFiles, ALargeSetWiseChangeIsSavedWhole) {
     EXPECT_EQ(RowCount(NestsPath()), 2);
     EXPECT_EQ(db::testing::IntegrityCheck(BirdsPath()), "ok");
 }
+
+// Such a change keeps its pages in memory until it is saved, then the file is
+// back at SQLite's own cache (-2000: about 2 MB) and frees the rest: after a
+// change alone, after the commit or rollback of the file's transaction, and
+// after a transaction over both files.
+TEST_F(TwoFiles, ALargeChangeHoldsItsPagesOnlyUntilItIsSaved) {
+    constexpr int kRijen = 1200;  // more than the 1000 rows from which the cache is raised
+    auto file = birds->SharedFile();
+    file->Begin();
+    for (int i = 0; i < kRijen; ++i) file->Insert({"Jaar", "Organ", "Ring"}, {qint64(2000), "NL", QString::number(100000 + i)});
+    file->Commit();
+    birds->Refresh();
+    std::vector<qint64> rows;
+    for (birds->First(); !birds->Eof(); birds->Next()) rows.push_back(birds->GetBookmark());
+    const auto cacheSize = [&] {
+        db::Stmt s = file->Prepare(QStringLiteral("PRAGMA cache_size"));
+        EXPECT_TRUE(s.Step());
+        return s.Column(0).toLongLong();
+    };
+    ASSERT_EQ(cacheSize(), -2000);
+
+    file->UpdateRows(rows, {"Dad"}, {"A"});
+    EXPECT_EQ(cacheSize(), -2000);
+
+    for (const bool commit : {true, false}) {
+        file->Begin();
+        file->UpdateRows(rows, {"Dad"}, {"B"});
+        EXPECT_EQ(cacheSize(), -32768) << commit;  // until the transaction ends
+        if (commit)
+            file->Commit();
+        else
+            file->Rollback();
+        EXPECT_EQ(cacheSize(), -2000) << commit;
+    }
+    {
+        db::Transaction tx({birds.get(), nests_.get()});
+        birds->File()->UpdateRows(rows, {"Dad"}, {"C"});
+        tx.Commit();
+    }
+    EXPECT_EQ(cacheSize(), -2000);
+    // Only the rows changed in the end.
+    auto check = Open("Birds.db");
+    check->SetFilter(db::Filter::Eq("Dad", "C"));
+    check->SetFiltered(true);
+    EXPECT_EQ(check->RecordCount(), kRijen + 3);
+}
