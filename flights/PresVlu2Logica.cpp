@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bitset>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <optional>
 #include <vector>
@@ -116,9 +117,14 @@ std::optional<qint64> Getal(const db::Field& f) {
 using DuifSleutel = VluchtDuif;
 
 // The name and sex of every bird with a result in the flight, from the
-// pigeon file, in one read.
-std::map<DuifSleutel, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QVariant& datum,
-                                                                   const QVariant& code) {
+// pigeon file, in one read: sorted by bird, each bird once.
+struct DuifNaam {
+    DuifSleutel duif;
+    QString naam, geslacht;
+};
+using DuifNamen = std::vector<DuifNaam>;
+
+DuifNamen NamenVanVlucht(const QString& map, const QVariant& datum, const QVariant& code) {
     db::Query q;
     q.SetDatabaseName(map);
     q.SetTables({{"p", "PRESTATS.DB"}, {"d", "Duiven.db"}});
@@ -129,22 +135,37 @@ std::map<DuifSleutel, std::pair<QString, QString>> NamenVanVlucht(const QString&
                             "AND d.\"DuifRing\" IS p.\"DuifRing\" WHERE p.\"Vluchtdatum\" IS ?1 AND p.\"Vluchtcode\" IS ?2"));
     q.SetParams({datum, code});
     q.Open();
-    std::map<DuifSleutel, std::pair<QString, QString>> namen;
+    DuifNamen namen;
+    namen.reserve(size_t(q.RecordCount()));
     const db::Field& jaar = q.FieldByName(QStringLiteral("DuifJaar"));
     const db::Field& organ = q.FieldByName(QStringLiteral("DuifOrgan"));
     const db::Field& ring = q.FieldByName(QStringLiteral("DuifRing"));
     const db::Field& naam = q.FieldByName(QStringLiteral("Duifnaam"));
     const db::Field& geslacht = q.FieldByName(QStringLiteral("Geslacht"));
     for (q.First(); !q.Eof(); q.Next())
-        namen.emplace(DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()},
-                      std::pair{naam.AsString(), geslacht.AsString()});
+        namen.push_back({DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()}, naam.AsString(),
+                         geslacht.AsString()});
+    // A bird read twice keeps its first reading.
+    auto opDuif = [](const DuifNaam& a, const DuifNaam& b) { return a.duif < b.duif; };
+    std::stable_sort(namen.begin(), namen.end(), opDuif);
+    namen.erase(std::unique(namen.begin(), namen.end(), [](const DuifNaam& a, const DuifNaam& b) { return a.duif == b.duif; }),
+                namen.end());
     return namen;
+}
+
+const DuifNaam* ZoekNaam(const DuifNamen& namen, const DuifSleutel& duif) {
+    const auto it = std::lower_bound(namen.begin(), namen.end(), duif,
+                                     [](const DuifNaam& n, const DuifSleutel& d) { return n.duif < d; });
+    return it != namen.end() && it->duif == duif ? &*it : nullptr;
 }
 
 }  // namespace
 
 std::map<VluchtDuif, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QDate& datum, const QString& code) {
-    return NamenVanVlucht(map, db::ToStorage(db::FieldType::Date, datum), db::ToStorage(db::FieldType::Text, code));
+    std::map<VluchtDuif, std::pair<QString, QString>> namen;
+    for (DuifNaam& n : NamenVanVlucht(map, db::ToStorage(db::FieldType::Date, datum), db::ToStorage(db::FieldType::Text, code)))
+        namen.emplace_hint(namen.end(), std::move(n.duif), std::pair{std::move(n.naam), std::move(n.geslacht)});
+    return namen;
 }
 
 void VulKlassering() {
@@ -221,6 +242,7 @@ void VulKlassering() {
                                                           &res.FieldByName(QStringLiteral("DuifJaar"))};
         const db::Field& organ = res.FieldByName(QStringLiteral("DuifOrgan"));
         const db::Field& ring = res.FieldByName(QStringLiteral("DuifRing"));
+        rijen.reserve(namen.size());  // as a rule every result is of a bird of the loft
         RijVuller vuller;
         QByteArrayView tekst;
         while (lezer.Next()) {
@@ -243,9 +265,9 @@ void VulKlassering() {
             for (size_t i = 0; i < tijdJaar.size(); ++i) r.tijdJaar[i] = Getal(*tijdJaar[i]);
             r.organ = organ.AsString();
             r.ring = ring.AsString();
-            const auto naam = namen.find(DuifSleutel{r.tijdJaar[3].value_or(-1), r.organ, r.ring});
-            vuller.Voeg(naam != namen.end() ? naam->second.first : QString());
-            vuller.Voeg(naam != namen.end() ? naam->second.second : QString());
+            const DuifNaam* naam = ZoekNaam(namen, DuifSleutel{r.tijdJaar[3].value_or(-1), r.organ, r.ring});
+            vuller.Voeg(naam ? naam->naam : QString());
+            vuller.Voeg(naam ? naam->geslacht : QString());
             vuller.Voeg(r.perc);
             vuller.Voeg(db::ToStorage(db::FieldType::Date, r.klok));
             vuller.Voeg(QVariant());  // the order number, given when written
@@ -255,7 +277,10 @@ void VulKlassering() {
             rijen.push_back(std::move(r));
         }
     }
-    std::stable_sort(rijen.begin(), rijen.end(), VoorIn);
+    // The rows stay where they are; their order is sorted.
+    std::vector<quint32> volgorde(rijen.size());
+    std::iota(volgorde.begin(), volgorde.end(), 0u);
+    std::stable_sort(volgorde.begin(), volgorde.end(), [&rijen](quint32 a, quint32 b) { return VoorIn(rijen[a], rijen[b]); });
     if (!rijen.empty()) {
         // Only the columns that hold a value in some row are written; the
         // others stay empty, as they would be.
@@ -266,7 +291,8 @@ void VulKlassering() {
         QVariantList waarden;
         db::Transaction tx({&pk});
         qint64 nr = 0;
-        for (const KlasRij& r : rijen) {
+        for (const quint32 i : volgorde) {
+            const KlasRij& r = rijen[i];
             waarden.clear();
             for (size_t i = 0, k = 0; i + 1 < gebruikt.size(); ++i) {
                 const bool gezet = r.gezet[i];
