@@ -134,15 +134,14 @@ DuifNamen NamenVanVlucht(const QString& map, const QVariant& datum, const QVaria
                             "FROM {p} p JOIN {d} d ON d.\"DuifJaar\" IS p.\"DuifJaar\" AND d.\"DuifOrgan\" IS p.\"DuifOrgan\" "
                             "AND d.\"DuifRing\" IS p.\"DuifRing\" WHERE p.\"Vluchtdatum\" IS ?1 AND p.\"Vluchtcode\" IS ?2"));
     q.SetParams({datum, code});
-    q.Open();
     DuifNamen namen;
-    namen.reserve(size_t(q.RecordCount()));
+    db::RecordReader rijen(q);
     const db::Field& jaar = q.FieldByName(QStringLiteral("DuifJaar"));
     const db::Field& organ = q.FieldByName(QStringLiteral("DuifOrgan"));
     const db::Field& ring = q.FieldByName(QStringLiteral("DuifRing"));
     const db::Field& naam = q.FieldByName(QStringLiteral("Duifnaam"));
     const db::Field& geslacht = q.FieldByName(QStringLiteral("Geslacht"));
-    for (q.First(); !q.Eof(); q.Next())
+    while (rijen.Next())
         namen.push_back({DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()}, naam.AsString(),
                          geslacht.AsString()});
     // A bird read twice keeps its first reading.
