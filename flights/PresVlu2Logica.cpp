@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <tuple>
@@ -98,6 +99,20 @@ struct RijVuller {
     }
 };
 
+// A text that repeats from row to row (an organisation, a sex, a clock
+// date) is kept once: a row takes the text of the row before when it reads
+// the same, and the reader's own text is then free for the next row.
+struct Herhaling {
+    QString vorige;
+    void Deel(QString& s) {
+        if (s.isNull() == vorige.isNull() && s == vorige) s = vorige;
+        else vorige = s;
+    }
+    void Deel(QVariant& v) {
+        if (v.typeId() == QMetaType::QString) Deel(*static_cast<QString*>(v.data()));
+    }
+};
+
 // The order of the table's key: an empty field before any value.
 bool VoorIn(const KlasRij& a, const KlasRij& b) {
     if (a.perc != b.perc) return a.perc < b.perc;
@@ -117,12 +132,14 @@ std::optional<qint64> Getal(const db::Field& f) {
 using DuifSleutel = VluchtDuif;
 
 // The name and sex of every bird with a result in the flight, from the
-// pigeon file, in one read: sorted by bird, each bird once.
+// pigeon file, in one read: sorted by bird, each bird once (the join gives
+// them in that order as a rule).
 struct DuifNaam {
     DuifSleutel duif;
     QString naam, geslacht;
 };
-using DuifNamen = std::vector<DuifNaam>;
+// In blocks, so the list grows without copying what it holds.
+using DuifNamen = std::deque<DuifNaam>;
 
 DuifNamen NamenVanVlucht(const QString& map, const QVariant& datum, const QVariant& code) {
     db::Query q;
@@ -141,12 +158,17 @@ DuifNamen NamenVanVlucht(const QString& map, const QVariant& datum, const QVaria
     const db::Field& ring = q.FieldByName(QStringLiteral("DuifRing"));
     const db::Field& naam = q.FieldByName(QStringLiteral("Duifnaam"));
     const db::Field& geslacht = q.FieldByName(QStringLiteral("Geslacht"));
-    while (rijen.Next())
-        namen.push_back({DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()}, naam.AsString(),
-                         geslacht.AsString()});
+    Herhaling organen, geslachten;
+    while (rijen.Next()) {
+        DuifNaam n{DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()}, naam.AsString(),
+                   geslacht.AsString()};
+        organen.Deel(std::get<1>(n.duif));
+        geslachten.Deel(n.geslacht);
+        namen.push_back(std::move(n));
+    }
     // A bird read twice keeps its first reading.
     auto opDuif = [](const DuifNaam& a, const DuifNaam& b) { return a.duif < b.duif; };
-    std::stable_sort(namen.begin(), namen.end(), opDuif);
+    if (!std::is_sorted(namen.begin(), namen.end(), opDuif)) std::stable_sort(namen.begin(), namen.end(), opDuif);
     namen.erase(std::unique(namen.begin(), namen.end(), [](const DuifNaam& a, const DuifNaam& b) { return a.duif == b.duif; }),
                 namen.end());
     return namen;
@@ -243,6 +265,8 @@ void VulKlassering() {
         const db::Field& ring = res.FieldByName(QStringLiteral("DuifRing"));
         rijen.reserve(namen.size());  // as a rule every result is of a bird of the loft
         RijVuller vuller;
+        std::vector<Herhaling> herhaling(bron.size());
+        Herhaling organen, klokDatums;
         QByteArrayView tekst;
         while (lezer.Next()) {
             // Most of a result's level fields are empty: those are passed
@@ -254,7 +278,9 @@ void VulKlassering() {
                     vuller.Voeg(QVariant());
                     continue;
                 }
-                vuller.Voeg(db::ToStorage(typen[i], b.veld->Value()));
+                QVariant v = db::ToStorage(typen[i], b.veld->Value());
+                herhaling[i].Deel(v);
+                vuller.Voeg(std::move(v));
                 if (b.prijsNiveau >= 0) prijs[size_t(b.prijsNiveau)] = b.veld->AsInteger();
             }
             KlasRij r;
@@ -263,12 +289,15 @@ void VulKlassering() {
             r.klok = !klok.isValid() || klok < vluchtVeld.AsDate() ? LateKlokdatum() : klok;
             for (size_t i = 0; i < tijdJaar.size(); ++i) r.tijdJaar[i] = Getal(*tijdJaar[i]);
             r.organ = organ.AsString();
+            organen.Deel(r.organ);
             r.ring = ring.AsString();
             const DuifNaam* naam = ZoekNaam(namen, DuifSleutel{r.tijdJaar[3].value_or(-1), r.organ, r.ring});
             vuller.Voeg(naam ? naam->naam : QString());
             vuller.Voeg(naam ? naam->geslacht : QString());
             vuller.Voeg(r.perc);
-            vuller.Voeg(db::ToStorage(db::FieldType::Date, r.klok));
+            QVariant klokDatum = db::ToStorage(db::FieldType::Date, r.klok);
+            klokDatums.Deel(klokDatum);
+            vuller.Voeg(std::move(klokDatum));
             vuller.Voeg(QVariant());  // the order number, given when written
             vuller.Geef(r);
             for (qsizetype i = 0, k = 0; i < qsizetype(kKolommen); ++i)
@@ -291,7 +320,7 @@ void VulKlassering() {
         db::Transaction tx({&pk});
         qint64 nr = 0;
         for (const quint32 i : volgorde) {
-            const KlasRij& r = rijen[i];
+            KlasRij& r = rijen[i];
             waarden.clear();
             for (size_t i = 0, k = 0; i + 1 < gebruikt.size(); ++i) {
                 const bool gezet = r.gezet[i];
@@ -300,6 +329,7 @@ void VulKlassering() {
             }
             waarden << ++nr;
             pk.File()->Insert(teSchrijven, waarden);
+            r.waarden = QVariantList();  // its room serves what the writing needs
         }
         tx.Commit();
         pk.Refresh();
