@@ -64,8 +64,7 @@ constexpr size_t kKolommen = 9 + 4 * size_t(core::kNiveaus) + 5;
 // (for the sort) and its values in storage form. Most columns of a result
 // are empty (a flight has prizes at a level or two of the sixteen), so a row
 // keeps only the values it has, in column order, with a mark per column that
-// has one: a flight of thousands of results then needs a few hundred
-// kilobytes instead of megabytes.
+// has one: about a fifth of the room of a value for every column.
 struct KlasRij {
     double perc = 0;
     QDate klok;
@@ -319,8 +318,8 @@ void VulKlassering() {
         QVariantList waarden;
         db::Transaction tx({&pk});
         qint64 nr = 0;
-        for (const quint32 i : volgorde) {
-            KlasRij& r = rijen[i];
+        for (const quint32 rij : volgorde) {
+            KlasRij& r = rijen[rij];
             waarden.clear();
             for (size_t i = 0, k = 0; i + 1 < gebruikt.size(); ++i) {
                 const bool gezet = r.gezet[i];

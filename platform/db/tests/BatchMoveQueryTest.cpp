@@ -147,20 +147,26 @@ struct QueryTest : DbFixture {
         ds->Open();
         return ds;
     }
+    // Two birds, two flights, and results of both birds, one of them in a
+    // flight that does not exist.
+    std::unique_ptr<Dataset> birds, res, vlu;
+    void Fill() {
+        birds = OpenBirds();
+        Add(*birds, 2020, "NL", "7");
+        Add(*birds, 2021, "", "7");
+        res = Open("Res.db");
+        vlu = Open("Vlu.db");
+        Put(*vlu, {"A", "Arras"});
+        Put(*vlu, {"B", "Bourges"});
+        Put(*res, {2020, "NL", "7", "A", 10.0});
+        Put(*res, {2020, "NL", "7", "B", 30.0});
+        Put(*res, {2021, "", "7", "A", 20.0});
+        Put(*res, {2020, "NL", "7", "Z", 50.0});  // no such flight: left out by the join
+    }
 };
 
 TEST_F(QueryTest, JoinsTablesByTheMastersWholeKeyAndFollowsMasterAndPosts) {
-    auto birds = OpenBirds();
-    Add(*birds, 2020, "NL", "7");
-    Add(*birds, 2021, "", "7");
-    auto res = Open("Res.db");
-    auto vlu = Open("Vlu.db");
-    Put(*vlu, {"A", "Arras"});
-    Put(*vlu, {"B", "Bourges"});
-    Put(*res, {2020, "NL", "7", "A", 10.0});
-    Put(*res, {2020, "NL", "7", "B", 30.0});
-    Put(*res, {2021, "", "7", "A", 20.0});
-    Put(*res, {2020, "NL", "7", "Z", 50.0});  // no such flight: left out by the join
+    Fill();
 
     db::DataSource src(birds.get());
     db::Query q("qrTest");
@@ -193,17 +199,7 @@ TEST_F(QueryTest, JoinsTablesByTheMastersWholeKeyAndFollowsMasterAndPosts) {
 }
 
 TEST_F(QueryTest, ARecordReaderReadsTheResultForwardInItsOrder) {
-    auto birds = OpenBirds();
-    Add(*birds, 2020, "NL", "7");
-    Add(*birds, 2021, "", "7");
-    auto res = Open("Res.db");
-    auto vlu = Open("Vlu.db");
-    Put(*vlu, {"A", "Arras"});
-    Put(*vlu, {"B", "Bourges"});
-    Put(*res, {2020, "NL", "7", "A", 10.0});
-    Put(*res, {2020, "NL", "7", "B", 30.0});
-    Put(*res, {2021, "", "7", "A", 20.0});
-    Put(*res, {2020, "NL", "7", "Z", 50.0});  // no such flight: left out by the join
+    Fill();
 
     db::Query q("qrTest");
     q.SetDatabaseName(folder.Path());
