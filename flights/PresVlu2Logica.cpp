@@ -6,10 +6,14 @@
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reader.h"
 #include "platform/db/TableFile.h"
 
 #include <algorithm>
+#include <bitset>
+#include <deque>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <optional>
 #include <vector>
@@ -43,14 +47,69 @@ double KlasseringsPerc(const std::array<int, core::kNiveaus>& aantal, const std:
 
 namespace {
 
+// The fields copied unchanged from the result, by the same name.
+QStringList KopieVelden() {
+    QStringList v = {"DuifOrgan", "DuifJaar", "DuifRing", "KloktijdUur", "KloktijdMin", "KloktijdSec", "Snelheid",
+                     "Opmerking", "Getekende"};
+    for (int n = 1; n <= core::kNiveaus; ++n)
+        for (const char* veld : {"Prijs", "Punten", "PresPunten", "PuntenExtra"}) v << Niv(veld, n);
+    return v;
+}
+
+// The columns of the placing table that are filled: the copied fields, then
+// name, sex, placing percentage, clock date and order number.
+constexpr size_t kKolommen = 9 + 4 * size_t(core::kNiveaus) + 5;
+
 // One row of the placing table before it is written: its key in typed form
-// (for the sort) and its values in storage form, by column.
+// (for the sort) and its values in storage form. Most columns of a result
+// are empty (a flight has prizes at a level or two of the sixteen), so a row
+// keeps only the values it has, in column order, with a mark per column that
+// has one: about a fifth of the room of a value for every column.
 struct KlasRij {
     double perc = 0;
     QDate klok;
     std::array<std::optional<qint64>, 4> tijdJaar;  // hour, minute, second, year
     QString organ, ring;
+    std::bitset<kKolommen> gezet;
     QVariantList waarden;
+};
+
+// Gathers the values of one row, column after column, into a list used
+// again for every row; the row then gets a list of just its own values.
+struct RijVuller {
+    QVariantList waarden;
+    std::bitset<kKolommen> gezet;
+    size_t kolom = 0;
+
+    void Voeg(QVariant v) {
+        if (v.isValid()) {
+            gezet.set(kolom);
+            waarden << std::move(v);
+        }
+        ++kolom;
+    }
+    void Geef(KlasRij& r) {
+        Q_ASSERT(kolom == kKolommen);
+        r.gezet = gezet;
+        r.waarden = QVariantList(waarden.cbegin(), waarden.cend());
+        waarden.clear();
+        gezet.reset();
+        kolom = 0;
+    }
+};
+
+// A text that repeats from row to row (an organisation, a sex, a clock
+// date) is kept once: a row takes the text of the row before when it reads
+// the same, and the reader's own text is then free for the next row.
+struct Herhaling {
+    QString vorige;
+    void Deel(QString& s) {
+        if (s.isNull() == vorige.isNull() && s == vorige) s = vorige;
+        else vorige = s;
+    }
+    void Deel(QVariant& v) {
+        if (v.typeId() == QMetaType::QString) Deel(*static_cast<QString*>(v.data()));
+    }
 };
 
 // The order of the table's key: an empty field before any value.
@@ -63,15 +122,6 @@ bool VoorIn(const KlasRij& a, const KlasRij& b) {
     return QString::compare(a.ring, b.ring, Qt::CaseSensitive) < 0;
 }
 
-// The fields copied unchanged from the result, by the same name.
-QStringList KopieVelden() {
-    QStringList v = {"DuifOrgan", "DuifJaar", "DuifRing", "KloktijdUur", "KloktijdMin", "KloktijdSec", "Snelheid",
-                     "Opmerking", "Getekende"};
-    for (int n = 1; n <= core::kNiveaus; ++n)
-        for (const char* veld : {"Prijs", "Punten", "PresPunten", "PuntenExtra"}) v << Niv(veld, n);
-    return v;
-}
-
 std::optional<qint64> Getal(const db::Field& f) {
     const QVariant& v = f.Value();
     if (v.isNull() || !v.isValid()) return std::nullopt;
@@ -81,9 +131,16 @@ std::optional<qint64> Getal(const db::Field& f) {
 using DuifSleutel = VluchtDuif;
 
 // The name and sex of every bird with a result in the flight, from the
-// pigeon file, in one read.
-std::map<DuifSleutel, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QVariant& datum,
-                                                                   const QVariant& code) {
+// pigeon file, in one read: sorted by bird, each bird once (the join gives
+// them in that order as a rule).
+struct DuifNaam {
+    DuifSleutel duif;
+    QString naam, geslacht;
+};
+// In blocks, so the list grows without copying what it holds.
+using DuifNamen = std::deque<DuifNaam>;
+
+DuifNamen NamenVanVlucht(const QString& map, const QVariant& datum, const QVariant& code) {
     db::Query q;
     q.SetDatabaseName(map);
     q.SetTables({{"p", "PRESTATS.DB"}, {"d", "Duiven.db"}});
@@ -93,23 +150,42 @@ std::map<DuifSleutel, std::pair<QString, QString>> NamenVanVlucht(const QString&
                             "FROM {p} p JOIN {d} d ON d.\"DuifJaar\" IS p.\"DuifJaar\" AND d.\"DuifOrgan\" IS p.\"DuifOrgan\" "
                             "AND d.\"DuifRing\" IS p.\"DuifRing\" WHERE p.\"Vluchtdatum\" IS ?1 AND p.\"Vluchtcode\" IS ?2"));
     q.SetParams({datum, code});
-    q.Open();
-    std::map<DuifSleutel, std::pair<QString, QString>> namen;
+    DuifNamen namen;
+    db::RecordReader rijen(q);
     const db::Field& jaar = q.FieldByName(QStringLiteral("DuifJaar"));
     const db::Field& organ = q.FieldByName(QStringLiteral("DuifOrgan"));
     const db::Field& ring = q.FieldByName(QStringLiteral("DuifRing"));
     const db::Field& naam = q.FieldByName(QStringLiteral("Duifnaam"));
     const db::Field& geslacht = q.FieldByName(QStringLiteral("Geslacht"));
-    for (q.First(); !q.Eof(); q.Next())
-        namen.emplace(DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()},
-                      std::pair{naam.AsString(), geslacht.AsString()});
+    Herhaling organen, geslachten;
+    while (rijen.Next()) {
+        DuifNaam n{DuifSleutel{Getal(jaar).value_or(-1), organ.AsString(), ring.AsString()}, naam.AsString(),
+                   geslacht.AsString()};
+        organen.Deel(std::get<1>(n.duif));
+        geslachten.Deel(n.geslacht);
+        namen.push_back(std::move(n));
+    }
+    // A bird read twice keeps its first reading.
+    auto opDuif = [](const DuifNaam& a, const DuifNaam& b) { return a.duif < b.duif; };
+    if (!std::is_sorted(namen.begin(), namen.end(), opDuif)) std::stable_sort(namen.begin(), namen.end(), opDuif);
+    namen.erase(std::unique(namen.begin(), namen.end(), [](const DuifNaam& a, const DuifNaam& b) { return a.duif == b.duif; }),
+                namen.end());
     return namen;
+}
+
+const DuifNaam* ZoekNaam(const DuifNamen& namen, const DuifSleutel& duif) {
+    const auto it = std::lower_bound(namen.begin(), namen.end(), duif,
+                                     [](const DuifNaam& n, const DuifSleutel& d) { return n.duif < d; });
+    return it != namen.end() && it->duif == duif ? &*it : nullptr;
 }
 
 }  // namespace
 
 std::map<VluchtDuif, std::pair<QString, QString>> NamenVanVlucht(const QString& map, const QDate& datum, const QString& code) {
-    return NamenVanVlucht(map, db::ToStorage(db::FieldType::Date, datum), db::ToStorage(db::FieldType::Text, code));
+    std::map<VluchtDuif, std::pair<QString, QString>> namen;
+    for (DuifNaam& n : NamenVanVlucht(map, db::ToStorage(db::FieldType::Date, datum), db::ToStorage(db::FieldType::Text, code)))
+        namen.emplace_hint(namen.end(), std::move(n.duif), std::pair{std::move(n.naam), std::move(n.geslacht)});
+    return namen;
 }
 
 void VulKlassering() {
@@ -134,14 +210,15 @@ void VulKlassering() {
     std::array<int, core::kNiveaus> aantal{};
     for (int n = 1; n <= core::kNiveaus; ++n) aantal[size_t(n - 1)] = vl.IsEmpty() ? 0 : vl.FieldByName(Niv("AantalDuiven", n)).AsInteger();
 
-    // The results of the flight are read through a cursor of our own on the
-    // results file (the same rows as the flight's results view, without its
+    // The results of the flight are read forward from the results file (the
+    // same rows in the same order as the flight's results view, without its
     // lookups per row), sorted in memory and written with their place
     // numbers in one transaction.
     const QStringList kopie = KopieVelden();
     QStringList kolommen = kopie;
     kolommen << QStringLiteral("Duifnaam") << QStringLiteral("Geslacht") << QStringLiteral("KlasseringsPerc")
              << QStringLiteral("KloktijdDatum") << QStringLiteral("Volgnummer");
+    Q_ASSERT(size_t(kolommen.size()) == kKolommen);
     std::vector<db::FieldType> typen;
     for (const QString& k : kolommen) typen.push_back(pk.FieldByName(k).DataType());
     std::vector<KlasRij> rijen;
@@ -155,14 +232,28 @@ void VulKlassering() {
         res.SetIndexName(ps.IndexName());
         res.SetFilter(db::Filter::Eq(QStringLiteral("Vluchtdatum"), datum) && db::Filter::Eq(QStringLiteral("Vluchtcode"), code));
         res.SetFiltered(true);
-        res.Open();
         const auto namen = NamenVanVlucht(ps.DatabaseName(), db::ToStorage(db::FieldType::Date, datum),
                                           db::ToStorage(db::FieldType::Text, code));
 
-        std::vector<const db::Field*> bron;
-        for (const QString& k : kopie) bron.push_back(&res.FieldByName(k));
-        std::array<const db::Field*, core::kNiveaus> prijsVeld{};
-        for (int n = 1; n <= core::kNiveaus; ++n) prijsVeld[size_t(n - 1)] = &res.FieldByName(Niv("Prijs", n));
+        QStringList gelezen = kopie;
+        gelezen << QStringLiteral("KloktijdDatum") << QStringLiteral("Vluchtdatum");
+        db::RecordReader lezer(res, gelezen);
+        // Per copied field: the field, whether an empty one is simply left
+        // out of the row (a number or date: no text to carry), and the level
+        // whose prize it holds (-1 for none).
+        struct Bron {
+            const db::Field* veld;
+            bool nietsAlsLeeg;
+            int prijsNiveau;
+        };
+        std::vector<Bron> bron;
+        for (qsizetype i = 0; i < kopie.size(); ++i) {
+            const db::Field& f = res.FieldByName(kopie[i]);
+            Bron b{&f, !db::IsTextType(f.DataType()) && !db::IsTextType(typen[size_t(i)]), -1};
+            for (int n = 1; n <= core::kNiveaus; ++n)
+                if (kopie[i] == Niv("Prijs", n)) b.prijsNiveau = n - 1;
+            bron.push_back(b);
+        }
         const db::Field& klokVeld = res.FieldByName(QStringLiteral("KloktijdDatum"));
         const db::Field& vluchtVeld = res.FieldByName(QStringLiteral("Vluchtdatum"));
         const std::array<const db::Field*, 4> tijdJaar = {&res.FieldByName(QStringLiteral("KloktijdUur")),
@@ -171,28 +262,52 @@ void VulKlassering() {
                                                           &res.FieldByName(QStringLiteral("DuifJaar"))};
         const db::Field& organ = res.FieldByName(QStringLiteral("DuifOrgan"));
         const db::Field& ring = res.FieldByName(QStringLiteral("DuifRing"));
-        for (res.First(); !res.Eof(); res.Next()) {
+        rijen.reserve(namen.size());  // as a rule every result is of a bird of the loft
+        RijVuller vuller;
+        std::vector<Herhaling> herhaling(bron.size());
+        Herhaling organen, klokDatums;
+        QByteArrayView tekst;
+        while (lezer.Next()) {
+            // Most of a result's level fields are empty: those are passed
+            // over on a look at the stored row, without reading a value.
             std::array<int, core::kNiveaus> prijs{};
-            for (size_t n = 0; n < size_t(core::kNiveaus); ++n) prijs[n] = prijsVeld[n]->AsInteger();
+            for (size_t i = 0; i < bron.size(); ++i) {
+                const Bron& b = bron[i];
+                if (b.nietsAlsLeeg && lezer.Look(*b.veld, &tekst) == db::RecordReader::Stored::Blank) {
+                    vuller.Voeg(QVariant());
+                    continue;
+                }
+                QVariant v = db::ToStorage(typen[i], b.veld->Value());
+                herhaling[i].Deel(v);
+                vuller.Voeg(std::move(v));
+                if (b.prijsNiveau >= 0) prijs[size_t(b.prijsNiveau)] = b.veld->AsInteger();
+            }
             KlasRij r;
             r.perc = KlasseringsPerc(aantal, prijs);
             const QDate klok = klokVeld.AsDate();
             r.klok = !klok.isValid() || klok < vluchtVeld.AsDate() ? LateKlokdatum() : klok;
             for (size_t i = 0; i < tijdJaar.size(); ++i) r.tijdJaar[i] = Getal(*tijdJaar[i]);
             r.organ = organ.AsString();
+            organen.Deel(r.organ);
             r.ring = ring.AsString();
-            r.waarden.reserve(kolommen.size());
-            for (size_t i = 0; i < bron.size(); ++i) r.waarden << db::ToStorage(typen[i], bron[i]->Value());
-            const auto naam = namen.find(DuifSleutel{r.tijdJaar[3].value_or(-1), r.organ, r.ring});
-            r.waarden << (naam != namen.end() ? naam->second.first : QString())
-                      << (naam != namen.end() ? naam->second.second : QString()) << r.perc
-                      << db::ToStorage(db::FieldType::Date, r.klok) << QVariant();
-            for (size_t i = 0; i < gebruikt.size(); ++i)
-                if (!r.waarden[qsizetype(i)].isNull()) gebruikt[i] = true;
+            const DuifNaam* naam = ZoekNaam(namen, DuifSleutel{r.tijdJaar[3].value_or(-1), r.organ, r.ring});
+            vuller.Voeg(naam ? naam->naam : QString());
+            vuller.Voeg(naam ? naam->geslacht : QString());
+            vuller.Voeg(r.perc);
+            QVariant klokDatum = db::ToStorage(db::FieldType::Date, r.klok);
+            klokDatums.Deel(klokDatum);
+            vuller.Voeg(std::move(klokDatum));
+            vuller.Voeg(QVariant());  // the order number, given when written
+            vuller.Geef(r);
+            for (qsizetype i = 0, k = 0; i < qsizetype(kKolommen); ++i)
+                if (r.gezet[size_t(i)] && !r.waarden[k++].isNull()) gebruikt[size_t(i)] = true;
             rijen.push_back(std::move(r));
         }
     }
-    std::stable_sort(rijen.begin(), rijen.end(), VoorIn);
+    // The rows stay where they are; their order is sorted.
+    std::vector<quint32> volgorde(rijen.size());
+    std::iota(volgorde.begin(), volgorde.end(), 0u);
+    std::stable_sort(volgorde.begin(), volgorde.end(), [&rijen](quint32 a, quint32 b) { return VoorIn(rijen[a], rijen[b]); });
     if (!rijen.empty()) {
         // Only the columns that hold a value in some row are written; the
         // others stay empty, as they would be.
@@ -203,12 +318,17 @@ void VulKlassering() {
         QVariantList waarden;
         db::Transaction tx({&pk});
         qint64 nr = 0;
-        for (const KlasRij& r : rijen) {
+        for (const quint32 rij : volgorde) {
+            KlasRij& r = rijen[rij];
             waarden.clear();
-            for (size_t i = 0; i + 1 < gebruikt.size(); ++i)
-                if (gebruikt[i]) waarden << r.waarden[qsizetype(i)];
+            for (size_t i = 0, k = 0; i + 1 < gebruikt.size(); ++i) {
+                const bool gezet = r.gezet[i];
+                if (gebruikt[i]) waarden << (gezet ? r.waarden[qsizetype(k)] : QVariant());
+                if (gezet) ++k;
+            }
             waarden << ++nr;
             pk.File()->Insert(teSchrijven, waarden);
+            r.waarden = QVariantList();  // its room serves what the writing needs
         }
         tx.Commit();
         pk.Refresh();

@@ -88,23 +88,28 @@ std::vector<uint64_t> Query::Generations() const {
     return g;
 }
 
-void Query::LoadView(std::vector<qint64>& rowids) {
-    rows_.clear();
-    for (const auto& f : files_) f->Sync();
-    gens_ = Generations();
-    if (MasterSource() && !(MasterSource()->DataSet() && MasterSource()->DataSet()->Active())) return;
+std::optional<Stmt> Query::Rows() {
+    if (MasterSource() && !(MasterSource()->DataSet() && MasterSource()->DataSet()->Active())) return std::nullopt;
     QString sql = sql_;
     for (const auto& [alias, file] : tables_) sql.replace('{' + alias + '}', QuoteIdent(alias) + QStringLiteral(".data"));
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(conn_, text.constData(), -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(conn_, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
         throw DbError(GeneralError, QStringLiteral("%1: %2").arg(Name(), QString::fromUtf8(sqlite3_errmsg(conn_))));
-    struct Finalize {
-        sqlite3_stmt* st;
-        ~Finalize() { sqlite3_finalize(st); }
-    } finalize{st};
-    Stmt s(conn_, st, Name());
-    s.BindAll(BoundValues());
+    }
+    std::optional<Stmt> s(std::in_place, conn_, st, Name(), true);
+    s->BindAll(BoundValues());
+    return s;
+}
+
+void Query::LoadView(std::vector<qint64>& rowids) {
+    rows_.clear();
+    for (const auto& f : files_) f->Sync();
+    gens_ = Generations();
+    std::optional<Stmt> rows = Rows();
+    if (!rows) return;
+    Stmt& s = *rows;
     const int n = int(resultDef_.fields.size());
     while (s.Step()) {
         std::vector<QVariant> row(static_cast<size_t>(n));

@@ -7,13 +7,17 @@
 // SetParams, or, with a master source, from the master's current record
 // ("A;B" in SetMasterSource names the master fields bound to ?1, ?2, ...).
 // The result is read when the query opens, when the master moves, on
-// Refresh, and when one of its tables has changed.
+// Refresh, and when one of its tables has changed. A walk over the result
+// reads it forward with a RecordReader, straight from the statement, without
+// opening the query or keeping its rows.
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
 
 struct sqlite3;
 
@@ -41,6 +45,10 @@ protected:
     bool SourceStale() override;
 
 private:
+    friend class RecordReader;
+    // The query's statement on its connection, its values bound; none while
+    // the master gives no record.
+    std::optional<Stmt> Rows();
     QVariantList BoundValues() const;
     std::vector<uint64_t> Generations() const;
 

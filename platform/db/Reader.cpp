@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 
 namespace db {
 
@@ -28,11 +29,13 @@ RecordReader::RecordReader(Dataset& ds, const QStringList& fields, Order order) 
     if (ds_.Editing())
         throw DbError(GeneralError, QStringLiteral("%1 wordt bewerkt").arg(ds_.Name().isEmpty() ? ds_.TableName() : ds_.Name()));
     if (ds_.reader_) throw DbError(GeneralError, QStringLiteral("%1 wordt al gelezen").arg(ds_.Name()));
+    auto* query = dynamic_cast<Query*>(&ds_);
     if (ds_.Active()) {
         ds_.Settle();
     } else {
-        // A closed dataset: its file, fields and index for this read only.
-        ds_.Dataset::OpenSource();
+        // A closed dataset: its file (or a query's connection), fields and
+        // index for this read only.
+        ds_.OpenSource();
         opened_ = true;
     }
     try {
@@ -40,26 +43,39 @@ RecordReader::RecordReader(Dataset& ds, const QStringList& fields, Order order) 
             ds_.BindFieldsToFile();
             ds_.OpenCommon();
         }
-        if (!ds_.file_) throw DbError(GeneralError, QStringLiteral("%1: geen tabel om te lezen").arg(ds_.Name()));
+        if (!ds_.file_ && !query) throw DbError(GeneralError, QStringLiteral("%1: geen tabel om te lezen").arg(ds_.Name()));
         for (const QString& name : fields) {
             const Field* f = ds_.FindField(name);
             if (!f || f->Kind() != FieldKind::Data) ds_.NoSuchField(name);
         }
-        QStringList columns = {QStringLiteral("rowid")};
+        auto wanted = [&](const Field& f) { return fields.isEmpty() || fields.contains(f.FieldName(), Qt::CaseInsensitive); };
         columns_.assign(size_t(ds_.storedCount_), -1);
-        for (int i = 0; i < ds_.storedCount_; ++i) {
-            const Field& f = *ds_.fields_[size_t(i)];
-            if (!fields.isEmpty() && !fields.contains(f.FieldName(), Qt::CaseInsensitive)) continue;
-            columns_[size_t(i)] = int(columns.size());
-            columns << QuoteIdent(f.FieldName());
+        if (query) {
+            // The query's own statement: each field reads the column of its name.
+            const std::vector<FieldDef>& result = query->resultDef_.fields;
+            for (int i = 0; i < ds_.storedCount_; ++i) {
+                const Field& f = *ds_.fields_[size_t(i)];
+                const FieldDef* d = query->resultDef_.Field(f.FieldName());
+                if (wanted(f) && d) columns_[size_t(i)] = int(d - result.data());
+            }
+            numbered_ = true;
+            if (std::optional<Stmt> s = query->Rows()) rows_.emplace(std::move(*s));
+        } else {
+            QStringList columns = {QStringLiteral("rowid")};
+            for (int i = 0; i < ds_.storedCount_; ++i) {
+                const Field& f = *ds_.fields_[size_t(i)];
+                if (!wanted(f)) continue;
+                columns_[size_t(i)] = int(columns.size());
+                columns << QuoteIdent(f.FieldName());
+            }
+            QString where;
+            QVariantList params;
+            ds_.BuildWhere(where, params);
+            const QString sql = QStringLiteral("SELECT %1 FROM data%2 WHERE %3 ORDER BY %4")
+                                    .arg(columns.join(u','), order == Order::View ? OrderIndexHint() : QString(), where,
+                                         order == Order::View ? ds_.orderBy_ : QStringLiteral("rowid"));
+            rows_.emplace(ds_.file_, sql, params);
         }
-        QString where;
-        QVariantList params;
-        ds_.BuildWhere(where, params);
-        const QString sql = QStringLiteral("SELECT %1 FROM data%2 WHERE %3 ORDER BY %4")
-                                .arg(columns.join(u','), order == Order::View ? OrderIndexHint() : QString(), where,
-                                     order == Order::View ? ds_.orderBy_ : QStringLiteral("rowid"));
-        rows_.emplace(ds_.file_, sql, params);
     } catch (...) {
         if (opened_) ds_.CloseSource();
         throw;
@@ -115,7 +131,7 @@ bool RecordReader::Next() {
             rowid_ = -1;
             return false;
         }
-        rowid_ = rows_->Int64(0);
+        rowid_ = numbered_ ? ++counted_ : rows_->Int64(0);
         // The fields read take their values from this row when first read.
         for (size_t i = 0; i < columns_.size(); ++i) filled_[i] = columns_[i] < 0;
         ds_.active_ = &buf_;

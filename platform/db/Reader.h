@@ -26,6 +26,8 @@ class Field;
 class Reader {
 public:
     Reader(std::shared_ptr<TableFile> file, const QString& sql, const QVariantList& params = {});
+    // A statement prepared and bound elsewhere (a query's, on its own connection).
+    explicit Reader(Stmt stmt) : stmt_(std::move(stmt)) {}
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -55,7 +57,9 @@ private:
 // out when one of them is read); when the reader goes they show the
 // cursor's record again. The cursor does not move and its controls hear
 // nothing. A dataset that is closed is read without being opened (no view
-// is made); it must not be opened or closed while the reader lives.
+// is made); it must not be opened or closed while the reader lives. A query
+// (db::Query) is read the same way, its rows as its statement gives them
+// now, in its order; a record's bookmark is its place in that order.
 class RecordReader {
 public:
     // In the dataset's order, or in the order the file keeps its rows (the
@@ -99,6 +103,8 @@ private:
     std::vector<char> filled_;      // per stored field: taken from the row of this record
     std::optional<Reader> rows_;
     qint64 rowid_ = -1;
+    bool numbered_ = false;  // the rows carry no rowid: they are counted
+    qint64 counted_ = 0;
 };
 
 }  // namespace db

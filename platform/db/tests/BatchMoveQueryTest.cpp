@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 #include "platform/db/BatchMove.h"
 #include "platform/db/Query.h"
+#include "platform/db/Reader.h"
 
 using db::Dataset;
 using db::DbError;
@@ -146,20 +147,26 @@ struct QueryTest : DbFixture {
         ds->Open();
         return ds;
     }
+    // Two birds, two flights, and results of both birds, one of them in a
+    // flight that does not exist.
+    std::unique_ptr<Dataset> birds, res, vlu;
+    void Fill() {
+        birds = OpenBirds();
+        Add(*birds, 2020, "NL", "7");
+        Add(*birds, 2021, "", "7");
+        res = Open("Res.db");
+        vlu = Open("Vlu.db");
+        Put(*vlu, {"A", "Arras"});
+        Put(*vlu, {"B", "Bourges"});
+        Put(*res, {2020, "NL", "7", "A", 10.0});
+        Put(*res, {2020, "NL", "7", "B", 30.0});
+        Put(*res, {2021, "", "7", "A", 20.0});
+        Put(*res, {2020, "NL", "7", "Z", 50.0});  // no such flight: left out by the join
+    }
 };
 
 TEST_F(QueryTest, JoinsTablesByTheMastersWholeKeyAndFollowsMasterAndPosts) {
-    auto birds = OpenBirds();
-    Add(*birds, 2020, "NL", "7");
-    Add(*birds, 2021, "", "7");
-    auto res = Open("Res.db");
-    auto vlu = Open("Vlu.db");
-    Put(*vlu, {"A", "Arras"});
-    Put(*vlu, {"B", "Bourges"});
-    Put(*res, {2020, "NL", "7", "A", 10.0});
-    Put(*res, {2020, "NL", "7", "B", 30.0});
-    Put(*res, {2021, "", "7", "A", 20.0});
-    Put(*res, {2020, "NL", "7", "Z", 50.0});  // no such flight: left out by the join
+    Fill();
 
     db::DataSource src(birds.get());
     db::Query q("qrTest");
@@ -189,4 +196,61 @@ TEST_F(QueryTest, JoinsTablesByTheMastersWholeKeyAndFollowsMasterAndPosts) {
     vlu.reset();
     db::TableFile::Remove(folder.Path(), "Vlu.db");
     EXPECT_THROW(q.Open(), DbError);
+}
+
+TEST_F(QueryTest, ARecordReaderReadsTheResultForwardInItsOrder) {
+    Fill();
+
+    db::Query q("qrTest");
+    q.SetDatabaseName(folder.Path());
+    q.SetTables({{"r", "Res.db"}, {"v", "Vlu.db"}});
+    q.SetSql("SELECT r.Ring, r.Code, v.Plaats, r.Perc FROM {r} r JOIN {v} v ON v.Code = r.Code "
+             "WHERE r.Jaar IS ?1 ORDER BY r.Perc DESC");
+    q.SetResultFields({db::TextField("Ring", 7), db::TextField("Code", 3), db::TextField("Plaats", 20), db::FloatField("Perc")});
+    q.SetParams({2020});
+    auto lees = [&](db::RecordReader& r) {
+        QStringList out;
+        while (r.Next())
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.Bookmark())
+                       .arg(q.FieldByName("Plaats").AsString(), q.FieldByName("Ring").AsString())
+                       .arg(q.FieldByName("Perc").AsFloat());
+        return out;
+    };
+
+    // Closed: read without being opened, only the fields named (the ring
+    // reads as blank); the bookmark is the place in the query's order.
+    {
+        db::RecordReader r(q, {"Plaats", "Perc"});
+        EXPECT_EQ(lees(r), QStringList({"1 Bourges  30", "2 Arras  10"}));
+        EXPECT_FALSE(q.Active());
+    }
+    EXPECT_FALSE(q.Active());
+
+    // Open: the cursor stays where it is, and a bookmark leads the query to the same record.
+    q.Open();
+    q.Last();
+    {
+        db::RecordReader r(q);
+        EXPECT_EQ(lees(r), QStringList({"1 Bourges 7 30", "2 Arras 7 10"}));
+    }
+    EXPECT_EQ(q.RecNo(), 2);
+    q.GotoBookmark(1);
+    EXPECT_EQ(q.FieldByName("Plaats").AsString(), "Bourges");
+    q.Close();
+
+    // With a master, its record's values are bound; a closed master gives no rows.
+    db::DataSource src(birds.get());
+    q.SetSql("SELECT r.Ring, r.Code, v.Plaats, r.Perc FROM {r} r JOIN {v} v ON v.Code = r.Code "
+             "WHERE r.Jaar IS ?1 AND r.Organ IS ?2 AND r.Ring IS ?3 ORDER BY r.Perc DESC");
+    q.SetParams({});
+    q.SetMasterSource(&src, "Jaar;Organ;Ring");
+    ASSERT_TRUE(birds->FindKey({2021, "", "7"}));
+    {
+        db::RecordReader r(q);
+        EXPECT_EQ(lees(r), QStringList({"1 Arras 7 20"}));
+    }
+    birds->Close();
+    db::RecordReader r(q);
+    EXPECT_FALSE(r.Next());
 }
