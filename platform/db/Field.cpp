@@ -200,6 +200,12 @@ QVariant Field::Convert(const QVariant& in) const {
     switch (type_) {
         case FieldType::Text:
         case FieldType::Memo: {
+            if (in.typeId() == QMetaType::QString) {
+                // A text that fits and has no blanks at its end is kept as it is, shared.
+                const QString& t = *static_cast<const QString*>(in.constData());
+                if ((type_ != FieldType::Text || size_ <= 0 || t.size() <= size_) && (t.isEmpty() || t.back() != u' '))
+                    return in;
+            }
             QString s = in.typeId() == QMetaType::QDate ? in.toDate().toString(QStringLiteral("dd-MM-yyyy")) : in.toString();
             if (type_ == FieldType::Text && size_ > 0 && s.size() > size_) s.truncate(size_);
             while (!s.isEmpty() && s.back() == ' ') s.chop(1);

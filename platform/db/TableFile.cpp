@@ -1062,7 +1062,7 @@ QVariant ToStorage(FieldType t, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return IsTextType(t) ? QVariant(QString()) : QVariant();
     switch (t) {
         case FieldType::Text:
-        case FieldType::Memo: return v.toString();
+        case FieldType::Memo: return v.typeId() == QMetaType::QString ? v : QVariant(v.toString());
         case FieldType::Int16:
         case FieldType::Int32: return QVariant(v.toLongLong());
         case FieldType::Logical: return QVariant(qint64(v.toBool() ? 1 : 0));
