@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/Geheugen.h"
 #include "bench/Mediaan.h"
 #include "contacts/forms/ContactenStart.h"
 #include "core/Schema.h"
@@ -49,21 +50,7 @@ const int kDuiven = qEnvironmentVariableIsSet("VUDA_BENCH_DUIVEN") ? qEnvironmen
 bool IsLeegKind() { return qEnvironmentVariableIsSet("VUDA_BENCH_DUIVEN"); }
 constexpr int kMetingen = 5;
 
-double RssMb() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> delen = f.readAll().split(' ');
-    return delen.size() > 1 ? delen[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
-
-// A line "<name>: <n> kB" of /proc/self/status, in MB.
-double StatusMb(const char* naam) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& regel : f.readAll().split('\n'))
-        if (regel.startsWith(naam)) return regel.mid(int(qstrlen(naam)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+double RssMb() { return bench::StatusMb("VmRSS"); }
 
 // The heap in use (what malloc handed out and was not freed yet).
 double HeapMb() {
@@ -112,7 +99,7 @@ struct Programma {
         QApplication::processEvents();
         rssStart = RssMb();
         heapStart = HeapMb();
-        anonStart = StatusMb("RssAnon");
+        anonStart = bench::StatusMb("RssAnon");
     }
     ~Programma() {
         if (gestart) core::StopVuda();
@@ -246,7 +233,7 @@ void OpenVenster(benchmark::State& state, const char* menuItem) {
     state.counters["rss_mb"] = RssMb();
     state.counters["rss_start_mb"] = p.rssStart;
     state.counters["heap_mb"] = HeapMb();
-    state.counters["anon_mb"] = StatusMb("RssAnon");
+    state.counters["anon_mb"] = bench::StatusMb("RssAnon");
     state.counters["anon_start_mb"] = p.anonStart;
     state.counters["heap_start_mb"] = p.heapStart;
     const std::string naam = menuItem;

@@ -18,6 +18,7 @@
 
 #include <openssl/evp.h>
 
+#include "bench/Geheugen.h"
 #include "core/Melding.h"
 #include "core/Settings.h"
 #include "online/PrestatieKeuring.h"
@@ -95,20 +96,11 @@ BENCHMARK(BM_RequestFrameOverhead)->Unit(benchmark::kMillisecond);
 constexpr qint64 kGB = qint64(1) << 30;
 constexpr qint64 kMB = qint64(1) << 20;
 
-// Resident memory in MB from /proc/self/status (VmHWM: the peak since the
-// last Herstel; VmRSS: now).
-double Status(const char* veld) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& r : f.readAll().split('\n'))
-        if (r.startsWith(veld)) return r.mid(int(strlen(veld)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 // Sets the peak back to what the process holds now.
 double HerstelPiek() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
-    return Status("VmRSS:");
+    return bench::StatusMb("VmRSS");
 }
 
 // Without its length by default: the cap must stop it while it comes.
@@ -138,7 +130,7 @@ void BM_Referentie_GigabyteNaarBestand(benchmark::State& state) {
         const QElapsedTimer klok = [] { QElapsedTimer k; k.start(); return k; }();
         const net::Antwoord a = client.Stuur(v);
         gReferentieS = double(klok.nsecsElapsed()) / 1e9;
-        piek = Status("VmHWM:") - basis;
+        piek = bench::StatusMb("VmHWM") - basis;
         if (a.ontvangen != kGB) state.SkipWithError("not whole");
         QFile::remove(v.naarBestand);
     }
@@ -175,8 +167,8 @@ struct Meting {
     }();
     void Verslag(benchmark::State& state) const {
         const double s = double(klok.nsecsElapsed()) / 1e9;
-        state.counters["peak_MB"] = Status("VmHWM:") - basis;
-        state.counters["process_peak_MB"] = Status("VmHWM:");
+        state.counters["peak_MB"] = bench::StatusMb("VmHWM") - basis;
+        state.counters["process_peak_MB"] = bench::StatusMb("VmHWM");
         state.counters["s"] = s;
         if (gReferentieS > 0) state.counters["ratio"] = s / gReferentieS;
     }
