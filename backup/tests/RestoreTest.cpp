@@ -222,6 +222,9 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndSayWhy) {
         {"LZMA", {goed, methode(14)}, "methode LZMA"},
         {"PPMd", {goed, methode(98)}, "methode PPMd"},
         {"Deflate64", {goed, methode(9)}, "methode Deflate64"},
+        // A method the library could unpack but the program never packs with,
+        // claiming far more than any disk holds.
+        {"BZIP2", {goed, {"Duif1.jpg", "BZh91AY&SY", 12, 0x1234, 4000000000u}}, "methode BZIP2"},
         {"empty", {}, "Geen bestanden gevonden om terug te zetten"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());

@@ -544,7 +544,7 @@ QString MethodName(int method) {
         case ZIP_CM_BZIP2: return QStringLiteral("BZIP2");
         case ZIP_CM_LZMA: return QStringLiteral("LZMA");
         case ZIP_CM_LZMA2: return QStringLiteral("LZMA2");
-        case 93: return QStringLiteral("Zstandard");
+        case 93: return QStringLiteral("Zstandard");  // ZIP_CM_ZSTD, which this library version does not name
         case ZIP_CM_XZ: return QStringLiteral("XZ");
         case ZIP_CM_JPEG: return QStringLiteral("JPEG");
         case ZIP_CM_WAVPACK: return QStringLiteral("WavPack");
@@ -783,7 +783,12 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             Refuse(result, Fault::Encrypted, "Archief " + shown + " is versleuteld: " + name, name);
             return nullptr;
         }
-        if ((st.valid & ZIP_STAT_COMP_METHOD) && !Zip().compression_method_supported(st.comp_method, 0)) {
+        // The program packs with Store and Deflate only; any other method
+        // (bzip2 among them, which the library could unpack) is refused, as
+        // only for those two can a member's declared size be held to what
+        // its packed bytes can make.
+        const zip_uint16_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFLATE;
+        if ((method != ZIP_CM_STORE && method != ZIP_CM_DEFLATE) || !Zip().compression_method_supported(method, 0)) {
             Refuse(result, Fault::Unsupported,
                    "Archief " + shown + " is ingepakt met " + MethodName(st.comp_method) +
                        ", een methode die hier niet kan worden uitgepakt: " + name,
@@ -791,7 +796,6 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             result.method = MethodName(st.comp_method);
             return nullptr;
         }
-        const zip_uint16_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFLATE;
         const bool impossible = (method == ZIP_CM_STORE && st.size > st.comp_size) ||
                                 (method == ZIP_CM_DEFLATE && st.size / kDeflateMaxRatio > st.comp_size);
         if (impossible) {
@@ -800,7 +804,7 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
             return nullptr;
         }
-        survey.total += qint64(std::min<zip_uint64_t>(st.size, INT64_MAX / 2));
+        survey.total = qint64(std::min<zip_uint64_t>(zip_uint64_t(survey.total) + st.size, INT64_MAX / 2));
         survey.chosen.push_back({index, name, st});
     }
     return za;
