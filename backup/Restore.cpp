@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -403,9 +405,12 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     };
     // A photo or settings file the same as the one in place stays where it
     // is (nothing to replace); tables are always unpacked for their checks.
+    QHash<QString, qsizetype> plek;  // an archive may hold very many members
+    plek.reserve(namen.size());
+    for (qsizetype i = 0; i < namen.size(); ++i) plek.insert(namen[i], i);
     const auto inGebruik = [&](const QString& naam) {
-        const qsizetype i = namen.indexOf(naam);
-        return i < 0 || SoortVan(naam) == Soort::Tabel ? QString() : doelen[i];
+        const auto i = plek.constFind(naam);
+        return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen[*i];
     };
     const zipfile::Result uitgepakt = zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik);
     if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
@@ -416,22 +421,15 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     //    plan is written, step 6).
     std::optional<ArchiefResultaat> bewaard;
     {
-        std::thread opSchijf([&nieuw] { SyncSchijf(nieuw); });
-        std::thread bewaarder;
+        // Both threads are waited for however this block is left.
+        std::jthread opSchijf([&nieuw] { SyncSchijf(nieuw); });
+        std::jthread bewaarder;
         if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
             r.voorArchief = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
             // The quick level of deflate: this copy is for going back, and
             // the restore waits for it.
-            bewaarder = std::thread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
+            bewaarder = std::jthread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
         }
-        struct Wacht {
-            std::thread& a;
-            std::thread& b;
-            ~Wacht() {
-                for (std::thread* t : {&a, &b})
-                    if (t->joinable()) t->join();
-            }
-        } wacht{bewaarder, opSchijf};
         const QString afgekeurd = KeurTabellen(archief, nieuw, namen);
         if (bewaarder.joinable()) bewaarder.join();
         opSchijf.join();
@@ -445,8 +443,9 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     //    from that moment on the restore is finished, whatever happens.
     std::vector<Stap> stappen;
     bool verplaatst = false;
+    const QSet<QString> zelfde(uitgepakt.same.begin(), uitgepakt.same.end());
     for (int i = 0; i < namen.size(); ++i) {
-        if (uitgepakt.same.contains(namen[i])) continue;
+        if (zelfde.contains(namen[i])) continue;
         const QString map = QFileInfo(doelen[i]).absolutePath();
         QString wacht = QDir(nieuw).filePath(namen[i]);
         if (QDir(map).absolutePath() != QDir(startmap).absolutePath()) {
