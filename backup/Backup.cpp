@@ -116,16 +116,6 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
     return lijst;
 }
 
-QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden) {
-    QStringList beschadigd;
-    for (const BackupBestand& b : bestanden) {
-        if (SoortVan(b.naam) != Soort::Tabel) continue;
-        const db::IntegrityResult r = db::QuickCheck(b.pad);
-        if (!r.ok) beschadigd << Getoond(b.pad) + QStringLiteral(": ") + r.reason;
-    }
-    return beschadigd;
-}
-
 std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
     std::vector<db::IntegrityResult> uit(size_t(paden.size()));
     // The largest first, so that the longest check starts at once; each

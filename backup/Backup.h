@@ -62,10 +62,6 @@ struct BackupBestand {
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                            bool fotos);
 
-// The tables (".db") among the files that fail SQLite's quick_check, one
-// line each: the file and the engine's reason.
-QStringList BeschadigdeTabellen(const std::vector<BackupBestand>& bestanden);
-
 // SQLite's integrity check of each file, several at a time (each with a
 // connection of its own), in the order given.
 std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden);

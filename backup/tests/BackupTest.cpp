@@ -166,11 +166,9 @@ TEST_F(Loft, ADamagedTableStopsTheAutomaticBackupAndTheKeptBackupsStay) {
     EXPECT_EQ(left, kept);
     for (const QString& name : kept) EXPECT_TRUE(Members(start.File(name)).contains("Duiven.db")) << name.toStdString();
 
-    // Every other table is checked too, and every damaged one is named.
-    const std::vector<backup::BackupBestand> files = backup::BackupBestanden("x.bck", start.Path(), QString(), false);
-    const QStringList damaged = backup::BeschadigdeTabellen(files);
-    ASSERT_EQ(damaged.size(), 1);
-    EXPECT_TRUE(damaged[0].startsWith(QDir::toNativeSeparators(start.File("Duiven.db")))) << damaged[0].toStdString();
+    // Every other table is checked too, and only the damaged one is named.
+    EXPECT_TRUE(r.fout.startsWith("Tabel is beschadigd:")) << r.fout.toStdString();
+    EXPECT_EQ(r.fout.count(QDir::toNativeSeparators(start.Path())), 1) << r.fout.toStdString();
 }
 
 TEST_F(Loft, AnArchiveIsGoodOnlyWhenEveryMemberReadsBackThroughItsChecksum) {
