@@ -1,5 +1,6 @@
-// Fuzz target: unpacking an archive. Whatever the archive holds, nothing
-// lands outside the target folder; a refused archive leaves the folder
+// Fuzz target: unpacking an archive, reading it back with copies, and
+// unpacking it into a work folder. Whatever the archive holds, nothing
+// lands outside the folders given; a refused archive leaves the folder
 // empty; an accepted one leaves exactly its files there, each whole.
 
 #include "fuzz/FuzzSupport.h"
@@ -36,10 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(QDir(root).mkdir("out"));
 
     const zipfile::Result result = zipfile::Extract(archive, "*", target);
+    // The read-back check with its copies, and the restore's unpacking into
+    // a work folder, comparing each member with a file in place (here the
+    // archive itself).
+    FUZZ_CHECK(QDir(root).mkdir("v") && QDir(root).mkdir("w"));
+    const zipfile::Result verified = zipfile::Verify(archive, "*", root + "/v");
+    const zipfile::Result work = zipfile::ExtractIntoWorkFolder(archive, "*", root + "/w", [&](const QString&) { return archive; });
+    for (const zipfile::Result* r : {&result, &verified, &work})
+        FUZZ_CHECK(r->ok || (r->fault != zipfile::Fault::None && !r->error.isEmpty()));
 
-    // Nothing beside the archive and the target folder.
+    // Nothing beside the archive and the three folders.
     const QStringList outside = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    FUZZ_CHECK(outside.size() == 2 && outside.contains("in.zip") && outside.contains("out"));
+    FUZZ_CHECK(outside.size() == 4 && outside.contains("in.zip") && outside.contains("out") && outside.contains("v") &&
+               outside.contains("w"));
+    Tree(root + "/v");  // no links there either
+    Tree(root + "/w");
 
     const QStringList tree = Tree(target);
     if (!result.ok) {
