@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 
+#include "imports/tests/Bestanden.h"
 #include "online/PrestatieKeuring.h"
 #include "testsupport/TempFolder.h"
 
@@ -9,24 +10,11 @@ using imports::SeizoenSoort;
 
 namespace {
 
-// Scrambled as the service's files are: byte n (from 1) of the file is the
-// plain byte plus key[(n - 1) mod 64] plus n, modulo 256.
-QByteArray Scramble(const QByteArray& plat, const imports::Sleutel& key) {
-    QByteArray uit(plat.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < plat.size(); ++i) uit[i] = char((quint8(plat[i]) + key[size_t(i % 64)] + unsigned(i + 1)) % 256u);
-    return uit;
-}
-
 // n records of the kind's size (CR LF at their end), the header "#" at `kop` (-1: none).
 QByteArray Records(SeizoenSoort soort, int n, int kop) {
-    const int grootte = imports::RecordGrootte(soort);
-    QByteArray plat;
-    for (int i = 0; i < n; ++i) {
-        QByteArray r = (i == kop ? "# NIVEAUS" : "210612345 record") + QByteArray::number(i);
-        r = r.leftJustified(grootte - 2, ' ') + "\r\n";
-        plat += r;
-    }
-    return plat;
+    QStringList records;
+    for (int i = 0; i < n; ++i) records << (i == kop ? "# NIVEAUS" : "210612345 record") + QString::number(i);
+    return bestanden::Bestand(records, imports::RecordGrootte(soort));
 }
 
 }  // namespace
@@ -48,7 +36,7 @@ TEST(PrestatieKeuring, TheHeaderIsFoundInAnyPiece) {
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(testing::Message() << g.records << " records, header at " << g.kop);
-        QByteArray bytes = Scramble(Records(g.soort, g.records, g.kop), key);
+        QByteArray bytes = bestanden::Scramble(Records(g.soort, g.records, g.kop), key);
         const bool heel = !bytes.isEmpty() &&
                           imports::HeaderIndex(imports::LoadRecords(bytes, imports::RecordGrootte(g.soort), key, text::CodePage::Cp1252)) >= 0;
         EXPECT_EQ(heel, g.gevonden);
@@ -57,7 +45,7 @@ TEST(PrestatieKeuring, TheHeaderIsFoundInAnyPiece) {
         EXPECT_EQ(online::HeeftSeizoenKop(buffer, key, g.soort, text::CodePage::Cp1252), g.gevonden);
     }
     testsupport::TempFolder map;
-    map.Write("87650123.PR9", Scramble(Records(SeizoenSoort::PR9, 300, 280), key));
+    map.Write("87650123.PR9", bestanden::Scramble(Records(SeizoenSoort::PR9, 300, 280), key));
     QString fout;
     EXPECT_TRUE(online::IsSeizoenBestandVan(map.File("87650123.PR9"), "87650123", SeizoenSoort::PR9, text::CodePage::Cp1252, &fout));
     EXPECT_FALSE(online::IsSeizoenBestandVan(map.File("87650123.PR9"), "11112222", SeizoenSoort::PR9, text::CodePage::Cp1252, &fout));
