@@ -11,10 +11,6 @@ namespace {
 
 QString Tekst(db::Dataset& ds, const QString& veld) { return ds.FieldByName(veld).AsString().trimmed(); }
 
-// The box as the refusal of a ring names it: characters 1-2, "-" and
-// characters 3-4, the dash also after a box of two characters ("AB-").
-QString BakMetStreep(const QString& baknr) { return baknr.left(2) + QLatin1Char('-') + baknr.mid(2, 2); }
-
 // A parent of the bird agrees when the bird has none or the pair's.
 bool OuderKlopt(db::Dataset& duiven, const QString& prefix, const Ring& ouder) {
     const Ring vanDuif{Tekst(duiven, prefix + QStringLiteral("Organ")), Tekst(duiven, prefix + QStringLiteral("Jaar")),
@@ -75,7 +71,7 @@ QString ZoekJongElders(db::Dataset& kweek, const Ring& jong, const RondeSleutel&
             if (zelfde) continue;
             gevonden = QStringLiteral("Jonge duif reeds bij ander koppel of ronde") + QStringLiteral("\r\r") +
                        QStringLiteral("Koppelnr: ") + Tekst(kweek, QStringLiteral("Koppelnr")) + QStringLiteral("    ") +
-                       QStringLiteral("Baknr: ") + BakMetStreep(Tekst(kweek, QStringLiteral("Baknr"))) +
+                       QStringLiteral("Baknr: ") + core::BakMetStreep(Tekst(kweek, QStringLiteral("Baknr"))) +
                        QStringLiteral("     ") + QStringLiteral("Rondenr: ") + Tekst(kweek, QStringLiteral("Rondenr")) +
                        QStringLiteral("     ") + QStringLiteral("Jong %1").arg(nr);
             break;

@@ -29,8 +29,7 @@ QString KweekJaar(const QString& tekst) {
 
 bool IsKweekJaar(const QString& jaar) {
     const QString t = jaar.trimmed();
-    return t.size() == 4 && t[0] != u'0' &&
-           std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return t.size() == 4 && t[0] != u'0' && core::IsAllDigits(t);
 }
 
 QString LeesKweekJaar(db::Dataset& eigenaar) {

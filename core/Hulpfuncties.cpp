@@ -245,6 +245,8 @@ bool IsAllDigits(const QString& tekst) {
     return !tekst.isEmpty() && std::all_of(tekst.begin(), tekst.end(), IsDigit);
 }
 
+QString BakMetStreep(const QString& baknr) { return baknr.left(2) + QLatin1Char('-') + baknr.mid(2, 2); }
+
 QString PadRight(const QString& prefix, const QString& tekst, int breedte, const QString& vul) {
     const QString deel = tekst.left(std::max(breedte, 0));
     return prefix + deel + vul.repeated(std::max<qsizetype>(breedte - deel.size(), 0));

@@ -99,6 +99,10 @@ QString CoordToText(const QString& prefix, const QString& cijfers);
 // True when the text is not empty and holds only the characters "0" to "9".
 bool IsAllDigits(const QString& tekst);
 
+// A pair box as shown: characters 1-2, "-", 3-4 ("0102" gives "01-02", a
+// short "12" gives "12-").
+QString BakMetStreep(const QString& baknr);
+
 // prefix + text cut to width + fill repeated for each missing character.
 QString PadRight(const QString& prefix, const QString& tekst, int breedte, const QString& vul);
 // prefix + fill repeated for each missing character + text cut to width.

@@ -10,8 +10,6 @@
 
 namespace lists {
 
-QString BakTekst(const QString& baknr) { return baknr.left(2) + QStringLiteral("-") + baknr.mid(2, 2); }
-
 QString AanwezigRegel(const QString& land, const QString& organ, const QString& jaar, const QString& ring,
                       const QString& locatie) {
     const QString leeg;
@@ -64,7 +62,7 @@ std::optional<QStringList> MaakAanwezigeDuiven(const QString& kweekJaar, db::Dat
         auto zoek = EigenCursor(duiven, QString(), db::Filter());
         db::Dataset& k = *paren;
         for (k.First(); !k.Eof(); k.Next()) {
-            const QString bak = BakTekst(k.FieldByName(QStringLiteral("Baknr")).AsString());
+            const QString bak = core::BakMetStreep(k.FieldByName(QStringLiteral("Baknr")).AsString());
             for (const QString& ouder : {QStringLiteral("Vader"), QStringLiteral("Moeder")}) {
                 const QString ring = k.FieldByName(ouder + QStringLiteral("Ring")).AsString();
                 if (ring.isEmpty()) continue;

@@ -14,9 +14,6 @@ class Dataset;
 
 namespace lists {
 
-// A pair box as shown: "0102" gives "01-02".
-QString BakTekst(const QString& baknr);
-
 // One line of a bird, 46 characters: Land (5), a blank, DuifOrgan (6),
 // DuifJaar (4), "-", DuifRing (7), two blanks and Locatie (20), each cut to
 // its width or filled with blanks on the right; a Locatie of more than 20

@@ -73,9 +73,7 @@ void TfmKoppelkaartjes::showEvent(QShowEvent* e) {
 
 void TfmKoppelkaartjes::PrintKaartjes(bool groot) {
     if (!breeding::VoltooiKweekJaar(meKweekJaar)) return;
-    bool ok = false;
-    const int jaar = meKweekJaar->text().toInt(&ok);
-    if (!ok) throw std::runtime_error("Geen jaartal ingegeven");
+    const int jaar = meKweekJaar->text().toInt();  // a whole year once completed
     const QString start = breeding::BakWaarde(meStartKoppel), eind = breeding::BakWaarde(meEndKoppel);
     if (start.isEmpty()) throw std::runtime_error("Geen beginkoppel ingegeven");
     if (eind.isEmpty()) throw std::runtime_error("Geen eindkoppel ingegeven");

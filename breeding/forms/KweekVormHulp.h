@@ -41,8 +41,7 @@ inline QString BakWaarde(const QLineEdit* e) {
     return t.trimmed();
 }
 inline void ZetBak(QLineEdit* e, const QString& baknr) {
-    const QString b = baknr.leftJustified(4, QLatin1Char(' '), true);
-    e->setText(b.left(2) + QLatin1Char('-') + b.mid(2, 2));
+    e->setText(core::BakMetStreep(baknr.leftJustified(4, QLatin1Char(' '), true)));
 }
 
 // Leaving a breeding-year edit: its text, completed by the year rule,

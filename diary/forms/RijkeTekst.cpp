@@ -30,8 +30,17 @@ QString RtfVan(const QMimeData* bron) {
 
 TRijkeEdit::TRijkeEdit(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
-bool TRijkeEdit::Opmaak(const QKeyEvent* e) {
+// Ctrl with B, I, U (bold, italic, underline) or L, E, R, J (alignment).
+bool TRijkeEdit::IsOpmaakToets(const QKeyEvent* e) {
     if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_B: case Qt::Key_I: case Qt::Key_U: case Qt::Key_L: case Qt::Key_E: case Qt::Key_R: case Qt::Key_J: return true;
+    default: return false;
+    }
+}
+
+bool TRijkeEdit::Opmaak(const QKeyEvent* e) {
+    if (!IsOpmaakToets(e)) return false;
     QTextCharFormat teken;
     const QTextCharFormat nu = currentCharFormat();
     switch (e->key()) {
@@ -51,9 +60,7 @@ bool TRijkeEdit::Opmaak(const QKeyEvent* e) {
 bool TRijkeEdit::event(QEvent* e) {
     // These keys are the editor's, before any shortcut of the window.
     if (e->type() == QEvent::ShortcutOverride && !isReadOnly()) {
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            QList<int>{Qt::Key_B, Qt::Key_I, Qt::Key_U, Qt::Key_L, Qt::Key_E, Qt::Key_R, Qt::Key_J}.contains(k->key())) {
+        if (IsOpmaakToets(static_cast<QKeyEvent*>(e))) {
             e->accept();
             return true;
         }

@@ -21,6 +21,7 @@ public:
     explicit TRijkeEdit(QWidget* parent = nullptr);
 
     // The formatting a key gives; false for a key that is not one of them.
+    static bool IsOpmaakToets(const QKeyEvent* e);
     bool Opmaak(const QKeyEvent* e);
 
 protected:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/TekstBestand.h"
+#include "core/Hulpfuncties.h"
 #include "lists/Aanwezig.h"
 #include "lists/tests/LijstFixture.h"
 
@@ -33,8 +34,8 @@ QString Kolommen(const QString& land, const QString& organ, const QString& jaar,
 }  // namespace
 
 TEST(AanwezigRegels, BoxAndLine) {
-    EXPECT_EQ(lists::BakTekst("0102"), "01-02");
-    EXPECT_EQ(lists::BakTekst("12"), "12-");
+    EXPECT_EQ(core::BakMetStreep("0102"), "01-02");
+    EXPECT_EQ(core::BakMetStreep("12"), "12-");
     const struct {
         const char *land, *organ, *jaar, *ring, *locatie;
     } gevallen[] = {
