@@ -1,8 +1,8 @@
-#include <QProcess>
 
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 
 using core::Icoon;
 using db::Dataset;
@@ -139,10 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DataModuleFixture, AnotherPostFailureIsShownAndKeepsTheTypedRow) {
     // A rule inside the file that refuses every new row, as a foreign program might leave behind.
-    QProcess p;
-    p.start("sqlite3", {start.File("Duiven.db"), "CREATE TRIGGER weiger BEFORE INSERT ON data BEGIN SELECT RAISE(ABORT, 'geweigerd'); END;"});
-    ASSERT_TRUE(p.waitForFinished());
-    ASSERT_EQ(p.exitCode(), 0);
+    db::testing::AddCheck(start.File("Duiven.db"), "geweigerd", "0");
     Open({&dm->tbDuiven});
     dm->tbDuiven.Insert();
     dm->tbDuiven.FieldByName("DuifJaar").SetAsString("2021");

@@ -2,6 +2,7 @@
 #include "core/tests/QStringPrint.h"
 #include "pigeons/ZoekRingTekst.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 
 namespace {
 
@@ -97,9 +98,8 @@ TEST_F(TekstZoeken, HostileTextsAreValuesAndOnlyMarksAreWritten) {
 TEST_F(TekstZoeken, AFailingWriteLeavesEveryMarkAsItWas) {
     Zoek("Witpen");
     // The file refuses the mark of the second bird that changes.
-    db::TableFile::Open({}, "Duiven.db")
-        ->Exec("CREATE TRIGGER weiger BEFORE UPDATE OF Selectie ON data WHEN NEW.DuifRing = '1000202' "
-               "BEGIN SELECT RAISE(ABORT, 'vergrendeld'); END");
+    db::testing::AddCheck(db::TableFile::ResolvePath({}, "Duiven.db"), "vergrendeld",
+                          "DuifRing <> '1000202' OR coalesce(Selectie, '') = ''");
     EXPECT_THROW(Zoek("e"), db::DbError);
     EXPECT_EQ(dm->tbZoekRing.State(), db::DsState::Browse);
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000404"}));

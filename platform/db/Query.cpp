@@ -47,7 +47,7 @@ void Query::OpenSource() {
         throw DbError(GeneralError, QStringLiteral("%1: %2 (%3)").arg(Name(), what, msg));
     };
     if (rc != SQLITE_OK) fail(QStringLiteral("kan niet geopend worden"));
-    sqlite3_busy_timeout(conn, 5000);
+    ConfigureConnection(conn);
     for (size_t i = 0; i < tables_.size(); ++i) {
         const QByteArray uri = (QUrl::fromLocalFile(files[i]->Path()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro")).toUtf8();
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(QuoteIdent(tables_[i].first)).toUtf8();

@@ -143,6 +143,14 @@ QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergr
 }  // namespace
 
 void ConfigureConnection(sqlite3* db) {
+    // A table file may come from outside (a backup, a shared data location
+    // anyone can write to): nothing stored in it runs. The program makes no
+    // triggers or views of its own; the schema is not trusted to call
+    // functions, and writes that could corrupt the file are refused.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeout());
     sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
@@ -962,6 +970,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     QFile::remove(tmp);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) ConfigureConnection(db);
     auto fail = [&](const QString& why) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);

@@ -104,6 +104,32 @@ void RunSql(const QString& path, const char* sql) {
     if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
 }
 
+void AddCheck(const QString& path, const char* name, const char* condition) {
+    // SQLite's own way to change a table's declaration in place: the stored
+    // CREATE TABLE text is rewritten and the schema's version raised, so
+    // every connection reads it again. Rows already there are not checked.
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_busy_timeout(conn, 5000);
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    int version = 0;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(conn, "PRAGMA schema_version", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    const QByteArray sql =
+        QStringLiteral("BEGIN; PRAGMA writable_schema=ON; "
+                       "UPDATE sqlite_schema SET sql = substr(sql, 1, length(sql) - 1) || ', CONSTRAINT %1 CHECK (%2))' "
+                       "WHERE type = 'table' AND name = 'data'; "
+                       "PRAGMA schema_version=%3; PRAGMA writable_schema=OFF; COMMIT;")
+            .arg(QString::fromUtf8(name), QString::fromUtf8(condition).replace('\'', QStringLiteral("''")))
+            .arg(version + 1)
+            .toUtf8();
+    const int rc = sqlite3_exec(conn, sql.constData(), nullptr, nullptr, nullptr);
+    const std::string msg = sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+    if (rc != SQLITE_OK) throw std::runtime_error(sql.toStdString() + ": " + msg);
+}
+
 bool TryWrite(const QString& path, const char* sql) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_busy_timeout(conn, 0);

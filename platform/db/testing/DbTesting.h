@@ -29,6 +29,10 @@ private:
 
 // Runs SQL on the file through a connection of its own, as another program would.
 void RunSql(const QString& path, const char* sql);
+// Gives the file's table a CHECK constraint `name`: from then on every row
+// written must meet `condition` (SQL over the table's columns). A rule in
+// the table's own declaration, as another program could have made it.
+void AddCheck(const QString& path, const char* name, const char* condition);
 // The same without waiting for a lock: false when a lock held elsewhere
 // keeps the write out (the write is then not made).
 bool TryWrite(const QString& path, const char* sql);

@@ -1,6 +1,7 @@
 // Work a cursor puts off (a detail's new view, the placing of rows added in
 // a transaction) gives what doing it at once gave; errors are not swallowed.
 #include "DbFixture.h"
+#include "platform/db/testing/DbTesting.h"
 
 #include <map>
 
@@ -245,8 +246,7 @@ TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
     ander->SetRange({"B"}, {"B"});
     EXPECT_EQ(ander->RecordCount(), 50);
     // A row refused by the file refuses the whole statement.
-    ds->File()->Exec("CREATE TRIGGER weiger BEFORE UPDATE OF Dad ON data WHEN NEW.Ring = '1099' "
-                     "BEGIN SELECT RAISE(ABORT, 'geweigerd'); END");
+    db::testing::AddCheck(ds->File()->Path(), "weiger", "Ring <> '1099' OR Dad <> 'C'");
     EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Dad"}, {"C"}), db::DbError);
     ander->SetRange({"C"}, {"C"});
     EXPECT_EQ(ander->RecordCount(), 0);
