@@ -234,7 +234,8 @@ void Dataset::Post() {
         // Posted outside this cursor's range or filter: stay nearby.
         p = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
         pos_ = view_.empty() ? -1 : p;
-        if (pos_ >= 0) LoadCurrent(); else SetEmptyPosition();
+        if (pos_ >= 0 && LoadCurrent()) bof_ = eof_ = false;
+        else SetEmptyPosition();
     } else {
         pos_ = p;
         LoadCurrent();
@@ -291,8 +292,8 @@ void Dataset::Delete() {
     if (BeforeDelete) BeforeDelete(*this);
     const int p = pos_;
     file_->Delete(currentRowid_);
-    currentRowid_ = -1;
     Freshen();
+    currentRowid_ = -1;
     if (view_.empty()) {
         SetEmptyPosition();
         Notify(DataEvent::DataSetChange);

@@ -87,6 +87,10 @@ QList<qint64> Dataset::Candidates(const QStringList& fields, const QVariantList&
 // in the statement's order, so the record found is the one the view has first.
 bool Dataset::GoToFirstWhilePlacing(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
     bool found = false;
+    // The search sees every row of the file, also those other cursors added
+    // since: the view that waits is placed up to now, so that it holds the
+    // record found.
+    placeUpTo_ = file_->Generation();
     {
         ReadScope scope;
         Stmt s = ReadCandidates(fields, values, opts, 1, true);
@@ -125,15 +129,21 @@ bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values,
         ReadScope scope;  // the search and the read of the record under one lock
         // What another program wrote since is seen, also in rows read ahead.
         Freshen();
-        const QList<qint64> cands = Candidates(fields, values, opts, 64);
+        // The first rows of the file that match, in the view's order; a
+        // filter of the program's own code may pass over any number of
+        // them, so when the first few are all left out the rest are read too.
         int p = -1;
-        for (qint64 r : cands) {
-            p = PosOf(r);
-            if (p < 0 && SourceStale()) {
-                Freshen();
+        for (const int limit : {64, -1}) {
+            const QList<qint64> cands = Candidates(fields, values, opts, limit);
+            for (qint64 r : cands) {
                 p = PosOf(r);
+                if (p < 0 && SourceStale()) {
+                    Freshen();
+                    p = PosOf(r);
+                }
+                if (p >= 0) break;
             }
-            if (p >= 0) break;
+            if (p >= 0 || cands.size() < 64) break;
         }
         if (p < 0) return false;
         placed = PlaceAt(p);

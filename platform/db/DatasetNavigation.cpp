@@ -219,12 +219,15 @@ void Dataset::Last() {
     if (view_.empty()) bof_ = true;
 }
 
+// A move that cannot go on sets Eof (forward) or Bof (backward); any move
+// clears the flag of the other end first, as the cursor has left it.
 void Dataset::Next() {
     CheckActive();
     CheckBrowseMode();
     if (pos_ >= 0 && pos_ + 1 < int(view_.size())) {
         MoveToPos(pos_ + 1);
-    } else {
+    } else if (!eof_) {
+        bof_ = false;
         eof_ = true;
     }
 }
@@ -234,20 +237,24 @@ void Dataset::Prior() {
     CheckBrowseMode();
     if (pos_ > 0) {
         MoveToPos(pos_ - 1);
-    } else {
+    } else if (!bof_) {
+        eof_ = false;
         bof_ = true;
     }
 }
 
+// Eof or Bof only when the whole distance could not be gone.
 int Dataset::MoveBy(int distance) {
     CheckActive();
     CheckBrowseMode();
     if (view_.empty() || distance == 0) return 0;
-    const int target = std::clamp(pos_ + distance, 0, int(view_.size()) - 1);
-    const int moved = target - pos_;
+    const int from = pos_;
+    const int target = std::clamp(from + distance, 0, int(view_.size()) - 1);
+    const int moved = target - from;
     if (moved != 0) MoveToPos(target);
-    if (pos_ + distance >= int(view_.size())) eof_ = true;
-    if (pos_ + distance < 0 || (distance < 0 && moved > distance)) bof_ = true;
+    else if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) bof_ = eof_ = false;
+    if (from + distance > int(view_.size()) - 1) eof_ = true;
+    if (from + distance < 0) bof_ = true;
     return moved;
 }
 

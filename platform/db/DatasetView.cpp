@@ -191,6 +191,16 @@ void Dataset::Freshen() {
     // Placing the changed rows reads a few rows each: under one lock.
     ReadScope scope;
     if (!ApplyChanges()) RebuildView();
+    // A cursor that stood on no record, its view empty, stands on the first
+    // record the view now has.
+    if ((currentRowid_ < 0 || pos_ < 0) && state_ == DsState::Browse && !view_.empty()) {
+        pos_ = std::clamp(pos_, 0, int(view_.size()) - 1);
+        if (!LoadCurrent()) SetEmptyPosition();
+        else {
+            bof_ = pos_ == 0;
+            eof_ = false;
+        }
+    }
 }
 
 void Dataset::RebuildView() {
@@ -335,40 +345,39 @@ bool Dataset::StillInPlace(int p) {
     return true;
 }
 
+// Brings the view up to the file through the changes made since it was
+// read (up to generation `upTo`); false when they are no longer known or
+// too many, and the view is to be read anew. Every changed row leaves the
+// view first, so that the rows that stay sort by what the file holds; then
+// each changed row that still belongs is placed by a search over a sorted
+// view. A lone change that left the row's order key as it was keeps its place.
 bool Dataset::ApplyChanges(uint64_t upTo) {
     std::vector<TableFile::Change> changes;
     if (!file_ || !file_->ChangesSince(viewGen_, &changes)) return false;
     changes.erase(std::remove_if(changes.begin(), changes.end(), [upTo](const auto& c) { return c.gen > upTo; }), changes.end());
     if (changes.size() > 64) return false;
-    int currentAt = -1;
-    for (const auto& c : changes) {
-        // A new row cannot be in the view yet (its rowid may be an old one's).
-        const int p = c.op == ChangeOp::Insert ? -1 : PosOf(c.rowid);
-        // A changed row whose order key stayed keeps its place.
-        if (p >= 0 && c.op == ChangeOp::Update && Qualifies(c.rowid) && StillInPlace(p)) {
-            if (c.rowid == currentRowid_) currentAt = p;
-            continue;
-        }
-        if (p >= 0) {
+    std::vector<qint64> rows;
+    rows.reserve(changes.size());
+    for (const auto& c : changes)
+        if (std::find(rows.begin(), rows.end(), c.rowid) == rows.end()) rows.push_back(c.rowid);
+    bool settled = false;
+    if (rows.size() == 1 && changes.back().op == ChangeOp::Update) {
+        const int p = PosOf(rows.front());
+        settled = p >= 0 && Qualifies(rows.front()) && StillInPlace(p);
+    }
+    if (!settled) {
+        for (qint64 r : rows) {
+            const int p = PosOf(r);
+            if (p < 0) continue;
             view_.erase(view_.begin() + p);
             InvalidatePosMap();
             if (pos_ > p) --pos_;
-            if (currentAt > p) --currentAt;
-            if (currentAt == p) currentAt = -1;
         }
-        if (c.op != ChangeOp::Delete && Qualifies(c.rowid)) {
-            const int at = PlaceInView(c.rowid);
-            if (currentAt >= at) ++currentAt;
-            if (c.rowid == currentRowid_) currentAt = at;
-        }
+        for (qint64 r : rows)
+            if (Qualifies(r)) PlaceInView(r);
     }
     viewGen_ = std::min(upTo, file_->Generation());
-    if (currentAt >= 0) {
-        pos_ = currentAt;
-    } else if (currentRowid_ >= 0) {
-        const int p = PosOf(currentRowid_);
-        if (p >= 0) pos_ = p;
-    }
+    if (const int p = PosOf(currentRowid_); p >= 0) pos_ = p;
     if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
     return true;
 }
@@ -447,6 +456,10 @@ void Dataset::SettlePlacing() {
         // The added row went again (a rollback): the nearest record.
         pos_ = std::clamp(pos_, 0, int(view_.size()) - 1);
         if (!LoadCurrent()) SetEmptyPosition();
+        else {
+            bof_ = pos_ == 0;
+            eof_ = false;
+        }
     }
 }
 

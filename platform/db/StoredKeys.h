@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 
 namespace db {
 
@@ -24,6 +25,25 @@ inline QString FoldAscii(const QString& s) {
     return r;
 }
 
+// Texts in code point order, as SQLite compares their UTF-8 bytes. UTF-16
+// code units sort otherwise where a character beyond U+FFFF (a surrogate
+// pair, D800..DFFF) meets one of E000..FFFF: at the first unit that
+// differs, surrogates are moved above that range.
+inline int CompareCodePoints(QStringView x, QStringView y) {
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = x[i].unicode(), v = y[i].unicode();
+        if (u == v) continue;
+        auto fix = [](char16_t c) -> int {
+            if (c >= 0xD800 && c <= 0xDFFF) return c + 0x2000;
+            if (c >= 0xE000) return c - 0x800;
+            return c;
+        };
+        return fix(u) < fix(v) ? -1 : 1;
+    }
+    return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+}
+
 inline int CompareStored(const QVariant& a, const QVariant& b, bool nocase) {
     const int ra = StoredRank(a), rb = StoredRank(b);
     if (ra != rb) return ra < rb ? -1 : 1;
@@ -40,8 +60,7 @@ inline int CompareStored(const QVariant& a, const QVariant& b, bool nocase) {
     // ASCII letters folded for case-insensitive indexes.
     const QString x = nocase ? FoldAscii(a.toString()) : a.toString();
     const QString y = nocase ? FoldAscii(b.toString()) : b.toString();
-    const int c = QString::compare(x, y, Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return CompareCodePoints(x, y);
 }
 
 inline QStringList SplitNames(const QString& s) {
