@@ -356,25 +356,29 @@ bool Dataset::ApplyChanges(uint64_t upTo) {
     if (!file_ || !file_->ChangesSince(viewGen_, &changes)) return false;
     changes.erase(std::remove_if(changes.begin(), changes.end(), [upTo](const auto& c) { return c.gen > upTo; }), changes.end());
     if (changes.size() > 64) return false;
-    std::vector<qint64> rows;
+    // The changed rows, each once; a row first added since cannot be in the
+    // view yet (its rowid may be an old one's).
+    struct Changed { qint64 rowid; bool added; };
+    std::vector<Changed> rows;
     rows.reserve(changes.size());
     for (const auto& c : changes)
-        if (std::find(rows.begin(), rows.end(), c.rowid) == rows.end()) rows.push_back(c.rowid);
+        if (std::none_of(rows.begin(), rows.end(), [&](const Changed& r) { return r.rowid == c.rowid; }))
+            rows.push_back({c.rowid, c.op == ChangeOp::Insert});
     bool settled = false;
-    if (rows.size() == 1 && changes.back().op == ChangeOp::Update) {
-        const int p = PosOf(rows.front());
-        settled = p >= 0 && Qualifies(rows.front()) && StillInPlace(p);
+    if (rows.size() == 1 && !rows.front().added) {
+        const int p = PosOf(rows.front().rowid);
+        settled = p >= 0 && Qualifies(rows.front().rowid) && StillInPlace(p);
     }
     if (!settled) {
-        for (qint64 r : rows) {
-            const int p = PosOf(r);
+        for (const Changed& r : rows) {
+            const int p = r.added ? -1 : PosOf(r.rowid);
             if (p < 0) continue;
             view_.erase(view_.begin() + p);
             InvalidatePosMap();
             if (pos_ > p) --pos_;
         }
-        for (qint64 r : rows)
-            if (Qualifies(r)) PlaceInView(r);
+        for (const Changed& r : rows)
+            if (Qualifies(r.rowid)) PlaceInView(r.rowid);
     }
     viewGen_ = std::min(upTo, file_->Generation());
     if (const int p = PosOf(currentRowid_); p >= 0) pos_ = p;
