@@ -40,16 +40,20 @@ TerugzetResultaat Terugzetten(const QString& archief, const QString& startmap, c
 
 // Whether the restore would take the archive: "" when its members are all
 // the loft's own files, at least one, each once, and every member reads
-// back and every table passes SQLite's integrity check; else why not, in
-// the restore's words. Changes nothing (a received archive is judged with it
-// before it replaces an earlier one).
-QString KeurArchief(const QString& archief);
+// back and every table passes the restore's checks; else why not, in the
+// restore's words, naming the archive as `naam` when given (a received
+// archive judged under its temporary name is named as the user knows it).
+// Changes nothing (a received archive is judged with it before it replaces
+// an earlier one).
+QString KeurArchief(const QString& archief, const QString& naam = {});
 
 // "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
 QString VoorTerugzettenNaam(const QDateTime& moment);
 
 // Finishes a restore that was cut off after its plan was written, and
-// clears what a restore cut off before it left behind. Run at start, before
+// clears what a restore cut off before it left behind, and the work files
+// of a backup or an archive check cut off in the start folder
+// (IsAchtergelatenWerk). Run at start, before
 // any table opens, and before every restore. True when a restore was
 // finished.
 bool HerstelOnderbrokenTerugzetten(const QString& startmap);
