@@ -7,7 +7,11 @@
 // and photos. Any other member (a name with a folder, an absolute name, a
 // link, a program, the workstation's "Local.cfg", the developer files)
 // refuses the whole archive. The members are unpacked into a hidden folder,
-// every table is checked with SQLite's integrity check, the files now in use
+// each table judged by its first pages as they come out (SQLite's header,
+// and a schema of only the table and its own indexes: no trigger, view or
+// other SQL of its own, no WAL), so that a member that is no table of ours
+// stops the restore before the rest of it is written; then every table is
+// checked with SQLite's integrity check, the files now in use
 // are kept in a pre-restore archive, and only then are the new files swapped
 // in. The swap follows a plan written before the first file moves: a restore
 // cut off half way (the program killed, the machine stopped) is finished at
