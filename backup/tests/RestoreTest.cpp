@@ -532,6 +532,8 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
         {"an index of our name over some rows",
          "DROP INDEX vx_ix_OpVader; CREATE INDEX vx_ix_OpVader ON data (Fokker) WHERE Fokker <> ''",
          "met een voorwaarde (vx_ix_OpVader)"},
+        {"a column worked out by SQL of its own", "ALTER TABLE data ADD COLUMN Som INTEGER AS (length(Fokker) + 1)",
+         "Duiven.db: een berekende kolom (Som)"},
         {"WAL", "PRAGMA journal_mode=WAL", "Duiven.db: een tabel in WAL-modus"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());

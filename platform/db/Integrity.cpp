@@ -119,6 +119,10 @@ QString SchemaObjects(sqlite3* db, const TableDef* expected, bool* unreadable) {
         }
     });
     if (*unreadable) return {};
+    // Columns the engine works out from SQL of the file's own.
+    query("SELECT name FROM pragma_table_xinfo('data') WHERE hidden <> 0", {}, [&](sqlite3_stmt* st) {
+        found << QStringLiteral("een berekende kolom (%1)").arg(text(st, 0));
+    });
     // The indexes of our names must be ours in kind as well: on columns
     // only, over every row.
     query("SELECT name, partial FROM pragma_index_list('data')", {}, [&](sqlite3_stmt* st) {

@@ -37,7 +37,8 @@ bool IsSqliteFile(const QString& path);
 // tables of its own description (`vx_fields`, `vx_indexes`) and the indexes
 // its definition gives it (the primary index and the named ones; without
 // a definition, indexes of our own names), each on columns of `data`, whole
-// and without a condition. No trigger, no view, no other table or index:
+// and without a condition; no column of `data` worked out by SQL of the
+// file's own. No trigger, no view, no other table or index:
 // the program makes none, and a file that carries such SQL of its own is not
 // taken. The file is kept with a rollback journal, never in WAL mode.
 // "" when the file holds no more than that (also when it is no SQLite file
