@@ -87,6 +87,37 @@ bool HoortInBackup(const QString& naam, bool fotos) {
     }
 }
 
+bool IsMeegeleverdeKaart(const QString& naam) {
+    // The maps the program ships, by their base names; each comes with its calibration.
+    static const QStringList kaarten = {QStringLiteral("W_Europa")};
+    const QFileInfo info(naam);
+    return HeeftExtensie(naam, {"bmp", "coo"}) && kaarten.contains(info.completeBaseName(), Qt::CaseInsensitive);
+}
+
+bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
+    static const QRegularExpression archief(QStringLiteral("^\\.[^/]+\\.bck\\.[0-9a-f]{8}\\.nieuw$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inpakken(QStringLiteral("^\\.\\.[^/]+\\.bck\\.[0-9a-f]{8}\\.nieuw\\.[0-9a-f]{8}\\.tmp$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression controle(QStringLiteral("^\\.controle-[A-Za-z0-9]{6}$"));
+    if (isMap) return controle.match(naam).hasMatch();
+    return archief.match(naam).hasMatch() || inpakken.match(naam).hasMatch();
+}
+
+void RuimAchtergelatenWerkOp(const QString& map) {
+    const QFileInfoList lijst =
+        QDir(map).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& f : lijst) {
+        if (!f.fileName().startsWith(u'.')) continue;
+        const bool isMap = f.isDir() && !f.isSymLink();
+        if (!IsAchtergelatenWerk(f.fileName(), isMap)) continue;
+        if (isMap)
+            QDir(f.absoluteFilePath()).removeRecursively();
+        else if (f.isFile() && !f.isSymLink())
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
 QString BackupMasker(bool fotos) {
     const QString masker = QStringLiteral("*.db|*.mb|*.px|*.tv|*.val|*.xg?|*.yg?|*.cfg");
     return fotos ? masker + QStringLiteral("|*.jpg|*.bmp") : masker;
@@ -106,6 +137,7 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
     for (const QFileInfo& f : bestanden) {
         if (f.isSymLink() || f.absoluteFilePath() == doel) continue;
         if (!zipfile::MatchesMask(f.fileName(), BackupMasker(fotos)) || !HoortInBackup(f.fileName(), fotos)) continue;
+        if (IsMeegeleverdeKaart(f.fileName())) continue;
         if (vanDataLocatie.contains(f.fileName(), Qt::CaseInsensitive)) continue;
         lijst.push_back({f.absoluteFilePath(), f.fileName()});
     }
@@ -197,6 +229,8 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     // archive takes the name.
     const QString tijdelijk = doelInfo.absolutePath() + QStringLiteral("/.") + doelInfo.fileName() + u'.' +
                               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".nieuw");
+    // What a backup into this folder cut off earlier left there goes first.
+    RuimAchtergelatenWerkOp(doelInfo.absolutePath());
     auto mislukt = [&](QString fout) {
         QFile::remove(tijdelijk);
         return ArchiefResultaat{false, {}, fout.replace(Getoond(tijdelijk), Getoond(doel))};

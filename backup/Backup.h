@@ -47,6 +47,25 @@ Soort SoortVan(const QString& naam);
 // and photos.
 bool HoortInBackup(const QString& naam, bool fotos);
 
+// True for the maps the program ships beside itself (the map of western
+// Europe and its calibration, "W_Europa.bmp" and "W_Europa.coo"): the start
+// script puts them back, so a backup does not pack them as photos. A restore
+// of an archive that holds one still takes it.
+bool IsMeegeleverdeKaart(const QString& naam);
+
+// The work files that a backup or a check of an archive leaves behind when
+// it is cut off (the program killed, the machine stopped), by name: the
+// archive being written and checked beside its place
+// (".Pluvak9.bck.1a2b3c4d.nieuw", the packer's
+// "..Pluvak9.bck.1a2b3c4d.nieuw.5e6f7a8b.tmp", the same for
+// ".VoorTerugzetten….bck") and the folder of tables unpacked for a check
+// (".controle-" and six letters or digits). Only these names: a file of the
+// user that looks like one stays.
+bool IsAchtergelatenWerk(const QString& naam, bool isMap);
+
+// Removes the work files above from the folder.
+void RuimAchtergelatenWerkOp(const QString& map);
+
 // The files a backup takes, as a zip mask of the start folder (the files
 // that match it are then sifted by HoortInBackup).
 QString BackupMasker(bool fotos);

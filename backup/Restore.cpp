@@ -174,6 +174,7 @@ QString ArchiefMelding(const QString& archief, zipfile::Fault fout, const QStrin
         case zipfile::Fault::Unsafe: return QStringLiteral("Het archief %1 is geweigerd:").arg(a) + QStringLiteral("\r") + detail;
         case zipfile::Fault::Write:
             return QStringLiteral("Het archief %1 kon niet worden uitgepakt:").arg(a) + QStringLiteral("\r") + detail;
+        case zipfile::Fault::Refused: return detail;  // the restore's own words, from its judge of the tables
     }
     return detail;
 }
@@ -196,9 +197,9 @@ Leden LedenVan(const QString& archief) {
     const zipfile::Listing lijst = zipfile::List(archief);
     if (!lijst.ok) {
         if (lijst.fault == zipfile::Fault::Missing)
-            l.melding = ArchiefMelding(archief, lijst.fault, {}, {}, {}, lijst.error);
+            l.melding = ArchiefMelding(archief, lijst.fault, {}, {}, lijst.why, lijst.error);
         else
-            l.weigering = ArchiefMelding(archief, lijst.fault, {}, {}, {}, lijst.error);
+            l.weigering = ArchiefMelding(archief, lijst.fault, {}, {}, lijst.why, lijst.error);
         return l;
     }
     QStringList vreemd, oud;
@@ -233,14 +234,14 @@ Leden LedenVan(const QString& archief) {
     return l;
 }
 
-// True when the file begins with the header of a Paradox table, the tables
+// The first bytes that LijktOpParadox judges.
+constexpr qsizetype kParadoxKop = 0x58;
+
+// True when the bytes begin with the header of a Paradox table, the tables
 // of the older editions: record and header sizes, the file type of a table,
 // a block size of 1 to 32 KB, 1 to 255 fields and a known version.
-bool LijktOpParadox(const QString& pad) {
-    QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray b = f.read(0x58);
-    if (b.size() < 0x58) return false;
+bool LijktOpParadox(QByteArrayView b) {
+    if (b.size() < kParadoxKop) return false;
     const auto u8 = [&b](int i) { return int(uchar(b[i])); };
     const auto u16 = [&](int i) { return u8(i) | (u8(i + 1) << 8); };
     const int recordSize = u16(0x00), headerSize = u16(0x02), fileType = u8(0x04), blockKb = u8(0x05);
@@ -249,8 +250,60 @@ bool LijktOpParadox(const QString& pad) {
            numFields >= 1 && numFields <= 255 && version >= 3 && version <= 12;
 }
 
+bool LijktOpParadox(const QString& pad) {
+    QFile f(pad);
+    return f.open(QIODevice::ReadOnly) && LijktOpParadox(QByteArrayView(f.read(kParadoxKop)));
+}
+
 QString LijstVan(const QString& kop, const QStringList& regels) {
     return kop + QStringLiteral("\r") + regels.join(u'\r');
+}
+
+QString GeenTabel(const QString& archief, const QStringList& namen) {
+    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
+                                   "zijn geen tabel van Veldrinax:")
+                        .arg(Getoond(archief)),
+                    namen);
+}
+
+QString Beschadigd(const QStringList& tabellen) {
+    return LijstVan(tabellen.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
+                                         : QStringLiteral("Het archief bevat beschadigde tabellen:"),
+                    tabellen);
+}
+
+QString EigenSql(const QString& archief, const QStringList& namen) {
+    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten meer dan een tabel van "
+                                   "Veldrinax (SQL die Veldrinax zelf nooit maakt):")
+                        .arg(Getoond(archief)),
+                    namen);
+}
+
+// Judges each table member of the archive by its first bytes as they are
+// unpacked: SQLite's header, then the table's schema, so that a member that
+// is no table of ours is refused before the rest of it is written.
+zipfile::HeadJudge TabelKeurder(const QString& archief) {
+    return [archief](const QString& naam, QByteArrayView kop, qint64 grootte, QString* waarom) {
+        if (SoortVan(naam) != Soort::Tabel) return zipfile::Judgement::Good;
+        static constexpr char kSqlite[] = "SQLite format 3";
+        if (!kop.startsWith(QByteArrayView(kSqlite, 16).first(std::min<qsizetype>(16, kop.size())))) {
+            if (kop.size() < kParadoxKop && kop.size() < grootte) return zipfile::Judgement::More;
+            *waarom = LijktOpParadox(kop) ? OudeVersie() : GeenTabel(archief, {naam});
+            return zipfile::Judgement::Bad;
+        }
+        const db::TableHead oordeel = db::JudgeTableHead(kop, grootte, core::FindTableDef(naam));
+        switch (oordeel.verdict) {
+            case db::TableHead::Good: return zipfile::Judgement::Good;
+            case db::TableHead::More: return zipfile::Judgement::More;
+            case db::TableHead::Damaged:
+                *waarom = Beschadigd({naam + QStringLiteral(": ") + oordeel.reason});
+                return zipfile::Judgement::Bad;
+            case db::TableHead::Foreign:
+                *waarom = EigenSql(archief, {naam + QStringLiteral(": ") + oordeel.reason});
+                return zipfile::Judgement::Bad;
+        }
+        return zipfile::Judgement::More;
+    };
 }
 
 // Whether the tables among the files in the folder (by their names in the
@@ -268,17 +321,17 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
             (LijktOpParadox(pad) ? oud : geenTabel) << naam;
         }
     }
-    if (!geenTabel.isEmpty())
-        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
-                                       "zijn geen tabel van Veldrinax:")
-                            .arg(Getoond(archief)),
-                        geenTabel);
+    if (!geenTabel.isEmpty()) return GeenTabel(archief, geenTabel);
     if (!oud.isEmpty()) return OudeVersie();
 
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList beschadigd, vreemd, kolommen;
+    QStringList eigenSql, beschadigd, vreemd, kolommen;
     for (int i = 0; i < tabellen.size(); ++i) {
         const QString& naam = tabellen[i];
+        if (const QString meer = db::ForeignSchema(paden[i], core::FindTableDef(naam)); !meer.isEmpty()) {
+            eigenSql << naam + QStringLiteral(": ") + meer;
+            continue;
+        }
         if (!checks[size_t(i)].ok) {
             beschadigd << naam + QStringLiteral(": ") + checks[size_t(i)].reason;
             continue;
@@ -300,15 +353,9 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
             beschadigd << naam + QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
     }
-    if (!beschadigd.isEmpty())
-        return LijstVan(beschadigd.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
-                                               : QStringLiteral("Het archief bevat beschadigde tabellen:"),
-                        beschadigd);
-    if (!vreemd.isEmpty())
-        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
-                                       "zijn geen tabel van Veldrinax:")
-                            .arg(Getoond(archief)),
-                        vreemd);
+    if (!eigenSql.isEmpty()) return EigenSql(archief, eigenSql);
+    if (!beschadigd.isEmpty()) return Beschadigd(beschadigd);
+    if (!vreemd.isEmpty()) return GeenTabel(archief, vreemd);
     if (!kolommen.isEmpty())
         return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen ontbreken kolommen die Veldrinax "
                                        "nodig heeft (een tabel van een andere versie?):")
@@ -317,9 +364,7 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
     return {};
 }
 
-}  // namespace
-
-QString KeurArchief(const QString& archief) {
+QString KeurArchiefZelf(const QString& archief) {
     const Leden leden = LedenVan(archief);
     if (!leden.weigering.isEmpty()) return leden.weigering;
     if (!leden.melding.isEmpty()) return leden.melding;
@@ -330,9 +375,17 @@ QString KeurArchief(const QString& archief) {
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.path());
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief));
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
     return KeurTabellen(archief, uit.path(), leden.namen);
+}
+
+}  // namespace
+
+QString KeurArchief(const QString& archief, const QString& naam) {
+    QString oordeel = KeurArchiefZelf(archief);
+    if (!naam.isEmpty()) oordeel.replace(Getoond(archief), Getoond(naam));
+    return oordeel;
 }
 
 void SetWisselHaak(void (*haak)(int)) { wisselHaak = haak; }
@@ -359,6 +412,7 @@ bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
         Sync(werk, O_RDONLY | O_DIRECTORY);
     }
     for (const QString& map : mappen) RuimWerkmapOp(map);
+    RuimAchtergelatenWerkOp(startmap);
     return afgemaakt;
 }
 
@@ -412,7 +466,8 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         const auto i = plek.constFind(naam);
         return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen[*i];
     };
-    const zipfile::Result uitgepakt = zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik);
+    const zipfile::Result uitgepakt =
+        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief));
     if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
 
     // 4. and 5. While every table is checked (one of ours, whole, with every

@@ -7,7 +7,11 @@
 // and photos. Any other member (a name with a folder, an absolute name, a
 // link, a program, the workstation's "Local.cfg", the developer files)
 // refuses the whole archive. The members are unpacked into a hidden folder,
-// every table is checked with SQLite's integrity check, the files now in use
+// each table judged by its first pages as they come out (SQLite's header,
+// and a schema of only the table and its own indexes: no trigger, view or
+// other SQL of its own, no WAL), so that a member that is no table of ours
+// stops the restore before the rest of it is written; then every table is
+// checked with SQLite's integrity check, the files now in use
 // are kept in a pre-restore archive, and only then are the new files swapped
 // in. The swap follows a plan written before the first file moves: a restore
 // cut off half way (the program killed, the machine stopped) is finished at
@@ -40,16 +44,20 @@ TerugzetResultaat Terugzetten(const QString& archief, const QString& startmap, c
 
 // Whether the restore would take the archive: "" when its members are all
 // the loft's own files, at least one, each once, and every member reads
-// back and every table passes SQLite's integrity check; else why not, in
-// the restore's words. Changes nothing (a received archive is judged with it
-// before it replaces an earlier one).
-QString KeurArchief(const QString& archief);
+// back and every table passes the restore's checks; else why not, in the
+// restore's words, naming the archive as `naam` when given (a received
+// archive judged under its temporary name is named as the user knows it).
+// Changes nothing (a received archive is judged with it before it replaces
+// an earlier one).
+QString KeurArchief(const QString& archief, const QString& naam = {});
 
 // "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
 QString VoorTerugzettenNaam(const QDateTime& moment);
 
 // Finishes a restore that was cut off after its plan was written, and
-// clears what a restore cut off before it left behind. Run at start, before
+// clears what a restore cut off before it left behind, and the work files
+// of a backup or an archive check cut off in the start folder
+// (IsAchtergelatenWerk). Run at start, before
 // any table opens, and before every restore. True when a restore was
 // finished.
 bool HerstelOnderbrokenTerugzetten(const QString& startmap);

@@ -1,10 +1,12 @@
-// Fuzz target: putting back a backup archive. Whatever the archive holds,
-// a refused restore changes nothing in the loft's folder and says why; an
-// accepted one leaves only the loft's own kinds of files and no work folder.
+// Fuzz target: putting back a backup archive, and judging the bytes as a
+// table file's first bytes. Whatever the archive holds, a refused restore
+// changes nothing in the loft's folder and says why; an accepted one leaves
+// only the loft's own kinds of files and no work folder.
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/db/Integrity.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(settings.open(QIODevice::WriteOnly) && settings.write("EigenaarNaam=Fuzz\r\n") > 0);
     settings.close();
     const QMap<QString, QByteArray> before = Picture(loft);
+
+    // The judge of a table's first bytes, on the bytes as they are.
+    const db::TableHead head = db::JudgeTableHead(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                                  qint64(size), nullptr);
+    FUZZ_CHECK(head.verdict == db::TableHead::Good || head.verdict == db::TableHead::More || !head.reason.isEmpty());
 
     const backup::TerugzetResultaat r = backup::Terugzetten(archive, loft, {});
 

@@ -1,5 +1,5 @@
 // Fuzz target: unpacking an archive, reading it back with copies, and
-// unpacking it into a work folder. Whatever the archive holds, nothing
+// unpacking it into a work folder with a judge of each member's first bytes. Whatever the archive holds, nothing
 // lands outside the folders given; a refused archive leaves the folder
 // empty; an accepted one leaves exactly its files there, each whole.
 
@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,9 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // archive itself).
     FUZZ_CHECK(QDir(root).mkdir("v") && QDir(root).mkdir("w"));
     const zipfile::Result verified = zipfile::Verify(archive, "*", root + "/v");
-    const zipfile::Result work = zipfile::ExtractIntoWorkFolder(archive, "*", root + "/w", [&](const QString&) { return archive; });
+    // With a judge of the members' first bytes: it asks for more up to 300
+    // bytes and refuses a member that begins with "R"; it never sees more
+    // than a member declares.
+    const auto judge = [](const QString& member, QByteArrayView head, qint64 declared, QString* why) {
+        FUZZ_CHECK(head.size() <= std::max<qint64>(declared, 0) && head.size() <= zipfile::kJudgedHead);
+        if (!head.isEmpty() && head[0] == 'R') {
+            *why = "refused " + member;
+            return zipfile::Judgement::Bad;
+        }
+        return head.size() < 300 && head.size() < declared ? zipfile::Judgement::More : zipfile::Judgement::Good;
+    };
+    const zipfile::Result work =
+        zipfile::ExtractIntoWorkFolder(archive, "*", root + "/w", [&](const QString&) { return archive; }, judge);
     for (const zipfile::Result* r : {&result, &verified, &work})
         FUZZ_CHECK(r->ok || (r->fault != zipfile::Fault::None && !r->error.isEmpty()));
+    if (work.fault == zipfile::Fault::Refused) FUZZ_CHECK(work.error == "refused " + work.member);
 
     // Nothing beside the archive and the three folders.
     const QStringList outside = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

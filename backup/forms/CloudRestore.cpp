@@ -92,9 +92,10 @@ void TfmCloudRestore::bbRestoreUitCloudClick() {
                                    QStringLiteral("!"));
             return;
         }
-        // The archive is taken only when the restore would take it.
-        const auto keur = [](const QString& pad, QString* fout) {
-            *fout = backup::KeurArchief(pad);
+        // The archive is taken only when the restore would take it; a
+        // refusal names it as it will be called, not its download's name.
+        const auto keur = [naam = QDir::current().absoluteFilePath(archief)](const QString& pad, QString* fout) {
+            *fout = backup::KeurArchief(pad, naam);
             return fout->isEmpty();
         };
         Status(QStringLiteral("Downloaden beveiliging ..."));

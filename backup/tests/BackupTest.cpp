@@ -194,3 +194,19 @@ TEST_F(Loft, AnArchiveIsGoodOnlyWhenEveryMemberReadsBackThroughItsChecksum) {
     ASSERT_TRUE(zipfile::PackFolder(start.File("Alleen.bck"), start.Path(), "Settings.cfg").ok);
     EXPECT_FALSE(backup::IsGoedeBackup(start.File("Alleen.bck")));
 }
+
+TEST_F(Loft, ABackupWithPhotosLeavesOutTheMapsTheProgramShips) {
+    // The shipped map of western Europe and its calibration lie in the start
+    // folder beside the birds' photos; the start script puts them back.
+    start.Write("W_Europa.bmp", "BM the shipped map");
+    start.Write("W_Europa.coo", "calibration");
+    start.Write("W_Europa_Duif.bmp", "BM a photo named like the map");
+    ASSERT_GT(backup::ZipBestanden("Fotos.bck", QString(), true), 0);
+    const QStringList members = Members(start.File("Fotos.bck"));
+    EXPECT_FALSE(members.contains("W_Europa.bmp", Qt::CaseInsensitive));
+    EXPECT_FALSE(members.contains("W_Europa.coo", Qt::CaseInsensitive));
+    EXPECT_TRUE(members.contains("Duif.jpg"));
+    EXPECT_TRUE(members.contains("W_Europa_Duif.bmp"));
+    for (const char* name : {"W_Europa.bmp", "w_europa.BMP", "W_Europa.coo"}) EXPECT_TRUE(backup::IsMeegeleverdeKaart(name)) << name;
+    for (const char* name : {"W_Europa_Duif.bmp", "Duif.bmp", "W_Europa.jpg"}) EXPECT_FALSE(backup::IsMeegeleverdeKaart(name)) << name;
+}

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
@@ -206,7 +208,10 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndSayWhy) {
         {"test server", {goed, {"TestServer.cfg", "http://elders\r\n"}}, "TestServer.cfg"},
         {"developer mode", {goed, {"Testing.cfg", ""}}, "Testing.cfg"},
         {"twice", {goed, {"DUIVEN.DB", tabel}}, "twee keer"},
-        {"damaged table", {goed, {"PRESTATS.DB", beschadigd}}, "beschadigde tabel"},
+        {"damaged table", {{"DUIVEN.DB", beschadigd}}, "beschadigde tabel"},
+        // A whole table of birds under the name of the results table: its
+        // indexes are not the results table's.
+        {"a table under another table's name", {goed, {"PRESTATS.DB", tabel}}, "PRESTATS.DB: een extra index"},
         {"SQLite header over rubbish", {{"Duiven.db", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x11')}}, "beschadigde tabel"},
         {"a text named like a table", {goed, {"VLUCHTEN.db", "Dit is een brief, geen tabel.\r\n"}}, "VLUCHTEN.db"},
         {"an SQLite file that is not ours", {{"Duiven.db", vreemdeDatabase}}, "zijn geen tabel van Veldrinax"},
@@ -222,9 +227,9 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndSayWhy) {
         {"LZMA", {goed, methode(14)}, "methode LZMA"},
         {"PPMd", {goed, methode(98)}, "methode PPMd"},
         {"Deflate64", {goed, methode(9)}, "methode Deflate64"},
-        // A method the library could unpack but the program never packs with,
-        // claiming far more than any disk holds.
-        {"BZIP2", {goed, {"Duif1.jpg", "BZh91AY&SY", 12, 0x1234, 4000000000u}}, "methode BZIP2"},
+        // A method the library unpacks but the program never packs with:
+        // its data is read like any other.
+        {"BZIP2 whose data is broken", {goed, {"Duif1.jpg", "BZh91AY&SY", 12, 0x1234, 4000}}, "beschadigd"},
         {"empty", {}, "Geen bestanden gevonden om terug te zetten"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
@@ -490,4 +495,227 @@ TEST_F(Herstel, AFileTheSameAsTheOneInPlaceIsLeftWhereItIsAndTheRestAreReplaced)
         EXPECT_EQ(testsupport::ReadFile(start.File(foto)), testsupport::ReadFile(bron.File(foto))) << foto;
     // Every file of the archive counts as put back.
     EXPECT_EQ(r.aantal, int(zipfile::List(bron.File("Pluvak9.bck")).members.size()));
+}
+
+namespace {
+
+// The bytes this process has handed to write() so far, as the kernel counts them.
+qint64 Geschreven() {
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& regel : io.readAll().split('\n'))
+        if (regel.startsWith("wchar:")) return regel.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
+    MaakHok(start, 18);
+    testsupport::TempFolder bron(false), werk(false);
+    MaakHok(bron, 19);
+    const db::TableDef* duiven = core::FindTableDef("Duiven.db");
+    ASSERT_NE(duiven, nullptr);
+    EXPECT_EQ(db::ForeignSchema(bron.File("Duiven.db"), duiven), "");
+    const struct {
+        const char* naam;
+        const char* sql;
+        const char* oorzaak;
+    } gevallen[] = {
+        {"trigger", "CREATE TRIGGER wis AFTER INSERT ON data BEGIN DELETE FROM data WHERE rowid <> new.rowid; END",
+         "Duiven.db: een trigger (wis)"},
+        {"view", "CREATE VIEW overzicht AS SELECT * FROM data", "Duiven.db: een view (overzicht)"},
+        {"extra table", "CREATE TABLE extra (x)", "Duiven.db: een extra tabel (extra)"},
+        {"extra index", "CREATE INDEX vreemd ON data (Fokker)", "Duiven.db: een extra index (vreemd)"},
+        {"an index of our name on an expression",
+         "DROP INDEX vx_ix_OpVader; CREATE INDEX vx_ix_OpVader ON data (lower(Fokker))", "op een uitdrukking (vx_ix_OpVader)"},
+        {"an index of our name over some rows",
+         "DROP INDEX vx_ix_OpVader; CREATE INDEX vx_ix_OpVader ON data (Fokker) WHERE Fokker <> ''",
+         "met een voorwaarde (vx_ix_OpVader)"},
+        {"a column worked out by SQL of its own", "ALTER TABLE data ADD COLUMN Som INTEGER AS (length(Fokker) + 1)",
+         "Duiven.db: een berekende kolom (Som)"},
+        {"WAL", "PRAGMA journal_mode=WAL", "Duiven.db: een tabel in WAL-modus"},
+    };
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const QByteArray tabel = Veranderd(bron.File("Duiven.db"), werk, "Duiven.db", g.sql);
+        // The file itself, as the check after unpacking sees it.
+        EXPECT_TRUE(db::ForeignSchema(werk.File("Duiven.db"), duiven).contains(QString(g.oorzaak).section(": ", -1)))
+            << db::ForeignSchema(werk.File("Duiven.db"), duiven).toStdString();
+        // The cloud judges the archive under its download's name, and names
+        // it as the user knows it.
+        const QString archief = bron.File("~Pluvak9Cloud.BCK.part");
+        ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Duiven.db", tabel}, {"Settings.cfg", "EigenaarNaam=x\r\n"}}));
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains(g.oorzaak)) << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.contains("Er is niets teruggezet")) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), voor);
+        const QString gekeurd = backup::KeurArchief(archief, start.File("Pluvak9Cloud.BCK"));
+        EXPECT_TRUE(gekeurd.contains(g.oorzaak)) << gekeurd.toStdString();
+        EXPECT_TRUE(gekeurd.contains(start.File("Pluvak9Cloud.BCK"))) << gekeurd.toStdString();
+        EXPECT_FALSE(gekeurd.contains("~Pluvak9Cloud.BCK.part")) << gekeurd.toStdString();
+    }
+}
+
+TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
+    MaakHok(start, 20);
+    testsupport::TempFolder bron(false);
+    // 64 MiB under the name of the birds' table: zeros, and a real table's
+    // first pages followed by zeros (its header counts the real pages only).
+    const qsizetype groot = qsizetype(64) << 20;
+    const QByteArray echt = testsupport::ReadFile(start.File("Duiven.db"));
+    ASSERT_LT(echt.size(), groot);
+    const QByteArray nullen(groot, '\0');
+    const QByteArray verlengd = echt + QByteArray(groot - echt.size(), '\0');
+    const struct {
+        const char* naam;
+        const QByteArray* inhoud;
+        const char* melding;
+    } gevallen[] = {
+        {"zeros", &nullen, "zijn geen tabel van Veldrinax"},
+        {"a table's header over zeros", &verlengd, "de grootte klopt niet met de kop"},
+    };
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QByteArray ingepakt = qCompress(*g.inhoud, 1).mid(4 + 2);
+        ingepakt.chop(4);
+        const QString archief = bron.File("Pluvak9.bck");
+        ASSERT_TRUE(backuptest::SchrijfRuweZip(
+            archief, {{"Duiven.db", ingepakt, 8, backuptest::Crc32(*g.inhoud), uint32_t(g.inhoud->size())}}));
+        const qint64 vooraf = Geschreven();
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        const qint64 tussen = Geschreven();
+        const QString gekeurd = backup::KeurArchief(archief);
+        const qint64 achteraf = Geschreven();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
+        EXPECT_TRUE(gekeurd.contains(g.melding)) << gekeurd.toStdString();
+        // Not the 64 MiB: at most the first block read before it was judged.
+        ASSERT_GE(vooraf, 0);
+        EXPECT_LT(tussen - vooraf, 1 << 20);
+        EXPECT_LT(achteraf - tussen, 1 << 20);
+        EXPECT_EQ(Foto(start.Path()), voor);
+    }
+}
+
+TEST_F(Herstel, ABackupPackedWithBzip2ByOtherToolsIsPutBackByteForByte) {
+    testsupport::TempFolder bron(false), uit(false);
+    MaakHok(bron, 21);
+    const std::vector<backup::BackupBestand> bestanden = backup::BackupBestanden("Pluvak9.bck", bron.Path(), {}, true);
+    QStringList paden;
+    for (const backup::BackupBestand& b : bestanden) paden << b.pad;
+    const QString zip = QStandardPaths::findExecutable("zip"), python = QStandardPaths::findExecutable("python3");
+    if (zip.isEmpty() || python.isEmpty()) GTEST_SKIP() << "zip or python3 is not installed";
+    const auto voerUit = [](const QString& programma, const QStringList& argumenten) {
+        QProcess p;
+        p.start(programma, argumenten);
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    const QString pythonZip = QStringLiteral(
+        "import sys, zipfile, os\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_BZIP2) as z:\n"
+        "    for p in sys.argv[2:]: z.write(p, os.path.basename(p))\n");
+    ASSERT_TRUE(voerUit(zip, QStringList{"-q", "-j", "-Z", "bzip2", uit.File("zip.bck")} + paden));
+    ASSERT_TRUE(voerUit(python, QStringList{"-c", pythonZip, uit.File("python.bck")} + paden));
+    for (const char* archief : {"zip.bck", "python.bck"}) {
+        SCOPED_TRACE(archief);
+        testsupport::TempFolder hok(false);
+        MaakHok(hok, 22);
+        EXPECT_EQ(backup::KeurArchief(uit.File(archief)), "");
+        const backup::TerugzetResultaat r = backup::Terugzetten(uit.File(archief), hok.Path(), {});
+        ASSERT_TRUE(r.ok) << r.melding.toStdString();
+        for (const backup::BackupBestand& b : bestanden)
+            EXPECT_EQ(testsupport::ReadFile(hok.File(b.naam)), testsupport::ReadFile(b.pad)) << b.naam.toStdString();
+    }
+
+    // A bzip2 member that says it holds fewer bytes than its data makes is
+    // refused at the first byte past its word: its sizes in the local header
+    // (offset 22) and the central directory (offset 24) set to 1000.
+    ASSERT_TRUE(voerUit(python, {"-c", pythonZip, uit.File("liegt.bck"), bron.File("Duiven.db")}));
+    QByteArray bytes = testsupport::ReadFile(uit.File("liegt.bck"));
+    for (qsizetype at : {bytes.indexOf(QByteArray("PK\3\4")) + 22, bytes.lastIndexOf(QByteArray("PK\1\2")) + 24})
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((1000u >> (8 * i)) & 0xff);
+    uit.Write("liegt.bck", bytes);
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    const backup::TerugzetResultaat r = backup::Terugzetten(uit.File("liegt.bck"), start.Path(), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.melding.contains("zip-bom")) << r.melding.toStdString();
+    EXPECT_EQ(Foto(start.Path()), voor);
+}
+
+TEST_F(Herstel, AZip64EndWhoseCountsDisagreeIsNamedInTheProgramsOwnWords) {
+    MaakHok(start, 23);
+    // An archive of one member whose end is the 64-bit kind: the record
+    // (56 bytes: signature, its size, versions, disks, entries on this disk,
+    // entries in all, directory size and offset), its locator (20 bytes), and
+    // the plain end record that points to both. This disk says 1 member, the
+    // whole archive 2.
+    QByteArray zip = backuptest::RuweZip({{"Settings.cfg", "EigenaarNaam=x\r\n"}});
+    const qsizetype eind = zip.lastIndexOf(QByteArray("PK\5\6"));
+    const QByteArray centraal = zip.mid(eind - 0, 22);
+    const auto le32 = [&](qsizetype at) {
+        return quint32(uchar(centraal[at])) | quint32(uchar(centraal[at + 1])) << 8 | quint32(uchar(centraal[at + 2])) << 16 |
+               quint32(uchar(centraal[at + 3])) << 24;
+    };
+    const quint32 mapGrootte = le32(12), mapBegin = le32(16);
+    zip.truncate(eind);
+    const auto le64 = [](QByteArray& b, quint64 v) {
+        for (int i = 0; i < 8; ++i) b.append(char((v >> (8 * i)) & 0xff));
+    };
+    const quint64 record = quint64(zip.size());
+    zip += QByteArray("PK\6\6", 4);
+    le64(zip, 44);
+    backuptest::Le16(zip, 45);
+    backuptest::Le16(zip, 45);
+    backuptest::Le32(zip, 0);
+    backuptest::Le32(zip, 0);
+    le64(zip, 1);  // on this disk
+    le64(zip, 2);  // in all
+    le64(zip, mapGrootte);
+    le64(zip, mapBegin);
+    zip += QByteArray("PK\6\7", 4);
+    backuptest::Le32(zip, 0);
+    le64(zip, record);
+    backuptest::Le32(zip, 1);
+    zip += QByteArray("PK\5\6", 4);
+    for (int i = 0; i < 4; ++i) backuptest::Le16(zip, 0xFFFF);
+    backuptest::Le32(zip, 0xFFFFFFFF);
+    backuptest::Le32(zip, 0xFFFFFFFF);
+    backuptest::Le16(zip, 0);
+    testsupport::TempFolder bron(false);
+    bron.Write("Pluvak9.bck", zip);
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    EXPECT_FALSE(r.ok);
+    for (const QString& melding : {r.melding, backup::KeurArchief(bron.File("Pluvak9.bck"))}) {
+        EXPECT_TRUE(melding.contains("is beschadigd: het slot van de inhoudsopgave klopt niet")) << melding.toStdString();
+        EXPECT_FALSE(melding.contains("Multi-disk")) << melding.toStdString();
+        EXPECT_FALSE(melding.contains("not supported")) << melding.toStdString();
+    }
+}
+
+TEST_F(Herstel, TheStartClearsTheWorkFilesOfACutOffBackupOrCheckAndOnlyThose) {
+    MaakHok(start, 24);
+    const QStringList achtergelaten = {".Pluvak9.bck.1a2b3c4d.nieuw", "..Pluvak9.bck.1a2b3c4d.nieuw.5e6f7a8b.tmp",
+                                       ".VoorTerugzetten240101_120000.bck.0badf00d.nieuw",
+                                       "..VoorTerugzetten240101_120000.bck.0badf00d.nieuw.12345678.tmp"};
+    for (const QString& naam : achtergelaten) start.Write(naam, "half");
+    ASSERT_TRUE(QDir(start.Path()).mkpath(".controle-Ab12Cd"));
+    start.Write(".controle-Ab12Cd/Duiven.db", testsupport::ReadFile(start.File("Duiven.db")));
+    // Names alike that are not ours: they stay.
+    const QStringList eigen = {".Pluvak9.bck.nieuw", "Pluvak9.bck.1a2b3c4d.nieuw", ".Pluvak9.bck.1a2b3c4d.nieuw.bak",
+                               ".Pluvak9.txt.1a2b3c4d.nieuw", ".controle-Ab12Cd.txt", "mijn.controle-Ab12Cd"};
+    for (const QString& naam : eigen) start.Write(naam, "van de gebruiker");
+    ASSERT_TRUE(QDir(start.Path()).mkpath(".controle-notities"));
+    start.Write(".controle-notities/brief.txt", "van de gebruiker");
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+
+    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    QMap<QString, QByteArray> verwacht = voor;
+    for (const QString& naam : achtergelaten) verwacht.remove(naam);
+    verwacht.remove(".controle-Ab12Cd/Duiven.db");
+    EXPECT_EQ(Foto(start.Path()), verwacht);
+    EXPECT_FALSE(QDir(start.Path()).exists(".controle-Ab12Cd"));
 }

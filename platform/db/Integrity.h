@@ -6,10 +6,13 @@
 // damaged table never pushes a good backup out; the start says which table
 // is damaged or cannot be written.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 namespace db {
+
+struct TableDef;
 
 struct IntegrityResult {
     bool ok = false;
@@ -29,6 +32,37 @@ IntegrityResult IntegrityCheck(const QString& path);
 // True when the file begins with SQLite's header; the tables of older
 // editions (Paradox) and other files do not.
 bool IsSqliteFile(const QString& path);
+
+// What a table file may hold beside its rows: the table `data`, the
+// tables of its own description (`vx_fields`, `vx_indexes`) and the indexes
+// its definition gives it (the primary index and the named ones; without
+// a definition, indexes of our own names), each on columns of `data`, whole
+// and without a condition; no column of `data` worked out by SQL of the
+// file's own. No trigger, no view, no other table or index:
+// the program makes none, and a file that carries such SQL of its own is not
+// taken. The file is kept with a rollback journal, never in WAL mode.
+// "" when the file holds no more than that (also when it is no SQLite file
+// at all: the other checks say so), else what it holds beyond it, in a few
+// words ("een trigger (wis)").
+QString ForeignSchema(const QString& path, const TableDef* expected);
+
+// A table file judged by its first bytes, as they are unpacked.
+struct TableHead {
+    enum Verdict {
+        Good,       // SQLite's header and the schema above hold
+        More,       // the schema lies further on: show more of the file
+        Damaged,    // an SQLite file whose header or schema does not hold
+        Foreign,    // a table that holds more than ForeignSchema allows
+    };
+    Verdict verdict = More;
+    QString reason;  // for Damaged and Foreign, in a few words
+};
+
+// Judges a table file of `fileSize` bytes by its first bytes `head`: SQLite's
+// 100-byte header (its magic, page size, journal kind and page count, which
+// must match the size), then the schema read from the pages at hand, with the
+// rules of ForeignSchema. More when the schema needs pages beyond `head`.
+TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* expected);
 
 // Rebuilds the indexes of a closed table file (REINDEX) and writes it anew
 // without free pages (VACUUM), after a full check. Not ok, with the engine's

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -66,9 +67,8 @@ struct ZipApi {
     QString fout;  // empty when every function was found
     decltype(&::zip_discard) discard = nullptr;
     decltype(&::zip_fclose) fclose = nullptr;
-    decltype(&::zip_error_strerror) error_strerror = nullptr;
-    decltype(&::zip_error_init_with_code) error_init_with_code = nullptr;
-    decltype(&::zip_error_fini) error_fini = nullptr;
+    decltype(&::zip_error_code_system) error_code_system = nullptr;
+    decltype(&::zip_error_system_type) error_system_type = nullptr;
     decltype(&::zip_get_error) get_error = nullptr;
     decltype(&::zip_open) open = nullptr;
     decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
@@ -93,9 +93,8 @@ const ZipApi& Zip() {
         dl::Bibliotheek lib("libzip.so.4");
         lib.Zoek("zip_discard", a.discard);
         lib.Zoek("zip_fclose", a.fclose);
-        lib.Zoek("zip_error_strerror", a.error_strerror);
-        lib.Zoek("zip_error_init_with_code", a.error_init_with_code);
-        lib.Zoek("zip_error_fini", a.error_fini);
+        lib.Zoek("zip_error_code_system", a.error_code_system);
+        lib.Zoek("zip_error_system_type", a.error_system_type);
         lib.Zoek("zip_get_error", a.get_error);
         lib.Zoek("zip_open", a.open);
         lib.Zoek("zip_file_get_external_attributes", a.file_get_external_attributes);
@@ -128,15 +127,65 @@ struct FileCloser {
 };
 using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-QString ErrorText(zip_error_t* error) { return QString::fromUtf8(Zip().error_strerror(error)); }
+// What the system said, in words of our own; empty for a cause not named.
+QString SystemCause(int err) {
+    switch (err) {
+        case ENOSPC: return QStringLiteral("de schijf is vol");
+        case EDQUOT: return QStringLiteral("de schijfruimte van de gebruiker is op");
+        case EACCES:
+        case EPERM: return QStringLiteral("geen toegang");
+        case EROFS: return QStringLiteral("het station is alleen-lezen");
+        case ENOENT: return QStringLiteral("niet gevonden");
+        case EIO: return QStringLiteral("de schijf gaf een lees- of schrijffout");
+        case EFBIG: return QStringLiteral("het bestand wordt te groot voor het station");
+        default: return {};
+    }
+}
 
-QString OpenErrorText(int code) {
-    zip_error_t error;
-    Zip().error_init_with_code(&error, code);
-    QString text = ErrorText(&error);
-    Zip().error_fini(&error);
+// The cause of a failure of the zip library in the program's own words:
+// the library's own texts never reach the user.
+QString CauseText(int code, int system = 0) {
+    QString text;
+    switch (code) {
+        case ZIP_ER_OK: text = QStringLiteral("geen fout"); break;
+        case ZIP_ER_MULTIDISK:
+            text = QStringLiteral("het slot van de inhoudsopgave klopt niet: de tellingen van de bestanden spreken elkaar "
+                                  "tegen, of het archief zegt over meer schijven verdeeld te zijn");
+            break;
+        case ZIP_ER_INCONS: text = QStringLiteral("de inhoudsopgave spreekt zichzelf tegen"); break;
+        case ZIP_ER_NOZIP: text = QStringLiteral("geen zip-archief"); break;
+        case ZIP_ER_CRC: text = QStringLiteral("controlegetal klopt niet"); break;
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_COMPRESSED_DATA: text = QStringLiteral("ingepakte gegevens ongeldig"); break;
+        case ZIP_ER_EOF: text = QStringLiteral("gegevens afgebroken"); break;
+        case ZIP_ER_COMPNOTSUPP: text = QStringLiteral("ingepakt met een methode die hier niet kan worden uitgepakt"); break;
+        case ZIP_ER_ENCRNOTSUPP:
+        case ZIP_ER_NOPASSWD:
+        case ZIP_ER_WRONGPASSWD: text = QStringLiteral("met een wachtwoord versleuteld"); break;
+        case ZIP_ER_MEMORY: text = QStringLiteral("te weinig geheugen"); break;
+        case ZIP_ER_NOENT: text = QStringLiteral("bestand niet gevonden"); break;
+        case ZIP_ER_EXISTS: text = QStringLiteral("het bestand bestaat al"); break;
+        case ZIP_ER_OPEN: text = QStringLiteral("kan niet worden geopend"); break;
+        case ZIP_ER_READ: text = QStringLiteral("lezen mislukt"); break;
+        case ZIP_ER_SEEK:
+        case ZIP_ER_TELL: text = QStringLiteral("zoeken in het bestand mislukt"); break;
+        case ZIP_ER_WRITE: text = QStringLiteral("schrijven mislukt"); break;
+        case ZIP_ER_TMPOPEN: text = QStringLiteral("een tijdelijk bestand kan niet worden gemaakt"); break;
+        case ZIP_ER_RENAME: text = QStringLiteral("hernoemen mislukt"); break;
+        case ZIP_ER_CLOSE: text = QStringLiteral("afsluiten mislukt"); break;
+        case ZIP_ER_REMOVE: text = QStringLiteral("verwijderen mislukt"); break;
+        default: text = QStringLiteral("fout %1 van het inpakprogramma").arg(code); break;
+    }
+    if (const QString why = SystemCause(system); !why.isEmpty()) text += QStringLiteral(" (") + why + u')';
     return text;
 }
+
+QString ErrorText(zip_error_t* error) {
+    const int system = Zip().error_system_type(error) == ZIP_ET_SYS ? Zip().error_code_system(error) : 0;
+    return CauseText(Zip().error_code_zip(error), system);
+}
+
+QString OpenErrorText(int code) { return CauseText(code, code == ZIP_ER_OPEN || code == ZIP_ER_READ ? errno : 0); }
 
 QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
@@ -151,7 +200,7 @@ bool StartsAsZip(const QString& archive) {
 
 // Opens an archive for reading; on failure the error text names the archive
 // and *fault says why.
-ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault) {
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why = nullptr) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
         *error = "Archief niet gevonden: " + NativeName(archive);
@@ -166,7 +215,9 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault) 
     int code = 0;
     zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!za) {
-        *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + OpenErrorText(code) + ")";
+        const QString cause = OpenErrorText(code);
+        *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
+        if (why) *why = cause;
         if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
         else
@@ -186,9 +237,6 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault) 
 // Why a read of a member failed, in words.
 QString ReadProblem(zip_error_t* error) {
     switch (Zip().error_code_zip(error)) {
-        case ZIP_ER_CRC: return QStringLiteral("controlegetal klopt niet");
-        case ZIP_ER_ZLIB:
-        case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("ingepakte gegevens ongeldig");
         case ZIP_ER_EOF:
         case ZIP_ER_READ: return QStringLiteral("gegevens afgebroken");
         default: return ErrorText(error);
@@ -270,8 +318,12 @@ private:
 // than the member's declared size: a member whose data runs past it is
 // refused at once (Bomb); one that stops short of it or whose checksum
 // fails is damaged.
+// With a judge, the member's first bytes are shown to it before any of them
+// goes to the sink (see HeadJudge); a refusal stops the read (Refused, with
+// the judge's words in *problem).
 bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
-                const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem, Fault* fault) {
+                const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem, Fault* fault,
+                const HeadJudge& judge = {}, const QString& name = {}) {
     MemberFilePtr in(Zip().fopen_index(za, index, 0));
     if (!in) {
         *problem = ReadProblem(Zip().get_error(za));
@@ -280,6 +332,8 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
     }
     static thread_local std::vector<char> buffer(256 * 1024);
     zip_uint64_t total = 0;
+    bool judging = bool(judge);
+    QByteArray head;  // what the judge has been shown
     for (;;) {
         // One byte more than the rest of the declared size shows data that runs past it.
         const zip_uint64_t wanted = std::min<zip_uint64_t>(buffer.size(), st.size - total + 1);
@@ -296,8 +350,27 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
             *fault = Fault::Bomb;
             return false;
         }
+        if (judging) {
+            head.append(buffer.data(), qsizetype(std::min<qint64>(n, kJudgedHead - head.size())));
+            const Judgement verdict = judge(name, head, qint64(std::min<zip_uint64_t>(st.size, INT64_MAX)), problem);
+            if (verdict == Judgement::Bad) {
+                *fault = Fault::Refused;
+                return false;
+            }
+            if (verdict == Judgement::Good || head.size() >= kJudgedHead || total == st.size) {
+                judging = false;
+                head = QByteArray();
+            }
+        }
         if (!sink(buffer.data(), n, problem)) {
             *fault = Fault::Write;
+            return false;
+        }
+    }
+    if (judging && total == 0) {
+        // An empty member is judged too.
+        if (judge(name, head, 0, problem) == Judgement::Bad) {
+            *fault = Fault::Refused;
             return false;
         }
     }
@@ -311,7 +384,7 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
 
 // Copies one member into a new file; with durable, on disk before it returns.
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
-                  Fault* fault) {
+                  Fault* fault, const HeadJudge& judge = {}, const QString& name = {}) {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         *problem = out.errorString();
@@ -323,7 +396,7 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
         *why = out.errorString();
         return false;
     };
-    if (!ReadMember(za, index, st, write, problem, fault)) return false;
+    if (!ReadMember(za, index, st, write, problem, fault, judge, name)) return false;
     if (!out.flush() || (durable && ::fsync(out.handle()) != 0)) {
         *problem = out.errorString();
         *fault = Fault::Write;
@@ -373,9 +446,6 @@ qint64 FreeSpace(const QString& folder) {
 }
 
 QString Bytes(qint64 n) { return QString::number(n) + " bytes"; }
-
-// Room left free beside what an archive unpacks.
-constexpr qint64 kFreeSpaceMargin = 16LL << 20;
 
 }  // namespace
 
@@ -507,13 +577,14 @@ Listing List(const QString& archive) {
         listing.fault = Fault::TooMany;
         return listing;
     }
-    ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault);
+    ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault, &listing.why);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
-            listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + ArchiveErrorText(za.get()) + ")";
+            listing.why = ArchiveErrorText(za.get());
+            listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + listing.why + ")";
             listing.fault = Fault::Damaged;
             listing.members.clear();
             return listing;
@@ -748,7 +819,7 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         return nullptr;
     };
     if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
-    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault);
+    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
     if (!za) return nullptr;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     if (count > kMaxMembers) return tooMany(count);
@@ -761,7 +832,8 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         zip_stat_t st;
         if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
             !(st.valid & ZIP_STAT_COMP_SIZE)) {
-            Refuse(result, Fault::Damaged, "Archief " + shown + " is beschadigd (" + ArchiveErrorText(za.get()) + ")", name);
+            const QString why = ArchiveErrorText(za.get());
+            Refuse(result, Fault::Damaged, "Archief " + shown + " is beschadigd (" + why + ")", name, why);
             return nullptr;
         }
         packed += st.comp_size;
@@ -783,12 +855,11 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             Refuse(result, Fault::Encrypted, "Archief " + shown + " is versleuteld: " + name, name);
             return nullptr;
         }
-        // The program packs with Store and Deflate only; any other method
-        // (bzip2 among them, which the library could unpack) is refused, as
-        // only for those two can a member's declared size be held to what
-        // its packed bytes can make.
+        // Every method the library unpacks is taken (bzip2 too, which other
+        // zip tools pack with); each member is held to its declared size as
+        // it comes out, whatever its method.
         const zip_uint16_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFLATE;
-        if ((method != ZIP_CM_STORE && method != ZIP_CM_DEFLATE) || !Zip().compression_method_supported(method, 0)) {
+        if (!Zip().compression_method_supported(method, 0)) {
             Refuse(result, Fault::Unsupported,
                    "Archief " + shown + " is ingepakt met " + MethodName(st.comp_method) +
                        ", een methode die hier niet kan worden uitgepakt: " + name,
@@ -796,6 +867,8 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             result.method = MethodName(st.comp_method);
             return nullptr;
         }
+        // Store and deflate bound what a packed byte can make; bzip2 does
+        // not (a long run packs to almost nothing).
         const bool impossible = (method == ZIP_CM_STORE && st.size > st.comp_size) ||
                                 (method == ZIP_CM_DEFLATE && st.size / kDeflateMaxRatio > st.comp_size);
         if (impossible) {
@@ -824,7 +897,8 @@ namespace {
 
 // True when the member's bytes equal the file's; reads the member through
 // with every check, and the file no further than where they differ.
-bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault) {
+bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault,
+                const HeadJudge& judge) {
     *same = false;
     QFile file(path);
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(c.st.size) || !file.open(QIODevice::ReadOnly))
@@ -837,13 +911,21 @@ bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QSt
         equal = file.read(buffer.data(), n) == n && std::memcmp(buffer.data(), data, size_t(n)) == 0;
         return true;
     };
-    if (!ReadMember(za, c.index, c.st, compare, problem, fault)) return false;
+    if (!ReadMember(za, c.index, c.st, compare, problem, fault, judge, c.name)) return false;
     *same = equal;
     return true;
 }
 
+// The message of a member that could not be read: the judge's own words
+// when it refused the member.
+bool RefuseMember(Result& result, Fault fault, const QString& shown, const Chosen& c, const QString& problem) {
+    if (fault == Fault::Refused) return Refuse(result, fault, problem, c.name, problem);
+    return Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
+                  c.name + " (" + problem + ")");
+}
+
 Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
-              const std::function<QString(const QString&)>& existing = {}) {
+              const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {}) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
@@ -876,11 +958,11 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         QString problem;
         Fault fault = Fault::Damaged;
         if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
-        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault)) return true;
-        return Refuse(result, fault,
-                      fault == Fault::Write ? NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem
-                                            : "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")",
-                      c.name, c.name + " (" + problem + ")");
+        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name)) return true;
+        if (fault == Fault::Write)
+            return Refuse(result, fault, NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
+                          c.name, c.name + " (" + problem + ")");
+        return RefuseMember(result, fault, shown, c, problem);
     };
     if (!staged) {
         // A work folder of the caller's own: each member straight to its place.
@@ -890,9 +972,8 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
                 bool same = false;
                 QString problem;
                 Fault fault = Fault::Damaged;
-                if (!SameAsFile(za.get(), c, old, &same, &problem, &fault)) {
-                    Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
-                           c.name + " (" + problem + ")");
+                if (!SameAsFile(za.get(), c, old, &same, &problem, &fault, judge)) {
+                    RefuseMember(result, fault, shown, c, problem);
                     return result;
                 }
                 if (same) {
@@ -944,16 +1025,16 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 }
 
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
-                             const std::function<QString(const QString&)>& existing) {
+                             const std::function<QString(const QString&)>& existing, const HeadJudge& judge) {
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         Result result;
         Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
         return result;
     }
-    return Unpack(archive, mask, folder, false, false, existing);
+    return Unpack(archive, mask, folder, false, false, existing, judge);
 }
 
-Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder) {
+Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge) {
     Result result;
     const QString shown = NativeName(archive);
     Survey survey;
@@ -980,12 +1061,11 @@ Result Verify(const QString& archive, const QString& copyMask, const QString& co
     for (const Chosen& c : survey.chosen) {
         QString problem;
         Fault fault = Fault::Damaged;
-        const bool ok = copied(c.name)
-                            ? UnpackMember(za.get(), c.index, c.st, QDir(copyFolder).filePath(c.name), false, &problem, &fault)
-                            : ReadMember(za.get(), c.index, c.st, discard, &problem, &fault);
+        const bool ok = copied(c.name) ? UnpackMember(za.get(), c.index, c.st, QDir(copyFolder).filePath(c.name), false,
+                                                      &problem, &fault, judge, c.name)
+                                       : ReadMember(za.get(), c.index, c.st, discard, &problem, &fault, judge, c.name);
         if (!ok) {
-            Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
-                   c.name + " (" + problem + ")");
+            RefuseMember(result, fault, shown, c, problem);
             return result;
         }
         result.names << c.name;

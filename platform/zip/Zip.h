@@ -10,6 +10,7 @@
 // Writing an archive is atomic: a failure leaves no half archive, and an
 // earlier archive of the same name stays as it was.
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -21,13 +22,16 @@ namespace zipfile {
 // What an archive may hold. The caps fit what the program itself writes:
 // its own backup of any loft the tables can hold must read back and unpack.
 // So no member or total size is fixed; what is checked, before anything is
-// written, is that the declared sizes are honest (a member cannot declare
-// more than its packing method can make of its packed bytes, and members
-// cannot share their packed data) and that they fit in the free space of
-// the target; while unpacking, a member that runs past its declared size is
-// refused at once. The number of members is capped (each costs memory
-// before a byte is unpacked); a backup with a photo for every bird stays far
-// below it.
+// written, is that the declared sizes are honest as far as the packing
+// method allows (a stored or deflated member cannot declare more than its
+// packed bytes can make; bzip2 has no such bound) and members cannot share
+// their packed data, and that they fit in the free space of the target with
+// a wide margin to spare; while unpacking, a member of any method that runs
+// past its declared size is refused at its first byte past it. A caller may
+// also judge a member by its first bytes before any of it is written (see
+// HeadJudge). The number of members is capped (each costs memory before a
+// byte is unpacked); a backup with a photo for every bird stays far below
+// it.
 inline constexpr qint64 kMaxMembers = 100000;
 
 // Why an archive could not be read, checked or unpacked.
@@ -45,7 +49,30 @@ enum class Fault {
     NoSpace,      // the declared sizes do not fit in the free space of the target
     Unsafe,       // a name that leaves the folder, a link, a file where a folder must be
     Write,        // the target or the archive could not be written
+    Refused,      // the caller's HeadJudge refused a member by its first bytes (error is its message)
 };
+
+// Room left free on the target's disk beside what an archive unpacks, so
+// that an unpacking never brings the disk to full.
+inline constexpr qint64 kFreeSpaceMargin = 256LL << 20;
+
+// A judgement of a member by its first bytes.
+enum class Judgement {
+    Good,  // take the member; its bytes are not shown again
+    Bad,   // refuse the archive at once, before this part of the member is written
+    More,  // show more of the member before deciding
+};
+
+// A caller's judge of a member by its first bytes: called as the member's
+// bytes come out, before any of them is written, with all of the member's
+// bytes so far (at least the first block of it, or the whole member when it
+// is shorter) and its declared size. It is called again as more comes out
+// while it answers More, up to kJudgedHead bytes or the whole member; an
+// answer of More then leaves the member to the caller's later checks. On
+// Bad, *why is the whole message the caller wants shown (Result::error).
+using HeadJudge =
+    std::function<Judgement(const QString& member, QByteArrayView head, qint64 declaredSize, QString* why)>;
+inline constexpr qint64 kJudgedHead = 4LL << 20;
 
 // The outcome of packing or unpacking.
 struct Result {
@@ -74,6 +101,7 @@ struct Listing {
     std::vector<Member> members;
     QString error;
     Fault fault = Fault::None;
+    QString why;  // the fault in a few words, without the archive's name
 };
 
 // True when the name matches one of the patterns of the mask, joined by "|"
@@ -131,7 +159,9 @@ Listing List(const QString& archive);
 // as files into copyFolder in the same pass (a check that needs them on
 // disk reads the archive once). The names of the members read, or why the
 // archive is damaged.
-Result Verify(const QString& archive, const QString& copyMask = {}, const QString& copyFolder = {});
+// A judge, when given, sees every member first (see HeadJudge).
+Result Verify(const QString& archive, const QString& copyMask = {}, const QString& copyFolder = {},
+              const HeadJudge& judge = {});
 
 // Unpacks the members whose names match the mask into the folder, replacing
 // files of the same name (compared without regard to case; the existing
@@ -156,8 +186,10 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 // file for a member (the file the member is to replace), a member whose
 // bytes equal that file's is read through all the same but not written; it
 // is listed in `same`.
+// A judge, when given, sees every member chosen first (see HeadJudge).
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
-                             const std::function<QString(const QString& member)>& existing = {});
+                             const std::function<QString(const QString& member)>& existing = {},
+                             const HeadJudge& judge = {});
 
 // For tests: the free space that Extract sees in a folder (bytes), in place
 // of the disk's; nullptr gives the disk's own back.

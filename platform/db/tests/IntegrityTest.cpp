@@ -75,3 +75,53 @@ TEST_F(Integrity, AFileOrFolderThatCannotBeWrittenIsSaid) {
         EXPECT_TRUE(reason.contains("bestand")) << reason.toStdString();
     }
 }
+
+TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsOutOfReach) {
+    // A table whose description does not fit on its first page: 120 fields
+    // of long names make the statement that creates it longer than a page
+    // (4096 bytes), so its schema runs on into later pages.
+    testsupport::TempFolder folder;
+    db::TableDef def = BirdDef();
+    def.fileName = "Wide.db";
+    for (int i = 0; i < 120; ++i) def.fields.push_back(db::TextField(QStringLiteral("EenLangeVeldnaamNummer%1").arg(i), 10));
+    db::TableFile::Create(folder.Path(), def);
+    QFile f(folder.File("Wide.db"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    ASSERT_EQ(whole.size() % 4096, 0);
+    ASSERT_GE(whole.size(), 3 * 4096);
+
+    // Every prefix of whole pages: More or Good, never a refusal; Good once
+    // the schema is at hand, and with the whole file certainly.
+    bool good = false;
+    for (qsizetype n = 4096; n <= whole.size(); n += 4096) {
+        const db::TableHead head = db::JudgeTableHead(QByteArrayView(whole).first(n), whole.size(), &def);
+        ASSERT_TRUE(head.verdict == db::TableHead::More || head.verdict == db::TableHead::Good) << n << head.reason.toStdString();
+        if (good) {
+            EXPECT_EQ(head.verdict, db::TableHead::Good) << n;
+        }
+        good = head.verdict == db::TableHead::Good;
+    }
+    EXPECT_TRUE(good);
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(4096), whole.size(), &def).verdict, db::TableHead::More);
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(50), whole.size(), &def).verdict, db::TableHead::More);
+
+    // What the header alone refuses. Offsets: 16 the page size, 18 and 19
+    // the write and read versions (2 = WAL), 28 the page count.
+    const auto with = [&](int at, QByteArray bytes) { return QByteArray(whole).replace(at, bytes.size(), bytes); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        qint64 size;
+        db::TableHead::Verdict verdict;
+    } cases[] = {
+        {"WAL", with(18, QByteArray("\2\2", 2)), whole.size(), db::TableHead::Foreign},
+        {"a page size that is no power of two", with(16, QByteArray("\x11\x11", 2)), whole.size(), db::TableHead::Damaged},
+        {"longer than its pages", whole, whole.size() + 4096, db::TableHead::Damaged},
+        {"a page count past the file", with(28, QByteArray("\0\0\1\0", 4)), whole.size(), db::TableHead::Damaged},
+        {"not SQLite", QByteArray(whole.size(), '\0'), whole.size(), db::TableHead::Damaged},
+        {"too short", whole.left(60), 60, db::TableHead::Damaged},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::JudgeTableHead(c.bytes, c.size, &def).verdict, c.verdict) << c.what;
+}

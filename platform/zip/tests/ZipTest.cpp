@@ -575,3 +575,22 @@ TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
     EXPECT_EQ(Entries(parent), QStringList({"target"}));
     EXPECT_TRUE(Entries(target).isEmpty());
 }
+
+namespace {
+qint64 HundredMegabytesFree(const QString&) { return 100LL << 20; }
+}  // namespace
+
+TEST_F(ZipTest, AnArchiveThatWouldLeaveTheDiskAlmostFullIsRefused) {
+    // 24 MB of zeros with 100 MB free: it would fit, but leave 76 MB, less
+    // than the margin kept free (a restore also writes the archive of the
+    // files it replaces, and the system needs room of its own).
+    ASSERT_GT(zipfile::kFreeSpaceMargin, 100LL << 20);
+    WriteZeros(archive, 1, 24ULL << 20);
+    zipfile::SetFreeSpaceProbe(HundredMegabytesFree);
+    const zipfile::Result r = zipfile::Extract(archive, "*", target);
+    const zipfile::Result copied = zipfile::Verify(archive, "*", target);
+    zipfile::SetFreeSpaceProbe(nullptr);
+    EXPECT_EQ(r.fault, zipfile::Fault::NoSpace) << r.error.toStdString();
+    EXPECT_EQ(copied.fault, zipfile::Fault::NoSpace) << copied.error.toStdString();
+    EXPECT_TRUE(Entries(target).isEmpty());
+}
