@@ -145,6 +145,18 @@ QStringList NiveauNamen(const QString& header, int aantal) {
     return namen;
 }
 
+int EersteVreemdRecord(const QStringList& records, int eerste) {
+    for (int i = 0; i < records.size(); ++i)
+        for (const QChar c : records[i])
+            if (c.category() == QChar::Other_Control) return eerste + i;
+    return 0;
+}
+
+QString VreemdBestandTekst(int n) {
+    if (n <= 0) return QStringLiteral("Het bestand is geen prestatiebestand: er is geen header-record");
+    return QStringLiteral("Het bestand is geen prestatiebestand voor dit lidnummer: record %1 is onleesbaar").arg(n);
+}
+
 GelezenRecord LeesSeizoenRecord(const QString& r, SeizoenSoort soort, const Toewijzing& toewijzing) {
     if (GeenRecord(r)) return GelezenRecord::Overslaan();
     const auto weiger = GelezenRecord::Weiger;
@@ -201,6 +213,14 @@ GelezenRecord LeesSeizoenRecord(const QString& r, SeizoenSoort soort, const Toew
 
 ImportVerslag ImporteerSeizoen(const QStringList& records, SeizoenSoort soort, const Toewijzing& toewijzing,
                                ImportTabellen& tabellen, const Voortgang& voortgang) {
+    if (soort != SeizoenSoort::PR6) {
+        const int vreemd = EersteVreemdRecord(records);
+        if (vreemd > 0 || HeaderIndex(records) < 0) {
+            ImportVerslag geweigerd;
+            geweigerd.stop = VreemdBestandTekst(vreemd);
+            return geweigerd;
+        }
+    }
     return ImporteerRecords(
         records, [&](int, const QString& r) { return LeesSeizoenRecord(r, soort, toewijzing); }, tabellen, voortgang);
 }

@@ -50,12 +50,28 @@ int HeaderIndex(const QStringList& records);
 // The names of file levels 1 .. aantal: 8 characters at columns 9k + 8.
 QStringList NiveauNamen(const QString& header, int aantal);
 
+// Whether records of a scrambled kind, unscrambled, are the text records
+// the import reads: no record holds a control character (a record the
+// import cannot read as a result is refused on its own, as always). 0 when
+// they are, else the number of the first that is not, counted from
+// `eerste`. Bytes that are no season file of this member (random bytes,
+// another member's file, a packed file) unscramble to records that fail
+// this at once: a record of 341 random characters is free of the 65
+// control characters once in about 10^20.
+int EersteVreemdRecord(const QStringList& records, int eerste = 1);
+// What is said of a file whose record n is not of that form (n 0: a file
+// without a header).
+QString VreemdBestandTekst(int n);
+
 // What the import makes of one record: nothing (a comment, a header, a blank
 // record), a refusal with its reason, or the flight, result and bird.
 GelezenRecord LeesSeizoenRecord(const QString& record, SeizoenSoort soort, const Toewijzing& toewijzing);
 
 // Writes the records of a file of that kind into the tables as one run;
-// record numbers (1-based) name refused records and a stop.
+// record numbers (1-based) name refused records and a stop. Records of a
+// scrambled kind that are not all text records (EersteVreemdRecord), or
+// hold no header, are no season file: the run stops before it writes
+// anything.
 ImportVerslag ImporteerSeizoen(const QStringList& records, SeizoenSoort soort, const Toewijzing& toewijzing,
                                ImportTabellen& tabellen, const Voortgang& voortgang = {});
 

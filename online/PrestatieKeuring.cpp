@@ -4,16 +4,19 @@
 
 namespace online {
 
-bool HeeftSeizoenKop(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage) {
+bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage) {
     // 256 records: a multiple of the key's 64 bytes and of the byte
     // counter's 256, so every piece begins where the unscrambling begins.
-    const qint64 stuk = qint64(imports::RecordGrootte(soort)) * 256;
-    QByteArray bytes;
+    const int grootte = imports::RecordGrootte(soort);
+    const qint64 stuk = qint64(grootte) * 256;
+    bool kop = false;
     for (;;) {
-        bytes = bron.read(stuk);
-        if (bytes.isEmpty()) return false;
-        if (imports::HeaderIndex(imports::LoadRecords(bytes, imports::RecordGrootte(soort), sleutel, codePage)) >= 0) return true;
-        if (bytes.size() < stuk) return false;
+        const QByteArray bytes = bron.read(stuk);
+        if (bytes.isEmpty()) return kop;
+        const QStringList records = imports::LoadRecords(bytes, grootte, sleutel, codePage);
+        if (imports::EersteVreemdRecord(records) > 0) return false;
+        kop = kop || imports::HeaderIndex(records) >= 0;
+        if (bytes.size() < stuk) return kop;
     }
 }
 
@@ -21,7 +24,7 @@ bool IsSeizoenBestandVan(const QString& pad, const QString& lidnummer, imports::
                          QString* fout) {
     QFile f(pad);
     const auto sleutel = imports::MakeKey(lidnummer.trimmed());
-    if (sleutel && f.open(QIODevice::ReadOnly) && HeeftSeizoenKop(f, *sleutel, soort, codePage)) return true;
+    if (sleutel && f.open(QIODevice::ReadOnly) && IsSeizoenVorm(f, *sleutel, soort, codePage)) return true;
     if (fout) *fout = QStringLiteral("Het ontvangen bestand is geen prestatiebestand voor lidnummer ") + lidnummer;
     return false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The check of a downloaded season results file before it replaces the one
-// in "Tmp": it must read as the season file of the owner's member number
-// (its records, unscrambled with the member's key, hold a header). The file
-// is read in pieces, never whole: a piece is a whole number of records and
-// of the unscrambling's period, so each piece unscrambles on its own.
+// in "Tmp": it must read as the season file of the owner's member number:
+// its records, unscrambled with the member's key, are all text records
+// (imports::EersteVreemdRecord) and hold a header. The file is read in
+// pieces, never whole: a piece is a whole number of records and of the
+// unscrambling's period, so each piece unscrambles on its own.
 
 #include <QIODevice>
 #include <QString>
@@ -14,9 +15,9 @@
 
 namespace online {
 
-// True when a record of the stream begins with "#" (the header). Reads
-// until it finds one or the stream ends.
-bool HeeftSeizoenKop(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage);
+// True when every record of the stream is a text record and one is the
+// header ("#"); reads until a record fails or the stream ends.
+bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage);
 
 // The check of the file at pad for the member number; false with the
 // reason in *fout.

@@ -4,7 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -84,9 +91,51 @@ qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
     }
 }
 
-QString TRequestFrame::TijdelijkeNaam(const QString& doel) {
+TTijdelijkBestand::TTijdelijkBestand(const QString& doel) : doel_(doel) {
     const QFileInfo info(doel);
-    return info.dir().filePath(QStringLiteral("~") + info.fileName() + QStringLiteral(".part"));
+    static const char kTekens[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int poging = 0; poging < 100 && pad_.isEmpty(); ++poging) {
+        QString eigen;
+        for (int i = 0; i < 6; ++i) eigen += QLatin1Char(kTekens[QRandomGenerator::system()->bounded(36)]);
+        const QString pad = info.dir().filePath(QStringLiteral("~") + info.fileName() + u'.' + eigen + QStringLiteral(".part"));
+        const QByteArray naam = QFile::encodeName(pad);
+        const int fd = ::open(naam.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        fd_ = fd;
+        pad_ = pad;
+    }
+}
+
+TTijdelijkBestand::~TTijdelijkBestand() {
+    if (!pad_.isEmpty()) QFile::remove(pad_);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TTijdelijkBestand::NeemOver() {
+    if (pad_.isEmpty()) return false;
+    std::error_code fout;
+    std::filesystem::rename(pad_.toStdString(), doel_.toStdString(), fout);
+    if (fout) return false;
+    pad_.clear();
+    return true;
+}
+
+void RuimTijdelijkeOp(const QString& map, const QString& doelNaam) {
+    const QDir d(map);
+    const QStringList patronen = {QStringLiteral("~") + doelNaam + QStringLiteral(".part"),
+                                  QStringLiteral("~") + doelNaam + QStringLiteral(".??????.part")};
+    for (const QString& naam : d.entryList(patronen, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString pad = d.filePath(naam);
+        const int fd = ::open(QFile::encodeName(pad).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A download that runs holds its file locked.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(pad);
+        ::close(fd);
+    }
 }
 
 Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body, qint64 max) {
@@ -95,6 +144,16 @@ Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body, qi
 
 Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TBody& body, const QString& tijdelijk,
                                           const QString& doel) {
+    if (tijdelijk.isEmpty()) {
+        // No temporary file could be made beside the target: nothing is sent.
+        Uitkomst u;
+        u.status = 404;
+        u.postFailed = true;
+        u.fout = net::Antwoord::Fout::Bestand;
+        u.oorzaak = QStringLiteral("no temporary file can be made beside %1").arg(doel);
+        qWarning().noquote() << "online:" << u.oorzaak;
+        return u;
+    }
     Uitkomst u = Stuur(kind, url, body, tijdelijk, MaxAntwoord(kind, doel));
     if (u.status != 200 || u.postFailed) QFile::remove(tijdelijk);
     return u;
@@ -102,24 +161,21 @@ Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TB
 
 Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel,
                                         const Keuring& keur) {
-    const QString tijdelijk = TijdelijkeNaam(doel);
-    Uitkomst u = PostNaarTijdelijk(kind, url, body, tijdelijk, doel);
+    QDir().mkpath(QFileInfo(doel).absolutePath());
+    TTijdelijkBestand tijdelijk(doel);
+    Uitkomst u = PostNaarTijdelijk(kind, url, body, tijdelijk.Pad(), doel);
     if (u.status == 200 && !u.postFailed) {
         QString fout;
-        if (keur && !keur(tijdelijk, &fout)) {
+        if (keur && !keur(tijdelijk.Pad(), &fout)) {
             u.bestandFout = fout.isEmpty() ? QStringLiteral("het ontvangen bestand is niet bruikbaar") : fout;
+        } else if (!tijdelijk.NeemOver()) {
+            // The target is replaced only now, in one step: the old file
+            // stays whole until the new one takes its name.
+            u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(doel);
         } else {
-            // Replace the target only now, in one step: the old file stays
-            // whole until the new one takes its name.
-            std::error_code fout;
-            std::filesystem::rename(tijdelijk.toStdString(), doel.toStdString(), fout);
-            if (fout)
-                u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(doel);
-            else
-                u.bestandGenomen = true;
+            u.bestandGenomen = true;
         }
     }
-    QFile::remove(tijdelijk);
     if (!u.bestandFout.isEmpty()) qWarning().noquote() << "online:" << u.bestandFout;
     return u;
 }

@@ -27,7 +27,9 @@
 // target and replaces the target only after a 200 with the whole body that
 // the caller's check accepts, so an error page never replaces a good file.
 // PostNaarTijdelijk leaves a whole reply under its temporary name for the
-// caller (the installer reaches its name only after its signature).
+// caller (the installer reaches its name only after its signature). Every
+// download has a temporary file of its own (TTijdelijkBestand): two
+// programs that download into one folder never write into each other's.
 //
 // Every reply has a cap that fits its kind (MaxAntwoord): the transfer
 // stops when the cap is passed (u.fout TeGroot), and a text reply never
@@ -90,6 +92,35 @@ struct Uitkomst {
     QString bestandFout;          // PostNaarBestand: why the target was kept
 };
 
+// The temporary file of one download into `doel`, beside it: "~" + its
+// name + "." + six characters of its own + ".part". It is made at once (a
+// name no other download has), and held locked while this object lives, so
+// that the start-up clean-up of another program in the same folder leaves a
+// download that is still running (RuimTijdelijkeOp). It goes with this
+// object unless it took its target's name.
+class TTijdelijkBestand {
+public:
+    explicit TTijdelijkBestand(const QString& doel);
+    ~TTijdelijkBestand();
+    TTijdelijkBestand(const TTijdelijkBestand&) = delete;
+    TTijdelijkBestand& operator=(const TTijdelijkBestand&) = delete;
+
+    // Empty when no temporary file could be made beside the target.
+    const QString& Pad() const { return pad_; }
+    // Gives the file its target's name in one step; false when that failed.
+    bool NeemOver();
+
+private:
+    QString doel_, pad_;
+    int fd_ = -1;
+};
+
+// Removes in `map` what downloads into `doelNaam` left under their
+// temporary names ("~" + doelNaam + ".part" of earlier versions too, names
+// compared without regard to case; "*" for every target), but not the file
+// of a download that still runs.
+void RuimTijdelijkeOp(const QString& map, const QString& doelNaam);
+
 class TRequestFrame {
 public:
     TRequestFrame();
@@ -135,8 +166,6 @@ public:
     // reply with status 200 came (the cap as for `doel`); the caller then
     // takes it or removes it.
     Uitkomst PostNaarTijdelijk(int kind, const QString& url, const TBody& body, const QString& tijdelijk, const QString& doel);
-    // The temporary name of a download into doel: "~" + its name + ".part", beside it.
-    static QString TijdelijkeNaam(const QString& doel);
 
     bool Bezig() const { return client_.Bezig(); }
     void Annuleer() { client_.Annuleer(); }

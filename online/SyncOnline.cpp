@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <filesystem>
 
 #include "core/Melding.h"
 #include "core/Settings.h"
@@ -198,24 +197,42 @@ void DeleteTempFiles() {
         for (const QString& b : fs::NamesLike(map.path(), QLatin1String(naam))) QFile::remove(map.filePath(b));
 }
 
-void OpruimenOnderbrokenDownloads() {
-    const QDir map = QDir::current();
-    const auto weg = [](const QDir& d, const QStringList& namen) {
-        for (const QString& naam : namen)
-            for (const QString& b : fs::NamesLike(d.path(), naam)) QFile::remove(d.filePath(b));
-    };
-    // The temporary names of the downloads (TRequestFrame::TijdelijkeNaam),
-    // also of the signature file of earlier versions.
-    weg(map, {QStringLiteral("~kvupd9.exe.part"), QStringLiteral("~kvupd9.exe.sig.part"),
-              QStringLiteral("~Pluvak9Cloud.BCK.part"), QStringLiteral("kvupd9.exe.oud"), QStringLiteral("kvupd9.exe.sig.oud")});
-    // An installer reaches its name only after its signature is stored
-    // beside it: one without it was never verified.
-    if (fs::NamesLike(map.path(), QStringLiteral("kvupd9.exe.sig")).isEmpty()) weg(map, {QLatin1String(kInstaller)});
-    // The results files under "Tmp".
-    for (const QString& tmp : fs::NamesLike(map.path(), QStringLiteral("Tmp"), fs::Entries::All)) {
-        const QDir t(map.filePath(tmp));
-        for (const QString& b : t.entryList({QStringLiteral("~*.part")}, QDir::Files | QDir::Hidden)) QFile::remove(t.filePath(b));
+QByteArray UpdateSleutel(const TSettingsFile* settings) {
+    return QByteArray::fromBase64(
+        (settings ? settings->ReadString(QLatin1String(sleutel::kUpdateSleutel)) : QString()).trimmed().toLatin1());
+}
+
+bool InstallerGeldig(const QString& installer, const QByteArray& updateSleutel, QString* fout) {
+    if (!QFileInfo(installer).isFile()) {
+        if (fout) *fout = QStringLiteral("geen installatiebestand");
+        return false;
     }
+    QFile s(installer + QStringLiteral(".sig"));
+    const QByteArray handtekening = s.open(QIODevice::ReadOnly) ? s.read(kMaxHandtekening) : QByteArray();
+    return net::VerifieerEd25519Bestand(installer, handtekening, updateSleutel, fout);
+}
+
+void OpruimenOnderbrokenDownloads(const QByteArray& updateSleutel) {
+    const QDir map = QDir::current();
+    // The temporary names of the downloads (TTijdelijkBestand), also of the
+    // signature file of earlier versions, but not those of a download that
+    // another program in this folder still runs.
+    for (const char* doel : {"kvupd9.exe", "kvupd9.exe.sig", "Pluvak9Cloud.BCK"}) RuimTijdelijkeOp(map.path(), QLatin1String(doel));
+    for (const char* oud : {"kvupd9.exe.oud", "kvupd9.exe.sig.oud"})
+        for (const QString& b : fs::NamesLike(map.path(), QLatin1String(oud))) QFile::remove(map.filePath(b));
+    // An installer is kept only when it verifies against the signature
+    // beside it; the signature goes with it.
+    for (const QString& b : fs::NamesLike(map.path(), QLatin1String(kInstaller))) {
+        const QString installer = map.filePath(b);
+        QString fout;
+        if (InstallerGeldig(installer, updateSleutel, &fout)) continue;
+        qWarning().noquote() << "online: an installer that does not verify goes:" << fout;
+        QFile::remove(installer);
+        QFile::remove(installer + QStringLiteral(".sig"));
+    }
+    // The results files under "Tmp".
+    for (const QString& tmp : fs::NamesLike(map.path(), QStringLiteral("Tmp"), fs::Entries::All))
+        RuimTijdelijkeOp(map.filePath(tmp), QStringLiteral("*"));
 }
 
 // ---- Helpers for the data lines
@@ -441,6 +458,11 @@ static QString OorzaakTekst(const Uitkomst& u) {
     case net::Antwoord::Fout::Onvolledig: return QStringLiteral("Het antwoord was onvolledig");
     case net::Antwoord::Fout::TeGroot: return QStringLiteral("Het antwoord was te groot");
     case net::Antwoord::Fout::Bestand: return QStringLiteral("Het antwoord kan niet worden opgeslagen");
+    case net::Antwoord::Fout::GeenHttp: return QStringLiteral("De server gaf geen geldig antwoord");
+    case net::Antwoord::Fout::KopTeGroot: return QStringLiteral("Het antwoord van de server had een te lange kopregel");
+    case net::Antwoord::Fout::Doorverwezen:
+        return QStringLiteral("De server verwees door naar een adres dat niet via http of https gaat");
+    case net::Antwoord::Fout::TeVaakDoorverwezen: return QStringLiteral("De server bleef doorverwijzen");
     // A failed look-up or connection, or a status from the service: its code.
     default: return {};
     }
@@ -835,14 +857,11 @@ bool TSyncOnline::DownloadUpdate(bool* gemeld) {
     };
     const QString naam = InstallerNaam(editie);
     const QString installer = QDir::current().absoluteFilePath(QLatin1String(kInstaller));
-    // The installer stays under its temporary name until its signature
-    // verified; an interrupted download leaves only that name, which the
-    // next start removes (OpruimenOnderbrokenDownloads).
-    const QString tijdelijk = TRequestFrame::TijdelijkeNaam(installer);
-    struct Weg {
-        QString pad;
-        ~Weg() { QFile::remove(pad); }
-    } weg{tijdelijk};
+    // The installer stays under a temporary name of its own until its
+    // signature verified; an interrupted download leaves only that name,
+    // which the next start removes (OpruimenOnderbrokenDownloads).
+    TTijdelijkBestand tijdelijkBestand(installer);
+    const QString tijdelijk = tijdelijkBestand.Pad();
     const Uitkomst u = frame.PostNaarTijdelijk(kUpdate, Url(kUpdate), body(naam), tijdelijk, installer);
     if (u.status != 200) return true;
     // Judged once: a program file, or false.
@@ -868,9 +887,7 @@ bool TSyncOnline::DownloadUpdate(bool* gemeld) {
     const QString sig = installer + QStringLiteral(".sig");
     QSaveFile sigBestand(sig);
     bool bewaard = sigBestand.open(QIODevice::WriteOnly) && sigBestand.write(handtekening) == 64 && sigBestand.commit();
-    std::error_code ec;
-    if (bewaard) std::filesystem::rename(tijdelijk.toStdString(), installer.toStdString(), ec);
-    if (!bewaard || ec) {
+    if (!bewaard || !tijdelijkBestand.NeemOver()) {
         qWarning().noquote() << "online: the installer cannot be stored:" << sig;
         core::ShowMessage(QStringLiteral("De update is afgebroken"));
         return false;
@@ -910,26 +927,16 @@ void TSyncOnline::CheckForUpdate() {
     if (!gemeld && !Afgebroken) core::ShowMessage(QStringLiteral("De update is afgebroken"));
 }
 
-QByteArray TSyncOnline::UpdateSleutel() const {
-    return QByteArray::fromBase64(
-        (settings ? settings->ReadString(QLatin1String(sleutel::kUpdateSleutel)) : QString()).trimmed().toLatin1());
-}
+QByteArray TSyncOnline::UpdateSleutel() const { return online::UpdateSleutel(settings); }
 
 int TSyncOnline::StartUpdate() {
     const QString installer = QDir::current().absoluteFilePath(QLatin1String(kInstaller));
-    const QString sig = installer + QStringLiteral(".sig");
-    QString fout = QStringLiteral("geen installatiebestand");
-    bool goed = false;
-    if (QFileInfo(installer).isFile()) {
-        QFile s(sig);
-        const QByteArray handtekening = s.open(QIODevice::ReadOnly) ? s.read(kMaxHandtekening) : QByteArray();
-        goed = net::VerifieerEd25519Bestand(installer, handtekening, UpdateSleutel(), &fout);
-    }
-    if (!goed) {
+    QString fout;
+    if (!InstallerGeldig(installer, UpdateSleutel(), &fout)) {
         qWarning().noquote() << "online: update refused:" << fout;
         // An installer that did not verify is not kept.
         QFile::remove(installer);
-        QFile::remove(sig);
+        QFile::remove(installer + QStringLiteral(".sig"));
         core::ShowMessage(QStringLiteral("De update is afgebroken"));
         return 0;
     }

@@ -35,9 +35,17 @@ void DeleteTempFiles();
 
 // Removes, in the current folder (the start folder), what an interrupted
 // download left: the temporary files of the installer, its signature, the
-// results file under "Tmp" and the cloud backup, and an installer without
-// its verified signature beside it. Run at start, before any request.
-void OpruimenOnderbrokenDownloads();
+// results file under "Tmp" and the cloud backup (not those of a download
+// that still runs), and an installer that does not verify against the
+// signature beside it with the update key, with that signature. Run at
+// start, before any request.
+void OpruimenOnderbrokenDownloads(const QByteArray& updateSleutel);
+
+// The update key of the settings (base64 of 32 bytes); empty without settings.
+QByteArray UpdateSleutel(const TSettingsFile* settings);
+// True when the installer verifies against its signature beside it
+// (installer + ".sig") with the key; false with the reason in *fout.
+bool InstallerGeldig(const QString& installer, const QByteArray& updateSleutel, QString* fout = nullptr);
 
 // Settings keys of the service (none has a default).
 namespace sleutel {

@@ -4,6 +4,7 @@
 // layout and scrambled by the steps the reader undoes.
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include "imports/Seizoen.h"
 #include "imports/tests/Bestanden.h"
@@ -373,4 +374,42 @@ TEST_F(SeizoenImport, ProgressNamesEveryRecord) {
     ImporteerSeizoen(Records(SeizoenSoort::PR6, {Record{}}), SeizoenSoort::PR6, Map({}), *tabellen,
                      [&gezien](int i, int n) { gezien.push_back({i, n}); });
     EXPECT_EQ(gezien, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+// A file that is no season file of this member (bytes at random after a
+// header, or a good file read with another member's key) is refused whole,
+// with its first unreadable record named, and nothing is stored; so is a
+// file of text records without a header.
+TEST_F(SeizoenImport, AFileThatIsNoSeasonFileIsRefusedWhole) {
+    const Sleutel key = *MakeKey(kLid);
+    QByteArray willekeurig = Bestand({Header({"Afd", "Rayon"})}, 343);
+    QRandomGenerator rnd(20261215);
+    for (int i = 0; i < 20 * 343; ++i) willekeurig += char(rnd.bounded(256));
+    Record a;
+    a.niveaus = {{"0003", "00150", "00125"}};
+    const QByteArray goed = Scramble(Bestand(Records(SeizoenSoort::PR9, {a}), 343), key);
+    const QByteArray zonderKop = Scramble(Bestand({";seizoen", a.Tekst(SeizoenSoort::PR9)}, 343), key);
+    struct Geval {
+        const char* naam;
+        QStringList records;
+        QString stop;
+    } gevallen[] = {
+        {"random bytes after a header", LoadRecords(Scramble(willekeurig, key), 343, key, text::CodePage::Cp1252),
+         "Het bestand is geen prestatiebestand voor dit lidnummer: record 2 is onleesbaar"},
+        {"another member's file", LoadRecords(goed, 343, *MakeKey("87650123"), text::CodePage::Cp1252),
+         "Het bestand is geen prestatiebestand voor dit lidnummer: record 1 is onleesbaar"},
+        {"no header", LoadRecords(zonderKop, 343, key, text::CodePage::Cp1252),
+         "Het bestand is geen prestatiebestand: er is geen header-record"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        const ImportVerslag v = ImporteerSeizoen(g.records, SeizoenSoort::PR9, Map({{1, 4}}), *tabellen);
+        EXPECT_EQ(v.stop.value_or(QString()), g.stop);
+        EXPECT_EQ(v.geschreven, 0);
+        EXPECT_EQ(Aantal("VLUCHTEN.db"), 0);
+        EXPECT_EQ(Aantal("PRESTATS.DB"), 0);
+        EXPECT_EQ(Aantal("Duiven.db"), 0);
+    }
+    // The good file with its own key is taken.
+    EXPECT_EQ(ImporteerSeizoen(LoadRecords(goed, 343, key, text::CodePage::Cp1252), SeizoenSoort::PR9, Map({{1, 4}}), *tabellen).geschreven, 1);
 }

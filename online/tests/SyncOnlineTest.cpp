@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <cstdio>
@@ -17,9 +18,12 @@
 #include "core/Melding.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
+#include "imports/tests/Bestanden.h"
+#include "online/PrestatieKeuring.h"
 #include "online/SyncOnline.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/net/tests/RuweServer.h"
 #include "platform/text/FormatSettings.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
@@ -83,6 +87,14 @@ QByteArray Deel(const QByteArray& naam, const QByteArray& waarde) {
     return "--Boundary_5_1604920443_1484085316217\r\nContent-Disposition: form-data; name=\"" + naam + "\"\r\n\r\n" + waarde + CRLF;
 }
 const QByteArray kSlot = "--Boundary_5_1604920443_1484085316217--\r\n";
+
+// What downloads left under their temporary names, "Tmp" included.
+QStringList Restjes(const QString& map) {
+    QStringList uit = QDir(map).entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden);
+    for (const QString& f : QDir(map + "/Tmp").entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden)) uit << "Tmp/" + f;
+    return uit;
+}
+
 
 }  // namespace
 
@@ -350,6 +362,70 @@ TEST_F(Online, NewResultsFileOffer) {
                                  Deel("Jaar", "2020") + Deel("Extra", "X6") + kSlot);
 }
 
+namespace {
+
+// The bytes in the gzip format (RFC 1952): a header of 10 bytes, the raw
+// deflate stream, the CRC-32 and the length of the bytes.
+QByteArray Gzip(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc ^= 0xFFFFFFFFu;
+    // qCompress: 4 bytes of length, then a zlib stream (2 bytes of header,
+    // the raw deflate stream, 4 bytes of Adler-32).
+    const QByteArray z = qCompress(data);
+    QByteArray uit = QByteArray::fromHex("1f8b0800000000000003") + z.mid(6, z.size() - 10);
+    for (const quint32 w : {crc, quint32(data.size())})
+        for (int i = 0; i < 4; ++i) uit += char((w >> (8 * i)) & 0xFF);
+    return uit;
+}
+
+}  // namespace
+
+// The results file's own check: random replies and a packed good file are
+// no season file and leave the good one as it was, with the reason told; a
+// season file of the member built from the format's layout is taken.
+TEST_F(Online, ResultsFileCheckTakesOnlyASeasonFile) {
+    s.prestatieKeuring = [](const QString& pad, QString* fout) {
+        return online::IsSeizoenBestandVan(pad, "87650123", imports::SeizoenSoort::PR9, text::CodePage::Cp1252, fout);
+    };
+    const imports::Sleutel key = *imports::MakeKey("87650123");
+    bestanden::Record r;
+    r.niveaus = {{"0003", "00150", "00125"}};
+    QStringList records = {";seizoen", bestanden::Header({"Afd", "Rayon"})};
+    for (int i = 0; i < 299; ++i) records << r.Tekst(imports::SeizoenSoort::PR9);
+    const QByteArray goed = bestanden::Scramble(bestanden::Bestand(records, 343), key);
+    ASSERT_EQ(goed.size(), 301 * 343);
+    const QByteArray oud = bestanden::Scramble(bestanden::Bestand({bestanden::Header({"Oud"})}, 343), key);
+    QDir().mkpath(start.File("Tmp"));
+    std::vector<std::pair<QString, QByteArray>> weigeren;
+    QRandomGenerator rnd(20261215);
+    for (int i = 0; i < 20; ++i) {
+        QByteArray b(102900, Qt::Uninitialized);
+        for (char& c : b) c = char(rnd.bounded(256));
+        weigeren.emplace_back(QStringLiteral("random reply %1").arg(i), b);
+    }
+    weigeren.emplace_back("the good file packed with gzip", Gzip(goed));
+    for (const auto& [naam, body] : weigeren) {
+        SCOPED_TRACE(naam.toStdString());
+        meldingen.Wis();
+        start.Write("Tmp/87650123.PR9", oud);
+        server.Script("/down/d4.php", HttpAntwoord::Tekst(body));
+        EXPECT_FALSE(s.DownloadPrestatiebestand("2019"));
+        EXPECT_TRUE(testsupport::ReadFile(start.File("Tmp/87650123.PR9")) == oud);
+        EXPECT_EQ(meldingen.Teksten(), QStringList{"Downloaden prestaties is mislukt!\r\r"
+                                                   "Het ontvangen bestand is geen prestatiebestand voor lidnummer 87650123"});
+    }
+    meldingen.Wis();
+    server.Script("/down/d4.php", HttpAntwoord::Tekst(goed));
+    EXPECT_TRUE(s.DownloadPrestatiebestand("2019"));
+    EXPECT_TRUE(testsupport::ReadFile(start.File("Tmp/87650123.PR9")) == goed);
+    EXPECT_TRUE(meldingen.Lijst().empty());
+    EXPECT_EQ(Restjes(start.Path()), QStringList());
+}
+
 // The results file: taken only whole, after a 200 that passes the check.
 TEST_F(Online, ResultsFileDownload) {
     s.prestatieKeuring = [](const QString& pad, QString* fout) {
@@ -423,23 +499,44 @@ TEST_F(Online, DeveloperFlightsUpload) {
 
 namespace {
 
+// An Ed25519 key made with OpenSSL, which signs bytes.
+class Sleutel {
+public:
+    Sleutel() {
+        EVP_PKEY_CTX* kctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(kctx);
+        EVP_PKEY_keygen(kctx, &k_);
+        EVP_PKEY_CTX_free(kctx);
+    }
+    ~Sleutel() { EVP_PKEY_free(k_); }
+    Sleutel(const Sleutel&) = delete;
+    Sleutel& operator=(const Sleutel&) = delete;
+    QByteArray Publiek() const {
+        QByteArray publiek(32, '\0');
+        size_t len = 32;
+        EVP_PKEY_get_raw_public_key(k_, reinterpret_cast<unsigned char*>(publiek.data()), &len);
+        return publiek;
+    }
+    QString Base64() const { return QString::fromLatin1(Publiek().toBase64()); }
+    QByteArray Teken(const QByteArray& data) const {
+        QByteArray handtekening(64, '\0');
+        size_t siglen = 64;
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, k_);
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(handtekening.data()), &siglen,
+                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+        EVP_MD_CTX_free(ctx);
+        return handtekening;
+    }
+
+private:
+    EVP_PKEY* k_ = nullptr;
+};
+
 // A key pair made with OpenSSL and the signature of the bytes.
 std::pair<QByteArray, QByteArray> Onderteken(const QByteArray& data) {
-    EVP_PKEY* sleutel = nullptr;
-    EVP_PKEY_CTX* kctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-    EVP_PKEY_keygen_init(kctx);
-    EVP_PKEY_keygen(kctx, &sleutel);
-    EVP_PKEY_CTX_free(kctx);
-    QByteArray publiek(32, '\0'), handtekening(64, '\0');
-    size_t len = 32, siglen = 64;
-    EVP_PKEY_get_raw_public_key(sleutel, reinterpret_cast<unsigned char*>(publiek.data()), &len);
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, sleutel);
-    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(handtekening.data()), &siglen,
-                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
-    EVP_MD_CTX_free(ctx);
-    EVP_PKEY_free(sleutel);
-    return {publiek, handtekening};
+    const Sleutel sleutel;
+    return {sleutel.Publiek(), sleutel.Teken(data)};
 }
 
 }  // namespace
@@ -617,16 +714,6 @@ TEST_F(Online, TbotbArchiveBodyAndOutcomePerReply) {
 
 // ---- Replies of a broken or hostile service
 
-namespace {
-
-QStringList Restjes(const QString& map) {
-    QStringList uit = QDir(map).entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden);
-    for (const QString& f : QDir(map + "/Tmp").entryList({"~*.part", "*.oud"}, QDir::Files | QDir::Hidden)) uit << "Tmp/" + f;
-    return uit;
-}
-
-}  // namespace
-
 // The update reply is judged once: anything but a program file gives false
 // and starts nothing, also when it announces a version; a program file is
 // kept under its name only when its signature verifies, and a refused one
@@ -740,23 +827,90 @@ TEST_F(Online, InterruptedUpdateLeavesNoInstaller) {
     EXPECT_FALSE(Restjes(map).isEmpty());
     const QString terug = QDir::currentPath();
     QDir::setCurrent(map);
-    online::OpruimenOnderbrokenDownloads();
+    online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(settings.get()));
     QDir::setCurrent(terug);
     EXPECT_EQ(Restjes(map), QStringList());
     EXPECT_FALSE(QFile::exists(map + "/kvupd9.exe"));
     EXPECT_TRUE(QFile::exists(map + "/Tmp/87650123.PR9"));
 }
 
-// At start an installer is kept only with its signature beside it (how a
-// verified one is stored); one without was never verified.
-TEST_F(Online, AtStartAnInstallerWithoutItsSignatureGoes) {
-    start.Write("kvupd9.exe", "MZ");
-    online::OpruimenOnderbrokenDownloads();
-    EXPECT_FALSE(QFile::exists(start.File("kvupd9.exe")));
-    start.Write("kvupd9.exe", "MZ");
-    start.Write("kvupd9.exe.sig", QByteArray(64, 's'));
-    online::OpruimenOnderbrokenDownloads();
-    EXPECT_TRUE(QFile::exists(start.File("kvupd9.exe")));
+// At start an installer is kept only when it verifies against the
+// signature beside it; one that does not goes with its signature. The
+// temporary files of killed downloads go, that of a download that still
+// runs (another program in this folder) stays.
+TEST_F(Online, AtStartAnInstallerIsKeptOnlyWhenItVerifies) {
+    const Sleutel sleutel, ander;
+    settings->WriteString(online::sleutel::kUpdateSleutel, sleutel.Base64());
+    const QByteArray installer = "MZ\x90\x00 het programma";
+    QByteArray beschadigd = installer;
+    beschadigd += 'X';
+    struct Geval {
+        const char* naam;
+        QByteArray inhoud;
+        QByteArray sig;  // "" none
+        bool blijft;
+    } gevallen[] = {
+        {"no signature", installer, "", false},
+        {"a signature of other bytes", beschadigd, sleutel.Teken(installer), false},
+        {"a signature by another key", installer, ander.Teken(installer), false},
+        {"a signature of 64 other bytes", installer, QByteArray(64, 's'), false},
+        {"verified", installer, sleutel.Teken(installer), true},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(start.File("kvupd9.exe.sig"));
+        start.Write("kvupd9.exe", g.inhoud);
+        if (!g.sig.isEmpty()) start.Write("kvupd9.exe.sig", g.sig);
+        online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(settings.get()));
+        EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.blijft);
+        EXPECT_EQ(QFile::exists(start.File("kvupd9.exe.sig")), g.blijft);
+    }
+
+    QDir(start.Path()).mkpath("Tmp");
+    const online::TTijdelijkBestand loopt(start.File("kvupd9.exe"));
+    const online::TTijdelijkBestand looptOok(start.File("Tmp/87650123.PR9"));
+    ASSERT_FALSE(loopt.Pad().isEmpty());
+    for (const char* naam : {"~kvupd9.exe.k3j9xz.part", "~KVUPD9.EXE.part", "Tmp/~87650123.PR9.a1b2c3.part"}) start.Write(naam, "half");
+    online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(settings.get()));
+    EXPECT_EQ(Restjes(start.Path()), (QStringList{QFileInfo(loopt.Pad()).fileName(), "Tmp/" + QFileInfo(looptOok.Pad()).fileName()}));
+}
+
+// Two programs in one start folder download the update at once: the second
+// runs its whole download while the first waits for its reply. Each writes
+// a file of its own and takes the installer's name only after its own
+// check, so each says that its installer was checked, and the installer
+// that stays verifies.
+TEST_F(Online, TwoUpdateDownloadsInOneFolder) {
+    const Sleutel sleutel;
+    settings->WriteString(online::sleutel::kUpdateSleutel, sleutel.Base64());
+    const QByteArray eerste = "MZ eerste";
+    const QByteArray tweede = "MZ tweede, langer " + QByteArray(100000, 't');
+    server.Script("/down/d7.php", {200, eerste, 400, HttpAntwoord::Gedrag::Normaal});
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(tweede));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(sleutel.Teken(tweede)));
+    server.Script("/down/d7.php", HttpAntwoord::Tekst(sleutel.Teken(eerste)));
+    online::TSyncOnline ander;
+    ander.settings = settings.get();
+    ander.editie = Edition::NL;
+    ander.eigenaarBron = s.eigenaarBron;
+    ander.frame.transferTimeoutMs = 1500;
+    bool tweedeKlaar = false, tweedeGoed = false;
+    s.frame.tussendoor = [&] {
+        if (tweedeKlaar || server.Verzoeken().empty()) return;
+        tweedeKlaar = true;
+        tweedeGoed = ander.DownloadUpdate();
+    };
+    const bool eersteGoed = s.DownloadUpdate();
+    ASSERT_TRUE(tweedeKlaar);
+    EXPECT_TRUE(tweedeGoed);
+    EXPECT_TRUE(eersteGoed);
+    const QStringList teksten = meldingen.Teksten();
+    ASSERT_EQ(teksten.size(), 2) << teksten.join(" / ").toStdString();
+    for (const QString& t : teksten) EXPECT_TRUE(t.startsWith("De update is gedownload en de handtekening is gecontroleerd.")) << t.toStdString();
+    // The first one ended last: its installer stays, and verifies.
+    EXPECT_TRUE(testsupport::ReadFile(start.File("kvupd9.exe")) == eerste);
+    EXPECT_TRUE(online::InstallerGeldig(start.File("kvupd9.exe"), sleutel.Publiek()));
+    EXPECT_EQ(Restjes(start.Path()), QStringList());
 }
 
 // Every download stops at the cap of its kind (small caps here): nothing
@@ -835,6 +989,41 @@ TEST_F(Online, DownloadsStopAtTheirCap) {
             EXPECT_EQ(meldingen.Teksten(), QStringList{g.melding});
         }
         EXPECT_EQ(Restjes(start.Path()), QStringList());
+    }
+}
+
+// Replies no well-behaved service sends say what was wrong with them, in
+// Dutch, and nothing of the library's own words.
+TEST_F(Online, RepliesOfAHostileServiceNameTheirCause) {
+    const QString mislukt = "Downloaden prestaties is mislukt!\r\r";
+    const QByteArray doorverwijzing = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: ";
+    struct Geval {
+        const char* naam;
+        QByteArray antwoord;
+        QString melding;
+    } gevallen[] = {
+        {"no status line", "Dit is geen HTTP\r\n\r\nwel tekst", mislukt + "De server gaf geen geldig antwoord"},
+        {"a header line of 1 MB", "HTTP/1.1 200 OK\r\nX-Groot: " + QByteArray(1 << 20, 'a') + "\r\n\r\n",
+         mislukt + "Het antwoord van de server had een te lange kopregel"},
+        {"a redirect to file:", doorverwijzing + "file:///etc/passwd\r\n\r\n",
+         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+        {"a redirect to ftp:", doorverwijzing + "ftp://127.0.0.1/x\r\n\r\n",
+         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+        {"a redirect to gopher:", doorverwijzing + "gopher://127.0.0.1/x\r\n\r\n",
+         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+        {"a redirect loop", doorverwijzing + "/down/d4.php\r\n\r\n", mislukt + "De server bleef doorverwijzen"},
+    };
+    QDir().mkpath(start.File("Tmp"));
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        meldingen.Wis();
+        nettest::RuweServer ruw(g.antwoord);
+        settings->WriteString(online::sleutel::kDownloadAdres, ruw.Adres() + "down/");
+        s.SetupEndpoints();
+        start.Write("Tmp/87650123.PR9", "SEIZOEN oud");
+        EXPECT_FALSE(s.DownloadPrestatiebestand("2019"));
+        EXPECT_EQ(meldingen.Teksten(), QStringList{g.melding});
+        EXPECT_EQ(testsupport::ReadFile(start.File("Tmp/87650123.PR9")), "SEIZOEN oud");
     }
 }
 

@@ -210,6 +210,7 @@ Antwoord::Fout FoutVan(CURLcode code) {
     case CURLE_SEND_ERROR:
     case CURLE_WEIRD_SERVER_REPLY: return Antwoord::Fout::Verbroken;
     case CURLE_WRITE_ERROR: return Antwoord::Fout::Bestand;
+    case CURLE_TOO_MANY_REDIRECTS: return Antwoord::Fout::TeVaakDoorverwezen;
     default: return Antwoord::Fout::Anders;
     }
 }
@@ -372,6 +373,15 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     antwoord.fout = FoutVan(resultaat);
     // The connection broke after a reply had begun: the body is cut short.
     if (antwoord.fout == Antwoord::Fout::Verbroken && status > 0) antwoord.fout = Antwoord::Fout::Onvolledig;
+    if (resultaat == CURLE_UNSUPPORTED_PROTOCOL && url.startsWith("http")) {
+        // The address was http(s): either a redirect led elsewhere (a 3xx
+        // came), or the reply was no HTTP (curl calls it HTTP/0.9).
+        antwoord.fout = status >= 300 && status < 400 ? Antwoord::Fout::Doorverwezen : Antwoord::Fout::GeenHttp;
+    }
+    // A header line past curl's limit: newer versions say so (CURLE_TOO_LARGE,
+    // 100), older ones give up as if out of memory while reading the head.
+    if (int(resultaat) == 100 || (resultaat == CURLE_OUT_OF_MEMORY && !antwoord.kopRegels.isEmpty()))
+        antwoord.fout = Antwoord::Fout::KopTeGroot;
     if (ontvangst.teGroot) antwoord.fout = Antwoord::Fout::TeGroot;
     if (ontvangst.schrijfFout || ontvangst.leesFout) antwoord.fout = Antwoord::Fout::Bestand;
     if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;

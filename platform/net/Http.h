@@ -75,6 +75,10 @@ struct Antwoord {
         Bestand,     // the reply file could not be written, or the body file read
         TeGroot,     // the body passed Verzoek::maxBody
         Bezig,       // the client was still busy with another request
+        GeenHttp,    // the server's reply had no status line (no HTTP)
+        KopTeGroot,  // a header line of the reply passed the library's limit (100 KiB)
+        Doorverwezen,        // a redirect to a protocol other than http(s), or from https to http
+        TeVaakDoorverwezen,  // more than 5 redirects (a loop)
         Anders,
     };
     Fout fout = Fout::Anders;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/tests/RuweServer.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
 
@@ -226,5 +227,35 @@ TEST(Http, AReplyStopsAtItsCap) {
             EXPECT_TRUE(a.body == verwacht);
             EXPECT_LE(a.body.capacity(), kCap);
         }
+    }
+}
+
+// Replies no well-behaved server sends each end with a cause of their own,
+// which the callers name; curl's words stay in oorzaak, for the log.
+TEST(Http, RepliesOfAHostileServerNameTheirCause) {
+    const QByteArray reuzenRegel = "X-Groot: " + QByteArray(1 << 20, 'a') + "\r\n";
+    struct Geval {
+        const char* naam;
+        QByteArray antwoord;
+        Antwoord::Fout fout;
+    } gevallen[] = {
+        {"no status line", "Dit is geen HTTP\r\n\r\nwel tekst", Antwoord::Fout::GeenHttp},
+        {"a header line of 1 MB", "HTTP/1.1 200 OK\r\n" + reuzenRegel + "Content-Length: 2\r\n\r\nok", Antwoord::Fout::KopTeGroot},
+        {"a redirect to file:", "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
+         Antwoord::Fout::Doorverwezen},
+        {"a redirect to ftp:", "HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n",
+         Antwoord::Fout::Doorverwezen},
+        {"a redirect to gopher:", "HTTP/1.1 307 Moved\r\nLocation: gopher://127.0.0.1/x\r\nContent-Length: 0\r\n\r\n",
+         Antwoord::Fout::Doorverwezen},
+        {"a redirect to itself", "HTTP/1.1 302 Found\r\nLocation: /p\r\nContent-Length: 0\r\n\r\n",
+         Antwoord::Fout::TeVaakDoorverwezen},
+    };
+    net::Client client;
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        nettest::RuweServer server(g.antwoord);
+        const Antwoord a = client.Stuur(Post(server.Adres() + "p"));
+        EXPECT_EQ(a.fout, g.fout) << a.oorzaak.toStdString();
+        EXPECT_FALSE(a.oorzaak.isEmpty());
     }
 }
