@@ -11,10 +11,6 @@
 #include "testsupport/TempFolder.h"
 #include "tools/WEuropa.h"
 
-namespace wkaart {
-void PrintTo(const Indeling& k, std::ostream* os) { *os << k.naam; }
-}  // namespace wkaart
-
 // The maps of Western Europe that the build drew, read from the build tree
 // as the flight-line program reads them: the calibration from <naam>.coo,
 // the picture from <naam>.bmp. Each map is held to the grid of the editions
@@ -40,24 +36,40 @@ struct Raster {
 constexpr Raster kGewoonRaster{6.38, 122300, 8535.45, 115, 90};
 constexpr Raster kEngelsRaster{-0.58, 68335, 8535.45, 130, 140};
 
+// A shipped map and the grid of the editions it serves.
+struct Kaart {
+    const char* naam;
+    bool engels;  // the English edition's grid
+};
+void PrintTo(const Kaart& k, std::ostream* os) { *os << k.naam; }
+constexpr Kaart kKaarten[] = {{"W_Europa", false}, {"W_Europa_EN", true}};
+
+// The grid X of column 0 that the map's layout gives.
+int LinksX(const char* naam) {
+    for (const wkaart::Indeling& k : wkaart::kKaarten)
+        if (QLatin1String(k.naam) == QLatin1String(naam)) return k.linksX;
+    ADD_FAILURE() << naam << " has no layout";
+    return 0;
+}
+
 // The grid position worked out here in double precision from the
 // conversion's constants (not through the program's code), then the pixel
 // by the map's own layout: 100 grid units a pixel from its top-left corner.
-QPointF Projectie(const Plek& p, const wkaart::Indeling& kaart) {
+QPointF Projectie(const Plek& p, const Kaart& kaart) {
     auto graden = [](const char* t) {
         const QString s = QString::fromLatin1(t);
         return s.mid(0, 2).toInt() + s.mid(2, 2).toInt() / 60.0 + s.mid(4, 2).toInt() / 3600.0 + s.mid(6, 1).toInt() / 36000.0;
     };
-    const Raster r = kaart.engelsRaster ? kEngelsRaster : kGewoonRaster;
+    const Raster r = kaart.engels ? kEngelsRaster : kGewoonRaster;
     const double lat = graden(p.breedte);
     const double lon = QString::fromLatin1(p.west) == "-" ? -graden(p.lengte) : graden(p.lengte);
     const double y = lat * 11120 - 433461.6666296;
     const double f = r.f0 - (lat - 40) * (lon > r.ref ? r.kOost : r.kWest);
     const double x = r.base + (lon - r.ref) * f;
-    return {(x - kaart.linksX) / wkaart::kEenhedenPerPunt, (wkaart::kBovenY - y) / wkaart::kEenhedenPerPunt};
+    return {(x - LinksX(kaart.naam)) / wkaart::kEenhedenPerPunt, (wkaart::kBovenY - y) / wkaart::kEenhedenPerPunt};
 }
 
-class WEuropa : public ::testing::TestWithParam<wkaart::Indeling> {
+class WEuropa : public ::testing::TestWithParam<Kaart> {
 protected:
     void SetUp() override {
         const QString map = testsupport::BinaryDir() + "/app/vuda/" + QString::fromLatin1(GetParam().naam);
@@ -78,7 +90,7 @@ protected:
     // texts through its grid conversion, then through the calibration onto
     // the map shown at full size.
     flightlines::Plaatsing Plaats(const Plek& p) const {
-        const QString x = flightlines::CoordToGridX(p.lengte, p.west, p.breedte, GetParam().engelsRaster);
+        const QString x = flightlines::CoordToGridX(p.lengte, p.west, p.breedte, GetParam().engels);
         const QString y = flightlines::CoordToGridY(p.breedte, QString());
         return flightlines::Plaats(x, y, kal, kaart.width(), kaart.height());
     }
@@ -131,7 +143,7 @@ TEST_P(WEuropa, ReleasePointsAndLoftsLandWhereTheProjectionPutsThem) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ElkRaster, WEuropa, ::testing::ValuesIn(wkaart::kKaarten),
+INSTANTIATE_TEST_SUITE_P(ElkRaster, WEuropa, ::testing::ValuesIn(kKaarten),
                          [](const auto& info) { return std::string(info.param.naam); });
 
 }  // namespace
