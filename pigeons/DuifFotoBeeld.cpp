@@ -37,10 +37,7 @@ BeeldSoort SoortVan(const QByteArray& begin) {
     return BeeldSoort::Onbekend;
 }
 
-bool IsGroot(QSize s) {
-    return qint64(s.width()) * s.height() > kGrootBeeldPunten || s.width() > kGrootBeeldZijde ||
-           s.height() > kGrootBeeldZijde;
-}
+bool IsGroot(QSize s) { return qint64(s.width()) * s.height() > kGrootBeeldPunten; }
 
 // A picture of RGB32 pixels. A big one gets a buffer of its own in huge
 // pages where the system offers them: a map of 100 MB then costs a few
@@ -271,6 +268,8 @@ struct BmpInfo {
     QSize Grootte() const { return QSize(int(breedte), int(std::abs(hoogte))); }
     // Uncompressed rows of a fixed width (run-length coded rows are not).
     bool VasteRijen() const { return kopGrootte >= 40 && (compressie == 0 || compressie == 3); }
+    // A side is at most INT_MAX and the bits at most 65535: the product
+    // stays far inside 64 bits whatever the header says.
     qint64 RijBytes() const { return (breedte * bits + 31) / 32 * 4; }
 };
 
@@ -310,7 +309,11 @@ bool LeesBmpInfo(const QString& pad, BmpInfo& info) {
 // read a shorter file without a word.
 bool BmpVolledig(const QString& pad, const BmpInfo& info) {
     if (!info.VasteRijen()) return true;  // the old OS/2 header and run-length coding: left to Qt
-    return QFileInfo(pad).size() >= qint64(info.dataBegin) + info.RijBytes() * std::abs(info.hoogte);
+    // Rows times their bytes can pass 64 bits for a hostile header: no
+    // file is that big.
+    qint64 pixelBytes = 0;
+    if (__builtin_mul_overflow(info.RijBytes(), std::abs(info.hoogte), &pixelBytes)) return false;
+    return QFileInfo(pad).size() - qint64(info.dataBegin) >= pixelBytes;
 }
 
 // The common maps and photos, 24 bits uncompressed, read a band of rows at

@@ -20,9 +20,9 @@ struct BeeldKop {
 };
 
 // A picture of more pixels than this is shown smaller (JPEG) or refused
-// (BMP, which cannot be decoded at a smaller size).
+// (BMP, which cannot be decoded at a smaller size). The cap is on the
+// pixels, whatever the shape: a wide map of few rows opens whole.
 inline constexpr qint64 kGrootBeeldPunten = 40LL * 1000 * 1000;
-inline constexpr int kGrootBeeldZijde = 8192;
 // A huge picture is shown inside a square of this side.
 inline constexpr int kVerkleindeZijde = 2048;
 // Beyond this a JPEG is refused too.

@@ -1,21 +1,24 @@
-# Makes the map W_Europa.bmp with its calibration W_Europa.coo: gmt dumps the
-# coastlines (with lakes of at least 25 km2), the national borders and the
-# major rivers of the GSHHG data set as text, and mkkaart draws them.
+# Makes the maps of Western Europe with their calibrations, W_Europa.bmp and
+# W_Europa.coo on the common grid, W_Europa_EN.bmp and W_Europa_EN.coo on the
+# English edition's: gmt dumps the coastlines (with lakes of at least 25
+# km2), the national borders and the major rivers of the GSHHG data set as
+# text once, and mkkaart draws both maps from them.
 #   cmake -DMKKAART=... -DWERK=<scratch folder> -DUIT=<folder of the programs> -P WEuropa.cmake
 set(hint "scripts/install-deps installs them (Debian packages gmt and gmt-gshhg)")
 find_program(GMT gmt)
 if(NOT GMT)
-  message(FATAL_ERROR "The map W_Europa.bmp needs the program gmt and the GSHHG coastlines: ${hint}.")
+  message(FATAL_ERROR "The maps W_Europa.bmp and W_Europa_EN.bmp need the program gmt and the GSHHG coastlines: ${hint}.")
 endif()
 file(MAKE_DIRECTORY "${WERK}" "${UIT}")
-set(gebied -R-10/24/39/58)
+# The area of kWest, kOost, kZuid and kNoord in WEuropa.h.
+set(gebied -R-10/26/39/58)
 foreach(deel IN ITEMS "kust;-W;-A25" "grenzen;-N1" "rivieren;-I1")
   list(POP_FRONT deel naam)
   execute_process(COMMAND "${GMT}" coast -M ${deel} -Di ${gebied}
     WORKING_DIRECTORY "${WERK}" OUTPUT_FILE "${WERK}/${naam}.txt" ERROR_VARIABLE fout RESULT_VARIABLE uitkomst)
   file(SIZE "${WERK}/${naam}.txt" grootte)
   if(NOT uitkomst EQUAL 0 OR grootte LESS 1000)
-    message(FATAL_ERROR "gmt could not dump the ${naam} of the map W_Europa.bmp (${uitkomst}): ${fout}\n"
+    message(FATAL_ERROR "gmt could not dump the ${naam} of the maps W_Europa (${uitkomst}): ${fout}\n"
       "The GSHHG coastlines may be missing: ${hint}.")
   endif()
 endforeach()
@@ -23,5 +26,5 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env ASAN_OPTIONS=detect_leaks=0
     "${MKKAART}" "${WERK}/kust.txt" "${WERK}/grenzen.txt" "${WERK}/rivieren.txt" "${UIT}"
   RESULT_VARIABLE uitkomst)
 if(NOT uitkomst EQUAL 0)
-  message(FATAL_ERROR "mkkaart could not draw the map W_Europa.bmp (${uitkomst})")
+  message(FATAL_ERROR "mkkaart could not draw the maps W_Europa (${uitkomst})")
 endif()

@@ -1,11 +1,12 @@
-// mkkaart draws the map picture of Western Europe and writes its calibration
-// file, from the coastlines, borders and rivers of the GSHHG data set as
-// `gmt coast -M` dumps them (lines of "longitude latitude", each piece after
-// a "> ... Level n" header). Every point goes through the program's own
-// grid conversion, so a place lands on the picture where the program puts
-// it.
+// mkkaart draws the map pictures of Western Europe and writes their
+// calibration files, from the coastlines, borders and rivers of the GSHHG
+// data set as `gmt coast -M` dumps them (lines of "longitude latitude", each
+// piece after a "> ... Level n" header). One map for each grid (WEuropa.h):
+// every point goes through the program's own grid conversion with that
+// grid's constants, so a place lands on the picture where the program of
+// that edition puts it.
 //
-//   mkkaart KUST GRENZEN RIVIEREN MAP   writes MAP/W_Europa.bmp and MAP/W_Europa.coo
+//   mkkaart KUST GRENZEN RIVIEREN MAP   writes MAP/<naam>.bmp and MAP/<naam>.coo of every map
 
 #include <QFile>
 #include <QImage>
@@ -179,46 +180,33 @@ QString HoekTekst(double graden) {
     return QString::asprintf("%02lld%02lld%02lld%01lld", t / 36000, t / 600 % 60, t / 10 % 60, t % 10);
 }
 
-// A point through the program's own conversion to grid X and Y, then to
-// the picture: one pixel per kEenhedenPerPunt grid units.
-QPointF OpKaart(const Punt& p) {
+// A point through the program's own conversion to the map's grid X and Y,
+// then to the picture: one pixel per kEenhedenPerPunt grid units.
+QPointF OpKaart(const wkaart::Indeling& kaart, const Punt& p) {
     const QString lengte = HoekTekst(p.lon), breedte = HoekTekst(p.lat);
-    const QString x = flightlines::CoordToGridX(lengte, p.lon < 0 ? QStringLiteral("-") : QString(), breedte);
+    const QString x =
+        flightlines::CoordToGridX(lengte, p.lon < 0 ? QStringLiteral("-") : QString(), breedte, kaart.engelsRaster);
     const QString y = flightlines::CoordToGridY(breedte, p.lat < 0 ? QStringLiteral("-") : QString());
-    return {double(x.toInt() - wkaart::kLinksX) / wkaart::kEenhedenPerPunt,
+    return {double(x.toInt() - kaart.linksX) / wkaart::kEenhedenPerPunt,
             double(wkaart::kBovenY - y.toInt()) / wkaart::kEenhedenPerPunt};
 }
 
-QPolygonF OpKaart(const Stuk& s) {
+QPolygonF OpKaart(const wkaart::Indeling& kaart, const Stuk& s) {
     QPolygonF uit;
     uit.reserve(qsizetype(s.punten.size()));
-    for (const Punt& p : s.punten) uit << OpKaart(p);
+    for (const Punt& p : s.punten) uit << OpKaart(kaart, p);
     return uit;
 }
 
-void SchrijfOfStop(QSaveFile& f, const QByteArray& inhoud) {
-    if (f.write(inhoud) != inhoud.size() || !f.commit()) {
-        std::fprintf(stderr, "mkkaart: cannot write %s\n", qPrintable(f.fileName()));
-        std::exit(1);
-    }
-}
+struct Lijnen {
+    Verbonden kust;
+    std::vector<Stuk> land;  // the land closed along the edge of the dumped area
+    std::vector<Stuk> grenzen, rivieren;
+};
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: mkkaart KUST GRENZEN RIVIEREN MAP\n");
-        return 2;
-    }
-    const Verbonden kust = Verbind(LeesDump(QString::fromLocal8Bit(argv[1])));
-    const std::vector<Stuk> grenzen = LeesDump(QString::fromLocal8Bit(argv[2]));
-    const std::vector<Stuk> rivieren = LeesDump(QString::fromLocal8Bit(argv[3]));
-    const QString map = QString::fromLocal8Bit(argv[4]);
-    if (kust.ringen.empty() || grenzen.empty() || rivieren.empty()) {
-        std::fprintf(stderr, "mkkaart: the dumped coastlines, borders or rivers are empty\n");
-        return 1;
-    }
-
+// Draws one map with its calibration into the folder; false when a file
+// cannot be written.
+bool TekenKaart(const wkaart::Indeling& kaart, const Lijnen& lijnen, const QString& map) {
     // Two quiet colours for sea and land; thin lines that leave room for
     // the flight lines drawn over them.
     const QColor zee = QColor::fromRgb(wkaart::kZee), land = QColor::fromRgb(wkaart::kLand);
@@ -231,48 +219,71 @@ int main(int argc, char** argv) {
     p.setPen(Qt::NoPen);
 
     // Land, then the lakes on it, the islands in them and the ponds on those.
-    std::vector<Stuk> vlakken = SluitLangsRand(kust.ketens);
-    vlakken.insert(vlakken.end(), kust.ringen.begin(), kust.ringen.end());
     for (int niveau = 1; niveau <= 4; ++niveau) {
         p.setBrush(niveau % 2 ? land : zee);
-        for (const Stuk& v : vlakken)
-            if (v.niveau == niveau) p.drawPolygon(OpKaart(v));
+        for (const std::vector<Stuk>* vlakken : {&lijnen.land, &lijnen.kust.ringen})
+            for (const Stuk& v : *vlakken)
+                if (v.niveau == niveau) p.drawPolygon(OpKaart(kaart, v));
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(kustlijn, 0.8));
-    for (const Stuk& r : kust.ringen) p.drawPolygon(OpKaart(r));
-    for (const Stuk& k : kust.ketens) p.drawPolyline(OpKaart(k));
+    for (const Stuk& r : lijnen.kust.ringen) p.drawPolygon(OpKaart(kaart, r));
+    for (const Stuk& k : lijnen.kust.ketens) p.drawPolyline(OpKaart(kaart, k));
     p.setPen(QPen(rivier, 0.9));
-    for (const Stuk& r : rivieren) p.drawPolyline(OpKaart(r));
+    for (const Stuk& r : lijnen.rivieren) p.drawPolyline(OpKaart(kaart, r));
     p.setPen(QPen(grens, 1.0));
-    for (const Stuk& g : grenzen) p.drawPolyline(OpKaart(g));
+    for (const Stuk& g : lijnen.grenzen) p.drawPolyline(OpKaart(kaart, g));
     p.end();
 
-    QSaveFile bmp(map + QStringLiteral("/W_Europa.bmp"));
+    const QString naam = map + u'/' + QString::fromLatin1(kaart.naam);
+    QSaveFile bmp(naam + QStringLiteral(".bmp"));
     if (!bmp.open(QIODevice::WriteOnly) || !beeld.save(&bmp, "BMP") || !bmp.commit()) {
         std::fprintf(stderr, "mkkaart: cannot write %s\n", qPrintable(bmp.fileName()));
-        return 1;
+        return false;
     }
 
     // The calibration: two columns and two rows far apart, in grid units
     // and in pixels at full size.
     flightlines::KoppelVelden v;
     const int rechts = wkaart::kBreedte - 20, onder = wkaart::kHoogte - 40;
-    v.coordX1 = QString::number(wkaart::kLinksX);
-    v.coordX2 = QString::number(wkaart::kLinksX + rechts * wkaart::kEenhedenPerPunt);
+    v.coordX1 = QString::number(kaart.linksX);
+    v.coordX2 = QString::number(kaart.linksX + rechts * wkaart::kEenhedenPerPunt);
     v.coordY1 = QString::number(wkaart::kBovenY);
     v.coordY2 = QString::number(wkaart::kBovenY - onder * wkaart::kEenhedenPerPunt);
     v.schermX1 = QStringLiteral("0");
     v.schermX2 = QString::number(rechts);
     v.schermY1 = QStringLiteral("0");
     v.schermY2 = QString::number(onder);
-    QSaveFile coo(map + QStringLiteral("/W_Europa.coo"));
-    if (!coo.open(QIODevice::WriteOnly)) {
+    const QByteArray inhoud = flightlines::SchrijfCoo(flightlines::CooRegels(v, 1.0f));
+    QSaveFile coo(naam + QStringLiteral(".coo"));
+    if (!coo.open(QIODevice::WriteOnly) || coo.write(inhoud) != inhoud.size() || !coo.commit()) {
         std::fprintf(stderr, "mkkaart: cannot write %s\n", qPrintable(coo.fileName()));
+        return false;
+    }
+    std::printf("mkkaart: %s.bmp %d x %d\n", kaart.naam, beeld.width(), beeld.height());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: mkkaart KUST GRENZEN RIVIEREN MAP\n");
+        return 2;
+    }
+    Lijnen lijnen;
+    lijnen.kust = Verbind(LeesDump(QString::fromLocal8Bit(argv[1])));
+    lijnen.grenzen = LeesDump(QString::fromLocal8Bit(argv[2]));
+    lijnen.rivieren = LeesDump(QString::fromLocal8Bit(argv[3]));
+    const QString map = QString::fromLocal8Bit(argv[4]);
+    if (lijnen.kust.ringen.empty() || lijnen.grenzen.empty() || lijnen.rivieren.empty()) {
+        std::fprintf(stderr, "mkkaart: the dumped coastlines, borders or rivers are empty\n");
         return 1;
     }
-    SchrijfOfStop(coo, flightlines::SchrijfCoo(flightlines::CooRegels(v, 1.0f)));
-    std::printf("mkkaart: W_Europa.bmp %d x %d, %zu shores, %zu borders, %zu rivers\n", beeld.width(), beeld.height(),
-                kust.ringen.size() + kust.ketens.size(), grenzen.size(), rivieren.size());
+    lijnen.land = SluitLangsRand(lijnen.kust.ketens);
+    std::printf("mkkaart: %zu shores, %zu borders, %zu rivers\n", lijnen.kust.ringen.size() + lijnen.kust.ketens.size(),
+                lijnen.grenzen.size(), lijnen.rivieren.size());
+    for (const wkaart::Indeling& kaart : wkaart::kKaarten)
+        if (!TekenKaart(kaart, lijnen, map)) return 1;
     return 0;
 }

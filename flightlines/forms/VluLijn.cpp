@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -203,7 +206,16 @@ void TfmVluchtLijnen::FormPaint() {
     emit EersteTekeningKlaar();
 }
 
+void TfmVluchtLijnen::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (analyseNaMaximaal_ && isMaximized()) {
+        analyseNaMaximaal_ = false;
+        PlaatsAnalyseVenster();
+    }
+}
+
 void TfmVluchtLijnen::InitScherm() {
+    analyseNaMaximaal_ = true;
     setWindowState(windowState() | Qt::WindowMaximized);
     // The picture area available to a fitted map.
     const QSize view = ScrollBox1->viewport()->size();
@@ -211,13 +223,52 @@ void TfmVluchtLijnen::InitScherm() {
     viewHoogte_ = view.height();
     randBreedte_ = pnImage->width() - Image1->width();
     randHoogte_ = pnImage->height() - Image1->height();
-    if (fmVluchtAnalyse) fmVluchtAnalyse->move(x() + width() - fmVluchtAnalyse->width() - 10, fmVluchtAnalyse->y());
+    PlaatsAnalyseVenster();
     if (cbKaart->count() == 0) {
         // Nothing to show: an empty map and a word why.
         ui::ShowMessage(QStringLiteral("Geen kaarten (*.coo) gevonden in %1").arg(QDir::toNativeSeparators(QDir::currentPath())));
         return;
     }
     LaadKaart();
+}
+
+namespace {
+
+// The window frame around a top-level window's client area: its own once it
+// has been shown, before that the frame the window manager gave `ander`.
+QMargins Frame(const QWidget& w, const QWidget& ander) {
+    auto van = [](const QWidget& v) {
+        const QRect f = v.frameGeometry(), g = v.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    const QMargins eigen = van(w);
+    return eigen.isNull() ? van(ander) : eigen;
+}
+
+QRect Beschikbaar(const QWidget& w) {
+    const QScreen* scherm = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return scherm ? scherm->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+void TfmVluchtLijnen::PlaatsAnalyseVenster() {
+    if (!fmVluchtAnalyse) return;
+    QWidget& a = *fmVluchtAnalyse;
+    if (!a.isVisible()) a.adjustSize();
+    // Frame and all: inside the map's view, 10 pixels from its right edge
+    // and its top, so that neither this window's title bar, the top bar with
+    // the map list nor the scroll bars are covered.
+    const QSize buiten = a.size().grownBy(Frame(a, *this));
+    const QRect kaart(ScrollBox1->viewport()->mapToGlobal(QPoint(0, 0)), ScrollBox1->viewport()->size());
+    QPoint plek(kaart.right() + 1 - buiten.width() - 10, kaart.top() + 10);
+    // Whole on the screen; a screen too small for it shows its top left.
+    const QRect scherm = Beschikbaar(*this);
+    if (!scherm.isEmpty()) {
+        plek.setX(std::max(scherm.left(), std::min(plek.x(), scherm.right() + 1 - buiten.width())));
+        plek.setY(std::max(scherm.top(), std::min(plek.y(), scherm.bottom() + 1 - buiten.height())));
+    }
+    a.move(plek);  // a window's position is that of its frame
 }
 
 void TfmVluchtLijnen::LaadKaart() {
@@ -338,6 +389,8 @@ void TfmVluchtLijnen::ZetKalibratie(float x0, float y0, float schaalX, float sch
 void TfmVluchtLijnen::bbVluchtanalyseClick() {
     if (!fmVluchtAnalyse) return;
     fmVluchtAnalyse->setProperty("tekenset", property("tekenset"));
+    // Where the fancier left it, unless that is no longer whole on the screen.
+    if (!Beschikbaar(*fmVluchtAnalyse).contains(fmVluchtAnalyse->frameGeometry())) PlaatsAnalyseVenster();
     fmVluchtAnalyse->show();
     fmVluchtAnalyse->raise();
 }

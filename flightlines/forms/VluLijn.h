@@ -113,8 +113,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Puts the analysis window at the top right of the map area, whole on
+    // the screen.
+    void PlaatsAnalyseVenster();
     // Loads the map picture; false (after the message) when it is refused.
     bool LaadBeeld(bool ookInLaag);
     void ZetGetoond(float zoom);
@@ -134,6 +138,9 @@ private:
     bool slepen_ = false;
     QPoint sleepStart_;
     bool eersteTekening_ = true;
+    // The analysis window was placed before the window manager maximised
+    // this window: placed again once it has.
+    bool analyseNaMaximaal_ = false;
     bool keuzeGewapend_ = false;
     QImage kaart_;
     Tekenlaag laag_;

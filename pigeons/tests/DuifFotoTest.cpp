@@ -83,8 +83,22 @@ INSTANTIATE_TEST_SUITE_P(
                   {kVerkleindeZijde, kVerkleindeZijde}, {10000, 10000}, true, ""},
         LaadGeval{"ReuzeJpegAlsDuimnagel", [](const QString& p) { MaakGroteJpeg(p, 10000, 10000); }, {60, 60}, true, {60, 60},
                   {10000, 10000}, false, ""},
+        LaadGeval{"BredeJpegVolledig", [](const QString& p) { MaakGroteJpeg(p, 9000, 100); }, {}, true, {9000, 100}, {9000, 100},
+                  false, ""},
         LaadGeval{"ReuzeBmpGeweigerd", [](const QString& p) { Schrijf(p, BmpKop(10000, 10000)); }, {60, 60}, false, {}, {}, false,
                   "te groot (10000 x 10000"},
+        // Headers of wide pictures within the pixel limit whose rows the file does not hold:
+        // one row of 40 million pixels, and 20000 x 2000 pixels of 65535 bits each.
+        LaadGeval{"ReuzeRijZonderPunten", [](const QString& p) { Schrijf(p, BmpKop(40000000, 1)); }, {}, false, {}, {}, false,
+                  "beschadigd"},
+        LaadGeval{"OnmogelijkeBitsPerPunt",
+                  [](const QString& p) {
+                      QByteArray kop = BmpKop(20000, 2000);
+                      kop[28] = char(0xFF);
+                      kop[29] = char(0xFF);
+                      Schrijf(p, kop + QByteArray(4096, '\0'));
+                  },
+                  {}, false, {}, {}, false, "beschadigd"},
         LaadGeval{"AfgekapteJpeg",
                   [](const QString& p) {
                       MaakRuisJpeg(p, 200, 200);
@@ -143,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Written from the BMP layout (FotoBestanden.h): rows from the bottom up and,
 // with a negative height, from the top down; 24 and 32 bits. A picture of
 // 6000 x 5800 (a map of Western Europe) lies within the loader's limit of
-// 40 million pixels and must open at full size.
+// 40 million pixels and must open at full size, as must a picture of any
+// width within that limit.
 
 struct BmpGeval {
     const char* naam;
@@ -199,7 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Gevallen, BmpBestanden,
                                            BmpGeval{"OnderOp32", 5, 3, 32, false, true},
                                            BmpGeval{"BovenAf32", 5, 3, 32, true, true},
                                            BmpGeval{"Kaart6000x5800Bits24", 6000, 5800, 24, false, false},
-                                           BmpGeval{"Kaart6000x5800Bits32BovenAf", 6000, 5800, 32, true, false}),
+                                           BmpGeval{"Kaart6000x5800Bits32BovenAf", 6000, 5800, 32, true, false},
+                                           // Wider than 8192 pixels, yet 36 million and 0.8 million pixels.
+                                           BmpGeval{"Kaart9000x4000Bits24", 9000, 4000, 24, false, false},
+                                           BmpGeval{"Strook8193x100Bits24BovenAf", 8193, 100, 24, true, true}),
                          [](const auto& info) { return std::string(info.param.naam); });
 
 TEST(SchrijfJpegTest, APictureWrittenComesBackWithItsSizeAndColour) {

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -62,6 +63,42 @@ TEST_F(VluchtlijnenTest, FirstPaintListsTheMapsAndLoadsTheFirstAtFullSize) {
     w.activateWindow();
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_EQ(Meldingen(), QStringList({"Bestand niet gevonden\r\rhtml\\hs2035.htm"}));
+}
+
+// The analysis window lies whole on the screen, its title bar inside the
+// main window's client area (below the main window's own title bar), at the
+// right of the map: as it opens at start and when the button shows it again
+// after the fancier closed it.
+TEST_F(VluchtlijnenTest, TheAnalysisWindowOpensOnTheScreenInsideTheMainWindow) {
+    Start();
+    auto opScherm = [](const char* wanneer) {
+        SCOPED_TRACE(wanneer);
+        QTest::qWait(50);
+        const TfmVluchtLijnen& w = *fmVluchtLijnen;
+        const QRect scherm = w.screen()->availableGeometry();
+        const QRect analyse = fmVluchtAnalyse->frameGeometry();
+        const QRect client(w.centralWidget()->mapToGlobal(QPoint(0, 0)), w.centralWidget()->size());
+        EXPECT_TRUE(fmVluchtAnalyse->isVisible());
+        EXPECT_TRUE(scherm.contains(analyse));
+        EXPECT_TRUE(client.contains(analyse.topLeft()));
+        EXPECT_TRUE(client.contains(analyse.topRight()));
+        // At the right of the map, clear of the top bar with the map list and buttons.
+        const QWidget& kaart = *w.ScrollBox1->viewport();
+        EXPECT_GT(analyse.left(), client.center().x());
+        EXPECT_TRUE(QRect(kaart.mapToGlobal(QPoint(0, 0)), kaart.size()).contains(analyse));
+    };
+    opScherm("at start");
+    // Closed and shown again: where the fancier left it, unless it lies off the screen.
+    const QPoint elders = fmVluchtLijnen->ScrollBox1->mapToGlobal(QPoint(40, 30));
+    fmVluchtAnalyse->move(elders);
+    fmVluchtAnalyse->close();
+    fmVluchtLijnen->bbVluchtanalyse->click();
+    QTest::qWait(50);
+    EXPECT_EQ(fmVluchtAnalyse->frameGeometry().topLeft(), elders);
+    fmVluchtAnalyse->close();
+    fmVluchtAnalyse->move(-3000, -3000);
+    fmVluchtLijnen->bbVluchtanalyse->click();
+    opScherm("shown again");
 }
 
 TEST_F(VluchtlijnenTest, WithoutMapsAMessageAndAnEmptyMap) {
