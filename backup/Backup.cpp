@@ -89,7 +89,7 @@ bool HoortInBackup(const QString& naam, bool fotos) {
 
 bool IsMeegeleverdeKaart(const QString& naam) {
     // The maps the program ships, by their base names; each comes with its calibration.
-    static const QStringList kaarten = {QStringLiteral("W_Europa")};
+    static const QStringList kaarten = {QStringLiteral("W_Europa"), QStringLiteral("W_Europa_EN")};
     const QFileInfo info(naam);
     return HeeftExtensie(naam, {"bmp", "coo"}) && kaarten.contains(info.completeBaseName(), Qt::CaseInsensitive);
 }

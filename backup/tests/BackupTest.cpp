@@ -200,13 +200,15 @@ TEST_F(Loft, ABackupWithPhotosLeavesOutTheMapsTheProgramShips) {
     // folder beside the birds' photos; the start script puts them back.
     start.Write("W_Europa.bmp", "BM the shipped map");
     start.Write("W_Europa.coo", "calibration");
+    start.Write("W_Europa_EN.bmp", "BM the English edition's map");
     start.Write("W_Europa_Duif.bmp", "BM a photo named like the map");
     ASSERT_GT(backup::ZipBestanden("Fotos.bck", QString(), true), 0);
     const QStringList members = Members(start.File("Fotos.bck"));
     EXPECT_FALSE(members.contains("W_Europa.bmp", Qt::CaseInsensitive));
     EXPECT_FALSE(members.contains("W_Europa.coo", Qt::CaseInsensitive));
+    EXPECT_FALSE(members.contains("W_Europa_EN.bmp", Qt::CaseInsensitive));
     EXPECT_TRUE(members.contains("Duif.jpg"));
     EXPECT_TRUE(members.contains("W_Europa_Duif.bmp"));
-    for (const char* name : {"W_Europa.bmp", "w_europa.BMP", "W_Europa.coo"}) EXPECT_TRUE(backup::IsMeegeleverdeKaart(name)) << name;
+    for (const char* name : {"W_Europa.bmp", "w_europa.BMP", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}) EXPECT_TRUE(backup::IsMeegeleverdeKaart(name)) << name;
     for (const char* name : {"W_Europa_Duif.bmp", "Duif.bmp", "W_Europa.jpg"}) EXPECT_FALSE(backup::IsMeegeleverdeKaart(name)) << name;
 }
