@@ -181,7 +181,10 @@ bool TfmUitwSchr::BereidVoor() {
     const QString bestand = ExportBestand();
     StatusBar1->showMessage(QDir::toNativeSeparators(bestand));
     if (!lijst_.Leeg() || !QFileInfo::exists(bestand) || !fmExportDialoog) return true;
-    if (ui::ShowModal(fmExportDialoog) != ui::mrOk || fmExportDialoog->rgOverschrijven->ItemIndex() != 1) return true;
+    // Only the OK button gives a choice. Escape or closing the window in any
+    // other way is no answer: the export stops and the file stays as it is.
+    if (ui::ShowModal(fmExportDialoog) != ui::mrOk) return false;
+    if (fmExportDialoog->rgOverschrijven->ItemIndex() != 1) return true;
     const pedigree::UitwisselInhoud bestaand = pedigree::LeesUitwisselBestand(bestand);
     if (!bestaand.ok) {
         // Adding never destroys: a file that cannot be read whole (someone
