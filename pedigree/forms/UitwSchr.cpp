@@ -57,7 +57,8 @@ text::CodePage CodePage() { return EditionCodePage(core::CurrentEdition()); }
 TfmExportDialoog::TfmExportDialoog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmExportDialoog"));
     setWindowTitle(QStringLiteral("Exporteren stamboomgegevens"));
-    // No close box and no cancel: the dialog ends with its choice.
+    // No close box and no cancel: the choice is given by OK. Escape still
+    // closes it, and that is no choice (the caller stops).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     rgOverschrijven = new TRadioGroup(QStringLiteral("rgOverschrijven"), QStringLiteral("Overschrijven / toevoegen"), this);
     rgOverschrijven->SetItems({QStringLiteral("Nieuw bestand aanmaken"), QStringLiteral("Toevoegen aan bestaand bestand")});
