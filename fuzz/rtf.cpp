@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString rtf = QString::fromLatin1(fuzzsupport::Bytes(data, size));
     const QString html = text::RtfNaarHtml(rtf);
-    FUZZ_CHECK(html.startsWith(QStringLiteral("<html><body>")));
+    FUZZ_CHECK(html.startsWith(QStringLiteral("<html><body style=\"white-space:pre-wrap\">")));
     FUZZ_CHECK(html.endsWith(QStringLiteral("</body></html>")));
     FUZZ_CHECK(!html.contains(QStringLiteral("<script")));
     return 0;

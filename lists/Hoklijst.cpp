@@ -228,11 +228,13 @@ public:
         if (!t.isEmpty()) c_.TextOut(x, y, t);
     }
 
-    // `apart`: a page of the birds without a known sex, headed so over both halves.
+    // `apart`: a page of the birds without a known sex, one list in the
+    // left half under its own heading; the right half stays empty.
     void TekenPagina(bool apart = false);
     void TekenTussenlijnen();
     void TekenRegel(int i, db::Dataset& hoklst);
-    void TekenApart(int i, const HokDuif& links, const HokDuif* rechts);
+    // Bird `nr` of those without a known sex on line i, numbered as a row.
+    void TekenApart(int i, int nr, const HokDuif& duif);
 
 private:
     QString Veld(const char* n) const {
@@ -242,6 +244,7 @@ private:
     void TekenVoet();
     int RegelY(int i) const;
     void TekenDuif(int rand, int y, const HokDuif& d);
+    void TekenNr(int y, int nr);
 
     print::Canvas& c_;
     db::Dataset& eigenaar_;
@@ -335,11 +338,11 @@ void HokPagina::TekenPagina(bool apart) {
     xDoffers_ = 0;
     xDuivinnen_ = X(107);
     Font(9, print::fsBold);
-    const QString onbekend = QLatin1String(kGeslachtOnbekend);
-    Tekst(Blok(xDoffers_, 38), Y(55), apart ? onbekend : QStringLiteral("DOFFERS"));
-    Tekst(Blok(xDuivinnen_, 38), Y(55), apart ? onbekend : QStringLiteral("DUIVINNEN"));
+    Tekst(Blok(xDoffers_, 38), Y(55), apart ? QString::fromLatin1(kGeslachtOnbekend) : QStringLiteral("DOFFERS"));
+    if (!apart) Tekst(Blok(xDuivinnen_, 38), Y(55), QStringLiteral("DUIVINNEN"));
     for (int rand : {xDoffers_, xDuivinnen_}) {
         const bool doffers = rand == xDoffers_;
+        if (apart && !doffers) break;
         Tekst(Blok(rand, 8), Y(64), QStringLiteral("National."));
         Tekst(Blok(rand, 8), Y(68), QStringLiteral("   +     "));
         Tekst(Blok(rand, 8), Y(72), doffers ? QStringLiteral("jaartal ") : QStringLiteral("jaartal  "));
@@ -372,8 +375,7 @@ void HokPagina::TekenRegel(int i, db::Dataset& h) {
     Tekst(Blok(xDoffers_, 7), y, veld("DoLand"));
     Tekst(Blok(xDoffers_, 17), y, veld("DoTotaal"));
     Tekst(Blok(xDoffers_, 51), y, veld("DoKleur"));
-    const int nr = h.FieldByName(QStringLiteral("RecNr")).AsInteger();
-    Tekst(Blok(xDoffers_, nr >= 10 ? 98.0f : 99.86f), y, veld("RecNr"));
+    TekenNr(y, h.FieldByName(QStringLiteral("RecNr")).AsInteger());
     Tekst(Blok(xDuivinnen_, 7), y, veld("DuLand"));
     Tekst(Blok(xDuivinnen_, 17), y, veld("DuTotaal"));
     Tekst(Blok(xDuivinnen_, 51), y, veld("DuKleur"));
@@ -385,10 +387,14 @@ void HokPagina::TekenDuif(int rand, int y, const HokDuif& d) {
     Tekst(Blok(rand, 51), y, d.kleur);
 }
 
-void HokPagina::TekenApart(int i, const HokDuif& links, const HokDuif* rechts) {
+void HokPagina::TekenNr(int y, int nr) {
+    if (nr > 0) Tekst(Blok(xDoffers_, nr >= 10 ? 98.0f : 99.86f), y, QString::number(nr));
+}
+
+void HokPagina::TekenApart(int i, int nr, const HokDuif& duif) {
     const int y = RegelY(i);
-    TekenDuif(xDoffers_, y, links);
-    if (rechts) TekenDuif(xDuivinnen_, y, *rechts);
+    TekenDuif(xDoffers_, y, duif);
+    TekenNr(y, nr);
 }
 
 }  // namespace
@@ -413,15 +419,16 @@ void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eige
         p.TekenRegel(i, hoklst);
     }
     p.TekenTussenlijnen();
-    // The birds without a known sex on pages of their own, two to a line.
-    for (size_t n = 0; n < zonderGeslacht.size(); n += 2) {
-        const int regel = int(n / 2) % 40 + 1;
+    // The birds without a known sex on pages of their own: one list in the
+    // order the screen shows them, numbered from 1, 40 lines a page.
+    for (size_t n = 0; n < zonderGeslacht.size(); ++n) {
+        const int regel = int(n % 40) + 1;
         if (regel == 1) {
             canvas.NewPage();
             p.TekenPagina(true);
         }
-        p.TekenApart(regel, zonderGeslacht[n], n + 1 < zonderGeslacht.size() ? &zonderGeslacht[n + 1] : nullptr);
-        if (regel == 40 || n + 2 >= zonderGeslacht.size()) p.TekenTussenlijnen();
+        p.TekenApart(regel, int(n) + 1, zonderGeslacht[n]);
+        if (regel == 40 || n + 1 == zonderGeslacht.size()) p.TekenTussenlijnen();
     }
     job.Klaar();
     hoklst.First();

@@ -85,8 +85,10 @@ struct HoklijstDruk {
 
 // Prints the rows of `hoklst` in its order, 40 lines a page, every page with
 // the head from the owner record, the column headings and the foot; then
-// the birds `zonderGeslacht` two to a line on pages of their own, headed
-// "GESLACHT ONBEKEND" over both halves. Leaves the work table on its first row.
+// the birds `zonderGeslacht` on pages of their own as one list in their
+// order (the screen's), one to a line in the left half under "GESLACHT
+// ONBEKEND", numbered from 1 in the "Nr." column. Leaves the work table on
+// its first row.
 void PrintHoklijst(print::Canvas& canvas, db::Dataset& hoklst, db::Dataset& eigenaar, const HoklijstDruk& druk,
                    const std::vector<HokDuif>& zonderGeslacht = {});
 

@@ -291,50 +291,76 @@ TEST_F(HoklijstPrint, OwnerBlockAndFoot) {
 
 TEST_F(HoklijstPrint, BirdsWithoutAKnownSexOnPagesOfTheirOwn) {
     Rijen(2);
-    // 81 birds without a known sex: two to a line, 40 lines a page, so 41
-    // lines on two pages after the page of the list.
+    // 81 birds without a known sex: one to a line, 40 lines a page, so three
+    // pages after the page of the list (40 + 40 + 1).
     std::vector<lists::HokDuif> apart;
     for (int i = 1; i <= 81; ++i) apart.push_back({"NL", QStringLiteral("NL-23-%1").arg(2000000 + i), "Blauw"});
     druk.tussenlijnen = true;
     lists::PrintHoklijst(c, dm->tbHoklst, dm->tbEigenaar, druk, apart);
-    ASSERT_EQ(c.Pages(), 3);
+    ASSERT_EQ(c.Pages(), 4);
     const int xHennen = int(107 * ex);
     // The list's own page keeps its headings; the birds are not on it.
     EXPECT_NE(c.FindText("DOFFERS", 1), nullptr);
     EXPECT_EQ(c.FindText("GESLACHT ONBEKEND", 1), nullptr);
     EXPECT_EQ(c.FindText("NL-23-2000001", 1), nullptr);
-    for (int blad : {2, 3}) {
-        // Their pages say so over both halves, and never "DOFFERS" or "DUIVINNEN".
+    for (int blad : {2, 3, 4}) {
+        // One heading over the left half, never "DOFFERS" or "DUIVINNEN".
         EXPECT_EQ(c.FindText("DOFFERS", blad), nullptr) << blad;
         EXPECT_EQ(c.FindText("DUIVINNEN", blad), nullptr) << blad;
         int koppen = 0;
-        for (const print::Recorded& r : c.Ops(print::Recorded::Text, blad))
+        for (const print::Recorded& r : c.Ops(print::Recorded::Text, blad)) {
             if (r.text == "GESLACHT ONBEKEND") {
                 ++koppen;
                 EXPECT_EQ(r.y1, int(55 * ey));
-                EXPECT_TRUE(r.x1 == int(38 * ex) || r.x1 == int(float(xHennen) + 38 * ex)) << r.x1;
+                EXPECT_EQ(r.x1, int(38 * ex));
                 EXPECT_EQ(r.font.style, print::fsBold);
             }
-        EXPECT_EQ(koppen, 2) << blad;
+            // Nothing between the head and the foot in the right half.
+            if (r.y1 > int(52 * ey) && r.y1 < int(253 * ey)) EXPECT_LT(r.x1, xHennen) << r.text.toStdString();
+        }
+        EXPECT_EQ(koppen, 1) << blad;
         // The form's head and foot as on every page, the rules too.
         EXPECT_NE(c.FindText("Handtekening:____________________", blad), nullptr);
         EXPECT_EQ(c.Ops(print::Recorded::Line, blad).size(), 13u + 39u);
     }
-    // Bird 2n-1 on the left of line n, bird 2n on the right, at the list's columns.
-    const print::Recorded* een = c.FindText("NL-23-2000001", 2);
-    ASSERT_NE(een, nullptr);
-    EXPECT_EQ(een->y1, RegelY(1));
-    EXPECT_EQ(een->x1, int(17 * ex));
-    const print::Recorded* twee = c.FindText("NL-23-2000002", 2);
-    ASSERT_NE(twee, nullptr);
-    EXPECT_EQ(twee->y1, RegelY(1));
-    EXPECT_EQ(twee->x1, int(float(xHennen) + 17 * ex));
-    EXPECT_EQ(c.FindText("NL-23-2000080", 2)->y1, RegelY(40));
-    // Bird 81 is line 1 of the next page, alone.
-    EXPECT_EQ(c.FindText("NL-23-2000081", 3)->y1, RegelY(1));
-    EXPECT_EQ(c.FindText("NL-23-2000081", 3)->x1, int(17 * ex));
+    // Bird n on line n of its page at the list's columns, its number n in
+    // the "Nr." column as the rows of the list have it.
+    for (int n : {1, 9, 10, 40, 41, 80, 81}) {
+        SCOPED_TRACE(n);
+        const int blad = 2 + (n - 1) / 40, regel = (n - 1) % 40 + 1;
+        const print::Recorded* duif = c.FindText(QStringLiteral("NL-23-%1").arg(2000000 + n), blad);
+        ASSERT_NE(duif, nullptr);
+        EXPECT_EQ(duif->y1, RegelY(regel));
+        EXPECT_EQ(duif->x1, int(17 * ex));
+        QList<int> nrX;
+        for (const print::Recorded& r : c.Ops(print::Recorded::Text, blad))
+            if (r.text == QString::number(n) && r.y1 == RegelY(regel)) nrX << r.x1;
+        EXPECT_EQ(nrX, QList<int>({int((n >= 10 ? 98.0f : 99.86f) * ex)}));
+    }
     // Without such birds no page is added.
     print::RecordingCanvas zonder;
     lists::PrintHoklijst(zonder, dm->tbHoklst, dm->tbEigenaar, druk);
     EXPECT_EQ(zonder.Pages(), 1);
+}
+
+// The birds without a known sex, entered in any order, print as the screen
+// shows them: in ring order, numbered 1 to n down the page.
+TEST_F(HoklijstPrint, BirdsWithoutAKnownSexPrintInRingOrderNumbered) {
+    Eigenaar({{"DadDfCo1", "A"}});
+    Duif({.ring = "1000001", .geslacht = "M", .codes = "A"});
+    for (const char* ring : {"3000003", "3000001", "3000004", "3000002"}) Duif({.ring = ring, .geslacht = "", .codes = "A"});
+    const lists::HoklijstUitkomst u = Vul();
+    lists::PrintHoklijst(c, dm->tbHoklst, dm->tbEigenaar, druk, u.zonderGeslacht);
+    ASSERT_EQ(c.Pages(), 2);
+    QStringList lijst;   // ring and number of each line, top down
+    for (int regel = 1; regel <= 40; ++regel) {
+        QString ring, nr;
+        for (const print::Recorded& r : c.Ops(print::Recorded::Text, 2)) {
+            if (r.y1 != RegelY(regel)) continue;
+            if (r.x1 == int(17 * ex)) ring = r.text;
+            if (r.x1 == int(99.86f * ex) || r.x1 == int(98 * ex)) nr = r.text;
+        }
+        if (!ring.isEmpty() || !nr.isEmpty()) lijst << ring + " " + nr;
+    }
+    EXPECT_EQ(lijst, QStringList({"NL-23-3000001 1", "NL-23-3000002 2", "NL-23-3000003 3", "NL-23-3000004 4"}));
 }

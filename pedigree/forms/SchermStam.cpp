@@ -620,6 +620,8 @@ bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout lay
     // The chosen file type decides the format, and the name's extension follows it.
     const bool bitmap = AfbeeldingSoortVan(filter, gekozen) == kAfbeeldingBitmap;
     const QString naam = AddAfbeeldingExtensie(gekozen, bitmap ? kAfbeeldingBitmap : kAfbeeldingJpeg);
+    // The dialog asked about the name it gave; a name it never showed is asked about here.
+    if (naam != gekozen && !ui::ConfirmReplace(naam)) return false;
     QString fout;
     bool gelukt = bitmap ? beeld.save(naam, "BMP") : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
     if (!gelukt) {

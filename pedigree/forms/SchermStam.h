@@ -125,7 +125,8 @@ public:
     void DrawStamkaartAfbeelding(QImage& beeld);
     // Asks for a file name (proposed from the subject's ring and the layout)
     // and saves the picture as JPEG or, for a name ending in ".bmp", as a
-    // bitmap; false when the dialog was cancelled or the file could not be
+    // bitmap; false when the dialog was cancelled, the user would not have
+    // an existing file of the final name replaced, or the file could not be
     // written (the user is told why).
     bool SaveStamkaartAfbeelding(const QImage& beeld, pedigree::StamLayout layout);
 

@@ -57,7 +57,8 @@ text::CodePage CodePage() { return EditionCodePage(core::CurrentEdition()); }
 TfmExportDialoog::TfmExportDialoog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("fmExportDialoog"));
     setWindowTitle(QStringLiteral("Exporteren stamboomgegevens"));
-    // No close box and no cancel: the dialog ends with its choice.
+    // No close box and no cancel: the choice is given by OK. Escape still
+    // closes it, and that is no choice (the caller stops).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     rgOverschrijven = new TRadioGroup(QStringLiteral("rgOverschrijven"), QStringLiteral("Overschrijven / toevoegen"), this);
     rgOverschrijven->SetItems({QStringLiteral("Nieuw bestand aanmaken"), QStringLiteral("Toevoegen aan bestaand bestand")});
@@ -181,7 +182,10 @@ bool TfmUitwSchr::BereidVoor() {
     const QString bestand = ExportBestand();
     StatusBar1->showMessage(QDir::toNativeSeparators(bestand));
     if (!lijst_.Leeg() || !QFileInfo::exists(bestand) || !fmExportDialoog) return true;
-    if (ui::ShowModal(fmExportDialoog) != ui::mrOk || fmExportDialoog->rgOverschrijven->ItemIndex() != 1) return true;
+    // Only the OK button gives a choice. Escape or closing the window in any
+    // other way is no answer: the export stops and the file stays as it is.
+    if (ui::ShowModal(fmExportDialoog) != ui::mrOk) return false;
+    if (fmExportDialoog->rgOverschrijven->ItemIndex() != 1) return true;
     const pedigree::UitwisselInhoud bestaand = pedigree::LeesUitwisselBestand(bestand);
     if (!bestaand.ok) {
         // Adding never destroys: a file that cannot be read whole (someone

@@ -71,7 +71,8 @@ protected:
 private:
     // Steps shared by both exports: the export file shown, and for the first
     // export of this showing the question about an existing file. False when
-    // the export must stop (the user was told why).
+    // the export must stop: the user closed the question without its OK, or
+    // was told why.
     bool BereidVoor();
     // Writes the list and tells the user; `gevonden` birds were added now.
     void Schrijf(int gevonden, const QString& nietGevonden);

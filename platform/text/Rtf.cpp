@@ -77,7 +77,9 @@ public:
     QString Html() {
         while (i_ < rtf_.size()) Stap();
         if (inAlinea_) SchrijfAlinea();
-        return QStringLiteral("<html><body>") + html_ + QStringLiteral("</body></html>");
+        // Every blank and tab of RTF text is text: runs of them and tabs
+        // keep their width where HTML would fold them into one blank.
+        return QStringLiteral("<html><body style=\"white-space:pre-wrap\">") + html_ + QStringLiteral("</body></html>");
     }
 
 private:

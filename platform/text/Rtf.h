@@ -5,7 +5,9 @@
 // font size, colour, paragraphs and their alignment and gives it as HTML;
 // typographic characters written as control words (\rquote, \emdash,
 // \bullet, \~, ...) become the characters they stand for. Font faces,
-// style sheets, pictures and every other destination are left out.
+// style sheets, pictures and every other destination are left out. Blanks
+// and tabs stand as written: the HTML keeps their runs (white-space
+// pre-wrap), so a rich-text document shows and stores them as they were.
 // Damaged RTF gives what could be read.
 
 #include <QString>

@@ -128,23 +128,29 @@ void DBEdit::Load() {
         mask_ = f->editMask;
         setInputMask(mask_.isEmpty() ? QString() : text::EditMask(mask_).ToQtInputMask());
     }
+    QString tekst;
     if (!mask_.isEmpty()) {
-        setText(text::EditMask(mask_).Format(f->AsString()));
-        return;
-    }
-    int width = f->DataType() == db::FieldType::Text && f->Size() > 0 ? f->Size() : 32767;
-    if (maxTyped_ > 0) width = std::min(width, maxTyped_);
-    setMaxLength(width);
-    if (link_.Editing()) {
-        // A number being edited shows in its edit format where it has one.
-        const bool getal = f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 ||
-                           f->DataType() == db::FieldType::Int32;
-        const QVariant v = f->Value();
-        setText(getal && !f->editFormat.isEmpty() && !v.isNull() ? text::FormatFloat(f->editFormat, v.toDouble())
-                                                                 : f->AsString());
+        tekst = text::EditMask(mask_).Format(f->AsString());
     } else {
-        setText(f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText());
+        int width = f->DataType() == db::FieldType::Text && f->Size() > 0 ? f->Size() : 32767;
+        if (maxTyped_ > 0) width = std::min(width, maxTyped_);
+        setMaxLength(width);
+        if (link_.Editing()) {
+            // A number being edited shows in its edit format where it has one.
+            const bool getal = f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 ||
+                               f->DataType() == db::FieldType::Int32;
+            const QVariant v = f->Value();
+            tekst = getal && !f->editFormat.isEmpty() && !v.isNull() ? text::FormatFloat(f->editFormat, v.toDouble())
+                                                                      : f->AsString();
+        } else {
+            tekst = f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText();
+        }
     }
+    setText(tekst);
+    // A value shown from the field reads from its start, however narrow the
+    // box (a photo's file name, a long remark); the edit the user is in
+    // keeps the cursor at the end.
+    if (!hasFocus()) setCursorPosition(0);
 }
 
 void DBEdit::UpdateField() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "platform/db/Errors.h"
@@ -104,6 +105,13 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
         return s->NextFile(selectedFilter);
     }
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
+}
+
+bool ConfirmReplace(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return true;
+    return MessageBox(info.fileName() + QStringLiteral(" bestaat al.\rWilt u het vervangen?"), QStringLiteral("Opslaan als"),
+                      Icon::Warning, BtnYes | BtnNo) == mrYes;
 }
 
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir) {

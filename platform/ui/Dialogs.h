@@ -51,6 +51,11 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                         QString* selectedFilter = nullptr);
 QString GetExistingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+// The save dialog's question before a file is written over, for a name the
+// dialog itself did not ask about (an extension added or replaced after
+// it): "<name> bestaat al. Wilt u het vervangen?", Yes/No. True when the
+// file does not exist or the answer is Yes.
+bool ConfirmReplace(const QString& path);
 
 // The standard error display for an exception that reaches an event handler.
 void ShowException(const std::exception& e);

@@ -289,6 +289,50 @@ TEST_F(DagboekVorm, AnRtfDescriptionOfAnOlderEditionShowsWithItsFormattingAndIsS
     EXPECT_TRUE(html.contains("kuur!"));
 }
 
+// Blanks and tabs of RTF are text: a run of four blanks, the tab of \tab
+// and a tab written as itself show as written, pasted or stored by an older
+// edition, and come back so from the HTML that is stored.
+TEST_F(DagboekVorm, RunsOfBlanksAndTabsOfRtfShowAndAreStoredAsWritten) {
+    const QByteArray rtf = "{\\rtf1\\ansi a    b\\par x\\tab y\\tab\\tab z\\par c\td  \\par}";
+    // "\tab " ends at its blank; the blank after "\par" ends the word too.
+    const QString tekst = QStringLiteral("a    b\nx\ty\t\tz\nc\td  ");
+    const struct {
+        const char* weg;
+        bool geplakt;
+    } wegen[] = {{"pasted", true}, {"stored by an older edition", false}};
+    QDate dag = kVandaag;   // each way its own day
+    for (const auto& w : wegen) {
+        SCOPED_TRACE(w.weg);
+        dag = dag.addDays(1);
+        Entry(dag, 1, "kuur");
+        if (!w.geplakt) {
+            ASSERT_TRUE(dm->tbDiary4.FindKey({dag, 1}));
+            dm->tbDiary4.Edit();
+            dm->tbDiary4.FieldByName("Omschrijving").SetAsString(QString::fromLatin1(rtf));
+            dm->tbDiary4.Post();
+        }
+        TfmDagboek& f = OpenDagboek(dag);
+        QTextEdit* e = f.richedOmschrijving;
+        if (w.geplakt) {
+            e->clear();
+            e->setFocus();
+            auto* bron = new QMimeData;
+            bron->setData("text/rtf", rtf);
+            QGuiApplication::clipboard()->setMimeData(bron);
+            e->paste();
+        }
+        EXPECT_EQ(e->toPlainText().toStdString(), tekst.toStdString());
+        // Edited, the description is stored as HTML that reads back the same.
+        e->moveCursor(QTextCursor::End);
+        e->insertPlainText("!");
+        QTest::mouseClick(f.bbOpslaan, Qt::LeftButton);
+        ASSERT_TRUE(dm->tbDiary4.FindKey({dag, 1}));
+        QTextDocument bewaard;
+        bewaard.setHtml(dm->tbDiary4.FieldByName("Omschrijving").AsString());
+        EXPECT_EQ(bewaard.toPlainText().toStdString(), (tekst + "!").toStdString());
+    }
+}
+
 TEST_F(DagboekVorm, DeletingAsksThenRemovesTheEntryAndItsBirds) {
     Entry(kVandaag, 1, "weg");
     ASSERT_TRUE(diary::VoegDuifToe(dm->tbDiaryPg2, {kVandaag, 1}, {2007, "NL", "1234567"}));

@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
@@ -486,6 +487,61 @@ TEST_F(SchermStamTest, TheChosenFileTypeDecidesFormatAndExtension) {
         // Nothing else was written beside it.
         EXPECT_TRUE(QDir().entryList({"*.jpg", "*.bmp", "*.png", "*.JPEG", "*.BMP", "*.2024"}, QDir::Files).isEmpty());
     }
+}
+
+// The save dialog asks about the name it returns; when the extension is then
+// added or replaced, an existing file of the final name is asked about in
+// the dialog's own words, and "Nee" saves nothing and leaves it as it was.
+TEST_F(SchermStamTest, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterYes) {
+    const QImage beeld = Afbeelding();
+    const QString jpg = QStringLiteral("JPG (*.jpg)"), bmp = QStringLiteral("BMP (*.bmp)");
+    const QByteArray oud = "oude inhoud";
+    const struct {
+        QString getypt, type, bestand;
+        bool vraag;   // the final name differs from the dialog's
+        QByteArray begin;
+    } gevallen[] = {
+        {"x.png", jpg, "x.jpg", true, "\xFF\xD8"},
+        {"kaart", bmp, "kaart.bmp", true, "BM"},
+        {"plaat.jpg", bmp, "plaat.bmp", true, "BM"},
+        // The dialog gave the final name itself and has asked already.
+        {"hok.jpg", jpg, "hok.jpg", false, "\xFF\xD8"},
+    };
+    for (const auto& g : gevallen)
+        for (const int antwoord : {int(ui::mrNo), int(ui::mrYes)}) {
+            SCOPED_TRACE((g.getypt + " " + g.type + (antwoord == ui::mrYes ? " Ja" : " Nee")).toStdString());
+            {
+                QFile f(g.bestand);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(oud);
+            }
+            script->Clear();
+            script->AnswerFile(g.getypt, g.type);
+            if (g.vraag) script->Answer(antwoord);
+            const bool opgeslagen = scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4);
+            QFile f(g.bestand);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray inhoud = f.readAll();
+            if (!g.vraag) {
+                EXPECT_TRUE(script->Messages().empty());
+                EXPECT_TRUE(opgeslagen);
+                EXPECT_TRUE(inhoud.startsWith(g.begin));
+                continue;
+            }
+            ASSERT_EQ(script->Messages().size(), 1u);
+            const ui::Shown vraag = script->Messages()[0];
+            EXPECT_EQ(vraag.text, g.bestand + " bestaat al.\rWilt u het vervangen?");
+            EXPECT_EQ(vraag.caption, "Opslaan als");
+            EXPECT_EQ(vraag.icon, ui::Icon::Warning);
+            EXPECT_EQ(vraag.buttons, ui::BtnYes | ui::BtnNo);
+            EXPECT_EQ(opgeslagen, antwoord == ui::mrYes);
+            if (antwoord == ui::mrYes)
+                EXPECT_TRUE(inhoud.startsWith(g.begin));
+            else
+                EXPECT_EQ(inhoud, oud);
+            // The name the dialog gave is never written.
+            EXPECT_FALSE(QFileInfo::exists(g.getypt) && g.getypt != g.bestand);
+        }
 }
 
 // The pedigree picture is drawn at the picture's scale and saved as JPEG or

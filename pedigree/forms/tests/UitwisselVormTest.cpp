@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTest>
 
 #include <functional>
 
@@ -235,6 +236,57 @@ TEST_F(UitwisselVorm, AppendingToAFileThatCannotBeReadWholeLeavesItAsItIs) {
         EXPECT_TRUE(Meldingen().value(0).startsWith("Exporteren voltooid"));
         EXPECT_EQ(Ringen(Bestand()), QStringList({"1"}));
     }
+}
+
+// The question about the existing file has no cancel: only its OK gives a
+// choice. Closed any other way (Escape, the window closed) after a choice of
+// "Toevoegen aan bestaand bestand" or "Nieuw bestand aanmaken", the export
+// stops: no "Exporteren voltooid", the owner's file of three birds stays byte
+// for byte, and the next start asks again.
+TEST_F(UitwisselVorm, ClosingTheQuestionWithoutOkStopsTheExportAndKeepsTheFile) {
+    for (const char* r : {"1", "2", "3"}) Duif(2020, r, "", "", "M", "A");
+    Duif(2020, "4");
+    {
+        auto f = Export();
+        f->cbSelCo1->setCurrentIndex(0);
+        f->bbDuifcodeSelectie->click();
+    }
+    ASSERT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3"}));
+    const QByteArray voor = Inhoud(Bestand());
+    const struct {
+        const char* naam;
+        std::function<void(QDialog*)> sluit;
+    } manieren[] = {
+        {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+        {"window closed", [](QDialog* d) { d->close(); }},
+    };
+    auto f = Export();
+    for (const auto& m : manieren)
+        for (int keuze : {1, 0}) {
+            SCOPED_TRACE(std::string(m.naam) + " after choice " + std::to_string(keuze));
+            script->Clear();
+            bool gesloten = false;
+            script->OnModal("fmExportDialoog", [&](QDialog* d) {
+                fmExportDialoog->rgOverschrijven->SetItemIndex(keuze);
+                d->show();
+                m.sluit(d);
+                gesloten = d->isHidden();
+                return d->result();
+            });
+            SchrijfDuif(*f, "4");
+            EXPECT_TRUE(gesloten);
+            // The question alone: nothing gathered, so each start asks again.
+            EXPECT_EQ(script->Log().size(), 1u);
+            EXPECT_TRUE(Meldingen().isEmpty());
+            EXPECT_EQ(Inhoud(Bestand()), voor);
+            EXPECT_EQ(QDir(map).entryList(QDir::Files), QStringList({"Stamboom12345678.W60"}));
+        }
+    // Its OK then adds.
+    script->Clear();
+    Bestaand(1);
+    SchrijfDuif(*f, "4");
+    EXPECT_EQ(script->Log().size(), 2u);   // the question and "Exporteren voltooid"
+    EXPECT_EQ(Ringen(Bestand()), QStringList({"1", "2", "3", "4"}));
 }
 
 // A hostile or damaged file: a clear message naming the file, nothing

@@ -63,6 +63,38 @@ TEST_F(Fotos, TheSameNameChosenForTwoBirdsKeepsTwoFilesAndTwoPhotos) {
     EXPECT_EQ(Lees(start.File("duif_1.jpg")), Lees(elders2.File("duif.jpg")));
 }
 
+// The photo's file name box is narrower than a long name: it shows the
+// name's start ("duif3_...", not "...f3_topdown.bmp"), both for a photo just
+// chosen in the add-pigeon form and for a bird that has one. Where the first
+// character stands follows from the cursor's place on the painted box.
+TEST_F(Fotos, TheFileNameBoxShowsTheStartOfALongName) {
+    const QString naam = QStringLiteral("duif3_topdown.bmp");
+    MaakBmp(elders1.File(naam), 30, 20);
+    const auto beginX = [](QLineEdit* e) {
+        e->grab();   // painting places the text in the box
+        const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        return cursor.center().x() - e->fontMetrics().horizontalAdvance(e->text().left(e->cursorPosition()));
+    };
+
+    TfmStamOnd2& f = Toon(1);
+    KiesFoto(elders1.File(naam));
+    QTest::mouseClick(f.bbToekennenFoto, Qt::LeftButton);
+    ASSERT_EQ(f.dbeAfbeelding->text(), naam);
+    // The name does not fit, so only its start can show.
+    ASSERT_GT(f.dbeAfbeelding->fontMetrics().horizontalAdvance(naam), f.dbeAfbeelding->contentsRect().width());
+    EXPECT_EQ(f.dbeAfbeelding->cursorPosition(), 0);
+    EXPECT_GE(beginX(f.dbeAfbeelding), f.dbeAfbeelding->contentsRect().left());
+    Schermafdruk(f, "fmStamOnd2_lange_fotonaam");
+    f.reject();
+
+    Put(dm->tbDuiven, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1000004"}, {"Afbeelding", naam}});
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2021, "NL", "1000004"}));
+    TfmStamOnd2& g = Toon(2);
+    ASSERT_EQ(g.dbeAfbeelding->text(), naam);
+    EXPECT_EQ(g.dbeAfbeelding->cursorPosition(), 0);
+    EXPECT_GE(beginX(g.dbeAfbeelding), g.dbeAfbeelding->contentsRect().left());
+}
+
 TEST_F(Fotos, AFailedCopyIsReportedAndTheBirdKeepsItsPhoto) {
     MaakJpeg(start.File("oud.jpg"), 30, 20);
     MaakJpeg(elders1.File("nieuw.jpg"), 30, 20, Qt::red);

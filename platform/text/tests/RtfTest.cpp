@@ -11,7 +11,7 @@ namespace {
 // The body of the HTML.
 QString Body(const QString& rtf) {
     QString h = RtfNaarHtml(rtf);
-    h.remove(QStringLiteral("<html><body>"));
+    h.remove(QStringLiteral("<html><body style=\"white-space:pre-wrap\">"));
     h.remove(QStringLiteral("</body></html>"));
     return h;
 }
@@ -71,7 +71,7 @@ TEST(Rtf, DamagedRtfGivesWhatCouldBeRead) {
     for (const char* rtf : {"{\\rtf1 {\\b half", "{\\rtf1 }} x", "{\\rtf1 abc\\'", "{\\rtf1 \\fs99999999999999 x",
                             "{\\rtf1 \\u-3 \\uc9999 \\", "\\", "{{{{{{{{{{"}) {
         const QString html = RtfNaarHtml(QString::fromUtf8(rtf));
-        EXPECT_TRUE(html.startsWith("<html><body>")) << rtf;
+        EXPECT_TRUE(html.startsWith("<html><body")) << rtf;
     }
     EXPECT_TRUE(Body("{\\rtf1 {\\b half").contains("half"));
     EXPECT_TRUE(text::IsRtf("  {\\rtf1 x}"));
