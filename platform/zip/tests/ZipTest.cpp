@@ -536,7 +536,9 @@ TEST_F(ZipTest, ArchivesThatDoNotFitOrWhoseSizesCannotBeTrueAreRefusedBeforeWrit
         EXPECT_EQ(Entries(parent), QStringList({"target"})) << c.what;
         EXPECT_EQ(Entries(target), QStringList({"good.db"})) << c.what;
         // Reading through without writing refuses the lies as well.
-        if (c.fault != zipfile::Fault::NoSpace) EXPECT_EQ(zipfile::Verify(archive).fault, c.fault) << c.what;
+        if (c.fault != zipfile::Fault::NoSpace) {
+            EXPECT_EQ(zipfile::Verify(archive).fault, c.fault) << c.what;
+        }
     }
     zipfile::SetFreeSpaceProbe(nullptr);
 
