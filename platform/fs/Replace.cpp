@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +16,10 @@ namespace fs {
 
 namespace {
 
-void (*syncObserver)(const QString&) = nullptr;
+std::function<void(const QString&)>& SyncObserver() {
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
 
 QString Cause(int number) {
     if (number == EISDIR) return QStringLiteral("is een map");
@@ -29,7 +33,7 @@ bool SyncPath(const QString& path, int flags) {
     const int saved = errno;
     ::close(fd);
     errno = saved;
-    if (ok && syncObserver) syncObserver(path);
+    if (ok && SyncObserver()) SyncObserver()(path);
     return ok;
 }
 
@@ -55,7 +59,7 @@ bool SyncFile(const QString& path) { return SyncPath(path, O_RDONLY); }
 
 bool SyncFolder(const QString& folder) { return SyncPath(folder, O_RDONLY | O_DIRECTORY); }
 
-void ObserveSyncs(void (*observer)(const QString&)) { syncObserver = observer; }
+void ObserveSyncs(std::function<void(const QString&)> observer) { SyncObserver() = std::move(observer); }
 
 bool ReplaceWith(const QString& temp, const QString& target, Durability durability, QString* error) {
     if (durability == Durability::Durable && !SyncFile(temp)) {
@@ -136,7 +140,7 @@ bool ReplacementFile::Commit(Durability durability, QString* error) {
     }
     if (durability == Durability::Durable) {
         if (::fsync(fd) != 0) return Fail(Cause(errno), error);
-        if (syncObserver) syncObserver(path_);
+        if (SyncObserver()) SyncObserver()(path_);
     }
     // Renamed while still open: a lock the caller holds on it lasts until
     // the file has its name.

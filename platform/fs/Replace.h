@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 namespace fs {
 
 // Whether a replacement waits until it is on the disk.
@@ -78,7 +80,7 @@ private:
 bool WriteReplacing(const QString& target, const QByteArray& bytes, Durability durability, QString* error = nullptr);
 
 // Tests only: called with the path of every file and folder that is synced
-// here; nullptr to stop.
-void ObserveSyncs(void (*observer)(const QString& path));
+// here; an empty function to stop.
+void ObserveSyncs(std::function<void(const QString& path)> observer);
 
 }  // namespace fs

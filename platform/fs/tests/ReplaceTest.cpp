@@ -26,14 +26,10 @@ int ModeOf(const QString& path) {
 class SyncLog {
 public:
     SyncLog() {
-        Paths().clear();
-        fs::ObserveSyncs([](const QString& path) { Paths() << path; });
+        fs::ObserveSyncs([this](const QString& path) { paths << path; });
     }
-    ~SyncLog() { fs::ObserveSyncs(nullptr); }
-    static QStringList& Paths() {
-        static QStringList paths;
-        return paths;
-    }
+    ~SyncLog() { fs::ObserveSyncs({}); }
+    QStringList paths;
 };
 
 // A fixed umask, so that "the usual rights" are known: 0666 less 022.
@@ -79,7 +75,7 @@ TEST_F(ReplaceTest, TheTargetIsReplacedWholeAndOnlyADurableReplacementIsSynced) 
         EXPECT_EQ(testsupport::ReadFile(Target()), content);
         EXPECT_EQ(EntriesIn(folder.Path()), QStringList{"Duiven.txt"});
         // Durable: the bytes under the temporary name, then the folder with its new entry.
-        EXPECT_EQ(SyncLog::Paths(), c.synced ? QStringList({temp, folder.Path()}) : QStringList());
+        EXPECT_EQ(log.paths, c.synced ? QStringList({temp, folder.Path()}) : QStringList());
     }
 }
 
@@ -231,7 +227,7 @@ TEST_F(ReplaceTest, AFileWrittenByAnotherWriterReplacesTheTarget) {
         << error.toStdString();
     EXPECT_EQ(testsupport::ReadFile(Target()), "new");
     EXPECT_EQ(EntriesIn(folder.Path()), QStringList{"Duiven.txt"});
-    EXPECT_EQ(SyncLog::Paths(), QStringList({folder.File(".Duiven.txt.nieuw"), folder.Path()}));
+    EXPECT_EQ(log.paths, QStringList({folder.File(".Duiven.txt.nieuw"), folder.Path()}));
     // A temporary that is not there: nothing happens to the target.
     EXPECT_FALSE(fs::ReplaceWith(folder.File("weg.tmp"), Target(), fs::Durability::WorkFile, &error));
     EXPECT_FALSE(error.isEmpty());
