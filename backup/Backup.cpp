@@ -19,6 +19,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -242,7 +243,7 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     if (!geschreven.ok) return mislukt(geschreven.error);
     ArchiefResultaat r = Controleer(tijdelijk, tabellenControleren, getoond);
     if (!r.ok) return mislukt(r.fout);
-    if (std::rename(QFile::encodeName(tijdelijk).constData(), QFile::encodeName(doel).constData()) != 0)
+    if (!fs::ReplaceWith(tijdelijk, doel, fs::Durability::Durable))
         return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven").arg(Getoond(doel)));
     r.namen = geschreven.names;
     return r;

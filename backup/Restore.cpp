@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -21,6 +20,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -43,13 +43,6 @@ TerugzetResultaat Geweigerd(const QString& waarom) {
     return r;
 }
 
-void Sync(const QString& pad, int flags) {
-    const int fd = ::open(QFile::encodeName(pad).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Puts everything written to the disk of the folder on that disk.
 void SyncSchijf(const QString& map) {
     const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -58,9 +51,8 @@ void SyncSchijf(const QString& map) {
     ::close(fd);
 }
 
-bool Verplaats(const QString& van, const QString& naar) {
-    return std::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0;
-}
+// One rename, which the system does whole; synced by the caller.
+bool Verplaats(const QString& van, const QString& naar) { return fs::ReplaceWith(van, naar, fs::Durability::WorkFile); }
 
 // Moves a file into another folder: a rename on the same disk, else a copy
 // that is synced before the original goes.
@@ -68,7 +60,7 @@ bool VerplaatsNaarMap(const QString& van, const QString& naar) {
     if (Verplaats(van, naar)) return true;
     QFile::remove(naar);
     if (!QFile::copy(van, naar)) return false;
-    Sync(naar, O_RDONLY);
+    fs::SyncFile(naar);
     QFile::remove(van);
     return true;
 }
@@ -109,7 +101,7 @@ void VoerPlanUit(const std::vector<Stap>& stappen) {
         const QString map = QFileInfo(s.doel).absolutePath();
         if (!mappen.contains(map)) mappen << map;
     }
-    for (const QString& map : mappen) Sync(map, O_RDONLY | O_DIRECTORY);
+    for (const QString& map : mappen) fs::SyncFolder(map);
 }
 
 void RuimWerkmapOp(const QString& map) {
@@ -409,7 +401,7 @@ bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
         }
         // The plan goes last: until then a new interruption finishes it again.
         QFile::remove(plan);
-        Sync(werk, O_RDONLY | O_DIRECTORY);
+        fs::SyncFolder(werk);
     }
     for (const QString& map : mappen) RuimWerkmapOp(map);
     RuimAchtergelatenWerkOp(startmap);
@@ -516,13 +508,10 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     // The moves to the data location on the disk as well.
     if (verplaatst) SyncSchijf(nieuw);
     {
-        QSaveFile plan(QDir(werk).filePath(kPlan));
-        if (!plan.open(QIODevice::WriteOnly)) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
         QByteArray tekst;
         for (const Stap& s : stappen) tekst += (s.nieuw + u'\t' + s.doel + u'\n').toUtf8();
-        plan.write(tekst);
-        if (!plan.commit()) return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
-        Sync(werk, O_RDONLY | O_DIRECTORY);
+        if (!fs::WriteReplacing(QDir(werk).filePath(kPlan), tekst, fs::Durability::Durable))
+            return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
     }
 
     // 7. The swap, then the work folders go.

@@ -1,6 +1,6 @@
 #include "core/TekstBestand.h"
 
-#include <QSaveFile>
+#include "platform/fs/Replace.h"
 
 namespace core {
 
@@ -23,13 +23,7 @@ bool SaveTextLines(const QString& path, const QStringList& lines, QString* error
         text += QLatin1String("\r\n");
     }
     const QByteArray bytes = Encoder() ? Encoder()(text) : text.toLatin1();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return fs::WriteReplacing(path, bytes, fs::Durability::Durable, error);
 }
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include "platform/db/Paradox.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/Replace.h"
 #include "platform/text/Rtf.h"
 #include "platform/text/TextFile.h"
 
@@ -523,8 +524,8 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
         verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), bron.errorString());
         return false;
     }
-    QFile::remove(doel);
-    if (!QFile::rename(tijdelijk, doel)) {
+    // The copy takes the file's place in one step, once it is on the disk.
+    if (!fs::ReplaceWith(tijdelijk, doel, fs::Durability::Durable)) {
         QFile::remove(tijdelijk);
         verslag_.log << QStringLiteral("%1 niet gekopieerd: %2").arg(soort, QDir::toNativeSeparators(doel));
         return false;

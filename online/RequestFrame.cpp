@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <fcntl.h>
@@ -14,7 +13,6 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 namespace online {
@@ -91,37 +89,14 @@ qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
     }
 }
 
-TTijdelijkBestand::TTijdelijkBestand(const QString& doel) : doel_(doel) {
-    const QFileInfo info(doel);
-    static const char kTekens[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int poging = 0; poging < 100 && pad_.isEmpty(); ++poging) {
-        QString eigen;
-        for (int i = 0; i < 6; ++i) eigen += QLatin1Char(kTekens[QRandomGenerator::system()->bounded(36)]);
-        const QString pad = info.dir().filePath(QStringLiteral("~") + info.fileName() + u'.' + eigen + QStringLiteral(".part"));
-        const QByteArray naam = QFile::encodeName(pad);
-        const int fd = ::open(naam.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            break;
-        }
-        ::flock(fd, LOCK_EX | LOCK_NB);
-        fd_ = fd;
-        pad_ = pad;
-    }
-}
-
-TTijdelijkBestand::~TTijdelijkBestand() {
-    if (!pad_.isEmpty()) QFile::remove(pad_);
-    if (fd_ >= 0) ::close(fd_);
+TTijdelijkBestand::TTijdelijkBestand(const QString& doel)
+    : bestand_(doel, QStringLiteral("~%1.XXXXXX.part"), fs::Rights::Usual) {
+    if (bestand_.IsOpen()) ::flock(bestand_.File().handle(), LOCK_EX | LOCK_NB);
 }
 
 bool TTijdelijkBestand::NeemOver() {
-    if (pad_.isEmpty()) return false;
-    std::error_code fout;
-    std::filesystem::rename(pad_.toStdString(), doel_.toStdString(), fout);
-    if (fout) return false;
-    pad_.clear();
-    return true;
+    // On the disk before it takes the name; the old file stays whole until then.
+    return bestand_.Commit(fs::Durability::Durable);
 }
 
 void RuimTijdelijkeOp(const QString& map, const QString& doelNaam) {

@@ -47,6 +47,7 @@
 #include <functional>
 
 #include "online/Multipart.h"
+#include "platform/fs/Replace.h"
 #include "platform/net/Http.h"
 
 namespace online {
@@ -93,7 +94,7 @@ struct Uitkomst {
 };
 
 // The temporary file of one download into `doel`, beside it: "~" + its
-// name + "." + six characters of its own + ".part". It is made at once (a
+// name + "." + six hexadecimal digits of its own + ".part". It is made at once (a
 // name no other download has), and held locked while this object lives, so
 // that the start-up clean-up of another program in the same folder leaves a
 // download that is still running (RuimTijdelijkeOp). It goes with this
@@ -101,18 +102,14 @@ struct Uitkomst {
 class TTijdelijkBestand {
 public:
     explicit TTijdelijkBestand(const QString& doel);
-    ~TTijdelijkBestand();
-    TTijdelijkBestand(const TTijdelijkBestand&) = delete;
-    TTijdelijkBestand& operator=(const TTijdelijkBestand&) = delete;
 
     // Empty when no temporary file could be made beside the target.
-    const QString& Pad() const { return pad_; }
+    const QString& Pad() const { return bestand_.Path(); }
     // Gives the file its target's name in one step; false when that failed.
     bool NeemOver();
 
 private:
-    QString doel_, pad_;
-    int fd_ = -1;
+    fs::ReplacementFile bestand_;
 };
 
 // Removes in `map` what downloads into `doelNaam` left under their

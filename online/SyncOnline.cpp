@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/Replace.h"
 #include "platform/net/Handtekening.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TextFile.h"
@@ -885,9 +885,7 @@ bool TSyncOnline::DownloadUpdate(bool* gemeld) {
     }
     // Verified: its signature beside it, then its name, each in one step.
     const QString sig = installer + QStringLiteral(".sig");
-    QSaveFile sigBestand(sig);
-    bool bewaard = sigBestand.open(QIODevice::WriteOnly) && sigBestand.write(handtekening) == 64 && sigBestand.commit();
-    if (!bewaard || !tijdelijkBestand.NeemOver()) {
+    if (!fs::WriteReplacing(sig, handtekening, fs::Durability::Durable) || !tijdelijkBestand.NeemOver()) {
         qWarning().noquote() << "online: the installer cannot be stored:" << sig;
         core::ShowMessage(QStringLiteral("De update is afgebroken"));
         return false;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "pedigree/VakPrint.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Transaction.h"
+#include "platform/fs/Replace.h"
 
 namespace pedigree {
 
@@ -271,12 +271,7 @@ bool SchrijfW60(const QString& pad, const QByteArray& sleutelTekst, const Record
         tekst += r.left(kRecordLengte).leftJustified(kRecordLengte, ' ');
         tekst += "\r\n";
     }
-    QSaveFile f(pad);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Versleutel(tekst, MaakSleutel(sleutel))) != tekst.size() || !f.commit()) {
-        if (fout) *fout = f.errorString();
-        return false;
-    }
-    return true;
+    return fs::WriteReplacing(pad, Versleutel(tekst, MaakSleutel(sleutel)), fs::Durability::Durable, fout);
 }
 
 // ---- Export -------------------------------------------------------------------------------------

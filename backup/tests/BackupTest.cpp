@@ -7,6 +7,7 @@
 
 #include "core/Schema.h"
 #include "backup/Backup.h"
+#include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
@@ -116,6 +117,19 @@ TEST_F(Loft, AFailedBackupLeavesNoArchiveUnderItsName) {
     QFile earlier(start.File("Pluvak9.bck"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
+}
+
+TEST_F(Loft, TheArchiveIsOnTheDiskUnderItsNameWhenTheBackupIsDone) {
+    // Each folder sync, with whether the archive had its name by then.
+    QList<std::pair<QString, bool>> synced;
+    const QString archive = start.File("Pluvak9.bck");
+    fs::ObserveSyncs([&](const QString& path) { synced.push_back({path, QFile::exists(archive)}); });
+    const bool ok = backup::SchrijfBackupArchief("Pluvak9.bck", start.Path(), QString(), false).ok;
+    fs::ObserveSyncs({});
+    ASSERT_TRUE(ok);
+    ASSERT_FALSE(synced.isEmpty());
+    EXPECT_EQ(synced.last().first, start.Path());
+    EXPECT_TRUE(synced.last().second);
 }
 
 TEST(AutoBackups, TheFiveNewestAreKeptAndOnlyAutomaticBackupsCount) {

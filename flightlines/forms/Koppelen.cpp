@@ -7,11 +7,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "flightlines/Kaart.h"
 #include "flightlines/forms/VluLijn.h"
+#include "platform/fs/Replace.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -136,10 +136,10 @@ void TfmKoppelen::bbKoppelenClick() {
     regels_ = CooRegels(Velden(), Zoom());
     // An existing file keeps its own spelling.
     const QString bestaand = BestaandPad(fmVluchtLijnen->CooBestand());
-    QSaveFile f(bestaand.isEmpty() ? fmVluchtLijnen->CooBestand() : bestaand);
-    if (!f.open(QIODevice::WriteOnly) || f.write(SchrijfCoo(regels_)) < 0 || !f.commit())
+    if (QString fout; !fs::WriteReplacing(bestaand.isEmpty() ? fmVluchtLijnen->CooBestand() : bestaand,
+                                          SchrijfCoo(regels_), fs::Durability::Durable, &fout))
         throw std::runtime_error(QStringLiteral("Kan %1 niet schrijven: %2")
-                                     .arg(QDir::toNativeSeparators(fmVluchtLijnen->CooBestand()), f.errorString())
+                                     .arg(QDir::toNativeSeparators(fmVluchtLijnen->CooBestand()), fout)
                                      .toStdString());
     ui::ShowMessage(QStringLiteral("Koppelen voltooid"));
     done(ui::mrCancel);

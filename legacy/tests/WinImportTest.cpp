@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 
 #include "legacy/WinImport.h"
+#include "platform/fs/Replace.h"
 #include "legacy/tests/LegacyFixture.h"
 #include "legacy/tests/ParadoxSchrijver.h"
 
@@ -352,8 +354,16 @@ TEST_F(WinImport, TheSettingsFileAndThePhotosComeAcross) {
         f.write("Niveau1=2\r\n");
     }
     start.Write("PresDisk.cfg", "oud");
+    // The settings file there is replaced in one step: it is still there,
+    // whole, when the copy is put on the disk beside it.
+    QList<QByteArray> bijSync;
+    fs::ObserveSyncs([&](const QString& pad) {
+        if (QFileInfo(pad).fileName() == "PresDisk.cfg.~kopie") bijSync << testsupport::ReadFile(start.File("PresDisk.cfg"));
+    });
     const WinVerslag r = Importeer(5, Edition::NL, true);
+    fs::ObserveSyncs({});
     ASSERT_TRUE(r.Gelukt()) << r.stop->toStdString();
+    EXPECT_EQ(bijSync, QList<QByteArray>{"oud"});
     QFile cfg(start.File("PresDisk.cfg"));
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     EXPECT_EQ(cfg.readAll(), "Niveau1=2\r\n");

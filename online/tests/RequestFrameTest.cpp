@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include "online/Multipart.h"
 #include "online/RequestFrame.h"
+#include "platform/fs/Replace.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
 
@@ -150,6 +153,24 @@ TEST_F(Frame, FileReplyNeverReplacedByAnError) {
     EXPECT_EQ(bestand(), "MZ nieuw");
     // No temporary file stays behind.
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files), QStringList{QStringLiteral("doel.bin")});
+}
+
+// A file that is kept is on the disk before it takes its name, and the
+// folder's new entry after it.
+TEST_F(Frame, AKeptFileReplyIsOnTheDiskBeforeItTakesItsName) {
+    start.Write("Pluvak9Cloud.BCK", "oud");
+    QStringList synced;
+    fs::ObserveSyncs([&](const QString& pad) { synced << QFileInfo(pad).fileName(); });
+    server.Script("/s.php", HttpAntwoord::Tekst("PK nieuw"));
+    const bool genomen =
+        frame.PostNaarBestand(online::kBackup, Url(), Body(), start.File("Pluvak9Cloud.BCK"), {}).bestandGenomen;
+    fs::ObserveSyncs({});
+    EXPECT_TRUE(genomen);
+    EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), "PK nieuw");
+    ASSERT_EQ(synced.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^~Pluvak9Cloud\\.BCK\\.[0-9a-f]{6}\\.part$").match(synced[0]).hasMatch())
+        << synced[0].toStdString();
+    EXPECT_EQ(synced[1], QFileInfo(start.Path()).fileName());
 }
 
 TEST_F(Frame, RefusedBodyIsNotSent) {

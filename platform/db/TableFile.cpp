@@ -20,6 +20,7 @@
 #include <map>
 
 #include "platform/fs/FindName.h"
+#include "platform/fs/Replace.h"
 
 namespace db {
 
@@ -1031,8 +1032,13 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     if (ExecRaw(db, QStringLiteral("COMMIT")) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close(db);
     db = nullptr;
-    if (QFileInfo::exists(old) && !QFile::remove(old)) fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
-    if (!QFile::rename(tmp, target)) fail(QStringLiteral("hernoemen mislukt"));
+    // A table of the same name is replaced in one step; one under another
+    // spelling goes first.
+    if (QFileInfo(old).absoluteFilePath() != QFileInfo(target).absoluteFilePath() && QFileInfo::exists(old) &&
+        !QFile::remove(old))
+        fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
+    const auto durability = IsScratchName(def.fileName) ? fs::Durability::WorkFile : fs::Durability::Durable;
+    if (!fs::ReplaceWith(tmp, target, durability)) fail(QStringLiteral("hernoemen mislukt"));
 }
 
 void TableFile::Empty(const QString& folder, const QString& fileName) {
@@ -1051,9 +1057,13 @@ void TableFile::Rename(const QString& folder, const QString& fileName, const QSt
     const QString path = ResolvePath(folder, fileName);
     if (IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
     const QString target = QDir(QFileInfo(path).absolutePath()).filePath(newName);
+    // A table already under the new name is replaced in one step; one under
+    // another spelling of it goes first, unless it is this table itself (a
+    // new spelling of its own name).
     const QString existing = ResolvePath(QFileInfo(path).absolutePath(), newName);
-    if (QFileInfo::exists(existing)) QFile::remove(existing);
-    if (!QFile::rename(path, target))
+    if (existing != target && existing != path && QFileInfo::exists(existing)) QFile::remove(existing);
+    const auto durability = IsScratchName(newName) ? fs::Durability::WorkFile : fs::Durability::Durable;
+    if (!fs::ReplaceWith(path, target, durability))
         throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
 }
 

@@ -1,14 +1,9 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/fs/Replace.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace text {
 
@@ -65,63 +60,42 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
 namespace {
 
 bool WriteReplacing(const QString& path, const QStringList& lines, CodePage codePage, QString* error,
-                    const BeforeReplaceHook& beforeReplace, bool durable) {
+                    const BeforeReplaceHook& beforeReplace, fs::Durability durability) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
-    const QFileInfo target(path);
-    if (target.isDir()) return fail(QStringLiteral("is een map"));
-    // The temporary file lies beside the target, so the rename stays on one
-    // file system and replaces the target in one step.
-    QTemporaryFile temp(target.absolutePath() + u'/' + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) return fail(temp.errorString());
+    // The new file keeps the old file's rights (a new one gets the usual ones).
+    fs::ReplacementFile temp(path);
+    if (!temp.IsOpen()) return fail(temp.Error());
     // Written in pieces: a long list never needs all its bytes in memory at once.
     constexpr qsizetype kStuk = 1 << 18;
     QByteArray data;
     data.reserve(kStuk + 4096);
     const auto schrijf = [&] {
-        const bool ok = temp.write(data) == data.size();
+        const bool ok = temp.File().write(data) == data.size();
         data.resize(0);
         return ok;
     };
     for (const QString& line : lines) {
         EncodeAppend(data, line, codePage);
         data += "\r\n";
-        if (data.size() >= kStuk && !schrijf()) return fail(temp.errorString());
+        if (data.size() >= kStuk && !schrijf()) return fail(temp.File().errorString());
     }
-    if (!schrijf() || !temp.flush()) return fail(temp.errorString());
-    if (durable && ::fsync(temp.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    // A temporary file is made private; give the result the old file's rights
-    // (or the usual ones for a new file).
-    temp.setPermissions(target.exists() ? target.permissions()
-                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (beforeReplace && !beforeReplace(temp.fileName())) return fail(QStringLiteral("opslaan afgebroken"));
-    temp.close();
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    temp.setAutoRemove(false);
-    // Make the new directory entry durable as well.
-    const int dir = durable ? ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY) : -1;
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    if (error) error->clear();
-    return true;
+    if (!schrijf() || !temp.File().flush()) return fail(temp.File().errorString());
+    if (beforeReplace && !beforeReplace(temp.Path())) return fail(QStringLiteral("opslaan afgebroken"));
+    return temp.Commit(durability, error);
 }
 
 }  // namespace
 
 bool WriteLinesAtomic(const QString& path, const QStringList& lines, CodePage codePage, QString* error,
                       const BeforeReplaceHook& beforeReplace) {
-    return WriteReplacing(path, lines, codePage, error, beforeReplace, true);
+    return WriteReplacing(path, lines, codePage, error, beforeReplace, fs::Durability::Durable);
 }
 
 bool WriteWorkLines(const QString& path, const QStringList& lines, CodePage codePage, QString* error) {
-    return WriteReplacing(path, lines, codePage, error, {}, false);
+    return WriteReplacing(path, lines, codePage, error, {}, fs::Durability::WorkFile);
 }
 
 }  // namespace text

@@ -1,6 +1,7 @@
 #include "platform/zip/Zip.h"
 
 #include "platform/dl/Bibliotheek.h"
+#include "platform/fs/Replace.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QUuid>
 #include <zip.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -278,18 +278,6 @@ QString MemberName(zip_t* za, zip_uint64_t index) {
 
 // ---- Files ---------------------------------------------------------------
 
-bool SyncPath(const QString& path, int flags) {
-    int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool RenameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 // The entries of the folders met while planning an extraction, each read
 // once: the case-folded name to the spelling on disk.
 class FolderCache {
@@ -552,9 +540,7 @@ Result Packer::Write() {
     if (Zip().close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
     za.release();  // closed
 
-    if (!SyncPath(temp, O_RDONLY)) return fail("gegevens niet op schijf gezet");
-    if (!RenameOver(temp, archive_)) return fail(QString::fromLocal8Bit(strerror(errno)));
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);
+    if (QString why; !fs::ReplaceWith(temp, archive_, fs::Durability::Durable, &why)) return fail(why);
 
     result.ok = true;
     for (const Entry& e : entries_) result.names << e.name;
@@ -740,14 +726,15 @@ class Swapper {
 public:
     explicit Swapper(QString kept) : kept_(std::move(kept)) {}
 
-    bool Move(const QString& staged, const QString& destination, bool replaces) {
+    // False with the cause in *why; then nothing of this move is left.
+    bool Move(const QString& staged, const QString& destination, bool replaces, QString* why) {
         Step step{staged, destination, {}};
         if (replaces) {
             step.kept = kept_ + u'/' + QString::number(steps_.size());
-            if (!RenameOver(destination, step.kept)) return false;
+            if (!MoveTo(destination, step.kept, why)) return false;
         }
-        if (!RenameOver(staged, destination)) {
-            if (!step.kept.isEmpty()) RenameOver(step.kept, destination);
+        if (!MoveTo(staged, destination, why)) {
+            if (!step.kept.isEmpty()) MoveTo(step.kept, destination);
             return false;
         }
         steps_.push_back(step);
@@ -757,13 +744,17 @@ public:
     // Puts back what was there before, last move first.
     void Undo() {
         for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-            RenameOver(it->destination, it->staged);
-            if (!it->kept.isEmpty()) RenameOver(it->kept, it->destination);
+            MoveTo(it->destination, it->staged);
+            if (!it->kept.isEmpty()) MoveTo(it->kept, it->destination);
         }
         steps_.clear();
     }
 
 private:
+    // One rename within the target; synced once at the end.
+    static bool MoveTo(const QString& from, const QString& to, QString* why = nullptr) {
+        return fs::ReplaceWith(from, to, fs::Durability::WorkFile, why);
+    }
     struct Step {
         QString staged;
         QString destination;
@@ -1006,15 +997,14 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         const QString part = plan.MovedPath(f);
         if (moved.contains(part)) continue;
         moved.insert(part);
-        if (!swapper.Move(fresh + part, target + part, plan.Replaces(f))) {
-            const QString why = QString::fromLocal8Bit(strerror(errno));
+        if (QString why; !swapper.Move(fresh + part, target + part, plan.Replaces(f), &why)) {
             swapper.Undo();
             Refuse(result, Fault::Write, NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
             return result;
         }
     }
     for (const Chosen& c : survey.chosen) result.names << c.name;
-    SyncPath(target, O_RDONLY | O_DIRECTORY);
+    fs::SyncFolder(target);
     return result;
 }
 

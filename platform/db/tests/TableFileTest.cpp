@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QFileInfo>
+
+#include "platform/fs/Replace.h"
 
 #include "DbFixture.h"
 
@@ -71,6 +74,51 @@ TEST_F(DbFixture, CreateEmptyRenameAndFieldExists) {
     db::TableFile::Rename(folder.Path(), "Birds.db", "~Birds.db");
     EXPECT_FALSE(db::TableFile::Exists(folder.Path(), "Birds.db"));
     EXPECT_TRUE(db::TableFile::Exists(folder.Path(), "~birds.db"));
+}
+
+// A table made anew or renamed over another one takes its place in one
+// step: the table it replaces is there until the new one is whole on the
+// disk, and a new spelling of a table's own name keeps the table.
+TEST_F(DbFixture, ATableIsReplacedInOneStepAndARenameToAnotherSpellingKeepsIt) {
+    {
+        auto ds = OpenBirds();
+        Add(*ds, 2021, "NL", "1");
+    }
+    const QString birds = folder.File("Birds.db");
+    const auto rowsOf = [&](const QString& name) {
+        db::Dataset ds;
+        ds.SetDatabaseName(folder.Path());
+        ds.SetTableName(name);
+        ds.Open();
+        return ds.RecordCount();
+    };
+    // Made anew: the old table, with its bird, is still there when the new
+    // bytes are synced just before the rename.
+    QStringList seen;
+    fs::ObserveSyncs([&](const QString& path) {
+        seen << QFileInfo(path).fileName() + (QFile::exists(birds) ? " beside Birds.db" : " alone");
+    });
+    db::TableFile::Create(folder.Path(), BirdDef());
+    fs::ObserveSyncs({});
+    EXPECT_EQ(seen.value(0), "Birds.db.tmp-create beside Birds.db");
+    EXPECT_EQ(rowsOf("Birds.db"), 0);
+
+    // Renamed over another table.
+    db::TableDef other = BirdDef();
+    other.fileName = "Other.db";
+    db::TableFile::Create(folder.Path(), other);
+    {
+        auto ds = OpenBirds();
+        Add(*ds, 2022, "NL", "2");
+    }
+    db::TableFile::Rename(folder.Path(), "Birds.db", "Other.db");
+    EXPECT_FALSE(QFile::exists(birds));
+    EXPECT_EQ(rowsOf("Other.db"), 1);
+
+    // Another spelling of its own name.
+    db::TableFile::Rename(folder.Path(), "Other.db", "OTHER.db");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"OTHER.db"});
+    EXPECT_EQ(rowsOf("OTHER.db"), 1);
 }
 
 // Texts go to the file as they were given, whatever their length and

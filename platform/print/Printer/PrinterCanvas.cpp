@@ -7,8 +7,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
-#include <cstdio>
+
+#include "platform/fs/Replace.h"
 
 namespace print {
 
@@ -98,16 +98,14 @@ void PrinterCanvas::BeginDoc(const QString& title) {
     printer_->setCreator(QStringLiteral("Veldrinax"));
     if (pdf_) {
         if (pdfFile_.isEmpty()) throw PrintError(QStringLiteral("Er is geen PDF-bestand gekozen."));
-        const QFileInfo target(pdfFile_);
-        QTemporaryFile temp(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
-                                                          QStringLiteral(".XXXXXX.part")));
-        temp.setAutoRemove(false);
-        if (!temp.open())
+        // Written under a name of its own beside the chosen one, which it
+        // takes only when the document is whole.
+        auto temp = std::make_unique<fs::ReplacementFile>(pdfFile_, QStringLiteral(".%1.XXXXXX.part"));
+        if (!temp->IsOpen())
             throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
                              QDir::toNativeSeparators(pdfFile_));
-        tempFile_ = temp.fileName();
-        temp.close();
-        printer_->setOutputFileName(tempFile_);
+        pdfTemp_ = std::move(temp);
+        printer_->setOutputFileName(pdfTemp_->Path());
     } else {
         if (QPrinterInfo::printerInfo(name_).isNull())
             throw PrintError(QStringLiteral("De printer \"%1\" is niet gevonden.").arg(name_));
@@ -137,14 +135,11 @@ void PrinterCanvas::EndDoc() {
             Fail(QStringLiteral("Het bestand kan niet worden geschreven:\n") + QDir::toNativeSeparators(pdfFile_));
         Fail(QStringLiteral("Afdrukken op de printer \"%1\" is mislukt.").arg(name_));
     }
-    if (pdf_) {
-        const QString temp = tempFile_;
-        tempFile_.clear();
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pdfFile_).constData()) != 0) {
-            QFile::remove(temp);
+    if (pdf_ && pdfTemp_) {
+        const std::unique_ptr<fs::ReplacementFile> temp = std::move(pdfTemp_);
+        if (!temp->Commit(fs::Durability::Durable))
             throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
                              QDir::toNativeSeparators(pdfFile_));
-        }
     }
 }
 
@@ -155,10 +150,7 @@ void PrinterCanvas::DropJob() {
         printer_->abort();
         painter_.end();
     }
-    if (!tempFile_.isEmpty()) {
-        QFile::remove(tempFile_);
-        tempFile_.clear();
-    }
+    pdfTemp_.reset();  // an unfinished PDF goes
     StopDocument();
 }
 

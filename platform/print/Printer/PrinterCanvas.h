@@ -16,6 +16,10 @@
 
 class QPrinter;
 
+namespace fs {
+class ReplacementFile;
+}
+
 namespace print {
 
 class PrinterCanvas : public PainterCanvas {
@@ -65,7 +69,7 @@ private:
     bool pdf_ = false;
     QString name_;
     QString pdfFile_;
-    QString tempFile_;
+    std::unique_ptr<fs::ReplacementFile> pdfTemp_;  // the PDF being written, beside its name
 };
 
 // The system printer itself (created on first use, destroyed with the application).

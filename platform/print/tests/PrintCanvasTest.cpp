@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include "platform/print/Fonts.h"
 #include "platform/print/ImageCanvas.h"
 #include "platform/print/Printer/PrinterCanvas.h"
@@ -133,6 +135,35 @@ TEST_F(PdfPrinter, DroppedJobLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "oud");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
+TEST_F(PdfPrinter, ThePdfHasTheRightsOfTheFileItReplacesOrTheUsualOnes) {
+    const mode_t savedMask = ::umask(022);  // the usual rights: 0666 less 022, 0644
+    const struct {
+        const char* what;
+        int before;  // -1: no file yet
+        int after;
+    } cases[] = {
+        {"a new file", -1, 0644},
+        {"over a file of the group", 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = folder.File("lijst.pdf");
+        QFile::remove(pdf);
+        if (c.before >= 0) {
+            folder.Write("lijst.pdf", "oud");
+            ::chmod(QFile::encodeName(pdf).constData(), mode_t(c.before));
+        }
+        printer.SetPdfFile(pdf);
+        printer.BeginDoc("Veldrinax");
+        printer.TextOut(100, 100, "blad");
+        printer.EndDoc();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+        EXPECT_EQ(int(st.st_mode & 07777), c.after);
+    }
+    ::umask(savedMask);
 }
 
 TEST(SystemPrinter, UnknownPrinterEndsTheJobWithAMessage) {

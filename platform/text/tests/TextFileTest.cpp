@@ -1,11 +1,13 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/fs/Replace.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -177,6 +179,20 @@ TEST(TextFile, AMissingFolderIsReported) {
     QString error;
     EXPECT_FALSE(text::WriteLinesAtomic(folder.File("no/such/Settings.cfg"), {"a"}, text::CodePage::Cp1252, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(TextFile, ASettingsFileIsWaitedForOnTheDiskAndAWorkFileIsNot) {
+    testsupport::TempFolder folder;
+    QStringList synced;
+    fs::ObserveSyncs([&synced](const QString& path) { synced << QFileInfo(path).fileName(); });
+    ASSERT_TRUE(text::WriteWorkLines(folder.File("tmpLst1"), {"a"}, text::CodePage::Cp1252));
+    EXPECT_EQ(synced, QStringList());
+    ASSERT_TRUE(text::WriteLinesAtomic(folder.File("Settings.cfg"), {"a=1"}, text::CodePage::Cp1252));
+    fs::ObserveSyncs({});
+    // The new bytes under their temporary name, then the folder that holds the new entry.
+    ASSERT_EQ(synced.size(), 2);
+    EXPECT_TRUE(synced[0].startsWith("Settings.cfg.")) << synced[0].toStdString();
+    EXPECT_EQ(synced[1], QFileInfo(folder.Path()).fileName());
 }
 
 }  // namespace
