@@ -357,15 +357,17 @@ bool Dataset::ApplyChanges(uint64_t upTo) {
     changes.erase(std::remove_if(changes.begin(), changes.end(), [upTo](const auto& c) { return c.gen > upTo; }), changes.end());
     if (changes.size() > 64) return false;
     // The changed rows, each once; a row first added since cannot be in the
-    // view yet (its rowid may be an old one's).
-    struct Changed { qint64 rowid; bool added; };
+    // view yet (its rowid may be an old one's), one deleted last is gone.
+    struct Changed { qint64 rowid; bool added; bool gone; };
     std::vector<Changed> rows;
     rows.reserve(changes.size());
-    for (const auto& c : changes)
-        if (std::none_of(rows.begin(), rows.end(), [&](const Changed& r) { return r.rowid == c.rowid; }))
-            rows.push_back({c.rowid, c.op == ChangeOp::Insert});
+    for (const auto& c : changes) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const Changed& r) { return r.rowid == c.rowid; });
+        if (it == rows.end()) it = rows.insert(rows.end(), {c.rowid, c.op == ChangeOp::Insert, false});
+        it->gone = c.op == ChangeOp::Delete;
+    }
     bool settled = false;
-    if (rows.size() == 1 && !rows.front().added) {
+    if (rows.size() == 1 && !rows.front().added && !rows.front().gone) {
         const int p = PosOf(rows.front().rowid);
         settled = p >= 0 && Qualifies(rows.front().rowid) && StillInPlace(p);
     }
@@ -378,10 +380,11 @@ bool Dataset::ApplyChanges(uint64_t upTo) {
             if (pos_ > p) --pos_;
         }
         for (const Changed& r : rows)
-            if (Qualifies(r.rowid)) PlaceInView(r.rowid);
+            if (!r.gone && Qualifies(r.rowid)) PlaceInView(r.rowid);
     }
     viewGen_ = std::min(upTo, file_->Generation());
-    if (const int p = PosOf(currentRowid_); p >= 0) pos_ = p;
+    const bool currentGone = std::any_of(rows.begin(), rows.end(), [&](const Changed& r) { return r.gone && r.rowid == currentRowid_; });
+    if (const int p = currentGone ? -1 : PosOf(currentRowid_); p >= 0) pos_ = p;
     if (pos_ >= int(view_.size())) pos_ = int(view_.size()) - 1;
     return true;
 }
