@@ -1,12 +1,13 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/fs/Replace.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -154,24 +155,23 @@ bool CopyFile(const QString& from, const QString& to, bool replace, QString* err
         SetError(error, "Bestand " + Native(to) + " bestaat al");
         return false;
     }
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) {
-        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + out.errorString());
+    fs::ReplacementFile out(to);
+    if (!out.IsOpen()) {
+        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + out.Error());
         return false;
     }
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            out.cancelWriting();
             SetError(error, "Bestand " + Native(from) + " kon niet worden gelezen: " + in.errorString());
             return false;
         }
         if (n == 0) break;
-        if (out.write(buffer, n) != n) break;  // commit reports it
+        if (out.File().write(buffer, n) != n) break;  // the commit reports it
     }
-    if (!out.commit()) {
-        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + out.errorString());
+    if (QString why; !out.Commit(fs::Durability::Durable, &why)) {
+        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + why);
         return false;
     }
     QFile copy(to);
