@@ -9,6 +9,7 @@
 
 #include "platform/shell/Shell.h"
 #include "testsupport/TempFolder.h"
+#include "platform/fs/Replace.h"
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -131,7 +132,13 @@ TEST(Files, CopyDeleteAndRenameReportFailure) {
     EXPECT_FALSE(shell::CopyFile(tmp.File("~Pluvak9.bck"), tmp.File("Pluvak9.bck"), false, &error));
     EXPECT_TRUE(error.contains("Pluvak9.bck"));
     EXPECT_EQ(Read(tmp.File("Pluvak9.bck")), "old backup");
+    // The copy is on the disk, and so is its entry in the folder, when it returns.
+    QStringList synced;
+    fs::ObserveSyncs([&synced](const QString& path) { synced << QFileInfo(path).absoluteFilePath(); });
     EXPECT_TRUE(shell::CopyFile(tmp.File("~Pluvak9.bck"), tmp.File("Pluvak9.bck")));
+    fs::ObserveSyncs({});
+    EXPECT_TRUE(synced.contains(QFileInfo(tmp.Path()).absoluteFilePath())) << synced.join(' ').toStdString();
+    EXPECT_EQ(synced.size(), 2);
     EXPECT_EQ(Read(tmp.File("Pluvak9.bck")), "new backup");
     EXPECT_EQ(QFileInfo(tmp.File("Pluvak9.bck")).lastModified(), QFileInfo(tmp.File("~Pluvak9.bck")).lastModified());
     EXPECT_FALSE(shell::CopyFile(tmp.File("missing.bck"), tmp.File("Pluvak9.bck"), true, &error));
