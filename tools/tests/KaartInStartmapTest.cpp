@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QProcess>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "testsupport/TempFolder.h"
 
 // tools/kaart-in-startmap, as scripts/run calls it: a start folder gets the
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Geval{"NederlandsHoudtZijnKaart", {"NLD.9"}, kGewoon, kGewoon}),
     [](const auto& info) { return std::string(info.param.naam); });
 
-TEST_F(Startmap, AMapOfTheFancierStaysAndKeepsTheShippedOneOut) {
+TEST_F(Startmap, AMapOfTheFancierStaysAndTheShippedOneComesBesideIt) {
     start.Write("ENG.9", {});
     start.Write("Benelux.coo", "eigen kalibratie");
     start.Write("Benelux.bmp", "eigen kaart");
@@ -90,9 +94,72 @@ TEST_F(Startmap, AMapOfTheFancierStaysAndKeepsTheShippedOneOut) {
     QFile::copy(kaarten.File("W_Europa.bmp"), start.File("W_Europa.bmp"));
     start.Write("W_Europa.coo", "eigen kalibratie van W_Europa");
     Zet();
-    EXPECT_EQ(Kaartbestanden(), QStringList({"Benelux.bmp", "Benelux.coo", "W_Europa.bmp", "W_Europa.coo"}));
+    EXPECT_EQ(Kaartbestanden(), QStringList({"Benelux.bmp", "Benelux.coo", "W_Europa.bmp", "W_Europa.coo",
+                                             "W_Europa_EN.bmp", "W_Europa_EN.coo"}));
     EXPECT_EQ(testsupport::ReadFile(start.File("Benelux.coo")), "eigen kalibratie");
     EXPECT_EQ(testsupport::ReadFile(start.File("W_Europa.coo")), "eigen kalibratie van W_Europa");
 }
+
+// A folder whose edition changed, with maps of the fancier's own beside the
+// shipped ones: it gets the shipped map of its new grid unless it holds a
+// map of that grid, the shipped one under its own name (in any case) or
+// one calibrated as the shipped one (a marked copy). Everything of the
+// fancier's stays as it was.
+struct Wissel {
+    const char* naam;
+    const char* marker;
+    QStringList eerder;                        // shipped files as shipped
+    std::vector<std::pair<QString, QByteArray>> eigen;  // the fancier's files
+    QStringList verwacht;
+};
+void PrintTo(const Wissel& w, std::ostream* os) { *os << w.naam; }
+
+class KaartNaWissel : public Startmap, public ::testing::WithParamInterface<Wissel> {};
+
+TEST_P(KaartNaWissel, TheFolderHoldsAMapOfItsNewGrid) {
+    const Wissel& w = GetParam();
+    start.Write(w.marker, {});
+    for (const QString& n : w.eerder) QFile::copy(kaarten.File(n), start.File(n));
+    for (const auto& [n, inhoud] : w.eigen) start.Write(n, inhoud);
+    for (int keer = 0; keer < 2; ++keer) {
+        Zet();
+        EXPECT_EQ(Kaartbestanden(), w.verwacht) << "start " << keer + 1;
+        for (const QString& n : Kaartbestanden()) {
+            const auto eigen = std::find_if(w.eigen.begin(), w.eigen.end(), [&](const auto& e) { return e.first == n; });
+            const QByteArray verwacht =
+                eigen != w.eigen.end() ? eigen->second : testsupport::ReadFile(kaarten.File(n));
+            EXPECT_EQ(testsupport::ReadFile(start.File(n)), verwacht) << n.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wissels, KaartNaWissel,
+    ::testing::Values(
+        // The shipped map of the old grid goes, as shipped; the fancier's own map does not keep the new one out.
+        Wissel{"NederlandsNaarEngelsMetEigenKaart", "ENG.9", kGewoon,
+               {{"Benelux.bmp", "eigen kaart"}, {"Benelux.coo", "eigen kalibratie"}},
+               {"Benelux.bmp", "Benelux.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}},
+        Wissel{"EngelsNaarNederlandsMetEigenKaart", "NLD.9", kEngels,
+               {{"Engeland.bmp", "eigen kaart"}, {"Engeland.coo", "eigen kalibratie"}},
+               {"Engeland.bmp", "Engeland.coo", "W_Europa.bmp", "W_Europa.coo"}},
+        // The shipped map that the fancier marked stays, and the new grid's comes beside it.
+        Wissel{"NederlandsNaarEngelsGemarkeerdeKaart", "ENG.9", {"W_Europa.coo"},
+               {{"W_Europa.bmp", "gemarkeerde kaart"}},
+               {"W_Europa.bmp", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}},
+        // A map of the folder's grid is there: nothing comes.
+        Wissel{"EngelsMetKaartInKleineLetters", "ENG.9", kGewoon,
+               {{"w_europa_en.bmp", "meegeleverd W_Europa_EN.bmp"}, {"w_europa_en.COO", "eigen kalibratie"}},
+               {"w_europa_en.COO", "w_europa_en.bmp"}},
+        Wissel{"NederlandsMetGemarkeerdeKopie", "NLD.9", {},
+               {{"Mijn.bmp", "gemarkeerde kaart"}, {"Mijn.coo", "meegeleverd W_Europa.coo"}},
+               {"Mijn.bmp", "Mijn.coo"}},
+        Wissel{"EngelsNaarNederlandsMetGemarkeerdeKopie", "NLD.9", kEngels,
+               {{"Mijn.bmp", "gemarkeerde kaart"}, {"Mijn.coo", "meegeleverd W_Europa.coo"}},
+               {"Mijn.bmp", "Mijn.coo"}},
+        // A picture under the shipped map's name without its calibration is the fancier's: it stays.
+        Wissel{"EngelsMetEigenPlaatjeZonderKalibratie", "ENG.9", {}, {{"W_Europa_EN.bmp", "eigen plaatje"}},
+               kEngels}),
+    [](const auto& info) { return std::string(info.param.naam); });
 
 }  // namespace
