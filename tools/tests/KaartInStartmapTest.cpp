@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -160,6 +162,75 @@ INSTANTIATE_TEST_SUITE_P(
         // A picture under the shipped map's name without its calibration is the fancier's: it stays.
         Wissel{"EngelsMetEigenPlaatjeZonderKalibratie", "ENG.9", {}, {{"W_Europa_EN.bmp", "eigen plaatje"}},
                kEngels}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+// A map that an earlier build shipped, known by the checksums of its files
+// beside the shipped maps: the folder's edition gets the map shipped now in
+// its place, a folder of the other grid loses it. A file changed since
+// keeps the map as it is.
+struct EerdereBouw {
+    const char* naam;
+    const char* marker;
+    std::vector<std::pair<QString, QByteArray>> bestanden;  // in the folder before the start
+    std::vector<std::pair<QString, QByteArray>> verwacht;   // afterwards, every map file
+};
+void PrintTo(const EerdereBouw& e, std::ostream* os) { *os << e.naam; }
+
+class KaartVanEenEerdereBouw : public Startmap, public ::testing::WithParamInterface<EerdereBouw> {};
+
+TEST_P(KaartVanEenEerdereBouw, MakesWayForTheMapShippedNow) {
+    QByteArray lijst;
+    for (const char* n : {"W_Europa.bmp", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"})
+        lijst += QCryptographicHash::hash(QByteArray("eerder ") + n, QCryptographicHash::Sha256).toHex() + "  " + n + "\n";
+    kaarten.Write("W_Europa-eerder.sha256", lijst);
+    const EerdereBouw& e = GetParam();
+    start.Write(e.marker, {});
+    for (const auto& [n, inhoud] : e.bestanden) start.Write(n, inhoud);
+    Zet();
+    QStringList namen;
+    for (const auto& [n, inhoud] : e.verwacht) {
+        namen << n;
+        EXPECT_EQ(testsupport::ReadFile(start.File(n)), inhoud) << n.toStdString();
+    }
+    EXPECT_EQ(Kaartbestanden(), namen);
+}
+
+// The build's own list: each line a checksum of a shipped map file that the
+// script can match, none of them a file shipped now.
+TEST(KaartInStartmapLijst, NamesEarlierShippedMapFilesByTheirChecksums) {
+    const QString map = testsupport::BinaryDir() + "/app/vuda/";
+    const QList<QByteArray> regels = testsupport::ReadFile(map + "W_Europa-eerder.sha256").split('\n');
+    const QRegularExpression vorm(QStringLiteral("^([0-9a-f]{64})  (W_Europa(_EN)?\\.(bmp|coo))$"));
+    int sommen = 0;
+    for (const QByteArray& regel : regels) {
+        if (regel.isEmpty() || regel.startsWith('#')) continue;
+        const QRegularExpressionMatch m = vorm.match(QString::fromLatin1(regel));
+        ASSERT_TRUE(m.hasMatch()) << regel.toStdString();
+        const QByteArray nu = QCryptographicHash::hash(testsupport::ReadFile(map + m.captured(2)), QCryptographicHash::Sha256);
+        EXPECT_NE(nu.toHex(), m.captured(1).toLatin1()) << regel.toStdString();
+        ++sommen;
+    }
+    EXPECT_GE(sommen, 4);
+}
+
+const std::vector<std::pair<QString, QByteArray>> kEerderGewoon{{"W_Europa.bmp", "eerder W_Europa.bmp"},
+                                                                {"W_Europa.coo", "eerder W_Europa.coo"}};
+const std::vector<std::pair<QString, QByteArray>> kNuGewoon{{"W_Europa.bmp", "meegeleverd W_Europa.bmp"},
+                                                            {"W_Europa.coo", "meegeleverd W_Europa.coo"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bouwen, KaartVanEenEerdereBouw,
+    ::testing::Values(
+        EerdereBouw{"Pools", "POL.9", kEerderGewoon, kNuGewoon},
+        // One file as shipped now and one as shipped before: still the shipped map.
+        EerdereBouw{"HalfVervangen", "HNG.9", {{"W_Europa.bmp", "eerder W_Europa.bmp"}, {"W_Europa.coo", "meegeleverd W_Europa.coo"}}, kNuGewoon},
+        EerdereBouw{"Engels", "ENG.9", kEerderGewoon,
+                    {{"W_Europa_EN.bmp", "meegeleverd W_Europa_EN.bmp"}, {"W_Europa_EN.coo", "meegeleverd W_Europa_EN.coo"}}},
+        EerdereBouw{"Gemarkeerd", "POL.9", {{"W_Europa.bmp", "gemarkeerd"}, {"W_Europa.coo", "eerder W_Europa.coo"}},
+                    {{"W_Europa.bmp", "gemarkeerd"}, {"W_Europa.coo", "eerder W_Europa.coo"}}},
+        // Checksums of another map's files do not count.
+        EerdereBouw{"AndereNaam", "DEU.9", {{"W_Europa.bmp", "eerder W_Europa_EN.bmp"}, {"W_Europa.coo", "eerder W_Europa_EN.coo"}},
+                    {{"W_Europa.bmp", "eerder W_Europa_EN.bmp"}, {"W_Europa.coo", "eerder W_Europa_EN.coo"}}}),
     [](const auto& info) { return std::string(info.param.naam); });
 
 }  // namespace
