@@ -64,19 +64,21 @@ std::vector<Stuk> LeesDump(const QString& pad) {
 }
 
 // The data comes in pieces cut at the edges of its storage cells: join the
-// pieces whose end is the next one's start. Rings close on themselves;
-// chains that meet the edge of the dumped area stay open.
+// pieces of one level whose end is the next one's start (the land, the
+// lakes and the islands in them come from dumps of their own, and one's
+// cut may meet another's). Rings close on themselves; chains that meet the
+// edge of the dumped area stay open.
 struct Verbonden {
     std::vector<Stuk> ringen;
     std::vector<Stuk> ketens;
 };
 
 Verbonden Verbind(const std::vector<Stuk>& stukken) {
-    std::multimap<Punt, size_t> opBegin;
-    for (size_t i = 0; i < stukken.size(); ++i) opBegin.insert({stukken[i].punten.front(), i});
+    std::multimap<std::pair<int, Punt>, size_t> opBegin;
+    for (size_t i = 0; i < stukken.size(); ++i) opBegin.insert({{stukken[i].niveau, stukken[i].punten.front()}, i});
     std::vector<bool> heeftVoorganger(stukken.size(), false);
     for (size_t i = 0; i < stukken.size(); ++i) {
-        auto [a, b] = opBegin.equal_range(stukken[i].punten.back());
+        auto [a, b] = opBegin.equal_range({stukken[i].niveau, stukken[i].punten.back()});
         for (auto it = a; it != b; ++it)
             if (it->second != i) heeftVoorganger[it->second] = true;
     }
@@ -87,7 +89,7 @@ Verbonden Verbind(const std::vector<Stuk>& stukken) {
         gebruikt[begin] = true;
         for (;;) {
             if (keten.punten.size() > 2 && keten.punten.back() == keten.punten.front()) return std::pair(keten, true);
-            auto [a, b] = opBegin.equal_range(keten.punten.back());
+            auto [a, b] = opBegin.equal_range({keten.niveau, keten.punten.back()});
             auto it = a;
             while (it != b && gebruikt[it->second]) ++it;
             if (it == b) return std::pair(keten, false);
@@ -129,11 +131,13 @@ Punt OpRand(double t) {
 
 // The land is on the left of every shoreline. A chain that leaves the area
 // goes on along its edge, counter-clockwise (the land still on the left),
-// to the next chain that comes in, and so on until the land closes.
+// to the next chain that comes in, and so on until the land closes. A lake
+// cut by the edge (far outside the pictures) only keeps its shore line.
 std::vector<Stuk> SluitLangsRand(std::vector<Stuk> ketens) {
     using namespace wkaart;
     const double omtrek = 2 * ((kOost - kWest) + (kNoord - kZuid));
     std::erase_if(ketens, [](const Stuk& k) {
+        if (k.niveau != 1) return true;
         const bool opRand = Rand(k.punten.front()) >= 0 && Rand(k.punten.back()) >= 0;
         if (!opRand)
             std::fprintf(stderr, "mkkaart: a shoreline of %zu points ends inside the area (%.5f %.5f); left out\n",
@@ -188,7 +192,7 @@ QPointF OpKaart(const wkaart::Indeling& kaart, const Punt& p) {
         flightlines::CoordToGridX(lengte, p.lon < 0 ? QStringLiteral("-") : QString(), breedte, kaart.engelsRaster);
     const QString y = flightlines::CoordToGridY(breedte, p.lat < 0 ? QStringLiteral("-") : QString());
     return {double(x.toInt() - kaart.linksX) / wkaart::kEenhedenPerPunt,
-            double(wkaart::kBovenY - y.toInt()) / wkaart::kEenhedenPerPunt};
+            double(kaart.bovenY - y.toInt()) / wkaart::kEenhedenPerPunt};
 }
 
 QPolygonF OpKaart(const wkaart::Indeling& kaart, const Stuk& s) {
@@ -212,7 +216,7 @@ bool TekenKaart(const wkaart::Indeling& kaart, const Lijnen& lijnen, const QStri
     const QColor zee = QColor::fromRgb(wkaart::kZee), land = QColor::fromRgb(wkaart::kLand);
     const QColor kustlijn(120, 150, 175), rivier(150, 185, 210), grens(150, 130, 140);
 
-    QImage beeld(wkaart::kBreedte, wkaart::kHoogte, QImage::Format_RGB32);
+    QImage beeld(kaart.breedte, kaart.hoogte, QImage::Format_RGB32);
     beeld.fill(zee);
     QPainter p(&beeld);
     p.setRenderHint(QPainter::Antialiasing);
@@ -245,11 +249,11 @@ bool TekenKaart(const wkaart::Indeling& kaart, const Lijnen& lijnen, const QStri
     // The calibration: two columns and two rows far apart, in grid units
     // and in pixels at full size.
     flightlines::KoppelVelden v;
-    const int rechts = wkaart::kBreedte - 20, onder = wkaart::kHoogte - 40;
+    const int rechts = kaart.breedte - 20, onder = kaart.hoogte - 40;
     v.coordX1 = QString::number(kaart.linksX);
     v.coordX2 = QString::number(kaart.linksX + rechts * wkaart::kEenhedenPerPunt);
-    v.coordY1 = QString::number(wkaart::kBovenY);
-    v.coordY2 = QString::number(wkaart::kBovenY - onder * wkaart::kEenhedenPerPunt);
+    v.coordY1 = QString::number(kaart.bovenY);
+    v.coordY2 = QString::number(kaart.bovenY - onder * wkaart::kEenhedenPerPunt);
     v.schermX1 = QStringLiteral("0");
     v.schermX2 = QString::number(rechts);
     v.schermY1 = QStringLiteral("0");

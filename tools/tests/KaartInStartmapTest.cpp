@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "testsupport/TempFolder.h"
 
@@ -82,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Geval{"NederlandsHoudtZijnKaart", {"NLD.9"}, kGewoon, kGewoon}),
     [](const auto& info) { return std::string(info.param.naam); });
 
-TEST_F(Startmap, AMapOfTheFancierStaysAndKeepsTheShippedOneOut) {
+TEST_F(Startmap, AMapOfTheFancierStaysAndTheShippedOneComesBesideIt) {
     start.Write("ENG.9", {});
     start.Write("Benelux.coo", "eigen kalibratie");
     start.Write("Benelux.bmp", "eigen kaart");
@@ -90,9 +96,141 @@ TEST_F(Startmap, AMapOfTheFancierStaysAndKeepsTheShippedOneOut) {
     QFile::copy(kaarten.File("W_Europa.bmp"), start.File("W_Europa.bmp"));
     start.Write("W_Europa.coo", "eigen kalibratie van W_Europa");
     Zet();
-    EXPECT_EQ(Kaartbestanden(), QStringList({"Benelux.bmp", "Benelux.coo", "W_Europa.bmp", "W_Europa.coo"}));
+    EXPECT_EQ(Kaartbestanden(), QStringList({"Benelux.bmp", "Benelux.coo", "W_Europa.bmp", "W_Europa.coo",
+                                             "W_Europa_EN.bmp", "W_Europa_EN.coo"}));
     EXPECT_EQ(testsupport::ReadFile(start.File("Benelux.coo")), "eigen kalibratie");
     EXPECT_EQ(testsupport::ReadFile(start.File("W_Europa.coo")), "eigen kalibratie van W_Europa");
 }
+
+// A folder whose edition changed, with maps of the fancier's own beside the
+// shipped ones: it gets the shipped map of its new grid unless it holds a
+// map of that grid, the shipped one under its own name (in any case) or
+// one calibrated as the shipped one (a marked copy). Everything of the
+// fancier's stays as it was.
+struct Wissel {
+    const char* naam;
+    const char* marker;
+    QStringList eerder;                        // shipped files as shipped
+    std::vector<std::pair<QString, QByteArray>> eigen;  // the fancier's files
+    QStringList verwacht;
+};
+void PrintTo(const Wissel& w, std::ostream* os) { *os << w.naam; }
+
+class KaartNaWissel : public Startmap, public ::testing::WithParamInterface<Wissel> {};
+
+TEST_P(KaartNaWissel, TheFolderHoldsAMapOfItsNewGrid) {
+    const Wissel& w = GetParam();
+    start.Write(w.marker, {});
+    for (const QString& n : w.eerder) QFile::copy(kaarten.File(n), start.File(n));
+    for (const auto& [n, inhoud] : w.eigen) start.Write(n, inhoud);
+    for (int keer = 0; keer < 2; ++keer) {
+        Zet();
+        EXPECT_EQ(Kaartbestanden(), w.verwacht) << "start " << keer + 1;
+        for (const QString& n : Kaartbestanden()) {
+            const auto eigen = std::find_if(w.eigen.begin(), w.eigen.end(), [&](const auto& e) { return e.first == n; });
+            const QByteArray verwacht =
+                eigen != w.eigen.end() ? eigen->second : testsupport::ReadFile(kaarten.File(n));
+            EXPECT_EQ(testsupport::ReadFile(start.File(n)), verwacht) << n.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wissels, KaartNaWissel,
+    ::testing::Values(
+        // The shipped map of the old grid goes, as shipped; the fancier's own map does not keep the new one out.
+        Wissel{"NederlandsNaarEngelsMetEigenKaart", "ENG.9", kGewoon,
+               {{"Benelux.bmp", "eigen kaart"}, {"Benelux.coo", "eigen kalibratie"}},
+               {"Benelux.bmp", "Benelux.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}},
+        Wissel{"EngelsNaarNederlandsMetEigenKaart", "NLD.9", kEngels,
+               {{"Engeland.bmp", "eigen kaart"}, {"Engeland.coo", "eigen kalibratie"}},
+               {"Engeland.bmp", "Engeland.coo", "W_Europa.bmp", "W_Europa.coo"}},
+        // The shipped map that the fancier marked stays, and the new grid's comes beside it.
+        Wissel{"NederlandsNaarEngelsGemarkeerdeKaart", "ENG.9", {"W_Europa.coo"},
+               {{"W_Europa.bmp", "gemarkeerde kaart"}},
+               {"W_Europa.bmp", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}},
+        // A map of the folder's grid is there: nothing comes.
+        Wissel{"EngelsMetKaartInKleineLetters", "ENG.9", kGewoon,
+               {{"w_europa_en.bmp", "meegeleverd W_Europa_EN.bmp"}, {"w_europa_en.COO", "eigen kalibratie"}},
+               {"w_europa_en.COO", "w_europa_en.bmp"}},
+        Wissel{"NederlandsMetGemarkeerdeKopie", "NLD.9", {},
+               {{"Mijn.bmp", "gemarkeerde kaart"}, {"Mijn.coo", "meegeleverd W_Europa.coo"}},
+               {"Mijn.bmp", "Mijn.coo"}},
+        Wissel{"EngelsNaarNederlandsMetGemarkeerdeKopie", "NLD.9", kEngels,
+               {{"Mijn.bmp", "gemarkeerde kaart"}, {"Mijn.coo", "meegeleverd W_Europa.coo"}},
+               {"Mijn.bmp", "Mijn.coo"}},
+        // A picture under the shipped map's name without its calibration is the fancier's: it stays.
+        Wissel{"EngelsMetEigenPlaatjeZonderKalibratie", "ENG.9", {}, {{"W_Europa_EN.bmp", "eigen plaatje"}},
+               kEngels}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+// A map that an earlier build shipped, known by the checksums of its files
+// beside the shipped maps: the folder's edition gets the map shipped now in
+// its place, a folder of the other grid loses it. A file changed since
+// keeps the map as it is.
+struct EerdereBouw {
+    const char* naam;
+    const char* marker;
+    std::vector<std::pair<QString, QByteArray>> bestanden;  // in the folder before the start
+    std::vector<std::pair<QString, QByteArray>> verwacht;   // afterwards, every map file
+};
+void PrintTo(const EerdereBouw& e, std::ostream* os) { *os << e.naam; }
+
+class KaartVanEenEerdereBouw : public Startmap, public ::testing::WithParamInterface<EerdereBouw> {};
+
+TEST_P(KaartVanEenEerdereBouw, MakesWayForTheMapShippedNow) {
+    QByteArray lijst;
+    for (const char* n : {"W_Europa.bmp", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"})
+        lijst += QCryptographicHash::hash(QByteArray("eerder ") + n, QCryptographicHash::Sha256).toHex() + "  " + n + "\n";
+    kaarten.Write("W_Europa-eerder.sha256", lijst);
+    const EerdereBouw& e = GetParam();
+    start.Write(e.marker, {});
+    for (const auto& [n, inhoud] : e.bestanden) start.Write(n, inhoud);
+    Zet();
+    QStringList namen;
+    for (const auto& [n, inhoud] : e.verwacht) {
+        namen << n;
+        EXPECT_EQ(testsupport::ReadFile(start.File(n)), inhoud) << n.toStdString();
+    }
+    EXPECT_EQ(Kaartbestanden(), namen);
+}
+
+// The build's own list: each line a checksum of a shipped map file that the
+// script can match, none of them a file shipped now.
+TEST(KaartInStartmapLijst, NamesEarlierShippedMapFilesByTheirChecksums) {
+    const QString map = testsupport::BinaryDir() + "/app/vuda/";
+    const QList<QByteArray> regels = testsupport::ReadFile(map + "W_Europa-eerder.sha256").split('\n');
+    const QRegularExpression vorm(QStringLiteral("^([0-9a-f]{64})  (W_Europa(_EN)?\\.(bmp|coo))$"));
+    int sommen = 0;
+    for (const QByteArray& regel : regels) {
+        if (regel.isEmpty() || regel.startsWith('#')) continue;
+        const QRegularExpressionMatch m = vorm.match(QString::fromLatin1(regel));
+        ASSERT_TRUE(m.hasMatch()) << regel.toStdString();
+        const QByteArray nu = QCryptographicHash::hash(testsupport::ReadFile(map + m.captured(2)), QCryptographicHash::Sha256);
+        EXPECT_NE(nu.toHex(), m.captured(1).toLatin1()) << regel.toStdString();
+        ++sommen;
+    }
+    EXPECT_GE(sommen, 4);
+}
+
+const std::vector<std::pair<QString, QByteArray>> kEerderGewoon{{"W_Europa.bmp", "eerder W_Europa.bmp"},
+                                                                {"W_Europa.coo", "eerder W_Europa.coo"}};
+const std::vector<std::pair<QString, QByteArray>> kNuGewoon{{"W_Europa.bmp", "meegeleverd W_Europa.bmp"},
+                                                            {"W_Europa.coo", "meegeleverd W_Europa.coo"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Bouwen, KaartVanEenEerdereBouw,
+    ::testing::Values(
+        EerdereBouw{"Pools", "POL.9", kEerderGewoon, kNuGewoon},
+        // One file as shipped now and one as shipped before: still the shipped map.
+        EerdereBouw{"HalfVervangen", "HNG.9", {{"W_Europa.bmp", "eerder W_Europa.bmp"}, {"W_Europa.coo", "meegeleverd W_Europa.coo"}}, kNuGewoon},
+        EerdereBouw{"Engels", "ENG.9", kEerderGewoon,
+                    {{"W_Europa_EN.bmp", "meegeleverd W_Europa_EN.bmp"}, {"W_Europa_EN.coo", "meegeleverd W_Europa_EN.coo"}}},
+        EerdereBouw{"Gemarkeerd", "POL.9", {{"W_Europa.bmp", "gemarkeerd"}, {"W_Europa.coo", "eerder W_Europa.coo"}},
+                    {{"W_Europa.bmp", "gemarkeerd"}, {"W_Europa.coo", "eerder W_Europa.coo"}}},
+        // Checksums of another map's files do not count.
+        EerdereBouw{"AndereNaam", "DEU.9", {{"W_Europa.bmp", "eerder W_Europa_EN.bmp"}, {"W_Europa.coo", "eerder W_Europa_EN.coo"}},
+                    {{"W_Europa.bmp", "eerder W_Europa_EN.bmp"}, {"W_Europa.coo", "eerder W_Europa_EN.coo"}}}),
+    [](const auto& info) { return std::string(info.param.naam); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <map>
 
 #include "flightlines/Coordconv.h"
 #include "flightlines/Kaart.h"
@@ -44,12 +45,12 @@ struct Kaart {
 void PrintTo(const Kaart& k, std::ostream* os) { *os << k.naam; }
 constexpr Kaart kKaarten[] = {{"W_Europa", false}, {"W_Europa_EN", true}};
 
-// The grid X of column 0 that the map's layout gives.
-int LinksX(const char* naam) {
+// The map's layout: where its corner lies on the grid, and its size.
+wkaart::Indeling Indeling(const char* naam) {
     for (const wkaart::Indeling& k : wkaart::kKaarten)
-        if (QLatin1String(k.naam) == QLatin1String(naam)) return k.linksX;
+        if (QLatin1String(k.naam) == QLatin1String(naam)) return k;
     ADD_FAILURE() << naam << " has no layout";
-    return 0;
+    return {};
 }
 
 // The grid position worked out here in double precision from the
@@ -66,7 +67,8 @@ QPointF Projectie(const Plek& p, const Kaart& kaart) {
     const double y = lat * 11120 - 433461.6666296;
     const double f = r.f0 - (lat - 40) * (lon > r.ref ? r.kOost : r.kWest);
     const double x = r.base + (lon - r.ref) * f;
-    return {(x - LinksX(kaart.naam)) / wkaart::kEenhedenPerPunt, (wkaart::kBovenY - y) / wkaart::kEenhedenPerPunt};
+    const wkaart::Indeling indeling = Indeling(kaart.naam);
+    return {(x - indeling.linksX) / wkaart::kEenhedenPerPunt, (indeling.bovenY - y) / wkaart::kEenhedenPerPunt};
 }
 
 class WEuropa : public ::testing::TestWithParam<Kaart> {
@@ -81,9 +83,14 @@ protected:
         const flightlines::KalibratieUitkomst k = flightlines::Bereken(flightlines::VeldenUitCoo(inhoud.regels, 1.0f, {}));
         ASSERT_TRUE(k.ok);
         kal = k.kalibratie;
-        flightlines::GeladenKaart geladen = flightlines::LaadKaart(map + ".bmp");
-        ASSERT_TRUE(geladen.fout.isEmpty()) << geladen.fout.toStdString();
-        kaart = geladen.beeld;
+        // Each picture is read once for all the tests of its map.
+        static std::map<QString, QImage> gelezen;
+        if (!gelezen.contains(map)) {
+            flightlines::GeladenKaart geladen = flightlines::LaadKaart(map + ".bmp");
+            ASSERT_TRUE(geladen.fout.isEmpty()) << geladen.fout.toStdString();
+            gelezen[map] = geladen.beeld;
+        }
+        kaart = gelezen[map];
     }
 
     // Where the program of the map's editions puts the place: the stored
@@ -95,12 +102,29 @@ protected:
         return flightlines::Plaats(x, y, kal, kaart.width(), kaart.height());
     }
 
+    // The place lands where the projection puts it, and on land or at sea as
+    // it should.
+    void LigtGoed(const Plek& p) const {
+        SCOPED_TRACE(p.naam);
+        const flightlines::Plaatsing plaats = Plaats(p);
+        ASSERT_TRUE(plaats.Gelukt());
+        const QPointF verwacht = Projectie(p, GetParam());
+        EXPECT_LE(std::abs(plaats.sx - verwacht.x()), 1.0);
+        EXPECT_LE(std::abs(plaats.sy - verwacht.y()), 1.0);
+        const QRgb kleur = kaart.pixel(plaats.sx, plaats.sy) & 0xFFFFFF;
+        if (p.land)
+            EXPECT_NE(kleur, wkaart::kZee) << std::hex << kleur;
+        else
+            EXPECT_EQ(kleur, wkaart::kZee) << std::hex << kleur;
+    }
+
     flightlines::Kalibratie kal;
     QImage kaart;
 };
 
 TEST_P(WEuropa, CoversWesternEuropeAtOneKilometreAPixel) {
-    EXPECT_EQ(kaart.size(), QSize(wkaart::kBreedte, wkaart::kHoogte));
+    const wkaart::Indeling indeling = Indeling(GetParam().naam);
+    EXPECT_EQ(kaart.size(), QSize(indeling.breedte, indeling.hoogte));
     // 100 km is 10000 grid units: at least 60 pixels.
     EXPECT_GE(10000 * kal.schaalX, 60);
     EXPECT_GE(10000 * kal.schaalY, 60);
@@ -128,19 +152,108 @@ TEST_P(WEuropa, ReleasePointsAndLoftsLandWhereTheProjectionPutsThem) {
         {"Meer van Genève", "4627000", "0632000", "", false},
         {"Praag", "5005000", "1425000", "", true},
     };
-    for (const Plek& p : plekken) {
-        SCOPED_TRACE(p.naam);
-        const flightlines::Plaatsing plaats = Plaats(p);
-        ASSERT_TRUE(plaats.Gelukt());
-        const QPointF verwacht = Projectie(p, GetParam());
-        EXPECT_LE(std::abs(plaats.sx - verwacht.x()), 1.0);
-        EXPECT_LE(std::abs(plaats.sy - verwacht.y()), 1.0);
-        const QRgb kleur = kaart.pixel(plaats.sx, plaats.sy) & 0xFFFFFF;
-        if (p.land)
-            EXPECT_NE(kleur, wkaart::kZee) << std::hex << kleur;
-        else
-            EXPECT_EQ(kleur, wkaart::kZee) << std::hex << kleur;
-    }
+    for (const Plek& p : plekken) LigtGoed(p);
+}
+
+// The country of every edition that a map serves: its capital, its largest
+// cities and towns near its borders and coasts (lofts), and release points a
+// day's flight beyond it.
+struct Landplek {
+    const char* kaart;
+    const char* land;
+    Plek plek;
+};
+const Landplek kLanden[] = {
+    {"W_Europa", "NL", {"Amsterdam", "5222000", "0454000", "", true}},
+    {"W_Europa", "NL", {"Rotterdam", "5155000", "0429000", "", true}},
+    {"W_Europa", "NL", {"Utrecht", "5205000", "0507000", "", true}},
+    {"W_Europa", "NL", {"Eindhoven", "5126000", "0529000", "", true}},
+    {"W_Europa", "NL", {"Groningen", "5313000", "0634000", "", true}},
+    {"W_Europa", "NL", {"Maastricht", "5051000", "0541000", "", true}},
+    {"W_Europa", "BE", {"Brussel", "5051000", "0421000", "", true}},
+    {"W_Europa", "BE", {"Antwerpen", "5113000", "0424000", "", true}},
+    {"W_Europa", "BE", {"Gent", "5103000", "0343000", "", true}},
+    {"W_Europa", "BE", {"Charleroi", "5025000", "0426000", "", true}},
+    {"W_Europa", "BE", {"Luik", "5038000", "0534000", "", true}},
+    {"W_Europa", "BE", {"Aarlen", "4941000", "0549000", "", true}},
+    {"W_Europa", "DE", {"Berlijn", "5231000", "1324000", "", true}},
+    {"W_Europa", "DE", {"Munchen", "4808000", "1134000", "", true}},
+    {"W_Europa", "DE", {"Keulen", "5056000", "0657000", "", true}},
+    {"W_Europa", "DE", {"Frankfurt", "5007000", "0841000", "", true}},
+    {"W_Europa", "DE", {"Stuttgart", "4847000", "0911000", "", true}},
+    {"W_Europa", "DE", {"Dresden", "5103000", "1344000", "", true}},
+    {"W_Europa", "DE", {"Gorlitz", "5109000", "1459000", "", true}},
+    {"W_Europa", "DE", {"Garmisch-Partenkirchen", "4730000", "1106000", "", true}},
+    {"W_Europa", "FR", {"Parijs", "4851000", "0221000", "", true}},
+    {"W_Europa", "FR", {"Lyon", "4545000", "0450000", "", true}},
+    {"W_Europa", "FR", {"Toulouse", "4336000", "0127000", "", true}},
+    {"W_Europa", "FR", {"Straatsburg", "4835000", "0745000", "", true}},
+    {"W_Europa", "FR", {"Rijsel", "5038000", "0304000", "", true}},
+    {"W_Europa", "FR", {"Bordeaux", "4450000", "0035000", "-", true}},
+    {"W_Europa", "FR", {"Montpellier", "4337000", "0353000", "", true}},
+    {"W_Europa", "FR", {"Perpignan", "4241000", "0254000", "", true}},
+    {"W_Europa", "FR", {"Corte", "4218000", "0909000", "", true}},
+    {"W_Europa", "PL", {"Warschau", "5214000", "2101000", "", true}},
+    {"W_Europa", "PL", {"Krakau", "5004000", "1956000", "", true}},
+    {"W_Europa", "PL", {"Lodz", "5146000", "1927000", "", true}},
+    {"W_Europa", "PL", {"Wroclaw", "5106000", "1702000", "", true}},
+    {"W_Europa", "PL", {"Poznan", "5224000", "1655000", "", true}},
+    {"W_Europa", "PL", {"Gdansk", "5421000", "1839000", "", true}},
+    {"W_Europa", "PL", {"Szczecin", "5326000", "1433000", "", true}},
+    {"W_Europa", "PL", {"Bydgoszcz", "5307000", "1800000", "", true}},
+    {"W_Europa", "PL", {"Lublin", "5115000", "2234000", "", true}},
+    {"W_Europa", "PL", {"Bialystok", "5308000", "2310000", "", true}},
+    {"W_Europa", "PL", {"Rzeszow", "5002000", "2200000", "", true}},
+    {"W_Europa", "PL", {"Przemysl", "4947000", "2247000", "", true}},
+    {"W_Europa", "PL", {"Hrubieszow", "5048000", "2353000", "", true}},
+    {"W_Europa", "PL", {"Suwalki", "5406000", "2256000", "", true}},
+    {"W_Europa", "PL", {"Brest (Wit-Rusland)", "5206000", "2342000", "", true}},
+    {"W_Europa", "PL", {"Lviv", "4950000", "2402000", "", true}},
+    {"W_Europa", "HU", {"Boedapest", "4730000", "1903000", "", true}},
+    {"W_Europa", "HU", {"Debrecen", "4732000", "2138000", "", true}},
+    {"W_Europa", "HU", {"Szeged", "4615000", "2009000", "", true}},
+    {"W_Europa", "HU", {"Miskolc", "4806000", "2047000", "", true}},
+    {"W_Europa", "HU", {"Pecs", "4604000", "1814000", "", true}},
+    {"W_Europa", "HU", {"Gyor", "4741000", "1738000", "", true}},
+    {"W_Europa", "HU", {"Nyiregyhaza", "4757000", "2143000", "", true}},
+    {"W_Europa", "HU", {"Fehergyarmat", "4759000", "2231000", "", true}},
+    {"W_Europa", "HU", {"Cluj-Napoca", "4646000", "2336000", "", true}},
+    {"W_Europa_EN", "UK", {"Londen", "5130000", "0007000", "-", true}},
+    {"W_Europa_EN", "UK", {"Birmingham", "5229000", "0154000", "-", true}},
+    {"W_Europa_EN", "UK", {"Manchester", "5329000", "0215000", "-", true}},
+    {"W_Europa_EN", "UK", {"Leeds", "5348000", "0133000", "-", true}},
+    {"W_Europa_EN", "UK", {"Sheffield", "5323000", "0128000", "-", true}},
+    {"W_Europa_EN", "UK", {"Bristol", "5127000", "0235000", "-", true}},
+    {"W_Europa_EN", "UK", {"Glasgow", "5552000", "0415000", "-", true}},
+    {"W_Europa_EN", "UK", {"Edinburgh", "5557000", "0311000", "-", true}},
+    {"W_Europa_EN", "UK", {"Cardiff", "5129000", "0311000", "-", true}},
+    {"W_Europa_EN", "UK", {"Belfast", "5436000", "0556000", "-", true}},
+    {"W_Europa_EN", "UK", {"Perth", "5624000", "0326000", "-", true}},
+    {"W_Europa_EN", "UK", {"Inverness", "5729000", "0414000", "-", true}},
+    {"W_Europa_EN", "UK", {"Elgin", "5739000", "0319000", "-", true}},
+    {"W_Europa_EN", "UK", {"Dounby (Orkney)", "5904000", "0314000", "-", true}},
+    {"W_Europa_EN", "UK", {"Tingwall (Shetland)", "6011000", "0114000", "-", true}},
+    {"W_Europa_EN", "UK", {"Omagh", "5436000", "0718000", "-", true}},
+    {"W_Europa_EN", "UK", {"Camborne", "5013000", "0518000", "-", true}},
+};
+
+TEST_P(WEuropa, TheCountriesOfItsEditionsLieOnItOnLand) {
+    for (const Landplek& l : kLanden)
+        if (QLatin1String(l.kaart) == QLatin1String(GetParam().naam)) {
+            SCOPED_TRACE(l.land);
+            LigtGoed(l.plek);
+        }
+}
+
+// Small inhabited islands off the coasts, each with lofts.
+TEST_P(WEuropa, SmallIslandsAreLand) {
+    const Plek eilanden[] = {
+        {"Juist", "5340400", "0659500", "", true},      {"Norderney", "5342300", "0709000", "", true},
+        {"Baltrum", "5343500", "0722000", "", true},    {"Langeoog", "5344300", "0728500", "", true},
+        {"Spiekeroog", "5346100", "0741400", "", true}, {"Wangerooge", "5347200", "0754000", "", true},
+        {"Helgoland", "5410900", "0753000", "", true},  {"Ouessant", "4827400", "0505400", "-", true},
+    };
+    for (const Plek& p : eilanden) LigtGoed(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(ElkRaster, WEuropa, ::testing::ValuesIn(kKaarten),
