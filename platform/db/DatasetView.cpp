@@ -65,26 +65,38 @@ void Dataset::MakeWhereSql() {
             conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
     }
     if (hasRange_) {
-        for (int i = 0; i < rangeStart_.size() && i < int(cols.size()); ++i) {
-            const QVariant lo = rangeStart_[i];
-            const QVariant hi = i < rangeEnd_.size() ? rangeEnd_[i] : QVariant();
-            if (CompareStored(lo, hi, cols[size_t(i)].nocase) == 0) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
+        // A range runs from its start to its end in the index's order, both
+        // included. A blank key is the lowest value: the first keys of an
+        // ascending index, the last of a descending one. A field that the
+        // start or the end leaves out is open at that end.
+        const qsizetype n = std::min(std::max(rangeStart_.size(), rangeEnd_.size()), qsizetype(cols.size()));
+        for (qsizetype i = 0; i < n; ++i) {
+            const size_t c = size_t(i);
+            const bool hasStart = i < rangeStart_.size(), hasEnd = i < rangeEnd_.size();
+            const QVariant lo = hasStart ? rangeStart_[i] : QVariant();
+            const QVariant hi = hasEnd ? rangeEnd_[i] : QVariant();
+            if (hasStart && hasEnd && CompareStored(lo, hi, cols[c].nocase) == 0) {
+                conds << colExpr(c) + QStringLiteral(" IS ?") + collate(c);
                 params << lo;
                 continue;
             }
             // In a descending index the range starts at the high end.
-            const QVariant& first = cols[size_t(i)].desc ? hi : lo;
-            const QVariant& last = cols[size_t(i)].desc ? lo : hi;
-            if (!first.isNull()) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" >= ?") + collate(size_t(i));
-                params << first;
+            const bool desc = cols[c].desc;
+            const bool hasLower = desc ? hasEnd : hasStart, hasUpper = desc ? hasStart : hasEnd;
+            const QVariant& lower = desc ? hi : lo;
+            const QVariant& upper = desc ? lo : hi;
+            const bool fromBlanks = !hasLower || lower.isNull();
+            if (!fromBlanks) {
+                conds << colExpr(c) + QStringLiteral(" >= ?") + collate(c);
+                params << lower;
             }
-            if (last.isNull()) {
-                if (StoredRank(first) != 2) conds << colExpr(size_t(i)) + QStringLiteral(" IS NULL");
+            if (!hasUpper) continue;
+            if (upper.isNull()) {
+                conds << colExpr(c) + QStringLiteral(" IS NULL");
             } else {
-                conds << colExpr(size_t(i)) + QStringLiteral(" <= ?") + collate(size_t(i));
-                params << last;
+                const QString below = colExpr(c) + QStringLiteral(" <= ?") + collate(c);
+                conds << (fromBlanks ? QStringLiteral("(%1 OR %2 IS NULL)").arg(below, colExpr(c)) : below);
+                params << upper;
             }
         }
     }

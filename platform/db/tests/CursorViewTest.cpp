@@ -58,3 +58,70 @@ TEST_F(DbFixture, TextsAreCutToTheirWidthAtWholeCharacters) {
     ASSERT_TRUE(narrow.Locate("Naam", {"1234" + kSmile + "x"}));
     EXPECT_EQ(narrow.FieldByName("Naam").AsString(), "1234");
 }
+
+// A blank key is the lowest: it comes first in an ascending index and last
+// in a descending one. A range runs from its start to its end in the
+// index's order, both included, so a blank start takes the blank keys in
+// (from the first key of an ascending index) and a blank end in a
+// descending index takes them in too; a key field that a range leaves out
+// is open at that end.
+TEST_F(DbFixture, ABlankKeyIsTheLowestInRangesAndSearches) {
+    auto ds = OpenBirds();
+    auto add = [&](QVariant jaar, const QString& ring) {
+        ds->Insert();
+        ds->FieldByName("Jaar").SetValue(jaar);
+        ds->FieldByName("Organ").SetAsString("NL");
+        ds->FieldByName("Ring").SetAsString(ring);
+        ds->FieldByName("Datum").SetValue(jaar.isNull() ? QVariant() : QVariant(QDate(jaar.toInt(), 5, 1)));
+        ds->FieldByName("Kleur").SetValue(jaar);
+        ds->Post();
+    };
+    add({}, "b1");
+    add(2019, "1");
+    add({}, "b2");
+    add(2020, "2");
+    add(2021, "3");
+    const QVariant blank;
+    const QDate d2020(2020, 5, 1);
+    struct Case {
+        const char* index;  // "" the primary key; "=F" the field F as index
+        QVariantList start, end;
+        QStringList rings;  // in the index's order
+    };
+    // In the descending index the blanks come last; b2 before b1 as their rings turn too.
+    const Case cases[] = {
+        {"", {blank}, {2020}, {"b1", "b2", "1", "2"}},
+        {"", {blank}, {blank}, {"b1", "b2"}},
+        {"", {2020}, {blank}, {}},
+        {"", {blank}, {}, {"b1", "b2", "1", "2", "3"}},
+        {"", {2020, "NL"}, {2021}, {"2", "3"}},
+        {"", {2019}, {2020, "NL", "1"}, {"1"}},
+        {"=Datum", {blank}, {d2020}, {"b1", "b2", "1", "2"}},
+        {"=Datum", {d2020}, {blank}, {}},
+        {"=Kleur", {blank}, {2020}, {"b1", "b2", "1", "2"}},
+        {"OpRingAflopend", {2020}, {blank}, {"2", "1", "b2", "b1"}},
+        {"OpRingAflopend", {blank}, {blank}, {"b2", "b1"}},
+        {"OpRingAflopend", {blank}, {2020}, {}},
+        {"OpRingAflopend", {2021}, {2020}, {"3", "2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2..%3").arg(c.index).arg(c.start.size()).arg(c.end.size()).toStdString() +
+                     " " + c.rings.join(',').toStdString());
+        const QString index = c.index;
+        if (index.startsWith('=')) ds->SetIndexFieldNames(index.mid(1));
+        else ds->SetIndexName(index);
+        ds->SetRange(c.start, c.end);
+        EXPECT_EQ(Rings(*ds), c.rings);
+        EXPECT_EQ(ds->RecordCount(), c.rings.size());
+        ds->CancelRange();
+    }
+    // A search for a blank key finds the first blank in the index's order.
+    ds->SetIndexName("");
+    ds->FindNearest({blank});
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "b1");
+    ASSERT_TRUE(ds->FindKey({blank, "NL", "b2"}));
+    ds->SetIndexName("OpRingAflopend");
+    ds->FindNearest({blank});
+    EXPECT_EQ(ds->FieldByName("Ring").AsString(), "b2");
+    EXPECT_FALSE(ds->Eof());
+}
