@@ -460,6 +460,68 @@ void Dataset::ShowFirst() {
     Notify(DataEvent::DataSetChange);
 }
 
+// ---- A record that left the view ------------------------------------------------------
+
+// The order key of the record in the buffer, as the file stores it; false
+// when a field of the order is not among this cursor's stored fields.
+bool Dataset::ShownOrderKey(std::vector<QVariant>& key) const {
+    key.clear();
+    for (const OrderCol& c : OrderColumns()) {
+        const Field* f = FindField(c.column);
+        if (!f || f->Kind() != FieldKind::Data) return false;
+        key.push_back(ToStorage(f->DataType(), cur_[size_t(f->bufferIndex)]));
+    }
+    return true;
+}
+
+// After the view caught up with the file: a cursor whose record is no longer
+// in it (deleted, or changed out of the range or filter, by another cursor
+// or another program) stands on the record that followed it in the view's
+// order, or on the last one with Eof when none did, or on none when the view
+// is empty; what it shows, its bookmark, its place and the record an edit
+// changes are then that record. True when it moved; the caller shows it.
+bool Dataset::FollowLeftRecord() {
+    if (Editing() || currentRowid_ < 0 || PosOf(currentRowid_) >= 0) return false;
+    if (view_.empty()) {
+        SetEmptyPosition();
+        return true;
+    }
+    // Without the order key, the place the record had.
+    int p = std::clamp(pos_, 0, int(view_.size()) - 1);
+    const qint64 left = currentRowid_;
+    std::vector<QVariant> key;
+    if (file_ && ShownOrderKey(key)) {
+        size_t lo = 0, hi = view_.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (CompareKeys(OrderKeyOf(view_[mid]), view_[mid], key, left) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        p = int(lo);
+    }
+    const bool past = p >= int(view_.size());
+    // Gone from here on, also for a calculation that looks at the view while the record is read.
+    currentRowid_ = -1;
+    if (PlaceAt(past ? int(view_.size()) - 1 : p)) {
+        bof_ = false;
+        eof_ = past;
+    }
+    return true;
+}
+
+// Brings the view up to the file for a look that does not itself move the
+// cursor (a count, a search that finds nothing); true when the cursor's
+// record had left the view and the cursor moved, which ShowFollowed then shows.
+bool Dataset::CatchUp() {
+    Freshen();
+    return FollowLeftRecord();
+}
+
+void Dataset::ShowFollowed() {
+    Notify(DataEvent::RecordChange);
+    if (pos_ >= 0 && AfterScroll) AfterScroll(*this);
+}
+
 // ---- Rows added in a transaction -------------------------------------------------------
 
 void Dataset::SettlePlacing() {

@@ -14,7 +14,147 @@ namespace {
 
 const QString kSmile = QString::fromUtf8(u8"😀");  // beyond U+FFFF: two UTF-16 places
 
+void Sql(const QString& path, const QString& sql) { db::testing::RunSql(path, sql.toUtf8().constData()); }
+
 }  // namespace
+
+// The cursor shows the birds of 2021 whose Dad is not "X" and stands on one
+// of them; another cursor of this program or another program takes that
+// bird out of the view. Whatever then looks at the view without moving the
+// cursor leaves it on the bird that followed (the last one, with Eof, when
+// none followed): that bird is shown, has the bookmark and the place, and is
+// the one an edit changes.
+TEST_F(DbFixture, ACursorWhoseRecordLeftItsViewShowsAndEditsTheRecordItStandsOn) {
+    using Write = std::function<void(db::Dataset& other, const QString& path, const QString& ring)>;
+    const std::pair<const char*, Write> leavings[] = {
+        {"deleted by another cursor",
+         [](db::Dataset& b, const QString&, const QString& ring) {
+             ASSERT_TRUE(b.FindKey({2021, "NL", ring}));
+             b.Delete();
+         }},
+        {"filtered out by another cursor",
+         [](db::Dataset& b, const QString&, const QString& ring) {
+             ASSERT_TRUE(b.FindKey({2021, "NL", ring}));
+             b.Edit();
+             b.FieldByName("Dad").SetAsString("X");
+             b.Post();
+         }},
+        {"moved out of the range by another program",
+         [](db::Dataset&, const QString& path, const QString& ring) {
+             Sql(path, QStringLiteral("UPDATE data SET Jaar=2022 WHERE Ring='%1'").arg(ring));
+         }},
+        {"deleted by another program",
+         [](db::Dataset&, const QString& path, const QString& ring) {
+             Sql(path, QStringLiteral("DELETE FROM data WHERE Ring='%1'").arg(ring));
+         }},
+    };
+    // `outside` stands on the bird of 2020, which the view leaves out.
+    using Look = std::function<void(db::Dataset& ds, db::Dataset& outside, db::Dataset::Bookmark gone)>;
+    const std::pair<const char*, Look> looks[] = {
+        {"RecordCount", [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark) { EXPECT_EQ(ds.RecordCount(), 3); }},
+        {"a FindKey that fails",
+         [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark) { EXPECT_FALSE(ds.FindKey({2021, "NL", "9"})); }},
+        {"a Locate that fails",
+         [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark) { EXPECT_FALSE(ds.Locate("Naam", {"niemand"})); }},
+        {"BookmarkValid",
+         [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark gone) { EXPECT_FALSE(ds.BookmarkValid(gone)); }},
+        {"GotoBookmark to the record gone",
+         [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark gone) { EXPECT_THROW(ds.GotoBookmark(gone), db::DbError); }},
+        {"GotoCurrent of a cursor outside the view",
+         [](db::Dataset& ds, db::Dataset& outside, db::Dataset::Bookmark) { EXPECT_FALSE(ds.GotoCurrent(outside)); }},
+    };
+    // Every look, from a bird in the middle and from the last; the ways of
+    // leaving take turns, each from both.
+    const QStringList rings = {"1", "2", "3", "4"};
+    // A work table's writes skip the durable sync: the views are the same.
+    db::TableFile::AddScratchNames({"Zwerf.db"});
+    db::TableDef def = BirdDef();
+    def.fileName = "Zwerf.db";
+    db::TableFile::Create(folder.Path(), def);
+    auto open = [&] {
+        auto ds = std::make_unique<db::Dataset>("tbZwerf");
+        ds->SetDatabaseName(folder.Path());
+        ds->SetTableName("Zwerf.db");
+        ds->Open();
+        return ds;
+    };
+    for (size_t l = 0; l < std::size(looks); ++l) {
+        const auto& [looking, look] = looks[l];
+        for (size_t s = 0; s < 2; ++s) {
+            const QString start = s == 0 ? "2" : "4";
+            const auto& [leaving, write] = leavings[(l + s) % std::size(leavings)];
+            SCOPED_TRACE(QStringLiteral("on %1, %2, then %3").arg(start, leaving, looking).toStdString());
+            auto a = open();
+            auto b = open();
+            const QString path = a->File()->Path();
+            Sql(path, "DELETE FROM data");
+            {
+                db::Transaction tx({b.get()});
+                Add(*b, 2020, "NL", "0", "n0");
+                for (const QString& ring : rings) Add(*b, 2021, "NL", ring, "n" + ring);
+                tx.Commit();
+            }
+            auto outside = open();
+            ASSERT_TRUE(outside->FindKey({2020, "NL", "0"}));
+            a->SetRange({2021}, {2021});
+            // A calculation that counts the view while a record is read.
+            int counted = 0;
+            a->OnCalcFields = [&counted](db::Dataset& ds) { counted = ds.RecordCount(); };
+            a->SetFilter(db::Filter::Ne("Dad", "X"));
+            a->SetFiltered(true);
+            ASSERT_TRUE(a->FindKey({2021, "NL", start}));
+            const db::Dataset::Bookmark gone = a->GetBookmark();
+            db::DataSource source(a.get());
+            int shown = 0;
+            source.Listen([&](db::DataEvent e, db::Field*) { shown += e == db::DataEvent::RecordChange; });
+
+            write(*b, path, start);
+            look(*a, *outside, gone);
+
+            QStringList view = rings;
+            const int at = int(view.indexOf(start));
+            view.removeAt(at);
+            const bool past = at == view.size();  // no bird followed it
+            const QString want = past ? view.last() : view[at];
+            EXPECT_EQ(a->FieldByName("Ring").AsString(), want);
+            EXPECT_EQ(a->FieldByName("Naam").AsString(), "n" + want);
+            ASSERT_TRUE(b->FindKey({2021, "NL", want}));
+            EXPECT_EQ(a->GetBookmark(), b->GetBookmark());
+            EXPECT_EQ(a->RecNo(), view.indexOf(want) + 1);
+            EXPECT_EQ(a->Eof(), past);
+            EXPECT_GT(shown, 0) << "the controls were not told";
+            a->Edit();
+            a->FieldByName("Naam").SetAsString("bewerkt");
+            a->Post();
+            QStringList edited;
+            for (b->First(); !b->Eof(); b->Next())
+                if (b->FieldByName("Naam").AsString() == "bewerkt") edited << b->FieldByName("Ring").AsString();
+            EXPECT_EQ(edited, QStringList({want}));
+            EXPECT_EQ(counted, 3);
+        }
+    }
+}
+
+// The last record of a view leaves it: the cursor stands on no record, and
+// an edit then adds one rather than change the record gone.
+TEST_F(DbFixture, ACursorWhoseViewEmptiedShowsNoRecord) {
+    auto a = OpenBirds();
+    auto b = OpenBirds();
+    Add(*a, 2021, "NL", "1", "een");
+    Add(*a, 2021, "NL", "2", "twee");
+    a->SetRange({2021, "NL", "1"}, {2021, "NL", "1"});
+    ASSERT_EQ(a->RecordCount(), 1);
+    ASSERT_TRUE(b->FindKey({2021, "NL", "1"}));
+    b->Delete();
+    EXPECT_EQ(a->RecordCount(), 0);
+    EXPECT_TRUE(a->Eof());
+    EXPECT_TRUE(a->Bof());
+    EXPECT_EQ(a->RecNo(), 0);
+    EXPECT_EQ(a->FieldByName("Naam").AsString(), "");
+    a->Edit();
+    EXPECT_EQ(a->State(), db::DsState::Insert);
+    a->Cancel();
+}
 
 // A text longer than its field is cut to the field's width (in UTF-16
 // places) at a whole character: a character beyond U+FFFF that would only
