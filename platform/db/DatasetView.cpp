@@ -481,7 +481,8 @@ bool Dataset::ShownOrderKey(std::vector<QVariant>& key) const {
 // is empty; what it shows, its bookmark, its place and the record an edit
 // changes are then that record. True when it moved; the caller shows it.
 bool Dataset::FollowLeftRecord() {
-    if (Editing() || currentRowid_ < 0 || PosOf(currentRowid_) >= 0) return false;
+    // Not while a record is edited, or read for its calculated fields.
+    if ((state_ != DsState::Browse && state_ != DsState::SetKey) || currentRowid_ < 0 || PosOf(currentRowid_) >= 0) return false;
     if (view_.empty()) {
         SetEmptyPosition();
         return true;
@@ -500,8 +501,6 @@ bool Dataset::FollowLeftRecord() {
         p = int(lo);
     }
     const bool past = p >= int(view_.size());
-    // Gone from here on, also for a calculation that looks at the view while the record is read.
-    currentRowid_ = -1;
     if (PlaceAt(past ? int(view_.size()) - 1 : p)) {
         bof_ = false;
         eof_ = past;

@@ -62,6 +62,7 @@ TEST_F(DbFixture, ACursorWhoseRecordLeftItsViewShowsAndEditsTheRecordItStandsOn)
          [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark gone) { EXPECT_THROW(ds.GotoBookmark(gone), db::DbError); }},
         {"GotoCurrent of a cursor outside the view",
          [](db::Dataset& ds, db::Dataset& outside, db::Dataset::Bookmark) { EXPECT_FALSE(ds.GotoCurrent(outside)); }},
+        {"Refresh", [](db::Dataset& ds, db::Dataset&, db::Dataset::Bookmark) { ds.Refresh(); }},
     };
     // Every look, from a bird in the middle and from the last; the ways of
     // leaving take turns, each from both.
