@@ -229,6 +229,10 @@ private:
     void MakeWhereSql();
     void ShowView(int p);
     void ShowFirst();
+    bool ShownOrderKey(std::vector<QVariant>& key) const;
+    bool FollowLeftRecord();
+    bool CatchUp();
+    void ShowFollowed();
     int PosOf(qint64 rowid);
     void InvalidatePosMap() {
         posValid_ = false;

@@ -124,29 +124,33 @@ bool Dataset::FindKey(const QVariantList& values) {
 bool Dataset::GoToFirstOf(const QStringList& fields, const QVariantList& values, LocateOptions opts) {
     if (placePending_ && file_->InTransaction()) return GoToFirstWhilePlacing(fields, values, opts);
     Settle();
-    bool placed = false;
+    bool placed = false, followed = false;
+    int p = -1;
     {
         ReadScope scope;  // the search and the read of the record under one lock
         // What another program wrote since is seen, also in rows read ahead.
-        Freshen();
+        followed = CatchUp();
         // The first rows of the file that match, in the view's order; a
         // filter of the program's own code may pass over any number of
         // them, so when the first few are all left out the rest are read too.
-        int p = -1;
         for (const int limit : {64, -1}) {
             const QList<qint64> cands = Candidates(fields, values, opts, limit);
             for (qint64 r : cands) {
                 p = PosOf(r);
                 if (p < 0 && SourceStale()) {
-                    Freshen();
+                    followed = CatchUp() || followed;
                     p = PosOf(r);
                 }
                 if (p >= 0) break;
             }
             if (p >= 0 || cands.size() < 64) break;
         }
-        if (p < 0) return false;
-        placed = PlaceAt(p);
+        if (p >= 0) placed = PlaceAt(p);
+    }
+    if (p < 0) {
+        // Not found: the cursor stays, unless its record left the view.
+        if (followed) ShowFollowed();
+        return false;
     }
     if (placed) Moved();
     else Notify(DataEvent::RecordChange);

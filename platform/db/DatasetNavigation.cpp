@@ -262,7 +262,7 @@ bool Dataset::IsEmpty() { return RecordCount() == 0; }
 
 int Dataset::RecordCount() {
     CheckActive();
-    Freshen();
+    if (CatchUp()) ShowFollowed();
     return int(view_.size());
 }
 
@@ -282,7 +282,8 @@ void Dataset::Refresh() {
     CheckActive();
     CheckBrowseMode();
     RebuildView();
-    if (view_.empty()) SetEmptyPosition();
+    if (FollowLeftRecord()) ShowFollowed();
+    else if (view_.empty()) SetEmptyPosition();
     else if (!LoadCurrent()) MoveToPos(pos_);
     Notify(DataEvent::DataSetChange);
 }
@@ -294,20 +295,24 @@ Dataset::Bookmark Dataset::GetBookmark() const {
 
 bool Dataset::BookmarkValid(Bookmark b) {
     CheckActive();
-    Freshen();
+    if (CatchUp()) ShowFollowed();
     return PosOf(b) >= 0;
 }
 
 void Dataset::GotoBookmark(Bookmark b) {
     CheckActive();
     CheckBrowseMode();
-    Freshen();
+    bool followed = CatchUp();
     int p = PosOf(b);
     if (p < 0) {
         RebuildView();
+        followed = FollowLeftRecord() || followed;
         p = PosOf(b);
     }
-    if (p < 0) throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+    if (p < 0) {
+        if (followed) ShowFollowed();
+        throw DbError(GeneralError, QStringLiteral("Record niet gevonden in %1").arg(FileDef().fileName));
+    }
     MoveToPos(p);
 }
 
@@ -316,13 +321,17 @@ bool Dataset::GotoCurrent(Dataset& other) {
     other.Settle();
     if (!other.Active() || other.currentRowid_ < 0 || other.FilePath() != FilePath()) return false;
     CheckBrowseMode();
-    Freshen();
+    bool followed = CatchUp();
     int p = PosOf(other.currentRowid_);
     if (p < 0) {
         RebuildView();
+        followed = FollowLeftRecord() || followed;
         p = PosOf(other.currentRowid_);
     }
-    if (p < 0) return false;
+    if (p < 0) {
+        if (followed) ShowFollowed();
+        return false;
+    }
     MoveToPos(p);
     return true;
 }

@@ -65,26 +65,38 @@ void Dataset::MakeWhereSql() {
             conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
     }
     if (hasRange_) {
-        for (int i = 0; i < rangeStart_.size() && i < int(cols.size()); ++i) {
-            const QVariant lo = rangeStart_[i];
-            const QVariant hi = i < rangeEnd_.size() ? rangeEnd_[i] : QVariant();
-            if (CompareStored(lo, hi, cols[size_t(i)].nocase) == 0) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" IS ?") + collate(size_t(i));
+        // A range runs from its start to its end in the index's order, both
+        // included. A blank key is the lowest value: the first keys of an
+        // ascending index, the last of a descending one. A field that the
+        // start or the end leaves out is open at that end.
+        const qsizetype n = std::min(std::max(rangeStart_.size(), rangeEnd_.size()), qsizetype(cols.size()));
+        for (qsizetype i = 0; i < n; ++i) {
+            const size_t c = size_t(i);
+            const bool hasStart = i < rangeStart_.size(), hasEnd = i < rangeEnd_.size();
+            const QVariant lo = hasStart ? rangeStart_[i] : QVariant();
+            const QVariant hi = hasEnd ? rangeEnd_[i] : QVariant();
+            if (hasStart && hasEnd && CompareStored(lo, hi, cols[c].nocase) == 0) {
+                conds << colExpr(c) + QStringLiteral(" IS ?") + collate(c);
                 params << lo;
                 continue;
             }
             // In a descending index the range starts at the high end.
-            const QVariant& first = cols[size_t(i)].desc ? hi : lo;
-            const QVariant& last = cols[size_t(i)].desc ? lo : hi;
-            if (!first.isNull()) {
-                conds << colExpr(size_t(i)) + QStringLiteral(" >= ?") + collate(size_t(i));
-                params << first;
+            const bool desc = cols[c].desc;
+            const bool hasLower = desc ? hasEnd : hasStart, hasUpper = desc ? hasStart : hasEnd;
+            const QVariant& lower = desc ? hi : lo;
+            const QVariant& upper = desc ? lo : hi;
+            const bool fromBlanks = !hasLower || lower.isNull();
+            if (!fromBlanks) {
+                conds << colExpr(c) + QStringLiteral(" >= ?") + collate(c);
+                params << lower;
             }
-            if (last.isNull()) {
-                if (StoredRank(first) != 2) conds << colExpr(size_t(i)) + QStringLiteral(" IS NULL");
+            if (!hasUpper) continue;
+            if (upper.isNull()) {
+                conds << colExpr(c) + QStringLiteral(" IS NULL");
             } else {
-                conds << colExpr(size_t(i)) + QStringLiteral(" <= ?") + collate(size_t(i));
-                params << last;
+                const QString below = colExpr(c) + QStringLiteral(" <= ?") + collate(c);
+                conds << (fromBlanks ? QStringLiteral("(%1 OR %2 IS NULL)").arg(below, colExpr(c)) : below);
+                params << upper;
             }
         }
     }
@@ -446,6 +458,67 @@ void Dataset::ShowFirst() {
     if (view_.empty()) SetEmptyPosition(); else MoveToPos(0);
     bof_ = true;
     Notify(DataEvent::DataSetChange);
+}
+
+// ---- A record that left the view ------------------------------------------------------
+
+// The order key of the record in the buffer, as the file stores it; false
+// when a field of the order is not among this cursor's stored fields.
+bool Dataset::ShownOrderKey(std::vector<QVariant>& key) const {
+    key.clear();
+    for (const OrderCol& c : OrderColumns()) {
+        const Field* f = FindField(c.column);
+        if (!f || f->Kind() != FieldKind::Data) return false;
+        key.push_back(ToStorage(f->DataType(), cur_[size_t(f->bufferIndex)]));
+    }
+    return true;
+}
+
+// After the view caught up with the file: a cursor whose record is no longer
+// in it (deleted, or changed out of the range or filter, by another cursor
+// or another program) stands on the record that followed it in the view's
+// order, or on the last one with Eof when none did, or on none when the view
+// is empty; what it shows, its bookmark, its place and the record an edit
+// changes are then that record. True when it moved; the caller shows it.
+bool Dataset::FollowLeftRecord() {
+    // Not while a record is edited, or read for its calculated fields.
+    if ((state_ != DsState::Browse && state_ != DsState::SetKey) || currentRowid_ < 0 || PosOf(currentRowid_) >= 0) return false;
+    if (view_.empty()) {
+        SetEmptyPosition();
+        return true;
+    }
+    // Without the order key, the place the record had.
+    int p = std::clamp(pos_, 0, int(view_.size()) - 1);
+    const qint64 left = currentRowid_;
+    std::vector<QVariant> key;
+    if (file_ && ShownOrderKey(key)) {
+        size_t lo = 0, hi = view_.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (CompareKeys(OrderKeyOf(view_[mid]), view_[mid], key, left) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        p = int(lo);
+    }
+    const bool past = p >= int(view_.size());
+    if (PlaceAt(past ? int(view_.size()) - 1 : p)) {
+        bof_ = false;
+        eof_ = past;
+    }
+    return true;
+}
+
+// Brings the view up to the file for a look that does not itself move the
+// cursor (a count, a search that finds nothing); true when the cursor's
+// record had left the view and the cursor moved, which ShowFollowed then shows.
+bool Dataset::CatchUp() {
+    Freshen();
+    return FollowLeftRecord();
+}
+
+void Dataset::ShowFollowed() {
+    Notify(DataEvent::RecordChange);
+    if (pos_ >= 0 && AfterScroll) AfterScroll(*this);
 }
 
 // ---- Rows added in a transaction -------------------------------------------------------

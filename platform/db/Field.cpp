@@ -39,6 +39,13 @@ QDate ParseDate(const QString& s, bool* ok) {
 
 QString FloatText(double v) { return text::FloatToStr(v); }
 
+// A text cut to `width` UTF-16 places at a whole character: a character
+// beyond U+FFFF (a surrogate pair) that would only half fit is left out.
+void CutToWidth(QString& s, int width) {
+    if (width <= 0 || s.size() <= width) return;
+    s.truncate(s.at(width - 1).isHighSurrogate() ? width - 1 : width);
+}
+
 }  // namespace
 
 Field::Field(Dataset* ds, const QString& name, FieldType type, int size, FieldKind kind)
@@ -74,7 +81,7 @@ QString Field::AsString() const {
         case FieldType::Text: {
             // A field declared narrower than the file's column shows its own width.
             QString s = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
-            if (size_ > 0 && s.size() > size_) s.truncate(size_);
+            CutToWidth(s, size_);
             return s;
         }
         case FieldType::Memo: return v.toString();
@@ -207,7 +214,7 @@ QVariant Field::Convert(const QVariant& in) const {
                     return in;
             }
             QString s = in.typeId() == QMetaType::QDate ? in.toDate().toString(QStringLiteral("dd-MM-yyyy")) : in.toString();
-            if (type_ == FieldType::Text && size_ > 0 && s.size() > size_) s.truncate(size_);
+            if (type_ == FieldType::Text) CutToWidth(s, size_);
             while (!s.isEmpty() && s.back() == ' ') s.chop(1);
             return s;
         }
