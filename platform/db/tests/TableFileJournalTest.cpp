@@ -187,6 +187,77 @@ TEST(TableFileJournal, AKilledWritersJournalIsPlayedOnlyOntoItsOwnTable) {
     }
 }
 
+// While another program is writing to W.db, its live journal beside it,
+// no operation touches it: each is refused with the lock message and the
+// tables stay as they were, with no unfinished table left.
+TEST(TableFileJournal, ATableAnotherProgramIsWritingToIsLeftAlone) {
+    testsupport::TempFolder root;
+    db::TableFile::SetBusyTimeout(100);
+    int n = 0;
+    for (const Operation& op : Operations()) {
+        SCOPED_TRACE(op.name);
+        const QString folder = Prepare(root, QString::number(++n));
+        const QString w = QDir(folder).filePath("W.db");
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(w.toUtf8().constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN; UPDATE data SET Naam = 'nieuw' WHERE Nr = 1;", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::exists(w + "-journal"));
+        try {
+            op.run(folder);
+            ADD_FAILURE() << "done while another program writes";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Code(), db::LockError);
+            EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + w);
+        }
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+        EXPECT_EQ(Look(folder), kBefore) << Show(Look(folder));
+        EXPECT_EQ(Names(QDir(folder).entryList({"*.tmp-create*"}, QDir::Files)), "");
+    }
+    db::TableFile::SetBusyTimeout(5000);
+}
+
+// A table another program switched to a write-ahead log, with rows that
+// program saved in the log and had not yet taken into the table when it was
+// killed: moved, the table keeps them; made anew or removed, the log never
+// reaches the table that takes its name.
+TEST(TableFileJournal, ALogBesideATableIsTakenIntoItAndNeverIntoAnother) {
+    testsupport::TempFolder root;
+    struct Case { const char* name; std::function<void(const QString& folder)> run; const char* result; long long rows; } cases[] = {
+        {"Rename", [](const QString& f) { db::TableFile::Rename(f, "W.db", "V.db"); }, "V.db", kRows + 10},
+        {"Create", [](const QString& f) { db::TableFile::Create(f, WorkDef("W.db")); }, "W.db", 0},
+        {"Remove, then Rename", [](const QString& f) {
+             db::TableFile::Remove(f, "W.db");
+             db::TableFile::Rename(f, "S.db", "W.db");
+         }, "W.db", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root.Path()).mkdir(c.name);
+        const QDir folder(root.File(c.name));
+        MakeTable(folder.path(), "W.db", kRows);
+        MakeTable(folder.path(), "S.db", 5);
+        const QString w = folder.filePath("W.db");
+        const pid_t child = fork();
+        if (child == 0) {
+            sqlite3* conn = nullptr;
+            sqlite3_open_v2(w.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+            if (sqlite3_exec(conn, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                             "INSERT INTO data (Nr, Naam) SELECT Nr + 1000, 'oud' FROM data WHERE Nr <= 10;",
+                             nullptr, nullptr, nullptr) == SQLITE_OK)
+                raise(SIGKILL);
+            _exit(1);
+        }
+        ASSERT_EQ(Reap(child), SIGKILL);
+        ASSERT_GT(QFileInfo(w + "-wal").size(), 0);
+        c.run(folder.path());
+        const QString result = folder.filePath(c.result);
+        EXPECT_EQ(IntegrityCheck(result).toStdString(), "ok");
+        EXPECT_EQ(RowCount(result), c.rows);
+        for (const QString& name : folder.entryList(QDir::Files)) EXPECT_FALSE(name.endsWith("-wal") || name.endsWith("-shm")) << name.toStdString();
+    }
+}
+
 // Killed (kill -9) at every step of each operation, after a killed writer
 // left its journal: the next program finds the tables as they were or as
 // the operation leaves them, whole, and the start's clean-up leaves no
@@ -290,7 +361,7 @@ TEST(TableFileJournal, TheStartRemovesOnlyWhatKilledRunsLeft) {
     db::TableFile::RemoveLeftovers(folder);
     EXPECT_EQ(SuperJournals(folder), "Q.db-mj0A1B2C93D");
     for (const char* name : {"A.db", "B.db", "C.db"}) {
-        EXPECT_EQ(IntegrityCheck(root.File(name)), "ok") << name;
+        EXPECT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
         EXPECT_EQ(RowCount(root.File(name)), 5) << name;
     }
     QStringList left = QDir(folder).entryList(QDir::Files);
@@ -339,7 +410,7 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
         ASSERT_EQ(SuperJournals(folder), "") << "after kill " << i;
         const long long a = RowCount(root.File("A.db"));
         for (const char* name : {"A.db", "B.db", "C.db"}) {
-            ASSERT_EQ(IntegrityCheck(root.File(name)), "ok") << name;
+            ASSERT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
             ASSERT_EQ(RowCount(root.File(name)), a) << name << " after kill " << i;
         }
     }
