@@ -18,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
@@ -963,18 +964,198 @@ bool TableFile::ChangesSince(uint64_t since, std::vector<Change>* out) const {
 
 // ---- File operations --------------------------------------------------------
 
+namespace {
+
+// What SQLite keeps beside a table file while it writes to it: the rollback
+// journal, or the write-ahead log and its index.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
+void RemoveCompanions(const QString& path) {
+    for (const char* suffix : kCompanions) QFile::remove(path + QLatin1String(suffix));
+}
+
+std::function<void(const char*)>& StepObserver() {
+    static std::function<void(const char*)> observer;
+    return observer;
+}
+
+void Step(const char* name) {
+    if (StepObserver()) StepObserver()(name);
+}
+
+bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// A table file that is about to be replaced, removed or moved, held the
+// way SQLite holds a file it writes to. Opening it lets SQLite settle what
+// a killed writer left: a hot rollback journal is played back into this
+// file, the one it was written for (and a super-journal it names is
+// removed once no other journal names it), and a write-ahead log is taken
+// into the file as it is set to a rollback journal. Under the exclusive
+// lock that follows no other program can begin a write, so what still lies
+// beside the file under those names belongs to no transaction and goes:
+// nothing is left that could be played onto whatever takes the name next.
+// A table another program is writing to is refused (the lock message).
+class HeldTable {
+public:
+    // Fate of the content: Goes (replaced or removed: should SQLite fail to
+    // settle it, its journal goes with it anyway, as it can no longer make
+    // anything whole) or Moves (renamed: it must be settled, else nothing
+    // is done).
+    enum Fate { Goes, Moves };
+
+    HeldTable(const QString& path, Fate fate) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > 0) {
+            int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn_, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(conn_, 1);
+                sqlite3_busy_timeout(conn_, BusyTimeout());
+                // A read first: SQLite looks for a journal or log of the
+                // file only when it reads it.
+                rc = ExecRaw(conn_, QStringLiteral("PRAGMA schema_version"));
+                if (rc == SQLITE_OK) rc = ExecRaw(conn_, QStringLiteral("PRAGMA journal_mode=DELETE"));
+                if (rc == SQLITE_OK) rc = ExecRaw(conn_, QStringLiteral("BEGIN EXCLUSIVE"));
+            }
+            if (rc != SQLITE_OK) {
+                sqlite3_close(conn_);
+                conn_ = nullptr;
+                if (IsLockCode(rc)) throw DbError(LockError, LockMessage(path), path);
+                // A file that is no database at all had its journal tried
+                // before its header was read, and one this program may only
+                // read had none (that would have failed the read): nothing
+                // is left to play back.
+                if (fate == Moves && (rc & 0xff) != SQLITE_NOTADB && rc != SQLITE_READONLY)
+                    throw DbError(ErrorCodeFor(rc), QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+            }
+        }
+        RemoveCompanions(path);
+        Step("held");
+    }
+    ~HeldTable() {
+        // Nothing was written: the rollback touches no journal, also when
+        // the file has been renamed or removed meanwhile.
+        if (!conn_) return;
+        ExecRaw(conn_, QStringLiteral("ROLLBACK"));
+        sqlite3_close(conn_);
+    }
+    HeldTable(const HeldTable&) = delete;
+    HeldTable& operator=(const HeldTable&) = delete;
+
+private:
+    sqlite3* conn_ = nullptr;
+};
+
+void RefuseOpen(const QString& path) {
+    if (TableFile::IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+}
+
+// True when no connection holds a write lock on the file (a missing file
+// included). Opening it lets SQLite play a hot journal back first.
+bool FreeOfWriters(const QString& path) {
+    if (!QFileInfo(path).isFile()) return true;
+    sqlite3* conn = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(conn, 1);
+        rc = ExecRaw(conn, QStringLiteral("BEGIN IMMEDIATE"));
+        if (rc == SQLITE_OK) ExecRaw(conn, QStringLiteral("ROLLBACK"));
+    }
+    sqlite3_close(conn);
+    return !IsLockCode(rc);
+}
+
+// The super-journal a rollback journal names at its end, as SQLite writes
+// it: the name, its length and checksum (4 bytes each, big-endian) and the
+// journal's 8-byte magic. Empty when it names none.
+QByteArray SuperJournalNamedIn(const QString& journal) {
+    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 20 || !f.seek(f.size() - 16)) return {};
+    const QByteArray tail = f.read(16);
+    if (tail.size() != 16 || std::memcmp(tail.constData() + 8, kMagic, 8) != 0) return {};
+    auto number = [&](int at) {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(tail[at + i]);
+        return v;
+    };
+    const quint32 length = number(0), checksum = number(4);
+    if (length == 0 || length > quint32(f.size() - 20) || !f.seek(f.size() - 16 - length)) return {};
+    const QByteArray name = f.read(length);
+    quint32 sum = 0;
+    for (const char c : name) sum += quint32(qint32(static_cast<signed char>(c)));
+    return name.size() == qsizetype(length) && sum == checksum ? name : QByteArray();
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+// A journal SQLite would play back into its file: one whose first byte is
+// set (a journal is written with its header zeroed, and the header filled
+// in only before the file itself is written) beside a file with pages.
+bool LooksHot(const QString& journal) {
+    QFile f(journal);
+    char first = 0;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0 && QFileInfo(journal.chopped(8)).size() > 0;
+}
+
+// A super-journal lists the journals of the files of its commit. It is
+// still needed while a hot one of them names it (that file must roll back
+// with the others), and may be while one of the files is locked for writing
+// (the commit may be under way: its journals do not name it yet). Each file
+// is opened first, so SQLite plays its hot journal back and removes the
+// super-journal itself when it can. A journal that names it without being
+// hot was cut short before its file was written: SQLite never plays it.
+bool SuperJournalNeeded(const QString& super) {
+    QFile f(super);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QList<QByteArray> journals = f.readAll().split('\0');
+    f.close();
+    for (const QByteArray& name : journals) {
+        const QString journal = QString::fromUtf8(name);
+        if (!journal.endsWith(QLatin1String("-journal"))) continue;
+        if (!FreeOfWriters(journal.chopped(8))) return true;
+        const QByteArray named = SuperJournalNamedIn(journal);
+        if (!named.isEmpty() && SamePath(QString::fromUtf8(named), super) && LooksHot(journal)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TableFile::ObserveSteps(std::function<void(const char* step)> observer) { StepObserver() = std::move(observer); }
+
+// A kill at any moment of Create, Remove or Rename leaves the old table or
+// the new one, whole, with no journal beside it that is not its own:
+// - before a table is held: the table and what a killed writer left beside
+//   it are as they were; the next open plays its journal back into it;
+// - while SQLite settles it: SQLite's own playback, which a kill does not
+//   harm (the journal stays until it is done);
+// - after it is settled, before the file is replaced, moved or removed: the
+//   old table, whole, without a journal (a stale one is gone before the
+//   rename; the lock keeps others from making a new one);
+// - after that: the new table, whole, and no journal under its name.
+// A new table is whole on the disk before it takes the name; a renamed
+// one is the old table, settled. The unfinished new table of a killed
+// Create ("<table>.tmp-create") is removed at the start (RemoveLeftovers).
+
 void TableFile::Create(const QString& folder, const TableDef& def) {
     const QString old = ResolvePath(folder, def.fileName);
-    if (IsOpen(old)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(old), old);
+    RefuseOpen(old);
     const QString target = QDir(FolderOf(folder)).filePath(def.fileName);
+    RefuseOpen(target);
     const QString tmp = target + QStringLiteral(".tmp-create");
+    // The unfinished table of an earlier Create and its journal go together.
     QFile::remove(tmp);
+    RemoveCompanions(tmp);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) ConfigureConnection(db);
     auto fail = [&](const QString& why) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);
+        RemoveCompanions(tmp);
         throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
     };
     if (rc != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errstr(rc)));
@@ -1032,13 +1213,21 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     if (ExecRaw(db, QStringLiteral("COMMIT")) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_close(db);
     db = nullptr;
-    // A table of the same name is replaced in one step; one under another
-    // spelling goes first.
-    if (QFileInfo(old).absoluteFilePath() != QFileInfo(target).absoluteFilePath() && QFileInfo::exists(old) &&
-        !QFile::remove(old))
-        fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
-    const auto durability = IsScratchName(def.fileName) ? fs::Durability::WorkFile : fs::Durability::Durable;
-    if (!fs::ReplaceWith(tmp, target, durability)) fail(QStringLiteral("hernoemen mislukt"));
+    Step("built");
+    try {
+        const bool otherSpelling = QFileInfo(old).absoluteFilePath() != QFileInfo(target).absoluteFilePath() && QFileInfo::exists(old);
+        HeldTable held(target, HeldTable::Goes);
+        std::optional<HeldTable> spelled;
+        if (otherSpelling) spelled.emplace(old, HeldTable::Goes);
+        const auto durability = IsScratchName(def.fileName) ? fs::Durability::WorkFile : fs::Durability::Durable;
+        if (!fs::ReplaceWith(tmp, target, durability)) fail(QStringLiteral("hernoemen mislukt"));
+        Step("moved");
+        // A table under another spelling of the name goes once the new one is in place.
+        if (otherSpelling && !QFile::remove(old)) fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
 }
 
 void TableFile::Empty(const QString& folder, const QString& fileName) {
@@ -1048,23 +1237,63 @@ void TableFile::Empty(const QString& folder, const QString& fileName) {
 
 void TableFile::Remove(const QString& folder, const QString& fileName) {
     const QString path = ResolvePath(folder, fileName);
-    if (IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+    RefuseOpen(path);
+    // Held first, so that the journal goes only once it is settled into
+    // this table, and only its own (the resolved name's).
+    HeldTable held(path, HeldTable::Goes);
     if (QFileInfo::exists(path) && !QFile::remove(path))
         throw DbError(GeneralError, QStringLiteral("Tabel kan niet verwijderd worden: %1").arg(path), path);
+    Step("moved");
 }
 
 void TableFile::Rename(const QString& folder, const QString& fileName, const QString& newName) {
     const QString path = ResolvePath(folder, fileName);
-    if (IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+    RefuseOpen(path);
+    if (!QFileInfo(path).isFile()) throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
     const QString target = QDir(QFileInfo(path).absolutePath()).filePath(newName);
+    RefuseOpen(target);
     // A table already under the new name is replaced in one step; one under
-    // another spelling of it goes first, unless it is this table itself (a
-    // new spelling of its own name).
+    // another spelling of it goes afterwards, unless it is this table itself
+    // (a new spelling of its own name).
     const QString existing = ResolvePath(QFileInfo(path).absolutePath(), newName);
-    if (existing != target && existing != path && QFileInfo::exists(existing)) QFile::remove(existing);
+    const bool otherSpelling = existing != target && existing != path && QFileInfo::exists(existing);
+    if (otherSpelling) RefuseOpen(existing);
+    HeldTable source(path, HeldTable::Moves);
+    std::optional<HeldTable> replaced, spelled;
+    if (target != path) replaced.emplace(target, HeldTable::Goes);
+    if (otherSpelling) spelled.emplace(existing, HeldTable::Goes);
     const auto durability = IsScratchName(newName) ? fs::Durability::WorkFile : fs::Durability::Durable;
     if (!fs::ReplaceWith(path, target, durability))
         throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+    Step("moved");
+    if (otherSpelling) QFile::remove(existing);
+}
+
+void TableFile::RemoveLeftovers(const QString& folder) {
+    const QDir dir(FolderOf(folder));
+    const QString kTmp = QStringLiteral(".tmp-create");
+    QStringList tmps;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype at = name.lastIndexOf(kTmp);
+        if (at <= 0) continue;
+        const QString rest = name.mid(at + kTmp.size());
+        if (rest.isEmpty() || std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char* c) { return rest == QLatin1String(c); }))
+            tmps << dir.filePath(name.left(at + kTmp.size()));
+    }
+    tmps.removeDuplicates();
+    for (const QString& tmp : tmps) {
+        // A Create of another program at work holds its new table.
+        if (!FreeOfWriters(tmp)) continue;
+        QFile::remove(tmp);
+        RemoveCompanions(tmp);
+    }
+    // SQLite names a super-journal after the main file: "<file>-mj" and nine hexadecimal digits.
+    static const QRegularExpression kSuper(QStringLiteral("-mj[0-9A-F]{9}$"));
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!kSuper.match(name).hasMatch()) continue;
+        const QString super = dir.filePath(name);
+        if (!SuperJournalNeeded(super)) QFile::remove(super);
+    }
 }
 
 TableDef TableFile::ReadDef(const QString& folder, const QString& fileName) {

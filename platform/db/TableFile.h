@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -121,13 +122,29 @@ public:
     // of this system, or damaged.
     static std::shared_ptr<TableFile> Open(const QString& folder, const QString& fileName);
 
-    // File operations on closed tables.
+    // File operations on closed tables. Create, Remove and Rename first let
+    // SQLite settle what a killed writer left beside a table they replace,
+    // remove or move (its journal goes back into that table), and hold the
+    // table meanwhile: a table another program is writing to is refused
+    // with the lock message. Killed at any moment they leave the old table
+    // or the new one, whole, and no journal beside a table that is not its own.
     static QString ResolvePath(const QString& folder, const QString& fileName);  // case-insensitive
     static bool Exists(const QString& folder, const QString& fileName);
     static void Create(const QString& folder, const TableDef& def);  // replaces an old file
     static void Empty(const QString& folder, const QString& fileName);
     static void Remove(const QString& folder, const QString& fileName);
     static void Rename(const QString& folder, const QString& fileName, const QString& newName);
+    // Removes from `folder` what killed runs of this layer leave and nothing
+    // else needs: tables a Create did not finish ("<table>.tmp-create" and
+    // its journal) and super-journals of commits over several files that no
+    // journal names any more. Left alone while another program may still be
+    // at work on them. For the start, before the tables are opened.
+    static void RemoveLeftovers(const QString& folder);
+    // Tests only: called at each step of Create, Remove and Rename
+    // ("built": the new table is whole beside the old one; "held": a table
+    // is settled and held; "moved": the file is replaced, renamed or gone);
+    // an empty function to stop.
+    static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
     static bool IsOpen(const QString& path);

@@ -46,7 +46,9 @@ int XWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real
 int XTruncate(sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); }
 int XSync(sqlite3_file* f, int flags) {
     const int rc = Real(f)->pMethods->xSync(Real(f), flags);
-    if (rc == SQLITE_OK && (reinterpret_cast<CrashFile*>(f)->flags & SQLITE_OPEN_MAIN_DB)) Count(CrashPoint::TableSynced);
+    const int opened = reinterpret_cast<CrashFile*>(f)->flags;
+    if (rc == SQLITE_OK && (opened & SQLITE_OPEN_MAIN_DB)) Count(CrashPoint::TableSynced);
+    if (rc == SQLITE_OK && (opened & SQLITE_OPEN_SUPER_JOURNAL)) Count(CrashPoint::SuperJournalSynced);
     return rc;
 }
 int XFileSize(sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); }

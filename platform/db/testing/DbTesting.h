@@ -47,6 +47,8 @@ int DataRootPage(const QString& path);
 enum class CrashPoint {
     TableSynced,     // right after the n-th table file's pages reached the disk
     JournalDeleted,  // right after the n-th rollback journal was removed (a single file's commit point)
+    SuperJournalSynced,  // right after the super-journal of a commit over several files reached the disk,
+                         // before any journal names it
 };
 constexpr int kCrashExitCode = 86;
 // From now on, every connection opened in this process ends the process
