@@ -331,6 +331,7 @@ void Dataset::Close() {
     posValid_ = false;
     pos_ = -1;
     currentRowid_ = -1;
+    held_.reset();  // an edit in hand is dropped
     bof_ = eof_ = true;
     active_ = &cur_;
     cur_ = BlankRecord();

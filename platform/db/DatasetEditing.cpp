@@ -8,6 +8,14 @@
 
 namespace db {
 
+namespace {
+
+DbError ChangedElsewhere(const QString& fileName) {
+    return DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(fileName));
+}
+
+}  // namespace
+
 // ---- Editing --------------------------------------------------------------------------
 
 void Dataset::CheckBrowseMode() {
@@ -74,12 +82,28 @@ void Dataset::Edit() {
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
+    // The edit starts from what the file holds now, with what other
+    // programs wrote since the record was read.
+    if (file_) file_->Sync();
     // The record read last is not read again while the file stays as it was
     // (in a transaction, where no other program writes).
     const bool fresh = file_ && file_->InTransaction() && curGen_ == file_->Generation() && currentRowid_ >= 0 &&
                        (byRow || (pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_));
-    if (!(byRow || fresh ? LoadCurrentRow() : LoadCurrent()))
-        throw DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(FileDef().fileName));
+    bool read = false;
+    if (!file_) {
+        read = LoadCurrent();
+    } else if (byRow || fresh) {
+        read = LoadCurrentRow();
+        if (read) {
+            QVariantList stored;
+            stored.reserve(storedCount_);
+            for (int i = 0; i < storedCount_; ++i) stored << ToStorage(storedTypes_[size_t(i)], cur_[size_t(i)]);
+            HoldRow(currentRowid_, std::move(stored));
+        }
+    } else {
+        read = pos_ < int(view_.size()) && ReadForEdit(view_[size_t(pos_)]);
+    }
+    if (!read) throw ChangedElsewhere(FileDef().fileName);
     NoteEditKey();
     state_ = DsState::Edit;
     modified_ = false;
@@ -105,6 +129,10 @@ void Dataset::WriteRecord() {
     }
     if (state_ == DsState::Insert) {
         currentRowid_ = file_->Insert(storedNames_, values);
+    } else if (held_ && held_->active && held_->rowid == currentRowid_) {
+        // Written only while the record is as the edit read it: another
+        // program's change or delete since is not overwritten or lost unseen.
+        if (!file_->UpdateHeld(*held_, storedNames_, values)) throw ChangedElsewhere(FileDef().fileName);
     } else {
         file_->Update(currentRowid_, storedNames_, values);
     }
@@ -157,6 +185,42 @@ bool Dataset::LoadCurrentRow() {
     return true;
 }
 
+// The record as the file holds it now, read for an edit: its values, and
+// their stored form, which the post checks the row against.
+bool Dataset::ReadForEdit(qint64 rowid) {
+    std::vector<QVariant> buf(fields_.size());
+    QVariantList stored;
+    {
+        Stmt s = file_->Read(fetchSql_);
+        s.Bind(1, rowid);
+        if (!s.Step()) return false;
+        ReadStored(s, 0, buf);
+        stored.reserve(storedCount_);
+        for (int i = 0; i < storedCount_; ++i) stored << s.Column(i);
+    }
+    CalcFields(buf);
+    cur_.swap(buf);
+    calcPending_ = nullptr;
+    currentRowid_ = rowid;
+    curGen_ = file_->Generation();
+    HoldRow(rowid, std::move(stored));
+    return true;
+}
+
+void Dataset::HoldRow(qint64 rowid, QVariantList stored) {
+    if (!held_) held_ = std::make_shared<HeldRow>();
+    if (held_->columns != storedNames_) {
+        held_->columns = storedNames_;
+        held_->checkSql.clear();
+    }
+    held_->rowid = rowid;
+    held_->values = std::move(stored);
+    held_->otherWrites = file_->OtherWrites();
+    held_->gone = false;
+    held_->active = true;
+    file_->Hold(held_);
+}
+
 // The order key of the record as it is read for editing.
 void Dataset::NoteEditKey() {
     editKey_.clear();
@@ -206,6 +270,7 @@ void Dataset::Post() {
     state_ = DsState::Browse;
     modified_ = false;
     editKey_.clear();
+    if (held_) held_->active = false;
     if (DeferPlacing()) {
         // The record as the file now holds it, from the values just written.
         for (int i = 0; i < storedCount_; ++i) AsStored(fields_[size_t(i)]->DataType(), cur_[size_t(i)]);
@@ -268,6 +333,7 @@ void Dataset::Cancel() {
     } else if (state_ == DsState::Edit) {
         state_ = DsState::Browse;
         modified_ = false;
+        if (held_) held_->active = false;
         Settle();
         if (!LoadCurrent()) MoveToPos(pos_);
     } else {

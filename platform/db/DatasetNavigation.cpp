@@ -45,6 +45,10 @@ void Dataset::ClearBlock() {
 bool Dataset::FetchAt(int pos, std::vector<QVariant>& buf, bool newBlock, bool consume) {
     const qint64 rowid = view_[size_t(pos)];
     if (!file_) return FetchStored(rowid, buf);
+    // Rows kept from an earlier read are good while no other program wrote
+    // to the file; that is looked at once per read lock, so a walk inside
+    // one event stays as fast. (An edit looks at the file itself.)
+    file_->SyncInRead();
     FollowBlock();
     BlockRow* row = FindInBlock(rowid);
     if (!row) {
@@ -281,10 +285,19 @@ void Dataset::SetRecNo(int recNo) {
 void Dataset::Refresh() {
     CheckActive();
     CheckBrowseMode();
+    const bool onNone = currentRowid_ < 0;
     RebuildView();
-    if (FollowLeftRecord()) ShowFollowed();
-    else if (view_.empty()) SetEmptyPosition();
-    else if (!LoadCurrent()) MoveToPos(pos_);
+    if (FollowLeftRecord()) {
+        ShowFollowed();
+    } else if (view_.empty()) {
+        SetEmptyPosition();
+    } else if (!LoadCurrent()) {
+        MoveToPos(pos_);
+    } else if (onNone) {
+        // A cursor that stood on no record stands on the first one there now.
+        bof_ = pos_ == 0;
+        eof_ = false;
+    }
     Notify(DataEvent::DataSetChange);
 }
 

@@ -366,6 +366,9 @@ bool Dataset::StillInPlace(int p) {
 bool Dataset::ApplyChanges(uint64_t upTo) {
     std::vector<TableFile::Change> changes;
     if (!file_ || !file_->ChangesSince(viewGen_, &changes)) return false;
+    // A read below that begins a new read lock may take in another program's
+    // writes: those are left for the next look, which reads the view anew.
+    upTo = std::min(upTo, file_->Generation());
     changes.erase(std::remove_if(changes.begin(), changes.end(), [upTo](const auto& c) { return c.gen > upTo; }), changes.end());
     if (changes.size() > 64) return false;
     // The changed rows, each once; a row first added since cannot be in the

@@ -142,6 +142,13 @@ int ErrorCodeFor(int rc) {
 
 QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path); }
 
+// The values this process wrote to a held row are what the row now holds.
+void TakeValues(HeldRow& h, const QStringList& columns, const QVariantList& values) {
+    for (int i = 0; i < columns.size() && i < values.size(); ++i)
+        for (int k = 0; k < h.columns.size() && k < h.values.size(); ++k)
+            if (h.columns[k].compare(columns[i], Qt::CaseInsensitive) == 0) h.values[k] = values[i];
+}
+
 }  // namespace
 
 void ConfigureConnection(sqlite3* db) {
@@ -686,6 +693,9 @@ void TableFile::BeginRead() {
         readSince_ = std::chrono::steady_clock::now();
         readScope_ = scope;
         Readers().push_back(this);
+        // What other programs wrote since the last read, seen once for the
+        // whole transaction: rows kept from before are then known good or dropped.
+        CheckVersion();
     }
 }
 
@@ -709,6 +719,7 @@ Stmt TableFile::ReadOwn(const QString& sql) {
 void TableFile::EndRead() {
     if (!readTx_) return;
     readTx_ = false;
+    versionKnown_ = false;
     auto& r = Readers();
     r.erase(std::remove(r.begin(), r.end(), this), r.end());
     if (RunControl(QStringLiteral("COMMIT")) != SQLITE_OK) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
@@ -764,9 +775,21 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
     return rowid;
 }
 
+template <class F> void TableFile::ForHeld(F f) {
+    if (held_.empty()) return;
+    for (const auto& weak : held_)
+        if (auto h = weak.lock(); h && h->active) f(*h);
+}
+
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     EndRead();
     if (columns.isEmpty()) return;
+    WriteRow(rowid, columns, values);
+    EnsureCommitted();
+}
+
+// Writes the row and tells the held rows; the number of rows changed.
+int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     // Rows changed one after another name the same columns: their SQL is made once.
     if (columns != updateColumns_ || updateSql_.isEmpty()) {
         QStringList sets;
@@ -778,8 +801,12 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
     s.BindAll(values);
     s.Bind(int(values.size()) + 1, rowid);
     s.Step();
+    const int changed = sqlite3_changes(conn_);
     Note(rowid, ChangeOp::Update);
-    EnsureCommitted();
+    ForHeld([&](HeldRow& h) {
+        if (h.rowid == rowid) TakeValues(h, columns, values);
+    });
+    return changed;
 }
 
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
@@ -810,6 +837,9 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
     s.Bind(int(values.size()) + 1, QString::fromLatin1(lijst));
     s.Step();
     for (qint64 rowid : rowids) Note(rowid, ChangeOp::Update);
+    ForHeld([&](HeldRow& h) {
+        if (std::find(rowids.begin(), rowids.end(), h.rowid) != rowids.end()) TakeValues(h, columns, values);
+    });
     EnsureCommitted();
 }
 
@@ -819,12 +849,14 @@ void TableFile::Delete(qint64 rowid) {
     s.Bind(1, rowid);
     s.Step();
     Note(rowid, ChangeOp::Delete);
+    ForHeld([&](HeldRow& h) { h.gone = h.gone || h.rowid == rowid; });
     EnsureCommitted();
 }
 
 void TableFile::DeleteAll() {
     Exec(QStringLiteral("DELETE FROM data"));
     InvalidateAll();
+    ForHeld([](HeldRow& h) { h.gone = true; });
 }
 
 void TableFile::HoldPagesUntilCommit() {
@@ -848,6 +880,15 @@ void TableFile::Begin() {
         EndRead();
         const int rc = ExecRaw(conn_, QStringLiteral("BEGIN IMMEDIATE"));
         if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
+        ++txDepth_;
+        // Nobody else commits now: what other programs wrote before is taken in here.
+        try {
+            CheckVersion();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        return;
     }
     ++txDepth_;
 }
@@ -867,11 +908,13 @@ void TableFile::Commit() {
         const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
         if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
         txDepth_ = 0;
+        versionKnown_ = false;
         ReleaseHeldPages();
         InvalidateAll();
         FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
     }
     txDepth_ = 0;
+    versionKnown_ = false;
     ReleaseHeldPages();
     Sync();
 }
@@ -883,6 +926,7 @@ void TableFile::Rollback() {
         return;
     }
     txDepth_ = 0;
+    versionKnown_ = false;
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     ReleaseHeldPages();
     InvalidateAll();
@@ -908,6 +952,7 @@ void TableFile::Leave(bool committed) {
     conn_ = own_;
     schema_ = QStringLiteral("main");
     txDepth_ = 0;
+    versionKnown_ = false;
     holdPages_ = false;  // raised on the shared connection, which closes with its pages
     if (!committed) InvalidateAll();
     // The shared connection's commit moved the data version of our own
@@ -946,12 +991,67 @@ void TableFile::InvalidateAll() {
 }
 
 void TableFile::Sync() {
-    if (group_) return;  // the shared transaction holds the file: nobody else writes
-    Stmt s = Read(QStringLiteral("PRAGMA data_version"));
-    if (!s.Step()) return;
-    const int64_t v = s.Int64(0);
-    if (dataVersion_ != -1 && v != dataVersion_) InvalidateAll();
+    // Under a lock that was looked at, or in a shared transaction, nobody else writes.
+    if (group_ || versionKnown_) return;
+    BeginRead();
+    if (!versionKnown_) CheckVersion();
+}
+
+void TableFile::SyncInRead() {
+    if (group_ || versionKnown_) return;
+    BeginRead();  // a read transaction it begins looks at the file
+}
+
+void TableFile::CheckVersion() {
+    int64_t v = 0;
+    {
+        Stmt s = Prepare(QStringLiteral("PRAGMA data_version"));
+        if (!s.Step()) return;
+        v = s.Int64(0);
+    }
+    if (dataVersion_ != -1 && v != dataVersion_) {
+        InvalidateAll();
+        ++otherWrites_;
+    }
     dataVersion_ = v;
+    // Under a lock the version holds until the transaction ends.
+    versionKnown_ = readTx_ || txDepth_ > 0;
+}
+
+void TableFile::Hold(const std::shared_ptr<HeldRow>& row) {
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const auto& w) { return w.expired(); }), held_.end());
+    for (const auto& weak : held_)
+        if (weak.lock() == row) return;
+    held_.push_back(row);
+}
+
+// True when the held row is in the file with the values held.
+bool TableFile::StillHolds(HeldRow& row) {
+    if (row.checkSql.isEmpty()) {
+        QStringList same;
+        for (const auto& c : row.columns) same << QuoteIdent(c) + QStringLiteral(" IS ?");
+        row.checkSql = QStringLiteral("SELECT 1 FROM data WHERE rowid=?%1").arg(same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")));
+    }
+    Stmt s = Prepare(row.checkSql);
+    s.Bind(1, row.rowid);
+    for (int i = 0; i < row.values.size(); ++i) s.Bind(i + 2, row.values[i]);
+    return s.Step();
+}
+
+bool TableFile::UpdateHeld(HeldRow& row, const QStringList& columns, const QVariantList& values) {
+    if (row.gone) return false;
+    EndRead();
+    const bool own = txDepth_ == 0;
+    if (own) Begin();  // its version check sees every write another program committed
+    bool written = false;
+    try {
+        written = (otherWrites_ == row.otherWrites || StillHolds(row)) && (columns.isEmpty() || WriteRow(row.rowid, columns, values) > 0);
+    } catch (...) {
+        if (own) Rollback();
+        throw;
+    }
+    if (own) Commit();  // nothing was written when refused
+    return written;
 }
 
 bool TableFile::ChangesSince(uint64_t since, std::vector<Change>* out) const {

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <chrono>
@@ -107,6 +108,20 @@ public:
 
 private:
     int uncaught_;
+};
+
+// A row a cursor of this process is editing: the values of its columns
+// as it read them (storage form), kept up to date with what this
+// process writes to the row, so that only another program's change
+// counts against the edit.
+struct HeldRow {
+    qint64 rowid = -1;
+    QStringList columns;
+    QVariantList values;
+    uint64_t otherWrites = 0;  // OtherWrites() when the row was read
+    bool active = false;
+    bool gone = false;  // deleted by this process since
+    QString checkSql;   // made for `columns`
 };
 
 class AttachedFiles;
@@ -217,11 +232,28 @@ public:
     // Change tracking for the cursors: a generation that grows with every
     // write, and the recent changes so cursors can follow without rereading.
     uint64_t Generation() const { return gen_; }
-    void Sync();  // notices writes by other connections and processes
+    // Notices writes by other connections and processes. Inside a read or
+    // write transaction the file is looked at once, when it starts: no one
+    // else commits while it lasts, so later calls cost nothing.
+    void Sync();
+    // The same only where a read lock can be held for it (inside a read
+    // scope or an event; see ReadScope), so that it costs one look per lock.
+    // Outside, nothing is looked at: for rows a cursor keeps between reads.
+    void SyncInRead();
+    // How many times Sync found that another connection had written.
+    uint64_t OtherWrites() const { return otherWrites_; }
     struct Change { uint64_t gen; qint64 rowid; ChangeOp op; };
     // The changes after `since`, or false when they are no longer known.
     bool ChangesSince(uint64_t since, std::vector<Change>* out) const;
     void InvalidateAll();
+
+    // Registers a row being edited (once; it stays while the cursor keeps it).
+    void Hold(const std::shared_ptr<HeldRow>& row);
+    // Writes the held row when it is still as it was read, or no other
+    // program wrote to the file since: the check and the write under one
+    // write lock. False, with nothing written, when another program changed
+    // or deleted the row, or this process deleted it.
+    bool UpdateHeld(HeldRow& row, const QStringList& columns, const QVariantList& values);
 
     [[noreturn]] void Fail(int rc, const QString& what) const;
 
@@ -244,6 +276,11 @@ private:
     void Leave(bool committed);
     void LoadDef();
     void Note(qint64 rowid, ChangeOp op);
+    void CheckVersion();
+    int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    bool StillHolds(HeldRow& row);
+    // Runs `f` on every held row of this file that a cursor still edits.
+    template <class F> void ForHeld(F f);
 
     QString path_;
     sqlite3* own_ = nullptr;   // this file's own connection
@@ -263,6 +300,9 @@ private:
     uint64_t logFloor_ = 1;  // changes at or below this generation are not in the log
     std::deque<Change> log_;
     int64_t dataVersion_ = -1;
+    bool versionKnown_ = false;  // dataVersion_ holds for the transaction that is open
+    uint64_t otherWrites_ = 0;
+    std::vector<std::weak_ptr<HeldRow>> held_;
     int txDepth_ = 0;
     bool holdPages_ = false;  // the cache is raised until the transaction ends
     bool readTx_ = false;

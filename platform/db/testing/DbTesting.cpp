@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QStringList>
 #include <stdexcept>
 
@@ -97,6 +98,37 @@ void OtherProgram::Release() {
     conn_ = nullptr;
 }
 
+SecondWriter::SecondWriter(const QString& path) : conn_(OpenRaw(path)) {
+    sqlite3_busy_timeout(conn_, 0);
+}
+
+SecondWriter::~SecondWriter() { sqlite3_close(conn_); }
+
+bool SecondWriter::Write(const QString& sql, const QVariantList& values) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(text.toStdString() + ": " + sqlite3_errmsg(conn_));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        if (!v.isValid() || v.isNull()) {
+            sqlite3_bind_null(st, i + 1);
+        } else if (v.typeId() == QMetaType::QString) {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+    if (rc != SQLITE_DONE) throw std::runtime_error(text.toStdString() + ": " + sqlite3_errmsg(conn_));
+    return true;
+}
+
+long long SecondWriter::LastRowid() const { return sqlite3_last_insert_rowid(conn_); }
+
 void RunSql(const QString& path, const char* sql) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_busy_timeout(conn, 5000);
@@ -104,6 +136,34 @@ void RunSql(const QString& path, const char* sql) {
     const std::string msg = sqlite3_errmsg(conn);
     sqlite3_close(conn);
     if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
+}
+
+QString RunSqlInOtherProcess(const QString& path, const QString& sql) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), path, sql});
+    if (!shell.waitForFinished(30000)) return QStringLiteral("sqlite3 did not finish");
+    return (QString::fromUtf8(shell.readAllStandardOutput()) + QString::fromUtf8(shell.readAllStandardError())).trimmed();
+}
+
+QString Rows(const QString& path, const char* sql) {
+    sqlite3* conn = OpenRaw(path);
+    sqlite3_busy_timeout(conn, 5000);
+    sqlite3_stmt* st = nullptr;
+    QStringList rows;
+    if (sqlite3_prepare_v2(conn, sql, -1, &st, nullptr) != SQLITE_OK) {
+        const std::string msg = sqlite3_errmsg(conn);
+        sqlite3_close(conn);
+        throw std::runtime_error(sql + (": " + msg));
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList columns;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        rows << columns.join('|');
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(conn);
+    return rows.join('\n');
 }
 
 void AddCheck(const QString& path, const char* name, const char* condition) {

@@ -5,6 +5,7 @@
 // dies at a chosen moment of a commit.
 
 #include <QString>
+#include <QVariantList>
 
 struct sqlite3;
 
@@ -27,8 +28,31 @@ private:
     sqlite3* conn_ = nullptr;
 };
 
+// Another workstation's program writing to the file: a connection of its
+// own, kept open, that never waits for a lock.
+class SecondWriter {
+public:
+    explicit SecondWriter(const QString& path);
+    ~SecondWriter();
+    SecondWriter(const SecondWriter&) = delete;
+    SecondWriter& operator=(const SecondWriter&) = delete;
+    // Runs one statement with `values` bound (numbers, texts, none); false
+    // when a lock held elsewhere keeps it out. Throws on any other failure.
+    bool Write(const QString& sql, const QVariantList& values = {});
+    long long LastRowid() const;
+
+private:
+    sqlite3* conn_ = nullptr;
+};
+
 // Runs SQL on the file through a connection of its own, as another program would.
 void RunSql(const QString& path, const char* sql);
+// The same in another process (SQLite's own shell); "" when it went well,
+// else what the shell said.
+QString RunSqlInOtherProcess(const QString& path, const QString& sql);
+// What a query on the file gives, read through a connection of its own:
+// one line per row, the columns joined by '|' (no value: "").
+QString Rows(const QString& path, const char* sql);
 // Gives the file's table a CHECK constraint `name`: from then on every row
 // written must meet `condition` (SQL over the table's columns). A rule in
 // the table's own declaration, as another program could have made it.

@@ -1,6 +1,10 @@
 // Random sequences of table operations on two cursors over one file, held
 // against a plain in-memory model of the same table. A sequence that the two
-// disagree on is shrunk to a short one and printed.
+// disagree on is shrunk to a short one and printed. A second writer, a
+// connection of its own as another workstation's program, adds, changes and
+// deletes rows between the cursors' steps: the cursors show what the file
+// holds once they look again, and an edit of a row it changed or deleted
+// since the edit began is refused.
 //
 // The model orders as the file does: the index's fields, then the rowid;
 // text by code point (SQLite compares its UTF-8 bytes), a case-insensitive
@@ -21,6 +25,7 @@
 
 #include "DbFixture.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/testing/DbTesting.h"
 
 namespace {
 
@@ -146,11 +151,12 @@ QString Show(const Rec& r) {
 
 enum class Kind {
     Insert, EditField, Delete, FindKey, Locate, FindNearest, Walk, WalkBack, SetIndex, Range, Filter,
-    Begin, Commit, Rollback, Step, MoveBy, Mark, GotoMark, Count
+    Begin, Commit, Rollback, Step, MoveBy, Mark, GotoMark, Count, OtherInsert, OtherEdit, OtherDelete, Refresh
 };
 const char* const kKindNames[] = {"Insert", "EditField", "Delete", "FindKey", "Locate", "FindNearest", "Walk",
                                   "WalkBack", "SetIndex", "Range", "Filter", "Begin", "Commit", "Rollback", "Step",
-                                  "MoveBy", "Mark", "GotoMark", "Count"};
+                                  "MoveBy", "Mark", "GotoMark", "Count", "OtherInsert", "OtherEdit", "OtherDelete",
+                                  "Refresh"};
 
 // An operation and its random choices, drawn up front so that a shorter
 // sequence keeps the meaning of the operations it keeps.
@@ -177,7 +183,8 @@ Op RandomOp(std::mt19937& rng) {
         {Kind::Insert, 14}, {Kind::EditField, 10}, {Kind::Delete, 4},  {Kind::FindKey, 8},  {Kind::Locate, 5},
         {Kind::FindNearest, 4}, {Kind::Walk, 6},   {Kind::WalkBack, 2}, {Kind::SetIndex, 3}, {Kind::Range, 3},
         {Kind::Filter, 3},  {Kind::Begin, 3},      {Kind::Commit, 2},   {Kind::Rollback, 1}, {Kind::Step, 8},
-        {Kind::MoveBy, 4},  {Kind::Mark, 2},       {Kind::GotoMark, 2}, {Kind::Count, 2}};
+        {Kind::MoveBy, 4},  {Kind::Mark, 2},       {Kind::GotoMark, 2}, {Kind::Count, 2},
+        {Kind::OtherInsert, 4}, {Kind::OtherEdit, 4}, {Kind::OtherDelete, 2}, {Kind::Refresh, 3}};
     int total = 0;
     for (const auto& w : weights) total += w.second;
     int pick = std::uniform_int_distribution<int>(0, total - 1)(rng);
@@ -210,6 +217,8 @@ public:
             ds->SetTableName("Model.db");
             ds->Open();
         }
+        other_ = std::make_unique<db::testing::SecondWriter>(QDir(folder).filePath("Model.db"));
+        other_->Write("PRAGMA synchronous=OFF");
     }
     ~Run() {
         tx_.reset();
@@ -279,10 +288,68 @@ private:
         cm_[c].synced = true;
     }
 
+    // The second writer wrote: neither cursor knows it until it looks again.
+    void OtherWrote() { cm_[0].synced = cm_[1].synced = false; }
+
+    // The second writer runs `sql` on the row; "" when it did.
+    QString OtherWrites(const QString& sql, const QVariantList& values) {
+        if (!other_->Write(sql, values)) return QStringLiteral("the second writer was kept out: %1").arg(sql);
+        OtherWrote();
+        return {};
+    }
+
+    static QString SetSql(const QString& field) { return QStringLiteral("UPDATE data SET \"%1\"=? WHERE rowid=?").arg(field); }
+
+    // A value of the field that the record does not hold.
+    Value OtherValueOf(const Rec& r, const QString& field, int pick) const {
+        Value v = RandomValueOf(field, pick);
+        for (int i = 1; CompareValue(v, FieldOf(r, field), false) == 0; ++i) v = RandomValueOf(field, pick + i);
+        return v;
+    }
+
+    // Edit has read the record at `target`, and the second writer now
+    // changes its name or deletes it: the post is refused, writes nothing and
+    // leaves the edit on screen.
+    QString EditOverOtherWriter(db::Dataset& ds, qint64 rowid, int pick) {
+        Rec* target = Find(rowid);
+        const bool deletes = pick % 3 == 0;
+        const Value naam = OtherValueOf(*target, "Naam", pick);
+        if (QString e = deletes ? OtherWrites(QStringLiteral("DELETE FROM data WHERE rowid=?"), {rowid})
+                                : OtherWrites(SetSql("Naam"), {naam.text, rowid});
+            !e.isEmpty()) {
+            ds.Cancel();
+            return e;
+        }
+        if (deletes) rows_.erase(rows_.begin() + (target - rows_.data()));
+        else target->naam = naam.text;
+        try {
+            ds.Post();
+            return QStringLiteral("a post went over the second writer's %1 of %2").arg(deletes ? "delete" : "change").arg(rowid);
+        } catch (const db::DbError& e) {
+            const QString want = QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (Model.db)");
+            const bool kept = ds.State() == db::DsState::Edit;
+            ds.Cancel();
+            if (e.Message() != want) return QStringLiteral("the post over the second writer gave: %1").arg(e.Message());
+            if (!kept) return QStringLiteral("the refused edit left edit mode");
+        }
+        return {};
+    }
+
     Value RandomValueOf(const QString& field, int pick) const {
         if (field == "Jaar") return {false, kYears[pick % 5], {}};
         const QStringList& from = field == "Organ" ? kOrgans : field == "Ring" ? kRings : field == "Naam" ? kNames : kDads;
         return {true, 0, from[pick % from.size()]};
+    }
+
+    // A new record of the operation's choices, without its rowid.
+    static Rec RandomRec(const Op& op) {
+        Rec r;
+        r.jaar = kYears[op.p[0] % 5];
+        r.organ = kOrgans[op.p[1] % kOrgans.size()];
+        r.ring = kRings[op.p[2] % kRings.size()];
+        r.naam = kNames[op.p[3] % kNames.size()];
+        r.dad = kDads[op.p[4] % kDads.size()];
+        return r;
     }
 
     static QVariant AsVariant(const Value& v) { return v.isText ? QVariant(v.text) : QVariant(v.number); }
@@ -334,12 +401,7 @@ private:
         CursorModel& m = cm_[c];
         switch (op.kind) {
             case Kind::Insert: {
-                Rec r;
-                r.jaar = kYears[op.p[0] % 5];
-                r.organ = kOrgans[op.p[1] % kOrgans.size()];
-                r.ring = kRings[op.p[2] % kRings.size()];
-                r.naam = kNames[op.p[3] % kNames.size()];
-                r.dad = kDads[op.p[4] % kDads.size()];
+                Rec r = RandomRec(op);
                 r.rowid = NextRowid();
                 ds.Insert();
                 for (const QString& field : kFields) Assign(ds, field, FieldOf(r, field));
@@ -371,6 +433,8 @@ private:
                 Rec changed = *target;
                 Put(changed, field, v);
                 Assign(ds, field, v);
+                // While a transaction of ours holds the file, nobody else writes.
+                if (!tx_ && op.p[2] % 4 == 0) return EditOverOtherWriter(ds, rowid, op.p[3]);
                 bool posted = false;
                 if (QString e = PostAs(c, changed, &posted); !e.isEmpty() || !posted) return e;
                 *target = changed;
@@ -556,9 +620,21 @@ private:
                 const int at = IndexIn(view, ds.IsEmpty() ? -1 : ds.GetBookmark());
                 // Only a cursor that knows what the file holds moves by the model's view.
                 const bool checked = m.synced && at >= 0;
-                if (op.kind == Kind::Step) by > 0 ? ds.Next() : ds.Prior();
-                else ds.MoveBy(by);
-                if (!checked) return {};
+                const qint64 from = ds.GetBookmark();
+                // Now and then the move is made under a read lock, as in an event of the program.
+                const bool locked = op.p[1] % 2 == 0;
+                {
+                    std::optional<db::ReadScope> scope;
+                    if (locked) scope.emplace();
+                    if (op.kind == Kind::Step) by > 0 ? ds.Next() : ds.Prior();
+                    else ds.MoveBy(by);
+                }
+                if (!checked) {
+                    // Under a read lock, where it moved to the cursor shows the record as the file holds it.
+                    const Rec* r = locked && ds.GetBookmark() != from ? Find(ds.GetBookmark()) : nullptr;
+                    return !r || Current(ds) == Show(*r) ? QString()
+                                                         : QStringLiteral("moved onto %1, the file holds %2").arg(Current(ds), Show(*r));
+                }
                 const int want = std::clamp(at + by, 0, int(view.size()) - 1);
                 if (want == at) {
                     // No move: the record is not read again.
@@ -605,6 +681,46 @@ private:
                 m.synced = true;
                 return n == int(View(c).size()) ? QString() : QStringLiteral("RecordCount %1, expected %2").arg(n).arg(View(c).size());
             }
+            case Kind::OtherInsert: {
+                if (tx_) return {};
+                Rec r = RandomRec(op);
+                if (!Unique(rows_, r)) return {};
+                if (QString e = OtherWrites(QStringLiteral("INSERT INTO data (Jaar, Organ, Ring, Naam, Dad) VALUES (?,?,?,?,?)"),
+                                            {r.jaar, r.organ, r.ring, r.naam, r.dad});
+                    !e.isEmpty())
+                    return e;
+                r.rowid = other_->LastRowid();
+                rows_.push_back(r);
+                return {};
+            }
+            case Kind::OtherEdit: {
+                if (tx_ || rows_.empty()) return {};
+                Rec& target = rows_[size_t(op.p[0]) % rows_.size()];
+                const QString field = kFields[op.p[1] % kFields.size()];
+                Rec changed = target;
+                Put(changed, field, OtherValueOf(target, field, op.p[2]));
+                if (!Unique(rows_, changed)) return {};
+                const Value v = FieldOf(changed, field);
+                if (QString e = OtherWrites(SetSql(field), {AsVariant(v), target.rowid}); !e.isEmpty()) return e;
+                target = changed;
+                return {};
+            }
+            case Kind::OtherDelete: {
+                if (tx_ || rows_.empty()) return {};
+                const auto gone = rows_.begin() + long(size_t(op.p[0]) % rows_.size());
+                if (QString e = OtherWrites(QStringLiteral("DELETE FROM data WHERE rowid=?"), {gone->rowid}); !e.isEmpty()) return e;
+                rows_.erase(gone);
+                return {};
+            }
+            case Kind::Refresh: {
+                ds.Refresh();
+                m.synced = true;
+                const auto view = View(c);
+                if (view.empty()) return ds.Eof() ? QString() : QStringLiteral("Refresh: an empty view without Eof");
+                const int i = IndexIn(view, ds.GetBookmark());
+                if (i < 0) return QStringLiteral("Refresh: on %1, which is not in the view").arg(Current(ds));
+                return ExpectAt(c, view, i, "after Refresh");
+            }
         }
         return {};
     }
@@ -633,6 +749,7 @@ private:
     }
 
     std::unique_ptr<db::Dataset> ds_[2];
+    std::unique_ptr<db::testing::SecondWriter> other_;
     CursorModel cm_[2];
     std::vector<Rec> rows_, snapshot_;
     std::unique_ptr<db::Transaction> tx_;

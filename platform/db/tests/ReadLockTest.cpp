@@ -100,6 +100,34 @@ TEST_F(ReadLock, TheLookupsOfOneEventShareALockThatEndsWhenTheLoopWaits) {
     EXPECT_EQ(Naam(), "Daarna");
 }
 
+// Rows read ahead in one event are taken as the file holds them in the next,
+// after another process wrote in between; the edit starts from those.
+TEST_F(ReadLock, RowsReadAheadAreReadAnewInTheNextEventAfterAnotherProcessWrote) {
+    AsEvents({
+        [&] {
+            ds->First();
+            ds->Next();
+        },
+        [&] {
+            EXPECT_EQ(db::testing::RunSqlInOtherProcess(
+                          path, "UPDATE data SET Naam='ANDER' WHERE Ring='1003'; DELETE FROM data WHERE Ring='1004'"),
+                      "");
+        },
+        [&] {
+            ds->MoveBy(2);
+            ASSERT_EQ(ds->FieldByName("Ring").AsString(), "1003");
+            EXPECT_EQ(Naam(), "ANDER");
+            ds->Edit();
+            EXPECT_EQ(Naam(), "ANDER");
+            ds->FieldByName("Notities").SetAsString("memo");
+            ds->Post();
+            ds->Next();
+            EXPECT_EQ(ds->FieldByName("Ring").AsString(), "1005");
+        },
+    });
+    EXPECT_EQ(db::testing::Rows(path, "SELECT Naam, Notities FROM data WHERE Ring='1003'"), "ANDER|memo");
+}
+
 TEST_F(ReadLock, ALongRunOfReadsInOneEventLetsAWriterIn) {
     AsEvents({[&] {
         ASSERT_TRUE(Find("1001"));
