@@ -14,7 +14,7 @@ bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::Se
         const QByteArray bytes = bron.read(stuk);
         if (bytes.isEmpty()) return kop;
         const QStringList records = imports::LoadRecords(bytes, grootte, sleutel, codePage);
-        if (imports::EersteVreemdRecord(records) > 0) return false;
+        if (imports::EersteVreemdRecord(records, soort) > 0) return false;
         kop = kop || imports::HeaderIndex(records) >= 0;
         if (bytes.size() < stuk) return kop;
     }

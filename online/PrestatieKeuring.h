@@ -5,7 +5,8 @@
 // its records, unscrambled with the member's key, are all text records
 // (imports::EersteVreemdRecord) and hold a header. The file is read in
 // pieces, never whole: a piece is a whole number of records and of the
-// unscrambling's period, so each piece unscrambles on its own.
+// unscrambling's period, so each piece unscrambles on its own, and what
+// follows the last whole record (a blank line, ^Z) lies in the last piece.
 
 #include <QIODevice>
 #include <QString>
