@@ -20,8 +20,9 @@ namespace online {
 // header ("#"); reads until a record fails or the stream ends.
 bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage);
 
-// The check of the file at pad for the member number; false with the
-// reason in *fout.
+// The check of the file at pad for the member number, keyed as the import
+// keys it (the number as set, blanks included); false with the reason in
+// *fout.
 bool IsSeizoenBestandVan(const QString& pad, const QString& lidnummer, imports::SeizoenSoort soort, text::CodePage codePage,
                          QString* fout);
 

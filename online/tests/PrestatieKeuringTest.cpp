@@ -91,3 +91,18 @@ TEST(PrestatieKeuring, AFileEndingInABlankLineOrAnEndOfFileByteIsTaken) {
     EXPECT_TRUE(online::IsSeizoenBestandVan(map.File("87650123.PR9"), "87650123", SeizoenSoort::PR9, text::CodePage::Cp1252, &fout))
         << fout.toStdString();
 }
+
+// The check keys the file with the member number as the import does, all
+// of its 8 characters, a blank among them too.
+TEST(PrestatieKeuring, TheFileIsKeyedWithTheMemberNumberAsTheImportKeysIt) {
+    const QString lid = "2144123 ";
+    const imports::Sleutel key = *imports::MakeKey(lid);
+    testsupport::TempFolder map;
+    const QByteArray bytes = bestanden::Scramble(Records(SeizoenSoort::PR8, 3, 0, -1), key);
+    map.Write("2144123 .PR8", bytes);
+    const QStringList records = imports::LoadRecords(bytes, imports::RecordGrootte(SeizoenSoort::PR8), key, text::CodePage::Cp1252);
+    ASSERT_TRUE(imports::HeaderIndex(records) == 0 && imports::EersteVreemdRecord(records, SeizoenSoort::PR8) == 0);
+    QString fout;
+    EXPECT_TRUE(online::IsSeizoenBestandVan(map.File("2144123 .PR8"), lid, SeizoenSoort::PR8, text::CodePage::Cp1252, &fout))
+        << fout.toStdString();
+}
