@@ -367,7 +367,8 @@ QString KeurArchiefZelf(const QString& archief) {
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
+    const zipfile::Result gelezen =
+        zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
     return KeurTabellen(archief, uit.path(), leden.namen);
 }

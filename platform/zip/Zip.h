@@ -26,7 +26,7 @@ namespace zipfile {
 // method allows (a stored or deflated member cannot declare more than its
 // packed bytes can make; bzip2 has no such bound) and members cannot share
 // their packed data, and that they fit in the free space of the target with
-// a margin to spare (see FreeSpaceMargin); while unpacking, a member of any method that runs
+// a margin to spare (below); while unpacking, a member of any method that runs
 // past its declared size is refused at its first byte past it. A caller may
 // also judge a member by its first bytes before any of it is written (see
 // HeadJudge). The number of members is capped (each costs memory before a
