@@ -367,7 +367,8 @@ QString KeurArchiefZelf(const QString& archief) {
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief));
+    const zipfile::Result gelezen =
+        zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
     return KeurTabellen(archief, uit.path(), leden.namen);
 }
@@ -459,7 +460,8 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen[*i];
     };
     const zipfile::Result uitgepakt =
-        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief));
+        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief),
+                                       zipfile::kRestoreFreeSpaceMargin);
     if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
 
     // 4. and 5. While every table is checked (one of ours, whole, with every

@@ -49,13 +49,16 @@ QString ZonderVoorloop(const QString& s) {
 }
 QChar Eerste(const QString& s) { return s.isEmpty() ? QChar() : s.front(); }
 // A text as a field of an entry file: the file has no quoting, so a ";" in
-// it would shift every field after it and a line break would split the
-// line. A ";" becomes a "," and a line break a blank, so the field keeps
-// its length and the line its fields.
+// it would shift every field after it, a line break would split the line,
+// and a '"' would open a quoted field for a CSV reader (running on over the
+// lines after it, or dropping the quotes of "Orleans"). A ";" becomes a ",",
+// a line break a blank and a '"' a "'", so the field keeps its length and
+// the line its fields.
 QString InzendVeld(QString s) {
     for (QChar& c : s) {
         if (c == u';') c = u',';
         else if (c == u'\r' || c == u'\n') c = u' ';
+        else if (c == u'"') c = u'\'';
     }
     return s;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray bytes = fuzzsupport::Bytes(data, size);
     for (imports::SeizoenSoort soort : {imports::SeizoenSoort::PR9, imports::SeizoenSoort::PR8}) {
         const QStringList records = imports::LoadRecords(bytes, imports::RecordGrootte(soort), key, text::CodePage::Cp1252);
-        const bool heel = !bytes.isEmpty() && imports::HeaderIndex(records) >= 0 && imports::EersteVreemdRecord(records) == 0;
+        const bool heel = !bytes.isEmpty() && imports::HeaderIndex(records) >= 0 && imports::EersteVreemdRecord(records, soort) == 0;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         FUZZ_CHECK(online::IsSeizoenVorm(buffer, key, soort, text::CodePage::Cp1252) == heel);

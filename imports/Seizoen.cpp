@@ -145,8 +145,22 @@ QStringList NiveauNamen(const QString& header, int aantal) {
     return namen;
 }
 
-int EersteVreemdRecord(const QStringList& records, int eerste) {
-    for (int i = 0; i < records.size(); ++i)
+namespace {
+
+// The end of a text file after its last line: blanks, line ends and ^Z.
+bool IsBestandsEinde(const QString& record, SeizoenSoort soort) {
+    if (record.size() >= RecordGrootte(soort) - 2) return false;
+    for (const QChar c : record)
+        if (c != u' ' && c != u'\r' && c != u'\n' && c != QChar(0x1A)) return false;
+    return true;
+}
+
+}  // namespace
+
+int EersteVreemdRecord(const QStringList& records, SeizoenSoort soort, int eerste) {
+    qsizetype n = records.size();
+    if (n > 0 && IsBestandsEinde(records.back(), soort)) --n;
+    for (int i = 0; i < n; ++i)
         for (const QChar c : records[i])
             if (c.category() == QChar::Other_Control) return eerste + i;
     return 0;
@@ -214,7 +228,7 @@ GelezenRecord LeesSeizoenRecord(const QString& r, SeizoenSoort soort, const Toew
 ImportVerslag ImporteerSeizoen(const QStringList& records, SeizoenSoort soort, const Toewijzing& toewijzing,
                                ImportTabellen& tabellen, const Voortgang& voortgang) {
     if (soort != SeizoenSoort::PR6) {
-        const int vreemd = EersteVreemdRecord(records);
+        const int vreemd = EersteVreemdRecord(records, soort);
         if (vreemd > 0 || HeaderIndex(records) < 0) {
             ImportVerslag geweigerd;
             geweigerd.stop = VreemdBestandTekst(vreemd);

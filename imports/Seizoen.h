@@ -58,7 +58,11 @@ QStringList NiveauNamen(const QString& header, int aantal);
 // another member's file, a packed file) unscramble to records that fail
 // this at once: a record of 341 random characters is free of the 65
 // control characters once in about 10^20.
-int EersteVreemdRecord(const QStringList& records, int eerste = 1);
+// A file may end, after its last whole record, with a blank line or the
+// end-of-file byte ^Z: a last record shorter than a whole one that holds
+// nothing but blanks, CR, LF and ^Z is that end, no record (the import
+// passes it over as a blank record).
+int EersteVreemdRecord(const QStringList& records, SeizoenSoort soort, int eerste = 1);
 // What is said of a file whose record n is not of that form (n 0: a file
 // without a header).
 QString VreemdBestandTekst(int n);

@@ -14,7 +14,7 @@ bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::Se
         const QByteArray bytes = bron.read(stuk);
         if (bytes.isEmpty()) return kop;
         const QStringList records = imports::LoadRecords(bytes, grootte, sleutel, codePage);
-        if (imports::EersteVreemdRecord(records) > 0) return false;
+        if (imports::EersteVreemdRecord(records, soort) > 0) return false;
         kop = kop || imports::HeaderIndex(records) >= 0;
         if (bytes.size() < stuk) return kop;
     }
@@ -23,7 +23,7 @@ bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::Se
 bool IsSeizoenBestandVan(const QString& pad, const QString& lidnummer, imports::SeizoenSoort soort, text::CodePage codePage,
                          QString* fout) {
     QFile f(pad);
-    const auto sleutel = imports::MakeKey(lidnummer.trimmed());
+    const auto sleutel = imports::MakeKey(lidnummer);
     if (sleutel && f.open(QIODevice::ReadOnly) && IsSeizoenVorm(f, *sleutel, soort, codePage)) return true;
     if (fout) *fout = QStringLiteral("Het ontvangen bestand is geen prestatiebestand voor lidnummer ") + lidnummer;
     return false;

@@ -5,7 +5,8 @@
 // its records, unscrambled with the member's key, are all text records
 // (imports::EersteVreemdRecord) and hold a header. The file is read in
 // pieces, never whole: a piece is a whole number of records and of the
-// unscrambling's period, so each piece unscrambles on its own.
+// unscrambling's period, so each piece unscrambles on its own, and what
+// follows the last whole record (a blank line, ^Z) lies in the last piece.
 
 #include <QIODevice>
 #include <QString>
@@ -19,8 +20,9 @@ namespace online {
 // header ("#"); reads until a record fails or the stream ends.
 bool IsSeizoenVorm(QIODevice& bron, const imports::Sleutel& sleutel, imports::SeizoenSoort soort, text::CodePage codePage);
 
-// The check of the file at pad for the member number; false with the
-// reason in *fout.
+// The check of the file at pad for the member number, keyed as the import
+// keys it (the number as set, blanks included); false with the reason in
+// *fout.
 bool IsSeizoenBestandVan(const QString& pad, const QString& lidnummer, imports::SeizoenSoort soort, text::CodePage codePage,
                          QString* fout);
 

@@ -340,6 +340,55 @@ qint64 RestoreInKind(const QString& archief, const QString& start, qint64 nsVoor
 
 }  // namespace
 
+namespace {
+qint64 vrijeRuimte = 0;
+qint64 VrijeRuimte(const QString&) { return vrijeRuimte; }
+}  // namespace
+
+// A restore keeps 256 MiB of its disk free (beside the unpacked files it
+// writes an archive of the files they replace), more than other unpacking
+// keeps; where that does not fit it puts nothing back, and says what it
+// needs, what is free and what must stay free, as its check does.
+TEST_F(Herstel, ARestoreKeepsItsWideMarginFreeAndSaysSo) {
+    MaakHok(start, 6);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 7);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true).ok);
+    const QString archief = bron.File("Pluvak9.bck");
+    qint64 nodig = 0;  // what the restore unpacks: every member
+    for (const zipfile::Member& m : zipfile::List(archief).members) nodig += m.size;
+    const qint64 marge = 256LL << 20;
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    const QString waarom =
+        QStringLiteral("en er moeten %1 bytes vrij blijven voor het archief van de huidige bestanden dat het terugzetten maakt)")
+            .arg(marge);
+    zipfile::SetFreeSpaceProbe(VrijeRuimte);
+    for (const qint64 vrij : {qint64(200) << 20, nodig + marge - 1}) {
+        SCOPED_TRACE(vrij);
+        vrijeRuimte = vrij;
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.startsWith(QStringLiteral("Er is te weinig vrije schijfruimte om het archief %1 terug te zetten (%2 "
+                                                        "bytes nodig; %3 bytes vrij in ")
+                                             .arg(QDir::toNativeSeparators(archief))
+                                             .arg(nodig)
+                                             .arg(vrij)))
+            << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.contains(waarom)) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), voor);
+    }
+    // The check before a cloud backup is taken copies the tables only: it
+    // refuses where those and the margin do not fit.
+    vrijeRuimte = 200LL << 20;
+    const QString gekeurd = backup::KeurArchief(archief);
+    EXPECT_TRUE(gekeurd.contains(waarom)) << gekeurd.toStdString();
+    vrijeRuimte = nodig + marge;
+    const backup::TerugzetResultaat past = backup::Terugzetten(archief, start.Path(), {});
+    zipfile::SetFreeSpaceProbe(nullptr);
+    EXPECT_TRUE(past.ok) << past.melding.toStdString();
+    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
+}
+
 TEST_F(Herstel, KilledAtAnyMomentTheLoftHoldsAllOldOrAllNewFilesAndEveryTableIsWhole) {
     testsupport::TempFolder bron(false), oud(false);
     MaakHok(bron, 8);

@@ -10,6 +10,7 @@
 #include "competitions/Tbotb.h"
 #include "platform/zip/Zip.h"
 #include "reports/tests/RapportFixture.h"
+#include "testsupport/TempFolder.h"
 
 using namespace competitions;
 
@@ -278,6 +279,93 @@ TEST(Tbotb, ASemicolonInAFieldKeepsTheEntryLinesFields) {
         EXPECT_EQ(velden[16], "R\\n");
     }
     EXPECT_EQ(u.duiInzending, QStringList({";12345678;11;12,4567;M;Blauw,wit;;;;;;\\n"}));
+}
+
+namespace {
+
+// The rows of a ";"-separated file as a CSV reader reads them: a '"' at the
+// start of a field opens a quoted field that runs, over line ends too, to
+// the next lone '"' (a doubled one stands for one); what follows the closing
+// quote up to the separator is kept; a line ends at CR LF, CR or LF.
+std::vector<QStringList> CsvRijen(const QByteArray& bytes) {
+    const QString t = QString::fromLatin1(bytes);
+    std::vector<QStringList> rijen;
+    QStringList rij;
+    QString veld;
+    bool begin = true, inQuotes = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (inQuotes) {
+            if (c != u'"') veld += c;
+            else if (i + 1 < t.size() && t[i + 1] == u'"') veld += t[++i];
+            else inQuotes = false;
+        } else if (c == u'"' && begin) {
+            inQuotes = true;
+            begin = false;
+        } else if (c == u';') {
+            rij << veld;
+            veld.clear();
+            begin = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+            rijen.push_back(rij << veld);
+            rij.clear();
+            veld.clear();
+            begin = true;
+        } else {
+            veld += c;
+            begin = false;
+        }
+    }
+    if (inQuotes || !veld.isEmpty() || !rij.isEmpty()) rijen.push_back(rij << veld);
+    return rijen;
+}
+
+}  // namespace
+
+// A '"' in a field would open a quoted field for a CSV reader: a colour
+// '"Vaal' would run on over every bird after it, and a release point
+// '"Orléans"' would lose its quotes and its width. It is written as "'", so
+// each file reads as one row per line with every field at its width.
+TEST(Tbotb, AQuoteInAFieldKeepsTheEntryFilesRowsForACsvReader) {
+    const QStringList kleuren = {"\"Vaal", "Blauw", "Rood\"", "\"Schimmel\"", "Blauw \"gekrast\"", "Wit", "\""};
+    const QStringList verwacht = {"'Vaal", "Blauw", "Rood'", "'Schimmel'", "Blauw 'gekrast'", "Wit", "'"};
+    std::vector<std::pair<int, QString>> prijzen;  // seven birds, prizes 1 to 7 of 1000
+    for (int i = 0; i < 7; ++i) prijzen.emplace_back(i + 1, QString::number(1000001 + i));
+    std::vector<TbotbVlucht> vl;
+    for (int i = 0; i < 3; ++i) {
+        vl.push_back(Vlucht(QDate(2013, 6, 1).addDays(7 * i), QStringLiteral("E%1").arg(19 + 2 * i), 700, 1000, prijzen, 2011));
+        vl.back().losplaats = QString::fromUtf8("\"Orléans\"");
+    }
+    auto in = Invoer("2013", vl);
+    in.zoekDuif = [&kleuren](const QString&, int, const QString& ring) {
+        return TbotbDuif{true, "M", kleuren[ring.toInt() - 1000001]};
+    };
+    const TbotbUitkomst u = TbotbRun(in);
+    ASSERT_TRUE(u.InzendingKlaar());
+    testsupport::TempFolder map(false);
+    QString fout;
+    ASSERT_TRUE(SchrijfTbotbBestanden(map.Path(), "12345678", u, &fout)) << fout.toStdString();
+    const auto lees = [&map](const char* naam) {
+        QFile f(map.File(naam));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    const std::vector<QStringList> dui = CsvRijen(lees("12345678_dui.csv"));
+    ASSERT_EQ(dui.size(), 7u);
+    QStringList gelezen;  // the birds come in ring order
+    for (const QStringList& rij : dui) {
+        ASSERT_EQ(rij.size(), 12) << rij.join('|').toStdString();
+        gelezen << rij[5];
+    }
+    EXPECT_EQ(gelezen, verwacht);
+
+    const std::vector<QStringList> vlu = CsvRijen(lees("12345678_vlu.csv"));
+    ASSERT_EQ(vlu.size(), 21u);  // three results of each of the seven birds
+    for (const QStringList& rij : vlu) {
+        ASSERT_EQ(rij.size(), 17) << rij.join('|').toStdString();
+        EXPECT_EQ(rij[9], QString::fromUtf8("'Orléans'           "));  // 20 wide
+    }
 }
 
 struct TbotbLoft : RapportFixture {

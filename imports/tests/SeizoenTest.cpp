@@ -413,3 +413,41 @@ TEST_F(SeizoenImport, AFileThatIsNoSeasonFileIsRefusedWhole) {
     // The good file with its own key is taken.
     EXPECT_EQ(ImporteerSeizoen(LoadRecords(goed, 343, key, text::CodePage::Cp1252), SeizoenSoort::PR9, Map({{1, 4}}), *tabellen).geschreven, 1);
 }
+
+// A season file may end, after its last record and its CR LF, with a blank
+// line or the end-of-file byte ^Z, scrambled as the rest of the file: those
+// few bytes are the file's end, not a record, and the file is read whole.
+// Any other control character there is still no season file.
+TEST_F(SeizoenImport, AFileEndingInABlankLineOrAnEndOfFileByteIsRead) {
+    const Sleutel key = *MakeKey(kLid);
+    Record a;
+    a.niveaus = {{"0003", "00150", "00125"}};
+    struct Geval {
+        const char* naam;
+        QByteArray slot;  // after the last record's CR LF, before scrambling
+        bool gelezen;
+    } gevallen[] = {
+        {"^Z", "\x1A", true},
+        {"a blank line", "\r\n", true},
+        {"^Z and CR LF", "\x1A\r\n", true},
+        {"a blank line and ^Z", "\r\n\x1A", true},
+        {"two blank lines, one of blanks", "\r\n   \r\n", true},
+        {"a bell", "\x07", false},
+        {"^Z and a bell", "\x1A\x07\r\n", false},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        for (SeizoenSoort soort : {SeizoenSoort::PR9, SeizoenSoort::PR8}) {
+            const int grootte = RecordGrootte(soort);
+            const QByteArray bestand = Scramble(Bestand(Records(soort, {a}), grootte) + g.slot, key);
+            const QStringList records = LoadRecords(bestand, grootte, key, text::CodePage::Cp1252);
+            ASSERT_EQ(records.size(), 4);  // comment, header, result, and the end
+            const ImportVerslag v = ImporteerSeizoen(records, soort, Map({{1, 4}}), *tabellen);
+            EXPECT_EQ(v.stop.value_or(QString()),
+                      g.gelezen ? QString() : "Het bestand is geen prestatiebestand voor dit lidnummer: record 4 is onleesbaar");
+            EXPECT_EQ(v.geschreven, g.gelezen ? 1 : 0);
+            EXPECT_TRUE(v.geweigerd.Leeg()) << v.geweigerd.Samenvatting().toStdString();
+        }
+    }
+    EXPECT_EQ(Aantal("PRESTATS.DB"), 1);  // the same result each time
+}

@@ -874,11 +874,13 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
     return za;
 }
 
-// Refuses (NoSpace) when the members do not fit in the free space of the folder.
-bool RoomFor(const QString& folder, qint64 total, const QString& shown, Result& result) {
+// Refuses (NoSpace) when the members and the margin do not fit in the free
+// space of the folder.
+bool RoomFor(const QString& folder, qint64 total, const FreeSpaceMargin& margin, const QString& shown, Result& result) {
     const qint64 free = FreeSpace(folder);
-    if (free < 0 || free >= total + kFreeSpaceMargin) return true;
-    const QString why = Bytes(total) + " nodig, " + Bytes(free) + " vrij in " + NativeName(folder);
+    if (free < 0 || free >= total + margin.bytes) return true;
+    const QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + NativeName(folder) + ", en er moeten " +
+                        Bytes(margin.bytes) + " vrij blijven " + QString::fromUtf8(margin.why);
     return Refuse(result, Fault::NoSpace, "Te weinig vrije ruimte om " + shown + " uit te pakken (" + why + ")", {}, why);
 }
 
@@ -916,7 +918,8 @@ bool RefuseMember(Result& result, Fault fault, const QString& shown, const Chose
 }
 
 Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
-              const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {}) {
+              const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {},
+              const FreeSpaceMargin& margin = kFreeSpaceMargin) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
@@ -940,7 +943,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         }
     result.ok = true;
     if (survey.chosen.empty()) return result;
-    if (!RoomFor(target, survey.total, shown, result)) return result;
+    if (!RoomFor(target, survey.total, margin, shown, result)) return result;
 
     const std::vector<ExtractPlan::File> files = plan.Files();
     const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
@@ -1015,16 +1018,18 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 }
 
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
-                             const std::function<QString(const QString&)>& existing, const HeadJudge& judge) {
+                             const std::function<QString(const QString&)>& existing, const HeadJudge& judge,
+                             const FreeSpaceMargin& margin) {
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         Result result;
         Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
         return result;
     }
-    return Unpack(archive, mask, folder, false, false, existing, judge);
+    return Unpack(archive, mask, folder, false, false, existing, judge, margin);
 }
 
-Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge) {
+Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge,
+              const FreeSpaceMargin& margin) {
     Result result;
     const QString shown = NativeName(archive);
     Survey survey;
@@ -1045,7 +1050,7 @@ Result Verify(const QString& archive, const QString& copyMask, const QString& co
             copyNames.insert(c.name.toCaseFolded());
             copyTotal += qint64(c.st.size);
         }
-    if (copyTotal > 0 && !RoomFor(copyFolder, copyTotal, shown, result)) return result;
+    if (copyTotal > 0 && !RoomFor(copyFolder, copyTotal, margin, shown, result)) return result;
 
     const auto discard = [](const char*, qint64, QString*) { return true; };
     for (const Chosen& c : survey.chosen) {

@@ -26,7 +26,7 @@ namespace zipfile {
 // method allows (a stored or deflated member cannot declare more than its
 // packed bytes can make; bzip2 has no such bound) and members cannot share
 // their packed data, and that they fit in the free space of the target with
-// a wide margin to spare; while unpacking, a member of any method that runs
+// a margin to spare (below); while unpacking, a member of any method that runs
 // past its declared size is refused at its first byte past it. A caller may
 // also judge a member by its first bytes before any of it is written (see
 // HeadJudge). The number of members is capped (each costs memory before a
@@ -46,15 +46,25 @@ enum class Fault {
     Bomb,         // sizes that cannot be true: a member that unpacks beyond its declared size,
                   // declares more than its packed bytes can hold, or shares its data with others
     TooMany,      // more members than kMaxMembers
-    NoSpace,      // the declared sizes do not fit in the free space of the target
+    NoSpace,      // the declared sizes and the margin do not fit in the free space of the target
     Unsafe,       // a name that leaves the folder, a link, a file where a folder must be
     Write,        // the target or the archive could not be written
     Refused,      // the caller's HeadJudge refused a member by its first bytes (error is its message)
 };
 
 // Room left free on the target's disk beside what an archive unpacks, so
-// that an unpacking never brings the disk to full.
-inline constexpr qint64 kFreeSpaceMargin = 256LL << 20;
+// that an unpacking never brings the disk to full, and what it is kept for
+// (told when an archive does not fit: "... bytes vrij blijven " + why).
+struct FreeSpaceMargin {
+    qint64 bytes;
+    const char* why;
+};
+// What every unpacking leaves free.
+inline constexpr FreeSpaceMargin kFreeSpaceMargin{16LL << 20, "zodat de schijf niet vol raakt"};
+// What a restore leaves free: beside the files it unpacks it writes an
+// archive of the files they replace.
+inline constexpr FreeSpaceMargin kRestoreFreeSpaceMargin{
+    256LL << 20, "voor het archief van de huidige bestanden dat het terugzetten maakt"};
 
 // A judgement of a member by its first bytes.
 enum class Judgement {
@@ -160,8 +170,9 @@ Listing List(const QString& archive);
 // disk reads the archive once). The names of the members read, or why the
 // archive is damaged.
 // A judge, when given, sees every member first (see HeadJudge).
+// The copies leave the margin free on copyFolder's disk.
 Result Verify(const QString& archive, const QString& copyMask = {}, const QString& copyFolder = {},
-              const HeadJudge& judge = {});
+              const HeadJudge& judge = {}, const FreeSpaceMargin& margin = kFreeSpaceMargin);
 
 // Unpacks the members whose names match the mask into the folder, replacing
 // files of the same name (compared without regard to case; the existing
@@ -187,9 +198,10 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 // bytes equal that file's is read through all the same but not written; it
 // is listed in `same`.
 // A judge, when given, sees every member chosen first (see HeadJudge).
+// The unpacked members leave the margin free on the folder's disk.
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
                              const std::function<QString(const QString& member)>& existing = {},
-                             const HeadJudge& judge = {});
+                             const HeadJudge& judge = {}, const FreeSpaceMargin& margin = kFreeSpaceMargin);
 
 // For tests: the free space that Extract sees in a folder (bytes), in place
 // of the disk's; nullptr gives the disk's own back.

@@ -580,19 +580,94 @@ TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
 
 namespace {
 qint64 HundredMegabytesFree(const QString&) { return 100LL << 20; }
+qint64 ThirtyMegabytesFree(const QString&) { return 30LL << 20; }
 }  // namespace
 
 TEST_F(ZipTest, AnArchiveThatWouldLeaveTheDiskAlmostFullIsRefused) {
     // 24 MB of zeros with 100 MB free: it would fit, but leave 76 MB, less
-    // than the margin kept free (a restore also writes the archive of the
-    // files it replaces, and the system needs room of its own).
-    ASSERT_GT(zipfile::kFreeSpaceMargin, 100LL << 20);
+    // than the margin a restore keeps free (it also writes the archive of
+    // the files it replaces, and the system needs room of its own).
+    ASSERT_GT(zipfile::kRestoreFreeSpaceMargin.bytes, 100LL << 20);
     WriteZeros(archive, 1, 24ULL << 20);
+    const QString work = tmp.File("parent/work");
+    QDir().mkpath(work);
     zipfile::SetFreeSpaceProbe(HundredMegabytesFree);
-    const zipfile::Result r = zipfile::Extract(archive, "*", target);
-    const zipfile::Result copied = zipfile::Verify(archive, "*", target);
+    const zipfile::Result r =
+        zipfile::ExtractIntoWorkFolder(archive, "*", work, {}, {}, zipfile::kRestoreFreeSpaceMargin);
+    const zipfile::Result copied = zipfile::Verify(archive, "*", target, {}, zipfile::kRestoreFreeSpaceMargin);
+    // With 30 MB free it would leave 6 MB, less than every unpacking keeps.
+    zipfile::SetFreeSpaceProbe(ThirtyMegabytesFree);
+    const zipfile::Result plain = zipfile::Extract(archive, "*", target);
     zipfile::SetFreeSpaceProbe(nullptr);
     EXPECT_EQ(r.fault, zipfile::Fault::NoSpace) << r.error.toStdString();
     EXPECT_EQ(copied.fault, zipfile::Fault::NoSpace) << copied.error.toStdString();
+    EXPECT_EQ(plain.fault, zipfile::Fault::NoSpace) << plain.error.toStdString();
     EXPECT_TRUE(Entries(target).isEmpty());
+    EXPECT_TRUE(Entries(work).isEmpty());
+}
+
+namespace {
+qint64 fakedFree = 0;
+qint64 FakedFree(const QString&) { return fakedFree; }
+}  // namespace
+
+// The wide margin is the restore's own: every other unpacking (the empty
+// tables, a race sheet, a season archive) keeps 16 MiB free. A refusal
+// names what the archive needs, what is free, and what must stay free and
+// why.
+TEST_F(ZipTest, EachUnpackingKeepsItsOwnMarginFreeAndARefusalNamesIt) {
+    WriteRaw(archive, {{"EmptFil.db", "12345"}});  // a member of 5 bytes
+    const qint64 MiB = 1 << 20;
+    const zipfile::FreeSpaceMargin& small = zipfile::kFreeSpaceMargin;
+    const zipfile::FreeSpaceMargin& wide = zipfile::kRestoreFreeSpaceMargin;
+    ASSERT_EQ(small.bytes, 16 * MiB);
+    ASSERT_EQ(wide.bytes, 256 * MiB);
+    struct Case {
+        const char* what;
+        const zipfile::FreeSpaceMargin* margin;
+        qint64 free;
+        bool fits;
+        const char* says;  // when it does not fit: free, margin and why
+    } cases[] = {
+        {"200 MiB free", &small, 200 * MiB, true, ""},
+        {"just the member and the margin free", &small, 5 + 16 * MiB, true, ""},
+        {"a byte less", &small, 5 + 16 * MiB - 1, false,
+         "5 bytes nodig; 16777220 bytes vrij in %1, en er moeten 16777216 bytes vrij blijven zodat de schijf niet vol raakt"},
+        {"the restore with 200 MiB free", &wide, 200 * MiB, false,
+         "5 bytes nodig; 209715200 bytes vrij in %1, en er moeten 268435456 bytes vrij blijven voor het archief van "
+         "de huidige bestanden dat het terugzetten maakt"},
+        {"the restore with the member and its margin free", &wide, 5 + 256 * MiB, true, ""},
+    };
+    zipfile::SetFreeSpaceProbe(FakedFree);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakedFree = c.free;
+        const QString work = tmp.File(QStringLiteral("parent/work%1").arg(&c - cases));
+        QDir().mkpath(work);
+        const QString copies = work + "-copies";
+        QDir().mkpath(copies);
+        struct Run {
+            const char* how;
+            QString folder;
+            zipfile::Result r;
+        };
+        std::vector<Run> runs = {
+            {"into a work folder", work, zipfile::ExtractIntoWorkFolder(archive, "*", work, {}, {}, *c.margin)},
+            {"copied while verified", copies, zipfile::Verify(archive, "*", copies, {}, *c.margin)},
+        };
+        if (c.margin == &small) runs.push_back({"extracted", target, zipfile::Extract(archive, "*", target)});
+        for (const auto& [how, folder, r] : runs) {
+            SCOPED_TRACE(how);
+            EXPECT_EQ(r.ok, c.fits) << r.error.toStdString();
+            if (c.fits) continue;
+            EXPECT_EQ(r.fault, zipfile::Fault::NoSpace);
+            const QString why = QString::fromUtf8(c.says).arg(QDir::toNativeSeparators(folder));
+            EXPECT_EQ(r.why, why);
+            EXPECT_EQ(r.error, "Te weinig vrije ruimte om " + QDir::toNativeSeparators(archive) + " uit te pakken (" + why + ")");
+        }
+        EXPECT_EQ(Entries(work), c.fits ? QStringList({"EmptFil.db"}) : QStringList());
+        EXPECT_EQ(Entries(copies), c.fits ? QStringList({"EmptFil.db"}) : QStringList());
+    }
+    zipfile::SetFreeSpaceProbe(nullptr);
+    EXPECT_EQ(Read(target + "/EmptFil.db"), "12345");
 }
