@@ -265,8 +265,8 @@ QString Beschadigd(const QStringList& tabellen) {
 }
 
 QString EigenSql(const QString& archief, const QStringList& namen) {
-    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten meer dan een tabel van "
-                                   "Veldrinax (SQL die Veldrinax zelf nooit maakt):")
+    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten SQL die Veldrinax zelf nooit "
+                                   "maakt (meer of anders dan een tabel van Veldrinax):")
                         .arg(Getoond(archief)),
                     namen);
 }
@@ -331,7 +331,7 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
     if (!oud.isEmpty()) return OudeVersie();
 
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList eigenSql, beschadigd, vreemd, kolommen, typen;
+    QStringList eigenSql, beschadigd, vreemd, kolommen, typen, beschrijving;
     for (int i = 0; i < tabellen.size(); ++i) {
         const QString& naam = tabellen[i];
         if (const QString meer = db::ForeignSchema(paden[i], core::FindTableDef(naam)); !meer.isEmpty()) {
@@ -360,6 +360,8 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
             // The engine finds the file whole: what is wrong is its layout.
             if (e.Code() == db::TableCorrupt)
                 kolommen << naam + QStringLiteral(": ") + QStringLiteral("kolommen uit de eigen beschrijving van de tabel");
+            else if (const QString anders = db::ForeignSchema(paden[i], nullptr); !anders.isEmpty())
+                beschrijving << naam + QStringLiteral(": ") + anders;
             else
                 vreemd << naam;
         } catch (const std::exception&) {
@@ -369,6 +371,11 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
     if (!eigenSql.isEmpty()) return EigenSql(archief, eigenSql);
     if (!beschadigd.isEmpty()) return Beschadigd(beschadigd);
     if (!vreemd.isEmpty()) return GeenTabel(archief, vreemd);
+    if (!beschrijving.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen klopt de eigen beschrijving niet met "
+                                       "de tabel:")
+                            .arg(Getoond(archief)),
+                        beschrijving);
     if (!kolommen.isEmpty())
         return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen ontbreken kolommen die Veldrinax "
                                        "nodig heeft (een tabel van een andere versie?):")

@@ -585,9 +585,13 @@ TEST_F(Herstel, ATableDeclaredOtherwiseThanTheProgramMakesItIsRefusedNamingWhatD
          "Duiven.db: index vx_primary op (\"DuifJaar\", \"DuifOrgan\" COLLATE NOCASE, \"DuifRing\")"},
         {"a conflict clause", herschrijf("data", "\"Fokker\" TEXT NOT NULL DEFAULT ''", "\"Fokker\" TEXT NOT NULL ON CONFLICT REPLACE DEFAULT ''"),
          "Duiven.db: kolom Fokker is TEXT NOT NULL ON CONFLICT REPLACE DEFAULT ''"},
-        // The table's own description says the ring is a number; its SQL is as made.
+        // The table's own description says the ring is a number, or a
+        // yes/no field a whole number; its SQL is as made. A number the
+        // layer declares INTEGER, a text TEXT NOT NULL DEFAULT ''.
         {"the description's type", [&tabel] { db::testing::RunSql(tabel, "UPDATE vx_fields SET type = 'int16' WHERE name = 'DuifRing'"); },
-         "Duiven.db: DuifRing is int16 in plaats van text"},
+         "Duiven.db: kolom DuifRing is TEXT NOT NULL DEFAULT '' in plaats van INTEGER"},
+        {"the description's kind of number", [&tabel] { db::testing::RunSql(tabel, "UPDATE vx_fields SET type = 'logical' WHERE name = 'DuifJaar'"); },
+         "Duiven.db: DuifJaar is logical in plaats van int16"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
     for (const auto& g : gevallen) {
@@ -620,11 +624,12 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
     const QByteArray nullen(groot, '\0');
     const QByteArray verlengd = echt + QByteArray(groot - echt.size(), '\0');
     // A header made by hand whose first page is an interior page pointing at
-    // page 3000 (12 MB in), with zeros after it: with a page count of 0, and
-    // with the count the size gives (16384 pages of 4096 bytes), whose
-    // schema the judge cannot reach within the first bytes it is shown.
-    const QByteArray zonderAantal = db::testing::InteriorFirstPage(groot, 0, 3000);
-    const QByteArray buitenBereik = db::testing::InteriorFirstPage(groot, quint32(groot / 4096), 3000);
+    // page 3000 (12 MB in), with zeros after it to 16 MiB: with a page count
+    // of 0, and with the count the size gives (4096 pages of 4096 bytes),
+    // whose schema the judge cannot reach within the first bytes it is shown.
+    const qsizetype gemaakt = qsizetype(16) << 20;
+    const QByteArray zonderAantal = db::testing::InteriorFirstPage(gemaakt, 0, 3000);
+    const QByteArray buitenBereik = db::testing::InteriorFirstPage(gemaakt, quint32(gemaakt / 4096), 3000);
     const qint64 blok = 1 << 20;  // more than the first block read before a judgement
     const struct {
         const char* naam;
@@ -653,7 +658,7 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
         EXPECT_TRUE(gekeurd.contains(g.melding)) << gekeurd.toStdString();
-        // Not the 64 MiB: at most what was read before it was judged.
+        // Not the whole member: at most what was read before it was judged.
         ASSERT_GE(vooraf, 0);
         EXPECT_LT(tussen - vooraf, g.hoogstens);
         EXPECT_LT(achteraf - tussen, g.hoogstens);

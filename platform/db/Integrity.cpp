@@ -105,6 +105,7 @@ quint32 Be32(QByteArrayView b, qsizetype at) {
 struct Token {
     QString norm;
     QString text;
+    bool quoted = false;  // a quoted name is never a keyword
 };
 
 std::vector<Token> Tokens(const QString& sql) {
@@ -135,7 +136,7 @@ std::vector<Token> Tokens(const QString& sql) {
                 }
             }
             const QString text = sql.mid(i, std::min(j + 1, n) - i);
-            out.push_back({c == u'\'' ? text : QStringLiteral("\"") + inner.toCaseFolded(), text});
+            out.push_back({c == u'\'' ? text : QStringLiteral("\"") + inner.toCaseFolded(), text, c != u'\''});
             i = j + 1;
         } else if (wordChar(c)) {
             qsizetype j = i;
@@ -169,7 +170,7 @@ bool SameTokens(const std::vector<Token>& a, size_t from, size_t to, const std::
     return true;
 }
 
-bool Is(const Token& t, const char* word) { return t.norm == QLatin1String("\"") + QLatin1String(word); }
+bool Is(const Token& t, const char* word) { return !t.quoted && t.norm == QLatin1String("\"") + QLatin1String(word); }
 
 // The parts of "CREATE ... name (a, b, ...) rest" between the outer
 // brackets, split at their commas: [begin, end) of each part; *open and
@@ -310,7 +311,6 @@ bool StoredDef(sqlite3* db, TableDef* def) {
 // else the one the file carries).
 QString SchemaObjects(sqlite3* db, const TableDef* expected, bool* unreadable) {
     *unreadable = false;
-    ConfigureConnection(db);
     const auto query = [&](const char* sql, const QString& bound, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -428,10 +428,17 @@ QString ForeignSchema(const QString& path, const TableDef* expected) {
         sqlite3_close(db);
         return {};
     }
+    ConfigureConnection(db);
     bool unreadable = false;
     QString problem = SchemaObjects(db, expected, &unreadable);
     sqlite3_close(db);
     return problem;
+}
+
+QString SchemaProblems(sqlite3* db, const TableDef& declaration) {
+    bool unreadable = false;
+    const QString problem = SchemaObjects(db, &declaration, &unreadable);
+    return unreadable ? QStringLiteral("de beschrijving van de tabel is onleesbaar") : problem;
 }
 
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* expected) {
@@ -470,6 +477,7 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* e
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         result = verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
     } else {
+        ConfigureConnection(db);
         bool unreadable = false;
         const QString problem = SchemaObjects(db, expected, &unreadable);
         if (unreadable)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 namespace db {
 
 struct TableDef;
@@ -50,6 +52,11 @@ bool IsSqliteFile(const QString& path);
 // so), else what differs, in a few words ("een trigger (wis)", "kolom
 // DuifRing is INTEGER in plaats van TEXT NOT NULL DEFAULT ''").
 QString ForeignSchema(const QString& path, const TableDef* expected);
+
+// The rules of ForeignSchema, against `declaration`, on a connection the
+// table layer has open to a table file: what the file holds beyond what
+// the declaration makes, or "". Cheap: it reads the schema only.
+QString SchemaProblems(sqlite3* db, const TableDef& declaration);
 
 // A table file judged by its first bytes, as they are unpacked.
 struct TableHead {

@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/Integrity.h"
 #include "platform/db/Transaction.h"
 
 #include <sqlite3.h>
@@ -604,6 +605,11 @@ void TableFile::LoadDef() {
         throw;
     }
     if (def_.fields.empty()) throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
+    // The file's SQL must be what its declaration makes: a column of
+    // another type, a conflict clause or an index of another kind would
+    // change what is stored behind the layer's back.
+    if (const QString problem = SchemaProblems(own_, def_); !problem.isEmpty())
+        throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path_, problem), path_);
     Sync();
 }
 

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <sys/stat.h>
 
+#include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
 #include "testsupport/Beperkingen.h"
@@ -195,10 +197,30 @@ TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefuse
                 EXPECT_EQ(found, "");
         }
         EXPECT_EQ(head.verdict, *c.reason ? db::TableHead::Foreign : db::TableHead::Good);
+        // The layer opens it only when it is as its declaration makes it.
+        QString refused;
+        try {
+            db::TableFile::Open(folder.Path(), "Birds.db");
+        } catch (const db::DbError& e) {
+            refused = e.Message();
+        }
+        if (*c.reason)
+            EXPECT_TRUE(refused.contains(QString::fromUtf8(c.reason))) << refused.toStdString();
+        else
+            EXPECT_EQ(refused, "");
     }
 
     // The same table written anew by the engine's rebuild is still ours.
     folder.Write("Birds.db", made);
     ASSERT_TRUE(db::Reindex(birds).ok);
     EXPECT_EQ(db::ForeignSchema(birds, &def), "");
+
+    // Fields named like the words of a rule are columns all the same.
+    db::TableDef words;
+    words.fileName = "Woorden.db";
+    words.fields = {db::TextField("Check", 5), db::TextField("Unique", 5), db::IntField("Primary")};
+    words.primaryKey = {"Check"};
+    db::TableFile::Create(folder.Path(), words);
+    EXPECT_EQ(db::ForeignSchema(folder.File("Woorden.db"), &words), "");
+    EXPECT_NO_THROW(db::TableFile::Open(folder.Path(), "Woorden.db"));
 }
