@@ -265,8 +265,8 @@ QString Beschadigd(const QStringList& tabellen) {
 }
 
 QString EigenSql(const QString& archief, const QStringList& namen) {
-    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten meer dan een tabel van "
-                                   "Veldrinax (SQL die Veldrinax zelf nooit maakt):")
+    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten SQL die Veldrinax zelf nooit "
+                                   "maakt (meer of anders dan een tabel van Veldrinax):")
                         .arg(Getoond(archief)),
                     namen);
 }
@@ -286,7 +286,11 @@ zipfile::HeadJudge TabelKeurder(const QString& archief) {
         const db::TableHead oordeel = db::JudgeTableHead(kop, grootte, core::FindTableDef(naam));
         switch (oordeel.verdict) {
             case db::TableHead::Good: return zipfile::Judgement::Good;
-            case db::TableHead::More: return zipfile::Judgement::More;
+            case db::TableHead::More:
+                // Our tables carry their schema on their first pages.
+                if (kop.size() < zipfile::kJudgedHead) return zipfile::Judgement::More;
+                *waarom = Beschadigd({naam + QStringLiteral(": de beschrijving van de tabel staat niet vooraan in het bestand")});
+                return zipfile::Judgement::Bad;
             case db::TableHead::Damaged:
                 *waarom = Beschadigd({naam + QStringLiteral(": ") + oordeel.reason});
                 return zipfile::Judgement::Bad;
@@ -296,6 +300,16 @@ zipfile::HeadJudge TabelKeurder(const QString& archief) {
         }
         return zipfile::Judgement::More;
     };
+}
+
+// Field types that the table layer stores and reads alike: texts of either
+// kind, whole numbers of either width.
+bool ZelfdeSoort(db::FieldType a, db::FieldType b) {
+    const auto soort = [](db::FieldType t) {
+        if (db::IsTextType(t)) return db::FieldType::Text;
+        return t == db::FieldType::Int16 ? db::FieldType::Int32 : t;
+    };
+    return soort(a) == soort(b);
 }
 
 // Whether the tables among the files in the folder (by their names in the
@@ -317,7 +331,7 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
     if (!oud.isEmpty()) return OudeVersie();
 
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList eigenSql, beschadigd, vreemd, kolommen;
+    QStringList eigenSql, beschadigd, vreemd, kolommen, typen, beschrijving;
     for (int i = 0; i < tabellen.size(); ++i) {
         const QString& naam = tabellen[i];
         if (const QString meer = db::ForeignSchema(paden[i], core::FindTableDef(naam)); !meer.isEmpty()) {
@@ -330,29 +344,48 @@ QString KeurTabellen(const QString& archief, const QString& map, const QStringLi
         }
         try {
             const db::TableDef def = db::TableFile::ReadDef(map, naam);
-            QStringList ontbreekt;
+            QStringList ontbreekt, anders;
             if (const db::TableDef* verwacht = core::FindTableDef(naam))
-                for (const db::FieldDef& f : verwacht->fields)
-                    if (!def.Field(f.name)) ontbreekt << f.name;
+                for (const db::FieldDef& f : verwacht->fields) {
+                    const db::FieldDef* g = def.Field(f.name);
+                    if (!g)
+                        ontbreekt << f.name;
+                    else if (!ZelfdeSoort(g->type, f.type))
+                        anders << QStringLiteral("%1 is %2 in plaats van %3")
+                                      .arg(f.name, QLatin1String(db::FieldTypeName(g->type)), QLatin1String(db::FieldTypeName(f.type)));
+                }
             if (!ontbreekt.isEmpty()) kolommen << naam + QStringLiteral(": ") + ontbreekt.join(QStringLiteral(", "));
+            if (!anders.isEmpty()) typen << naam + QStringLiteral(": ") + anders.join(QStringLiteral(", "));
         } catch (const db::DbError& e) {
             // The engine finds the file whole: what is wrong is its layout.
             if (e.Code() == db::TableCorrupt)
                 kolommen << naam + QStringLiteral(": ") + QStringLiteral("kolommen uit de eigen beschrijving van de tabel");
+            else if (const QString anders = db::ForeignSchema(paden[i], nullptr); !anders.isEmpty())
+                beschrijving << naam + QStringLiteral(": ") + anders;
             else
                 vreemd << naam;
-        } catch (const std::exception& e) {
-            beschadigd << naam + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        } catch (const std::exception&) {
+            beschadigd << naam + QStringLiteral(": kan niet gelezen worden");
         }
     }
     if (!eigenSql.isEmpty()) return EigenSql(archief, eigenSql);
     if (!beschadigd.isEmpty()) return Beschadigd(beschadigd);
     if (!vreemd.isEmpty()) return GeenTabel(archief, vreemd);
+    if (!beschrijving.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen klopt de eigen beschrijving niet met "
+                                       "de tabel:")
+                            .arg(Getoond(archief)),
+                        beschrijving);
     if (!kolommen.isEmpty())
         return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen ontbreken kolommen die Veldrinax "
                                        "nodig heeft (een tabel van een andere versie?):")
                             .arg(Getoond(archief)),
                         kolommen);
+    if (!typen.isEmpty())
+        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen heeft een veld een ander type dan "
+                                       "Veldrinax het geeft:")
+                            .arg(Getoond(archief)),
+                        typen);
     return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "core/Schema.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/db/Integrity.h"
 
@@ -42,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.close();
     const QMap<QString, QByteArray> before = Picture(loft);
 
-    // The judge of a table's first bytes, on the bytes as they are.
-    const db::TableHead head = db::JudgeTableHead(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)),
-                                                  qint64(size), nullptr);
-    FUZZ_CHECK(head.verdict == db::TableHead::Good || head.verdict == db::TableHead::More || !head.reason.isEmpty());
+    // The judge of a table's first bytes, on the bytes as they are: against
+    // the declaration they carry, and against the catalogue's birds' table.
+    for (const db::TableDef* def : {static_cast<const db::TableDef*>(nullptr), core::FindTableDef("Duiven.db")}) {
+        const db::TableHead head = db::JudgeTableHead(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)),
+                                                      qint64(size), def);
+        FUZZ_CHECK(head.verdict == db::TableHead::Good || head.verdict == db::TableHead::More || !head.reason.isEmpty());
+    }
 
     const backup::TerugzetResultaat r = backup::Terugzetten(archive, loft, {});
 

@@ -12,6 +12,7 @@
 #include <QStorageInfo>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -608,6 +609,59 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
     }
 }
 
+TEST_F(Herstel, ATableDeclaredOtherwiseThanTheProgramMakesItIsRefusedNamingWhatDiffers) {
+    // A loft's backup changed by hand: the birds' table made by other SQL
+    // than the catalogue gives, its rows whole. The layer declares a text
+    // field as TEXT NOT NULL DEFAULT '' and the primary index as UNIQUE on
+    // DuifJaar, DuifOrgan, DuifRing without a collation.
+    MaakHok(start, 21);
+    testsupport::TempFolder bron(false), werk(false);
+    MaakHok(bron, 22);
+    const QString tabel = werk.File("Duiven.db");
+    const auto herschrijf = [&tabel](const char* object, const char* van, const char* naar) {
+        return [=] { db::testing::RewriteSchema(tabel, object, van, naar); };
+    };
+    const struct {
+        const char* naam;
+        std::function<void()> verander;
+        const char* oorzaak;
+    } gevallen[] = {
+        {"the ring a number", herschrijf("data", "\"DuifRing\" TEXT NOT NULL DEFAULT ''", "\"DuifRing\" INTEGER"),
+         "Duiven.db: kolom DuifRing is INTEGER in plaats van TEXT NOT NULL DEFAULT ''"},
+        {"the primary index not unique", herschrijf("vx_primary", "CREATE UNIQUE INDEX", "CREATE INDEX"),
+         "Duiven.db: index vx_primary zonder UNIQUE"},
+        {"the primary index case-insensitive", herschrijf("vx_primary", "\"DuifOrgan\"", "\"DuifOrgan\" COLLATE NOCASE"),
+         "Duiven.db: index vx_primary op (\"DuifJaar\", \"DuifOrgan\" COLLATE NOCASE, \"DuifRing\")"},
+        {"a conflict clause", herschrijf("data", "\"Fokker\" TEXT NOT NULL DEFAULT ''", "\"Fokker\" TEXT NOT NULL ON CONFLICT REPLACE DEFAULT ''"),
+         "Duiven.db: kolom Fokker is TEXT NOT NULL ON CONFLICT REPLACE DEFAULT ''"},
+        // The table's own description says the ring is a number, or a
+        // yes/no field a whole number; its SQL is as made. A number the
+        // layer declares INTEGER, a text TEXT NOT NULL DEFAULT ''.
+        {"the description's type", [&tabel] { db::testing::RunSql(tabel, "UPDATE vx_fields SET type = 'int16' WHERE name = 'DuifRing'"); },
+         "Duiven.db: kolom DuifRing is TEXT NOT NULL DEFAULT '' in plaats van INTEGER"},
+        {"the description's kind of number", [&tabel] { db::testing::RunSql(tabel, "UPDATE vx_fields SET type = 'logical' WHERE name = 'DuifJaar'"); },
+         "Duiven.db: DuifJaar is logical in plaats van int16"},
+    };
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QFile::remove(tabel);
+        ASSERT_TRUE(QFile::copy(bron.File("Duiven.db"), tabel));
+        g.verander();
+        const QString archief = bron.File("Pluvak9.bck");
+        QFile::remove(archief);
+        ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Duiven.db", testsupport::ReadFile(tabel)},
+                                                         {"Settings.cfg", "EigenaarNaam=x\r\n"}}));
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains(g.oorzaak)) << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.contains("Er is niets teruggezet")) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), voor);
+        const QString gekeurd = backup::KeurArchief(archief);
+        EXPECT_TRUE(gekeurd.contains(g.oorzaak)) << gekeurd.toStdString();
+    }
+}
+
 TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
     MaakHok(start, 20);
     testsupport::TempFolder bron(false);
@@ -618,13 +672,24 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
     ASSERT_LT(echt.size(), groot);
     const QByteArray nullen(groot, '\0');
     const QByteArray verlengd = echt + QByteArray(groot - echt.size(), '\0');
+    // A header made by hand whose first page is an interior page pointing at
+    // page 3000 (12 MB in), with zeros after it to 16 MiB: with a page count
+    // of 0, and with the count the size gives (4096 pages of 4096 bytes),
+    // whose schema the judge cannot reach within the first bytes it is shown.
+    const qsizetype gemaakt = qsizetype(16) << 20;
+    const QByteArray zonderAantal = db::testing::InteriorFirstPage(gemaakt, 0, 3000);
+    const QByteArray buitenBereik = db::testing::InteriorFirstPage(gemaakt, quint32(gemaakt / 4096), 3000);
+    const qint64 blok = 1 << 20;  // more than the first block read before a judgement
     const struct {
         const char* naam;
         const QByteArray* inhoud;
         const char* melding;
+        qint64 hoogstens;  // written before the refusal
     } gevallen[] = {
-        {"zeros", &nullen, "zijn geen tabel van Veldrinax"},
-        {"a table's header over zeros", &verlengd, "de grootte klopt niet met de kop"},
+        {"zeros", &nullen, "zijn geen tabel van Veldrinax", blok},
+        {"a table's header over zeros", &verlengd, "de grootte klopt niet met de kop", blok},
+        {"a page count of 0", &zonderAantal, "de grootte klopt niet met de kop", blok},
+        {"a schema out of reach", &buitenBereik, "Duiven.db: de beschrijving van de tabel staat niet vooraan", zipfile::kJudgedHead + blok},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
     for (const auto& g : gevallen) {
@@ -642,10 +707,11 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
         EXPECT_TRUE(gekeurd.contains(g.melding)) << gekeurd.toStdString();
-        // Not the 64 MiB: at most the first block read before it was judged.
+        // Not the whole member: at most what was read before it was judged.
         ASSERT_GE(vooraf, 0);
-        EXPECT_LT(tussen - vooraf, 1 << 20);
-        EXPECT_LT(achteraf - tussen, 1 << 20);
+        EXPECT_LT(tussen - vooraf, g.hoogstens);
+        EXPECT_LT(achteraf - tussen, g.hoogstens);
+        EXPECT_FALSE(r.melding.contains("malformed")) << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
     }
 }

@@ -138,9 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.dataset); });
 
 TEST_F(DataModuleFixture, AnotherPostFailureIsShownAndKeepsTheTypedRow) {
-    // A rule inside the file that refuses every new row, as a foreign program might leave behind.
-    db::testing::AddCheck(start.File("Duiven.db"), "geweigerd", "0");
+    // A rule put inside the open file that refuses every new row, as a
+    // foreign program might (a file that carries it is not opened at all).
     Open({&dm->tbDuiven});
+    db::testing::AddCheck(start.File("Duiven.db"), "geweigerd", "0");
     dm->tbDuiven.Insert();
     dm->tbDuiven.FieldByName("DuifJaar").SetAsString("2021");
     dm->tbDuiven.FieldByName("DuifRing").SetAsString("1");

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -19,9 +20,44 @@ namespace db {
 
 namespace {
 
+// The engine's answer to a check in a few Dutch words: the kind of fault,
+// and the index when only indexes disagree with their rows (indexing
+// mends those).
+QString Reason(int rc, const QStringList& lines) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB: return QStringLiteral("geen tabel (het bestand is geen SQLite-bestand)");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return QStringLiteral("vergrendeld door een ander programma");
+        case SQLITE_CANTOPEN: return QStringLiteral("kan niet geopend worden");
+        case SQLITE_IOERR: return QStringLiteral("kan niet gelezen worden");
+        case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");
+        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
+        case SQLITE_READONLY: return QStringLiteral("het bestand is alleen-lezen");
+        case SQLITE_CORRUPT: return QStringLiteral("beschadigd");
+        default: break;
+    }
+    if (lines.isEmpty()) return QStringLiteral("beschadigd (de controle gaf geen antwoord)");
+    static const QRegularExpression index(QStringLiteral("^(?:row \\d+ missing from index|wrong # of entries in index|"
+                                                         "non-unique entry in index) (\\S+)"));
+    QStringList indexes;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = index.match(line);
+        if (!m.hasMatch()) {
+            indexes.clear();
+            break;
+        }
+        if (!indexes.contains(m.captured(1))) indexes << m.captured(1);
+    }
+    if (!indexes.isEmpty())
+        return QStringLiteral("beschadigd: de index %1 klopt niet met de rijen").arg(indexes.join(QStringLiteral(", ")));
+    return lines.size() == 1 ? QStringLiteral("beschadigd (1 fout gevonden)")
+                             : QStringLiteral("beschadigd (%1 fouten gevonden)").arg(lines.size());
+}
+
 // Runs one of the engine's checks ("PRAGMA quick_check" or
-// "PRAGMA integrity_check") on the file, opened read-only or for writing;
-// on success the connection stays open in *keep when asked for.
+// "PRAGMA integrity_check") on the file, opened read-only or for writing,
+// through a connection set up as every connection of the table layer; on
+// success the connection stays open in *keep when asked for.
 IntegrityResult Check(const QString& path, const char* pragma, bool write = false, sqlite3** keep = nullptr) {
     IntegrityResult result;
     const QFileInfo info(path);
@@ -32,26 +68,22 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
     sqlite3* db = nullptr;
     const QByteArray name = QFile::encodeName(info.absoluteFilePath());
     const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.constData(), &db, flags, nullptr) != SQLITE_OK) {
-        result.reason = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        result.reason = Reason(rc, {});
         sqlite3_close(db);
         return result;
     }
-    sqlite3_busy_timeout(db, 5000);
+    ConfigureConnection(db);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr) != SQLITE_OK) {
-        result.reason = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return result;
-    }
     QStringList lines;
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    if (rc != SQLITE_DONE) lines << QString::fromUtf8(sqlite3_errmsg(db));
+    rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    result.ok = lines == QStringList{QStringLiteral("ok")};
-    if (!result.ok) result.reason = lines.isEmpty() ? QStringLiteral("geen antwoord") : lines.join(QStringLiteral("; "));
+    result.ok = rc == SQLITE_DONE && lines == QStringList{QStringLiteral("ok")};
+    if (!result.ok) result.reason = Reason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
     if (result.ok && keep)
         *keep = db;
     else
@@ -66,23 +98,219 @@ quint32 Be32(QByteArrayView b, qsizetype at) {
            quint32(uchar(b[at + 3]));
 }
 
+// SQL as a row of tokens, compared as the engine reads it: without white
+// space and comments, names and keywords without regard to case and quotes
+// (a quoted name is the same name), texts and numbers as written. Each
+// token keeps its spelling for a message.
+struct Token {
+    QString norm;
+    QString text;
+    bool quoted = false;  // a quoted name is never a keyword
+};
+
+std::vector<Token> Tokens(const QString& sql) {
+    std::vector<Token> out;
+    const qsizetype n = sql.size();
+    const auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c.unicode() > 127; };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n') ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            QString inner;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close) {
+                    inner += sql[j];
+                } else if (close != u']' && j + 1 < n && sql[j + 1] == close) {
+                    inner += close;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            const QString text = sql.mid(i, std::min(j + 1, n) - i);
+            out.push_back({c == u'\'' ? text : QStringLiteral("\"") + inner.toCaseFolded(), text, c != u'\''});
+            i = j + 1;
+        } else if (wordChar(c)) {
+            qsizetype j = i;
+            while (j < n && wordChar(sql[j])) ++j;
+            const QString text = sql.mid(i, j - i);
+            out.push_back({c.isDigit() ? text : QStringLiteral("\"") + text.toCaseFolded(), text});
+            i = j;
+        } else {
+            // Operators of more than one sign ("<>", "||") stay whole.
+            static const QString joined = QStringLiteral("<>=!|");
+            qsizetype j = i + 1;
+            if (joined.contains(c))
+                while (j < n && joined.contains(sql[j])) ++j;
+            out.push_back({sql.mid(i, j - i), sql.mid(i, j - i)});
+            i = j;
+        }
+    }
+    return out;
+}
+
+QString Shown(const std::vector<Token>& tokens, size_t from = 0, size_t to = size_t(-1)) {
+    QStringList parts;
+    for (size_t i = from; i < std::min(to, tokens.size()); ++i) parts << tokens[i].text;
+    return parts.join(u' ').replace(QStringLiteral(" ,"), QStringLiteral(",")).replace(QStringLiteral("( "), QStringLiteral("(")).replace(QStringLiteral(" )"), QStringLiteral(")"));
+}
+
+bool SameTokens(const std::vector<Token>& a, size_t from, size_t to, const std::vector<Token>& b) {
+    if (to - from != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (a[from + i].norm != b[i].norm) return false;
+    return true;
+}
+
+bool Is(const Token& t, const char* word) { return !t.quoted && t.norm == QLatin1String("\"") + QLatin1String(word); }
+
+// The parts of "CREATE ... name (a, b, ...) rest" between the outer
+// brackets, split at their commas: [begin, end) of each part; *open and
+// *close where the brackets stand. False when there are none.
+bool BracketParts(const std::vector<Token>& t, size_t from, std::vector<std::pair<size_t, size_t>>* parts, size_t* close) {
+    if (from >= t.size() || t[from].norm != u"(") return false;
+    int depth = 0;
+    size_t start = from + 1;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (t[i].norm == u"(") {
+            ++depth;
+        } else if (t[i].norm == u")") {
+            if (--depth == 0) {
+                parts->push_back({start, i});
+                *close = i;
+                return true;
+            }
+        } else if (t[i].norm == u"," && depth == 1) {
+            parts->push_back({start, i});
+            start = i + 1;
+        }
+    }
+    return false;
+}
+
+// What differs between the statement that made the table `data` and what
+// the declaration makes: each column of a declared field must be declared
+// as the table layer declares it (type, NOT NULL, default, and nothing
+// more: no conflict clause, collation, check or key); a column the
+// declaration does not know may only be of a kind the layer makes. A
+// declared field that has no column is left to the check of the columns.
+// `skip` are columns already named as worked out by SQL.
+void CompareTable(const QString& sql, const TableDef& def, const QStringList& skip, QStringList* found) {
+    const std::vector<Token> t = Tokens(sql);
+    std::vector<std::pair<size_t, size_t>> parts;
+    size_t close = 0;
+    if (t.size() < 4 || !Is(t[0], "create") || !Is(t[1], "table") || !BracketParts(t, 3, &parts, &close)) {
+        *found << QStringLiteral("een afwijkende declaratie van de tabel");
+        return;
+    }
+    QStringList ourKinds;
+    for (FieldType type : {FieldType::Text, FieldType::Int32, FieldType::Float, FieldType::Date}) {
+        FieldDef f;
+        f.type = type;
+        ourKinds << ColumnSql(f);
+    }
+    const auto kindOf = [&](size_t from, size_t to) -> QString {
+        for (const QString& kind : ourKinds)
+            if (SameTokens(t, from, to, Tokens(kind))) return kind;
+        return {};
+    };
+    static const char* const constraints[] = {"constraint", "primary", "unique", "check", "foreign"};
+    for (const auto& [from, to] : parts) {
+        if (from == to) continue;
+        const bool rule = std::any_of(std::begin(constraints), std::end(constraints), [&](const char* w) { return Is(t[from], w); });
+        if (rule || t[from].norm == u"(" || t[from].norm.startsWith(u'\'')) {
+            *found << QStringLiteral("een regel in de tabel (%1)").arg(Shown(t, from, to));
+            continue;
+        }
+        const QString column = t[from].norm.mid(1);
+        if (skip.contains(column, Qt::CaseInsensitive)) continue;
+        const FieldDef* field = def.Field(column);
+        if (!field) {
+            const FieldDef* byFold = nullptr;
+            for (const FieldDef& f : def.fields)
+                if (f.name.toCaseFolded() == column) byFold = &f;
+            field = byFold;
+        }
+        if (field) {
+            const QString ours = ColumnSql(*field);
+            if (!SameTokens(t, from + 1, to, Tokens(ours)))
+                *found << QStringLiteral("kolom %1 is %2 in plaats van %3")
+                              .arg(field->name, from + 1 == to ? QStringLiteral("zonder type") : Shown(t, from + 1, to), ours);
+        } else if (kindOf(from + 1, to).isEmpty()) {
+            *found << QStringLiteral("een extra kolom %1").arg(Shown(t, from, to));
+        }
+    }
+    if (close + 1 < t.size()) *found << QStringLiteral("tabelopties (%1)").arg(Shown(t, close + 1));
+}
+
+// What differs between the statement that made an index of the table and
+// the one the declaration makes: uniqueness, columns, their order, their
+// collation and direction.
+void CompareIndex(const QString& name, const QString& sql, const QString& ours, QStringList* found) {
+    const std::vector<Token> t = Tokens(sql), o = Tokens(ours);
+    if (SameTokens(t, 0, t.size(), o)) return;
+    const bool unique = t.size() > 1 && Is(t[1], "unique"), ourUnique = o.size() > 1 && Is(o[1], "unique");
+    if (unique != ourUnique) {
+        *found << (ourUnique ? QStringLiteral("index %1 zonder UNIQUE") : QStringLiteral("index %1 met UNIQUE")).arg(name);
+        return;
+    }
+    const auto columns = [](const std::vector<Token>& x) {
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].norm == u"(") return i;
+        return x.size();
+    };
+    const size_t at = columns(t), ourAt = columns(o);
+    *found << QStringLiteral("index %1 op %2 in plaats van %3").arg(name, Shown(t, at), Shown(o, ourAt));
+}
+
+// The declaration a file carries in its own tables; false when they cannot be read.
+bool StoredDef(sqlite3* db, TableDef* def) {
+    sqlite3_stmt* st = nullptr;
+    const auto text = [&st](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM vx_fields ORDER BY pos", -1, &st, nullptr) != SQLITE_OK) return false;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        FieldDef f;
+        f.name = text(0);
+        if (!FieldTypeFromName(text(1), &f.type)) rc = SQLITE_ERROR;
+        def->fields.push_back(f);
+        if (rc != SQLITE_ROW) break;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    if (sqlite3_prepare_v2(db, "SELECT name, fields, descending, nocase, uniq, isprimary FROM vx_indexes ORDER BY rowid", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        IndexDef i;
+        i.name = text(0);
+        i.fields = text(1).split(u';', Qt::SkipEmptyParts);
+        i.descending = sqlite3_column_int(st, 2) != 0;
+        i.caseInsensitive = sqlite3_column_int(st, 3) != 0;
+        i.unique = sqlite3_column_int(st, 4) != 0;
+        if (sqlite3_column_int(st, 5) != 0)
+            def->primaryKey = i.fields;
+        else
+            def->indexes.push_back(i);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
 // Runs a file's schema past the rules: its objects, read through a
-// connection that runs none of their SQL.
+// connection that runs none of their SQL, and the statements that made
+// them against those the declaration makes (the catalogue's when given,
+// else the one the file carries).
 QString SchemaObjects(sqlite3* db, const TableDef* expected, bool* unreadable) {
     *unreadable = false;
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    QStringList allowedIndexes;
-    if (!expected || !expected->primaryKey.isEmpty()) allowedIndexes << QStringLiteral("vx_primary");
-    if (expected)
-        for (const IndexDef& i : expected->indexes) allowedIndexes << QStringLiteral("vx_ix_") + i.name;
-    const auto allowedIndex = [&](const QString& name) {
-        return expected ? allowedIndexes.contains(name, Qt::CaseInsensitive)
-                        : name.compare(QStringLiteral("vx_primary"), Qt::CaseInsensitive) == 0 ||
-                              name.startsWith(QStringLiteral("vx_ix_"), Qt::CaseInsensitive);
-    };
     const auto query = [&](const char* sql, const QString& bound, const std::function<void(sqlite3_stmt*)>& row) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -99,17 +327,44 @@ QString SchemaObjects(sqlite3* db, const TableDef* expected, bool* unreadable) {
     const auto text = [](sqlite3_stmt* st, int i) {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
     };
-    QStringList found, indexes;
-    query("SELECT type, name, tbl_name FROM sqlite_master", {}, [&](sqlite3_stmt* st) {
-        const QString type = text(st, 0), name = text(st, 1), table = text(st, 2);
+    // The declaration to hold the file against, and the indexes it gives.
+    TableDef stored;
+    if (!expected) {
+        if (!StoredDef(db, &stored)) {
+            *unreadable = true;
+            return {};
+        }
+        expected = &stored;
+    }
+    std::vector<std::pair<QString, QString>> declared;  // SQL name, statement
+    if (!expected->primaryKey.isEmpty())
+        declared.emplace_back(IndexSqlName({}, true), CreateIndexSql(*expected, expected->PrimaryIndex(), true));
+    for (const IndexDef& i : expected->indexes) declared.emplace_back(IndexSqlName(i, false), CreateIndexSql(*expected, i, false));
+    const auto declaredIndex = [&declared](const QString& name) {
+        return std::find_if(declared.begin(), declared.end(),
+                            [&name](const auto& d) { return d.first.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+
+    // The objects by kind, with the statements that made them.
+    QStringList found;
+    QString dataSql;
+    std::vector<std::pair<QString, QString>> indexes;  // name, statement
+    std::vector<std::pair<QString, QString>> tables;
+    query("SELECT type, name, tbl_name, sql FROM sqlite_master", {}, [&](sqlite3_stmt* st) {
+        const QString type = text(st, 0), name = text(st, 1), table = text(st, 2), sql = text(st, 3);
         if (type == u"table") {
             static const QStringList ours = {QStringLiteral("data"), QStringLiteral("vx_fields"), QStringLiteral("vx_indexes")};
-            if (!ours.contains(name, Qt::CaseInsensitive)) found << QStringLiteral("een extra tabel (%1)").arg(name);
+            if (!ours.contains(name, Qt::CaseInsensitive))
+                found << QStringLiteral("een extra tabel (%1)").arg(name);
+            else if (name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+                dataSql = sql;
+            else
+                tables.emplace_back(name, sql);
         } else if (type == u"index") {
-            if (table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0 || !allowedIndex(name))
+            if (table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0 || declaredIndex(name) == declared.end())
                 found << QStringLiteral("een extra index (%1)").arg(name);
             else
-                indexes << name;
+                indexes.emplace_back(name, sql);
         } else if (type == u"trigger") {
             found << QStringLiteral("een trigger (%1)").arg(name);
         } else if (type == u"view") {
@@ -119,19 +374,39 @@ QString SchemaObjects(sqlite3* db, const TableDef* expected, bool* unreadable) {
         }
     });
     if (*unreadable) return {};
+    // The tables of the description as the layer makes them.
+    for (const auto& [name, sql] : tables) {
+        const QString ours = name.compare(QStringLiteral("vx_fields"), Qt::CaseInsensitive) == 0 ? FieldsTableSql() : IndexesTableSql();
+        const std::vector<Token> t = Tokens(sql);
+        if (!SameTokens(t, 0, t.size(), Tokens(ours))) found << QStringLiteral("een afwijkende tabel %1").arg(name);
+    }
     // Columns the engine works out from SQL of the file's own.
+    QStringList workedOut;
     query("SELECT name FROM pragma_table_xinfo('data') WHERE hidden <> 0", {}, [&](sqlite3_stmt* st) {
+        workedOut << text(st, 0);
         found << QStringLiteral("een berekende kolom (%1)").arg(text(st, 0));
     });
-    // The indexes of our names must be ours in kind as well: on columns
-    // only, over every row.
+    CompareTable(dataSql, *expected, workedOut, &found);
+    // The indexes of the declaration, each as the layer makes it.
+    QStringList ownKind;  // named already for what they are
     query("SELECT name, partial FROM pragma_index_list('data')", {}, [&](sqlite3_stmt* st) {
-        if (sqlite3_column_int(st, 1) != 0) found << QStringLiteral("een index met een voorwaarde (%1)").arg(text(st, 0));
+        if (sqlite3_column_int(st, 1) != 0) {
+            found << QStringLiteral("een index met een voorwaarde (%1)").arg(text(st, 0));
+            ownKind << text(st, 0);
+        }
     });
-    for (const QString& index : indexes)
-        query("SELECT count(*) FROM pragma_index_xinfo(?) WHERE cid = -2", index, [&](sqlite3_stmt* st) {
-            if (sqlite3_column_int(st, 0) != 0) found << QStringLiteral("een index op een uitdrukking (%1)").arg(index);
+    for (const auto& [name, sql] : indexes) {
+        const auto ours = declaredIndex(name);
+        query("SELECT count(*) FROM pragma_index_xinfo(?) WHERE cid = -2", name, [&](sqlite3_stmt* st) {
+            if (sqlite3_column_int(st, 0) != 0) {
+                found << QStringLiteral("een index op een uitdrukking (%1)").arg(name);
+                ownKind << name;
+            }
         });
+        if (!ownKind.contains(name)) CompareIndex(name, sql, ours->second, &found);
+        declared.erase(ours);
+    }
+    for (const auto& [name, sql] : declared) found << QStringLiteral("index %1 ontbreekt").arg(name);
     if (*unreadable) return {};
     return found.join(QStringLiteral(", "));
 }
@@ -153,10 +428,17 @@ QString ForeignSchema(const QString& path, const TableDef* expected) {
         sqlite3_close(db);
         return {};
     }
+    ConfigureConnection(db);
     bool unreadable = false;
     QString problem = SchemaObjects(db, expected, &unreadable);
     sqlite3_close(db);
     return problem;
+}
+
+QString SchemaProblems(sqlite3* db, const TableDef& declaration) {
+    bool unreadable = false;
+    const QString problem = SchemaObjects(db, &declaration, &unreadable);
+    return unreadable ? QStringLiteral("de beschrijving van de tabel is onleesbaar") : problem;
 }
 
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* expected) {
@@ -170,10 +452,11 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* e
         return verdict(TableHead::Damaged, QStringLiteral("ongeldige paginagrootte"));
     if (head[18] == 2 || head[19] == 2) return verdict(TableHead::Foreign, WalProblem());
     if (head[18] != 1 || head[19] != 1) return verdict(TableHead::Damaged, QStringLiteral("onbekende bestandsversie"));
-    // The page count of the header holds when the file was last written by
-    // a version that keeps it (every version since 2010 does).
+    // The page count of the header: every version of the engine since 2010
+    // keeps it (and marks it kept with the change counter at 92), so a table
+    // of ours always has it, and it gives the file's size.
     const quint32 pages = Be32(head, 28);
-    if (fileSize % pageSize != 0 || (pages != 0 && Be32(head, 24) == Be32(head, 92) && qint64(pages) * pageSize != fileSize))
+    if (fileSize % pageSize != 0 || pages == 0 || Be32(head, 24) != Be32(head, 92) || qint64(pages) * pageSize != fileSize)
         return verdict(TableHead::Damaged, QStringLiteral("de grootte klopt niet met de kop van het bestand"));
     const qint64 atHand = std::min<qint64>(head.size(), fileSize) / pageSize;
     if (atHand == 0) return verdict(TableHead::More);
@@ -194,6 +477,7 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* e
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         result = verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
     } else {
+        ConfigureConnection(db);
         bool unreadable = false;
         const QString problem = SchemaObjects(db, expected, &unreadable);
         if (unreadable)
@@ -224,11 +508,13 @@ IntegrityResult Reindex(const QString& path) {
     if (!result.ok) return result;
     // Each statement is atomic; a failure leaves the file as it was.
     for (const char* sql : {"REINDEX", "VACUUM"}) {
-        char* fout = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &fout) != SQLITE_OK) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
             result.ok = false;
-            result.reason = QString::fromUtf8(fout ? fout : sqlite3_errmsg(db));
-            sqlite3_free(fout);
+            const int kind = rc & 0xff;
+            result.reason = kind == SQLITE_ERROR || kind == SQLITE_INTERNAL || kind == SQLITE_MISUSE || kind == SQLITE_CONSTRAINT
+                                ? QStringLiteral("kan niet opnieuw geïndexeerd worden")
+                                : Reason(rc, {});
             break;
         }
     }

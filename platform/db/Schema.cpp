@@ -1,4 +1,5 @@
 #include "platform/db/Schema.h"
+#include "platform/db/TableFile.h"
 
 namespace db {
 
@@ -103,5 +104,49 @@ bool FieldTypeFromName(const QString& name, FieldType* t) {
 }
 
 bool IsTextType(FieldType t) { return t == FieldType::Text || t == FieldType::Memo; }
+
+QString ColumnSql(const FieldDef& f) {
+    switch (f.type) {
+        case FieldType::Text:
+        case FieldType::Memo: return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        case FieldType::Int16:
+        case FieldType::Int32:
+        case FieldType::Logical: return QStringLiteral("INTEGER");
+        case FieldType::Float: return QStringLiteral("REAL");
+        default: return QStringLiteral("TEXT");
+    }
+}
+
+QString CreateDataSql(const TableDef& def) {
+    QStringList cols;
+    for (const auto& f : def.fields) cols << QuoteIdent(f.name) + ' ' + ColumnSql(f);
+    return QStringLiteral("CREATE TABLE data (%1)").arg(cols.join(','));
+}
+
+QString FieldsTableSql() {
+    return QStringLiteral("CREATE TABLE vx_fields (pos INTEGER, name TEXT, type TEXT, size INTEGER, required INTEGER, minval, maxval)");
+}
+
+QString IndexesTableSql() {
+    return QStringLiteral("CREATE TABLE vx_indexes (name TEXT, fields TEXT, descending INTEGER, nocase INTEGER, uniq INTEGER, isprimary INTEGER)");
+}
+
+QString IndexSqlName(const IndexDef& index, bool primary) {
+    return primary ? QStringLiteral("vx_primary") : QStringLiteral("vx_ix_") + index.name;
+}
+
+QString CreateIndexSql(const TableDef& def, const IndexDef& index, bool primary) {
+    QStringList cols;
+    for (const auto& name : index.fields) {
+        QString c = QuoteIdent(name);
+        const FieldDef* f = def.Field(name);
+        if (index.caseInsensitive && f && IsTextType(f->type)) c += QStringLiteral(" COLLATE NOCASE");
+        if (index.descending) c += QStringLiteral(" DESC");
+        cols << c;
+    }
+    const QString name = primary ? IndexSqlName(index, true) : QuoteIdent(IndexSqlName(index, false));
+    return QStringLiteral("CREATE %1INDEX %2 ON data (%3)")
+        .arg((index.unique || primary) ? QStringLiteral("UNIQUE ") : QString(), name, cols.join(','));
+}
 
 }  // namespace db

@@ -76,4 +76,16 @@ const char* FieldTypeName(FieldType t);
 bool FieldTypeFromName(const QString& name, FieldType* t);
 bool IsTextType(FieldType t);
 
+// The SQL the table layer makes for a declaration, and so the SQL a table
+// file of it holds: the declared type of a field's column ("TEXT NOT NULL
+// DEFAULT ''", "INTEGER", ...), the table `data`, and the SQL name and the
+// statement of an index (the primary one when `primary`).
+QString ColumnSql(const FieldDef& f);
+QString CreateDataSql(const TableDef& def);
+QString IndexSqlName(const IndexDef& index, bool primary);
+QString CreateIndexSql(const TableDef& def, const IndexDef& index, bool primary);
+// The tables of a file's own declaration (`vx_fields`, `vx_indexes`).
+QString FieldsTableSql();
+QString IndexesTableSql();
+
 }  // namespace db

@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/Integrity.h"
 #include "platform/db/Transaction.h"
 
 #include <sqlite3.h>
@@ -82,30 +83,6 @@ std::map<QString, std::weak_ptr<TableFile>>& Registry() {
 
 QString FolderOf(const QString& folder) {
     return folder.isEmpty() ? QDir::currentPath() : QDir(folder).absolutePath();
-}
-
-QString SqlType(const FieldDef& f) {
-    switch (f.type) {
-        case FieldType::Text:
-        case FieldType::Memo: return QStringLiteral("TEXT NOT NULL DEFAULT ''");
-        case FieldType::Int16:
-        case FieldType::Int32:
-        case FieldType::Logical: return QStringLiteral("INTEGER");
-        case FieldType::Float: return QStringLiteral("REAL");
-        default: return QStringLiteral("TEXT");
-    }
-}
-
-QString IndexColumns(const TableDef& def, const IndexDef& idx) {
-    QStringList cols;
-    for (const auto& name : idx.fields) {
-        QString c = QuoteIdent(name);
-        const FieldDef* f = def.Field(name);
-        if (idx.caseInsensitive && f && IsTextType(f->type)) c += QStringLiteral(" COLLATE NOCASE");
-        if (idx.descending) c += QStringLiteral(" DESC");
-        cols << c;
-    }
-    return cols.join(',');
 }
 
 int ExecRaw(sqlite3* db, const QString& sql) {
@@ -636,6 +613,11 @@ void TableFile::LoadDef() {
         throw;
     }
     if (def_.fields.empty()) throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
+    // The file's SQL must be what its declaration makes: a column of
+    // another type, a conflict clause or an index of another kind would
+    // change what is stored behind the layer's back.
+    if (const QString problem = SchemaProblems(own_, def_); !problem.isEmpty())
+        throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path_, problem), path_);
     Sync();
 }
 
@@ -1259,15 +1241,12 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
     };
     if (rc != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errstr(rc)));
-    QStringList cols;
-    for (const auto& f : def.fields) cols << QuoteIdent(f.name) + ' ' + SqlType(f);
     QStringList sql;
     sql << QStringLiteral("PRAGMA journal_mode=DELETE")
         << (IsScratchName(def.fileName) ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"))
         << QStringLiteral("BEGIN")
-        << QStringLiteral("CREATE TABLE data (%1)").arg(cols.join(','))
-        << QStringLiteral("CREATE TABLE vx_fields (pos INTEGER, name TEXT, type TEXT, size INTEGER, required INTEGER, minval, maxval)")
-        << QStringLiteral("CREATE TABLE vx_indexes (name TEXT, fields TEXT, descending INTEGER, nocase INTEGER, uniq INTEGER, isprimary INTEGER)");
+        << CreateDataSql(def)
+        << FieldsTableSql() << IndexesTableSql();
     for (const auto& s : sql)
         if (ExecRaw(db, s) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
     auto bindV = [](sqlite3_stmt* st, int i, const QVariant& v) {
@@ -1302,10 +1281,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         sqlite3_bind_int(st, 6, primary);
         sqlite3_step(st);
         sqlite3_reset(st);
-        const QString sqlName = primary ? QStringLiteral("vx_primary") : QuoteIdent(QStringLiteral("vx_ix_") + i.name);
-        const QString create = QStringLiteral("CREATE %1INDEX %2 ON data (%3)")
-                                   .arg((i.unique || primary) ? QStringLiteral("UNIQUE ") : QString(), sqlName, IndexColumns(def, i));
-        if (ExecRaw(db, create) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (ExecRaw(db, CreateIndexSql(def, i, primary)) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
     };
     if (!def.primaryKey.isEmpty()) addIndex(def.PrimaryIndex(), true);
     for (const auto& i : def.indexes) addIndex(i, false);

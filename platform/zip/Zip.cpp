@@ -345,9 +345,18 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                 *fault = Fault::Refused;
                 return false;
             }
-            if (verdict == Judgement::Good || head.size() >= kJudgedHead || total == st.size) {
+            if (verdict == Judgement::Good || total == st.size) {
                 judging = false;
                 head = QByteArray();
+            } else if (head.size() >= kJudgedHead) {
+                // A member the judge cannot place within its first bytes is
+                // not taken on trust: the rest is not written.
+                if (problem->isEmpty())
+                    *problem = QStringLiteral("%1 is geweigerd: het kon in de eerste %2 MB niet beoordeeld worden")
+                                   .arg(name)
+                                   .arg(kJudgedHead >> 20);
+                *fault = Fault::Refused;
+                return false;
             }
         }
         if (!sink(buffer.data(), n, problem)) {

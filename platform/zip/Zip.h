@@ -77,9 +77,11 @@ enum class Judgement {
 // bytes come out, before any of them is written, with all of the member's
 // bytes so far (at least the first block of it, or the whole member when it
 // is shorter) and its declared size. It is called again as more comes out
-// while it answers More, up to kJudgedHead bytes or the whole member; an
-// answer of More then leaves the member to the caller's later checks. On
-// Bad, *why is the whole message the caller wants shown (Result::error).
+// while it answers More, up to kJudgedHead bytes or the whole member. An
+// answer of More for the whole member leaves it to the caller's later
+// checks; at kJudgedHead bytes of a longer member it refuses the member
+// (Refused), with *why when the judge gave it. On Bad, *why is the whole
+// message the caller wants shown (Result::error).
 using HeadJudge =
     std::function<Judgement(const QString& member, QByteArrayView head, qint64 declaredSize, QString* why)>;
 inline constexpr qint64 kJudgedHead = 4LL << 20;

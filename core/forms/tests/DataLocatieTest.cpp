@@ -89,12 +89,12 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
         QString folder;
         QString message;
         bool localCfgKept;
-        const char* reason;  // the engine's reason on a line of its own after the file's name
+        const char* reason;  // the reason on a line of its own after the file's name
     } cases[] = {
         {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr},
         {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr},
         {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false,
-         "file is not a database"},
+         "geen tabel (het bestand is geen SQLite-bestand)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -166,10 +166,15 @@ QString Rows(const QString& path, const char* sql) {
     return rows.join('\n');
 }
 
-void AddCheck(const QString& path, const char* name, const char* condition) {
-    // SQLite's own way to change a table's declaration in place: the stored
-    // CREATE TABLE text is rewritten and the schema's version raised, so
-    // every connection reads it again. Rows already there are not checked.
+namespace {
+
+QString Quoted(const char* text) { return QString::fromUtf8(text).replace('\'', QStringLiteral("''")); }
+
+// SQLite's own way to change a stored statement in place: `update` (an
+// UPDATE of sqlite_schema) runs with the schema writable and the schema's
+// version raised, so every connection reads it again. Rows and index
+// entries already there are not checked.
+void EditSchema(const QString& path, const QString& update) {
     sqlite3* conn = OpenRaw(path);
     sqlite3_busy_timeout(conn, 5000);
     sqlite3_db_config(conn, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
@@ -178,18 +183,56 @@ void AddCheck(const QString& path, const char* name, const char* condition) {
     sqlite3_prepare_v2(conn, "PRAGMA schema_version", -1, &st, nullptr);
     if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    const QByteArray sql =
-        QStringLiteral("BEGIN; PRAGMA writable_schema=ON; "
-                       "UPDATE sqlite_schema SET sql = substr(sql, 1, length(sql) - 1) || ', CONSTRAINT %1 CHECK (%2))' "
-                       "WHERE type = 'table' AND name = 'data'; "
-                       "PRAGMA schema_version=%3; PRAGMA writable_schema=OFF; COMMIT;")
-            .arg(QString::fromUtf8(name), QString::fromUtf8(condition).replace('\'', QStringLiteral("''")))
-            .arg(version + 1)
-            .toUtf8();
+    const QByteArray sql = QStringLiteral("BEGIN; PRAGMA writable_schema=ON; %1; PRAGMA schema_version=%2; "
+                                          "PRAGMA writable_schema=OFF; COMMIT;")
+                               .arg(update)
+                               .arg(version + 1)
+                               .toUtf8();
     const int rc = sqlite3_exec(conn, sql.constData(), nullptr, nullptr, nullptr);
+    const int changed = sqlite3_total_changes(conn);
     const std::string msg = sqlite3_errmsg(conn);
     sqlite3_close(conn);
-    if (rc != SQLITE_OK) throw std::runtime_error(sql.toStdString() + ": " + msg);
+    if (rc != SQLITE_OK || changed != 1) throw std::runtime_error(sql.toStdString() + ": " + msg);
+}
+
+}  // namespace
+
+void AddCheck(const QString& path, const char* name, const char* condition) {
+    EditSchema(path, QStringLiteral("UPDATE sqlite_schema SET sql = substr(sql, 1, length(sql) - 1) || "
+                                    "', CONSTRAINT %1 CHECK (%2))' WHERE type = 'table' AND name = 'data'")
+                         .arg(QString::fromUtf8(name), Quoted(condition)));
+}
+
+void RewriteSchema(const QString& path, const char* name, const char* from, const char* to) {
+    EditSchema(path, QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                         .arg(Quoted(from), Quoted(to), Quoted(name)));
+}
+
+QByteArray InteriorFirstPage(qint64 size, quint32 pageCount, quint32 child) {
+    QByteArray b(size, '\0');
+    const auto be32 = [&b](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    b.replace(0, 16, QByteArray("SQLite format 3\0", 16));  // the magic, with its nul
+    b[16] = 0x10;                                           // page size 4096, big-endian
+    b[18] = 1;                                              // write and read version: rollback journal
+    b[19] = 1;
+    b[21] = 64;  // the payload fractions, fixed by the format
+    b[22] = 32;
+    b[23] = 32;
+    be32(24, 1);          // change counter
+    be32(28, pageCount);  // pages in the file
+    be32(44, 4);          // schema format
+    be32(56, 1);          // UTF-8
+    be32(92, 1);          // the change counter the page count is valid for
+    be32(96, 3045000);    // the engine's version that wrote it
+    // Page 1's b-tree header, after the file header: an interior table page
+    // (5), no free block, no cells, its cell content from the page's end,
+    // no fragments, and the right-most child.
+    b[100] = 5;
+    b[105] = 0x10;
+    be32(108, child);
+    return b;
 }
 
 bool TryWrite(const QString& path, const char* sql) {

@@ -4,6 +4,7 @@
 // holding a table file, SQLite's own checks of a file, and a process that
 // dies at a chosen moment of a commit.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariantList>
 
@@ -57,6 +58,15 @@ QString Rows(const QString& path, const char* sql);
 // written must meet `condition` (SQL over the table's columns). A rule in
 // the table's own declaration, as another program could have made it.
 void AddCheck(const QString& path, const char* name, const char* condition);
+// Changes the statement that made the object `name` (the table "data", an
+// index) in place, as a hand with another program could: `from` replaced by
+// `to` in its stored text. The rows and index entries stay as they were.
+void RewriteSchema(const QString& path, const char* name, const char* from, const char* to);
+// A table file of `size` bytes made from SQLite's file format by hand: its
+// 100-byte header with 4096-byte pages and `pageCount` pages, page 1 an
+// interior table page without cells whose right child is page `child`, and
+// zeros after it.
+QByteArray InteriorFirstPage(qint64 size, quint32 pageCount, quint32 child);
 // The same without waiting for a lock: false when a lock held elsewhere
 // keeps the write out (the write is then not made).
 bool TryWrite(const QString& path, const char* sql);

@@ -3,7 +3,10 @@
 #include <QFile>
 #include <sys/stat.h>
 
+#include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
 #include "testsupport/Beperkingen.h"
 
@@ -38,11 +41,11 @@ TEST_F(Integrity, TheEngineSaysWhetherATableFileIsWhole) {
         const char* what;
         std::function<void()> make;
         bool ok;
-        const char* reason;  // part of the engine's words
+        const char* reason;  // part of the reason
     } cases[] = {
         {"whole", [] {}, true, ""},
         {"a damaged page", [&] { Damage(birds, 4096, 64); }, false, ""},
-        {"no table", [&] { folder.Write("Birds.db", QByteArray("Ring;Naam\r\n").repeated(500)); }, false, "not a database"},
+        {"no table", [&] { folder.Write("Birds.db", QByteArray("Ring;Naam\r\n").repeated(500)); }, false, "geen SQLite-bestand"},
         {"missing", [&] { QFile::remove(birds); }, false, "niet gevonden"},
     };
     for (const Case& c : cases) {
@@ -119,9 +122,105 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
         {"a page size that is no power of two", with(16, QByteArray("\x11\x11", 2)), whole.size(), db::TableHead::Damaged},
         {"longer than its pages", whole, whole.size() + 4096, db::TableHead::Damaged},
         {"a page count past the file", with(28, QByteArray("\0\0\1\0", 4)), whole.size(), db::TableHead::Damaged},
+        {"a page count of 0", with(28, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Damaged},
+        // The count at 28 holds only while the counter at 92 equals the change counter at 24.
+        {"a page count no longer kept", with(92, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Damaged},
         {"not SQLite", QByteArray(whole.size(), '\0'), whole.size(), db::TableHead::Damaged},
         {"too short", whole.left(60), 60, db::TableHead::Damaged},
     };
     for (const auto& c : cases)
         EXPECT_EQ(db::JudgeTableHead(c.bytes, c.size, &def).verdict, c.verdict) << c.what;
+
+    // A first page that points past what is at hand: more is asked for
+    // while the page it names is out of reach, and the whole file is refused.
+    const QByteArray crafted = db::testing::InteriorFirstPage(8 * 4096, 8, 3000);
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(crafted).first(4096), crafted.size(), &def).verdict, db::TableHead::More);
+    EXPECT_EQ(db::JudgeTableHead(crafted, crafted.size(), &def).verdict, db::TableHead::Damaged);
+}
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefusedSayingWhat) {
+    // Each case changes the statement that made the table or an index by
+    // hand; the declaration (the catalogue's, here the fixture's, and the
+    // one the file carries) stays as it was. The layer makes text columns
+    // as TEXT NOT NULL DEFAULT '', whole numbers as INTEGER, and the
+    // primary index UNIQUE on Jaar, Organ, Ring without a collation.
+    const db::TableDef def = BirdDef();
+    const QByteArray made = Bytes(birds);
+    const struct {
+        const char* what;
+        const char* object;
+        const char* from;
+        const char* to;
+        const char* reason;  // "" when the file is taken
+    } cases[] = {
+        {"as made", "data", "CREATE", "CREATE", ""},
+        {"the same SQL spelt otherwise", "data", "\"Naam\" TEXT NOT NULL DEFAULT ''", "naam  text not null default ''", ""},
+        {"a text column declared a number", "data", "\"Ring\" TEXT NOT NULL DEFAULT ''", "\"Ring\" INTEGER",
+         "kolom Ring is INTEGER in plaats van TEXT NOT NULL DEFAULT ''"},
+        {"a conflict clause", "data", "\"Naam\" TEXT NOT NULL DEFAULT ''", "\"Naam\" TEXT NOT NULL ON CONFLICT REPLACE DEFAULT ''",
+         "kolom Naam is TEXT NOT NULL ON CONFLICT REPLACE DEFAULT '' in plaats van TEXT NOT NULL DEFAULT ''"},
+        {"a default of its own", "data", "\"Kleur\" INTEGER", "\"Kleur\" INTEGER DEFAULT 7",
+         "kolom Kleur is INTEGER DEFAULT 7 in plaats van INTEGER"},
+        {"a collation on a column", "data", "\"Dad\" TEXT NOT NULL DEFAULT ''", "\"Dad\" TEXT NOT NULL DEFAULT '' COLLATE NOCASE",
+         "kolom Dad is TEXT NOT NULL DEFAULT '' COLLATE NOCASE"},
+        {"a check of its own", "data", "\"Kleur\" INTEGER)", "\"Kleur\" INTEGER, CHECK (Kleur <> 3))",
+         "een regel in de tabel (CHECK (Kleur <> 3))"},
+        {"a column the declaration does not know, not of our kinds", "data", "\"Kleur\" INTEGER)",
+         "\"Kleur\" INTEGER, Extra INTEGER NOT NULL DEFAULT 0)", "een extra kolom Extra INTEGER NOT NULL DEFAULT 0"},
+        {"strict types", "data", "\"Kleur\" INTEGER)", "\"Kleur\" INTEGER) STRICT", "tabelopties (STRICT)"},
+        {"the primary index without UNIQUE", "vx_primary", "CREATE UNIQUE INDEX", "CREATE INDEX", "index vx_primary zonder UNIQUE"},
+        {"the primary index case-insensitive", "vx_primary", "\"Organ\"", "\"Organ\" COLLATE NOCASE",
+         "index vx_primary op (\"Jaar\", \"Organ\" COLLATE NOCASE, \"Ring\") in plaats van (\"Jaar\", \"Organ\", \"Ring\")"},
+        {"a named index in the other direction", "vx_ix_OpDad", "\"Dad\"", "\"Dad\" DESC", "index vx_ix_OpDad op"},
+        {"a unique index the declaration does not make unique", "vx_ix_OpDad", "CREATE INDEX", "CREATE UNIQUE INDEX",
+         "index vx_ix_OpDad met UNIQUE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("Birds.db", made);
+        db::testing::RewriteSchema(birds, c.object, c.from, c.to);
+        const QByteArray whole = Bytes(birds);
+        const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
+        for (const QString& found : {db::ForeignSchema(birds, &def), db::ForeignSchema(birds, nullptr), head.reason}) {
+            if (*c.reason)
+                EXPECT_TRUE(found.contains(QString::fromUtf8(c.reason))) << found.toStdString();
+            else
+                EXPECT_EQ(found, "");
+        }
+        EXPECT_EQ(head.verdict, *c.reason ? db::TableHead::Foreign : db::TableHead::Good);
+        // The layer opens it only when it is as its declaration makes it.
+        QString refused;
+        try {
+            db::TableFile::Open(folder.Path(), "Birds.db");
+        } catch (const db::DbError& e) {
+            refused = e.Message();
+        }
+        if (*c.reason)
+            EXPECT_TRUE(refused.contains(QString::fromUtf8(c.reason))) << refused.toStdString();
+        else
+            EXPECT_EQ(refused, "");
+    }
+
+    // The same table written anew by the engine's rebuild is still ours.
+    folder.Write("Birds.db", made);
+    ASSERT_TRUE(db::Reindex(birds).ok);
+    EXPECT_EQ(db::ForeignSchema(birds, &def), "");
+
+    // Fields named like the words of a rule are columns all the same.
+    db::TableDef words;
+    words.fileName = "Woorden.db";
+    words.fields = {db::TextField("Check", 5), db::TextField("Unique", 5), db::IntField("Primary")};
+    words.primaryKey = {"Check"};
+    db::TableFile::Create(folder.Path(), words);
+    EXPECT_EQ(db::ForeignSchema(folder.File("Woorden.db"), &words), "");
+    EXPECT_NO_THROW(db::TableFile::Open(folder.Path(), "Woorden.db"));
 }
