@@ -436,15 +436,27 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     // The work folder is held until this restore is done: the start of
     // another program, or another restore, leaves it.
     const QString werk = QDir(startmap).filePath(kWerkmap);
+    // So is that of the data location, which other workstations share.
+    const QString werkData = dataLocatie.isEmpty() ? QString() : QDir(dataLocatie).filePath(kWerkmap);
     QDir().mkpath(werk);
-    const fs::Holder houder(werk);
-    if (!houder.Holds()) return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    if (!werkData.isEmpty()) QDir().mkpath(werkData);
+    const fs::Holder houder(werk), houderData(werkData);
+    if (!houder.Holds() || (!werkData.isEmpty() && !houderData.Holds())) {
+        if (houder.Holds()) RuimWerkmapOp(startmap);
+        return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    }
     // However this restore ends, its work folder goes before the hold does.
     struct Opruimer {
-        const QString& map;
-        ~Opruimer() { RuimWerkmapOp(map); }
-    } opruimer{startmap};
-    RuimWerkmapOp(dataLocatie);
+        const QString &map, &data;
+        ~Opruimer() {
+            RuimWerkmapOp(map);
+            RuimWerkmapOp(data);
+        }
+    } opruimer{startmap, dataLocatie};
+    // What a restore cut off there left goes; the folder stays, held.
+    if (!werkData.isEmpty())
+        for (const QFileInfo& e : QDir(werkData).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            e.isDir() && !e.isSymLink() ? void(QDir(e.filePath()).removeRecursively()) : void(QFile::remove(e.filePath()));
 
     // 1. What the archive holds, judged by name before anything is unpacked.
     const Leden leden = LedenVan(archief);

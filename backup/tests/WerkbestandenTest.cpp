@@ -19,6 +19,7 @@
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/fs/Replace.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -154,4 +155,39 @@ TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreT
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     EXPECT_TRUE(backup::IsGoedeBackup(start.File("Pluvak9.bck")));
+}
+
+TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
+    testsupport::TempFolder start;
+    start.Write("Settings.cfg", "0");
+    start.Write("Duif.txt.0a1b2c", "van de gebruiker");  // a name alike of the user's own
+    int gelaten = 0;
+    for (int run = 0; run < 4 * Runs(); ++run) {
+        SCOPED_TRACE(run);
+        // The child says when it writes, and is killed a moment later.
+        int buis[2];
+        ASSERT_EQ(pipe(buis), 0);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            for (int i = 1;; ++i) {
+                fs::WriteReplacing(start.File("Settings.cfg"), QByteArray(4096, char('0' + i % 10)), fs::Durability::WorkFile);
+                if (i == 1 && write(buis[1], "x", 1) != 1) _exit(1);
+            }
+        }
+        char x;
+        ASSERT_EQ(read(buis[0], &x, 1), 1);
+        const timespec wacht{0, 200000L * (run % 7)};
+        nanosleep(&wacht, nullptr);
+        kill(kind, SIGKILL);
+        waitpid(kind, nullptr, 0);
+        close(buis[0]);
+        close(buis[1]);
+        if (Namen(start.Path()) != "Duif.txt.0a1b2c Settings.cfg") ++gelaten;
+        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        EXPECT_EQ(Namen(start.Path()), "Duif.txt.0a1b2c Settings.cfg");
+        // Whole: one of the versions written, never a part of one.
+        const QByteArray inhoud = testsupport::ReadFile(start.File("Settings.cfg"));
+        EXPECT_TRUE(inhoud == "0" || (inhoud.size() == 4096 && inhoud.count(inhoud[0]) == 4096));
+    }
+    EXPECT_GT(gelaten, 0);  // the kills fell inside a replace
 }

@@ -93,7 +93,8 @@ qint64 ReplacementFile::Device::writeData(const char* data, qint64 length) {
 }
 
 ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Rights rights)
-    : target_(FinalTarget(target, &error_)), rights_(rights) {
+    : rights_(rights) {
+    target_ = FinalTarget(target, &error_);
     if (target_.isEmpty()) return;
     const QFileInfo info(target_);
     if (info.isDir()) {
