@@ -191,3 +191,64 @@ TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
     }
     EXPECT_GT(gelaten, 0);  // the kills fell inside a replace
 }
+
+namespace {
+
+int wachtBuis = -1;
+
+// The restore of the first program stops once its plan stands, says so,
+// and waits there until it is killed.
+void WachtBijWissel(int gewisseld) {
+    if (gewisseld != 0) return;
+    if (write(wachtBuis, "x", 1) != 1) _exit(2);
+    pause();
+}
+
+}  // namespace
+
+// A restore runs in another program (in the same start folder, or on another
+// workstation that shares the data location): a restore started now is
+// refused and leaves that restore's work whole, so that the next start of
+// the first program finishes it.
+TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
+    testsupport::TempFolder start, tweede(false), data(false), bron(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(tweede.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(data.Path(), 20, 50, 4);
+    MaakHok(bron, 5);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
+    const struct {
+        const char* wat;
+        QString startmap;  // of the restore started second
+    } gevallen[] = {
+        {"in the same start folder", start.Path()},
+        {"on another workstation with the same data location", tweede.Path()},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        int buis[2];
+        ASSERT_EQ(pipe(buis), 0);
+        const pid_t eerste = fork();
+        if (eerste == 0) {
+            wachtBuis = buis[1];
+            backup::SetWisselHaak(WachtBijWissel);
+            backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data.Path());
+            _exit(0);
+        }
+        char x;
+        ASSERT_EQ(read(buis[0], &x, 1), 1);
+        const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Bron.bck"), g.startmap, data.Path());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.melding, "Er wordt al een beveiliging teruggezet.\r\rEr is niets teruggezet.");
+        kill(eerste, SIGKILL);
+        waitpid(eerste, nullptr, 0);
+        close(buis[0]);
+        close(buis[1]);
+        // The next start of the first program finishes its restore.
+        EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+        EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
+        EXPECT_EQ(Namen(data.Path()).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(Namen(g.startmap).find(".vuda-terugzetten"), std::string::npos);
+    }
+}
