@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <algorithm>
 #include <optional>
 #include <atomic>
@@ -20,6 +18,7 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -96,27 +95,13 @@ bool IsMeegeleverdeKaart(const QString& naam) {
 }
 
 bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
-    static const QRegularExpression archief(QStringLiteral("^\\.[^/]+\\.bck\\.[0-9a-f]{8}\\.nieuw$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression inpakken(QStringLiteral("^\\.\\.[^/]+\\.bck\\.[0-9a-f]{8}\\.nieuw\\.[0-9a-f]{8}\\.tmp$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression controle(QStringLiteral("^\\.controle-[A-Za-z0-9]{6}$"));
-    if (isMap) return controle.match(naam).hasMatch();
-    return archief.match(naam).hasMatch() || inpakken.match(naam).hasMatch();
+    return isMap ? fs::CheckFolderName().Recognises(naam) : fs::ReplacementName().Recognises(naam);
 }
 
 void RuimAchtergelatenWerkOp(const QString& map) {
-    const QFileInfoList lijst =
-        QDir(map).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& f : lijst) {
-        if (!f.fileName().startsWith(u'.')) continue;
-        const bool isMap = f.isDir() && !f.isSymLink();
-        if (!IsAchtergelatenWerk(f.fileName(), isMap)) continue;
-        if (isMap)
-            QDir(f.absoluteFilePath()).removeRecursively();
-        else if (f.isFile() && !f.isSymLink())
-            QFile::remove(f.absoluteFilePath());
-    }
+    // What a running job holds stays.
+    fs::RemoveLeftovers(map, fs::ReplacementName());
+    fs::RemoveLeftovers(map, fs::CheckFolderName());
 }
 
 QString BackupMasker(bool fotos) {
@@ -187,15 +172,15 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     // of its own that nothing of the loft reads) for the engine's integrity
     // check, in the same pass that reads every member back through its
     // checksum.
-    std::optional<QTemporaryDir> uit;
+    std::optional<fs::WorkFolder> uit;
     if (tabellen) {
-        uit.emplace(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
-        if (!uit->isValid()) {
-            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit->errorString());
+        uit.emplace(QFileInfo(archief).absolutePath(), fs::CheckFolderName());
+        if (!uit->IsValid()) {
+            r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit->Error());
             return r;
         }
     }
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->path() : QString());
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->Path() : QString());
     if (!gelezen.ok) {
         r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
@@ -204,7 +189,7 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     for (const QString& naam : gelezen.names)
         if (tabellen && SoortVan(naam) == Soort::Tabel) {
             tabelNamen << naam;
-            paden << QDir(uit->path()).filePath(naam);
+            paden << QDir(uit->Path()).filePath(naam);
         }
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
     QStringList beschadigd;
@@ -225,26 +210,27 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
                                 bool tabellenControleren, int niveau, const std::vector<BackupBestand>& bestanden,
                                 const QHash<QString, QString>& getoond) {
     const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
-    const QFileInfo doelInfo(doel);
-    // Written and checked under a hidden name beside its place; only a sound
-    // archive takes the name.
-    const QString tijdelijk = doelInfo.absolutePath() + QStringLiteral("/.") + doelInfo.fileName() + u'.' +
-                              QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".nieuw");
-    // What a backup into this folder cut off earlier left there goes first.
-    RuimAchtergelatenWerkOp(doelInfo.absolutePath());
+    // What a backup into this folder cut off earlier left there goes first
+    // (a job that still runs holds its files).
+    RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
+    // Written and checked under a temporary name beside its place (the place
+    // a link leads to), held while this job runs; only a sound archive takes
+    // the name.
+    fs::ReplacementFile tijdelijk(doel);
     auto mislukt = [&](QString fout) {
-        QFile::remove(tijdelijk);
-        return ArchiefResultaat{false, {}, fout.replace(Getoond(tijdelijk), Getoond(doel))};
+        const QString pad = tijdelijk.Path();
+        tijdelijk.Discard();
+        return ArchiefResultaat{false, {}, pad.isEmpty() ? fout : fout.replace(Getoond(pad), Getoond(doel))};
     };
-    zipfile::Packer packer(tijdelijk);
+    zipfile::Packer packer(doel);
     packer.SetLevel(niveau);
     for (const BackupBestand& b : bestanden) packer.AddFile(b.pad, b.naam);
-    const zipfile::Result geschreven = packer.Write();
+    const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
     if (!geschreven.ok) return mislukt(geschreven.error);
-    ArchiefResultaat r = Controleer(tijdelijk, tabellenControleren, getoond);
+    ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);
     if (!r.ok) return mislukt(r.fout);
-    if (!fs::ReplaceWith(tijdelijk, doel, fs::Durability::Durable))
-        return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven").arg(Getoond(doel)));
+    if (QString waarom; !tijdelijk.Commit(fs::Durability::Durable, &waarom))
+        return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), waarom));
     r.namen = geschreven.names;
     return r;
 }

@@ -53,17 +53,16 @@ bool HoortInBackup(const QString& naam, bool fotos);
 // of an archive that holds one still takes it.
 bool IsMeegeleverdeKaart(const QString& naam);
 
-// The work files that a backup or a check of an archive leaves behind when
-// it is cut off (the program killed, the machine stopped), by name: the
-// archive being written and checked beside its place
-// (".Pluvak9.bck.1a2b3c4d.nieuw", the packer's
-// "..Pluvak9.bck.1a2b3c4d.nieuw.5e6f7a8b.tmp", the same for
-// ".VoorTerugzetten….bck") and the folder of tables unpacked for a check
-// (".controle-" and six letters or digits). Only these names: a file of the
-// user that looks like one stays.
+// The work files that a backup, a check of an archive or any replace of a
+// file leaves behind when it is cut off (the program killed, the machine
+// stopped), by the names the file system gives them: a replacement on its
+// way to its target (".Pluvak9.bck.1a2b3c4d.nieuw", ".Settings.cfg.….nieuw")
+// and the folder of tables unpacked for a check (".controle-1a2b3c4d").
+// Only these names, exactly: a file of the user that looks like one stays.
 bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 
-// Removes the work files above from the folder.
+// Removes the work files above from the folder, except those a running job
+// holds.
 void RuimAchtergelatenWerkOp(const QString& map);
 
 // The files a backup takes, as a zip mask of the start folder (the files

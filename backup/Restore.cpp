@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -395,15 +395,15 @@ QString KeurArchiefZelf(const QString& archief) {
     if (!leden.melding.isEmpty()) return leden.melding;
     // Every member read back once; the tables land beside the archive for
     // their checks.
-    QTemporaryDir uit(QFileInfo(archief).absolutePath() + QStringLiteral("/.controle-XXXXXX"));
-    if (!uit.isValid()) return QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.errorString());
+    const fs::WorkFolder uit(QFileInfo(archief).absolutePath(), fs::CheckFolderName());
+    if (!uit.IsValid()) return QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.Error());
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
     const zipfile::Result gelezen =
-        zipfile::Verify(archief, tabellen.join(u'|'), uit.path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
+        zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
-    return KeurTabellen(archief, uit.path(), leden.namen);
+    return KeurTabellen(archief, uit.Path(), leden.namen);
 }
 
 }  // namespace
@@ -420,7 +420,10 @@ QString VoorTerugzettenNaam(const QDateTime& moment) {
     return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
 }
 
-bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
+namespace {
+
+// HerstelOnderbrokenTerugzetten for the restore that holds the work folder.
+bool Herstel(const QString& startmap) {
     const QString werk = QDir(startmap).filePath(kWerkmap);
     const QString plan = QDir(werk).filePath(kPlan);
     bool afgemaakt = false;
@@ -442,6 +445,20 @@ bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
     return afgemaakt;
 }
 
+}  // namespace
+
+bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
+    // A restore that runs (in this program or another) holds its work
+    // folder for as long as it runs, and finishes its plan itself.
+    const QString werk = QDir(startmap).filePath(kWerkmap);
+    const fs::Holder houder(werk);
+    if (!houder.Holds() && QFileInfo::exists(werk)) {
+        RuimAchtergelatenWerkOp(startmap);
+        return false;
+    }
+    return Herstel(startmap);
+}
+
 TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
                               const QDateTime& moment) {
     const QString startmap = QDir(startmapNaam).absolutePath();
@@ -450,7 +467,30 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
 
     HerstelOnderbrokenTerugzetten(startmap);
-    RuimWerkmapOp(dataLocatie);
+    // The work folder is held until this restore is done: the start of
+    // another program, or another restore, leaves it.
+    const QString werk = QDir(startmap).filePath(kWerkmap);
+    // So is that of the data location, which other workstations share.
+    const QString werkData = dataLocatie.isEmpty() ? QString() : QDir(dataLocatie).filePath(kWerkmap);
+    QDir().mkpath(werk);
+    if (!werkData.isEmpty()) QDir().mkpath(werkData);
+    const fs::Holder houder(werk), houderData(werkData);
+    if (!houder.Holds() || (!werkData.isEmpty() && !houderData.Holds())) {
+        if (houder.Holds()) RuimWerkmapOp(startmap);
+        return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    }
+    // However this restore ends, its work folder goes before the hold does.
+    struct Opruimer {
+        const QString &map, &data;
+        ~Opruimer() {
+            RuimWerkmapOp(map);
+            RuimWerkmapOp(data);
+        }
+    } opruimer{startmap, dataLocatie};
+    // What a restore cut off there left goes; the folder stays, held.
+    if (!werkData.isEmpty())
+        for (const QFileInfo& e : QDir(werkData).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            e.isDir() && !e.isSymLink() ? void(QDir(e.filePath()).removeRecursively()) : void(QFile::remove(e.filePath()));
 
     // 1. What the archive holds, judged by name before anything is unpacked.
     const Leden leden = LedenVan(archief);
@@ -473,7 +513,6 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     }
 
     // 3. Unpacked into the hidden work folder of the start folder.
-    const QString werk = QDir(startmap).filePath(kWerkmap);
     const QString nieuw = QDir(werk).filePath(QStringLiteral("nieuw"));
     if (!QDir().mkpath(nieuw)) return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt.").arg(Getoond(nieuw)));
     TerugzetResultaat r;
@@ -550,7 +589,7 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     }
 
     // 7. The swap, then the work folders go.
-    HerstelOnderbrokenTerugzetten(startmap);
+    Herstel(startmap);
     RuimWerkmapOp(dataLocatie);
     DeleteOldVoorTerugzetten(startmap);
 

@@ -6,11 +6,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <algorithm>
 #include <limits>
@@ -89,10 +84,7 @@ qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
     }
 }
 
-TTijdelijkBestand::TTijdelijkBestand(const QString& doel)
-    : bestand_(doel, QStringLiteral("~%1.XXXXXX.part"), fs::Rights::Usual) {
-    if (bestand_.IsOpen()) ::flock(bestand_.File().handle(), LOCK_EX | LOCK_NB);
-}
+TTijdelijkBestand::TTijdelijkBestand(const QString& doel) : bestand_(doel, fs::DownloadName(), fs::Rights::Usual) {}
 
 bool TTijdelijkBestand::NeemOver() {
     // On the disk before it takes the name; the old file stays whole until then.
@@ -100,17 +92,13 @@ bool TTijdelijkBestand::NeemOver() {
 }
 
 void RuimTijdelijkeOp(const QString& map, const QString& doelNaam) {
+    // A download that runs holds its file.
+    fs::RemoveLeftovers(map, fs::DownloadName(), doelNaam == u"*" ? QString() : doelNaam);
+    // The one name of earlier versions, in any case.
     const QDir d(map);
-    const QStringList patronen = {QStringLiteral("~") + doelNaam + QStringLiteral(".part"),
-                                  QStringLiteral("~") + doelNaam + QStringLiteral(".??????.part")};
-    for (const QString& naam : d.entryList(patronen, QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString pad = d.filePath(naam);
-        const int fd = ::open(QFile::encodeName(pad).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        // A download that runs holds its file locked.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(pad);
-        ::close(fd);
-    }
+    for (const QString& naam : d.entryList({QStringLiteral("~") + doelNaam + QStringLiteral(".part")},
+                                           QDir::Files | QDir::Hidden | QDir::System))
+        if (!fs::IsHeld(d.filePath(naam))) QFile::remove(d.filePath(naam));
 }
 
 Uitkomst TRequestFrame::Post(int kind, const QString& url, const TBody& body, qint64 max) {

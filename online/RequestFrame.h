@@ -93,10 +93,11 @@ struct Uitkomst {
     QString bestandFout;          // PostNaarBestand: why the target was kept
 };
 
-// The temporary file of one download into `doel`, beside it: "~" + its
-// name + "." + six hexadecimal digits of its own + ".part". It is made at once (a
-// name no other download has), and held locked while this object lives, so
-// that the start-up clean-up of another program in the same folder leaves a
+// The temporary file of one download into `doel`, beside it, named by the
+// file system's kind for downloads (fs::DownloadName: "~" + its name + "."
+// + six hexadecimal digits of its own + ".part"). It is made at once (a name
+// no other download has), and held while this object lives, so that the
+// start-up clean-up of another program in the same folder leaves a
 // download that is still running (RuimTijdelijkeOp). It goes with this
 // object unless it took its target's name.
 class TTijdelijkBestand {
@@ -113,8 +114,8 @@ private:
 };
 
 // Removes in `map` what downloads into `doelNaam` left under their
-// temporary names ("~" + doelNaam + ".part" of earlier versions too, names
-// compared without regard to case; "*" for every target), but not the file
+// temporary names, exactly as they are made ("*" for every target), and the
+// "~" + doelNaam + ".part" of earlier versions in any case, but not the file
 // of a download that still runs.
 void RuimTijdelijkeOp(const QString& map, const QString& doelNaam);
 

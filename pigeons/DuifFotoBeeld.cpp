@@ -4,15 +4,20 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "platform/fs/Replace.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <csetjmp>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t first.
@@ -454,25 +459,72 @@ GeladenBeeld LaadBeeld(const QString& pad, QSize doos) {
     return uit;
 }
 
+namespace {
+
+QString NietGeschreven(const QString& pad, const QString& oorzaak) {
+    return QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad) +
+           (oorzaak.isEmpty() ? QString() : QStringLiteral(" (") + oorzaak + u')');
+}
+
+// Writes the picture through the file system's one replace: the old file
+// stays whole until the new one is.
+// `schrijf` may name the system's cause of a failed write outside the file's
+// own device in *systeemfout.
+bool SchrijfVervangend(const QString& pad, QString* fout,
+                       const std::function<bool(fs::ReplacementFile&, int* systeemfout)>& schrijf) {
+    fs::ReplacementFile uit(pad);
+    if (!uit.IsOpen()) {
+        if (fout) *fout = NietGeschreven(pad, uit.Error());
+        return false;
+    }
+    QString oorzaak;
+    int systeemfout = 0;
+    if (!schrijf(uit, &systeemfout)) {
+        if (fout) *fout = NietGeschreven(pad, systeemfout != 0 ? fs::Cause(systeemfout) : uit.WriteError());
+        return false;
+    }
+    if (!uit.Commit(fs::Durability::Durable, &oorzaak)) {
+        if (fout) *fout = NietGeschreven(pad, oorzaak);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SchrijfJpeg(const QImage& beeld, const QString& pad, int kwaliteit, QString* fout) {
     if (beeld.isNull()) {
         if (fout) *fout = kGeenFoto;
         return false;
     }
     const QImage rgb = beeld.convertToFormat(QImage::Format_RGB32);
-    auto s = std::make_unique<JpegSchrijver>();
-    s->fp = std::fopen(QFile::encodeName(pad).constData(), "wb");
-    if (!s->fp) {
-        if (fout) *fout = QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad);
+    return SchrijfVervangend(pad, fout, [&](fs::ReplacementFile& uit, int* systeemfout) {
+        auto s = std::make_unique<JpegSchrijver>();
+        const int fd = ::dup(uit.File().handle());
+        s->fp = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+        if (!s->fp) {
+            *systeemfout = errno;
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        errno = 0;
+        bool ok = JpegSchrijf(s.get(), &rgb, kwaliteit);
+        if (!ok) *systeemfout = errno;
+        if (std::fclose(s->fp) != 0 && ok) {
+            *systeemfout = errno;
+            ok = false;
+        }
+        s->fp = nullptr;
+        return ok;
+    });
+}
+
+bool SchrijfBmp(const QImage& beeld, const QString& pad, QString* fout) {
+    if (beeld.isNull()) {
+        if (fout) *fout = kGeenFoto;
         return false;
     }
-    const bool ok = JpegSchrijf(s.get(), &rgb, kwaliteit);
-    const bool dicht = std::fclose(s->fp) == 0;
-    s->fp = nullptr;
-    if (ok && dicht) return true;
-    if (fout) *fout = QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad);
-    QFile::remove(pad);
-    return false;
+    return SchrijfVervangend(pad, fout, [&](fs::ReplacementFile& uit, int*) { return beeld.save(&uit.File(), "BMP"); });
 }
 
 QSize PanelMaat(QSize beeld, int zijde) {

@@ -48,8 +48,11 @@ struct GeladenBeeld {
 // refused with the reason.
 GeladenBeeld LaadBeeld(const QString& pad, QSize doos = {});
 
-// Writes a JPEG file; false with the reason when it cannot.
+// Writes a JPEG or a BMP file in place of the file there (through a link),
+// in one step: a failure leaves the old file whole. False with the reason
+// when it cannot.
 bool SchrijfJpeg(const QImage& beeld, const QString& pad, int kwaliteit = 90, QString* fout = nullptr);
+bool SchrijfBmp(const QImage& beeld, const QString& pad, QString* fout = nullptr);
 
 // The size of a picture panel of the given side for a picture: the longer
 // side takes the panel's side, the other one follows in proportion, rounded

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/StartMap.h"
 #include "backup/forms/TijdelijkArchief.h"
+#include "platform/fs/Replace.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -65,6 +67,9 @@ void TfmBackup::bbStartBeveiligenClick() {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r") + QString::number(resultaat) + QStringLiteral("\r\r") + fout);
         return;
     }
+    // What a backup into this folder cut off during its copy left there goes
+    // first (the copy of another program that runs holds its file).
+    backup::RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
     QString kopieFout;
     const bool gekopieerd = shell::CopyFile(kTijdelijk, doel, true, &kopieFout);
     QFile::remove(kTijdelijk);

@@ -813,24 +813,29 @@ TEST_F(Herstel, AZip64EndWhoseCountsDisagreeIsNamedInTheProgramsOwnWords) {
 
 TEST_F(Herstel, TheStartClearsTheWorkFilesOfACutOffBackupOrCheckAndOnlyThose) {
     MaakHok(start, 24);
-    const QStringList achtergelaten = {".Pluvak9.bck.1a2b3c4d.nieuw", "..Pluvak9.bck.1a2b3c4d.nieuw.5e6f7a8b.tmp",
-                                       ".VoorTerugzetten240101_120000.bck.0badf00d.nieuw",
-                                       "..VoorTerugzetten240101_120000.bck.0badf00d.nieuw.12345678.tmp"};
+    // What the program makes: a replacement of a file on its way (the
+    // archive, the pre-restore archive, the settings) and a check's folder.
+    const QStringList achtergelaten = {".Pluvak9.bck.1a2b3c4d.nieuw", ".VoorTerugzetten240101_120000.bck.0badf00d.nieuw",
+                                       ".Settings.cfg.00ff00ff.nieuw"};
     for (const QString& naam : achtergelaten) start.Write(naam, "half");
-    ASSERT_TRUE(QDir(start.Path()).mkpath(".controle-Ab12Cd"));
-    start.Write(".controle-Ab12Cd/Duiven.db", testsupport::ReadFile(start.File("Duiven.db")));
-    // Names alike that are not ours: they stay.
-    const QStringList eigen = {".Pluvak9.bck.nieuw", "Pluvak9.bck.1a2b3c4d.nieuw", ".Pluvak9.bck.1a2b3c4d.nieuw.bak",
-                               ".Pluvak9.txt.1a2b3c4d.nieuw", ".controle-Ab12Cd.txt", "mijn.controle-Ab12Cd"};
+    ASSERT_TRUE(QDir(start.Path()).mkpath(".controle-1a2b3c4d"));
+    start.Write(".controle-1a2b3c4d/Duiven.db", testsupport::ReadFile(start.File("Duiven.db")));
+    // Names alike that are not ours: another case, too few or too many
+    // digits, no leading dot, more after the end. They stay.
+    const QStringList eigen = {".Pluvak9.bck.nieuw",        "Pluvak9.bck.1a2b3c4d.nieuw", ".Pluvak9.bck.1a2b3c4d.nieuw.bak",
+                               ".mijn.bck.0123ABCD.nieuw",  ".Pluvak9.bck.1a2b3c4.nieuw", ".Pluvak9.bck.1a2b3c4d0.nieuw",
+                               ".Pluvak9.bck.1a2b3c4d.NIEUW", ".controle-1a2b3c4d.txt",  "mijn.controle-1a2b3c4d"};
     for (const QString& naam : eigen) start.Write(naam, "van de gebruiker");
-    ASSERT_TRUE(QDir(start.Path()).mkpath(".controle-notities"));
-    start.Write(".controle-notities/brief.txt", "van de gebruiker");
+    for (const char* map : {".controle-notities", ".controle-Ab12Cd", ".controle-1A2B3C4D"}) {
+        ASSERT_TRUE(QDir(start.Path()).mkpath(map));
+        start.Write(QString::fromLatin1(map) + "/brief.txt", "van de gebruiker");
+    }
     const QMap<QString, QByteArray> voor = Foto(start.Path());
 
     backup::HerstelOnderbrokenTerugzetten(start.Path());
     QMap<QString, QByteArray> verwacht = voor;
     for (const QString& naam : achtergelaten) verwacht.remove(naam);
-    verwacht.remove(".controle-Ab12Cd/Duiven.db");
+    verwacht.remove(".controle-1a2b3c4d/Duiven.db");
     EXPECT_EQ(Foto(start.Path()), verwacht);
-    EXPECT_FALSE(QDir(start.Path()).exists(".controle-Ab12Cd"));
+    EXPECT_FALSE(QDir(start.Path()).exists(".controle-1a2b3c4d"));
 }

@@ -870,7 +870,7 @@ TEST_F(Online, AtStartAnInstallerIsKeptOnlyWhenItVerifies) {
     const online::TTijdelijkBestand loopt(start.File("kvupd9.exe"));
     const online::TTijdelijkBestand looptOok(start.File("Tmp/87650123.PR9"));
     ASSERT_FALSE(loopt.Pad().isEmpty());
-    for (const char* naam : {"~kvupd9.exe.k3j9xz.part", "~KVUPD9.EXE.part", "Tmp/~87650123.PR9.a1b2c3.part"}) start.Write(naam, "half");
+    for (const char* naam : {"~kvupd9.exe.a3b9cf.part", "~KVUPD9.EXE.part", "Tmp/~87650123.PR9.a1b2c3.part"}) start.Write(naam, "half");
     online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(settings.get()));
     EXPECT_EQ(Restjes(start.Path()), (QStringList{QFileInfo(loopt.Pad()).fileName(), "Tmp/" + QFileInfo(looptOok.Pad()).fileName()}));
 }

@@ -29,6 +29,7 @@
 #include "pedigree/forms/PagInst.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/FotoSelect.h"
+#include "platform/fs/Replace.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 #include "core/forms/HelpContexten.h"
@@ -537,10 +538,9 @@ QString TFmPrintStOptions::GetFotoNaam(int slot) const {
 }
 
 void TFmPrintStOptions::SchrijfDefaultPict(const QString& tekst) {
-    QFile f(QString::fromLatin1(kDefaultPict));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Kan %1 niet schrijven").arg(kDefaultPict).toStdString());
-    f.write(tekst.toLatin1() + "\r\n");
+    // In one step: a failure leaves the earlier choice whole.
+    if (QString fout; !fs::WriteReplacing(QString::fromLatin1(kDefaultPict), tekst.toLatin1() + "\r\n", fs::Durability::Durable, &fout))
+        throw std::runtime_error(QStringLiteral("Kan %1 niet schrijven: %2").arg(QLatin1String(kDefaultPict), fout).toStdString());
 }
 
 void TFmPrintStOptions::ToonAlsAfdrukmenu(bool afdrukmenu) {

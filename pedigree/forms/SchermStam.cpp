@@ -623,7 +623,7 @@ bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout lay
     // The dialog asked about the name it gave; a name it never showed is asked about here.
     if (naam != gekozen && !ui::ConfirmReplace(naam)) return false;
     QString fout;
-    bool gelukt = bitmap ? beeld.save(naam, "BMP") : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
+    const bool gelukt = bitmap ? pigeons::SchrijfBmp(beeld, naam, &fout) : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
     if (!gelukt) {
         ui::Warning(QStringLiteral("Kan het bestand ") + naam + QStringLiteral(" niet schrijven.") +
                     (fout.isEmpty() ? QString() : QStringLiteral(" ") + fout));

@@ -1,12 +1,12 @@
 #include "platform/fs/Replace.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <utility>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,11 +21,6 @@ std::function<void(const QString&)>& SyncObserver() {
     return observer;
 }
 
-QString Cause(int number) {
-    if (number == EISDIR) return QStringLiteral("is een map");
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
 bool SyncPath(const QString& path, int flags) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0) return false;
@@ -38,7 +33,8 @@ bool SyncPath(const QString& path, int flags) {
 }
 
 // The rename, then the folder's entry on the disk. A folder that cannot be
-// synced (some file systems refuse it) does not undo the replacement.
+// synced (some file systems refuse it) does not undo the replacement. `to`
+// is a final target.
 bool RenameOver(const QString& from, const QString& to, Durability durability, QString* error) {
     if (QFileInfo(to).isDir()) {
         if (error) *error = Cause(EISDIR);
@@ -61,56 +57,67 @@ bool SyncFolder(const QString& folder) { return SyncPath(folder, O_RDONLY | O_DI
 
 void ObserveSyncs(std::function<void(const QString&)> observer) { SyncObserver() = std::move(observer); }
 
+QString FinalTarget(const QString& path, QString* error) {
+    // As the system follows links: at most 40 of them.
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(QFile::encodeName(at).constData(), link.data(), size_t(link.size()));
+        if (n < 0) return at;
+        link.truncate(n);
+        at = QDir::cleanPath(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(link)));
+    }
+    if (error) *error = Cause(ELOOP);
+    return {};
+}
+
 bool ReplaceWith(const QString& temp, const QString& target, Durability durability, QString* error) {
+    const QString final = FinalTarget(target, error);
+    if (final.isEmpty()) return false;
     if (durability == Durability::Durable && !SyncFile(temp)) {
         if (error) *error = Cause(errno);
         return false;
     }
-    return RenameOver(temp, target, durability, error);
+    return RenameOver(temp, final, durability, error);
 }
 
 // ---- ReplacementFile --------------------------------------------------------
 
-ReplacementFile::ReplacementFile(const QString& target, const QString& pattern, Rights rights)
-    : target_(QFileInfo(target).absoluteFilePath()), rights_(rights) {
+qint64 ReplacementFile::Device::writeData(const char* data, qint64 length) {
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    if (written < length && failure == 0) failure = errno != 0 ? errno : EIO;
+    return written;
+}
+
+ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Rights rights)
+    : rights_(rights) {
+    target_ = FinalTarget(target, &error_);
+    if (target_.isEmpty()) return;
     const QFileInfo info(target_);
     if (info.isDir()) {
         error_ = Cause(EISDIR);
         return;
     }
-    // The unique part: the last run of at least six 'X' of the pattern.
-    static const QRegularExpression kRun(QStringLiteral("X{6,}"));
-    QRegularExpressionMatch run;
-    for (auto it = kRun.globalMatch(pattern); it.hasNext();) run = it.next();
-    if (!run.hasMatch()) {
-        error_ = QStringLiteral("geen tijdelijke naam in ") + pattern;
+    // Held while it lives: the clean-up of another job leaves it.
+    QString path;
+    const int fd = MakeHeldFile(info.absolutePath(), kind, info.fileName(), &path, &error_);
+    if (fd < 0) return;
+    // Unbuffered: a write that fails says so at once, with its cause.
+    if (!file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        error_ = Cause(EIO);
+        ::close(fd);
+        QFile::remove(path);
         return;
     }
-    const qsizetype start = run.capturedStart(), end = run.capturedEnd();
-    const QString name = info.fileName();
-    const QString before = QString(pattern.left(start)).replace(QStringLiteral("%1"), name);
-    const QString after = QString(pattern.mid(end)).replace(QStringLiteral("%1"), name);
-    static const char kDigits[] = "0123456789abcdef";
-    int number = EEXIST;
-    for (int attempt = 0; attempt < 100 && number == EEXIST; ++attempt) {
-        QString unique;
-        for (qsizetype i = start; i < end; ++i) unique += QLatin1Char(kDigits[QRandomGenerator::system()->bounded(16)]);
-        const QString path = info.absolutePath() + u'/' + before + unique + after;
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            number = errno;
-            continue;
-        }
-        if (!file_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-            error_ = file_.errorString();
-            ::close(fd);
-            QFile::remove(path);
-            return;
-        }
-        path_ = path;
-        return;
-    }
-    error_ = Cause(number);
+    path_ = path;
+}
+
+QString ReplacementFile::WriteError() const {
+    if (file_.failure != 0) return Cause(file_.failure);
+    return file_.error() == QFileDevice::NoError ? QString() : Cause(EIO);
 }
 
 ReplacementFile::~ReplacementFile() { Discard(); }
@@ -131,7 +138,7 @@ bool ReplacementFile::Fail(const QString& why, QString* error) {
 bool ReplacementFile::Commit(Durability durability, QString* error) {
     if (!IsOpen()) return Fail(error_.isEmpty() ? QStringLiteral("geen tijdelijk bestand") : error_, error);
     // A write that failed earlier leaves no trace in a later flush.
-    if (file_.error() != QFileDevice::NoError || !file_.flush()) return Fail(file_.errorString(), error);
+    if (file_.failure != 0 || file_.error() != QFileDevice::NoError || !file_.flush()) return Fail(WriteError(), error);
     const int fd = file_.handle();
     if (rights_ == Rights::OfTarget) {
         struct stat old {};
@@ -160,7 +167,7 @@ bool WriteReplacing(const QString& target, const QByteArray& bytes, Durability d
         return false;
     }
     if (file.File().write(bytes) != bytes.size()) {
-        if (error) *error = file.File().errorString();
+        if (error) *error = file.WriteError();
         return false;
     }
     return file.Commit(durability, error);

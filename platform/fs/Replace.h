@@ -4,12 +4,18 @@
 // temporary name in the target's folder and then renamed over the target, so
 // that the target is at every moment either the old file or the new one,
 // whole. A failure leaves the old file as it was.
+//
+// A target that is a link is written through: the replace goes to the file
+// at the end of the chain of links (the file a dangling link names, made
+// anew), in that file's folder, and the link stays a link.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <functional>
+
+#include "platform/fs/TempName.h"
 
 namespace fs {
 
@@ -25,8 +31,13 @@ enum class Rights {
     Usual,     // the usual rights of a new file (0666 less the umask)
 };
 
+// The file a replace of `path` writes: the end of its chain of links, or the
+// path itself when it is no link. Empty with the cause in *error for a chain
+// that does not end (a loop).
+QString FinalTarget(const QString& path, QString* error = nullptr);
+
 // Puts `temp`, written in full in the target's folder (or another folder of
-// the same disk), in the place of `target` in one rename. With Durable the
+// the same disk), in the place of `target` (its FinalTarget) in one rename. With Durable the
 // bytes of `temp` are on the disk before the rename, and the folder's new
 // entry after it. False with the cause in *error when it could not be done:
 // the target is then as it was, and `temp` is left to the caller.
@@ -37,15 +48,13 @@ bool ReplaceWith(const QString& temp, const QString& target, Durability durabili
 bool SyncFile(const QString& path);
 bool SyncFolder(const QString& folder);
 
-// A new file beside `target` under a name of its own, made at once, that
-// replaces the target on Commit and otherwise goes when the object goes.
-// `pattern` is the temporary's file name: "%1" stands for the target's file
-// name, and the last run of six or more 'X' for the part that makes it
-// unique (as many lower-case hexadecimal digits), so that the clean-up of an
-// interrupted job can tell the program's own temporary names.
+// A new file beside `target` (its FinalTarget) under a temporary name of
+// the kind given, made at once and held while the object lives, that
+// replaces the target on Commit and otherwise goes when the object goes. The
+// clean-up of an interrupted job knows the name by its kind (TempName.h).
 class ReplacementFile {
 public:
-    explicit ReplacementFile(const QString& target, const QString& pattern = QStringLiteral("%1.XXXXXX"),
+    explicit ReplacementFile(const QString& target, const TempName& kind = ReplacementName(),
                              Rights rights = Rights::OfTarget);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -54,8 +63,11 @@ public:
     // False when no temporary file could be made; Error() says why.
     bool IsOpen() const { return file_.isOpen(); }
     const QString& Error() const { return error_; }
+    // Why a write to File() failed, in Dutch; empty when none did.
+    QString WriteError() const;
     // The temporary's path; empty when there is none (any more).
     const QString& Path() const { return path_; }
+    // The file it replaces, links resolved.
     const QString& Target() const { return target_; }
     // The temporary, open for reading and writing while IsOpen().
     QFile& File() { return file_; }
@@ -68,11 +80,19 @@ public:
     void Discard();
 
 private:
+    // Keeps the cause of the first write that failed.
+    class Device : public QFile {
+    public:
+        int failure = 0;
+
+    protected:
+        qint64 writeData(const char* data, qint64 length) override;
+    };
     bool Fail(const QString& why, QString* error);
 
     QString target_, path_, error_;
     Rights rights_;
-    QFile file_;
+    Device file_;
 };
 
 // Writes `bytes` to a ReplacementFile with the default pattern and commits

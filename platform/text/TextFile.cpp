@@ -80,9 +80,9 @@ bool WriteReplacing(const QString& path, const QStringList& lines, CodePage code
     for (const QString& line : lines) {
         EncodeAppend(data, line, codePage);
         data += "\r\n";
-        if (data.size() >= kStuk && !schrijf()) return fail(temp.File().errorString());
+        if (data.size() >= kStuk && !schrijf()) return fail(temp.WriteError());
     }
-    if (!schrijf() || !temp.File().flush()) return fail(temp.File().errorString());
+    if (!schrijf() || !temp.File().flush()) return fail(temp.WriteError());
     if (beforeReplace && !beforeReplace(temp.Path())) return fail(QStringLiteral("opslaan afgebroken"));
     return temp.Commit(durability, error);
 }

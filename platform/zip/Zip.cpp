@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <zip.h>
 
 #include <sys/stat.h>
@@ -85,6 +84,11 @@ struct ZipApi {
     decltype(&::zip_stat_index) stat_index = nullptr;
     decltype(&::zip_error_code_zip) error_code_zip = nullptr;
     decltype(&::zip_compression_method_supported) compression_method_supported = nullptr;
+    decltype(&::zip_source_function_create) source_function_create = nullptr;
+    decltype(&::zip_open_from_source) open_from_source = nullptr;
+    decltype(&::zip_source_seek_compute_offset) source_seek_compute_offset = nullptr;
+    decltype(&::zip_error_set) error_set = nullptr;
+    decltype(&::zip_error_to_data) error_to_data = nullptr;
 };
 
 const ZipApi& Zip() {
@@ -111,6 +115,11 @@ const ZipApi& Zip() {
         lib.Zoek("zip_stat_index", a.stat_index);
         lib.Zoek("zip_error_code_zip", a.error_code_zip);
         lib.Zoek("zip_compression_method_supported", a.compression_method_supported);
+        lib.Zoek("zip_source_function_create", a.source_function_create);
+        lib.Zoek("zip_open_from_source", a.open_from_source);
+        lib.Zoek("zip_source_seek_compute_offset", a.source_seek_compute_offset);
+        lib.Zoek("zip_error_set", a.error_set);
+        lib.Zoek("zip_error_to_data", a.error_to_data);
         a.fout = lib.Fout();
         return a;
     }();
@@ -489,7 +498,92 @@ int Packer::AddFolder(const QString& folder, const QString& mask) {
     return added;
 }
 
+namespace {
+
+// The archive being written, as libzip's place to write it: an open file of
+// the caller's own (a held replacement), so that libzip never makes a file
+// under a name of its own.
+struct FileSink {
+    int fd = -1;
+    zip_uint64_t readAt = 0, writeAt = 0, end = 0;
+    zip_error_t error{};
+    int failure = 0;  // the system's cause of the first failed write
+
+    zip_int64_t Seek(zip_uint64_t* at, void* data, zip_uint64_t length) {
+        const zip_int64_t to = Zip().source_seek_compute_offset(*at, end, data, length, &error);
+        if (to < 0) return -1;
+        *at = zip_uint64_t(to);
+        return 0;
+    }
+    zip_int64_t Fail(int zipCode, int system) {
+        if (system != 0 && failure == 0) failure = system;
+        Zip().error_set(&error, zipCode, system);
+        return -1;
+    }
+};
+
+zip_int64_t FileSinkCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    FileSink& s = *static_cast<FileSink*>(state);
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_STAT:
+            // A new archive: libzip makes it from nothing.
+            return s.Fail(ZIP_ER_READ, ENOENT);
+        case ZIP_SOURCE_ERROR: return Zip().error_to_data(&s.error, data, length);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_OPEN: s.readAt = 0; return 0;
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_READ: {
+            const ssize_t n = ::pread(s.fd, data, size_t(length), off_t(s.readAt));
+            if (n < 0) return s.Fail(ZIP_ER_READ, errno);
+            s.readAt += zip_uint64_t(n);
+            return n;
+        }
+        case ZIP_SOURCE_SEEK: return s.Seek(&s.readAt, data, length);
+        case ZIP_SOURCE_TELL: return zip_int64_t(s.readAt);
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            s.writeAt = s.end = 0;
+            if (::ftruncate(s.fd, 0) != 0) return s.Fail(ZIP_ER_WRITE, errno);
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const char* bytes = static_cast<const char*>(data);
+            zip_uint64_t done = 0;
+            while (done < length) {
+                const ssize_t n = ::pwrite(s.fd, bytes + done, size_t(length - done), off_t(s.writeAt + done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return s.Fail(ZIP_ER_WRITE, n < 0 ? errno : ENOSPC);
+                done += zip_uint64_t(n);
+            }
+            s.writeAt += done;
+            s.end = std::max(s.end, s.writeAt);
+            return zip_int64_t(done);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: return s.Seek(&s.writeAt, data, length);
+        case ZIP_SOURCE_TELL_WRITE: return zip_int64_t(s.writeAt);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            if (::ftruncate(s.fd, off_t(s.end)) != 0) return s.Fail(ZIP_ER_WRITE, errno);
+            return 0;
+        default: return s.Fail(ZIP_ER_OPNOTSUPP, 0);
+    }
+}
+
+}  // namespace
+
 Result Packer::Write() {
+    fs::ReplacementFile file(archive_);
+    Result result = WriteInto(file);
+    if (!result.ok) return result;
+    if (QString why; !file.Commit(fs::Durability::Durable, &why)) {
+        result = Result{};
+        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + why;
+        result.fault = Fault::Write;
+    }
+    return result;
+}
+
+Result Packer::WriteInto(fs::ReplacementFile& file) {
     Result result;
     const QString shown = NativeName(archive_);
     if (entries_.empty()) {
@@ -513,25 +607,28 @@ Result Packer::Write() {
         }
     }
 
-    const QFileInfo target(archive_);
-    if (target.isDir()) {
+    if (QFileInfo(archive_).isDir()) {
         result.error = "Archief " + shown + " is een map";
         return result;
     }
-    const QString folder = target.absolutePath();
-    const QString temp =
-        folder + "/." + target.fileName() + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(8) + ".tmp";
     auto fail = [&](const QString& why) {
-        QFile::remove(temp);
         result.error = "Archief " + shown + " kon niet worden geschreven: " + why;
         result.fault = Fault::Write;
         return result;
     };
+    if (!file.IsOpen()) return fail(file.Error());
 
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) return fail(ontbreekt);
-    int code = 0;
-    ArchivePtr za(Zip().open(QFile::encodeName(temp).constData(), ZIP_CREATE | ZIP_EXCL, &code));
-    if (!za) return fail(OpenErrorText(code));
+    FileSink sink;
+    sink.fd = file.File().handle();
+    zip_error_t error{};
+    zip_source_t* target = Zip().source_function_create(FileSinkCallback, &sink, &error);
+    if (!target) return fail(ErrorText(&error));
+    ArchivePtr za(Zip().open_from_source(target, ZIP_CREATE, &error));
+    if (!za) {
+        Zip().source_free(target);
+        return fail(ErrorText(&error));
+    }
     for (const Entry& e : entries_) {
         zip_source_t* src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
         if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
@@ -546,10 +643,9 @@ Result Packer::Write() {
                                        stored ? 0 : zip_uint32_t(std::clamp(level_, 1, 9))) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
-    if (Zip().close(za.get()) != 0) return fail(ArchiveErrorText(za.get()));
+    if (Zip().close(za.get()) != 0)
+        return fail(sink.failure != 0 ? fs::Cause(sink.failure) : ArchiveErrorText(za.get()));
     za.release();  // closed
-
-    if (QString why; !fs::ReplaceWith(temp, archive_, fs::Durability::Durable, &why)) return fail(why);
 
     result.ok = true;
     for (const Entry& e : entries_) result.names << e.name;

@@ -17,6 +17,10 @@
 #include <functional>
 #include <vector>
 
+namespace fs {
+class ReplacementFile;
+}
+
 namespace zipfile {
 
 // What an archive may hold. The caps fit what the program itself writes:
@@ -148,6 +152,9 @@ public:
     // folder and takes the archive's name only when complete. Packing no file
     // at all is a failure and writes nothing.
     Result Write();
+    // Writes the archive into the caller's replacement of it (which the
+    // caller checks and commits, or discards); nothing else is written.
+    Result WriteInto(fs::ReplacementFile& file);
 
 private:
     struct Entry {

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "backup/Backup.h"
 #include "backup/forms/AutoRest.h"
 #include "backup/forms/Backup.h"
@@ -23,6 +27,7 @@
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Dataset.h"
+#include "platform/fs/Replace.h"
 #include "platform/mail/Mail.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
@@ -75,6 +80,42 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
     EXPECT_TRUE(core::DM->tbDuiven.Active());
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
+}
+
+// The backup folder's "Pluvak9.bck" is a link to a copy elsewhere (a NAS),
+// where a copy killed half way left its temporary: the backup writes
+// through the link, the link stays, and nothing of the killed copy is left.
+TEST_F(BackupMenu, ABackupIntoALinkWritesThroughItAndClearsWhatAKilledCopyLeftThere) {
+    Start();
+    testsupport::TempFolder doel(false), nas(false);
+    nas.Write("Pluvak9-kopie.bck", "vorige");
+    ASSERT_TRUE(QFile::link(nas.File("Pluvak9-kopie.bck"), doel.File("Pluvak9.bck")));
+    const pid_t kind = fork();
+    if (kind == 0) {
+        fs::ReplacementFile kopie(doel.File("Pluvak9.bck"));
+        kopie.File().write("half");
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto namen = [](const QString& map) {
+        return QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    };
+    ASSERT_NE(namen(doel.Path()) + " " + namen(nas.Path()), "Pluvak9.bck Pluvak9-kopie.bck");  // the killed copy's file
+    script.OnModal("fmBackup", [&](QDialog* d) {
+        auto* f = static_cast<TfmBackup*>(d);
+        f->SetMap(doel.Path());
+        f->bbStartBeveiligen->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Maken1")->trigger();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...");
+    EXPECT_TRUE(QFileInfo(doel.File("Pluvak9.bck")).isSymLink());
+    EXPECT_TRUE(backup::IsGoedeBackup(nas.File("Pluvak9-kopie.bck")));
+    EXPECT_EQ(namen(doel.Path()), "Pluvak9.bck");
+    EXPECT_EQ(namen(nas.Path()), "Pluvak9-kopie.bck");
 }
 
 TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) {

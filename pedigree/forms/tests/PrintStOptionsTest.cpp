@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include "pigeons/forms/tests/VormFixture.h"
 #include "platform/print/ImageCanvas.h"
 #include "platform/print/RecordingCanvas.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -64,6 +67,20 @@ struct PrintStOptionsTest : VormFixture {
         ASSERT_TRUE(beeld.save(naam));
     }
     static void Op(const QString& ring) { ASSERT_TRUE(core::DM->tbDuiven.FindKey({2020, "NL", ring})); }
+    // The options on a bird without a photo of its own, the first slot on
+    // the owner's default photo "eigen.png".
+    TFmPrintStOptions& MetStandaardFoto() {
+        Foto("eigen.png", 100, 100);
+        dm->tbEigenaar.Edit();
+        dm->tbEigenaar.FieldByName("StandaardAfbeelding").SetAsString("eigen.png");
+        dm->tbEigenaar.Post();
+        Duif("1", "Rapido", "");
+        TFmPrintStOptions& f = Maak();
+        Op("1");
+        f.cbFoto1->setCurrentIndex(pedigree::FotoStandaard);
+        f.ResolveFoto1();
+        return f;
+    }
 };
 
 TEST_F(PrintStOptionsTest, OpensWithTheStoredChoicesMendedAndWritesThemBackOnClose) {
@@ -200,15 +217,7 @@ TEST_F(PrintStOptionsTest, PhotoSlotsResolveForTheCurrentPigeon) {
 }
 
 TEST_F(PrintStOptionsTest, CaptionOfTheDefaultPhotoIsKeptInItsFile) {
-    Foto("eigen.png", 100, 100);
-    dm->tbEigenaar.Edit();
-    dm->tbEigenaar.FieldByName("StandaardAfbeelding").SetAsString("eigen.png");
-    dm->tbEigenaar.Post();
-    Duif("1", "Rapido", "");
-    TFmPrintStOptions& f = Maak();
-    Op("1");
-    f.cbFoto1->setCurrentIndex(pedigree::FotoStandaard);
-    f.ResolveFoto1();
+    TFmPrintStOptions& f = MetStandaardFoto();
     EXPECT_EQ(f.GetFotoBestand(1), "eigen.png");
     EXPECT_EQ(f.GetFotoNaam(1), "eigen");
     f.show();
@@ -228,6 +237,29 @@ TEST_F(PrintStOptionsTest, CaptionOfTheDefaultPhotoIsKeptInItsFile) {
     f.cbFoto1->setCurrentIndex(pedigree::FotoStandaard);
     f.ResolveFoto1();
     EXPECT_EQ(f.GetFotoNaam(1), "Mijn hok");
+}
+
+// The caption is kept in one step: a caption that cannot be written whole
+// (the disk fills up) leaves the one kept before, and says why in Dutch.
+TEST_F(PrintStOptionsTest, ACaptionThatCannotBeWrittenWholeLeavesTheOneKeptBefore) {
+    TFmPrintStOptions& f = MetStandaardFoto();
+    f.show();
+    f.edFotoBestandsnaam[0]->setFocus();
+    f.edFotoBestandsnaam[0]->setText("Mijn hok");
+    emit f.edFotoBestandsnaam[0]->editingFinished();
+    const QByteArray vorige = testsupport::ReadFile("DefaultPict.cfg");
+    ASSERT_EQ(vorige, "Mijn hok\r\n");
+    script->Clear();
+    f.edFotoBestandsnaam[0]->setText(QString(200, u'x'));
+    {
+        testsupport::DiskFull vol(64);
+        emit f.edFotoBestandsnaam[0]->editingFinished();
+    }
+    f.hide();
+    EXPECT_EQ(testsupport::ReadFile("DefaultPict.cfg"), vorige);
+    ASSERT_EQ(script->Messages().size(), 1u);
+    EXPECT_EQ(script->Messages()[0].text, "Kan DefaultPict.cfg niet schrijven: de schijf is vol");
+    EXPECT_EQ(QDir().entryList({"*DefaultPict*"}, QDir::Files | QDir::Hidden), QStringList{"DefaultPict.cfg"});
 }
 
 TEST_F(PrintStOptionsTest, OwnerNameColourComesFromTheFourColours) {

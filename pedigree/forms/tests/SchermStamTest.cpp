@@ -14,6 +14,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/print/ImageCanvas.h"
 #include "platform/print/RecordingCanvas.h"
+#include "testsupport/Beperkingen.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -542,6 +544,37 @@ TEST_F(SchermStamTest, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterYes) {
             // The name the dialog gave is never written.
             EXPECT_FALSE(QFileInfo::exists(g.getypt) && g.getypt != g.bestand);
         }
+}
+
+// A picture saved over an earlier one that cannot be written whole (the
+// disk fills up) leaves the earlier picture byte for byte and nothing
+// beside it, and the warning names the file and the cause.
+TEST_F(SchermStamTest, APictureThatCannotBeWrittenWholeLeavesTheEarlierOne) {
+    const QImage beeld = Afbeelding();
+    for (const QString type : {QStringLiteral("JPG (*.jpg)"), QStringLiteral("BMP (*.bmp)")}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString bestand = type.startsWith(u'J') ? "kaart.jpg" : "kaart.bmp";
+        QImage vorige(40, 30, QImage::Format_RGB32);
+        vorige.fill(Qt::blue);
+        ASSERT_TRUE(vorige.save(bestand));
+        const QByteArray oud = testsupport::ReadFile(bestand);
+        const QStringList ervoor = QDir().entryList(QDir::Files | QDir::Hidden);
+        script->Clear();
+        script->AnswerFile(bestand, type);
+        bool opgeslagen = true;
+        {
+            testsupport::DiskFull vol(oud.size() + 100);
+            opgeslagen = scherm->SaveStamkaartAfbeelding(beeld, pedigree::StamLayout::Gen4);
+        }
+        EXPECT_FALSE(opgeslagen);
+        EXPECT_EQ(testsupport::ReadFile(bestand), oud);
+        EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), ervoor);
+        ASSERT_EQ(script->Messages().size(), 1u);
+        EXPECT_TRUE(script->Messages()[0].text.startsWith("Kan het bestand " + bestand + " niet schrijven."))
+            << script->Messages()[0].text.toStdString();
+        EXPECT_TRUE(script->Messages()[0].text.contains("de schijf is vol")) << script->Messages()[0].text.toStdString();
+        QFile::remove(bestand);
+    }
 }
 
 // The pedigree picture is drawn at the picture's scale and saved as JPEG or

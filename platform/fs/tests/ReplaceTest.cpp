@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
@@ -235,3 +238,85 @@ TEST_F(ReplaceTest, AFileWrittenByAnotherWriterReplacesTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Links {
+    testsupport::TempFolder here{false}, there{false};  // "there": another disk, a NAS
+};
+
+}  // namespace
+
+TEST(ReplaceThroughLinks, TheFileALinkLeadsToIsReplacedInItsOwnFolderAndTheLinkStays) {
+    const struct {
+        const char* what;
+        std::function<void(Links&)> make;  // makes here/Doel.bck lead to there/Echt.bck
+        bool existed;
+    } cases[] = {
+        {"a link", [](Links& l) { QFile::link(l.there.File("Echt.bck"), l.here.File("Doel.bck")); }, true},
+        {"a chain of links, the last one relative",
+         [](Links& l) {
+             QFile::link(l.there.File("Tussen.bck"), l.here.File("Doel.bck"));
+             ::symlink("Echt.bck", QFile::encodeName(l.there.File("Tussen.bck")).constData());
+         },
+         true},
+        {"a dangling link: the file it names is made",
+         [](Links& l) { QFile::link(l.there.File("Echt.bck"), l.here.File("Doel.bck")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Links l;
+        if (c.existed) l.there.Write("Echt.bck", "old");
+        c.make(l);
+        const QStringList here = EntriesIn(l.here.Path()), there = EntriesIn(l.there.Path());
+        // Through the one-call form and through a file written in parts.
+        QString error;
+        ASSERT_TRUE(fs::WriteReplacing(l.here.File("Doel.bck"), "new", fs::Durability::Durable, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(l.there.File("Echt.bck")), "new");
+        fs::ReplacementFile file(l.here.File("Doel.bck"));
+        EXPECT_EQ(QFileInfo(file.Path()).absolutePath(), l.there.Path());
+        EXPECT_EQ(file.Target(), l.there.File("Echt.bck"));
+        file.File().write("newer");
+        ASSERT_TRUE(file.Commit(fs::Durability::WorkFile));
+        EXPECT_EQ(testsupport::ReadFile(l.there.File("Echt.bck")), "newer");
+        EXPECT_TRUE(QFileInfo(l.here.File("Doel.bck")).isSymLink());
+        EXPECT_EQ(testsupport::ReadFile(l.here.File("Doel.bck")), "newer");
+        EXPECT_EQ(EntriesIn(l.here.Path()), here);
+        EXPECT_EQ(EntriesIn(l.there.Path()), c.existed ? there : there + QStringList{"Echt.bck"});
+    }
+    // A loop of links ends nowhere: nothing is written.
+    Links l;
+    QFile::link(l.here.File("B"), l.here.File("A"));
+    QFile::link(l.here.File("A"), l.here.File("B"));
+    QString error;
+    EXPECT_FALSE(fs::WriteReplacing(l.here.File("A"), "new", fs::Durability::Durable, &error));
+    EXPECT_EQ(error, "te veel koppelingen na elkaar");
+    EXPECT_EQ(EntriesIn(l.here.Path()), QStringList({"A", "B"}));
+}
+
+TEST_F(ReplaceTest, AFullDiskAndAFolderWithoutRightsAreNamedInDutch) {
+    QString error;
+    {
+        testsupport::DiskFull full(64);
+        EXPECT_FALSE(fs::WriteReplacing(Target(), QByteArray(4096, 'x'), fs::Durability::Durable, &error));
+    }
+    EXPECT_EQ(error, "de schijf is vol");
+    {
+        // Written in parts: the commit names the cause of the write that failed.
+        fs::ReplacementFile file(Target());
+        {
+            testsupport::DiskFull full(64);
+            file.File().write(QByteArray(4096, 'x'));
+        }
+        EXPECT_EQ(file.WriteError(), "de schijf is vol");
+        EXPECT_FALSE(file.Commit(fs::Durability::Durable, &error));
+        EXPECT_EQ(error, "de schijf is vol");
+    }
+    {
+        testsupport::ReadOnlyFolder readOnly(folder.Path());
+        EXPECT_FALSE(fs::WriteReplacing(Target(), "new", fs::Durability::Durable, &error));
+        EXPECT_EQ(error, "geen schrijfrechten");
+    }
+    EXPECT_EQ(testsupport::ReadFile(Target()), "old");
+    EXPECT_EQ(EntriesIn(folder.Path()), QStringList{"Duiven.txt"});
+}

@@ -191,7 +191,7 @@ TEST(TextFile, ASettingsFileIsWaitedForOnTheDiskAndAWorkFileIsNot) {
     fs::ObserveSyncs({});
     // The new bytes under their temporary name, then the folder that holds the new entry.
     ASSERT_EQ(synced.size(), 2);
-    EXPECT_TRUE(synced[0].startsWith("Settings.cfg.")) << synced[0].toStdString();
+    EXPECT_TRUE(fs::ReplacementName().Recognises(synced[0], "Settings.cfg")) << synced[0].toStdString();
     EXPECT_EQ(synced[1], QFileInfo(folder.Path()).fileName());
 }
 

@@ -1,0 +1,254 @@
+// The work files of a backup and a restore: what a killed job leaves goes at
+// the next start or the next backup into that folder, and the clean-up of
+// another program never takes the files of a job that runs.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/HokVuller.h"
+#include "core/Schema.h"
+#include "platform/fs/Replace.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+// The names in the folder, hidden ones too, in name order, one string.
+std::string Namen(const QString& map) {
+    return QDir(map)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+        .join(u' ')
+        .toStdString();
+}
+
+// A loft whose backup takes a while: its tables and a large photo that
+// deflate cannot make smaller.
+void MaakHok(const testsupport::TempFolder& map, int variant) {
+    core::CreateTables(map.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(map.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(map.Path(), 40, 300, variant);
+    map.Write("Settings.cfg", "EigenaarNaam=Hok " + QByteArray::number(variant) + "\r\n");
+    QByteArray ruis(2 << 20, Qt::Uninitialized);
+    QRandomGenerator rng{quint32(variant)};
+    for (char& c : ruis) c = char(rng.bounded(256));
+    map.Write("Hok.bmp", ruis);
+}
+
+// Runs the job in a child process, killed with SIGKILL after ns
+// nanoseconds (never when negative). The child's exit code, or -1 when it
+// was killed.
+template <typename Job>
+int InKind(Job job, qint64 ns) {
+    const pid_t kind = fork();
+    if (kind == 0) _exit(job() ? 0 : 1);
+    if (ns >= 0) {
+        const timespec wacht{time_t(ns / 1000000000), long(ns % 1000000000)};
+        nanosleep(&wacht, nullptr);
+        kill(kind, SIGKILL);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Runs() {
+    const int n = qEnvironmentVariableIntValue("VUDA_KILL_RUNS");
+    return n > 0 ? n : 3;
+}
+
+}  // namespace
+
+TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBackupIntoItsFolder) {
+    testsupport::TempFolder start;
+    MaakHok(start, 1);
+    const std::string hok = Namen(start.Path());
+    testsupport::TempFolder elders(false);  // a backup folder of the user's choice
+
+    const struct {
+        const char* wat;
+        QString archief;
+        QString map;
+        bool volgendeStart;  // cleared at the next start; else at the next backup into the folder
+    } gevallen[] = {
+        {"into the start folder", start.File("Pluvak9.bck"), start.Path(), true},
+        {"into a folder of its own", elders.File("Pluvak9.bck"), elders.Path(), false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        const auto backup = [&] { return backup::SchrijfBackupArchief(g.archief, start.Path(), {}, true).ok; };
+        QElapsedTimer klok;
+        klok.start();
+        ASSERT_EQ(InKind(backup, -1), 0);
+        const qint64 duur = klok.nsecsElapsed();
+        std::printf("a whole backup %s: %lld ms\n", g.wat, duur / 1000000);
+
+        int halfGelaten = 0;
+        for (int run = 0; run < Runs(); ++run) {
+            SCOPED_TRACE(run);
+            QFile::remove(g.archief);
+            // Spread over the whole backup.
+            InKind(backup, duur * (2 * run + 1) / (2 * Runs()));
+            const std::string na = Namen(g.map);
+            if (g.volgendeStart) {
+                backup::HerstelOnderbrokenTerugzetten(start.Path());
+            } else {
+                QFile::remove(g.archief);  // so that the kill's leftovers are counted alone
+                ASSERT_EQ(InKind(backup, -1), 0);
+            }
+            QStringList namen = g.volgendeStart ? QString::fromStdString(hok).split(u' ') : QStringList();
+            if (QFile::exists(g.archief)) {
+                EXPECT_TRUE(backup::IsGoedeBackup(g.archief));
+                namen << "Pluvak9.bck";
+            }
+            std::sort(namen.begin(), namen.end());
+            const std::string verwacht = namen.join(u' ').toStdString();
+            if (na != verwacht) ++halfGelaten;
+            EXPECT_EQ(Namen(g.map), verwacht);
+            if (!g.volgendeStart) EXPECT_EQ(Namen(start.Path()), hok);
+        }
+        // The kills fell inside the backup.
+        EXPECT_GT(halfGelaten, 0);
+    }
+}
+
+TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreThatRuns) {
+    testsupport::TempFolder start, bron(false);
+    MaakHok(start, 2);
+    MaakHok(bron, 3);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, true).ok);
+
+    const struct {
+        const char* wat;
+        std::function<bool()> job;
+    } gevallen[] = {
+        {"backup", [&] { return backup::SchrijfBackupArchief("Pluvak9.bck", start.Path(), {}, true).ok; }},
+        {"restore", [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), {}).ok; }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        const pid_t kind = fork();
+        if (kind == 0) _exit(g.job() ? 0 : 1);
+        // Another program in the same start folder starts, and a backup
+        // begins, again and again while the job runs.
+        int status = 0, gezien = 0;
+        while (waitpid(kind, &status, WNOHANG) == 0) {
+            for (const QString& naam : QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (backup::IsAchtergelatenWerk(naam, false) || backup::IsAchtergelatenWerk(naam, true) ||
+                    naam == ".vuda-terugzetten")
+                    ++gezien;
+            backup::HerstelOnderbrokenTerugzetten(start.Path());
+            backup::RuimAchtergelatenWerkOp(start.Path());
+        }
+        EXPECT_GT(gezien, 0);  // the clean-ups met the job's files
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(backup::IsGoedeBackup(start.File("Pluvak9.bck")));
+}
+
+TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
+    testsupport::TempFolder start;
+    start.Write("Settings.cfg", "0");
+    start.Write("Duif.txt.0a1b2c", "van de gebruiker");  // a name alike of the user's own
+    int gelaten = 0;
+    for (int run = 0; run < 4 * Runs(); ++run) {
+        SCOPED_TRACE(run);
+        // The child says when it writes, and is killed a moment later.
+        int buis[2];
+        ASSERT_EQ(pipe(buis), 0);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            for (int i = 1;; ++i) {
+                fs::WriteReplacing(start.File("Settings.cfg"), QByteArray(4096, char('0' + i % 10)), fs::Durability::WorkFile);
+                if (i == 1 && write(buis[1], "x", 1) != 1) _exit(1);
+            }
+        }
+        char x;
+        ASSERT_EQ(read(buis[0], &x, 1), 1);
+        const timespec wacht{0, 200000L * (run % 7)};
+        nanosleep(&wacht, nullptr);
+        kill(kind, SIGKILL);
+        waitpid(kind, nullptr, 0);
+        close(buis[0]);
+        close(buis[1]);
+        if (Namen(start.Path()) != "Duif.txt.0a1b2c Settings.cfg") ++gelaten;
+        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        EXPECT_EQ(Namen(start.Path()), "Duif.txt.0a1b2c Settings.cfg");
+        // Whole: one of the versions written, never a part of one.
+        const QByteArray inhoud = testsupport::ReadFile(start.File("Settings.cfg"));
+        EXPECT_TRUE(inhoud == "0" || (inhoud.size() == 4096 && inhoud.count(inhoud[0]) == 4096));
+    }
+    EXPECT_GT(gelaten, 0);  // the kills fell inside a replace
+}
+
+namespace {
+
+int wachtBuis = -1;
+
+// The restore of the first program stops once its plan stands, says so,
+// and waits there until it is killed.
+void WachtBijWissel(int gewisseld) {
+    if (gewisseld != 0) return;
+    if (write(wachtBuis, "x", 1) != 1) _exit(2);
+    pause();
+}
+
+}  // namespace
+
+// A restore runs in another program (in the same start folder, or on another
+// workstation that shares the data location): a restore started now is
+// refused and leaves that restore's work whole, so that the next start of
+// the first program finishes it.
+TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
+    testsupport::TempFolder start, tweede(false), data(false), bron(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(tweede.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(data.Path(), 20, 50, 4);
+    MaakHok(bron, 5);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
+    const struct {
+        const char* wat;
+        QString startmap;  // of the restore started second
+    } gevallen[] = {
+        {"in the same start folder", start.Path()},
+        {"on another workstation with the same data location", tweede.Path()},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        int buis[2];
+        ASSERT_EQ(pipe(buis), 0);
+        const pid_t eerste = fork();
+        if (eerste == 0) {
+            wachtBuis = buis[1];
+            backup::SetWisselHaak(WachtBijWissel);
+            backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data.Path());
+            _exit(0);
+        }
+        char x;
+        ASSERT_EQ(read(buis[0], &x, 1), 1);
+        const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Bron.bck"), g.startmap, data.Path());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.melding, "Er wordt al een beveiliging teruggezet.\r\rEr is niets teruggezet.");
+        kill(eerste, SIGKILL);
+        waitpid(eerste, nullptr, 0);
+        close(buis[0]);
+        close(buis[1]);
+        // The next start of the first program finishes its restore.
+        EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+        EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
+        EXPECT_EQ(Namen(data.Path()).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(Namen(g.startmap).find(".vuda-terugzetten"), std::string::npos);
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The program's temporary names, and who holds them.
+//
+// A job that writes a work file or folder (a replacement on its way to its
+// target, an archive being packed and checked, tables unpacked for a check,
+// a download) makes it under a temporary name of one of the kinds below and
+// holds it (an advisory lock, flock) for as long as it runs. A job that is
+// cut off (the program killed, the machine stopped) leaves the name behind;
+// the clean-up of a later job or start removes what a kind recognises and
+// no running job holds. The pattern that makes a name is the one that
+// recognises it, exactly: a file of the user that looks like one (another
+// case, other digits) stays.
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace fs {
+
+// A kind of temporary name. In the pattern "%1" stands for the target's file
+// name and the last run of six or more 'X' for as many lower-case
+// hexadecimal digits that make the name unique.
+class TempName {
+public:
+    TempName(const QString& pattern);  // NOLINT: a pattern is a kind
+    TempName(const char* pattern) : TempName(QString::fromLatin1(pattern)) {}  // NOLINT
+
+    // False for a pattern without a run of six 'X'.
+    bool IsValid() const { return digits_ > 0; }
+    const QString& Pattern() const { return pattern_; }
+    // A new name for the target's file name (not yet on the disk).
+    QString Make(const QString& target) const;
+    // Whether the name was made by this kind: for the given target, or for
+    // any target when it is empty.
+    bool Recognises(const QString& name, const QString& target = {}) const;
+
+private:
+    QString pattern_, before_, after_;
+    qsizetype digits_ = 0;
+    QRegularExpression any_;
+};
+
+// The kinds of the program.
+// A file that replaces its target in one rename (ReplacementFile): the
+// archive being packed and checked, copies, settings and text files.
+const TempName& ReplacementName();  // ".%1.XXXXXXXX.nieuw"
+// A folder of members unpacked from an archive for a check.
+const TempName& CheckFolderName();  // ".controle-XXXXXXXX"
+// The file of one download into %1.
+const TempName& DownloadName();  // "~%1.XXXXXX.part"
+
+// Takes the hold on an open file or folder; false when another job holds it.
+bool Hold(int fd);
+
+// A new file of the kind's name for `target` in the folder, made at once and
+// held: its descriptor, open for reading and writing, with its path in
+// *path; -1 with the cause in *error when none could be made.
+int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
+
+// Holds a file or folder that has a fixed name for as long as the object
+// lives (a job's work folder that must be found again by its name).
+class Holder {
+public:
+    explicit Holder(const QString& path);
+    ~Holder();
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    // False when it is not there or another job holds it.
+    bool Holds() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// True when a running job holds the file or folder.
+bool IsHeld(const QString& path);
+
+// Removes from the folder every file and folder whose name the kind
+// recognises (for that target when given) and that no running job holds; a
+// link is never followed. The number removed.
+int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {});
+
+// A folder of the kind's name (for %1 = `target`, may be empty) in `parent`,
+// made at once and held while the object lives; it goes with everything in
+// it when the object goes.
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const TempName& kind, const QString& target = {});
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool IsValid() const { return fd_ >= 0; }
+    const QString& Error() const { return error_; }
+    const QString& Path() const { return path_; }
+
+private:
+    QString path_, error_;
+    int fd_ = -1;
+};
+
+// The cause of a failure of the file system in Dutch, for the messages
+// ("de schijf is vol", "geen schrijfrechten", ...).
+QString Cause(int number);
+
+}  // namespace fs
