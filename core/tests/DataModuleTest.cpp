@@ -300,6 +300,41 @@ TEST_F(DataModuleFixture, TheResultsByPlacingAreThoseOfTheWholeKey) {
     EXPECT_EQ(dm->FindDataSource("dsPrestDuifKl")->DataSet(), &dm->qrPrestDuifKl);
 }
 
+// The results of a flight, those of a bird and the placing table show the
+// fields of a result alike.
+TEST_F(DataModuleFixture, EveryResultCursorShowsTheResultFieldsAlike) {
+    Open({&dm->tbDuiven, &dm->tbVluchten, &dm->tbPrestats, &dm->tbPrestatsD, &dm->tbPresKlas});
+    AddBird(dm->tbDuiven, 2020, "NL", "7");
+    Put(dm->tbVluchten, {{"Vluchtdatum", "01-05-2021"}, {"Vluchtcode", "A"}});
+    const std::initializer_list<std::pair<const char*, QString>> rij = {
+        {"DuifJaar", "2020"},  {"DuifOrgan", "NL"},     {"DuifRing", "7"},      {"Vluchtdatum", "01-05-2021"},
+        {"Vluchtcode", "A"},   {"Snelheid", "940,4836"}, {"KloktijdMin", "5"},   {"Prijs(2)", "7"},
+        {"Punten(3)", "12,5"}, {"PuntenExtra(16)", "0"}};
+    Dataset prest;
+    prest.SetTableName("PRESTATS.DB");
+    prest.Open();
+    Put(prest, rij);
+    Put(dm->tbPresKlas, rij);
+    ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2021, 5, 1), "A"}));
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2020, "NL", "7"}));
+    dm->tbPrestats.Refresh();
+    dm->tbPrestatsD.Refresh();
+
+    // 940.4836 to three decimals is 940.484; 12.5 to two is 12.50; a zero
+    // of a "zero empty" format shows nothing; minutes take two digits.
+    struct Geval {
+        const char* veld;
+        QString tekst;
+    } gevallen[] = {{"Snelheid", "940,484"}, {"Punten(3)", "12,50"}, {"PuntenExtra(16)", ""},
+                    {"KloktijdMin", "05"},   {"Prijs(2)", "7"}};
+    for (Dataset* ds : {&dm->tbPrestats, &dm->tbPrestatsD, &dm->tbPresKlas}) {
+        ASSERT_EQ(ds->RecordCount(), 1) << ds->Name().toStdString();
+        ds->First();
+        for (const Geval& g : gevallen)
+            EXPECT_EQ(ds->FieldByName(g.veld).DisplayText(), g.tekst) << ds->Name().toStdString() << ' ' << g.veld;
+    }
+}
+
 // ---- Components by name, work tables -----------------------------------------------------
 
 TEST_F(DataModuleFixture, ComponentsAreReachedByTheirNames) {
