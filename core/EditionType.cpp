@@ -1,5 +1,7 @@
 #include "core/EditionType.h"
 
+#include "platform/text/FormatSettings.h"
+
 namespace core {
 
 namespace {
@@ -10,6 +12,12 @@ Edition& Huidige() {
 }  // namespace
 
 Edition CurrentEdition() { return Huidige(); }
-void SetCurrentEdition(Edition edition) { Huidige() = edition; }
+void SetCurrentEdition(Edition edition) {
+    Huidige() = edition;
+    text::FormatSettings fs = text::GetFormatSettings();
+    fs.decimalSeparator = EditionDecimalSeparator(edition);
+    fs.thousandSeparator = fs.decimalSeparator == u'.' ? u',' : u'.';
+    text::SetFormatSettings(fs);
+}
 
 }  // namespace core

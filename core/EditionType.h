@@ -2,6 +2,8 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QChar>
+
 // EditionType: the Edition type itself, its code page and the edition the
 // program runs as. What the marker files say lives in EditieMarkers.h.
 //
@@ -37,8 +39,15 @@ inline text::CodePage EditionCodePage(Edition edition) {
     }
 }
 
+// The decimal separator of the numbers the edition shows and prints: a point
+// in the English edition, a comma in every other.
+inline QChar EditionDecimalSeparator(Edition edition) { return edition == Edition::EN ? u'.' : u','; }
+
 // The edition the program runs as: fixed at start by the main window,
-// asked here by everything else.
+// asked here by everything else. Setting it also sets the program-wide
+// decimal and thousand separators of the formats (text::GetFormatSettings)
+// to the edition's; the files the system keeps and exchanges are written
+// with text::FileFormatSettings whatever the edition.
 namespace core {
 using ::Edition;
 Edition CurrentEdition();

@@ -155,8 +155,8 @@ db::Filter JaarFilter(int jaar) {
 
 namespace {
 
-// The display formats of the fields of one result: the results of a flight
-// and the placing table made from them show them alike.
+// The display formats of the fields of one result: the results of a flight,
+// those of a bird and the placing table made from them show them alike.
 void ToonUitslag(Dataset& ds) {
     Toon(ds, "Snelheid", "###0.000;;#", "###0.000");
     for (const char* veld : {"KloktijdUur", "KloktijdMin", "KloktijdSec"}) Toon(ds, veld, "00");
@@ -334,6 +334,7 @@ void TDM::SetupVluchten() {
 
     tbPrestatsD.SetIndexName("PerDuif");
     tbPrestatsD.SetMasterSource(&dsDuiven, kDuifSleutel);
+    ToonUitslag(tbPrestatsD);
     Toon(tbPrestatsD, "KlasseringsPerc", "##0.00;;#");
     Toon(tbPrestatsD, "BesteNiv", "#");
     Lookup(tbPrestatsD, "Losplaats", FieldType::Text, 20, tbVluchten, kVluchtSleutel);

@@ -155,7 +155,7 @@ QString VeldTekst(db::Dataset& d, const Veld& v, const QString& sep) {
     }
     case Vorm::Nul: return FillLeadingZeros(f->AsString());
     case Vorm::Notities: return JoinLines(f->AsString().left(1000));
-    case Vorm::Vast: return Vast(f->AsFloat(), v.precisie, v.decimalen, fs.decimalSeparator);
+    case Vorm::Vast: return Vast(f->AsFloat(), v.precisie, v.decimalen, text::FileFormatSettings().decimalSeparator);
     default: return f->AsString();
     }
 }
@@ -559,7 +559,7 @@ int TSyncOnline::ExporteerDuiven(db::Dataset& d) {
     PhotoFiles.clear();
     DataLines.clear();
     const QString lid = eigenaar.lidnummer;
-    const QChar decimaal = text::GetFormatSettings().decimalSeparator;
+    const QChar decimaal = text::FileFormatSettings().decimalSeparator;
     if (!d.Active()) d.Open();
     const int n = d.RecordCount();
     int i = 0;

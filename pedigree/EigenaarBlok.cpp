@@ -6,7 +6,8 @@ namespace pedigree {
 
 namespace {
 
-// Name line of the bottom block per layout: y, start size and name width (mm).
+// Name line of the bottom block per layout: y, start size and the block's
+// width (mm), which ends before the boxes to its right.
 struct NaamRegel {
     double y;
     int grootte;
@@ -25,22 +26,46 @@ NaamRegel OnderNaam(StamLayout l) {
     }
 }
 
+// The width of the columns of the vertical layout's top block: from 8 mm to
+// the subject's frame at 76 mm, and from 124 mm to the page frame at 194.5 mm.
+constexpr double kVerticaalLinks = 67;
+constexpr double kVerticaalRechts = 70;
+
 class Blok {
 public:
     Blok(print::Canvas& c, const StamMaat& m) : c_(c), m_(m) {}
-    void Regel(double xMm, double yMm, const QString& tekst) {
-        c_.TextOut(int(xMm * m_.px + m_.margeLinksPx), int(yMm * m_.py + m_.margeBovenPx), tekst);
+    // One line within its width at the current font; the next line starts
+    // from the same size again.
+    void Regel(double xMm, double yMm, const QString& tekst, double breedteMm) {
+        const int grootte = c_.GetFont().size;
+        Tekst(xMm, yMm, Past(tekst, breedteMm));
+        c_.SetFontSize(grootte);
     }
-    // The name in bold, shrunk a point at a time until it fits.
+    // The name in bold from its start size; the lines under it keep the size
+    // it was given.
     void Naam(double xMm, double yMm, const QString& naam, int grootte, double breedteMm, const QColor& kleur) {
         c_.SetFontStyle(print::fsBold);
         c_.SetFontSize(grootte);
-        while (grootte > 1 && c_.TextWidth(naam) > breedteMm * m_.px) c_.SetFontSize(--grootte);
         c_.SetFontColor(kleur);
-        Regel(xMm, yMm, naam);
+        Tekst(xMm, yMm, Past(naam, breedteMm));
     }
 
 private:
+    void Tekst(double xMm, double yMm, const QString& tekst) {
+        c_.TextOut(int(xMm * m_.px + m_.margeLinksPx), int(yMm * m_.py + m_.margeBovenPx), tekst);
+    }
+    // Every text of the block stays within its width: the font is made a
+    // point smaller at a time until the text fits, and what does not fit
+    // even at one point is cut off at the end.
+    QString Past(const QString& tekst, double breedteMm) {
+        const double ruimte = breedteMm * m_.px;
+        int grootte = c_.GetFont().size;
+        while (grootte > 1 && c_.TextWidth(tekst) > ruimte) c_.SetFontSize(--grootte);
+        QString t = tekst;
+        while (!t.isEmpty() && c_.TextWidth(t) > ruimte) t.chop(1);
+        return t;
+    }
+
     print::Canvas& c_;
     StamMaat m_;
 };
@@ -71,20 +96,20 @@ void TekenEigenaarGegevens(print::Canvas& c, const StamMaat& m, StamLayout l, co
 
     if (l == StamLayout::Verticaal) {
         const double yNaam = e.engels ? 17 : 18;
-        b.Naam(8, yNaam, naam, 14, 67, naamKleur);
+        b.Naam(8, yNaam, naam, 14, kVerticaalLinks, naamKleur);
         gewoon();
         double y = yNaam + 6;
-        b.Regel(8, y, e.adres);
+        b.Regel(8, y, e.adres, kVerticaalLinks);
         if (e.engels) {
-            b.Regel(8, y += 4, e.woonplaats);
-            b.Regel(8, y += 4, cityRegel);
+            b.Regel(8, y += 4, e.woonplaats, kVerticaalLinks);
+            b.Regel(8, y += 4, cityRegel, kVerticaalLinks);
         } else {
-            b.Regel(8, y += 4, plaats);
+            b.Regel(8, y += 4, plaats, kVerticaalLinks);
         }
         y = 18;
-        b.Regel(124, y, Telefoon(e, QStringLiteral(": ")));
-        if (!e.email.isEmpty()) b.Regel(124, y += 4, e.email);
-        if (!e.extra2.isEmpty()) b.Regel(124, y += 4, e.extra2);
+        b.Regel(124, y, Telefoon(e, QStringLiteral(": ")), kVerticaalRechts);
+        if (!e.email.isEmpty()) b.Regel(124, y += 4, e.email, kVerticaalRechts);
+        if (!e.extra2.isEmpty()) b.Regel(124, y += 4, e.extra2, kVerticaalRechts);
         return;
     }
 
@@ -108,7 +133,7 @@ void TekenEigenaarGegevens(print::Canvas& c, const StamMaat& m, StamLayout l, co
         if (!e.extra2.isEmpty()) regels << e.extra2;
     }
     double y = n.y + 2;
-    for (const QString& r : regels) b.Regel(0, y += 4, r);
+    for (const QString& r : regels) b.Regel(0, y += 4, r, n.breedte);
 }
 
 void TekenPaginanummer(print::Canvas& c, const StamMaat& m, int pagina) {

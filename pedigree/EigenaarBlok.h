@@ -29,9 +29,11 @@ struct EigenaarGegevens {
 
 // The owner block of a layout: the vertical layout's at the top of the page
 // with the telephone column on the right, every other layout's at the bottom
-// left. The name is bold in naamKleur at the layout's start size, made a
-// point smaller until it fits its width; the other lines are regular in
-// standaardKleur. Places are grid millimetres plus the margins.
+// left. The name is bold in naamKleur at the layout's start size; the other
+// lines are regular in standaardKleur. Every text keeps within the block's
+// width, which ends before the boxes to its right: it is made a point
+// smaller until it fits, and cut at its end when even 1 point is too wide.
+// Places are grid millimetres plus the margins.
 void TekenEigenaarGegevens(print::Canvas& c, const StamMaat& m, StamLayout l, const EigenaarGegevens& e,
                            const QString& printFont, const QColor& naamKleur, const QColor& standaardKleur);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Settings.h"
+#include "platform/text/FormatSettings.h"
 
 namespace pedigree {
 
@@ -176,11 +177,11 @@ QString MargeTekst(double waarde) {
     if (std::fabs(waarde) < 0.04) return QStringLiteral("0");
     QString t = QString::number(std::round(waarde * 10) / 10, 'f', 1);
     if (t.endsWith(QLatin1String(".0"))) t.chop(2);
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t.replace(QLatin1Char('.'), text::GetFormatSettings().decimalSeparator);
 }
 
 QString PercTekst(double waarde) {
-    return QString::number(waarde, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(waarde, 'g', 4).replace(QLatin1Char('.'), text::GetFormatSettings().decimalSeparator);
 }
 
 namespace {

@@ -86,9 +86,11 @@ struct PagInstWaarden {
 // A spin step: richting +1 up, -1 down. Each guards the bound in its own direction.
 double MargeStap(double waarde, int richting);
 double PercStap(double waarde, int richting);
-// A margin as shown: at most one decimal, decimal comma; "0" near zero.
+// A margin as shown: at most one decimal, the program's decimal separator;
+// "0" near zero.
 QString MargeTekst(double waarde);
-// A percentage as shown: at most four significant digits, decimal comma.
+// A percentage as shown: at most four significant digits, the program's
+// decimal separator.
 QString PercTekst(double waarde);
 
 // The check of a typed value.

@@ -1,8 +1,10 @@
 
+#include "core/EditionType.h"
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/text/Format.h"
 
 using core::Icoon;
 using db::Dataset;
@@ -299,6 +301,77 @@ TEST_F(DataModuleFixture, TheResultsByPlacingAreThoseOfTheWholeKey) {
     ASSERT_TRUE(dm->tbDuiven.FindKey({2021, "NL", "7"}));
     EXPECT_EQ(Column(dm->qrPrestDuifKl, "KlasseringsPerc"), QStringList({"3"}));
     EXPECT_EQ(dm->FindDataSource("dsPrestDuifKl")->DataSet(), &dm->qrPrestDuifKl);
+}
+
+// The results of a flight, those of a bird and the placing table show the
+// fields of a result alike.
+TEST_F(DataModuleFixture, EveryResultCursorShowsTheResultFieldsAlike) {
+    Open({&dm->tbDuiven, &dm->tbVluchten, &dm->tbPrestats, &dm->tbPrestatsD, &dm->tbPresKlas});
+    AddBird(dm->tbDuiven, 2020, "NL", "7");
+    Put(dm->tbVluchten, {{"Vluchtdatum", "01-05-2021"}, {"Vluchtcode", "A"}});
+    const std::initializer_list<std::pair<const char*, QString>> rij = {
+        {"DuifJaar", "2020"},  {"DuifOrgan", "NL"},     {"DuifRing", "7"},      {"Vluchtdatum", "01-05-2021"},
+        {"Vluchtcode", "A"},   {"Snelheid", "940,4836"}, {"KloktijdMin", "5"},   {"Prijs(2)", "7"},
+        {"Punten(3)", "12,5"}, {"PuntenExtra(16)", "0"}};
+    Dataset prest;
+    prest.SetTableName("PRESTATS.DB");
+    prest.Open();
+    Put(prest, rij);
+    Put(dm->tbPresKlas, rij);
+    ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2021, 5, 1), "A"}));
+    ASSERT_TRUE(dm->tbDuiven.FindKey({2020, "NL", "7"}));
+    dm->tbPrestats.Refresh();
+    dm->tbPrestatsD.Refresh();
+
+    // 940.4836 to three decimals is 940.484; 12.5 to two is 12.50; a zero
+    // of a "zero empty" format shows nothing; minutes take two digits.
+    struct Geval {
+        const char* veld;
+        QString tekst;
+    } gevallen[] = {{"Snelheid", "940,484"}, {"Punten(3)", "12,50"}, {"PuntenExtra(16)", ""},
+                    {"KloktijdMin", "05"},   {"Prijs(2)", "7"}};
+    for (Dataset* ds : {&dm->tbPrestats, &dm->tbPrestatsD, &dm->tbPresKlas}) {
+        ASSERT_EQ(ds->RecordCount(), 1) << ds->Name().toStdString();
+        ds->First();
+        for (const Geval& g : gevallen)
+            EXPECT_EQ(ds->FieldByName(g.veld).DisplayText(), g.tekst) << ds->Name().toStdString() << ' ' << g.veld;
+    }
+}
+
+// The English edition shows and prints the decimal point, every other
+// edition the decimal comma; a number typed with the comma reads as it always
+// did, and the files the system keeps are written with the comma in each.
+TEST_F(DataModuleFixture, TheEditionChoosesTheSeparatorOfWhatIsShown) {
+    struct Terug {
+        ~Terug() { core::SetCurrentEdition(Edition::NL); }
+    } terug;
+    Open({&dm->tbVluchten, &dm->tbPrestats});
+    Put(dm->tbVluchten, {{"Vluchtdatum", "01-05-2021"}, {"Vluchtcode", "A"}});
+    Put(dm->tbPrestats, {{"DuifJaar", "2020"}, {"DuifOrgan", "NL"}, {"DuifRing", "7"}, {"Snelheid", "940,4836"}});
+    db::Field& snelheid = dm->tbPrestats.FieldByName("Snelheid");
+    const Edition edities[] = {Edition::None, Edition::NL, Edition::BE, Edition::BENL, Edition::BEFR, Edition::DE,
+                               Edition::FR,   Edition::SP, Edition::EN, Edition::HU,   Edition::PL,   Edition::SK};
+    for (Edition e : edities) {
+        core::SetCurrentEdition(e);
+        const QString s = e == Edition::EN ? "." : ",";
+        SCOPED_TRACE(int(e));
+        EXPECT_EQ(snelheid.DisplayText(), "940" + s + "484");
+        EXPECT_EQ(text::FormatFloat("0.0000", 93.0789), "93" + s + "0789");
+        EXPECT_EQ(text::FloatToStr(993.7703), "993" + s + "7703");
+        // Grouping takes the other sign.
+        EXPECT_EQ(text::FormatFloat("#,##0.0", 1234.5), "1" + QString(s == "." ? "," : ".") + "234" + s + "5");
+        // Typed with the comma, or with the edition's separator: the same value.
+        for (const QString& getypt : {QString("12,5"), "12" + s + "5"}) {
+            double v = 0;
+            EXPECT_TRUE(text::TryStrToFloat(getypt, &v));
+            EXPECT_EQ(v, 12.5);
+            dm->tbPrestats.Edit();
+            dm->tbPrestats.FieldByName("Punten(1)").SetAsString(getypt);
+            EXPECT_EQ(dm->tbPrestats.FieldByName("Punten(1)").AsFloat(), 12.5);
+            dm->tbPrestats.Cancel();
+        }
+        EXPECT_EQ(text::FormatFloat("0.000", 612.345, text::FileFormatSettings()), "612,345");
+    }
 }
 
 // ---- Components by name, work tables -----------------------------------------------------

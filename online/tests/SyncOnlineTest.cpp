@@ -15,6 +15,7 @@
 
 #include <openssl/evp.h>
 
+#include "core/EditionType.h"
 #include "core/Melding.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -480,6 +481,33 @@ TEST_F(Online, VersionCheckAndUpdateNeedAVerifiedSignature) {
     server.Script("/down/d7.php", HttpAntwoord::Tekst("KVVERSIE NLD 09.28\r\n"));
     s.CheckVersie("2017");
     EXPECT_TRUE(meldingen.Lijst().empty());
+}
+
+// The English edition shows numbers with the decimal point; what it uploads
+// keeps the decimal comma that the service has always read.
+TEST_F(Online, UploadsKeepTheDecimalCommaInTheEnglishEdition) {
+    core::SetCurrentEdition(Edition::EN);
+    struct Terug {
+        ~Terug() { core::SetCurrentEdition(Edition::NL); }
+    } terug;
+    ASSERT_EQ(text::GetFormatSettings().decimalSeparator, QChar(u'.'));
+    db::Dataset& v = Tabel(QStringLiteral("VLUCHTEN.db"));
+    Zet(v, {{"Vluchtdatum", "05-06-2021"}, {"Vluchtcode", "A1"}, {"Afstand", "612.345"}});
+    v.Close();
+    db::Dataset& d = Tabel(QStringLiteral("Duiven.db"));
+    Zet(d, {{"DuifJaar", "2019"}, {"DuifOrgan", "NL"}, {"DuifRing", "12345"}, {"Aankoopbedrag", "12,5"}});
+    d.Close();
+    server.Standaard("/up/k14.php", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!"));
+    server.Standaard("/up/k1.php", HttpAntwoord::Tekst("Toevoegen duifrecords gelukt!\r\n"));
+    server.Standaard("/up/k2.php", HttpAntwoord::Tekst("ok"));
+    EXPECT_TRUE(s.UploadTabel(online::kVluchten));
+    EXPECT_TRUE(s.UploadDuiven());
+    EXPECT_TRUE(Naar("/up/k14.php").at(0).Veld("Vluchten").contains("|612,345|"));
+    // Fields 55 and 56, the purchase and sale amounts.
+    const QList<QByteArray> velden = Naar("/up/k1.php").at(0).body.split('|');
+    ASSERT_GT(velden.size(), 56);
+    EXPECT_EQ(velden[54], "12,50");
+    EXPECT_EQ(velden[55], "0,00");
 }
 
 TEST_F(Online, DeveloperFlightsUpload) {

@@ -2,6 +2,7 @@
 
 #include "core/tests/QStringPrint.h"
 #include "pedigree/EigenaarBlok.h"
+#include "pedigree/StamkaartLayout.h"
 #include "platform/print/RecordingCanvas.h"
 
 using namespace pedigree;
@@ -131,9 +132,76 @@ TEST(EigenaarBlok, LangeNaamKrimptEnMargesVerschuiven) {
     EXPECT_EQ(naam.size, past);
     EXPECT_EQ(teksten.front().x1, 200);
     EXPECT_EQ(teksten.front().y1, 2560 + 50);
-    EXPECT_EQ(teksten[1].font.size, 7);
+    // The e-mail line (10 characters of 35 pixels at 7 points) fits its 450
+    // pixels at 7 points; a longer line is made smaller.
+    ASSERT_EQ(teksten[4].text, "jan@hok.nl");
+    EXPECT_EQ(teksten[4].font.size, 7);
     EXPECT_EQ(teksten[1].font.style, print::fsNone);
     EXPECT_EQ(teksten[1].font.color, QColor(Qt::darkGreen));
+}
+
+// Long lines at printer scale (600 dpi): in every layout, the owner's block
+// keeps out of every box of the tree (and, in the vertical layout, out of the
+// subject's frame and within the page). A line is made smaller until it fits
+// and is printed whole; only a line too long even at 1 point is cut.
+TEST(EigenaarBlok, LangeRegelsBlijvenBuitenDeVakken) {
+    const double mm = 600 / 25.4;
+    const StamMaat maat{mm, mm, 0, 0};
+    struct Rechthoek {
+        double l, t, r, b;
+    };
+    const QString langeNaam = "Hendrikus Johannes van der Duivenmelker-Groot";
+    for (StamLayout l : {StamLayout::HalfBlad, StamLayout::Verticaal, StamLayout::Gen4, StamLayout::Gen3,
+                         StamLayout::Gen4Extra, StamLayout::Gen5, StamLayout::Gen6, StamLayout::Gen7}) {
+        std::vector<Rechthoek> vakken;
+        for (int p = 1; p < AantalPosities(l); ++p) {
+            const VakPlaats v = Plaats(l, p);
+            if (v.heeft) vakken.push_back({v.x, v.y, v.x + BreedteMm(l), v.y + v.hoogte});
+        }
+        if (l == StamLayout::Verticaal) vakken.push_back({76, 20, 123, 87});
+        for (bool engels : {false, true}) {
+            for (const QString& naam : {QString("J. Jansen"), langeNaam}) {
+                EigenaarGegevens e = Eigenaar();
+                e.engels = engels;
+                e.naam = naam;
+                e.woonplaats = "Greater London";
+                e.city = "Greater London";
+                e.postCode = "SE1 7PB";
+                e.email = "hendrikus.van.der.duivenmelker@postduivenvereniging.co.uk";
+                print::RecordingCanvas c;
+                TekenEigenaarGegevens(c, maat, l, e, "Courier New", Qt::blue, Qt::darkGreen);
+                const QStringList teksten = c.Texts();
+                EXPECT_TRUE(teksten.contains(engels ? "Greater London SE1 7PB" : "SE1 7PB  Greater London"));
+                EXPECT_TRUE(teksten.contains(naam));
+                for (const print::Recorded& t : c.Ops(print::Recorded::Text)) {
+                    const Rechthoek r{t.x1 / mm, t.y1 / mm, (t.x1 + t.text.size() * c.CharWidth(t.font)) / mm,
+                                      (t.y1 + c.LineHeight(t.font)) / mm};
+                    EXPECT_LE(r.r, 196) << t.text.toStdString();
+                    for (const Rechthoek& v : vakken) {
+                        const bool kruist = r.l < v.r && v.l < r.r && r.t < v.b && v.t < r.b;
+                        EXPECT_FALSE(kruist) << int(l) << ' ' << t.text.toStdString() << " reaches the box at " << v.l
+                                             << ',' << v.t;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A line that does not fit even at 1 point is cut at its end: at 600 dpi a
+// character is 600 * 6 / 720 = 5 pixels wide at 1 point, so the 45 mm of the
+// 4-generations-extra block (45 * 600 / 25.4 = 1062.99 pixels) take 212 of them.
+TEST(EigenaarBlok, TeLangeRegelWordtAfgekapt) {
+    const double mm = 600 / 25.4;
+    EigenaarGegevens e = Eigenaar();
+    e.adres = QString(300, 'x');
+    print::RecordingCanvas c;
+    TekenEigenaarGegevens(c, StamMaat{mm, mm, 0, 0}, StamLayout::Gen4Extra, e, "Courier New", Qt::blue, Qt::darkGreen);
+    const print::Recorded adres = c.Ops(print::Recorded::Text)[1];
+    EXPECT_EQ(adres.text, QString(212, 'x'));
+    EXPECT_EQ(adres.font.size, 1);
+    // The next line starts again from the block's size.
+    EXPECT_EQ(c.Ops(print::Recorded::Text)[2].font.size, c.Ops(print::Recorded::Text)[0].font.size);
 }
 
 // 150 entries fill three pages (67 + 68 + 15 lines) numbered 1 to 3; the

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/tests/QStringPrint.h"
 #include "pedigree/PrintStOpties.h"
+#include "platform/text/FormatSettings.h"
 #include "testsupport/TempFolder.h"
 
 using namespace pedigree;
@@ -146,6 +147,23 @@ TEST(PagInst, TypedValues) {
         const Invoer r = g.marge ? ControleerMarge(g.tekst, 0.7) : ControleerPerc(g.tekst, 0.7);
         EXPECT_EQ(r.uitkomst, g.uitkomst);
         EXPECT_DOUBLE_EQ(r.waarde, g.waarde);
+    }
+}
+
+// Where the point is the decimal separator, the margins and percentages
+// show with it, and a value typed with the point or with the decimal comma
+// reads alike.
+TEST(PagInst, ThePointEditionShowsAndReadsThePoint) {
+    text::FormatSettings punt;
+    punt.decimalSeparator = u'.';
+    punt.thousandSeparator = u',';
+    text::FormatSettingsScope scope(punt);
+    EXPECT_EQ(MargeTekst(1.5), "1.5");
+    EXPECT_EQ(PercTekst(100.5), "100.5");
+    for (const char* tekst : {"1.25", "1,25"}) {
+        SCOPED_TRACE(tekst);
+        EXPECT_EQ(ControleerMarge(tekst, 0.7).uitkomst, Invoer::Goed);
+        EXPECT_DOUBLE_EQ(ControleerMarge(tekst, 0.7).waarde, 1.25);
     }
 }
 

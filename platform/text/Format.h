@@ -27,8 +27,10 @@ QString FormatFloat(const QString& format, double value, const FormatSettings& s
 QString FloatToStr(double value);
 QString FloatToStr(double value, const FormatSettings& settings);
 
-// Reads a number typed with the program's decimal separator ("12,5"; blanks
-// around it allowed; no thousand separators). False for anything else.
+// Reads a number typed with the program's decimal separator or with the
+// decimal comma that every edition has always read ("12,5", and "12.5" where
+// the point is the separator; blanks around it allowed; no thousand
+// separators). False for anything else.
 bool TryStrToFloat(const QString& textValue, double* value);
 bool TryStrToFloat(const QString& textValue, double* value, const FormatSettings& settings);
 

@@ -297,7 +297,7 @@ bool TryStrToFloat(const QString& textValue, double* value, const FormatSettings
             plain += c;
         } else if ((c == u'-' || c == u'+') && (i == 0 || t[i - 1] == u'e' || t[i - 1] == u'E')) {
             plain += c;
-        } else if (c == fs.decimalSeparator && !seenPoint && !seenExponent) {
+        } else if ((c == fs.decimalSeparator || c == u',') && !seenPoint && !seenExponent) {
             plain += u'.';
             seenPoint = true;
         } else if ((c == u'e' || c == u'E') && !seenExponent && i > 0) {

@@ -13,6 +13,11 @@ const FormatSettings& GetFormatSettings() { return Current(); }
 
 void SetFormatSettings(const FormatSettings& settings) { Current() = settings; }
 
+const FormatSettings& FileFormatSettings() {
+    static const FormatSettings settings;
+    return settings;
+}
+
 FormatSettingsScope::FormatSettingsScope(const FormatSettings& settings) : previous_(Current()) {
     Current() = settings;
 }

@@ -25,10 +25,16 @@ struct FormatSettings {
                                   "juli", "augustus", "september", "oktober", "november", "december"};
 };
 
-// The one program-wide instance. The formats without an explicit settings
+// The one program-wide instance: what the program shows and prints, with
+// the edition's separators. The formats without an explicit settings
 // argument use it. User-interface thread only.
 const FormatSettings& GetFormatSettings();
 void SetFormatSettings(const FormatSettings& settings);
+
+// The settings of the files the system keeps and exchanges (the online
+// uploads among them): their numbers have the decimal comma in every
+// edition, so that a file reads the same whichever edition wrote it.
+const FormatSettings& FileFormatSettings();
 
 // Changes the program-wide settings for the life of the object and puts the
 // previous ones back afterwards (a form that shows dates as "dd-mm" while it

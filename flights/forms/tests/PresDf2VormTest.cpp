@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +135,27 @@ TEST_F(PresDf2VormTest, KindSetsThePanelAndThirtySevenOnlyDrawsTheReport) {
     QTRY_VERIFY(!vorm->isVisible());
     EXPECT_EQ(getekend, 1);
     EXPECT_EQ(Meldingen(), QStringList({"Geen prestaties gevonden"}));
+}
+
+// The bird's results show their speed as the results of a flight do: three
+// decimals (940.4836 rounds to 940.484), with the edition's separator.
+TEST_F(PresDf2VormTest, SpeedsShowWithThreeDecimalsAndTheEditionsSeparator) {
+    Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "1000001"}, {"Vluchtdatum", "04-06-2022"},
+                      {"Vluchtcode", "B"}, {"Snelheid", "940,4836"}});
+    dm->tbPrestatsD.Refresh();
+    vorm->SetModus(2);
+    Toon(*vorm);
+    const auto& kolommen = vorm->DBGrid2->Model().Columns();
+    const auto snelheid = std::find_if(kolommen.begin(), kolommen.end(), [](const auto& k) { return k.field == "Snelheid"; });
+    ASSERT_NE(snelheid, kolommen.end());
+    const int kolom = int(snelheid - kolommen.begin());
+    for (auto [editie, scheiding] : {std::pair{Edition::NL, ','}, std::pair{Edition::EN, '.'}}) {
+        core::SetCurrentEdition(editie);
+        QStringList cellen;
+        for (int r = 0; r < vorm->DBGrid2->Model().rowCount(); ++r)
+            cellen << vorm->DBGrid2->Model().data(vorm->DBGrid2->Model().index(r, kolom), Qt::DisplayRole).toString();
+        EXPECT_TRUE(cellen.contains(QStringLiteral("940") + QLatin1Char(scheiding) + QStringLiteral("484"))) << cellen.join('|').toStdString();
+    }
 }
 
 TEST_F(PresDf2VormTest, ClickedLevelAndEditionColumn) {

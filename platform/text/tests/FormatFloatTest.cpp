@@ -129,4 +129,29 @@ TEST(TryStrToFloat, ReadsNumbersWithTheDecimalComma) {
     }
 }
 
+// Where the point is the separator, the point reads, and a number typed or
+// kept with the decimal comma still reads as it always did; one separator at
+// most, of either kind.
+TEST(TryStrToFloat, WithThePointTheDecimalCommaStillReads) {
+    text::FormatSettings fs;
+    fs.decimalSeparator = u'.';
+    fs.thousandSeparator = u',';
+    const struct {
+        const char* input;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"12.5", true, 12.5}, {"12,5", true, 12.5},  {"1,000", true, 1.0}, {"-0.25E2", true, -25},
+        {"1.2,3", false, 0},  {"1,2.3", false, 0},   {"1.2.3", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        double v = -1;
+        EXPECT_EQ(text::TryStrToFloat(QString::fromUtf8(c.input), &v, fs), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
+    }
+}
+
 }  // namespace

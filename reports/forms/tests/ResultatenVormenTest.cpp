@@ -289,7 +289,7 @@ TEST_F(RaceSheetVorm, MakeNewSheetThenPrintTwoPages) {
         Toon(*fmRaceSheet);
         EXPECT_EQ(fmRaceSheet->DBGrid1->Model().rowCount(), 30);
         EXPECT_EQ(fmRaceSheet->DBGrid6->Model().rowCount(), 8);
-        EXPECT_EQ(fmRaceSheet->edTotaalBedrag->text(), "0,00");
+        EXPECT_EQ(fmRaceSheet->edTotaalBedrag->text(), "0.00");  // the English edition's decimal point
         Schermafdruk(*fmRaceSheet, "fmRaceSheet");
         print::SystemPrinter().SetPdfFile(pdf);
         PrintDialoog(false);

@@ -7,7 +7,7 @@ layouts or of the loft: python3 prestatielijsten.py"""
 
 import math
 
-SEP = ","  # the program's decimal separator
+SEP = ","  # the edition's decimal separator: a point in the English edition, set per edition below
 
 NAMEN = {1: "Afdeling", 2: "Rayon", 3: "Sector", 4: "Provinc."}  # others empty
 
@@ -401,6 +401,7 @@ def schrijf(naam_, regels):
 
 if __name__ == "__main__":
     for ed in ("nl", "be", "en"):
+        SEP = "." if ed == "en" else ","
         for soort in ("een", "vier", "acht", "alle"):
             schrijf("perduif_%s_%s.txt" % (soort, ed), per_duif(soort, ed))
         for soort in ("een", "vier", "acht"):
