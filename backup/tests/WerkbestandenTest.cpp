@@ -162,7 +162,9 @@ TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
     start.Write("Settings.cfg", "0");
     start.Write("Duif.txt.0a1b2c", "van de gebruiker");  // a name alike of the user's own
     int gelaten = 0;
-    for (int run = 0; run < 4 * Runs(); ++run) {
+    // Runs on until at least one kill fell inside a replace: on a busy
+    // machine the first few may all fall between two.
+    for (int run = 0; run < 4 * Runs() || (gelaten == 0 && run < 400); ++run) {
         SCOPED_TRACE(run);
         // The child says when it writes, and is killed a moment later.
         int buis[2];
