@@ -119,6 +119,9 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
         }
         // The kills fell inside the backup.
         EXPECT_GT(halfGelaten, 0);
+        // A kill that came after the end leaves a whole archive; it is not
+        // part of the loft the next case starts from.
+        QFile::remove(g.archief);
     }
 }
 
