@@ -82,6 +82,11 @@ const TempName& DownloadName() {
     return kind;
 }
 
+const TempName& PrintName() {
+    static const TempName kind(".%1.XXXXXX.part");
+    return kind;
+}
+
 bool Hold(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 Holder::Holder(const QString& path) {

@@ -48,6 +48,8 @@ const TempName& ReplacementName();  // ".%1.XXXXXXXX.nieuw"
 const TempName& CheckFolderName();  // ".controle-XXXXXXXX"
 // The file of one download into %1.
 const TempName& DownloadName();  // "~%1.XXXXXX.part"
+// A document printed to a PDF file %1, until it is whole.
+const TempName& PrintName();  // ".%1.XXXXXX.part"
 
 // Takes the hold on an open file or folder; false when another job holds it.
 bool Hold(int fd);

@@ -99,8 +99,13 @@ void PrinterCanvas::BeginDoc(const QString& title) {
     if (pdf_) {
         if (pdfFile_.isEmpty()) throw PrintError(QStringLiteral("Er is geen PDF-bestand gekozen."));
         // Written under a name of its own beside the chosen one, which it
-        // takes only when the document is whole.
-        auto temp = std::make_unique<fs::ReplacementFile>(pdfFile_, QStringLiteral(".%1.XXXXXX.part"));
+        // takes only when the document is whole. What an earlier print to
+        // the same file left when it was cut off goes first, unless that
+        // print still runs.
+        const QString chosen = fs::FinalTarget(pdfFile_);
+        if (!chosen.isEmpty())
+            fs::RemoveLeftovers(QFileInfo(chosen).absolutePath(), fs::PrintName(), QFileInfo(chosen).fileName());
+        auto temp = std::make_unique<fs::ReplacementFile>(pdfFile_, fs::PrintName());
         if (!temp->IsOpen())
             throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
                              QDir::toNativeSeparators(pdfFile_));

@@ -5,7 +5,11 @@
 #include <QFontInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/print/Fonts.h"
 #include "platform/print/ImageCanvas.h"
@@ -135,6 +139,86 @@ TEST_F(PdfPrinter, DroppedJobLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "oud");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
+// A print cut off by a kill leaves its half document under a hidden name
+// beside the chosen file; the next print to that file removes it, but not
+// the one of a print that still runs, nor a user's file that only looks
+// like one.
+TEST_F(PdfPrinter, TheNextPrintRemovesWhatAKilledPrintLeftButNotWhatARunningOneHolds) {
+    const QString pdf = folder.File("lijst.pdf");
+    const QStringList eigen = {".lijst.pdf.A1B2C3.part", ".lijst.pdf.a1b2c.part", ".andere.pdf.a1b2c3.part"};
+    for (const QString& naam : eigen) folder.Write(naam, "van de gebruiker");
+    const QDir map(folder.Path());
+    const auto halve = [&] {
+        QStringList uit;
+        for (const QString& naam : map.entryList(QDir::Files | QDir::Hidden))
+            if (!eigen.contains(naam) && naam != u"lijst.pdf") uit << naam;
+        return uit;
+    };
+
+    // A print in another process that has begun its document, and waits.
+    const auto begonnen = [&] {
+        int pijp[2];
+        EXPECT_EQ(::pipe(pijp), 0);
+        const pid_t kind = fork();
+        if (kind == 0) {
+            ::close(pijp[0]);
+            print::PrinterCanvas p;
+            p.SelectPdf();
+            p.SetPdfFile(pdf);
+            p.BeginDoc("Veldrinax");
+            p.TextOut(100, 100, "half");
+            (void)!::write(pijp[1], "x", 1);
+            for (;;) ::pause();
+        }
+        ::close(pijp[1]);
+        char c = 0;
+        EXPECT_EQ(::read(pijp[0], &c, 1), 1);
+        ::close(pijp[0]);
+        return kind;
+    };
+    const auto afdruk = [&](const char* tekst) {
+        printer.SetPdfFile(pdf);
+        printer.BeginDoc("Veldrinax");
+        printer.TextOut(100, 100, tekst);
+        printer.EndDoc();
+    };
+
+    // Children still alive when an assertion ends the test are killed.
+    std::vector<pid_t> kinderen;
+    struct Opruimen {
+        std::vector<pid_t>& k;
+        ~Opruimen() {
+            for (const pid_t p : k) {
+                ::kill(p, SIGKILL);
+                ::waitpid(p, nullptr, 0);
+            }
+        }
+    } opruimen{kinderen};
+    const auto doden = [&](pid_t p) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+        std::erase(kinderen, p);
+    };
+
+    kinderen.push_back(begonnen());  // runs on
+    ASSERT_EQ(halve().size(), 1);
+    // A second print begins beside it, leaves it, and is killed.
+    kinderen.push_back(begonnen());
+    ASSERT_EQ(halve().size(), 2);
+    doden(kinderen.back());
+
+    afdruk("tweede");
+    EXPECT_TRUE(PdfText(pdf).contains("tweede"));
+    // The killed print's file went; the running one's stays.
+    EXPECT_EQ(halve().size(), 1);
+    doden(kinderen.front());
+
+    afdruk("derde");
+    EXPECT_TRUE(PdfText(pdf).contains("derde"));
+    EXPECT_EQ(halve().join(u' ').toStdString(), "");
+    for (const QString& naam : eigen) EXPECT_TRUE(map.exists(naam)) << naam.toStdString();
 }
 
 TEST_F(PdfPrinter, ThePdfHasTheRightsOfTheFileItReplacesOrTheUsualOnes) {
