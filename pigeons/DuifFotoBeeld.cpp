@@ -461,30 +461,26 @@ GeladenBeeld LaadBeeld(const QString& pad, QSize doos) {
 
 namespace {
 
-QString NietGeschreven(const QString& pad, const QString& oorzaak) {
-    return QStringLiteral("Bestand kan niet worden geschreven: %1").arg(pad) +
-           (oorzaak.isEmpty() ? QString() : QStringLiteral(" (") + oorzaak + u')');
-}
-
 // Writes the picture through the file system's one replace: the old file
 // stays whole until the new one is.
 // `schrijf` may name the system's cause of a failed write outside the file's
 // own device in *systeemfout.
+// The cause of a failure goes to *fout ("de schijf is vol").
 bool SchrijfVervangend(const QString& pad, QString* fout,
                        const std::function<bool(fs::ReplacementFile&, int* systeemfout)>& schrijf) {
     fs::ReplacementFile uit(pad);
     if (!uit.IsOpen()) {
-        if (fout) *fout = NietGeschreven(pad, uit.Error());
+        if (fout) *fout = uit.Error();
         return false;
     }
     QString oorzaak;
     int systeemfout = 0;
     if (!schrijf(uit, &systeemfout)) {
-        if (fout) *fout = NietGeschreven(pad, systeemfout != 0 ? fs::Cause(systeemfout) : uit.WriteError());
+        if (fout) *fout = systeemfout != 0 ? fs::Cause(systeemfout) : uit.WriteError();
         return false;
     }
     if (!uit.Commit(fs::Durability::Durable, &oorzaak)) {
-        if (fout) *fout = NietGeschreven(pad, oorzaak);
+        if (fout) *fout = oorzaak;
         return false;
     }
     return true;

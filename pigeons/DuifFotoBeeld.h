@@ -49,8 +49,8 @@ struct GeladenBeeld {
 GeladenBeeld LaadBeeld(const QString& pad, QSize doos = {});
 
 // Writes a JPEG or a BMP file in place of the file there (through a link),
-// in one step: a failure leaves the old file whole. False with the reason
-// when it cannot.
+// in one step: a failure leaves the old file whole. False with the cause in
+// Dutch ("de schijf is vol") when it cannot.
 bool SchrijfJpeg(const QImage& beeld, const QString& pad, int kwaliteit = 90, QString* fout = nullptr);
 bool SchrijfBmp(const QImage& beeld, const QString& pad, QString* fout = nullptr);
 

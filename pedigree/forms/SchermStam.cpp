@@ -625,8 +625,8 @@ bool TFrmSchermStam::SaveStamkaartAfbeelding(const QImage& beeld, StamLayout lay
     QString fout;
     const bool gelukt = bitmap ? pigeons::SchrijfBmp(beeld, naam, &fout) : pigeons::SchrijfJpeg(beeld, naam, 75, &fout);
     if (!gelukt) {
-        ui::Warning(QStringLiteral("Kan het bestand ") + naam + QStringLiteral(" niet schrijven.") +
-                    (fout.isEmpty() ? QString() : QStringLiteral(" ") + fout));
+        ui::Warning(QStringLiteral("Kan het bestand ") + naam + QStringLiteral(" niet schrijven") +
+                    (fout.isEmpty() ? QString() : QStringLiteral(" (") + fout + u')') + u'.');
         return false;
     }
     return true;

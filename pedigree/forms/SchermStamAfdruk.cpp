@@ -172,7 +172,9 @@ void TFrmSchermStam::PrintViaStafdruk() {
     QString fout;
     if (!core::SaveTextLines(QString::fromLatin1(kStafdrukPar), StafdrukRegels(g), &fout))
         throw std::runtime_error(
-            (QStringLiteral("Kan het bestand Stafdruk.par niet schrijven. ") + fout).toStdString());
+            (QStringLiteral("Kan het bestand Stafdruk.par niet schrijven") +
+             (fout.isEmpty() ? QString() : QStringLiteral(" (") + fout + u')') + u'.')
+                .toStdString());
     // The outside program is never started from here: it either is not
     // there, or it is a program this platform cannot run.
     if (QFileInfo(QString::fromLatin1(kStafdrukProgramma)).isFile())

@@ -570,9 +570,7 @@ TEST_F(SchermStamTest, APictureThatCannotBeWrittenWholeLeavesTheEarlierOne) {
         EXPECT_EQ(testsupport::ReadFile(bestand), oud);
         EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden), ervoor);
         ASSERT_EQ(script->Messages().size(), 1u);
-        EXPECT_TRUE(script->Messages()[0].text.startsWith("Kan het bestand " + bestand + " niet schrijven."))
-            << script->Messages()[0].text.toStdString();
-        EXPECT_TRUE(script->Messages()[0].text.contains("de schijf is vol")) << script->Messages()[0].text.toStdString();
+        EXPECT_EQ(script->Messages()[0].text, "Kan het bestand " + bestand + " niet schrijven (de schijf is vol).");
         QFile::remove(bestand);
     }
 }
