@@ -4,7 +4,9 @@
 // connection of its own as another workstation's program, adds, changes and
 // deletes rows between the cursors' steps: the cursors show what the file
 // holds once they look again, and an edit of a row it changed or deleted
-// since the edit began is refused.
+// since the edit began is refused. A cursor whose record left its view (by
+// the other cursor or the second writer) shows, once it counts its view, a
+// record of that view, and numbers that one.
 //
 // The model orders as the file does: the index's fields, then the rowid;
 // text by code point (SQLite compares its UTF-8 bytes), a case-insensitive
@@ -183,7 +185,7 @@ Op RandomOp(std::mt19937& rng) {
         {Kind::Insert, 14}, {Kind::EditField, 10}, {Kind::Delete, 4},  {Kind::FindKey, 8},  {Kind::Locate, 5},
         {Kind::FindNearest, 4}, {Kind::Walk, 6},   {Kind::WalkBack, 2}, {Kind::SetIndex, 3}, {Kind::Range, 3},
         {Kind::Filter, 3},  {Kind::Begin, 3},      {Kind::Commit, 2},   {Kind::Rollback, 1}, {Kind::Step, 8},
-        {Kind::MoveBy, 4},  {Kind::Mark, 2},       {Kind::GotoMark, 2}, {Kind::Count, 2},
+        {Kind::MoveBy, 4},  {Kind::Mark, 2},       {Kind::GotoMark, 2}, {Kind::Count, 6},
         {Kind::OtherInsert, 4}, {Kind::OtherEdit, 4}, {Kind::OtherDelete, 2}, {Kind::Refresh, 3}};
     int total = 0;
     for (const auto& w : weights) total += w.second;
@@ -679,7 +681,18 @@ private:
             case Kind::Count: {
                 const int n = ds.RecordCount();
                 m.synced = true;
-                return n == int(View(c).size()) ? QString() : QStringLiteral("RecordCount %1, expected %2").arg(n).arg(View(c).size());
+                const auto view = View(c);
+                if (n != int(view.size())) return QStringLiteral("RecordCount %1, expected %2").arg(n).arg(view.size());
+                if (view.empty()) return {};
+                // Whatever left the view, the cursor now shows a record of
+                // it, and its number is that record's.
+                const int i = IndexIn(view, ds.GetBookmark());
+                if (i < 0) return QStringLiteral("after RecordCount: on %1, which is not in the view").arg(Current(ds));
+                return ds.RecNo() == i + 1 ? QString()
+                                           : QStringLiteral("after RecordCount: on %1 with RecNo %2, expected %3")
+                                                 .arg(Current(ds))
+                                                 .arg(ds.RecNo())
+                                                 .arg(i + 1);
             }
             case Kind::OtherInsert: {
                 if (tx_) return {};
