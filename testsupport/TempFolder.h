@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace testsupport {
 
 // A temporary folder that becomes the current folder for the life of the
@@ -30,6 +32,10 @@ private:
 
 // The whole file; empty when it cannot be read.
 QByteArray ReadFile(const QString& path);
+
+// The names in the folder, hidden ones too, in name order, in one string
+// with a space between.
+std::string Entries(const QString& folder);
 
 // Folder of the source tree and of the build tree, for test data.
 QString SourceDir();

@@ -242,11 +242,16 @@ TEST_F(Herstel, HostileDamagedAndForeignArchivesPutNothingBackAndSayWhy) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.melding)) << r.melding.toStdString();
         // One cause, one message: only an archive with nothing in it says there is nothing.
-        if (std::string(g.naam) != "empty") EXPECT_FALSE(r.melding.contains("Geen bestanden gevonden")) << r.melding.toStdString();
+        if (std::string(g.naam) != "empty") {
+            EXPECT_FALSE(r.melding.contains("Geen bestanden gevonden")) << r.melding.toStdString();
+        }
         EXPECT_FALSE(r.melding.contains("Compression method not supported")) << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
         // The cloud judges a received archive with the same words.
-        if (std::string(g.naam) != "empty") EXPECT_TRUE(backup::KeurArchief(archief).contains(g.melding)) << backup::KeurArchief(archief).toStdString();
+        if (std::string(g.naam) != "empty") {
+            const QString gekeurd = backup::KeurArchief(archief);
+            EXPECT_TRUE(gekeurd.contains(g.melding)) << gekeurd.toStdString();
+        }
     }
 
     // A cut-off archive and one that is no archive at all.

@@ -24,14 +24,6 @@
 
 namespace {
 
-// The names in the folder, hidden ones too, in name order, one string.
-std::string Namen(const QString& map) {
-    return QDir(map)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(u' ')
-        .toStdString();
-}
-
 // A loft whose backup takes a while: its tables and a large photo that
 // deflate cannot make smaller.
 void MaakHok(const testsupport::TempFolder& map, int variant) {
@@ -72,7 +64,7 @@ int Runs() {
 TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBackupIntoItsFolder) {
     testsupport::TempFolder start;
     MaakHok(start, 1);
-    const std::string hok = Namen(start.Path());
+    const std::string hok = testsupport::Entries(start.Path());
     testsupport::TempFolder elders(false);  // a backup folder of the user's choice
 
     const struct {
@@ -99,7 +91,7 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
             QFile::remove(g.archief);
             // Spread over the whole backup.
             InKind(backup, duur * (2 * run + 1) / (2 * Runs()));
-            const std::string na = Namen(g.map);
+            const std::string na = testsupport::Entries(g.map);
             if (g.volgendeStart) {
                 backup::HerstelOnderbrokenTerugzetten(start.Path());
             } else {
@@ -114,8 +106,10 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
             std::sort(namen.begin(), namen.end());
             const std::string verwacht = namen.join(u' ').toStdString();
             if (na != verwacht) ++halfGelaten;
-            EXPECT_EQ(Namen(g.map), verwacht);
-            if (!g.volgendeStart) EXPECT_EQ(Namen(start.Path()), hok);
+            EXPECT_EQ(testsupport::Entries(g.map), verwacht);
+            if (!g.volgendeStart) {
+                EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+            }
         }
         // The kills fell inside the backup.
         EXPECT_GT(halfGelaten, 0);
@@ -187,9 +181,9 @@ TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
         waitpid(kind, nullptr, 0);
         close(buis[0]);
         close(buis[1]);
-        if (Namen(start.Path()) != "Duif.txt.0a1b2c Settings.cfg") ++gelaten;
+        if (testsupport::Entries(start.Path()) != "Duif.txt.0a1b2c Settings.cfg") ++gelaten;
         backup::HerstelOnderbrokenTerugzetten(start.Path());
-        EXPECT_EQ(Namen(start.Path()), "Duif.txt.0a1b2c Settings.cfg");
+        EXPECT_EQ(testsupport::Entries(start.Path()), "Duif.txt.0a1b2c Settings.cfg");
         // Whole: one of the versions written, never a part of one.
         const QByteArray inhoud = testsupport::ReadFile(start.File("Settings.cfg"));
         EXPECT_TRUE(inhoud == "0" || (inhoud.size() == 4096 && inhoud.count(inhoud[0]) == 4096));
@@ -253,7 +247,7 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
         // The next start of the first program finishes its restore.
         EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
         EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
-        EXPECT_EQ(Namen(data.Path()).find(".vuda-terugzetten"), std::string::npos);
-        EXPECT_EQ(Namen(g.startmap).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-terugzetten"), std::string::npos);
     }
 }

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string EntriesIn(const QString& folder) {
-    return QDir(folder)
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-        .join(u' ')
-        .toStdString();
-}
-
 // Runs the job in a child process and waits for it; its exit code, or -1
 // when it was killed.
 template <typename Job>
@@ -98,7 +91,7 @@ TEST(TempName, TheCleanUpOfAnotherProcessLeavesWhatARunningJobHoldsAndTakesTheRe
     ASSERT_EQ(InChild(cleanUp), 0);
     QStringList expected = {".Settings.cfg.0A1B2C3D.nieuw", ".Settings.cfg.11111111.nieuw", "Settings.cfg", held, heldFolder};
     expected.sort();
-    EXPECT_EQ(EntriesIn(folder.Path()), expected.join(u' ').toStdString());
+    EXPECT_EQ(testsupport::Entries(folder.Path()), expected.join(u' ').toStdString());
     EXPECT_TRUE(fs::IsHeld(replacement->Path()));
 
     // The running job finishes as if nothing happened.
@@ -115,7 +108,7 @@ TEST(TempName, TheCleanUpOfAnotherProcessLeavesWhatARunningJobHoldsAndTakesTheRe
               -1);
     work.reset();
     ASSERT_EQ(InChild(cleanUp), 0);
-    EXPECT_EQ(EntriesIn(folder.Path()), ".Settings.cfg.0A1B2C3D.nieuw .Settings.cfg.11111111.nieuw Settings.cfg");
+    EXPECT_EQ(testsupport::Entries(folder.Path()), ".Settings.cfg.0A1B2C3D.nieuw .Settings.cfg.11111111.nieuw Settings.cfg");
     EXPECT_EQ(testsupport::ReadFile(folder.File("Settings.cfg")), "new");
 }
 
