@@ -1,5 +1,6 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/Schema.h"
+#include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
 
 #include <QFile>
@@ -99,9 +100,10 @@ quint32 Be32(QByteArrayView b, qsizetype at) {
 }
 
 // SQL as a row of tokens, compared as the engine reads it: without white
-// space and comments, names and keywords without regard to case and quotes
-// (a quoted name is the same name), texts and numbers as written. Each
-// token keeps its spelling for a message.
+// space and comments, names and keywords without regard to the case of
+// ASCII letters (the engine folds no others), a quoted name the same name
+// as unquoted, texts and numbers as written. Each token keeps its spelling
+// for a message.
 struct Token {
     QString norm;
     QString text;
@@ -136,13 +138,13 @@ std::vector<Token> Tokens(const QString& sql) {
                 }
             }
             const QString text = sql.mid(i, std::min(j + 1, n) - i);
-            out.push_back({c == u'\'' ? text : QStringLiteral("\"") + inner.toCaseFolded(), text, c != u'\''});
+            out.push_back({c == u'\'' ? text : QStringLiteral("\"") + FoldAscii(inner), text, c != u'\''});
             i = j + 1;
         } else if (wordChar(c)) {
             qsizetype j = i;
             while (j < n && wordChar(sql[j])) ++j;
             const QString text = sql.mid(i, j - i);
-            out.push_back({c.isDigit() ? text : QStringLiteral("\"") + text.toCaseFolded(), text});
+            out.push_back({c.isDigit() ? text : QStringLiteral("\"") + FoldAscii(text), text});
             i = j;
         } else {
             // Operators of more than one sign ("<>", "||") stay whole.
@@ -163,10 +165,19 @@ QString Shown(const std::vector<Token>& tokens, size_t from = 0, size_t to = siz
     return parts.join(u' ').replace(QStringLiteral(" ,"), QStringLiteral(",")).replace(QStringLiteral("( "), QStringLiteral("(")).replace(QStringLiteral(" )"), QStringLiteral(")"));
 }
 
+// A quoted word is a name: it is the same token as the word unquoted only
+// where that is a name too, not a keyword ("NOT" is no NOT).
+bool SameToken(const Token& x, const Token& y) {
+    if (x.norm != y.norm) return false;
+    if (x.quoted == y.quoted) return true;
+    const QByteArray bare = (x.quoted ? y : x).text.toUtf8();
+    return sqlite3_keyword_check(bare.constData(), int(bare.size())) == 0;
+}
+
 bool SameTokens(const std::vector<Token>& a, size_t from, size_t to, const std::vector<Token>& b) {
     if (to - from != b.size()) return false;
     for (size_t i = 0; i < b.size(); ++i)
-        if (a[from + i].norm != b[i].norm) return false;
+        if (!SameToken(a[from + i], b[i])) return false;
     return true;
 }
 
@@ -200,8 +211,10 @@ bool BracketParts(const std::vector<Token>& t, size_t from, std::vector<std::pai
 // the declaration makes: each column of a declared field must be declared
 // as the table layer declares it (type, NOT NULL, default, and nothing
 // more: no conflict clause, collation, check or key); a column the
-// declaration does not know may only be of a kind the layer makes. A
-// declared field that has no column is left to the check of the columns.
+// declaration does not know may only be of a kind the layer makes, and not
+// have the name of a declared field but for the case of letters the engine
+// does not fold. A declared field that has no column is left to the check
+// of the columns.
 // `skip` are columns already named as worked out by SQL.
 void CompareTable(const QString& sql, const TableDef& def, const QStringList& skip, QStringList* found) {
     const std::vector<Token> t = Tokens(sql);
@@ -223,6 +236,9 @@ void CompareTable(const QString& sql, const TableDef& def, const QStringList& sk
         return {};
     };
     static const char* const constraints[] = {"constraint", "primary", "unique", "check", "foreign"};
+    const auto skipped = [&](const QString& name) {
+        return std::any_of(skip.begin(), skip.end(), [&](const QString& k) { return FoldAscii(k) == FoldAscii(name); });
+    };
     for (const auto& [from, to] : parts) {
         if (from == to) continue;
         const bool rule = std::any_of(std::begin(constraints), std::end(constraints), [&](const char* w) { return Is(t[from], w); });
@@ -231,19 +247,19 @@ void CompareTable(const QString& sql, const TableDef& def, const QStringList& sk
             continue;
         }
         const QString column = t[from].norm.mid(1);
-        if (skip.contains(column, Qt::CaseInsensitive)) continue;
-        const FieldDef* field = def.Field(column);
-        if (!field) {
-            const FieldDef* byFold = nullptr;
-            for (const FieldDef& f : def.fields)
-                if (f.name.toCaseFolded() == column) byFold = &f;
-            field = byFold;
-        }
+        if (skipped(column)) continue;
+        // The column of a field as the engine names it: alike but for the
+        // case of ASCII letters.
+        const FieldDef* field = nullptr;
+        for (const FieldDef& f : def.fields)
+            if (FoldAscii(f.name) == column) field = &f;
         if (field) {
             const QString ours = ColumnSql(*field);
             if (!SameTokens(t, from + 1, to, Tokens(ours)))
                 *found << QStringLiteral("kolom %1 is %2 in plaats van %3")
                               .arg(field->name, from + 1 == to ? QStringLiteral("zonder type") : Shown(t, from + 1, to), ours);
+        } else if (const FieldDef* alike = def.Field(column)) {
+            *found << QStringLiteral("kolom %1 heet %2").arg(alike->name, t[from].text);
         } else if (kindOf(from + 1, to).isEmpty()) {
             *found << QStringLiteral("een extra kolom %1").arg(Shown(t, from, to));
         }

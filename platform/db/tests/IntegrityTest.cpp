@@ -177,6 +177,14 @@ TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefuse
         {"a column the declaration does not know, not of our kinds", "data", "\"Kleur\" INTEGER)",
          "\"Kleur\" INTEGER, Extra INTEGER NOT NULL DEFAULT 0)", "een extra kolom Extra INTEGER NOT NULL DEFAULT 0"},
         {"strict types", "data", "\"Kleur\" INTEGER)", "\"Kleur\" INTEGER) STRICT", "tabelopties (STRICT)"},
+        // A quoted word is a name, never a keyword: both columns below may
+        // hold NULL, and take no default.
+        {"keywords quoted as names", "data", "\"Ring\" TEXT NOT NULL DEFAULT ''", "\"Ring\" \"TEXT\" \"NOT\" \"NULL\" \"DEFAULT\" ''",
+         "kolom Ring is"},
+        {"a keyword in brackets", "data", "\"Ring\" TEXT NOT NULL DEFAULT ''", "\"Ring\" TEXT [NOT] NULL DEFAULT ''", "kolom Ring is"},
+        // The engine folds ASCII letters only: the Kelvin sign (U+212A) is
+        // no K, so this column is not Kleur.
+        {"a name alike but for a letter beyond ASCII", "data", "\"Kleur\" INTEGER", "\"\u212Aleur\" INTEGER", "kolom Kleur heet \"\u212Aleur\""},
         {"the primary index without UNIQUE", "vx_primary", "CREATE UNIQUE INDEX", "CREATE INDEX", "index vx_primary zonder UNIQUE"},
         {"the primary index case-insensitive", "vx_primary", "\"Organ\"", "\"Organ\" COLLATE NOCASE",
          "index vx_primary op (\"Jaar\", \"Organ\" COLLATE NOCASE, \"Ring\") in plaats van (\"Jaar\", \"Organ\", \"Ring\")"},
