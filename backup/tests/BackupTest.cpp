@@ -103,7 +103,8 @@ TEST_F(Loft, AFailedBackupLeavesNoArchiveUnderItsName) {
         testsupport::DiskFull disk(200000);
         EXPECT_EQ(backup::ZipBestanden("V9260316.bck", QString(), false, &fout), 0);
     }
-    EXPECT_FALSE(fout.isEmpty());
+    // The disk limit fails the write with EFBIG: the disk is full.
+    EXPECT_TRUE(fout.contains("de schijf is vol")) << fout.toStdString();
     EXPECT_FALSE(QFile::exists(start.File("V9260316.bck")));
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::Hidden | QDir::Files, QDir::Name).filter(".tmp").size(), 1);  // only ours
 

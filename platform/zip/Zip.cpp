@@ -527,8 +527,10 @@ zip_int64_t FileSinkCallback(void* state, void* data, zip_uint64_t length, zip_s
     switch (command) {
         case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_WRITABLE;
         case ZIP_SOURCE_STAT:
-            // A new archive: libzip makes it from nothing.
-            return s.Fail(ZIP_ER_READ, ENOENT);
+            // A new archive: libzip makes it from nothing. Not a failure of
+            // the disk, so no cause for a message.
+            Zip().error_set(&s.error, ZIP_ER_READ, ENOENT);
+            return -1;
         case ZIP_SOURCE_ERROR: return Zip().error_to_data(&s.error, data, length);
         case ZIP_SOURCE_FREE: return 0;
         case ZIP_SOURCE_OPEN: s.readAt = 0; return 0;
