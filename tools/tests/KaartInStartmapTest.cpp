@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
     Bouwen, KaartVanEenEerdereBouw,
     ::testing::Values(
         EerdereBouw{"Pools", "POL.9", kEerderGewoon, kNuGewoon},
+        // The picture alone, its calibration gone: the current one comes with the current picture.
+        EerdereBouw{"PlaatjeZonderKalibratie", "POL.9", {{"W_Europa.bmp", "eerder W_Europa.bmp"}}, kNuGewoon},
         // One file as shipped now and one as shipped before: still the shipped map.
         EerdereBouw{"HalfVervangen", "HNG.9", {{"W_Europa.bmp", "eerder W_Europa.bmp"}, {"W_Europa.coo", "meegeleverd W_Europa.coo"}}, kNuGewoon},
         EerdereBouw{"Engels", "ENG.9", kEerderGewoon,
