@@ -310,6 +310,8 @@ TEST_F(Herstel, AFullDiskBeforeTheSwapChangesNothing) {
     }
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
+    // The disk limit fails the unpacking with EFBIG: the disk is full, in Dutch.
+    EXPECT_TRUE(r.melding.contains("de schijf is vol")) << r.melding.toStdString();
     EXPECT_EQ(Foto(start.Path()), voor);
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -391,20 +392,31 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
 // Copies one member into a new file; with durable, on disk before it returns.
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
                   Fault* fault, const HeadJudge& judge = {}, const QString& name = {}) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *problem = out.errorString();
+    // Written straight to the descriptor, so that a failure keeps the
+    // system's cause, said in Dutch.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *problem = fs::Cause(errno);
         *fault = Fault::Write;
         return false;
     }
-    const auto write = [&out](const char* data, qint64 n, QString* why) {
-        if (out.write(data, n) == n) return true;
-        *why = out.errorString();
-        return false;
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    const auto write = [fd](const char* data, qint64 n, QString* why) {
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(fd, data + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                *why = fs::Cause(w < 0 ? errno : ENOSPC);
+                return false;
+            }
+            done += w;
+        }
+        return true;
     };
     if (!ReadMember(za, index, st, write, problem, fault, judge, name)) return false;
-    if (!out.flush() || (durable && ::fsync(out.handle()) != 0)) {
-        *problem = out.errorString();
+    if (durable && ::fsync(fd) != 0) {
+        *problem = fs::Cause(errno);
         *fault = Fault::Write;
         return false;
     }
