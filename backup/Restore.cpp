@@ -472,12 +472,24 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     const QString werk = QDir(startmap).filePath(kWerkmap);
     // So is that of the data location, which other workstations share.
     const QString werkData = dataLocatie.isEmpty() ? QString() : QDir(dataLocatie).filePath(kWerkmap);
-    QDir().mkpath(werk);
-    if (!werkData.isEmpty()) QDir().mkpath(werkData);
-    const fs::Holder houder(werk), houderData(werkData);
-    if (!houder.Holds() || (!werkData.isEmpty() && !houderData.Holds())) {
-        if (houder.Holds()) RuimWerkmapOp(startmap);
-        return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    // Made, then held: the start of another program may hold the folder a
+    // moment while it looks in it, or remove it as left over in the moment
+    // between; so it is tried again for about a second before the restore
+    // counts as another's.
+    std::optional<fs::Holder> houder, houderData;
+    for (int poging = 0;; ++poging) {
+        QDir().mkpath(werk);
+        if (!werkData.isEmpty()) QDir().mkpath(werkData);
+        houder.emplace(werk);
+        houderData.emplace(werkData);
+        if (houder->Holds() && (werkData.isEmpty() || houderData->Holds())) break;
+        if (poging == 50) {
+            if (houder->Holds()) RuimWerkmapOp(startmap);
+            return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+        }
+        houder.reset();
+        houderData.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // However this restore ends, its work folder goes before the hold does.
     struct Opruimer {
