@@ -113,8 +113,9 @@ TEST(EigenaarBlok, VerticaleLayout) {
 }
 
 // A long name in the 7-generation layout shrinks from 13 points until it is
-// at most 45 mm wide; the lines under it are then drawn at 7 points, regular,
-// in the standard colour. The margins move the block.
+// at most 45 mm wide; the lines under it are drawn regular, in the standard
+// colour, at 7 points where they fit (a longer one is made smaller). The
+// margins move the block.
 TEST(EigenaarBlok, LangeNaamKrimptEnMargesVerschuiven) {
     EigenaarGegevens e = Eigenaar();
     e.naam = "Hendrikus van der Duivenmelker";
