@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -57,17 +58,55 @@ bool SyncFolder(const QString& folder) { return SyncPath(folder, O_RDONLY | O_DI
 
 void ObserveSyncs(std::function<void(const QString&)> observer) { SyncObserver() = std::move(observer); }
 
+namespace {
+
+// The folder part of a path and its last name, as the system splits them.
+std::pair<QByteArray, QByteArray> SplitLast(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return {QByteArrayLiteral("."), path};
+    return {slash == 0 ? QByteArrayLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+QByteArray RealPath(const QByteArray& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.constData(), resolved) ? QByteArray(resolved) : QByteArray();
+}
+
+QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+}  // namespace
+
 QString FinalTarget(const QString& path, QString* error) {
-    // As the system follows links: at most 40 of them.
-    QString at = QFileInfo(path).absoluteFilePath();
+    // As the system follows links: every folder on the way (links and ".."
+    // among them) by realpath, the last name by hand, since it may dangle
+    // (the file it names is then made anew). At most 40 links in the chain.
+    QByteArray at = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     for (int hops = 0; hops <= 40; ++hops) {
+        auto [folder, name] = SplitLast(at);
+        if (name.isEmpty() || name == "." || name == "..") {
+            // A link that names a folder itself ("../", ".."): the system's
+            // own answer, or the text when it is not there.
+            const QByteArray real = RealPath(at);
+            if (real.isEmpty() && errno == ELOOP) break;
+            return QFile::decodeName(real.isEmpty() ? at : real);
+        }
+        const QByteArray real = RealPath(folder);
+        if (real.isEmpty()) {
+            // A folder that is not there: the write names that cause itself.
+            if (errno == ELOOP) break;
+            return QFile::decodeName(at);
+        }
+        at = Joined(real, name);
         struct stat st {};
-        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return QFile::decodeName(at);
         QByteArray link(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(QFile::encodeName(at).constData(), link.data(), size_t(link.size()));
-        if (n < 0) return at;
+        const ssize_t n = ::readlink(at.constData(), link.data(), size_t(link.size()));
+        if (n < 0) return QFile::decodeName(at);
         link.truncate(n);
-        at = QDir::cleanPath(QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(link)));
+        // A relative link names a place from the real folder it lies in.
+        at = link.startsWith('/') ? link : Joined(real, link);
     }
     if (error) *error = Cause(ELOOP);
     return {};

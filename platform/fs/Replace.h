@@ -31,9 +31,11 @@ enum class Rights {
     Usual,     // the usual rights of a new file (0666 less the umask)
 };
 
-// The file a replace of `path` writes: the end of its chain of links, or the
-// path itself when it is no link. Empty with the cause in *error for a chain
-// that does not end (a loop).
+// The file a replace of `path` writes, as the system resolves the path: its
+// folders real (links and ".." followed as the system follows them), then
+// the end of its chain of links, each link read from the real folder it lies
+// in; a dangling last link names the file to be made. Empty with the cause
+// in *error for a chain that does not end (a loop).
 QString FinalTarget(const QString& path, QString* error = nullptr);
 
 // Puts `temp`, written in full in the target's folder (or another folder of
