@@ -28,6 +28,16 @@ int OpenForHold(const QString& path) {
     return ::open(Encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
 }
 
+// Why a hold was not taken: another job has it, or the file system holds
+// nothing (a share without a lock service: ENOLCK).
+enum class Holding { Taken, ByAnother, NotHere };
+
+Holding TakeHold(int fd, int* cause = nullptr) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Holding::Taken;
+    if (cause) *cause = errno;
+    return errno == EWOULDBLOCK ? Holding::ByAnother : Holding::NotHere;
+}
+
 }  // namespace
 
 TempName::TempName(const QString& pattern) : pattern_(pattern) {
@@ -87,15 +97,22 @@ const TempName& PrintName() {
     return kind;
 }
 
-bool Hold(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool Hold(int fd) { return TakeHold(fd) == Holding::Taken; }
 
 Holder::Holder(const QString& path) {
     const int fd = OpenForHold(path);
-    if (fd < 0) return;
-    if (Hold(fd) && IsStill(fd, path))
+    if (fd < 0) {
+        failure_ = errno;
+        return;
+    }
+    if (TakeHold(fd, &failure_) == Holding::Taken && IsStill(fd, path)) {
         fd_ = fd;
-    else
-        ::close(fd);
+        failure_ = 0;
+        return;
+    }
+    // Taken by another job between the open and the hold, or removed.
+    if (failure_ == 0) failure_ = EWOULDBLOCK;
+    ::close(fd);
 }
 
 Holder::~Holder() {
@@ -105,7 +122,8 @@ Holder::~Holder() {
 bool IsHeld(const QString& path) {
     const int fd = OpenForHold(path);
     if (fd < 0) return false;
-    const bool free = Hold(fd);
+    // Where nothing can be held, nothing is known to be free.
+    const bool free = TakeHold(fd) == Holding::Taken;
     ::close(fd);
     return !free;
 }
@@ -121,8 +139,10 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         const int fd = OpenForHold(path);
         if (fd < 0) continue;
         // Removed only while this clean-up holds it itself, so that a job
-        // that takes it at this moment finds it gone and makes another.
-        if (Hold(fd) && IsStill(fd, path)) {
+        // that takes it at this moment finds it gone and makes another. On a
+        // file system that holds nothing it cannot tell a running job's
+        // name from a dead one's: it stays.
+        if (TakeHold(fd) == Holding::Taken && IsStill(fd, path)) {
             struct stat st {};
             ::fstat(fd, &st);
             const bool ok = S_ISDIR(st.st_mode) ? QDir(path).removeRecursively() : QFile::remove(path);
@@ -143,8 +163,12 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
             if (number != EEXIST) break;
             continue;
         }
-        // A clean-up that took it between the two steps: another name.
-        if (Hold(fd) && IsStill(fd, made)) {
+        // A clean-up that took it between the two steps: another name (the
+        // clean-up removes this one). Where the file system holds nothing,
+        // the name made with O_EXCL is still this job's alone: it goes on
+        // unheld, and no clean-up there can take it.
+        const Holding hold = TakeHold(fd);
+        if (hold != Holding::ByAnother && IsStill(fd, made)) {
             *path = made;
             return fd;
         }
@@ -164,13 +188,22 @@ WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QStrin
             continue;
         }
         const int fd = ::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        // A clean-up that took it between the two steps: another name.
-        if (fd >= 0 && Hold(fd) && IsStill(fd, path)) {
+        if (fd < 0) {
+            // Not this job's to use: it goes at once.
+            number = errno;
+            ::rmdir(Encoded(path).constData());
+            break;
+        }
+        // A clean-up that took it between the two steps: another name. As
+        // with a file, a folder made by mkdir is this job's alone where the
+        // file system holds nothing.
+        const Holding hold = TakeHold(fd);
+        if (hold != Holding::ByAnother && IsStill(fd, path)) {
             fd_ = fd;
             path_ = path;
             return;
         }
-        if (fd >= 0) ::close(fd);
+        ::close(fd);
         number = EEXIST;
     }
     error_ = Cause(number);
@@ -180,26 +213,6 @@ WorkFolder::~WorkFolder() {
     if (fd_ < 0) return;
     QDir(path_).removeRecursively();
     ::close(fd_);
-}
-
-QString Cause(int number) {
-    switch (number) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return QStringLiteral("de schijf is vol");
-        case EACCES:
-        case EPERM: return QStringLiteral("geen schrijfrechten");
-        case EROFS: return QStringLiteral("de schijf is alleen te lezen");
-        case EISDIR: return QStringLiteral("is een map");
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("de map bestaat niet");
-        case EXDEV: return QStringLiteral("ligt op een andere schijf");
-        case ELOOP: return QStringLiteral("te veel koppelingen na elkaar");
-        case ENAMETOOLONG: return QStringLiteral("de naam is te lang");
-        case EEXIST: return QStringLiteral("geen vrije tijdelijke naam");
-        case EIO: return QStringLiteral("de schijf gaf een lees- of schrijffout");
-        default: return QStringLiteral("systeemfout %1").arg(number);
-    }
 }
 
 }  // namespace fs

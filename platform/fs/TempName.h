@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "platform/fs/Cause.h"  // fs::Cause, for the messages of every job that uses these
+
 namespace fs {
 
 // A kind of temporary name. In the pattern "%1" stands for the target's file
@@ -56,7 +58,9 @@ bool Hold(int fd);
 
 // A new file of the kind's name for `target` in the folder, made at once and
 // held: its descriptor, open for reading and writing, with its path in
-// *path; -1 with the cause in *error when none could be made.
+// *path; -1 with the cause in *error when none could be made. On a file
+// system that holds nothing it is made unheld (its name, made exclusively,
+// is still this job's alone, and no clean-up there removes it).
 int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
 
 // Holds a file or folder that has a fixed name for as long as the object
@@ -67,24 +71,33 @@ public:
     ~Holder();
     Holder(const Holder&) = delete;
     Holder& operator=(const Holder&) = delete;
-    // False when it is not there or another job holds it.
+    // False when it is not there or another job holds it, or when the file
+    // system holds nothing (a share without a lock service): a fixed name is
+    // then no one's alone, and a job that needs it cannot go on.
     bool Holds() const { return fd_ >= 0; }
+    // Why not, for Cause(): EWOULDBLOCK (another job holds it), ENOLCK (the
+    // file system holds nothing), ENOENT, ...; 0 while it holds.
+    int Failure() const { return failure_; }
 
 private:
     int fd_ = -1;
+    int failure_ = 0;
 };
 
-// True when a running job holds the file or folder.
+// True when a running job holds the file or folder, or when the file system
+// holds nothing (then no job can tell whether another uses it).
 bool IsHeld(const QString& path);
 
 // Removes from the folder every file and folder whose name the kind
 // recognises (for that target when given) and that no running job holds; a
-// link is never followed. The number removed.
+// link is never followed, and on a file system that holds nothing every name
+// stays. The number removed.
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {});
 
 // A folder of the kind's name (for %1 = `target`, may be empty) in `parent`,
-// made at once and held while the object lives; it goes with everything in
-// it when the object goes.
+// made at once and held while the object lives (unheld, as MakeHeldFile, on a
+// file system that holds nothing); it goes with everything in it when the
+// object goes.
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const TempName& kind, const QString& target = {});
@@ -100,9 +113,5 @@ private:
     QString path_, error_;
     int fd_ = -1;
 };
-
-// The cause of a failure of the file system in Dutch, for the messages
-// ("de schijf is vol", "geen schrijfrechten", ...).
-QString Cause(int number);
 
 }  // namespace fs

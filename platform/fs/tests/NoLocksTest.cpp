@@ -1,0 +1,79 @@
+// The jobs of platform/fs on a file system where flock fails (a network
+// share mounted without a lock service: ENOLCK). Each job runs in a helper
+// process with a library preloaded whose flock fails so.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cerrno>
+
+#include "platform/fs/Cause.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+struct Answer {
+    int code = -1;
+    QString said;
+};
+
+// The helper's job, on a file system without locks or (withoutLocks false)
+// on this one as it is.
+Answer Helper(const QStringList& arguments, bool withoutLocks = true) {
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (withoutLocks) {
+        env.insert("LD_PRELOAD", GEEN_FLOCK);
+        // The preloaded library comes before the sanitizer's runtime.
+        env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    }
+    helper.setProcessEnvironment(env);
+    helper.start(ZONDER_SLOTEN, arguments);
+    if (!helper.waitForFinished(30000) || helper.exitStatus() != QProcess::NormalExit) return {};
+    return {helper.exitCode(), QString::fromUtf8(helper.readAllStandardOutput()).trimmed()};
+}
+
+class NoLocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The helper's flock fails there as on such a share: nothing is held.
+        folder.Write("Settings.cfg", "old");
+        const Answer hold = Helper({"hold", folder.File("Settings.cfg")});
+        ASSERT_EQ(hold.said.toStdString(), ("free " + fs::Cause(ENOLCK) + " held").toStdString());
+    }
+    testsupport::TempFolder folder{false};
+};
+
+TEST_F(NoLocks, AReplaceGoesOnUnheldAndLeavesNothingBehind) {
+    const Answer run = Helper({"replace", folder.File("Settings.cfg"), "new"});
+    EXPECT_EQ(run.said.toStdString(), "ok");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(testsupport::ReadFile(folder.File("Settings.cfg")), "new");
+    EXPECT_EQ(testsupport::Entries(folder.Path()), "Settings.cfg");
+}
+
+TEST_F(NoLocks, AWorkFolderIsMadeUnheldAndGoesWithItsJob) {
+    // Made, and counted as held: no one there can tell it is free.
+    const Answer run = Helper({"workfolder", folder.Path()});
+    EXPECT_EQ(run.said.toStdString(), "ok vast");
+    EXPECT_EQ(testsupport::Entries(folder.Path()), "Settings.cfg");
+}
+
+TEST_F(NoLocks, TheCleanUpLeavesWhatItCannotHoldWhereALockingSystemRemovesIt) {
+    // What a killed job left, and a user's look-alike.
+    folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
+    QDir(folder.Path()).mkpath(".controle-0a1b2c3d/binnen");
+    folder.Write(".Settings.cfg.0A1B2C3D.nieuw", "van de gebruiker");
+    const std::string before = testsupport::Entries(folder.Path());
+    // There it cannot tell a running job's names from a dead one's.
+    EXPECT_EQ(Helper({"cleanup", folder.Path()}).said.toStdString(), "0");
+    EXPECT_EQ(testsupport::Entries(folder.Path()), before);
+    // Where locks work, the same clean-up takes what no job holds.
+    EXPECT_EQ(Helper({"cleanup", folder.Path()}, false).said.toStdString(), "2");
+    EXPECT_EQ(testsupport::Entries(folder.Path()), ".Settings.cfg.0A1B2C3D.nieuw Settings.cfg");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// Runs one job of platform/fs in a process of its own, so that a test can
+// run it on a file system without locks (GeenFlock preloaded). Prints what
+// the job says; exit code 0 when it did what it was asked.
+//
+//   ZonderSloten replace <target> <text>    a ReplacementFile, committed
+//   ZonderSloten workfolder <parent>       a WorkFolder with a file in it
+//   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
+//   ZonderSloten hold <path>               a Holder, and IsHeld
+
+#include <cstdio>
+#include <cstring>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
+
+namespace {
+
+int Say(const QString& text, int code) {
+    std::printf("%s\n", text.toUtf8().constData());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Say("ZonderSloten replace|workfolder|cleanup|hold <path> [text]", 2);
+    const QString what = QString::fromLocal8Bit(argv[1]), path = QFile::decodeName(argv[2]);
+    if (what == u"replace" && argc == 4) {
+        fs::ReplacementFile file(path);
+        if (!file.IsOpen()) return Say(file.Error(), 1);
+        file.File().write(argv[3]);
+        QString error;
+        return file.Commit(fs::Durability::Durable, &error) ? Say("ok", 0) : Say(error, 1);
+    }
+    if (what == u"workfolder") {
+        const fs::WorkFolder work(path, fs::CheckFolderName());
+        if (!work.IsValid()) return Say(work.Error(), 1);
+        QFile inside(QDir(work.Path()).filePath("Duiven.db"));
+        if (!inside.open(QIODevice::WriteOnly)) return Say("geen bestand in de werkmap", 1);
+        return Say(QString("ok %1").arg(fs::IsHeld(work.Path()) ? "vast" : "los"), 0);
+    }
+    if (what == u"cleanup") {
+        const int removed = fs::RemoveLeftovers(path, fs::ReplacementName()) + fs::RemoveLeftovers(path, fs::CheckFolderName());
+        return Say(QString::number(removed), 0);
+    }
+    if (what == u"hold") {
+        const fs::Holder holder(path);
+        return Say(QString("%1 %2 %3").arg(holder.Holds() ? "holds" : "free", fs::Cause(holder.Failure()),
+                                           fs::IsHeld(path) ? "held" : "unheld"),
+                   0);
+    }
+    return Say("onbekende opdracht", 2);
+}
