@@ -10,10 +10,34 @@
 
 #include "platform/fs/Replace.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace print {
 
 namespace {
 constexpr int PdfResolution = 600;
+
+// Why the PDF's file takes no more: Qt's PDF engine keeps the cause of a
+// write that failed to itself, so the disk is asked again with a block
+// written past the end of the same file, which is taken back at once. A
+// read or write error when the disk takes it now.
+QString DiskCause(fs::ReplacementFile* pdf) {
+    const int fd = pdf ? pdf->File().handle() : -1;
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return fs::Cause(EIO);
+    const QByteArray block(64 * 1024, '\0');
+    errno = 0;
+    const ssize_t written = ::pwrite(fd, block.constData(), size_t(block.size()), st.st_size);
+    const int refused = written == block.size() ? EIO : errno != 0 ? errno : ENOSPC;
+    if (written > 0 && ::ftruncate(fd, st.st_size) != 0) return fs::Cause(errno);
+    return fs::Cause(refused);
+}
+
+QString NotWritten(const QString& file, const QString& cause) {
+    return QStringLiteral("Het bestand kan niet worden geschreven (%1):\n").arg(cause) + QDir::toNativeSeparators(file);
+}
 
 PrinterCanvas*& Instance() {
     static PrinterCanvas* printer = nullptr;
@@ -106,9 +130,7 @@ void PrinterCanvas::BeginDoc(const QString& title) {
         if (!chosen.isEmpty())
             fs::RemoveLeftovers(QFileInfo(chosen).absolutePath(), fs::PrintName(), QFileInfo(chosen).fileName());
         auto temp = std::make_unique<fs::ReplacementFile>(pdfFile_, fs::PrintName());
-        if (!temp->IsOpen())
-            throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
-                             QDir::toNativeSeparators(pdfFile_));
+        if (!temp->IsOpen()) throw PrintError(NotWritten(pdfFile_, temp->Error()));
         pdfTemp_ = std::move(temp);
         printer_->setOutputFileName(pdfTemp_->Path());
     } else {
@@ -116,8 +138,7 @@ void PrinterCanvas::BeginDoc(const QString& title) {
             throw PrintError(QStringLiteral("De printer \"%1\" is niet gevonden.").arg(name_));
     }
     if (!painter_.begin(printer_.get())) {
-        if (pdf_)
-            Fail(QStringLiteral("Het bestand kan niet worden geschreven:\n") + QDir::toNativeSeparators(pdfFile_));
+        if (pdf_) Fail(NotWritten(pdfFile_, DiskCause(pdfTemp_.get())));
         Fail(QStringLiteral("De printer \"%1\" kan niet afdrukken.").arg(name_));
     }
     PainterReset();
@@ -126,7 +147,10 @@ void PrinterCanvas::BeginDoc(const QString& title) {
 
 void PrinterCanvas::NewPage() {
     if (!Printing()) return;
-    if (!printer_->newPage()) Fail(QStringLiteral("Er kan geen nieuwe bladzijde worden begonnen."));
+    if (!printer_->newPage()) {
+        if (pdf_) Fail(QStringLiteral("Er kan geen nieuwe bladzijde worden begonnen (%1).").arg(DiskCause(pdfTemp_.get())));
+        Fail(QStringLiteral("Er kan geen nieuwe bladzijde worden begonnen."));
+    }
     PainterReset();
     NextPage();
 }
@@ -136,15 +160,13 @@ void PrinterCanvas::EndDoc() {
     StopDocument();
     const bool ended = painter_.end();
     if (!ended || printer_->printerState() == QPrinter::Error) {
-        if (pdf_)
-            Fail(QStringLiteral("Het bestand kan niet worden geschreven:\n") + QDir::toNativeSeparators(pdfFile_));
+        if (pdf_) Fail(NotWritten(pdfFile_, DiskCause(pdfTemp_.get())));
         Fail(QStringLiteral("Afdrukken op de printer \"%1\" is mislukt.").arg(name_));
     }
     if (pdf_ && pdfTemp_) {
         const std::unique_ptr<fs::ReplacementFile> temp = std::move(pdfTemp_);
-        if (!temp->Commit(fs::Durability::Durable))
-            throw PrintError(QStringLiteral("Het bestand kan niet worden geschreven:\n") +
-                             QDir::toNativeSeparators(pdfFile_));
+        QString error;
+        if (!temp->Commit(fs::Durability::Durable, &error)) throw PrintError(NotWritten(pdfFile_, error));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/print/ImageCanvas.h"
 #include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/RecordingCanvas.h"
+#include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -219,6 +220,49 @@ TEST_F(PdfPrinter, TheNextPrintRemovesWhatAKilledPrintLeftButNotWhatARunningOneH
     EXPECT_TRUE(PdfText(pdf).contains("derde"));
     EXPECT_EQ(halve().join(u' ').toStdString(), "");
     for (const QString& naam : eigen) EXPECT_TRUE(map.exists(naam)) << naam.toStdString();
+}
+
+// A PDF that does not fit on the disk: the job ends with the disk's cause,
+// at whichever step the disk refuses, and the old file stays.
+TEST_F(PdfPrinter, AFullDiskIsNamedAsTheCauseAndTheOldFileStays) {
+    const QString pdf = folder.File("lijst.pdf");
+    folder.Write("lijst.pdf", "oud");
+    printer.SetPdfFile(pdf);
+    QString message;
+    {
+        testsupport::DiskFull full(16 * 1024);
+        try {
+            printer.BeginDoc("Veldrinax");
+            printer.SetFont({"Courier New", 10, 0, Qt::black});
+            for (int page = 1; page <= 200; ++page) {
+                for (int line = 0; line < 60; ++line)
+                    printer.TextOut(100, 100 + 50 * line, QString("Blad %1 regel %2 met tekst die de schijf vult").arg(page).arg(line));
+                if (page < 200) printer.NewPage();
+            }
+            printer.EndDoc();
+        } catch (const print::PrintError& e) {
+            message = e.Message();
+        }
+    }
+    EXPECT_TRUE(message.contains("de schijf is vol")) << message.toStdString();
+    EXPECT_FALSE(printer.Printing());
+    EXPECT_EQ(testsupport::ReadFile(pdf), "oud");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
+// A folder the program may not write in: the cause, and the file's name.
+TEST_F(PdfPrinter, AFolderWithoutRightsIsNamedAsTheCause) {
+    const QString pdf = folder.File("lijst.pdf");
+    printer.SetPdfFile(pdf);
+    testsupport::ReadOnlyFolder readOnly(folder.Path());
+    try {
+        printer.BeginDoc("Veldrinax");
+        FAIL() << "no error";
+    } catch (const print::PrintError& e) {
+        EXPECT_TRUE(e.Message().contains("geen schrijfrechten")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("lijst.pdf"));
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PdfPrinter, ThePdfHasTheRightsOfTheFileItReplacesOrTheUsualOnes) {
