@@ -40,7 +40,7 @@ Holding TakeHold(int fd, int* cause = nullptr) {
 
 }  // namespace
 
-TempName::TempName(const QString& pattern) : pattern_(pattern) {
+TempName::TempName(const QString& pattern, Makes makes) : pattern_(pattern), makes_(makes) {
     static const QRegularExpression kRun(QStringLiteral("X{6,}"));
     QRegularExpressionMatch run;
     for (auto it = kRun.globalMatch(pattern); it.hasNext();) run = it.next();
@@ -83,7 +83,7 @@ const TempName& ReplacementName() {
 }
 
 const TempName& CheckFolderName() {
-    static const TempName kind(".controle-XXXXXXXX");
+    static const TempName kind(".controle-XXXXXXXX", TempName::Makes::Folders);
     return kind;
 }
 
@@ -142,10 +142,11 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         // that takes it at this moment finds it gone and makes another. On a
         // file system that holds nothing it cannot tell a running job's
         // name from a dead one's: it stays.
-        if (TakeHold(fd) == Holding::Taken && IsStill(fd, path)) {
-            struct stat st {};
-            ::fstat(fd, &st);
-            const bool ok = S_ISDIR(st.st_mode) ? QDir(path).removeRecursively() : QFile::remove(path);
+        // Only what the kind makes: a folder under a file's name is not ours.
+        struct stat st {};
+        const bool made = ::fstat(fd, &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+        if (made && TakeHold(fd) == Holding::Taken && IsStill(fd, path)) {
+            const bool ok = kind.MakesFolders() ? QDir(path).removeRecursively() : QFile::remove(path);
             if (ok) ++removed;
         }
         ::close(fd);

@@ -24,12 +24,18 @@ namespace fs {
 // hexadecimal digits that make the name unique.
 class TempName {
 public:
-    TempName(const QString& pattern);  // NOLINT: a pattern is a kind
-    TempName(const char* pattern) : TempName(QString::fromLatin1(pattern)) {}  // NOLINT
+    // What the program makes under the kind's names: the clean-up leaves
+    // anything else that bears one.
+    enum class Makes { Files, Folders };
+
+    TempName(const QString& pattern, Makes makes = Makes::Files);  // NOLINT: a pattern is a kind
+    TempName(const char* pattern, Makes makes = Makes::Files)  // NOLINT
+        : TempName(QString::fromLatin1(pattern), makes) {}
 
     // False for a pattern without a run of six 'X'.
     bool IsValid() const { return digits_ > 0; }
     const QString& Pattern() const { return pattern_; }
+    bool MakesFolders() const { return makes_ == Makes::Folders; }
     // A new name for the target's file name (not yet on the disk).
     QString Make(const QString& target) const;
     // Whether the name was made by this kind: for the given target, or for
@@ -38,6 +44,7 @@ public:
 
 private:
     QString pattern_, before_, after_;
+    Makes makes_;
     qsizetype digits_ = 0;
     QRegularExpression any_;
 };
@@ -88,9 +95,10 @@ private:
 // holds nothing (then no job can tell whether another uses it).
 bool IsHeld(const QString& path);
 
-// Removes from the folder every file and folder whose name the kind
-// recognises (for that target when given) and that no running job holds; a
-// link is never followed, and on a file system that holds nothing every name
+// Removes from the folder every file (or folder, for a kind of folders)
+// whose name the kind recognises (for that target when given) and that no
+// running job holds; a link is never followed, nor anything else under such
+// a name, and on a file system that holds nothing every name
 // stays. The number removed.
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {});
 

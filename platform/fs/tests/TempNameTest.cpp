@@ -112,6 +112,21 @@ TEST(TempName, TheCleanUpOfAnotherProcessLeavesWhatARunningJobHoldsAndTakesTheRe
     EXPECT_EQ(testsupport::ReadFile(folder.File("Settings.cfg")), "new");
 }
 
+TEST(TempName, TheCleanUpTakesOnlyWhatAKindMakesFileOrFolder) {
+    testsupport::TempFolder folder(false);
+    // Left by jobs that are gone: a file of a kind of files, a folder of a
+    // kind of folders.
+    folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
+    QDir(folder.Path()).mkpath(".controle-0a1b2c3d/binnen");
+    // The same names the other way round: never made by the program.
+    QDir(folder.Path()).mkpath(".Settings.cfg.1a2b3c4d.nieuw/van de gebruiker");
+    folder.Write(".controle-1a2b3c4d", "van de gebruiker");
+    EXPECT_EQ(fs::RemoveLeftovers(folder.Path(), fs::ReplacementName()), 1);
+    EXPECT_EQ(fs::RemoveLeftovers(folder.Path(), fs::CheckFolderName()), 1);
+    EXPECT_EQ(testsupport::Entries(folder.Path()), ".Settings.cfg.1a2b3c4d.nieuw .controle-1a2b3c4d");
+    EXPECT_TRUE(QFileInfo::exists(folder.File(".Settings.cfg.1a2b3c4d.nieuw/van de gebruiker")));
+}
+
 TEST(TempName, AWorkFolderIsHeldWhileItLivesAndGoesWithWhatIsInIt) {
     testsupport::TempFolder folder(false);
     QString path;
