@@ -1,7 +1,9 @@
+#include "app/opstart/StartOpruimen.h"
 #include "backup/forms/BackupStart.h"
 #include "breeding/forms/KweekStart.h"
 #include "competitions/forms/CompetitieStart.h"
 #include "contacts/forms/ContactenStart.h"
+#include "core/Diensten.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "diary/forms/DagboekDiensten.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +68,9 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
+    // What cut-off jobs left in the start folder and the data location, once,
+    // before any form, setting or table is opened.
+    opstart::OpruimenBijStart(QDir::currentPath());
     pigeons::RegistreerForms();
     pigeons::RegistreerStamOnd2Forms();
     pedigree::RegistreerForms();
@@ -85,6 +91,8 @@ int main(int argc, char** argv) {
     backup::RegistreerBackupForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
+    // The downloads' leftovers went with the clean-up above.
+    core::GetDiensten().opruimenDownloads = nullptr;
     backup::InstallDiensten();
     diary::InstallDiensten();
     return core::RunVuda(QuitAfterStart);

@@ -140,7 +140,6 @@ void InstallCloudHerinnering() {
 }
 
 void RegistreerBackupForms() {
-    HerstelOnderbrokenTerugzetten(QDir::currentPath());
     core::RegistreerForm(QStringLiteral("fmBericht"), fmBericht);
     core::RegistreerForm(QStringLiteral("fmOnlineBeveiligingMaken"), fmOnlineBeveiligingMaken);
     core::RegistreerForm(QStringLiteral("fmCloudBackupWaarschuwing"), fmCloudBackupWaarschuwing);

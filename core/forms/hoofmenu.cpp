@@ -497,8 +497,6 @@ bool TfmHoofdScherm::OpenDatabase() {
         core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
         return false;
     }
-    // What killed runs of the table layer left beside the tables, before they are opened.
-    for (const QString& tabellen : {map, startFolder_}) db::TableFile::RemoveLeftovers(tabellen);
     SaveLocalCfg(QStringLiteral("Local.cfg"));
     if (!core::DM) return true;
 

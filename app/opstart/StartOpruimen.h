@@ -1,0 +1,45 @@
+#pragma once
+
+// The one clean-up at start of what cut-off jobs left behind.
+//
+// A job that is cut off (the program killed, the machine stopped) leaves its
+// work files and folders. Each kind has one owner, the code that makes the
+// names and knows them again; the table below lists every kind with its
+// owner's function and the folders it lies in, and the start runs it once,
+// in the table's order. An owner removes only what no running job holds, so
+// a second program at work in the same folders keeps its files.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace opstart {
+
+// The folders a kind lies in.
+enum Map : unsigned {
+    InStartmap = 1,     // the start folder (the current folder at start)
+    InDataLocatie = 2,  // the data location of "Local.cfg", when it is another folder
+};
+
+struct Soort {
+    const char* namen;     // the names it leaves, as its owner makes them
+    const char* eigenaar;  // the owner's function that knows and clears them
+    unsigned mappen;       // Map flags; 0: not at start (the folder is the user's choice)
+    std::function<void(const QString& map)> opruimen;  // clears one folder
+};
+
+// Every kind, in the order the start clears them.
+const std::vector<Soort>& Soorten();
+
+// The data location "Local.cfg" in the start folder names, absolute; empty
+// when the data lies in the start folder.
+QString DataLocatie(const QString& startmap);
+
+// Clears every kind of the table in every folder it lies in. Run once at
+// start, when the start folder and the data location are known and before
+// any setting, table or form is opened.
+void OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
+void OpruimenBijStart(const QString& startmap);
+
+}  // namespace opstart
