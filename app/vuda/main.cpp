@@ -68,9 +68,6 @@ void QuitAfterStart() {
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
-    // What cut-off jobs left in the start folder and the data location, once,
-    // before any form, setting or table is opened.
-    opstart::OpruimenBijStart(QDir::currentPath());
     pigeons::RegistreerForms();
     pigeons::RegistreerStamOnd2Forms();
     pedigree::RegistreerForms();
@@ -91,9 +88,11 @@ int main(int argc, char** argv) {
     backup::RegistreerBackupForms();
     // The subsystems built on the core put their services where it finds them.
     online::InstallDiensten();
-    // The downloads' leftovers went with the clean-up above.
-    core::GetDiensten().opruimenDownloads = nullptr;
     backup::InstallDiensten();
     diary::InstallDiensten();
+    // The start's one clean-up of what cut-off jobs left in the start folder
+    // and the data location (the downloads' leftovers among them): the start
+    // runs it once, before the main window reads a setting or opens a table.
+    core::GetDiensten().opruimenDownloads = [] { opstart::OpruimenBijStart(shell::StartFolder()); };
     return core::RunVuda(QuitAfterStart);
 }
