@@ -39,7 +39,18 @@ const std::vector<Soort>& Soorten() {
              if (QDir(map).canonicalPath() == QDir::current().canonicalPath())
                  online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(&settings));
          }},
-        // New kinds come here, each with its owner's function and folders.
+        // New kinds come here, each with its owner's function and folders:
+        // a row {names, owner, folders, [](map) { owner's function }}, and the
+        // owner's library in this library's DEPS. The rows without a function
+        // are left today by jobs whose names no clean-up knows yet; their
+        // owners give them a kind and a function.
+        {".vuda-terugzetten in the data location: a restore's staged tables, or the empty folder after it",
+         "backup (a function that removes it when it can hold it)", InDataLocatie, {}},
+        {"~Pluvak9.bck: the archive a backup packs before it is copied", "backup", InStartmap, {}},
+        {".unzip-XXXXXX (folders): files moved aside while an archive is unpacked", "zipfile", InStartmap | InDataLocatie, {}},
+        {"<table>.~kopie: the copy an old-edition import reads", "legacy", InStartmap, {}},
+        {".vuda-XXXXXX: the write check of a data folder", "core", InStartmap | InDataLocatie, {}},
+        {".<map>.<pid>: a map being put into the start folder", "tools/kaart-in-startmap", InStartmap, {}},
         {".<pdf>.XXXXXX.part (files): a PDF print not yet whole", "print::PrinterCanvas::BeginDoc, at the next print to that file",
          0, {}},
     };
