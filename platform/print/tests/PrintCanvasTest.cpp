@@ -250,6 +250,25 @@ TEST_F(PdfPrinter, AFullDiskIsNamedAsTheCauseAndTheOldFileStays) {
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
 }
 
+// A PDF chosen through links goes where the system resolves the name: a
+// relative link with ".." read from the real folder it lies in, under a
+// folder that is itself a link.
+TEST_F(PdfPrinter, APdfChosenThroughLinksIsWrittenWhereTheSystemResolvesIt) {
+    QDir(folder.Path()).mkpath("nas/backups");
+    QDir(folder.Path()).mkpath("nas/archief");
+    QDir(folder.Path()).mkpath("archief");
+    folder.Write("archief/lijst.pdf", "van de gebruiker");
+    ASSERT_EQ(::symlink("nas/backups", QFile::encodeName(folder.File("doel")).constData()), 0);
+    ASSERT_EQ(::symlink("../archief/lijst.pdf", QFile::encodeName(folder.File("nas/backups/lijst.pdf")).constData()), 0);
+    printer.SetPdfFile(folder.File("doel/lijst.pdf"));
+    printer.BeginDoc("Veldrinax");
+    printer.TextOut(100, 100, "Door de koppeling");
+    printer.EndDoc();
+    EXPECT_TRUE(PdfText(folder.File("nas/archief/lijst.pdf")).contains("Door de koppeling"));
+    EXPECT_EQ(testsupport::ReadFile(folder.File("archief/lijst.pdf")), "van de gebruiker");
+    EXPECT_EQ(QDir(folder.File("nas/archief")).entryList(QDir::Files | QDir::Hidden), QStringList{"lijst.pdf"});
+}
+
 // A folder the program may not write in: the cause, and the file's name.
 TEST_F(PdfPrinter, AFolderWithoutRightsIsNamedAsTheCause) {
     const QString pdf = folder.File("lijst.pdf");
