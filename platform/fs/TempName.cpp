@@ -138,11 +138,11 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         // A link (O_NOFOLLOW refuses it) is not ours.
         const int fd = OpenForHold(path);
         if (fd < 0) continue;
+        // Only what the kind makes: a folder under a file's name is not ours.
         // Removed only while this clean-up holds it itself, so that a job
         // that takes it at this moment finds it gone and makes another. On a
         // file system that holds nothing it cannot tell a running job's
         // name from a dead one's: it stays.
-        // Only what the kind makes: a folder under a file's name is not ours.
         struct stat st {};
         const bool made = ::fstat(fd, &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
         if (made && TakeHold(fd) == Holding::Taken && IsStill(fd, path)) {
