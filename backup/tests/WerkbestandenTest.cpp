@@ -251,3 +251,122 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
         EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-terugzetten"), std::string::npos);
     }
 }
+
+namespace {
+
+int gaVerder = -1;  // the read end the paused restore waits on
+
+// The restore stops once its plan stands, says so, and goes on when told.
+void WachtOpTeken(int gewisseld) {
+    if (gewisseld != 0) return;
+    char x;
+    if (write(wachtBuis, "x", 1) != 1 || read(gaVerder, &x, 1) != 1) _exit(2);
+}
+
+void StopBijPlan(int gewisseld) {
+    if (gewisseld == 0) _exit(86);
+}
+
+// The digests of the data location's tables.
+QStringList Tabellen(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : core::TabelNamen(core::TabelPlaats::DataLocatie))
+        uit << naam + u'=' + QString::number(qHash(testsupport::ReadFile(QDir(map).filePath(naam))));
+    return uit;
+}
+
+}  // namespace
+
+// A start folder holds the plan of a restore into the shared data location
+// that was cut off; its next start runs while a restore from another start
+// folder into that data location runs. The start leaves the running
+// restore's work, which then puts its tables in place whole; the plan that
+// could not go on is undone at a later start.
+TEST(Werkbestanden, TheStartOfAnotherStartFolderLeavesTheWorkOfARestoreIntoTheSharedDataLocation) {
+    testsupport::TempFolder start, tweede(false), data(false), bron1(false), bron2(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(tweede.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(data.Path(), 20, 50, 4);
+    MaakHok(bron1, 5);
+    MaakHok(bron2, 6);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron1.Path(), {}, false).ok);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron2.Path(), {}, false).ok);
+    const QStringList startVoor = Tabellen(start.Path());
+
+    // The first start folder's restore is cut off once its plan stands.
+    const pid_t eerste = fork();
+    if (eerste == 0) {
+        backup::SetWisselHaak(StopBijPlan);
+        backup::Terugzetten(bron1.File("Bron.bck"), start.Path(), data.Path());
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(eerste, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 86);
+    ASSERT_TRUE(QFileInfo::exists(start.File(".vuda-terugzetten/plan")));
+
+    // The second start folder's restore into the same data location stands
+    // with its plan, and waits.
+    int klaar[2], verder[2];
+    ASSERT_EQ(pipe(klaar), 0);
+    ASSERT_EQ(pipe(verder), 0);
+    const pid_t tweedeRestore = fork();
+    if (tweedeRestore == 0) {
+        wachtBuis = klaar[1];
+        gaVerder = verder[0];
+        backup::SetWisselHaak(WachtOpTeken);
+        _exit(backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path()).ok ? 0 : 1);
+    }
+    char x;
+    ASSERT_EQ(read(klaar[0], &x, 1), 1);
+    // Meanwhile the first start folder's program starts.
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    ASSERT_EQ(write(verder[1], "x", 1), 1);
+    waitpid(tweedeRestore, &status, 0);
+    for (int fd : {klaar[0], klaar[1], verder[0], verder[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+
+    // A later start of the first start folder undoes its restore: its own
+    // files stay old, the data location keeps the second restore's tables.
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+    for (const QString& map : {start.Path(), tweede.Path(), data.Path()})
+        EXPECT_EQ(testsupport::Entries(map).find(".vuda-terugzetten"), std::string::npos) << map.toStdString();
+}
+
+// A restore with the data location elsewhere, killed at any moment: the
+// next start leaves no work folder in either place, and the data location
+// holds all old or all new tables.
+TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterTheNextStart) {
+    testsupport::TempFolder start, data(false), oud(false), bron(false);
+    MaakHok(bron, 7);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
+    core::CreateTables(oud.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(oud.Path(), 20, 50, 8);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    const auto zetOudTerug = [&] {
+        QDir(data.Path()).removeRecursively();
+        QDir().mkpath(data.Path());
+        for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files)) QFile::copy(oud.File(naam), data.File(naam));
+    };
+    const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data.Path()).ok; };
+    zetOudTerug();
+    QElapsedTimer klok;
+    klok.start();
+    ASSERT_EQ(InKind(restore, -1), 0);
+    const qint64 duur = klok.nsecsElapsed();
+    for (int run = 0; run < 2 * Runs(); ++run) {
+        SCOPED_TRACE(run);
+        zetOudTerug();
+        // Spread over the whole restore.
+        InKind(restore, duur * (2 * run + 1) / (4 * Runs()));
+        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        const QStringList stand = Tabellen(data.Path());
+        EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
+        EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
+    }
+}
