@@ -180,7 +180,21 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
             return r;
         }
     }
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->Path() : QString());
+    // The copies go as soon as their check is done: they need their room,
+    // and no margin on top.
+    static constexpr zipfile::FreeSpaceMargin kAlleenDeKopieen{
+        0, "naast de kopieën van de tabellen, die na de controle weer verdwijnen"};
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(),
+                                                    tabellen ? uit->Path() : QString(), {}, kAlleenDeKopieen);
+    if (!gelezen.ok && gelezen.fault == zipfile::Fault::NoSpace) {
+        // Room, in the folder the archive goes to; the hidden folder of the
+        // copies is no concern of the user's.
+        const QString map = Getoond(QFileInfo(archief).absolutePath());
+        r.fout = QStringLiteral("Te weinig vrije ruimte in %1 om het archief %2 na het schrijven te controleren: de tabellen "
+                                "worden daarvoor even uitgepakt (%3).")
+                     .arg(map, Getoond(archief), QString(gelezen.why).replace(Getoond(uit->Path()), map));
+        return r;
+    }
     if (!gelezen.ok) {
         r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
