@@ -20,6 +20,9 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
+#include "platform/shell/Shell.h"
+#include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -369,4 +372,92 @@ TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterT
         EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
         EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
     }
+}
+
+namespace {
+
+QStringList TijdelijkeArchieven(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : QDir(map).entryList(QDir::Files | QDir::Hidden))
+        if (backup::TijdelijkArchiefNaam().Recognises(naam)) uit << naam;
+    return uit;
+}
+
+QStringList Leden(const QString& archief) {
+    QStringList uit;
+    for (const zipfile::Member& m : zipfile::List(archief).members) uit << m.name;
+    return uit;
+}
+
+}  // namespace
+
+// Two programs in one start folder back up at once, one with photos and one
+// without: each packs into an archive of its own, held while it runs, and
+// each target gets its own; nothing is left in the start folder.
+TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArchiveOfItsOwn) {
+    testsupport::TempFolder start, doel1(false), doel2(false);
+    MaakHok(start, 9);
+    const std::string hok = testsupport::Entries(start.Path());
+    int gepakt[2], verder[2];
+    ASSERT_EQ(pipe(gepakt), 0);
+    ASSERT_EQ(pipe(verder), 0);
+    const auto programma = [&](const QString& doel, bool fotos) {
+        const pid_t kind = fork();
+        if (kind != 0) return kind;
+        bool gekopieerd = false;
+        {
+            backup::TijdelijkArchief archief(start.Path());
+            char x;
+            gekopieerd = archief.Schrijf({}, fotos) != 0 && write(gepakt[1], "x", 1) == 1 && read(verder[0], &x, 1) == 1 &&
+                         shell::CopyFile(archief.Pad(), doel);
+        }
+        _exit(gekopieerd ? 0 : 1);
+    };
+    const pid_t met = programma(doel1.File("Pluvak9.bck"), true);
+    const pid_t zonder = programma(doel2.File("Pluvak9.bck"), false);
+    char x;
+    ASSERT_EQ(read(gepakt[0], &x, 1), 1);
+    ASSERT_EQ(read(gepakt[0], &x, 1), 1);
+    // Both packed, both waiting: two archives, each held by its program, so
+    // that a start of a third program in the folder leaves them.
+    const QStringList tijdelijk = TijdelijkeArchieven(start.Path());
+    EXPECT_EQ(tijdelijk.size(), 2) << tijdelijk.join(' ').toStdString();
+    for (const QString& naam : tijdelijk) EXPECT_TRUE(fs::IsHeld(start.File(naam))) << naam.toStdString();
+    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    EXPECT_EQ(TijdelijkeArchieven(start.Path()), tijdelijk);
+    ASSERT_EQ(write(verder[1], "xx", 2), 2);
+    for (const pid_t kind : {met, zonder}) {
+        int status = 0;
+        waitpid(kind, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {gepakt[0], gepakt[1], verder[0], verder[1]}) close(fd);
+    EXPECT_TRUE(backup::IsGoedeBackup(doel1.File("Pluvak9.bck")));
+    EXPECT_TRUE(backup::IsGoedeBackup(doel2.File("Pluvak9.bck")));
+    EXPECT_TRUE(Leden(doel1.File("Pluvak9.bck")).contains("Hok.bmp"));
+    EXPECT_FALSE(Leden(doel2.File("Pluvak9.bck")).contains("Hok.bmp"));
+    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+}
+
+// A program killed after it packed its backup leaves the archive; the next
+// start removes it, and only it.
+TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
+    testsupport::TempFolder start;
+    MaakHok(start, 10);
+    start.Write("~Pluvak9.bck", "van de gebruiker");  // the name an earlier build used, now the user's
+    const std::string hok = testsupport::Entries(start.Path());
+    const pid_t kind = fork();
+    if (kind == 0) {
+        backup::TijdelijkArchief archief(start.Path());
+        if (archief.Schrijf({}, true) == 0) _exit(1);
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList gelaten = TijdelijkeArchieven(start.Path());
+    ASSERT_EQ(gelaten.size(), 1);
+    EXPECT_TRUE(backup::IsGoedeBackup(start.File(gelaten[0])));
+    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
 }
