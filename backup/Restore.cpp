@@ -24,6 +24,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/shell/Shell.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -49,26 +50,11 @@ void SyncSchijf(const QString& map) {
 }
 
 // Moves a file into another folder: a rename on the same disk, else a copy
-// that is synced before the original goes. Empty, or why not.
+// that is on the disk before the original goes. Empty, or why not.
 QString VerplaatsNaarMap(const QString& van, const QString& naar) {
     if (std::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0) return {};
     if (errno != EXDEV) return fs::Cause(errno);
-    QFile::remove(naar);
-    QFile bron(van), doel(naar);
-    if (!bron.open(QIODevice::ReadOnly)) return fs::Cause(EIO);
-    if (!doel.open(QIODevice::WriteOnly)) return fs::Cause(errno ? errno : EACCES);
-    for (QByteArray blok; !(blok = bron.read(1 << 20)).isEmpty();)
-        if (doel.write(blok) != blok.size()) {
-            const QString waarom = fs::Cause(errno ? errno : EIO);
-            doel.remove();
-            return waarom;
-        }
-    doel.close();
-    if (!fs::SyncFile(naar)) {
-        const QString waarom = fs::Cause(errno);
-        QFile::remove(naar);
-        return waarom;
-    }
+    if (QString waarom; !shell::CopyFile(van, naar, true, &waarom)) return waarom.isEmpty() ? fs::Cause(EIO) : waarom;
     QFile::remove(van);
     return {};
 }
