@@ -444,7 +444,9 @@ TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArch
 TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
     testsupport::TempFolder start;
     MaakHok(start, 10);
-    start.Write("~Pluvak9.bck", "van de gebruiker");  // the name an earlier build used, now the user's
+    // Names alike that the program never makes: the name an earlier build
+    // used, another case, too few digits. They stay.
+    for (const char* naam : {"~Pluvak9.bck", "~Pluvak9.1A2B3C4D.bck", "~Pluvak9.1a2b3c4.bck"}) start.Write(naam, "van de gebruiker");
     const std::string hok = testsupport::Entries(start.Path());
     const pid_t kind = fork();
     if (kind == 0) {
