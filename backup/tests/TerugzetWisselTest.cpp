@@ -8,18 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
+
+using backuptest::MapOpAndereSchijf;
+using backuptest::Schijf;
 
 void MaakHok(const testsupport::TempFolder& map, int variant, const QString& data = {}) {
     const QString d = data.isEmpty() ? map.Path() : data;
@@ -38,24 +39,6 @@ QMap<QString, QByteArray> Inhoud(const QString& map) {
     for (const QFileInfo& f : QDir(map).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
         uit.insert(f.fileName(), QCryptographicHash::hash(testsupport::ReadFile(f.filePath()), QCryptographicHash::Sha1));
     return uit;
-}
-
-dev_t Schijf(const QString& pad) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? st.st_dev : dev_t(-1);
-}
-
-// A folder on another file system than the temporary folders of the tests
-// (tmpfs of /dev/shm, most often), or none.
-std::unique_ptr<QTemporaryDir> MapOpAndereSchijf() {
-    const dev_t hier = Schijf(QDir::tempPath());
-    for (const char* kandidaat : {"/dev/shm", "/run/shm", "/run/user"}) {
-        const QString k = QString::fromLatin1(kandidaat);
-        if (!QFileInfo(k).isDir() || Schijf(k) == hier) continue;
-        auto map = std::make_unique<QTemporaryDir>(k + "/vuda-test-XXXXXX");
-        if (map->isValid()) return map;
-    }
-    return nullptr;
 }
 
 struct Wissel : ::testing::Test {

@@ -17,6 +17,7 @@
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/fs/Replace.h"
@@ -340,37 +341,43 @@ TEST(Werkbestanden, TheStartOfAnotherStartFolderLeavesTheWorkOfARestoreIntoTheSh
         EXPECT_EQ(testsupport::Entries(map).find(".vuda-terugzetten"), std::string::npos) << map.toStdString();
 }
 
-// A restore with the data location elsewhere, killed at any moment: the
-// next start leaves no work folder in either place, and the data location
-// holds all old or all new tables.
+// A restore with the data location elsewhere (on the same disk, and on
+// another), killed at any moment: the next start leaves no work folder in
+// either place, and the data location holds all old or all new tables.
 TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterTheNextStart) {
-    testsupport::TempFolder start, data(false), oud(false), bron(false);
+    testsupport::TempFolder start, hier(false), oud(false), bron(false);
     MaakHok(bron, 7);
     ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
     core::CreateTables(oud.Path(), core::TabelPlaats::DataLocatie);
     backuptest::VulHok(oud.Path(), 20, 50, 8);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-    const auto zetOudTerug = [&] {
-        QDir(data.Path()).removeRecursively();
-        QDir().mkpath(data.Path());
-        for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files)) QFile::copy(oud.File(naam), data.File(naam));
-    };
-    const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data.Path()).ok; };
-    zetOudTerug();
-    QElapsedTimer klok;
-    klok.start();
-    ASSERT_EQ(InKind(restore, -1), 0);
-    const qint64 duur = klok.nsecsElapsed();
-    for (int run = 0; run < 2 * Runs(); ++run) {
-        SCOPED_TRACE(run);
+    const auto andere = backuptest::MapOpAndereSchijf();
+    if (!andere) std::printf("no second file system here: the data location on another disk is not tried\n");
+    for (const QString& data : andere ? QStringList{hier.Path(), andere->path()} : QStringList{hier.Path()}) {
+        SCOPED_TRACE(data.toStdString());
+        const auto zetOudTerug = [&] {
+            QDir(data).removeRecursively();
+            QDir().mkpath(data);
+            for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files))
+                QFile::copy(oud.File(naam), QDir(data).filePath(naam));
+        };
+        const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data).ok; };
         zetOudTerug();
-        // Spread over the whole restore.
-        InKind(restore, duur * (2 * run + 1) / (4 * Runs()));
-        backup::HerstelOnderbrokenTerugzetten(start.Path());
-        const QStringList stand = Tabellen(data.Path());
-        EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
-        EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
-        EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
+        QElapsedTimer klok;
+        klok.start();
+        ASSERT_EQ(InKind(restore, -1), 0);
+        const qint64 duur = klok.nsecsElapsed();
+        for (int run = 0; run < Runs(); ++run) {
+            SCOPED_TRACE(run);
+            zetOudTerug();
+            // Spread over the whole restore.
+            InKind(restore, duur * (2 * run + 1) / (2 * Runs()));
+            backup::HerstelOnderbrokenTerugzetten(start.Path());
+            const QStringList stand = Tabellen(data);
+            EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
+            EXPECT_EQ(testsupport::Entries(data).find(".vuda-terugzetten"), std::string::npos);
+            EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
+        }
     }
 }
 
