@@ -102,6 +102,12 @@ void RuimAchtergelatenWerkOp(const QString& map) {
     // What a running job holds stays.
     fs::RemoveLeftovers(map, fs::ReplacementName());
     fs::RemoveLeftovers(map, fs::CheckFolderName());
+    fs::RemoveLeftovers(map, TijdelijkArchiefNaam());
+}
+
+const fs::TempName& TijdelijkArchiefNaam() {
+    static const fs::TempName kind("~Pluvak9.XXXXXXXX.bck");
+    return kind;
 }
 
 QString BackupMasker(bool fotos) {
@@ -180,7 +186,21 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
             return r;
         }
     }
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->Path() : QString());
+    // The copies go as soon as their check is done: they need their room,
+    // and no margin on top.
+    static constexpr zipfile::FreeSpaceMargin kAlleenDeKopieen{
+        0, "naast de kopieën van de tabellen, die na de controle weer verdwijnen"};
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(),
+                                                    tabellen ? uit->Path() : QString(), {}, kAlleenDeKopieen);
+    if (!gelezen.ok && gelezen.fault == zipfile::Fault::NoSpace) {
+        // Room, in the folder the archive goes to; the hidden folder of the
+        // copies is no concern of the user's.
+        const QString map = Getoond(QFileInfo(archief).absolutePath());
+        r.fout = QStringLiteral("Te weinig vrije ruimte in %1 om het archief %2 na het schrijven te controleren: de tabellen "
+                                "worden daarvoor even uitgepakt (%3).")
+                     .arg(map, Getoond(archief), QString(gelezen.why).replace(Getoond(uit->Path()), map));
+        return r;
+    }
     if (!gelezen.ok) {
         r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
@@ -205,10 +225,32 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     return r;
 }
 
+// Packs the files into the temporary and checks it there, naming it as
+// `doel` in a failure, which discards the temporary; `getoond` names the
+// damaged tables.
+ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int niveau, bool tabellenControleren,
+                       const std::vector<BackupBestand>& bestanden, const QHash<QString, QString>& getoond) {
+    auto mislukt = [&](QString fout) {
+        const QString pad = tijdelijk.Path();
+        tijdelijk.Discard();
+        return ArchiefResultaat{false, {}, pad.isEmpty() ? fout : fout.replace(Getoond(pad), Getoond(doel))};
+    };
+    if (!tijdelijk.IsOpen())
+        return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), tijdelijk.Error()));
+    zipfile::Packer packer(doel);
+    packer.SetLevel(niveau);
+    for (const BackupBestand& b : bestanden) packer.AddFile(b.pad, b.naam);
+    const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
+    if (!geschreven.ok) return mislukt(geschreven.error);
+    ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);
+    if (!r.ok) return mislukt(r.fout);
+    r.namen = geschreven.names;
+    return r;
+}
+
 // Writes and checks the archive; `getoond` names the damaged tables.
-ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, const QString& dataLocatie, bool fotos,
-                                bool tabellenControleren, int niveau, const std::vector<BackupBestand>& bestanden,
-                                const QHash<QString, QString>& getoond) {
+ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, bool tabellenControleren, int niveau,
+                                const std::vector<BackupBestand>& bestanden, const QHash<QString, QString>& getoond) {
     const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
     // What a backup into this folder cut off earlier left there goes first
     // (a job that still runs holds its files).
@@ -217,21 +259,10 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     // a link leads to), held while this job runs; only a sound archive takes
     // the name.
     fs::ReplacementFile tijdelijk(doel);
-    auto mislukt = [&](QString fout) {
-        const QString pad = tijdelijk.Path();
-        tijdelijk.Discard();
-        return ArchiefResultaat{false, {}, pad.isEmpty() ? fout : fout.replace(Getoond(pad), Getoond(doel))};
-    };
-    zipfile::Packer packer(doel);
-    packer.SetLevel(niveau);
-    for (const BackupBestand& b : bestanden) packer.AddFile(b.pad, b.naam);
-    const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
-    if (!geschreven.ok) return mislukt(geschreven.error);
-    ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);
-    if (!r.ok) return mislukt(r.fout);
-    if (QString waarom; !tijdelijk.Commit(fs::Durability::Durable, &waarom))
-        return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), waarom));
-    r.namen = geschreven.names;
+    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, getoond);
+    if (r.ok && !tijdelijk.Commit(fs::Durability::Durable, &r.fout)) {
+        r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout)};
+    }
     return r;
 }
 
@@ -247,8 +278,8 @@ bool IsGoedeBackup(const QString& archief) {
 
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren, int niveau) {
-    return SchrijfArchief(archief, startmap, dataLocatie, fotos, tabellenControleren, niveau,
-                          BackupBestanden(archief, startmap, dataLocatie, fotos), {});
+    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, BackupBestanden(archief, startmap, dataLocatie, fotos),
+                          {});
 }
 
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
@@ -258,7 +289,7 @@ ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startm
     const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false);
     QHash<QString, QString> getoond;
     for (const BackupBestand& b : bestanden) getoond.insert(b.naam, Getoond(b.pad));
-    ArchiefResultaat r = SchrijfArchief(archief, startmap, dataLocatie, false, true, 6, bestanden, getoond);
+    ArchiefResultaat r = SchrijfArchief(archief, startmap, true, 6, bestanden, getoond);
     if (!r.ok)
         r.fout += QStringLiteral("\r\r") +
                   QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
@@ -275,6 +306,28 @@ int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos,
 int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout) {
     if (core::DM) core::CloseAllTables();
     const ArchiefResultaat r = SchrijfAutoBackup(archief, QDir::currentPath(), dataLocatie);
+    if (fout) *fout = r.fout;
+    return r.ok ? int(r.namen.size()) : 0;
+}
+
+TijdelijkArchief::TijdelijkArchief(const QString& startmap)
+    : startmap_(QDir(startmap).absolutePath()),
+      bestand_(std::make_unique<fs::ReplacementFile>(QDir(startmap_).filePath(QStringLiteral("~Pluvak9.bck")),
+                                                      TijdelijkArchiefNaam())) {}
+
+TijdelijkArchief::~TijdelijkArchief() = default;
+
+bool TijdelijkArchief::IsOpen() const { return bestand_->IsOpen(); }
+
+QString TijdelijkArchief::Fout() const { return bestand_->Error(); }
+
+QString TijdelijkArchief::Pad() const { return bestand_->Path(); }
+
+int TijdelijkArchief::Schrijf(const QString& dataLocatie, bool fotos, QString* fout) {
+    if (core::DM) core::CloseAllTables();
+    const QString pad = Pad();
+    const ArchiefResultaat r =
+        PakIn(*bestand_, pad, 6, true, BackupBestanden(pad, startmap_, dataLocatie, fotos), {});
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }

@@ -23,9 +23,15 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Integrity.h"
+
+namespace fs {
+class ReplacementFile;
+class TempName;
+}  // namespace fs
 
 namespace backup {
 
@@ -61,9 +67,16 @@ bool IsMeegeleverdeKaart(const QString& naam);
 // Only these names, exactly: a file of the user that looks like one stays.
 bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 
-// Removes the work files above from the folder, except those a running job
-// holds.
+// Removes the work files above and the temporary archives of the backup
+// windows (TijdelijkArchiefNaam) from the folder, except those a running job
+// holds. The start-up runs it on the start folder.
 void RuimAchtergelatenWerkOp(const QString& map);
+
+// The archive that the backup window, the backup by e-mail and the cloud
+// backup pack in the start folder before it goes where it is meant for: a
+// name of its own for each job, "~Pluvak9." + eight hexadecimal digits +
+// ".bck".
+const fs::TempName& TijdelijkArchiefNaam();
 
 // The files a backup takes, as a zip mask of the start folder (the files
 // that match it are then sifted by HoortInBackup).
@@ -121,6 +134,34 @@ ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startm
 // SchrijfAutoBackup from the current folder after closing every table of
 // the data module, as ZipBestanden.
 int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout = nullptr);
+
+// A temporary archive of the backup windows (TijdelijkArchiefNaam) in the
+// start folder, made at once and held while the object lives, so that a
+// second program's backup in the same start folder packs into one of its
+// own, and the start-up of another program leaves it; it goes when the
+// object goes.
+class TijdelijkArchief {
+public:
+    explicit TijdelijkArchief(const QString& startmap);
+    ~TijdelijkArchief();
+    TijdelijkArchief(const TijdelijkArchief&) = delete;
+    TijdelijkArchief& operator=(const TijdelijkArchief&) = delete;
+
+    // False when none could be made; Fout() says why.
+    bool IsOpen() const;
+    QString Fout() const;
+    // Its path; empty when there is none (any more).
+    QString Pad() const;
+    // Closes every table of the data module and writes the backup archive
+    // into it, as ZipBestanden, from its start folder and the data location;
+    // the tables stay closed. The number of members; 0 on failure, with the
+    // reason in *fout, and then the temporary archive is gone.
+    int Schrijf(const QString& dataLocatie, bool fotos, QString* fout = nullptr);
+
+private:
+    QString startmap_;
+    std::unique_ptr<fs::ReplacementFile> bestand_;
+};
 
 // ---- Automatic backups -----------------------------------------------------------------
 

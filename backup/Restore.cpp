@@ -8,32 +8,30 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 #include "backup/Backup.h"
+#include "backup/Terugzetplan.h"
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/shell/Shell.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
 
 namespace {
 
-// The hidden work folder of a restore, in each folder it writes to; the
-// plan lies in the start folder's.
-const QString kWerkmap = QStringLiteral(".vuda-terugzetten");
-const QString kPlan = QStringLiteral("plan");
 const QString kNietsTeruggezet = QStringLiteral("Er is niets teruggezet.");
-
-void (*wisselHaak)(int) = nullptr;
 
 QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
 
@@ -51,63 +49,29 @@ void SyncSchijf(const QString& map) {
     ::close(fd);
 }
 
-// One rename, which the system does whole; synced by the caller.
-bool Verplaats(const QString& van, const QString& naar) { return fs::ReplaceWith(van, naar, fs::Durability::WorkFile); }
-
 // Moves a file into another folder: a rename on the same disk, else a copy
-// that is synced before the original goes.
-bool VerplaatsNaarMap(const QString& van, const QString& naar) {
-    if (Verplaats(van, naar)) return true;
-    QFile::remove(naar);
-    if (!QFile::copy(van, naar)) return false;
-    fs::SyncFile(naar);
+// that is on the disk before the original goes. Empty, or why not.
+QString VerplaatsNaarMap(const QString& van, const QString& naar) {
+    if (std::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0) return {};
+    if (errno != EXDEV) return fs::Cause(errno);
+    if (QString waarom; !shell::CopyFile(van, naar, true, &waarom)) return waarom.isEmpty() ? fs::Cause(EIO) : waarom;
     QFile::remove(van);
-    return true;
+    return {};
 }
 
-struct Stap {
-    QString nieuw;  // the staged file, in the work folder of the target's folder
-    QString doel;   // the file it replaces (or becomes)
-};
-
-std::vector<Stap> LeesPlan(const QString& plan) {
-    std::vector<Stap> stappen;
-    QFile f(plan);
-    if (!f.open(QIODevice::ReadOnly)) return stappen;
-    const QStringList regels = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& regel : regels) {
-        const QStringList delen = regel.split(u'\t');
-        if (delen.size() == 2) stappen.push_back({delen[0], delen[1]});
-    }
-    return stappen;
+// A second name of the file, in the same folder's work folder, that keeps
+// it when the restore puts another file in its place: a hard link, or on a
+// file system without them a copy on the disk. Empty, or why not.
+QString TweedeNaam(const QString& bestand, const QString& naam) {
+    if (::link(QFile::encodeName(bestand).constData(), QFile::encodeName(naam).constData()) == 0) return {};
+    const int oorzaak = errno;
+    if (oorzaak != EPERM && oorzaak != EMLINK && oorzaak != ENOTSUP) return fs::Cause(oorzaak);
+    if (!QFile::copy(bestand, naam)) return fs::Cause(EIO);
+    return fs::SyncFile(naam) ? QString() : fs::Cause(errno);
 }
 
-// Carries out the plan: each staged file takes its target's place in one
-// rename, which the system does whole. Steps already done are skipped, so
-// the plan may be carried out again after an interruption.
-void VoerPlanUit(const std::vector<Stap>& stappen) {
-    int gewisseld = 0;
-    if (wisselHaak) wisselHaak(0);
-    for (const Stap& s : stappen) {
-        if (!QFileInfo::exists(s.nieuw)) continue;
-        // A rollback journal left beside the old file belongs to the old
-        // file; beside the new one it would damage it.
-        QFile::remove(s.doel + QStringLiteral("-journal"));
-        Verplaats(s.nieuw, s.doel);
-        if (wisselHaak) wisselHaak(++gewisseld);
-    }
-    QStringList mappen;
-    for (const Stap& s : stappen) {
-        const QString map = QFileInfo(s.doel).absolutePath();
-        if (!mappen.contains(map)) mappen << map;
-    }
-    for (const QString& map : mappen) fs::SyncFolder(map);
-}
-
-void RuimWerkmapOp(const QString& map) {
-    if (map.isEmpty()) return;
-    QDir werk(QDir(map).filePath(kWerkmap));
-    if (werk.exists()) werk.removeRecursively();
+bool ZelfdeMap(const QString& a, const QString& b) {
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
 // Where a member goes: tables of the data location and its marker to the
@@ -215,12 +179,17 @@ Leden LedenVan(const QString& archief) {
     } else if (l.namen.isEmpty()) {
         l.melding = GeenBestanden();
     } else {
-        for (int i = 0; i < l.namen.size() && l.weigering.isEmpty(); ++i)
-            for (int j = i + 1; j < l.namen.size(); ++j)
-                if (l.namen[i].compare(l.namen[j], Qt::CaseInsensitive) == 0) {
-                    l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), l.namen[j]);
-                    break;
-                }
+        // One look-up per member: an archive may hold very many.
+        QSet<QString> gezien;
+        gezien.reserve(l.namen.size());
+        for (const QString& naam : l.namen) {
+            const QString sleutel = naam.toCaseFolded();
+            if (gezien.contains(sleutel)) {
+                l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam);
+                break;
+            }
+            gezien.insert(sleutel);
+        }
     }
     if (!l.weigering.isEmpty() || !l.melding.isEmpty()) l.namen.clear();
     return l;
@@ -414,95 +383,88 @@ QString KeurArchief(const QString& archief, const QString& naam) {
     return oordeel;
 }
 
-void SetWisselHaak(void (*haak)(int)) { wisselHaak = haak; }
+void SetWisselHaak(void (*haak)(int)) { terugzet::SetWisselHaak(haak); }
 
 QString VoorTerugzettenNaam(const QDateTime& moment) {
     return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
 }
 
+bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
+    const terugzet::Afloop afloop = terugzet::Herstel(QDir(startmap).absolutePath());
+    RuimAchtergelatenWerkOp(startmap);
+    return afloop == terugzet::Afloop::Afgemaakt;
+}
+
 namespace {
 
-// HerstelOnderbrokenTerugzetten for the restore that holds the work folder.
-bool Herstel(const QString& startmap) {
-    const QString werk = QDir(startmap).filePath(kWerkmap);
-    const QString plan = QDir(werk).filePath(kPlan);
-    bool afgemaakt = false;
-    QStringList mappen{startmap};
-    if (QFileInfo::exists(plan)) {
-        const std::vector<Stap> stappen = LeesPlan(plan);
-        VoerPlanUit(stappen);
-        afgemaakt = true;
-        for (const Stap& s : stappen) {
-            const QString map = QFileInfo(s.doel).absolutePath();
-            if (!mappen.contains(map)) mappen << map;
-        }
-        // The plan goes last: until then a new interruption finishes it again.
-        QFile::remove(plan);
-        fs::SyncFolder(werk);
-    }
-    for (const QString& map : mappen) RuimWerkmapOp(map);
-    RuimAchtergelatenWerkOp(startmap);
-    return afgemaakt;
+// What a zip archive adds to each member's bytes at most: the member's local
+// header, data descriptor and directory entry with its name twice and their
+// 64-bit extras.
+constexpr qint64 kKopPerLid = 256;
+
+QString BewaardIn(const QString& voorArchief) {
+    return voorArchief.isEmpty() ? QString()
+                                 : QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(voorArchief));
+}
+
+// Room the restore needs beside the members it unpacks, on the start
+// folder's disk: the archive of the files now in use, which it writes first
+// (at most their bytes and each member's headers), and what stays free after.
+struct Ruimte {
+    QByteArray waarom;
+    zipfile::FreeSpaceMargin marge;
+};
+
+Ruimte RuimteVoorTerugzetten(const QString& startmap, const QString& dataLocatie) {
+    qint64 huidig = 0;
+    for (const BackupBestand& b : BackupBestanden(QString(), startmap, dataLocatie, true))
+        huidig += QFileInfo(b.pad).size() + kKopPerLid;
+    Ruimte r;
+    r.waarom = QStringLiteral("voor het archief van de huidige bestanden dat het terugzetten eerst maakt (%1 bytes), en om "
+                              "daarna %2 bytes vrij te houden")
+                   .arg(huidig)
+                   .arg(zipfile::kRestoreFreeSpaceMargin.bytes)
+                   .toUtf8();
+    r.marge = {zipfile::kRestoreFreeSpaceMargin.bytes + huidig, r.waarom.constData()};
+    return r;
 }
 
 }  // namespace
-
-bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
-    // A restore that runs (in this program or another) holds its work
-    // folder for as long as it runs, and finishes its plan itself.
-    const QString werk = QDir(startmap).filePath(kWerkmap);
-    const fs::Holder houder(werk);
-    if (!houder.Holds() && QFileInfo::exists(werk)) {
-        RuimAchtergelatenWerkOp(startmap);
-        return false;
-    }
-    return Herstel(startmap);
-}
 
 TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
                               const QDateTime& moment) {
     const QString startmap = QDir(startmapNaam).absolutePath();
     QString dataLocatie = dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath();
-    if (!dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() == QDir(startmap).canonicalPath()) dataLocatie.clear();
+    if (!dataLocatie.isEmpty() && ZelfdeMap(dataLocatie, startmap)) dataLocatie.clear();
     const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
 
-    HerstelOnderbrokenTerugzetten(startmap);
-    // The work folder is held until this restore is done: the start of
-    // another program, or another restore, leaves it.
-    const QString werk = QDir(startmap).filePath(kWerkmap);
-    // So is that of the data location, which other workstations share.
-    const QString werkData = dataLocatie.isEmpty() ? QString() : QDir(dataLocatie).filePath(kWerkmap);
-    // Made, then held: the start of another program may hold the folder a
-    // moment while it looks in it, or remove it as left over in the moment
-    // between; so it is tried again for about a second before the restore
-    // counts as another's.
-    std::optional<fs::Holder> houder, houderData;
-    for (int poging = 0;; ++poging) {
-        QDir().mkpath(werk);
-        if (!werkData.isEmpty()) QDir().mkpath(werkData);
-        houder.emplace(werk);
-        houderData.emplace(werkData);
-        if (houder->Holds() && (werkData.isEmpty() || houderData->Holds())) break;
-        if (poging == 50) {
-            if (houder->Holds()) RuimWerkmapOp(startmap);
-            return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
-        }
-        houder.reset();
-        houderData.reset();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    // However this restore ends, its work folder goes before the hold does.
-    struct Opruimer {
-        const QString &map, &data;
-        ~Opruimer() {
-            RuimWerkmapOp(map);
-            RuimWerkmapOp(data);
-        }
-    } opruimer{startmap, dataLocatie};
-    // What a restore cut off there left goes; the folder stays, held.
-    if (!werkData.isEmpty())
-        for (const QFileInfo& e : QDir(werkData).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    // A plan that waits for a folder another restore holds waits on.
+    if (terugzet::Herstel(startmap) == terugzet::Afloop::Bezet)
+        return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    RuimAchtergelatenWerkOp(startmap);
+    // Each work folder is held until this restore is done (the start of
+    // another program, or another restore, leaves it), and goes before its
+    // hold does, however the restore ends. A folder elsewhere is recorded in
+    // the start folder's before it is made, so that the next start finds it
+    // after a kill.
+    terugzet::Werkmappen werkmappen;
+    if (const QString waarom = werkmappen.Neem(startmap); !waarom.isEmpty()) return Geweigerd(waarom);
+    const QString werk = werkmappen.Pad(startmap);
+    QStringList elders;
+    const auto neemElders = [&](const QString& map) -> QString {
+        if (!werkmappen.Pad(map).isEmpty()) return {};
+        elders << map;
+        if (QString waarom; !terugzet::SchrijfMappen(werk, elders, &waarom))
+            return QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(waarom);
+        if (QString waarom = werkmappen.Neem(map); !waarom.isEmpty()) return waarom;
+        // What a restore cut off there left goes; the folder stays, held.
+        const QString w = werkmappen.Pad(map);
+        for (const QFileInfo& e : QDir(w).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             e.isDir() && !e.isSymLink() ? void(QDir(e.filePath()).removeRecursively()) : void(QFile::remove(e.filePath()));
+        return {};
+    };
+    if (!dataLocatie.isEmpty())
+        if (const QString waarom = neemElders(dataLocatie); !waarom.isEmpty()) return Geweigerd(waarom);
 
     // 1. What the archive holds, judged by name before anything is unpacked.
     const Leden leden = LedenVan(archief);
@@ -524,13 +486,15 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         doelen << doel;
     }
 
-    // 3. Unpacked into the hidden work folder of the start folder.
+    // 3. Unpacked into the hidden work folder of the start folder, where
+    //    the room for it, the archive of the files now in use and what stays
+    //    free must be.
     const QString nieuw = QDir(werk).filePath(QStringLiteral("nieuw"));
-    if (!QDir().mkpath(nieuw)) return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt.").arg(Getoond(nieuw)));
+    if (::mkdir(QFile::encodeName(nieuw).constData(), 0700) != 0)
+        return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Getoond(nieuw), fs::Cause(errno)));
     TerugzetResultaat r;
     auto weiger = [&](const QString& waarom) {
-        RuimWerkmapOp(startmap);
-        RuimWerkmapOp(dataLocatie);
+        werkmappen.RuimOp();
         if (!r.voorArchief.isEmpty()) QFile::remove(r.voorArchief);
         return Geweigerd(waarom);
     };
@@ -543,10 +507,11 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         const auto i = plek.constFind(naam);
         return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen[*i];
     };
+    const Ruimte ruimte = RuimteVoorTerugzetten(startmap, dataLocatie);
     const zipfile::Result uitgepakt =
-        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief),
-                                       zipfile::kRestoreFreeSpaceMargin);
-    if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt));
+        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief), ruimte.marge);
+    // The user knows the start folder, not the work folder in it.
+    if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt).replace(Getoond(nieuw), Getoond(startmap)));
 
     // 4. and 5. While every table is checked (one of ours, whole, with every
     //    column), the files now in use are kept in an archive of their own,
@@ -572,44 +537,69 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     if (bewaard && !bewaard->ok)
         return weiger(QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard->fout);
 
-    // 6. Each new file waits beside its target, then the plan is written:
-    //    from that moment on the restore is finished, whatever happens.
-    std::vector<Stap> stappen;
-    bool verplaatst = false;
+    // 6. Each new file waits in the work folder of the folder its target
+    //    lies in (through links: the file a link leads to is replaced, on
+    //    its own disk), beside a second name of the file it replaces; then
+    //    the plan is written.
+    std::vector<terugzet::Stap> stappen;
+    QStringList andereSchijven;
     const QSet<QString> zelfde(uitgepakt.same.begin(), uitgepakt.same.end());
     for (int i = 0; i < namen.size(); ++i) {
         if (zelfde.contains(namen[i])) continue;
-        const QString map = QFileInfo(doelen[i]).absolutePath();
-        QString wacht = QDir(nieuw).filePath(namen[i]);
-        if (QDir(map).absolutePath() != QDir(startmap).absolutePath()) {
-            const QString mapWerk = QDir(map).filePath(kWerkmap);
+        const auto nietKlaar = [&](const QString& pad, const QString& waarom) {
+            return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom));
+        };
+        QString waarom;
+        const QString doel = fs::FinalTarget(doelen[i], &waarom);
+        if (doel.isEmpty()) return nietKlaar(doelen[i], waarom);
+        const QString map = QFileInfo(doel).absolutePath();
+        terugzet::Stap stap{QDir(nieuw).filePath(namen[i]), doel, {}, {}};
+        QString mapWerk = werk;
+        if (!ZelfdeMap(map, startmap)) {
+            if (const QString w = neemElders(map); !w.isEmpty()) return weiger(w);
+            mapWerk = werkmappen.Pad(map);
             const QString elders = QDir(mapWerk).filePath(namen[i]);
-            if (!QDir().mkpath(mapWerk) || !VerplaatsNaarMap(wacht, elders))
-                return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet.").arg(Getoond(elders)));
-            wacht = elders;
-            verplaatst = true;
+            if (const QString w = VerplaatsNaarMap(stap.nieuw, elders); !w.isEmpty()) return nietKlaar(elders, w);
+            stap.nieuw = elders;
+            if (!andereSchijven.contains(mapWerk)) andereSchijven << mapWerk;
         }
-        stappen.push_back({wacht, doelen[i]});
+        stap.id = terugzet::IdVan(stap.nieuw);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(doel).constData(), &st) == 0) {
+            const QString oud = QDir(mapWerk).filePath(QStringLiteral("oud"));
+            if (::mkdir(QFile::encodeName(oud).constData(), 0700) != 0 && errno != EEXIST) return nietKlaar(oud, fs::Cause(errno));
+            stap.oud = QDir(oud).filePath(namen[i]);
+            if (const QString w = TweedeNaam(doel, stap.oud); !w.isEmpty()) return nietKlaar(doel, w);
+        }
+        stappen.push_back(stap);
     }
-    // The moves to the data location on the disk as well.
-    if (verplaatst) SyncSchijf(nieuw);
-    {
-        QByteArray tekst;
-        for (const Stap& s : stappen) tekst += (s.nieuw + u'\t' + s.doel + u'\n').toUtf8();
-        if (!fs::WriteReplacing(QDir(werk).filePath(kPlan), tekst, fs::Durability::Durable))
-            return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid."));
-    }
+    // What waits elsewhere on the disk as well.
+    SyncSchijf(werk);
+    for (const QString& map : andereSchijven) SyncSchijf(map);
+    if (QString waarom; !terugzet::SchrijfPlan(werk, stappen, &waarom))
+        return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(waarom));
 
-    // 7. The swap, then the work folders go.
-    Herstel(startmap);
-    RuimWerkmapOp(dataLocatie);
+    // 7. The swap: from the plan on, a cut-off restore is finished or undone
+    //    at the next start. A step that fails puts back what was replaced.
+    if (const QString fout = terugzet::VoerUit(stappen); !fout.isEmpty()) {
+        const QStringList niet = terugzet::ZetTerug(werk, stappen);
+        if (niet.isEmpty()) return weiger(fout);
+        // The archive of the files that were in use stays: it holds them.
+        TerugzetResultaat mislukt;
+        mislukt.voorArchief = r.voorArchief;
+        mislukt.melding = fout + QStringLiteral("\r\r") +
+                          QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren:") + QStringLiteral("\r") +
+                          niet.join(u'\r') + BewaardIn(r.voorArchief);
+        werkmappen.RuimOp();
+        return mislukt;
+    }
+    werkmappen.RuimOp();
     DeleteOldVoorTerugzetten(startmap);
 
     r.ok = true;
     r.aantal = int(namen.size());
     r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
-    if (!r.voorArchief.isEmpty())
-        r.melding += QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(r.voorArchief));
+    r.melding += BewaardIn(r.voorArchief);
     return r;
 }
 

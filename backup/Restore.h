@@ -16,7 +16,10 @@
 // in. The swap follows a plan written before the first file moves: a restore
 // cut off half way (the program killed, the machine stopped) is finished at
 // the next start, so the loft holds either all of its old files or all of
-// the new ones. Any failure before the plan leaves every file as it was.
+// the new ones. Any failure before the plan leaves every file as it was; a
+// step of the swap that fails puts back every file replaced before it. A
+// target that is a link is written through: the file it leads to is
+// replaced, on its own disk (see Terugzetplan.h).
 //
 // Tables of the data location go to the data location; the rest to the
 // start folder.
@@ -54,11 +57,13 @@ QString KeurArchief(const QString& archief, const QString& naam = {});
 // "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
 QString VoorTerugzettenNaam(const QDateTime& moment);
 
-// Finishes a restore that was cut off after its plan was written, and
-// clears what a restore cut off before it left behind, and the work files
-// of a backup or an archive check cut off in the start folder
-// (IsAchtergelatenWerk). Run at start, before
-// any table opens, and before every restore. True when a restore was
+// Finishes a restore that was cut off after its plan was written (or, when a
+// step of it can no longer be done, puts back every file it had replaced),
+// and clears what a restore cut off before it left behind, in the start
+// folder and in each folder elsewhere it wrote to (a work folder that
+// another job holds stays), and the work files of a backup or an archive
+// check cut off in the start folder (RuimAchtergelatenWerkOp). Run at start,
+// before any table opens, and before every restore. True when a restore was
 // finished.
 bool HerstelOnderbrokenTerugzetten(const QString& startmap);
 

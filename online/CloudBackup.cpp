@@ -58,13 +58,13 @@ QString TSyncOnline::CloudUrl() const {
     return adres.isEmpty() ? QString() : adres + settings->ReadString(sleutel::Script(kBackupLijst)).trimmed();
 }
 
-bool TSyncOnline::UploadBackup() {
+bool TSyncOnline::UploadBackup(const QString& archief) {
     if (BaseAddress.isEmpty()) SetupEndpoints();
     if (eigenaarBron) eigenaar = eigenaarBron();
     if (!IsIngesteld(false) || !NummersGeldig()) return false;
     TBody b = Begin(kBackupUpload, true, QStringLiteral("2020"));
     b.WriteFieldPart("Extra", Tekst8(settings ? settings->ReadString(sleutel::Extra(kBackupUpload)) : QString()));
-    b.WriteZipPart(QLatin1String(kCloudArchief), 1, kCloudArchiefNaam);
+    b.WriteZipPart(archief, 1, kCloudArchiefNaam);
     if (!b.Goed()) {
         core::MessageBox(b.Fout(), QStringLiteral("Upload fout"), core::Icoon::Stop);
         return false;

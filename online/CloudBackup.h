@@ -15,9 +15,11 @@
 
 namespace online {
 
-// The archive a cloud backup is made into and sent from, in the start folder.
-inline constexpr char kCloudArchief[] = "~Pluvak9.bck";
-// Its name in the request.
+// The archive the developer's test item sends, when the developer put one
+// in the current folder (the cloud backup itself sends an archive it packs
+// under a name of its own).
+inline constexpr char kTestArchief[] = "~Pluvak9.bck";
+// The name of a cloud backup's archive in the request.
 inline constexpr char kCloudArchiefNaam[] = "Pluvak9.bck";
 // Where a cloud backup is downloaded to, in the start folder.
 inline constexpr char kCloudDownload[] = "Pluvak9Cloud.BCK";

@@ -168,8 +168,9 @@ public:
     QString PrestatiebestandPad() const;
 
     // ---- Cloud backups (kinds 11 to 13; online/CloudBackup.cpp)
-    // Sends "~Pluvak9.bck" of the current folder; true when the service confirmed it.
-    bool UploadBackup();
+    // Sends the archive (a relative name means the current folder) as
+    // "Pluvak9.bck"; true when the service confirmed it.
+    bool UploadBackup(const QString& archief);
     // Adds the backup lines of the account (at most 10) to lijst; true when
     // the service gave the list or said there is none.
     bool ListBackups(QStringList& lijst);

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +19,6 @@
 
 namespace {
 
-const QString& kTijdelijk = backup::kTijdelijkArchief;
 const QString& kAfgebroken = backup::kBeveiligingAfgebroken;
 
 }  // namespace
@@ -52,18 +50,19 @@ void TfmBackup::bbStartBeveiligenClick() {
     lbBestandPad->setText(QDir::toNativeSeparators(doel));
     lbBestandPad->repaint();
     backup::NaarStartMap();
-    if (!backup::TijdelijkArchiefVrij()) return;
-    // The earlier backup in the folder stays until the new one is complete.
+    // Packed in the start folder into an archive of this backup's own, held
+    // while it runs; the earlier backup in the folder stays until the new
+    // one is complete.
+    backup::TijdelijkArchief tijdelijk(backup::StartMap());
     int resultaat = 0;
     QString fout;
     {
         ui::Zandloper zandloper;
         Status(QStringLiteral("Bezig met beveiligen bestanden ..."));
-        resultaat = ZipBestanden(kTijdelijk, 0, &fout);
+        resultaat = tijdelijk.Schrijf(backup::DataLocatie(), cbBackupFotos->isChecked(), &fout);
         Status(QString());
     }
     if (resultaat == 0) {
-        QFile::remove(kTijdelijk);
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r") + QString::number(resultaat) + QStringLiteral("\r\r") + fout);
         return;
     }
@@ -71,9 +70,7 @@ void TfmBackup::bbStartBeveiligenClick() {
     // first (the copy of another program that runs holds its file).
     backup::RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
     QString kopieFout;
-    const bool gekopieerd = shell::CopyFile(kTijdelijk, doel, true, &kopieFout);
-    QFile::remove(kTijdelijk);
-    if (!gekopieerd) {
+    if (!shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout)) {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + QDir::toNativeSeparators(doel) + u' ' +
                                QStringLiteral("kan niet worden overschreven") +
                                (kopieFout.isEmpty() ? QString() : QStringLiteral("\r") + kopieFout));

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -21,7 +20,6 @@
 TfmOnlineBeveiligingMaken* fmOnlineBeveiligingMaken = nullptr;
 
 namespace {
-const QString& kTijdelijk = backup::kTijdelijkArchief;
 const QString& kAfgebroken = backup::kBeveiligingAfgebroken;
 }  // namespace
 
@@ -51,25 +49,22 @@ void TfmOnlineBeveiligingMaken::bbBeveiligingViaOutlookClick() {
                                                  fmHoofdScherm->GetEigenaarNaam())
                       : backup::EmailArchiefNaam(startmap, Edition::None, QString(), QString());
     backup::NaarStartMap();
-    if (!backup::TijdelijkArchiefVrij()) return;
+    // Packed into an archive of this backup's own, held while it runs.
+    backup::TijdelijkArchief tijdelijk(startmap);
     int resultaat = 0;
     QString fout;
     {
         ui::Zandloper zandloper;
         StatusBar1->showMessage(QStringLiteral("Bezig met beveiligen bestanden ..."));
         StatusBar1->repaint();
-        resultaat = backup::ZipBestanden(kTijdelijk, backup::DataLocatie(), false, &fout);
+        resultaat = tijdelijk.Schrijf(backup::DataLocatie(), false, &fout);
         StatusBar1->clearMessage();
     }
     if (resultaat == 0) {
-        QFile::remove(kTijdelijk);
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r") + QString::number(resultaat) + QStringLiteral("\r\r") + fout);
         return;
     }
-    QString kopieFout;
-    const bool gekopieerd = shell::CopyFile(kTijdelijk, bijlage, true, &kopieFout);
-    QFile::remove(kTijdelijk);
-    if (!gekopieerd) {
+    if (QString kopieFout; !shell::CopyFile(tijdelijk.Pad(), bijlage, true, &kopieFout)) {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + kopieFout);
         return;
     }

@@ -1,7 +1,6 @@
 #include "backup/forms/CloudBackup.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,27 +63,23 @@ void TfmCloudBackup::bbStartBeveiligenClick() { MakeCloudBackup(); }
 void TfmCloudBackup::MakeCloudBackup() {
     Voer([this] {
         backup::NaarStartMap();
-        const bool vrij = backup::TijdelijkArchiefVrij();
         const bool database = !fmHoofdScherm || fmHoofdScherm->OpenDatabase();
-        if (!vrij || !database || !fmSyncOnline) return;
+        if (!database || !fmSyncOnline) return;
         // Not set up: said before the tables close for an archive that cannot go.
         online::TSyncOnline& dienst = fmSyncOnline->Dienst();
         if (dienst.BaseAddress.isEmpty()) dienst.SetupEndpoints();
         if (!dienst.IsIngesteld(false)) return;
 
-        const QString archief = QLatin1String(online::kCloudArchief);
-        // The archive is never left behind, whatever ends the run.
-        struct Opruimen {
-            QString pad;
-            ~Opruimen() { QFile::remove(pad); }
-        } opruimen{QDir::current().absoluteFilePath(archief)};
+        // Packed into an archive of this backup's own, held while the run
+        // lasts and gone when it ends, whatever ends it.
+        backup::TijdelijkArchief archief(backup::StartMap());
         int resultaat = 0;
         QString fout;
         {
             ui::Zandloper zandloper;
             Status(QStringLiteral("Bezig met beveiligen bestanden ..."));
             Paneel(QStringLiteral("Create Backupfile ..."));
-            resultaat = backup::ZipBestanden(archief, backup::DataLocatie(), false, &fout);
+            resultaat = archief.Schrijf(backup::DataLocatie(), false, &fout);
             Status(UploadLabel() + QStringLiteral(" ..."));
         }
         if (resultaat == 0) {
@@ -92,7 +87,7 @@ void TfmCloudBackup::MakeCloudBackup() {
             return;
         }
         Paneel(UploadLabel() + QStringLiteral(" ..."));
-        if (!Overdracht(Richting::Upload, [] { return fmSyncOnline->UploadBackup(); })) return;
+        if (!Overdracht(Richting::Upload, [&archief] { return fmSyncOnline->UploadBackup(archief.Pad()); })) return;
 
         Status(QString());
         const text::FormatSettings& fs = text::GetFormatSettings();

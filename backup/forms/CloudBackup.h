@@ -1,7 +1,8 @@
 #pragma once
 
 // TfmCloudBackup: packs the loft's data (the tables of the data location,
-// the settings files; no photos) into "~Pluvak9.bck" and sends it to the
+// the settings files; no photos) into a temporary archive of its own
+// (backup::TijdelijkArchief) and sends it to the
 // online service as a cloud backup; a confirmed upload writes today's date
 // into "CloudBck.cfg", which the close-time reminder reads. The main menu
 // and "Nu beveiligen" show the window; the close-time check runs

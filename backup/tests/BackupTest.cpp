@@ -5,8 +5,16 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <functional>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/Schema.h"
 #include "backup/Backup.h"
+#include "backup/tests/HokVuller.h"
 #include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
@@ -226,4 +234,95 @@ TEST_F(Loft, ABackupWithPhotosLeavesOutTheMapsTheProgramShips) {
     EXPECT_TRUE(members.contains("W_Europa_Duif.bmp"));
     for (const char* name : {"W_Europa.bmp", "w_europa.BMP", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}) EXPECT_TRUE(backup::IsMeegeleverdeKaart(name)) << name;
     for (const char* name : {"W_Europa_Duif.bmp", "Duif.bmp", "W_Europa.jpg"}) EXPECT_FALSE(backup::IsMeegeleverdeKaart(name)) << name;
+}
+
+namespace {
+
+// Runs the job in a child process that has a file system of its own of
+// `grootte` bytes mounted on `map` (a tmpfs in a mount namespace of its own,
+// which needs no root where user namespaces are allowed). What the job
+// returns; nullopt when no such file system can be made here.
+std::optional<QString> OpKleineSchijf(const QString& map, qint64 grootte, const std::function<QString()>& job) {
+    int buis[2];
+    if (pipe(buis) != 0) return std::nullopt;
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(buis[0]);
+        if (unshare(CLONE_NEWNS) != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
+            const auto schrijf = [](const char* pad, const QByteArray& tekst) {
+                QFile f(QString::fromLatin1(pad));
+                return f.open(QIODevice::WriteOnly) && f.write(tekst) == tekst.size();
+            };
+            schrijf("/proc/self/setgroups", "deny");
+            if (!schrijf("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                !schrijf("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                _exit(77);
+        }
+        const QByteArray opties = "size=" + QByteArray::number(grootte);
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("vuda-test", QFile::encodeName(map).constData(), "tmpfs", 0, opties.constData()) != 0)
+            _exit(77);
+        const QByteArray uit = job().toUtf8();
+        _exit(write(buis[1], uit.constData(), size_t(uit.size())) == uit.size() ? 0 : 1);
+    }
+    close(buis[1]);
+    QByteArray uit;
+    char blok[4096];
+    for (ssize_t n; (n = read(buis[0], blok, sizeof blok)) > 0;) uit.append(blok, n);
+    close(buis[0]);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return QString::fromUtf8(uit);
+}
+
+}  // namespace
+
+// A backup onto a small disk: the read-back copies the tables beside the
+// archive for their check and needs room for those copies and no more; where
+// even that is short it says so as room, naming the folder chosen, and the
+// earlier archive stays.
+TEST_F(Loft, TheReadBackNeedsRoomForItsCopiesAndNoMoreAndSaysWhenThatIsShort) {
+    backuptest::VulHok(start.Path(), 600, 30000, 1);
+    testsupport::TempFolder proef(false), doel(false);
+    ASSERT_TRUE(backup::SchrijfBackupArchief(proef.File("Pluvak9.bck"), start.Path(), {}, false).ok);
+    const qint64 archief = QFileInfo(proef.File("Pluvak9.bck")).size();
+    qint64 tabellen = 0;  // the copies the read-back makes
+    for (const QString& naam : AllTables()) tabellen += QFileInfo(start.File(naam)).size();
+    std::printf("archive %lld bytes, tables %lld bytes\n", archief, tabellen);
+    ASSERT_LT(tabellen, 16LL << 20);  // so that a margin of 16 MiB on top would not fit
+
+    const auto backupNaarDoel = [&] {
+        const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(doel.File("Pluvak9.bck"), start.Path(), {}, false);
+        return r.ok ? QStringLiteral("ok") : r.fout;
+    };
+    // Room for the archive and the copies, with a few MiB to spare.
+    const auto past = OpKleineSchijf(doel.Path(), archief + tabellen + (4 << 20), backupNaarDoel);
+    if (!past) GTEST_SKIP() << "no small file system can be mounted here (mount namespaces not allowed)";
+    EXPECT_EQ(*past, "ok");
+
+    // Room for the archive and half the copies.
+    const auto kort = OpKleineSchijf(doel.Path(), archief + tabellen / 2, [&] {
+        QFile vorige(doel.File("Pluvak9.bck"));
+        if (!vorige.open(QIODevice::WriteOnly) || vorige.write("vorige") != 6) return QStringLiteral("vorige niet geschreven");
+        vorige.close();
+        const QString fout = backupNaarDoel();
+        return fout + QStringLiteral("|") + QString::fromLatin1(testsupport::ReadFile(doel.File("Pluvak9.bck"))) +
+               QStringLiteral("|") + QDir(doel.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ');
+    });
+    ASSERT_TRUE(kort);
+    const QStringList delen = kort->split(u'|');
+    ASSERT_EQ(delen.size(), 3) << kort->toStdString();
+    EXPECT_TRUE(delen[0].startsWith(QStringLiteral("Te weinig vrije ruimte in %1 om het archief %2 na het schrijven te controleren")
+                                        .arg(QDir::toNativeSeparators(doel.Path()),
+                                             QDir::toNativeSeparators(doel.File("Pluvak9.bck")))))
+        << delen[0].toStdString();
+    EXPECT_FALSE(delen[0].contains(".controle-")) << delen[0].toStdString();
+    EXPECT_FALSE(delen[0].contains("niet goed terug te lezen")) << delen[0].toStdString();
+    EXPECT_EQ(delen[1], "vorige");
+    EXPECT_EQ(delen[2], "Pluvak9.bck");
 }

@@ -353,34 +353,44 @@ qint64 vrijeRuimte = 0;
 qint64 VrijeRuimte(const QString&) { return vrijeRuimte; }
 }  // namespace
 
-// A restore keeps 256 MiB of its disk free (beside the unpacked files it
-// writes an archive of the files they replace), more than other unpacking
-// keeps; where that does not fit it puts nothing back, and says what it
-// needs, what is free and what must stay free, as its check does.
-TEST_F(Herstel, ARestoreKeepsItsWideMarginFreeAndSaysSo) {
+// A restore keeps 256 MiB of its disk free after it has written, beside the
+// unpacked files, the archive of the files they replace; where that does not
+// fit it puts nothing back, and says what it needs, what is free in the start
+// folder (not in its hidden work folder) and what must stay free.
+TEST_F(Herstel, ARestoreCountsTheArchiveOfThePresentFilesAndKeepsItsWideMarginFree) {
     MaakHok(start, 6);
+    start.Write("Groot.jpg", QByteArray(3 << 20, 'f'));  // a large photo of the loft in use
     testsupport::TempFolder bron(false);
     MaakHok(bron, 7);
     ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true).ok);
     const QString archief = bron.File("Pluvak9.bck");
     qint64 nodig = 0;  // what the restore unpacks: every member
     for (const zipfile::Member& m : zipfile::List(archief).members) nodig += m.size;
+    // The archive of the present files: at most their bytes, and 256 bytes
+    // of headers for each.
+    qint64 huidig = 0;
+    for (const backup::BackupBestand& b : backup::BackupBestanden({}, start.Path(), {}, true)) huidig += QFileInfo(b.pad).size() + 256;
+    ASSERT_GT(huidig, 3 << 20);
     const qint64 marge = 256LL << 20;
     const QMap<QString, QByteArray> voor = Foto(start.Path());
-    const QString waarom =
-        QStringLiteral("en er moeten %1 bytes vrij blijven voor het archief van de huidige bestanden dat het terugzetten maakt)")
-            .arg(marge);
+    const QString waarom = QStringLiteral("en er moeten %1 bytes vrij blijven voor het archief van de huidige bestanden dat het "
+                                          "terugzetten eerst maakt (%2 bytes), en om daarna %3 bytes vrij te houden)")
+                               .arg(marge + huidig)
+                               .arg(huidig)
+                               .arg(marge);
     zipfile::SetFreeSpaceProbe(VrijeRuimte);
-    for (const qint64 vrij : {qint64(200) << 20, nodig + marge - 1}) {
+    // Room for the unpacked files and the margin, but not for the archive too.
+    for (const qint64 vrij : {qint64(200) << 20, nodig + marge - 1, nodig + marge + huidig - 1}) {
         SCOPED_TRACE(vrij);
         vrijeRuimte = vrij;
         const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.startsWith(QStringLiteral("Er is te weinig vrije schijfruimte om het archief %1 terug te zetten (%2 "
-                                                        "bytes nodig; %3 bytes vrij in ")
+                                                        "bytes nodig; %3 bytes vrij in %4, ")
                                              .arg(QDir::toNativeSeparators(archief))
                                              .arg(nodig)
-                                             .arg(vrij)))
+                                             .arg(vrij)
+                                             .arg(QDir::toNativeSeparators(start.Path()))))
             << r.melding.toStdString();
         EXPECT_TRUE(r.melding.contains(waarom)) << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
@@ -389,12 +399,14 @@ TEST_F(Herstel, ARestoreKeepsItsWideMarginFreeAndSaysSo) {
     // refuses where those and the margin do not fit.
     vrijeRuimte = 200LL << 20;
     const QString gekeurd = backup::KeurArchief(archief);
-    EXPECT_TRUE(gekeurd.contains(waarom)) << gekeurd.toStdString();
-    vrijeRuimte = nodig + marge;
+    EXPECT_TRUE(gekeurd.contains("en er moeten 268435456 bytes vrij blijven voor het archief van de huidige bestanden dat het "
+                                 "terugzetten maakt)"))
+        << gekeurd.toStdString();
+    vrijeRuimte = nodig + marge + huidig;
     const backup::TerugzetResultaat past = backup::Terugzetten(archief, start.Path(), {});
     zipfile::SetFreeSpaceProbe(nullptr);
     EXPECT_TRUE(past.ok) << past.melding.toStdString();
-    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
+    EXPECT_TRUE(Stand(start.Path()) == Stand(bron.Path()));
 }
 
 TEST_F(Herstel, KilledAtAnyMomentTheLoftHoldsAllOldOrAllNewFilesAndEveryTableIsWhole) {

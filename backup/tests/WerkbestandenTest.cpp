@@ -17,9 +17,13 @@
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
+#include "platform/shell/Shell.h"
+#include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -250,4 +254,219 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
         EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
         EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-terugzetten"), std::string::npos);
     }
+}
+
+namespace {
+
+int gaVerder = -1;  // the read end the paused restore waits on
+
+// The restore stops once its plan stands, says so, and goes on when told.
+void WachtOpTeken(int gewisseld) {
+    if (gewisseld != 0) return;
+    char x;
+    if (write(wachtBuis, "x", 1) != 1 || read(gaVerder, &x, 1) != 1) _exit(2);
+}
+
+void StopBijPlan(int gewisseld) {
+    if (gewisseld == 0) _exit(86);
+}
+
+// The digests of the data location's tables.
+QStringList Tabellen(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : core::TabelNamen(core::TabelPlaats::DataLocatie))
+        uit << naam + u'=' + QString::number(qHash(testsupport::ReadFile(QDir(map).filePath(naam))));
+    return uit;
+}
+
+}  // namespace
+
+// A start folder holds the plan of a restore into the shared data location
+// that was cut off; its next start runs while a restore from another start
+// folder into that data location runs. The start leaves the running
+// restore's work, which then puts its tables in place whole; the plan that
+// could not go on is undone at a later start.
+TEST(Werkbestanden, TheStartOfAnotherStartFolderLeavesTheWorkOfARestoreIntoTheSharedDataLocation) {
+    testsupport::TempFolder start, tweede(false), data(false), bron1(false), bron2(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(tweede.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(data.Path(), 20, 50, 4);
+    MaakHok(bron1, 5);
+    MaakHok(bron2, 6);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron1.Path(), {}, false).ok);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron2.Path(), {}, false).ok);
+    const QStringList startVoor = Tabellen(start.Path());
+
+    // The first start folder's restore is cut off once its plan stands.
+    const pid_t eerste = fork();
+    if (eerste == 0) {
+        backup::SetWisselHaak(StopBijPlan);
+        backup::Terugzetten(bron1.File("Bron.bck"), start.Path(), data.Path());
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(eerste, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 86);
+    ASSERT_TRUE(QFileInfo::exists(start.File(".vuda-terugzetten/plan")));
+
+    // The second start folder's restore into the same data location stands
+    // with its plan, and waits.
+    int klaar[2], verder[2];
+    ASSERT_EQ(pipe(klaar), 0);
+    ASSERT_EQ(pipe(verder), 0);
+    const pid_t tweedeRestore = fork();
+    if (tweedeRestore == 0) {
+        wachtBuis = klaar[1];
+        gaVerder = verder[0];
+        backup::SetWisselHaak(WachtOpTeken);
+        _exit(backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path()).ok ? 0 : 1);
+    }
+    char x;
+    ASSERT_EQ(read(klaar[0], &x, 1), 1);
+    // Meanwhile the first start folder's program starts.
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    ASSERT_EQ(write(verder[1], "x", 1), 1);
+    waitpid(tweedeRestore, &status, 0);
+    for (int fd : {klaar[0], klaar[1], verder[0], verder[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+
+    // A later start of the first start folder undoes its restore: its own
+    // files stay old, the data location keeps the second restore's tables.
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+    for (const QString& map : {start.Path(), tweede.Path(), data.Path()})
+        EXPECT_EQ(testsupport::Entries(map).find(".vuda-terugzetten"), std::string::npos) << map.toStdString();
+}
+
+// A restore with the data location elsewhere (on the same disk, and on
+// another), killed at any moment: the next start leaves no work folder in
+// either place, and the data location holds all old or all new tables.
+TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterTheNextStart) {
+    testsupport::TempFolder start, hier(false), oud(false), bron(false);
+    MaakHok(bron, 7);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
+    core::CreateTables(oud.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(oud.Path(), 20, 50, 8);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    const auto andere = backuptest::MapOpAndereSchijf();
+    if (!andere) std::printf("no second file system here: the data location on another disk is not tried\n");
+    for (const QString& data : andere ? QStringList{hier.Path(), andere->path()} : QStringList{hier.Path()}) {
+        SCOPED_TRACE(data.toStdString());
+        const auto zetOudTerug = [&] {
+            QDir(data).removeRecursively();
+            QDir().mkpath(data);
+            for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files))
+                QFile::copy(oud.File(naam), QDir(data).filePath(naam));
+        };
+        const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data).ok; };
+        zetOudTerug();
+        QElapsedTimer klok;
+        klok.start();
+        ASSERT_EQ(InKind(restore, -1), 0);
+        const qint64 duur = klok.nsecsElapsed();
+        for (int run = 0; run < Runs(); ++run) {
+            SCOPED_TRACE(run);
+            zetOudTerug();
+            // Spread over the whole restore.
+            InKind(restore, duur * (2 * run + 1) / (2 * Runs()));
+            backup::HerstelOnderbrokenTerugzetten(start.Path());
+            const QStringList stand = Tabellen(data);
+            EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
+            EXPECT_EQ(testsupport::Entries(data).find(".vuda-terugzetten"), std::string::npos);
+            EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
+        }
+    }
+}
+
+namespace {
+
+QStringList TijdelijkeArchieven(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : QDir(map).entryList(QDir::Files | QDir::Hidden))
+        if (backup::TijdelijkArchiefNaam().Recognises(naam)) uit << naam;
+    return uit;
+}
+
+QStringList Leden(const QString& archief) {
+    QStringList uit;
+    for (const zipfile::Member& m : zipfile::List(archief).members) uit << m.name;
+    return uit;
+}
+
+}  // namespace
+
+// Two programs in one start folder back up at once, one with photos and one
+// without: each packs into an archive of its own, held while it runs, and
+// each target gets its own; nothing is left in the start folder.
+TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArchiveOfItsOwn) {
+    testsupport::TempFolder start, doel1(false), doel2(false);
+    MaakHok(start, 9);
+    const std::string hok = testsupport::Entries(start.Path());
+    int gepakt[2], verder[2];
+    ASSERT_EQ(pipe(gepakt), 0);
+    ASSERT_EQ(pipe(verder), 0);
+    const auto programma = [&](const QString& doel, bool fotos) {
+        const pid_t kind = fork();
+        if (kind != 0) return kind;
+        bool gekopieerd = false;
+        {
+            backup::TijdelijkArchief archief(start.Path());
+            char x;
+            gekopieerd = archief.Schrijf({}, fotos) != 0 && write(gepakt[1], "x", 1) == 1 && read(verder[0], &x, 1) == 1 &&
+                         shell::CopyFile(archief.Pad(), doel);
+        }
+        _exit(gekopieerd ? 0 : 1);
+    };
+    const pid_t met = programma(doel1.File("Pluvak9.bck"), true);
+    const pid_t zonder = programma(doel2.File("Pluvak9.bck"), false);
+    char x;
+    ASSERT_EQ(read(gepakt[0], &x, 1), 1);
+    ASSERT_EQ(read(gepakt[0], &x, 1), 1);
+    // Both packed, both waiting: two archives, each held by its program, so
+    // that a start of a third program in the folder leaves them.
+    const QStringList tijdelijk = TijdelijkeArchieven(start.Path());
+    EXPECT_EQ(tijdelijk.size(), 2) << tijdelijk.join(' ').toStdString();
+    for (const QString& naam : tijdelijk) EXPECT_TRUE(fs::IsHeld(start.File(naam))) << naam.toStdString();
+    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    EXPECT_EQ(TijdelijkeArchieven(start.Path()), tijdelijk);
+    ASSERT_EQ(write(verder[1], "xx", 2), 2);
+    for (const pid_t kind : {met, zonder}) {
+        int status = 0;
+        waitpid(kind, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {gepakt[0], gepakt[1], verder[0], verder[1]}) close(fd);
+    EXPECT_TRUE(backup::IsGoedeBackup(doel1.File("Pluvak9.bck")));
+    EXPECT_TRUE(backup::IsGoedeBackup(doel2.File("Pluvak9.bck")));
+    EXPECT_TRUE(Leden(doel1.File("Pluvak9.bck")).contains("Hok.bmp"));
+    EXPECT_FALSE(Leden(doel2.File("Pluvak9.bck")).contains("Hok.bmp"));
+    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+}
+
+// A program killed after it packed its backup leaves the archive; the next
+// start removes it, and only it.
+TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
+    testsupport::TempFolder start;
+    MaakHok(start, 10);
+    // Names alike that the program never makes: the name an earlier build
+    // used, another case, too few digits. They stay.
+    for (const char* naam : {"~Pluvak9.bck", "~Pluvak9.1A2B3C4D.bck", "~Pluvak9.1a2b3c4.bck"}) start.Write(naam, "van de gebruiker");
+    const std::string hok = testsupport::Entries(start.Path());
+    const pid_t kind = fork();
+    if (kind == 0) {
+        backup::TijdelijkArchief archief(start.Path());
+        if (archief.Schrijf({}, true) == 0) _exit(1);
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList gelaten = TijdelijkeArchieven(start.Path());
+    ASSERT_EQ(gelaten.size(), 1);
+    EXPECT_TRUE(backup::IsGoedeBackup(start.File(gelaten[0])));
+    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
 }

@@ -22,6 +22,7 @@
 #include "core/forms/RadioGroup.h"
 #include "core/forms/hoofmenu.h"
 #include "imports/Seizoen.h"
+#include "online/CloudBackup.h"
 #include "online/PrestatieKeuring.h"
 #include "imports/forms/PresDiskNL.h"
 #include "pedigree/forms/PrintStOptions.h"
@@ -154,7 +155,7 @@ TfmSyncOnline::TfmSyncOnline(QWidget* parent) : QDialog(parent) {
         QStringList lijst;
         dienst_.ListBackups(lijst);
     };
-    dienst_.cloudUpload = [this] { dienst_.UploadBackup(); };
+    dienst_.cloudUpload = [this] { dienst_.UploadBackup(QLatin1String(online::kTestArchief)); };
     o.fotoKnop = [this](bool aan) { bbUploadenDuiffotos->setEnabled(aan); };
     o.testServerLabel = [this](bool zichtbaar) { lbTestServer->setVisible(zichtbaar); };
     o.importeerPrestatiebestand = [this] {
@@ -270,9 +271,9 @@ void TfmSyncOnline::bbTestKnopClick() {
     PageControl1->setCurrentWidget(TabSheet1);
 }
 
-bool TfmSyncOnline::UploadBackup() {
+bool TfmSyncOnline::UploadBackup(const QString& archief) {
     bool gelukt = false;
-    Voer([this, &gelukt] { gelukt = dienst_.UploadBackup(); });
+    Voer([this, &gelukt, &archief] { gelukt = dienst_.UploadBackup(archief); });
     return gelukt;
 }
 

@@ -52,7 +52,7 @@ public:
     // The cloud backup's requests, run on this window's service also while
     // it is not shown (online::TSyncOnline); false without a request while
     // another one runs.
-    bool UploadBackup();
+    bool UploadBackup(const QString& archief);
     bool ListBackups(QStringList& lijst);
     bool DownloadBackup(const QString& id, const online::TRequestFrame::Keuring& keur = {});
 

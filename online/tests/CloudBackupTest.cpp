@@ -80,7 +80,7 @@ TEST_F(Cloud, UploadBodyGoldenAndStreamedFromTheArchive) {
     server.Script("/up/bck.php", HttpAntwoord::Tekst("BCK uploaden gelukt\r\n"));
     net::Voortgang laatste;
     s.frame.voortgang = [&](const net::Voortgang& v) { laatste = v; };
-    EXPECT_TRUE(s.UploadBackup());
+    EXPECT_TRUE(s.UploadBackup("~Pluvak9.bck"));
     EXPECT_TRUE(meldingen.Lijst().empty()) << meldingen.Teksten().join("|").toStdString();
     const auto verzoeken = Naar("/up/bck.php");
     ASSERT_EQ(verzoeken.size(), 1u);
@@ -108,9 +108,9 @@ TEST_F(Cloud, AnArchiveThatCannotBeSentIsRefusedBeforeSending) {
     QByteArray archief = Willekeurig(2 * 1024 * 1024);
     archief.replace(1024 * 1024 - 10, kGrens.size(), kGrens);
     start.Write("~Pluvak9.bck", archief);
-    EXPECT_FALSE(s.UploadBackup());
+    EXPECT_FALSE(s.UploadBackup("~Pluvak9.bck"));
     QFile::remove(start.File("~Pluvak9.bck"));
-    EXPECT_FALSE(s.UploadBackup());
+    EXPECT_FALSE(s.UploadBackup("~Pluvak9.bck"));
     EXPECT_TRUE(server.Verzoeken().empty());
     ASSERT_EQ(meldingen.Lijst().size(), 2u);
     EXPECT_TRUE(meldingen.Lijst()[0].tekst.contains("scheidingsteken")) << meldingen.Lijst()[0].tekst.toStdString();
@@ -212,7 +212,7 @@ TEST_F(Cloud, RepliesPerKind) {
         server.Script(pad, g.antwoord);
         QStringList lijst;
         bool r = false;
-        if (g.kind == 11) r = s.UploadBackup();
+        if (g.kind == 11) r = s.UploadBackup("~Pluvak9.bck");
         if (g.kind == 12) r = s.ListBackups(lijst);
         if (g.kind == 13) r = s.DownloadBackup("0000001", keur);
         EXPECT_EQ(r, g.resultaat);
@@ -258,7 +258,7 @@ TEST_F(Cloud, AddressesAndNotSetUp) {
     server.Standaard("/test/bck.php", HttpAntwoord::Tekst("BCK uploaden gelukt"));
     server.Standaard("/cloud/zoek.php", HttpAntwoord::Tekst("UPL_6A"));
     QStringList lijst;
-    EXPECT_TRUE(s.UploadBackup());
+    EXPECT_TRUE(s.UploadBackup("~Pluvak9.bck"));
     EXPECT_TRUE(s.ListBackups(lijst));
     EXPECT_EQ(Naar("/test/bck.php").size(), 1u);
     EXPECT_EQ(Naar("/cloud/zoek.php").size(), 1u);

@@ -28,6 +28,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Dataset.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
 #include "platform/mail/Mail.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
@@ -71,13 +72,32 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
         return f->result();
     });
     start.Write("Duif.jpg", "foto");
+    start.Write("~Pluvak9.bck", "van de gebruiker");  // the name an earlier build packed into
+    // While the archive is copied to the chosen folder, it waits in the
+    // start folder under a name of this backup's own, held, so that another
+    // program's backup or start-up leaves it.
+    QStringList tijdelijk;
+    bool vastgehouden = false;
+    fs::ObserveSyncs([&](const QString& pad) {
+        if (!pad.startsWith(doel.Path())) return;
+        tijdelijk.clear();
+        for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden))
+            if (naam.startsWith("~Pluvak9") && naam != "~Pluvak9.bck") tijdelijk << naam;
+        vastgehouden = tijdelijk.size() == 1 && fs::IsHeld(start.File(tijdelijk[0]));
+    });
     fmHoofdScherm->MenuItem("Maken1")->trigger();
+    fs::ObserveSyncs({});
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...");
+    ASSERT_EQ(tijdelijk.size(), 1);
+    EXPECT_TRUE(backup::TijdelijkArchiefNaam().Recognises(tijdelijk[0])) << tijdelijk[0].toStdString();
+    EXPECT_TRUE(vastgehouden);
+    EXPECT_FALSE(QFile::exists(start.File(tijdelijk[0])));
+    EXPECT_EQ(testsupport::ReadFile(start.File("~Pluvak9.bck")), "van de gebruiker");
     QStringList leden;
     for (const auto& m : zipfile::List(doel.File("Pluvak9.bck")).members) leden << m.name;
     EXPECT_TRUE(leden.contains("Duiven.db") && leden.contains("Duif.jpg") && leden.contains("Settings.cfg"));
-    EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+    EXPECT_FALSE(leden.contains("~Pluvak9.bck"));
     EXPECT_TRUE(core::DM->tbDuiven.Active());
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
 }
@@ -239,7 +259,7 @@ TEST_F(BackupMenu, TheEmailBackupHandsTheArchiveToTheMailProgramAndLeavesNoTempo
     EXPECT_EQ(testsupport::ReadFile(args), "[--utf8]\n[--subject]\n[Online backup Veldrinax]\n[--body]\n[Add to database: No]\n[--attach]\n[" +
                               bijlage.toUtf8() + "]\n[backup@example.org]\n");
     EXPECT_TRUE(backup::IsGoedeBackup(bijlage));
-    EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+    EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files).isEmpty());  // no temporary archive left
     EXPECT_TRUE(core::DM->tbDuiven.Active());
 }
 

@@ -140,7 +140,7 @@ TEST_F(CloudVensters, BackupListAndRestoreEndToEnd) {
     EXPECT_EQ(fmHoofdScherm->StatusPanel(5), "Cloud backup is voltooid");
     testsupport::Schermafdruk(*fmHoofdScherm, "hoofdscherm_cloud");
     EXPECT_EQ(testsupport::ReadFile(start.File("CloudBck.cfg")), "16-03-2026\r\n");
-    EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+    EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files).isEmpty());  // no temporary archive left
     EXPECT_FALSE(QFile::exists(start.File("TstBck")));
     EXPECT_TRUE(core::DM->tbDuiven.Active());  // opened again after the run
 
@@ -261,7 +261,7 @@ TEST_F(CloudVensters, DueBackupAtClosing) {
         EXPECT_EQ(Messages()[1], gelukt ? "Cloud backup is voltooid" : "Uploaden beveiliging mislukt\r\rFoutcode: 500");
         EXPECT_EQ(paneel, gelukt ? "Cloud backup is voltooid" : "Uploaden naar Veldrinax-Cloud ...");
         EXPECT_EQ(testsupport::ReadFile(start.File("CloudBck.cfg")), gelukt ? "16-03-2026\r\n" : "01-03-2026\r\n");
-        EXPECT_FALSE(QFile::exists(start.File("~Pluvak9.bck")));
+        EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files).isEmpty());  // no temporary archive left
         EXPECT_FALSE(fmCloudBackup && fmCloudBackup->isVisible());
     }
 }
