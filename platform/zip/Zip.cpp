@@ -2,13 +2,13 @@
 
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
+#include "platform/zip/Staging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <zip.h>
 
 #include <fcntl.h>
@@ -839,50 +839,6 @@ private:
     QString top_;
 };
 
-// Moves staged files and folders into the target one by one, keeping each
-// file it replaces, so that a failure can put everything back.
-class Swapper {
-public:
-    explicit Swapper(QString kept) : kept_(std::move(kept)) {}
-
-    // False with the cause in *why; then nothing of this move is left.
-    bool Move(const QString& staged, const QString& destination, bool replaces, QString* why) {
-        Step step{staged, destination, {}};
-        if (replaces) {
-            step.kept = kept_ + u'/' + QString::number(steps_.size());
-            if (!MoveTo(destination, step.kept, why)) return false;
-        }
-        if (!MoveTo(staged, destination, why)) {
-            if (!step.kept.isEmpty()) MoveTo(step.kept, destination);
-            return false;
-        }
-        steps_.push_back(step);
-        return true;
-    }
-
-    // Puts back what was there before, last move first.
-    void Undo() {
-        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-            MoveTo(it->destination, it->staged);
-            if (!it->kept.isEmpty()) MoveTo(it->kept, it->destination);
-        }
-        steps_.clear();
-    }
-
-private:
-    // One rename within the target; synced once at the end.
-    static bool MoveTo(const QString& from, const QString& to, QString* why = nullptr) {
-        return fs::ReplaceWith(from, to, fs::Durability::WorkFile, why);
-    }
-    struct Step {
-        QString staged;
-        QString destination;
-        QString kept;
-    };
-    QString kept_;
-    std::vector<Step> steps_;
-};
-
 }  // namespace
 
 namespace {
@@ -1102,31 +1058,27 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
 
     // Unpack into a staging folder inside the target, new folders included,
     // so that a damaged member leaves every file of the target as it was.
-    QTemporaryDir staging(target + "/.unzip-XXXXXX");
-    const QString fresh = staging.path() + "/new";
-    const QString kept = staging.path() + "/old";
-    if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept)) {
-        Refuse(result, Fault::Write, notWritable);
+    Staging staging(target);
+    if (!staging.IsValid()) {
+        Refuse(result, Fault::Write, notWritable + " (" + staging.Error() + ")");
         return result;
     }
     for (const ExtractPlan::File& f : files)
-        if (!unpack(f, fresh + f.path)) return result;
+        if (!unpack(f, staging.Fresh() + f.path)) return result;
 
     // Move the new files, and the new folders whole, into place.
-    Swapper swapper(kept);
-    QSet<QString> moved;
-    for (const ExtractPlan::File& f : files) {
-        const QString part = plan.MovedPath(f);
-        if (moved.contains(part)) continue;
-        moved.insert(part);
-        if (QString why; !swapper.Move(fresh + part, target + part, plan.Replaces(f), &why)) {
-            swapper.Undo();
-            Refuse(result, Fault::Write, NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
-            return result;
+    std::vector<Staging::Move> moves;
+    QSet<QString> parts;
+    for (const ExtractPlan::File& f : files)
+        if (const QString part = plan.MovedPath(f); !parts.contains(part)) {
+            parts.insert(part);
+            moves.push_back({part, plan.Replaces(f)});
         }
+    if (QString failed, why; !staging.Swap(moves, &failed, &why)) {
+        Refuse(result, Fault::Write, NativeName(target + failed) + " kon niet worden vervangen uit " + shown + ": " + why);
+        return result;
     }
     for (const Chosen& c : survey.chosen) result.names << c.name;
-    fs::SyncFolder(target);
     return result;
 }
 
