@@ -137,21 +137,6 @@ struct FileCloser {
 };
 using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-// What the system said, in words of our own; empty for a cause not named.
-QString SystemCause(int err) {
-    switch (err) {
-        case ENOSPC: return QStringLiteral("de schijf is vol");
-        case EDQUOT: return QStringLiteral("de schijfruimte van de gebruiker is op");
-        case EACCES:
-        case EPERM: return QStringLiteral("geen toegang");
-        case EROFS: return QStringLiteral("het station is alleen-lezen");
-        case ENOENT: return QStringLiteral("niet gevonden");
-        case EIO: return QStringLiteral("de schijf gaf een lees- of schrijffout");
-        case EFBIG: return QStringLiteral("het bestand wordt te groot voor het station");
-        default: return {};
-    }
-}
-
 // The cause of a failure of the zip library in the program's own words:
 // the library's own texts never reach the user.
 QString CauseText(int code, int system = 0) {
@@ -186,7 +171,7 @@ QString CauseText(int code, int system = 0) {
         case ZIP_ER_REMOVE: text = QStringLiteral("verwijderen mislukt"); break;
         default: text = QStringLiteral("fout %1 van het inpakprogramma").arg(code); break;
     }
-    if (const QString why = SystemCause(system); !why.isEmpty()) text += QStringLiteral(" (") + why + u')';
+    if (system != 0) text += QStringLiteral(" (") + fs::Cause(system) + u')';
     return text;
 }
 
@@ -454,6 +439,17 @@ qint64 DeclaredMemberCount(const QString& archive) {
     return qint64(std::min<quint64>(le(r64, 32, 8), quint64(INT64_MAX)));
 }
 
+// False for more members than kMaxMembers (declared in the end record, or
+// counted once the archive is open), with the fault, its message and the
+// fault in a few words.
+bool CountFits(const QString& archive, qint64 count, QString* error, Fault* fault, QString* why) {
+    if (count <= kMaxMembers) return true;
+    *why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
+    *error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + *why + ")";
+    *fault = Fault::TooMany;
+    return false;
+}
+
 qint64 (*freeSpaceProbe)(const QString&) = nullptr;
 
 qint64 FreeSpace(const QString& folder) {
@@ -604,17 +600,19 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
         result.error = "Geen bestanden om in te pakken in " + shown;
         return result;
     }
-    QStringList seen;
+    QSet<QString> seen;  // case-folded
+    seen.reserve(qsizetype(entries_.size()));
     for (const Entry& e : entries_) {
         if (!IsSafeMemberName(e.name)) {
             result.error = "Ongeldige naam " + e.name + " voor archief " + shown;
             return result;
         }
-        if (seen.contains(e.name, Qt::CaseInsensitive)) {
+        const QString folded = e.name.toCaseFolded();
+        if (seen.contains(folded)) {
             result.error = "Naam " + e.name + " staat twee keer in archief " + shown;
             return result;
         }
-        seen << e.name;
+        seen.insert(folded);
         if (!QFileInfo(e.source).isFile()) {
             result.error = "Bestand " + NativeName(e.source) + " niet gevonden voor archief " + shown;
             return result;
@@ -676,15 +674,11 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 
 Listing List(const QString& archive) {
     Listing listing;
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) {
-        listing.error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + QString::number(declared) +
-                        "; ten hoogste " + QString::number(kMaxMembers) + ")";
-        listing.fault = Fault::TooMany;
-        return listing;
-    }
+    if (!CountFits(archive, DeclaredMemberCount(archive), &listing.error, &listing.fault, &listing.why)) return listing;
     ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault, &listing.why);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
+    if (!CountFits(archive, count, &listing.error, &listing.fault, &listing.why)) return listing;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
@@ -879,16 +873,11 @@ bool Refuse(Result& result, Fault fault, const QString& error, const QString& me
 ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
                          Result& result, Survey& survey) {
     const QString shown = NativeName(archive);
-    auto tooMany = [&](qint64 count) {
-        const QString why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
-        Refuse(result, Fault::TooMany, "Archief " + shown + " bevat te veel bestanden (" + why + ")", {}, why);
-        return nullptr;
-    };
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
+    if (!CountFits(archive, DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
     ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
     if (!za) return nullptr;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
-    if (count > kMaxMembers) return tooMany(count);
+    if (!CountFits(archive, count, &result.error, &result.fault, &result.why)) return nullptr;
 
     const zip_uint64_t archiveSize = zip_uint64_t(QFileInfo(archive).size());
     zip_uint64_t packed = 0;

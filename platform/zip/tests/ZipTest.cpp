@@ -342,6 +342,37 @@ TEST_F(ZipTest, AFailedWriteLeavesTheEarlierArchive) {
     EXPECT_FALSE(QFileInfo::exists(tmp.File("missing")));
 }
 
+// Two members of one name, also when they differ only in case (a folder
+// of the system cannot hold both), are refused; names that only look alike
+// are two members.
+TEST_F(ZipTest, APackerRefusesANameTwiceWhateverItsCase) {
+    tmp.Write("bron", "x");
+    const struct {
+        const char* first;
+        const char* second;
+        bool twice;
+    } cases[] = {
+        {"Duiven.db", "Duiven.db", true},
+        {"Duiven.db", "DUIVEN.DB", true},
+        {"Ärger.jpg", "äRGER.JPG", true},
+        {"sub/Foto.jpg", "SUB/foto.jpg", true},
+        {"Duiven.db", "Duiven.db2", false},
+        {"Eend.jpg", "Éend.jpg", false},
+        {"sub/Foto.jpg", "Foto.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        zipfile::Packer packer(archive);
+        packer.AddFile(tmp.File("bron"), QString::fromUtf8(c.first));
+        packer.AddFile(tmp.File("bron"), QString::fromUtf8(c.second));
+        const zipfile::Result r = packer.Write();
+        EXPECT_EQ(r.ok, !c.twice) << r.error.toStdString();
+        if (c.twice)
+            EXPECT_EQ(r.error, "Naam " + QString::fromUtf8(c.second) + " staat twee keer in archief " +
+                                   QDir::toNativeSeparators(archive));
+    }
+}
+
 TEST_F(ZipTest, TheUnzipProgramReadsOurArchives) {
     const QString unzip = QStandardPaths::findExecutable("unzip");
     if (unzip.isEmpty()) GTEST_SKIP() << "unzip is not installed";
@@ -547,6 +578,25 @@ TEST_F(ZipTest, ArchivesThatDoNotFitOrWhoseSizesCannotBeTrueAreRefusedBeforeWrit
     const zipfile::Result r = zipfile::Extract(archive, "*", target);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(target + "/3.db").size(), qint64(size / 4));
+}
+
+// An archive with more members than allowed is refused by every reader in
+// the same words, the count and the cap named once: a caller that puts the
+// few words in a message of its own does not repeat the archive's.
+TEST_F(ZipTest, TooManyMembersAreNamedOnceByEveryReader) {
+    const qint64 members = zipfile::kMaxMembers + 1;
+    WriteManyMembersDeclared(archive, quint64(members));
+    const QString why = QString::number(members) + " bestanden; ten hoogste " + QString::number(zipfile::kMaxMembers);
+    const QString error = "Archief " + QDir::toNativeSeparators(archive) + " bevat te veel bestanden (" + why + ")";
+    const zipfile::Listing listing = zipfile::List(archive);
+    EXPECT_EQ(listing.fault, zipfile::Fault::TooMany);
+    EXPECT_EQ(listing.why, why);
+    EXPECT_EQ(listing.error, error);
+    for (const zipfile::Result& r : {zipfile::Extract(archive, "*", target), zipfile::Verify(archive)}) {
+        EXPECT_EQ(r.fault, zipfile::Fault::TooMany);
+        EXPECT_EQ(r.why, why);
+        EXPECT_EQ(r.error, error);
+    }
 }
 
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
