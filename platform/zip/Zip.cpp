@@ -2,6 +2,7 @@
 
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
+#include "platform/zip/Layout.h"
 #include "platform/zip/Staging.h"
 
 #include <QDir>
@@ -193,9 +194,17 @@ bool StartsAsZip(const QString& archive) {
     return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
 }
 
+QString MemberName(zip_t* za, zip_uint64_t index) {
+    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// Why an archive whose members share their packed data is refused.
+QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
+
 // Opens an archive for reading; on failure the error text names the archive
 // and *fault says why.
-ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why = nullptr) {
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
         *error = "Archief niet gevonden: " + NativeName(archive);
@@ -212,7 +221,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     if (!za) {
         const QString cause = OpenErrorText(code);
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
-        if (why) *why = cause;
+        *why = cause;
         if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
         else
@@ -224,6 +233,27 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         Zip().discard(za);
         *error = "Archief " + NativeName(archive) + " is leeg en geen zip-archief";
         *fault = Fault::NotZip;
+        return nullptr;
+    }
+    // Each member's local header names it as the central directory does, as
+    // every zip tool expects (some unpack by the one, some by the other).
+    qsizetype differing = -1;
+    const layout::LocalNames local = layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing);
+    if (local == layout::LocalNames::Shared) {
+        Zip().discard(za);
+        *why = SharedData();
+        *error = "Archief " + NativeName(archive) + " is geweigerd: " + *why + " (een zip-bom)";
+        *fault = Fault::Bomb;
+        return nullptr;
+    }
+    if (local != layout::LocalNames::Agree) {
+        const QString cause = local == layout::LocalNames::Differ
+                                  ? MemberName(za, zip_uint64_t(differing)) + " heet in zijn eigen kop anders dan in de inhoudsopgave"
+                                  : QStringLiteral("de inhoudsopgave is onleesbaar");
+        Zip().discard(za);
+        *error = "Archief " + NativeName(archive) + " is beschadigd (" + cause + ")";
+        *why = cause;
+        *fault = Fault::Damaged;
         return nullptr;
     }
     return ArchivePtr(za);
@@ -264,11 +294,6 @@ bool IsLinkMember(zip_t* za, zip_uint64_t index) {
         default:
             return false;
     }
-}
-
-QString MemberName(zip_t* za, zip_uint64_t index) {
-    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
-    return name ? QString::fromUtf8(name) : QString();
 }
 
 // ---- Files ---------------------------------------------------------------
@@ -408,35 +433,6 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
     if (st.valid & ZIP_STAT_MTIME)
         out.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
     return true;
-}
-
-// The member count that the archive's end record declares, read without
-// opening the archive (opening reads every member's entry): the plain
-// record's, or the 64-bit record's that its locator points at; -1 when there
-// is no such record (a damaged archive, which opening then refuses).
-qint64 DeclaredMemberCount(const QString& archive) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const qint64 tail = std::min<qint64>(file.size(), 22 + 0xFFFF);  // the record and the longest comment
-    if (tail < 22 || !file.seek(file.size() - tail)) return -1;
-    const QByteArray bytes = file.read(tail);
-    const qsizetype at = bytes.lastIndexOf(QByteArray("PK\5\6", 4));
-    if (at < 0 || at + 22 > bytes.size()) return -1;
-    const auto le = [](const QByteArray& b, qsizetype i, int n) {
-        quint64 v = 0;
-        for (int k = n - 1; k >= 0; --k) v = (v << 8) | uchar(b[i + k]);
-        return v;
-    };
-    const qint64 count = qint64(le(bytes, at + 10, 2));
-    if (count != 0xFFFF) return count;
-    // The 64-bit end record: its locator lies right before the plain record.
-    if (at < 20 || bytes.mid(at - 20, 4) != QByteArray("PK\6\7", 4)) return -1;
-    const quint64 record = le(bytes, at - 20 + 8, 8);
-    QByteArray r64;
-    if (record > quint64(file.size()) - 56 || !file.seek(qint64(record)) || (r64 = file.read(56)).size() < 56 ||
-        r64.left(4) != QByteArray("PK\6\6", 4))
-        return -1;
-    return qint64(std::min<quint64>(le(r64, 32, 8), quint64(INT64_MAX)));
 }
 
 // False for more members than kMaxMembers (declared in the end record, or
@@ -674,7 +670,7 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 
 Listing List(const QString& archive) {
     Listing listing;
-    if (!CountFits(archive, DeclaredMemberCount(archive), &listing.error, &listing.fault, &listing.why)) return listing;
+    if (!CountFits(archive, layout::DeclaredMemberCount(archive), &listing.error, &listing.fault, &listing.why)) return listing;
     ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault, &listing.why);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
@@ -873,7 +869,7 @@ bool Refuse(Result& result, Fault fault, const QString& error, const QString& me
 ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
                          Result& result, Survey& survey) {
     const QString shown = NativeName(archive);
-    if (!CountFits(archive, DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
+    if (!CountFits(archive, layout::DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
     ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
     if (!za) return nullptr;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
@@ -893,8 +889,8 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         }
         packed += st.comp_size;
         if (packed > archiveSize) {
-            const QString why = "de bestanden delen hun ingepakte gegevens";
-            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
+            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + SharedData() + " (een zip-bom)", name,
+                   SharedData());
             return nullptr;
         }
         if (name.endsWith(u'/') || !choose(name)) continue;
