@@ -66,19 +66,22 @@ bool ReadPlan(const QString& path, std::vector<Staging::Move>* moves) {
 // where: a file kept aside goes back in its place (over the new one, when
 // that was moved in), and a new file or folder that was moved in goes back
 // into the staging folder. A move not made yet leaves both as they are; so
-// it may run again after it was cut off itself.
-void PutBack(const QString& target, const QString& staging, const std::vector<Staging::Move>& moves) {
+// it may run again after it was cut off itself. False when a kept file
+// could not go back: it is still in the staging folder.
+bool PutBack(const QString& target, const QString& staging, const std::vector<Staging::Move>& moves) {
+    bool whole = true;
     for (size_t i = moves.size(); i-- > 0;) {
         const Staging::Move& m = moves[i];
         const QString destination = target + m.part, fresh = FreshPath(staging, m.part);
         if (m.replaces) {
             const QString kept = KeptPath(staging, i);
-            if (Exists(kept)) std::rename(Native(kept).constData(), Native(destination).constData());
+            if (Exists(kept) && std::rename(Native(kept).constData(), Native(destination).constData()) != 0) whole = false;
         } else if (!Exists(fresh) && Exists(destination)) {
             std::rename(Native(destination).constData(), Native(fresh).constData());
         }
     }
     fs::SyncFolder(target);
+    return whole;
 }
 
 }  // namespace
@@ -146,8 +149,8 @@ int SettleLeftoverStaging(const QString& folder) {
         if (Exists(PlanPath(staging))) {
             std::vector<Staging::Move> moves;
             if (!ReadPlan(PlanPath(staging), &moves)) continue;
-            PutBack(target, staging, moves);
-            if (!QFile::remove(PlanPath(staging))) continue;
+            // A kept file that cannot go back stays where it is, with its plan.
+            if (!PutBack(target, staging, moves) || !QFile::remove(PlanPath(staging))) continue;
         }
         if (QDir(staging).removeRecursively()) ++removed;
     }

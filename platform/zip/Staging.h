@@ -29,8 +29,8 @@ const fs::TempName& StagingFolderName();  // ".unzip-XXXXXXXX"
 // Settles every staging folder in the folder that no running unpacking
 // holds: with a plan, the old files go back in their places and the new
 // ones that were moved in go; then the staging folder goes. A plan that
-// cannot be read (not one of ours) leaves its folder as it is. The number
-// of staging folders removed.
+// cannot be read (not one of ours), or a kept file that cannot go back,
+// leaves the folder as it is. The number of staging folders removed.
 int SettleLeftoverStaging(const QString& folder);
 
 // The staging folder of one unpacking into `target`, made and held while

@@ -111,6 +111,7 @@ TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllOldOrAllNewFiles) {
     // written, two renames for each of the three files replaced and one for
     // the new folder and the new file, and the plan gone.
     PutOld();
+    points = 0;
     zipfile::testing::SetSwapObserver(CountPoints);
     ASSERT_TRUE(zipfile::Extract(archive, "*", target).ok);
     zipfile::testing::SetSwapObserver(nullptr);
@@ -130,6 +131,31 @@ TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllOldOrAllNewFiles) {
         EXPECT_EQ(StagingFolders(target), QStringList());
         EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 0);
     }
+}
+
+// A kept file whose place is gone (its folder removed after the kill) is
+// not lost: the folder stays with its plan until the file can go back, and
+// a second settling finishes what the first began.
+TEST_F(Staging, AKeptFileThatCannotGoBackStaysWithItsPlan) {
+    // The members in the archive's order ("B.DB", "a.db", "e.db",
+    // "map/d.db", "sub/c.db"): after point 0 (unpacked) and 1 (plan) come
+    // two renames for b.db (2, 3), two for a.db (4, 5), one for e.db (6) and
+    // the folder map (7), and sub/c.db kept aside (8).
+    PutOld();
+    killAt = 8;
+    const int status = InChild(KillAtPoint);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_FALSE(QFile::exists(target + "/sub/c.db"));
+    ASSERT_TRUE(QDir(target).rmdir("sub"));
+    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 0);
+    const QStringList staging = StagingFolders(target);
+    ASSERT_EQ(staging.size(), 1);
+    EXPECT_EQ(testsupport::ReadFile(target + "/" + staging[0] + "/old/4"), "oud c");
+    // Its folder back, the file goes back too.
+    ASSERT_TRUE(QDir(target).mkdir("sub"));
+    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
+    EXPECT_EQ(StandOf(target), old);
+    EXPECT_EQ(StagingFolders(target), QStringList());
 }
 
 TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
