@@ -120,8 +120,15 @@ bool Staging::Swap(const std::vector<Move>& moves, QString* failed, QString* why
         moved = moved && fs::ReplaceWith(FreshPath(staging, m.part), destination, fs::Durability::WorkFile, why);
         if (!moved) {
             *failed = m.part;
-            PutBack(target_, staging, moves);
-            QFile::remove(PlanPath(staging));
+            if (PutBack(target_, staging, moves)) {
+                QFile::remove(PlanPath(staging));
+            } else {
+                // A kept file that cannot go back is not removed with the
+                // folder: under another name of its kind, unheld, the folder
+                // waits with its plan for the next settling.
+                std::rename(Native(staging).constData(),
+                            Native(QDir(target_).filePath(StagingFolderName().Make({}))).constData());
+            }
             return false;
         }
         Observe(&point);

@@ -136,6 +136,44 @@ TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllOldOrAllNewFiles) {
 // A kept file whose place is gone (its folder removed after the kill) is
 // not lost: the folder stays with its plan until the file can go back, and
 // a second settling finishes what the first began.
+// A move that fails in the running unpacking (here the new a.db is gone
+// from the staging folder just after the old one was kept aside) puts back
+// every move made, and the old a.db first: the target is as it was.
+QString sabotaged;
+bool blockA = false;  // and a folder in a.db's place, so that the old one cannot go back either
+void RemoveFreshA(int point) {
+    if (point != 4) return;  // points as counted in the test below
+    QFile::remove(sabotaged + "/" + StagingFolders(sabotaged).value(0) + "/new/a.db");
+    if (blockA) QDir(sabotaged).mkpath("a.db/in de weg");
+}
+
+TEST_F(Staging, AMoveThatFailsPutsBackEveryMoveMade) {
+    PutOld();
+    sabotaged = target;
+    zipfile::testing::SetSwapObserver(RemoveFreshA);
+    const zipfile::Result r = zipfile::Extract(archive, "*", target);
+    zipfile::testing::SetSwapObserver(nullptr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, zipfile::Fault::Write);
+    EXPECT_TRUE(r.error.startsWith(QDir::toNativeSeparators(target + "/a.db") + " kon niet worden vervangen uit "))
+        << r.error.toStdString();
+    EXPECT_EQ(StandOf(target), old);
+    EXPECT_EQ(StagingFolders(target), QStringList());
+
+    // The old a.db that cannot go back stays in the staging folder, which
+    // waits for the next settling.
+    blockA = true;
+    zipfile::testing::SetSwapObserver(RemoveFreshA);
+    EXPECT_FALSE(zipfile::Extract(archive, "*", target).ok);
+    zipfile::testing::SetSwapObserver(nullptr);
+    blockA = false;
+    EXPECT_EQ(StagingFolders(target).size(), 1);
+    ASSERT_TRUE(QDir(target + "/a.db").removeRecursively());
+    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
+    EXPECT_EQ(StandOf(target), old);
+    EXPECT_EQ(StagingFolders(target), QStringList());
+}
+
 TEST_F(Staging, AKeptFileThatCannotGoBackStaysWithItsPlan) {
     // The members in the archive's order ("B.DB", "a.db", "e.db",
     // "map/d.db", "sub/c.db"): after point 0 (unpacked) and 1 (plan) come
