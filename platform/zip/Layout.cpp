@@ -49,28 +49,34 @@ bool ReadEnd(QFile& file, const QByteArray& tail, qsizetype at, End* end) {
     return true;
 }
 
-// The offset of each entry's local header, walking `count` entries of the
-// central directory; false when they are not all there, whole.
-bool Walk(QByteArrayView cd, quint64 count, std::vector<quint64>* offsets, std::vector<QByteArrayView>* names) {
-    qsizetype p = 0;
-    for (quint64 i = 0; i < count; ++i) {
-        if (p + 46 > cd.size() || cd.sliced(p, 4) != kCentral) return false;
-        const qsizetype nameLength = qsizetype(Le(cd, p + 28, 2)), extraLength = qsizetype(Le(cd, p + 30, 2)),
-                        commentLength = qsizetype(Le(cd, p + 32, 2));
-        const qsizetype extra = p + 46 + nameLength, next = extra + extraLength + commentLength;
-        if (next > cd.size()) return false;
-        quint64 offset = Le(cd, p + 42, 4);
+// The offset of each entry's local header and its name, reading the
+// record's count of entries of the central directory one by one, no further
+// than its size; false when they are not all there, whole.
+bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vector<QByteArray>* names) {
+    if (!file.seek(qint64(end.offset))) return false;
+    quint64 left = end.size;
+    for (quint64 i = 0; i < end.count; ++i) {
+        const QByteArray entry = file.read(46);
+        if (entry.size() < 46 || left < 46 || !entry.startsWith(kCentral)) return false;
+        const qsizetype nameLength = qsizetype(Le(entry, 28, 2)), extraLength = qsizetype(Le(entry, 30, 2)),
+                        rest = nameLength + extraLength + qsizetype(Le(entry, 32, 2));
+        if (quint64(46 + rest) > left) return false;
+        left -= quint64(46 + rest);
+        const QByteArray more = file.read(rest);
+        if (more.size() < rest) return false;
+        quint64 offset = Le(entry, 42, 4);
         if (offset == 0xFFFFFFFF) {
             // In the 64-bit extra field the offset follows the sizes that
             // did not fit their own fields.
-            const qsizetype skip = (Le(cd, p + 24, 4) == 0xFFFFFFFF ? 8 : 0) + (Le(cd, p + 20, 4) == 0xFFFFFFFF ? 8 : 0);
+            const qsizetype skip = (Le(entry, 24, 4) == 0xFFFFFFFF ? 8 : 0) + (Le(entry, 20, 4) == 0xFFFFFFFF ? 8 : 0);
+            const QByteArrayView extra = QByteArrayView(more).sliced(nameLength, extraLength);
             bool found = false;
-            for (qsizetype q = extra; q + 4 <= extra + extraLength && !found;) {
-                const qsizetype length = qsizetype(Le(cd, q + 2, 2));
-                if (q + 4 + length > extra + extraLength) return false;
-                if (Le(cd, q, 2) == 0x0001) {
+            for (qsizetype q = 0; q + 4 <= extra.size() && !found;) {
+                const qsizetype length = qsizetype(Le(extra, q + 2, 2));
+                if (q + 4 + length > extra.size()) return false;
+                if (Le(extra, q, 2) == 0x0001) {
                     if (skip + 8 > length) return false;
-                    offset = Le(cd, q + 4 + skip, 8);
+                    offset = Le(extra, q + 4 + skip, 8);
                     found = true;
                 }
                 q += 4 + length;
@@ -78,8 +84,7 @@ bool Walk(QByteArrayView cd, quint64 count, std::vector<quint64>* offsets, std::
             if (!found) return false;
         }
         offsets->push_back(offset);
-        names->push_back(cd.sliced(p + 46, nameLength));
-        p = next;
+        names->push_back(more.left(nameLength));
     }
     return true;
 }
@@ -101,16 +106,19 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
     const quint64 fileSize = quint64(file.size());
     const QByteArray tail = Tail(file);
     // The last end record whose central directory holds that many entries,
-    // whole (a comment may hold the bytes of another record).
-    for (qsizetype at = tail.lastIndexOf(kEnd); at >= 0; at = at > 0 ? tail.lastIndexOf(kEnd, at - 1) : -1) {
+    // whole (a comment may hold the bytes of another record; an archive
+    // whose comment holds many is not walked through for each).
+    int tried = 0;
+    for (qsizetype at = tail.lastIndexOf(kEnd); at >= 0 && tried < 16;
+         at = at > 0 ? tail.lastIndexOf(kEnd, at - 1) : -1) {
         End end;
         if (!ReadEnd(file, tail, at, &end) || end.count != count || end.offset > fileSize ||
-            end.size > fileSize - end.offset || !file.seek(qint64(end.offset)))
+            end.size > fileSize - end.offset)
             continue;
-        const QByteArray cd = file.read(qint64(end.size));
+        ++tried;
         std::vector<quint64> offsets;
-        std::vector<QByteArrayView> names;
-        if (quint64(cd.size()) != end.size || !Walk(cd, end.count, &offsets, &names)) continue;
+        std::vector<QByteArray> names;
+        if (!Walk(file, end, &offsets, &names)) continue;
         QSet<quint64> seen;
         seen.reserve(qsizetype(offsets.size()));
         for (size_t i = 0; i < offsets.size(); ++i) {
