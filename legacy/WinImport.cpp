@@ -517,17 +517,26 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
         return false;
     }
     const QString doel = QDir(in_.startMap).filePath(doelNaam);
-    const QString tijdelijk = doel + QStringLiteral(".~kopie");
-    QFile::remove(tijdelijk);
     QFile bron(QDir(in_.bronMap).filePath(gevonden));
-    if (!bron.copy(tijdelijk)) {
+    if (!bron.open(QIODevice::ReadOnly)) {
         verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), bron.errorString());
         return false;
     }
-    // The copy takes the file's place in one step, once it is on the disk.
-    if (!fs::ReplaceWith(tijdelijk, doel, fs::Durability::Durable)) {
-        QFile::remove(tijdelijk);
-        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2").arg(soort, QDir::toNativeSeparators(doel));
+    // The copy takes the file's place in one step, once it is whole on the disk.
+    fs::ReplacementFile kopie(doel, KopieNaam());
+    QString fout = kopie.Error();
+    static thread_local QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (fout.isEmpty()) {
+        const qint64 n = bron.read(buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0)
+            fout = bron.errorString();
+        else if (kopie.File().write(buffer.constData(), n) != n)
+            fout = kopie.WriteError();
+    }
+    if (fout.isEmpty()) kopie.Commit(fs::Durability::Durable, &fout);
+    if (!fout.isEmpty()) {
+        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, QDir::toNativeSeparators(doel), fout);
         return false;
     }
     return true;
@@ -629,6 +638,11 @@ WinVerslag Run::Uitvoeren() {
 }  // namespace
 
 QString WinStatus(const QString& wat) { return QStringLiteral("Omzetten ") + wat; }
+
+const fs::TempName& KopieNaam() {
+    static const fs::TempName kind(".%1.XXXXXXXX.kopie");
+    return kind;
+}
 
 QString WinLogNaam(const QDate& dag) { return QStringLiteral("~Import_") + dag.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".log"); }
 

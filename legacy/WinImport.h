@@ -17,7 +17,17 @@
 
 #include "core/EditionType.h"
 
+namespace fs {
+class TempName;
+}
+
 namespace legacy {
+
+// The kind of name of a file copied from the older folder (the settings
+// file, a photo) while it is on its way to its place: written whole under
+// it and held, then renamed; a copy cut off leaves a name that the start-up
+// clean-up recognises.
+const fs::TempName& KopieNaam();  // ".%1.XXXXXXXX.kopie"
 
 // The marker files that show that a folder holds the data of the older
 // edition (any one suffices). Version 2 in the German edition is known by

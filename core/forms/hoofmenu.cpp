@@ -15,6 +15,7 @@
 #include "platform/fs/FindName.h"
 #include "platform/text/TextFile.h"
 #include "core/Melding.h"
+#include "core/Schrijfproef.h"
 #include "core/StandaardFoto.h"
 #include "core/Versie.h"
 #include "core/forms/About.h"
@@ -85,12 +86,9 @@ private:
     TfmHoofdScherm* scherm_;
 };
 
-// Whether the program may write in the folder: a file made and removed
-// again, the one test that holds on every kind of share and for every user.
-bool KanSchrijvenIn(const QString& folder) {
-    QTemporaryFile proef(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).filePath(QStringLiteral(".vuda-XXXXXX")));
-    return proef.open();
-}
+// Whether the program may write in the folder (a file of the write
+// check's own kind made and removed again).
+using core::KanSchrijvenIn;
 
 // Keeps the hourglass and the notice window up while the closing backup
 // runs, and takes both away however it ends.

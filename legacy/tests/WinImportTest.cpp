@@ -6,9 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <map>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "legacy/WinImport.h"
 #include "platform/fs/Replace.h"
@@ -358,7 +366,8 @@ TEST_F(WinImport, TheSettingsFileAndThePhotosComeAcross) {
     // whole, when the copy is put on the disk beside it.
     QList<QByteArray> bijSync;
     fs::ObserveSyncs([&](const QString& pad) {
-        if (QFileInfo(pad).fileName() == "PresDisk.cfg.~kopie") bijSync << testsupport::ReadFile(start.File("PresDisk.cfg"));
+        if (KopieNaam().Recognises(QFileInfo(pad).fileName(), "PresDisk.cfg"))
+            bijSync << testsupport::ReadFile(start.File("PresDisk.cfg"));
     });
     const WinVerslag r = Importeer(5, Edition::NL, true);
     fs::ObserveSyncs({});
@@ -373,6 +382,47 @@ TEST_F(WinImport, TheSettingsFileAndThePhotosComeAcross) {
     const QStringList log = Log();
     EXPECT_TRUE(log.contains("Foto niet gevonden: " + QDir::toNativeSeparators(Oud("weg.jpg")))) << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("Foto niet gekopieerd (geen bestandsnaam): ..\\elders.jpg")) << log.join('\n').toStdString();
+}
+
+// An import killed while it copies a photo leaves only a file under a name
+// of its own kind, which the start-up clean-up removes; the photo's place
+// is untouched. The older folder's photo is a pipe here, so that the kill
+// falls inside the copy: the child waits there for the rest of the photo.
+TEST_F(WinImport, APhotoCopyCutOffLeavesANameTheStartUpRemoves) {
+    Marker("NLD.5");
+    std::vector<QVariant> a = OudeDuif(2001, "NL", "1000001");
+    a[10] = "duif1.jpg";
+    SchrijfParadox(Oud("Duiven.db"), OudeDuivenVelden(false), {a});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Oud("duif1.jpg")).constData(), 0600), 0);
+    const QStringList voor = QDir(start.Path()).entryList(QDir::Files | QDir::Hidden);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        Importeer(5, Edition::NL, true);
+        _exit(0);
+    }
+    QFile pijp(Oud("duif1.jpg"));
+    ASSERT_TRUE(pijp.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    ASSERT_EQ(pijp.write("JPEG, de eerste helft"), 21);
+    const auto nieuw = [&] {
+        QStringList namen = QDir(start.Path()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& n : voor) namen.removeAll(n);
+        return namen;
+    };
+    // Until the copy is under way.
+    const auto onderweg = [&] {
+        const QStringList namen = nieuw();
+        return std::any_of(namen.begin(), namen.end(), [](const QString& n) { return KopieNaam().Recognises(n); });
+    };
+    QElapsedTimer klok;
+    klok.start();
+    while (!onderweg() && klok.elapsed() < 20000) QThread::msleep(5);
+    ::kill(kind, SIGKILL);
+    ::waitpid(kind, nullptr, 0);
+    const QStringList over = nieuw();
+    ASSERT_EQ(over.size(), 1) << over.join(' ').toStdString();
+    EXPECT_TRUE(KopieNaam().Recognises(over.front(), "duif1.jpg")) << over.front().toStdString();
+    EXPECT_EQ(fs::RemoveLeftovers(start.Path(), KopieNaam()), 1);
+    EXPECT_TRUE(nieuw().isEmpty());
 }
 
 TEST_F(WinImport, Version1PhotosAreFoundByRingAndStoredByTheirBareName) {

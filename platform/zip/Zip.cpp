@@ -2,13 +2,13 @@
 
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
+#include "platform/zip/Layout.h"
+#include "platform/zip/ZipLib.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
-#include <QTemporaryDir>
 #include <zip.h>
 
 #include <fcntl.h>
@@ -26,6 +26,8 @@
 #include <utility>
 
 namespace zipfile {
+
+using namespace detail;
 
 namespace {
 
@@ -59,38 +61,12 @@ bool MatchesPattern(const QString& pattern, const QString& name) {
     return pattern.endsWith(u".*") && !name.contains(u'.') && Glob(QStringView(pattern).chopped(2), name);
 }
 
+}  // namespace
+
+namespace detail {
+
 // ---- libzip helpers ------------------------------------------------------
 
-// libzip (with libcrypto and libbz2 behind it) is opened when the first
-// archive is opened or made, not at start-up.
-struct ZipApi {
-    QString fout;  // empty when every function was found
-    decltype(&::zip_discard) discard = nullptr;
-    decltype(&::zip_fclose) fclose = nullptr;
-    decltype(&::zip_error_code_system) error_code_system = nullptr;
-    decltype(&::zip_error_system_type) error_system_type = nullptr;
-    decltype(&::zip_get_error) get_error = nullptr;
-    decltype(&::zip_open) open = nullptr;
-    decltype(&::zip_file_get_external_attributes) file_get_external_attributes = nullptr;
-    decltype(&::zip_get_name) get_name = nullptr;
-    decltype(&::zip_fopen_index) fopen_index = nullptr;
-    decltype(&::zip_fread) fread = nullptr;
-    decltype(&::zip_file_get_error) file_get_error = nullptr;
-    decltype(&::zip_source_file) source_file = nullptr;
-    decltype(&::zip_file_add) file_add = nullptr;
-    decltype(&::zip_source_free) source_free = nullptr;
-    decltype(&::zip_set_file_compression) set_file_compression = nullptr;
-    decltype(&::zip_close) close = nullptr;
-    decltype(&::zip_get_num_entries) get_num_entries = nullptr;
-    decltype(&::zip_stat_index) stat_index = nullptr;
-    decltype(&::zip_error_code_zip) error_code_zip = nullptr;
-    decltype(&::zip_compression_method_supported) compression_method_supported = nullptr;
-    decltype(&::zip_source_function_create) source_function_create = nullptr;
-    decltype(&::zip_open_from_source) open_from_source = nullptr;
-    decltype(&::zip_source_seek_compute_offset) source_seek_compute_offset = nullptr;
-    decltype(&::zip_error_set) error_set = nullptr;
-    decltype(&::zip_error_to_data) error_to_data = nullptr;
-};
 
 const ZipApi& Zip() {
     static const ZipApi api = [] {
@@ -127,30 +103,6 @@ const ZipApi& Zip() {
     return api;
 }
 
-struct ArchiveCloser {
-    void operator()(zip_t* za) const { Zip().discard(za); }
-};
-using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct FileCloser {
-    void operator()(zip_file_t* f) const { Zip().fclose(f); }
-};
-using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
-
-// What the system said, in words of our own; empty for a cause not named.
-QString SystemCause(int err) {
-    switch (err) {
-        case ENOSPC: return QStringLiteral("de schijf is vol");
-        case EDQUOT: return QStringLiteral("de schijfruimte van de gebruiker is op");
-        case EACCES:
-        case EPERM: return QStringLiteral("geen toegang");
-        case EROFS: return QStringLiteral("het station is alleen-lezen");
-        case ENOENT: return QStringLiteral("niet gevonden");
-        case EIO: return QStringLiteral("de schijf gaf een lees- of schrijffout");
-        case EFBIG: return QStringLiteral("het bestand wordt te groot voor het station");
-        default: return {};
-    }
-}
 
 // The cause of a failure of the zip library in the program's own words:
 // the library's own texts never reach the user.
@@ -186,7 +138,7 @@ QString CauseText(int code, int system = 0) {
         case ZIP_ER_REMOVE: text = QStringLiteral("verwijderen mislukt"); break;
         default: text = QStringLiteral("fout %1 van het inpakprogramma").arg(code); break;
     }
-    if (const QString why = SystemCause(system); !why.isEmpty()) text += QStringLiteral(" (") + why + u')';
+    if (system != 0) text += QStringLiteral(" (") + fs::Cause(system) + u')';
     return text;
 }
 
@@ -208,9 +160,14 @@ bool StartsAsZip(const QString& archive) {
     return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
 }
 
-// Opens an archive for reading; on failure the error text names the archive
-// and *fault says why.
-ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why = nullptr) {
+QString MemberName(zip_t* za, zip_uint64_t index) {
+    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
+
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
         *error = "Archief niet gevonden: " + NativeName(archive);
@@ -227,7 +184,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     if (!za) {
         const QString cause = OpenErrorText(code);
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
-        if (why) *why = cause;
+        *why = cause;
         if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
         else
@@ -239,6 +196,27 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         Zip().discard(za);
         *error = "Archief " + NativeName(archive) + " is leeg en geen zip-archief";
         *fault = Fault::NotZip;
+        return nullptr;
+    }
+    // Each member's local header names it as the central directory does, as
+    // every zip tool expects (some unpack by the one, some by the other).
+    qsizetype differing = -1;
+    const layout::LocalNames local = layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing);
+    if (local == layout::LocalNames::Shared) {
+        Zip().discard(za);
+        *why = SharedData();
+        *error = "Archief " + NativeName(archive) + " is geweigerd: " + *why + " (een zip-bom)";
+        *fault = Fault::Bomb;
+        return nullptr;
+    }
+    if (local != layout::LocalNames::Agree) {
+        const QString cause = local == layout::LocalNames::Differ
+                                  ? MemberName(za, zip_uint64_t(differing)) + " heet in zijn eigen kop anders dan in de inhoudsopgave"
+                                  : QStringLiteral("de inhoudsopgave is onleesbaar");
+        Zip().discard(za);
+        *error = "Archief " + NativeName(archive) + " is beschadigd (" + cause + ")";
+        *why = cause;
+        *fault = Fault::Damaged;
         return nullptr;
     }
     return ArchivePtr(za);
@@ -281,47 +259,12 @@ bool IsLinkMember(zip_t* za, zip_uint64_t index) {
     }
 }
 
-QString MemberName(zip_t* za, zip_uint64_t index) {
-    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
-    return name ? QString::fromUtf8(name) : QString();
-}
-
 // ---- Files ---------------------------------------------------------------
 
-// The entries of the folders met while planning an extraction, each read
-// once: the case-folded name to the spelling on disk.
-class FolderCache {
-public:
-    // The entry of the folder whose name equals the given one without regard
-    // to case (the exact spelling first), or an empty text when there is none.
-    QString Find(const QString& folder, const QString& name) {
-        const QFileInfo exact(folder + u'/' + name);
-        if (exact.exists() || exact.isSymLink()) return name;
-        auto it = folders_.find(folder);
-        if (it == folders_.end()) {
-            QHash<QString, QString> entries;
-            const QStringList names =
-                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& entry : names) entries.insert(entry.toCaseFolded(), entry);
-            it = folders_.insert(folder, entries);
-        }
-        return it->value(name.toCaseFolded());
-    }
 
-private:
-    QHash<QString, QHash<QString, QString>> folders_;
-};
-
-// Reads one member through, handing its data to sink. Reads no further
-// than the member's declared size: a member whose data runs past it is
-// refused at once (Bomb); one that stops short of it or whose checksum
-// fails is damaged.
-// With a judge, the member's first bytes are shown to it before any of them
-// goes to the sink (see HeadJudge); a refusal stops the read (Refused, with
-// the judge's words in *problem).
 bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                 const std::function<bool(const char*, qint64, QString*)>& sink, QString* problem, Fault* fault,
-                const HeadJudge& judge = {}, const QString& name = {}) {
+                const HeadJudge& judge, const QString& name) {
     MemberFilePtr in(Zip().fopen_index(za, index, 0));
     if (!in) {
         *problem = ReadProblem(Zip().get_error(za));
@@ -389,9 +332,8 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
     return true;
 }
 
-// Copies one member into a new file; with durable, on disk before it returns.
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
-                  Fault* fault, const HeadJudge& judge = {}, const QString& name = {}) {
+                  Fault* fault, const HeadJudge& judge, const QString& name) {
     // Written straight to the descriptor, so that a failure keeps the
     // system's cause, said in Dutch.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -425,33 +367,12 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
     return true;
 }
 
-// The member count that the archive's end record declares, read without
-// opening the archive (opening reads every member's entry): the plain
-// record's, or the 64-bit record's that its locator points at; -1 when there
-// is no such record (a damaged archive, which opening then refuses).
-qint64 DeclaredMemberCount(const QString& archive) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const qint64 tail = std::min<qint64>(file.size(), 22 + 0xFFFF);  // the record and the longest comment
-    if (tail < 22 || !file.seek(file.size() - tail)) return -1;
-    const QByteArray bytes = file.read(tail);
-    const qsizetype at = bytes.lastIndexOf(QByteArray("PK\5\6", 4));
-    if (at < 0 || at + 22 > bytes.size()) return -1;
-    const auto le = [](const QByteArray& b, qsizetype i, int n) {
-        quint64 v = 0;
-        for (int k = n - 1; k >= 0; --k) v = (v << 8) | uchar(b[i + k]);
-        return v;
-    };
-    const qint64 count = qint64(le(bytes, at + 10, 2));
-    if (count != 0xFFFF) return count;
-    // The 64-bit end record: its locator lies right before the plain record.
-    if (at < 20 || bytes.mid(at - 20, 4) != QByteArray("PK\6\7", 4)) return -1;
-    const quint64 record = le(bytes, at - 20 + 8, 8);
-    QByteArray r64;
-    if (record > quint64(file.size()) - 56 || !file.seek(qint64(record)) || (r64 = file.read(56)).size() < 56 ||
-        r64.left(4) != QByteArray("PK\6\6", 4))
-        return -1;
-    return qint64(std::min<quint64>(le(r64, 32, 8), quint64(INT64_MAX)));
+bool CountFits(const QString& archive, qint64 count, QString* error, Fault* fault, QString* why) {
+    if (count <= kMaxMembers) return true;
+    *why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
+    *error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + *why + ")";
+    *fault = Fault::TooMany;
+    return false;
 }
 
 qint64 (*freeSpaceProbe)(const QString&) = nullptr;
@@ -465,7 +386,8 @@ qint64 FreeSpace(const QString& folder) {
 
 QString Bytes(qint64 n) { return QString::number(n) + " bytes"; }
 
-}  // namespace
+}  // namespace detail
+
 
 bool MatchesMask(const QString& name, const QString& mask) {
     const QStringList patterns = mask.split(u'|', Qt::SkipEmptyParts);
@@ -604,17 +526,19 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
         result.error = "Geen bestanden om in te pakken in " + shown;
         return result;
     }
-    QStringList seen;
+    QSet<QString> seen;  // case-folded
+    seen.reserve(qsizetype(entries_.size()));
     for (const Entry& e : entries_) {
         if (!IsSafeMemberName(e.name)) {
             result.error = "Ongeldige naam " + e.name + " voor archief " + shown;
             return result;
         }
-        if (seen.contains(e.name, Qt::CaseInsensitive)) {
+        const QString folded = e.name.toCaseFolded();
+        if (seen.contains(folded)) {
             result.error = "Naam " + e.name + " staat twee keer in archief " + shown;
             return result;
         }
-        seen << e.name;
+        seen.insert(folded);
         if (!QFileInfo(e.source).isFile()) {
             result.error = "Bestand " + NativeName(e.source) + " niet gevonden voor archief " + shown;
             return result;
@@ -676,15 +600,11 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 
 Listing List(const QString& archive) {
     Listing listing;
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) {
-        listing.error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + QString::number(declared) +
-                        "; ten hoogste " + QString::number(kMaxMembers) + ")";
-        listing.fault = Fault::TooMany;
-        return listing;
-    }
+    if (!CountFits(archive, layout::DeclaredMemberCount(archive), &listing.error, &listing.fault, &listing.why)) return listing;
     ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault, &listing.why);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
+    if (!CountFits(archive, count, &listing.error, &listing.fault, &listing.why)) return listing;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
@@ -730,462 +650,5 @@ QString MethodName(int method) {
 }
 
 void SetFreeSpaceProbe(qint64 (*probe)(const QString& folder)) { freeSpaceProbe = probe; }
-
-namespace {
-
-// What an extraction writes, settled before anything is written: the place
-// of every member below the target folder and what is there now.
-class ExtractPlan {
-public:
-    ExtractPlan(QString target, QString shown) : target_(std::move(target)), shown_(std::move(shown)) {}
-
-    // Adds a file member. Each part of its name is resolved without regard to
-    // case against the earlier members and the target folder; refuses a part
-    // that must be a folder but is a file or a link (on disk or in the
-    // archive) and a file that would replace a folder. A later member of the
-    // same name replaces the earlier one.
-    bool Add(size_t member, const QString& name, QString* error) {
-        const QStringList parts = name.split(u'/');
-        QString key;     // case-folded, relative
-        QString actual;  // as it will be spelled, relative
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const bool last = i == parts.size() - 1;
-            key += u'/' + parts[i].toCaseFolded();
-            auto it = nodes_.find(key);
-            if (it == nodes_.end()) {
-                Node node;
-                const Node* parent = actual.isEmpty() ? nullptr : &nodes_[ParentKey(key)];
-                const bool parentOnDisk = !parent || parent->onDisk;
-                node.spelling = parts[i];
-                if (parentOnDisk) {
-                    const QString folder = target_ + actual;
-                    const QString found = folders_.Find(folder, parts[i]);
-                    if (!found.isEmpty()) {
-                        node.spelling = found;
-                        node.onDisk = true;
-                        const QFileInfo info(folder + u'/' + found);
-                        if (!last && info.isSymLink()) {
-                            *error = "Map " + NativeName(info.filePath()) + " is een koppeling; " + name +
-                                     " wordt niet uitgepakt uit " + shown_;
-                            return false;
-                        }
-                        if (!last && !info.isDir()) {
-                            *error = NativeName(info.filePath()) + " is geen map; " + name +
-                                     " wordt niet uitgepakt uit " + shown_;
-                            return false;
-                        }
-                        if (last && info.isDir() && !info.isSymLink()) {
-                            *error = NativeName(info.filePath()) + " is een map; " + name +
-                                     " wordt niet uitgepakt uit " + shown_;
-                            return false;
-                        }
-                    }
-                }
-                node.folder = !last;
-                node.member = last ? member : kNone;
-                it = nodes_.insert(key, node);
-            } else if (it->folder != !last) {
-                *error = "Archief " + shown_ + " bevat " + name + " als bestand en als map";
-                return false;
-            } else if (last) {
-                superseded_.insert(it->member);
-                it->member = member;
-            }
-            actual += u'/' + it->spelling;
-            if (!it->onDisk && top_.isEmpty()) top_ = key;
-            if (last) files_.push_back({member, actual, std::exchange(top_, {})});
-        }
-        return true;
-    }
-
-    struct File {
-        size_t member;
-        QString path;    // relative, from "/"
-        QString topKey;  // the first part not on disk yet (a new folder or the file), empty when replacing
-    };
-    // The files to write, in the order of the members; a member replaced by
-    // a later one of the same name is left out.
-    std::vector<File> Files() const {
-        std::vector<File> files;
-        for (const File& f : files_)
-            if (!superseded_.contains(f.member)) files.push_back(f);
-        return files;
-    }
-    // The part of a file's path to move into the target: its first new
-    // folder, or the file itself.
-    QString MovedPath(const File& f) const {
-        if (f.topKey.isEmpty()) return f.path;
-        const qsizetype depth = f.topKey.count(u'/');
-        return f.path.section(u'/', 0, int(depth));
-    }
-    bool Replaces(const File& f) const { return f.topKey.isEmpty(); }
-
-private:
-    static constexpr size_t kNone = size_t(-1);
-    struct Node {
-        QString spelling;
-        bool folder = false;
-        bool onDisk = false;
-        size_t member = kNone;
-    };
-    static QString ParentKey(const QString& key) { return key.left(key.lastIndexOf(u'/')); }
-
-    QString target_;
-    QString shown_;
-    FolderCache folders_;
-    QHash<QString, Node> nodes_;
-    std::vector<File> files_;
-    QSet<size_t> superseded_;
-    QString top_;
-};
-
-// Moves staged files and folders into the target one by one, keeping each
-// file it replaces, so that a failure can put everything back.
-class Swapper {
-public:
-    explicit Swapper(QString kept) : kept_(std::move(kept)) {}
-
-    // False with the cause in *why; then nothing of this move is left.
-    bool Move(const QString& staged, const QString& destination, bool replaces, QString* why) {
-        Step step{staged, destination, {}};
-        if (replaces) {
-            step.kept = kept_ + u'/' + QString::number(steps_.size());
-            if (!MoveTo(destination, step.kept, why)) return false;
-        }
-        if (!MoveTo(staged, destination, why)) {
-            if (!step.kept.isEmpty()) MoveTo(step.kept, destination);
-            return false;
-        }
-        steps_.push_back(step);
-        return true;
-    }
-
-    // Puts back what was there before, last move first.
-    void Undo() {
-        for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-            MoveTo(it->destination, it->staged);
-            if (!it->kept.isEmpty()) MoveTo(it->kept, it->destination);
-        }
-        steps_.clear();
-    }
-
-private:
-    // One rename within the target; synced once at the end.
-    static bool MoveTo(const QString& from, const QString& to, QString* why = nullptr) {
-        return fs::ReplaceWith(from, to, fs::Durability::WorkFile, why);
-    }
-    struct Step {
-        QString staged;
-        QString destination;
-        QString kept;
-    };
-    QString kept_;
-    std::vector<Step> steps_;
-};
-
-}  // namespace
-
-namespace {
-
-// The most that deflate can make of one packed byte is a little over 1032
-// bytes (a match of 258 bytes in two bits, repeated); a member that declares
-// more than that of its packed bytes lies about its size.
-constexpr zip_uint64_t kDeflateMaxRatio = 1033;
-
-// A member chosen to be read, with its entry.
-struct Chosen {
-    zip_uint64_t index;
-    QString name;
-    zip_stat_t st;
-};
-
-// What Survey found: the members chosen, their unpacked size together.
-struct Survey {
-    std::vector<Chosen> chosen;
-    qint64 total = 0;
-};
-
-bool Refuse(Result& result, Fault fault, const QString& error, const QString& member = {}, const QString& why = {}) {
-    result.ok = false;
-    result.names.clear();
-    result.fault = fault;
-    result.error = error;
-    result.member = member;
-    result.why = why;
-    return false;
-}
-
-// Opens the archive and checks, before a byte is unpacked, every member that
-// `choose` takes: its entry, encryption, packing method and honest declared
-// size; and that the members do not share their packed data (together they
-// cannot hold more packed bytes than the archive has). With safeNames the
-// members chosen must also have names that stay below a folder and no links.
-ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
-                         Result& result, Survey& survey) {
-    const QString shown = NativeName(archive);
-    auto tooMany = [&](qint64 count) {
-        const QString why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
-        Refuse(result, Fault::TooMany, "Archief " + shown + " bevat te veel bestanden (" + why + ")", {}, why);
-        return nullptr;
-    };
-    if (const qint64 declared = DeclaredMemberCount(archive); declared > kMaxMembers) return tooMany(declared);
-    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
-    if (!za) return nullptr;
-    const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
-    if (count > kMaxMembers) return tooMany(count);
-
-    const zip_uint64_t archiveSize = zip_uint64_t(QFileInfo(archive).size());
-    zip_uint64_t packed = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const auto index = zip_uint64_t(i);
-        const QString name = MemberName(za.get(), index);
-        zip_stat_t st;
-        if (Zip().stat_index(za.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_COMP_SIZE)) {
-            const QString why = ArchiveErrorText(za.get());
-            Refuse(result, Fault::Damaged, "Archief " + shown + " is beschadigd (" + why + ")", name, why);
-            return nullptr;
-        }
-        packed += st.comp_size;
-        if (packed > archiveSize) {
-            const QString why = "de bestanden delen hun ingepakte gegevens";
-            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
-            return nullptr;
-        }
-        if (name.endsWith(u'/') || !choose(name)) continue;
-        if (safeNames && !IsSafeMemberName(name)) {
-            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
-            return nullptr;
-        }
-        if (safeNames && IsLinkMember(za.get(), index)) {
-            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een koppeling: " + name, name);
-            return nullptr;
-        }
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            Refuse(result, Fault::Encrypted, "Archief " + shown + " is versleuteld: " + name, name);
-            return nullptr;
-        }
-        // Every method the library unpacks is taken (bzip2 too, which other
-        // zip tools pack with); each member is held to its declared size as
-        // it comes out, whatever its method.
-        const zip_uint16_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFLATE;
-        if (!Zip().compression_method_supported(method, 0)) {
-            Refuse(result, Fault::Unsupported,
-                   "Archief " + shown + " is ingepakt met " + MethodName(st.comp_method) +
-                       ", een methode die hier niet kan worden uitgepakt: " + name,
-                   name);
-            result.method = MethodName(st.comp_method);
-            return nullptr;
-        }
-        // Store and deflate bound what a packed byte can make; bzip2 does
-        // not (a long run packs to almost nothing).
-        const bool impossible = (method == ZIP_CM_STORE && st.size > st.comp_size) ||
-                                (method == ZIP_CM_DEFLATE && st.size / kDeflateMaxRatio > st.comp_size);
-        if (impossible) {
-            const QString why = name + " zegt " + Bytes(qint64(std::min<zip_uint64_t>(st.size, INT64_MAX))) +
-                                " te bevatten in " + Bytes(qint64(st.comp_size));
-            Refuse(result, Fault::Bomb, "Archief " + shown + " is geweigerd: " + why + " (een zip-bom)", name, why);
-            return nullptr;
-        }
-        survey.total = qint64(std::min<zip_uint64_t>(zip_uint64_t(survey.total) + st.size, INT64_MAX / 2));
-        survey.chosen.push_back({index, name, st});
-    }
-    return za;
-}
-
-// Refuses (NoSpace) when the members and the margin do not fit in the free
-// space of the folder.
-bool RoomFor(const QString& folder, qint64 total, const FreeSpaceMargin& margin, const QString& shown, Result& result) {
-    const qint64 free = FreeSpace(folder);
-    if (free < 0 || free >= total + margin.bytes) return true;
-    const QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + NativeName(folder) + ", en er moeten " +
-                        Bytes(margin.bytes) + " vrij blijven " + QString::fromUtf8(margin.why);
-    return Refuse(result, Fault::NoSpace, "Te weinig vrije ruimte om " + shown + " uit te pakken (" + why + ")", {}, why);
-}
-
-}  // namespace
-
-namespace {
-
-// True when the member's bytes equal the file's; reads the member through
-// with every check, and the file no further than where they differ.
-bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault,
-                const HeadJudge& judge) {
-    *same = false;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(c.st.size) || !file.open(QIODevice::ReadOnly))
-        return true;
-    static thread_local std::vector<char> buffer;
-    bool equal = true;
-    const auto compare = [&](const char* data, qint64 n, QString*) {
-        if (!equal) return true;
-        buffer.resize(size_t(n));
-        equal = file.read(buffer.data(), n) == n && std::memcmp(buffer.data(), data, size_t(n)) == 0;
-        return true;
-    };
-    if (!ReadMember(za, c.index, c.st, compare, problem, fault, judge, c.name)) return false;
-    *same = equal;
-    return true;
-}
-
-// The message of a member that could not be read: the judge's own words
-// when it refused the member.
-bool RefuseMember(Result& result, Fault fault, const QString& shown, const Chosen& c, const QString& problem) {
-    if (fault == Fault::Refused) return Refuse(result, fault, problem, c.name, problem);
-    return Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
-                  c.name + " (" + problem + ")");
-}
-
-Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
-              const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {},
-              const FreeSpaceMargin& margin = kFreeSpaceMargin) {
-    Result result;
-    const QString shown = NativeName(archive);
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir()) {
-        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " niet gevonden voor uitpakken van " + shown);
-        return result;
-    }
-    const QString target = folderInfo.absoluteFilePath();
-
-    // Choose the members and check every one of them, and where it lands,
-    // before anything is written.
-    Survey survey;
-    ArchivePtr za = SurveyArchive(archive, [&mask](const QString& name) { return MatchesMask(name, mask); }, true,
-                                  result, survey);
-    if (!za) return result;
-    ExtractPlan plan(target, shown);
-    for (size_t i = 0; i < survey.chosen.size(); ++i)
-        if (!plan.Add(i, survey.chosen[i].name, &result.error)) {
-            Refuse(result, Fault::Unsafe, result.error, survey.chosen[i].name);
-            return result;
-        }
-    result.ok = true;
-    if (survey.chosen.empty()) return result;
-    if (!RoomFor(target, survey.total, margin, shown, result)) return result;
-
-    const std::vector<ExtractPlan::File> files = plan.Files();
-    const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
-    const auto unpack = [&](const ExtractPlan::File& f, const QString& path) {
-        const Chosen& c = survey.chosen[f.member];
-        QString problem;
-        Fault fault = Fault::Damaged;
-        if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
-        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name)) return true;
-        if (fault == Fault::Write)
-            return Refuse(result, fault, NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
-                          c.name, c.name + " (" + problem + ")");
-        return RefuseMember(result, fault, shown, c, problem);
-    };
-    if (!staged) {
-        // A work folder of the caller's own: each member straight to its place.
-        for (const ExtractPlan::File& f : files) {
-            const Chosen& c = survey.chosen[f.member];
-            if (const QString old = existing ? existing(c.name) : QString(); !old.isEmpty()) {
-                bool same = false;
-                QString problem;
-                Fault fault = Fault::Damaged;
-                if (!SameAsFile(za.get(), c, old, &same, &problem, &fault, judge)) {
-                    RefuseMember(result, fault, shown, c, problem);
-                    return result;
-                }
-                if (same) {
-                    result.same << c.name;
-                    continue;
-                }
-            }
-            if (!unpack(f, target + f.path)) return result;
-        }
-        for (const Chosen& c : survey.chosen) result.names << c.name;
-        return result;
-    }
-
-    // Unpack into a staging folder inside the target, new folders included,
-    // so that a damaged member leaves every file of the target as it was.
-    QTemporaryDir staging(target + "/.unzip-XXXXXX");
-    const QString fresh = staging.path() + "/new";
-    const QString kept = staging.path() + "/old";
-    if (!staging.isValid() || !QDir().mkdir(fresh) || !QDir().mkdir(kept)) {
-        Refuse(result, Fault::Write, notWritable);
-        return result;
-    }
-    for (const ExtractPlan::File& f : files)
-        if (!unpack(f, fresh + f.path)) return result;
-
-    // Move the new files, and the new folders whole, into place.
-    Swapper swapper(kept);
-    QSet<QString> moved;
-    for (const ExtractPlan::File& f : files) {
-        const QString part = plan.MovedPath(f);
-        if (moved.contains(part)) continue;
-        moved.insert(part);
-        if (QString why; !swapper.Move(fresh + part, target + part, plan.Replaces(f), &why)) {
-            swapper.Undo();
-            Refuse(result, Fault::Write, NativeName(target + part) + " kon niet worden vervangen uit " + shown + ": " + why);
-            return result;
-        }
-    }
-    for (const Chosen& c : survey.chosen) result.names << c.name;
-    fs::SyncFolder(target);
-    return result;
-}
-
-}  // namespace
-
-Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable) {
-    return Unpack(archive, mask, folder, durable, true);
-}
-
-Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
-                             const std::function<QString(const QString&)>& existing, const HeadJudge& judge,
-                             const FreeSpaceMargin& margin) {
-    if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        Result result;
-        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
-        return result;
-    }
-    return Unpack(archive, mask, folder, false, false, existing, judge, margin);
-}
-
-Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge,
-              const FreeSpaceMargin& margin) {
-    Result result;
-    const QString shown = NativeName(archive);
-    Survey survey;
-    ArchivePtr za = SurveyArchive(archive, [](const QString&) { return true; }, false, result, survey);
-    if (!za) return result;
-    // The members to copy: plain names only, each once.
-    const auto copied = [&](const QString& name) {
-        return !copyMask.isEmpty() && !name.contains(u'/') && IsSafeMemberName(name) && MatchesMask(name, copyMask);
-    };
-    qint64 copyTotal = 0;
-    QSet<QString> copyNames;
-    for (const Chosen& c : survey.chosen)
-        if (copied(c.name)) {
-            if (copyNames.contains(c.name.toCaseFolded())) {
-                Refuse(result, Fault::Unsafe, "Naam " + c.name + " staat twee keer in archief " + shown, c.name);
-                return result;
-            }
-            copyNames.insert(c.name.toCaseFolded());
-            copyTotal += qint64(c.st.size);
-        }
-    if (copyTotal > 0 && !RoomFor(copyFolder, copyTotal, margin, shown, result)) return result;
-
-    const auto discard = [](const char*, qint64, QString*) { return true; };
-    for (const Chosen& c : survey.chosen) {
-        QString problem;
-        Fault fault = Fault::Damaged;
-        const bool ok = copied(c.name) ? UnpackMember(za.get(), c.index, c.st, QDir(copyFolder).filePath(c.name), false,
-                                                      &problem, &fault, judge, c.name)
-                                       : ReadMember(za.get(), c.index, c.st, discard, &problem, &fault, judge, c.name);
-        if (!ok) {
-            RefuseMember(result, fault, shown, c, problem);
-            return result;
-        }
-        result.names << c.name;
-    }
-    result.ok = true;
-    return result;
-}
 
 }  // namespace zipfile

@@ -6,7 +6,10 @@
 //
 // Unpacking takes only what was asked for and never writes outside the
 // target folder: a member with an absolute name, "..", a backslash, a drive
-// letter or a link refuses the whole job. A damaged archive unpacks nothing.
+// letter or a link refuses the whole job. A damaged archive unpacks nothing;
+// an archive is damaged too when a member's local header names it otherwise
+// than the central directory does (tools that unpack by the one and by the
+// other would make different files of it).
 // Writing an archive is atomic: a failure leaves no half archive, and an
 // earlier archive of the same name stays as it was.
 
@@ -191,7 +194,8 @@ Result Verify(const QString& archive, const QString& copyMask = {}, const QStrin
 // member that is a file where another needs a folder refuses the archive),
 // the members are unpacked into a staging folder, new folders included, and
 // only then moved into place; a failure on the way puts back what was
-// there. An archive beyond the limits above, one that does not fit in the
+// there, and so does the next start's SettleLeftoverStaging (Staging.h)
+// for an unpacking that was cut off. An archive beyond the limits above, one that does not fit in the
 // free space, and a member whose data runs past its declared size are
 // refused. A refused archive writes nothing at all. Each file is on disk
 // before it takes its place; without durable the caller sees to that (one

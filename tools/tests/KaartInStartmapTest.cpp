@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/TempName.h"
 #include "testsupport/TempFolder.h"
 
 // tools/kaart-in-startmap, as scripts/run calls it: a start folder gets the
@@ -101,6 +102,56 @@ TEST_F(Startmap, AMapOfTheFancierStaysAndTheShippedOneComesBesideIt) {
     EXPECT_EQ(testsupport::ReadFile(start.File("Benelux.coo")), "eigen kalibratie");
     EXPECT_EQ(testsupport::ReadFile(start.File("W_Europa.coo")), "eigen kalibratie van W_Europa");
 }
+
+// A start cut off while it copies a map (here its cp writes part of the
+// picture, then the start is killed, stopped or the copy fails): what it
+// leaves is at most a file under a name of the program's replacement kind,
+// which the next start's clean-up removes; stopped or failed, nothing.
+struct Afgebroken {
+    const char* naam;
+    const char* daarna;  // what the cp does after writing part of the file
+    bool gedood;         // the start is killed, so its traps do not run
+};
+void PrintTo(const Afgebroken& a, std::ostream* os) { *os << a.naam; }
+
+class KaartAfgebroken : public Startmap, public ::testing::WithParamInterface<Afgebroken> {};
+
+TEST_P(KaartAfgebroken, LeavesOnlyANameTheStartUpRemoves) {
+    const Afgebroken& a = GetParam();
+    testsupport::TempFolder bin(false);
+    bin.Write("cp", QByteArray("#!/bin/bash\nhead -c 4 \"$1\" > \"$2\"\n") + a.daarna + "\n");
+    QFile::setPermissions(bin.File("cp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    start.Write("NLD.9", {});
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", bin.Path() + ":" + env.value("PATH"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {testsupport::SourceDir() + "/tools/kaart-in-startmap", kaarten.Path(), start.Path()});
+    ASSERT_TRUE(p.waitForFinished());
+    EXPECT_TRUE(p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0);
+    const QStringList over = QDir(start.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList verwacht{"NLD.9"};
+    if (a.gedood) {
+        // One work file, of the kind the start-up recognises, for the map's picture.
+        ASSERT_EQ(over.size(), 2) << over.join(' ').toStdString();
+        const QString werk = over[over[0] == u"NLD.9" ? 1 : 0];
+        EXPECT_TRUE(fs::ReplacementName().Recognises(werk, "W_Europa.bmp")) << werk.toStdString();
+        EXPECT_EQ(fs::RemoveLeftovers(start.Path(), fs::ReplacementName()), 1);
+    } else {
+        EXPECT_EQ(over, verwacht);
+    }
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), verwacht);
+    // The next start puts the map in whole.
+    Zet();
+    EXPECT_EQ(Kaartbestanden(), kGewoon);
+    for (const QString& n : kGewoon) EXPECT_EQ(testsupport::ReadFile(start.File(n)), testsupport::ReadFile(kaarten.File(n)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Afbrekingen, KaartAfgebroken,
+                         ::testing::Values(Afgebroken{"Gedood", "kill -KILL $PPID", true},
+                                           Afgebroken{"Gestopt", "kill -TERM $PPID", false},
+                                           Afgebroken{"Mislukt", "exit 1", false}),
+                         [](const auto& info) { return std::string(info.param.naam); });
 
 // A folder whose edition changed, with maps of the fancier's own beside the
 // shipped ones: it gets the shipped map of its new grid unless it holds a

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "platform/zip/Zip.h"
+#include "platform/zip/tests/RawZip.h"
 #include "testsupport/TempFolder.h"
 
 // Readable failure output for names.
@@ -342,6 +343,37 @@ TEST_F(ZipTest, AFailedWriteLeavesTheEarlierArchive) {
     EXPECT_FALSE(QFileInfo::exists(tmp.File("missing")));
 }
 
+// Two members of one name, also when they differ only in case (a folder
+// of the system cannot hold both), are refused; names that only look alike
+// are two members.
+TEST_F(ZipTest, APackerRefusesANameTwiceWhateverItsCase) {
+    tmp.Write("bron", "x");
+    const struct {
+        const char* first;
+        const char* second;
+        bool twice;
+    } cases[] = {
+        {"Duiven.db", "Duiven.db", true},
+        {"Duiven.db", "DUIVEN.DB", true},
+        {"Ärger.jpg", "äRGER.JPG", true},
+        {"sub/Foto.jpg", "SUB/foto.jpg", true},
+        {"Duiven.db", "Duiven.db2", false},
+        {"Eend.jpg", "Éend.jpg", false},
+        {"sub/Foto.jpg", "Foto.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second);
+        zipfile::Packer packer(archive);
+        packer.AddFile(tmp.File("bron"), QString::fromUtf8(c.first));
+        packer.AddFile(tmp.File("bron"), QString::fromUtf8(c.second));
+        const zipfile::Result r = packer.Write();
+        EXPECT_EQ(r.ok, !c.twice) << r.error.toStdString();
+        if (c.twice)
+            EXPECT_EQ(r.error, "Naam " + QString::fromUtf8(c.second) + " staat twee keer in archief " +
+                                   QDir::toNativeSeparators(archive));
+    }
+}
+
 TEST_F(ZipTest, TheUnzipProgramReadsOurArchives) {
     const QString unzip = QStandardPaths::findExecutable("unzip");
     if (unzip.isEmpty()) GTEST_SKIP() << "unzip is not installed";
@@ -416,6 +448,52 @@ void WriteZeros(const QString& path, int members, zip_uint64_t size) {
 }
 
 }  // namespace
+
+// The archives of other tools in the shapes whose local headers differ
+// most from their central directory entries (64-bit extra fields and
+// another version needed, sizes left to a data descriptor) still unpack:
+// only a name that differs is refused.
+TEST_F(ZipTest, ArchivesOfOtherToolsWithLocalHeadersOfTheirOwnUnpack) {
+    const QString zip = QStandardPaths::findExecutable("zip"), python = QStandardPaths::findExecutable("python3");
+    if (zip.isEmpty() || python.isEmpty()) GTEST_SKIP() << "zip or python3 is not installed";
+    const QByteArray duiven = QByteArray("pigeon ").repeated(5000), settings = "Taal=NL\r\n";
+    tmp.Write("bron/Duiven.db", duiven);
+    tmp.Write("bron/Settings.cfg", settings);
+    tmp.Write("bron/Fotos/Duif.jpg", "jpg");
+    const QString streamed = QStringLiteral(
+        "import sys, zipfile\n"
+        "class Stream:\n"
+        "    def __init__(self, f): self.f = f\n"
+        "    def write(self, b): return self.f.write(b)\n"
+        "    def flush(self): self.f.flush()\n"
+        "with zipfile.ZipFile(Stream(sys.stdout.buffer), 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    for name in sys.argv[1:]:\n"
+        "        with z.open(name, 'w', force_zip64=True) as w: w.write(open(name, 'rb').read())\n");
+    const struct {
+        const char* what;
+        QString program;
+        QStringList arguments;  // the archive on standard output
+    } cases[] = {
+        {"Info-ZIP with 64-bit headers", zip, {"-q", "-r", "-fz", "-", "Duiven.db", "Settings.cfg", "Fotos"}},
+        {"Info-ZIP to a pipe", zip, {"-q", "-r", "-", "Duiven.db", "Settings.cfg", "Fotos"}},
+        {"Python to a pipe", python, {"-c", streamed, "Duiven.db", "Settings.cfg", "Fotos/Duif.jpg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        p.setWorkingDirectory(tmp.File("bron"));
+        p.setStandardOutputFile(archive);
+        p.start(c.program, c.arguments);
+        ASSERT_TRUE(p.waitForFinished() && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        const zipfile::Result r = zipfile::Extract(archive, "*", target);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(Read(target + "/Duiven.db"), duiven);
+        EXPECT_EQ(Read(target + "/Settings.cfg"), settings);
+        EXPECT_EQ(Read(target + "/Fotos/Duif.jpg"), "jpg");
+    }
+}
 
 TEST_F(ZipTest, AnArchiveThatCannotBeUnpackedWholeWritesNothing) {
     // Each archive fails only at a member after others could have been
@@ -547,6 +625,53 @@ TEST_F(ZipTest, ArchivesThatDoNotFitOrWhoseSizesCannotBeTrueAreRefusedBeforeWrit
     const zipfile::Result r = zipfile::Extract(archive, "*", target);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(QFileInfo(target + "/3.db").size(), qint64(size / 4));
+}
+
+// An archive with more members than allowed is refused by every reader in
+// the same words, the count and the cap named once: a caller that puts the
+// few words in a message of its own does not repeat the archive's.
+TEST_F(ZipTest, TooManyMembersAreNamedOnceByEveryReader) {
+    const qint64 members = zipfile::kMaxMembers + 1;
+    WriteManyMembersDeclared(archive, quint64(members));
+    const QString why = QString::number(members) + " bestanden; ten hoogste " + QString::number(zipfile::kMaxMembers);
+    const QString error = "Archief " + QDir::toNativeSeparators(archive) + " bevat te veel bestanden (" + why + ")";
+    const zipfile::Listing listing = zipfile::List(archive);
+    EXPECT_EQ(listing.fault, zipfile::Fault::TooMany);
+    EXPECT_EQ(listing.why, why);
+    EXPECT_EQ(listing.error, error);
+    for (const zipfile::Result& r : {zipfile::Extract(archive, "*", target), zipfile::Verify(archive)}) {
+        EXPECT_EQ(r.fault, zipfile::Fault::TooMany);
+        EXPECT_EQ(r.why, why);
+        EXPECT_EQ(r.error, error);
+    }
+}
+
+// A member whose local header names it otherwise than the central
+// directory does is not what was checked: the archive is damaged, whichever
+// name is asked for. The same archive with one name throughout unpacks.
+TEST_F(ZipTest, AMemberNamedOtherwiseInItsLocalHeaderIsRefused) {
+    tmp.Write("parent/target/Duiven.db", "kept");
+    const QByteArray name = "Duiven.db";
+    for (const QByteArray& local : {QByteArray("../Duiven.db"), QByteArray("Vreemd.db"), QByteArray("Duiven.db")}) {
+        SCOPED_TRACE(local.toStdString());
+        const bool same = local == name;
+        ASSERT_TRUE(ziptest::WriteRawZip(archive, {{"Settings.cfg", "a=1\r\n"}, {name, "nieuw", local}}));
+        const zipfile::Listing listing = zipfile::List(archive);
+        const zipfile::Result verified = zipfile::Verify(archive);
+        const zipfile::Result extracted = zipfile::Extract(archive, "*", target);
+        EXPECT_EQ(listing.ok, same);
+        EXPECT_EQ(verified.ok, same);
+        EXPECT_EQ(extracted.ok, same);
+        if (same) {
+            EXPECT_EQ(Read(target + "/Duiven.db"), "nieuw");
+            continue;
+        }
+        for (zipfile::Fault fault : {listing.fault, verified.fault, extracted.fault}) EXPECT_EQ(fault, zipfile::Fault::Damaged);
+        EXPECT_EQ(extracted.why, "Duiven.db heet in zijn eigen kop anders dan in de inhoudsopgave");
+        EXPECT_EQ(Entries(parent), QStringList({"target"}));
+        EXPECT_EQ(Entries(target), QStringList({"Duiven.db"}));
+        EXPECT_EQ(Read(target + "/Duiven.db"), "kept");
+    }
 }
 
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {

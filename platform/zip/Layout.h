@@ -1,0 +1,31 @@
+#pragma once
+
+// What the zip library does not tell about an archive, read from its
+// layout directly: the member count its end record declares, and whether
+// each member's local header names it as the central directory does.
+
+#include <QByteArray>
+#include <QString>
+
+namespace zipfile::layout {
+
+// The member count that the archive's end record declares, read without
+// opening the archive (opening reads every member's entry): the plain
+// record's, or the 64-bit record's that its locator points at; -1 when there
+// is no such record (a damaged archive, which opening then refuses).
+qint64 DeclaredMemberCount(const QString& archive);
+
+enum class LocalNames {
+    Agree,    // every member's local header holds the name of its entry
+    Differ,   // one names another file (or is not there): see *member
+    Shared,   // one's local header is an earlier one's: they share their data
+    Unknown,  // no central directory holds these names in this order
+};
+
+// Compares the name in each member's local header with the name of its
+// entry in the central directory, as stored, in the last central directory
+// that holds `count` entries (the zip library's count). *member is the
+// index of the first that differs or shares an earlier one's header.
+LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member);
+
+}  // namespace zipfile::layout
