@@ -25,9 +25,10 @@ struct Diensten {
     std::function<bool(const QString& archief)> goedeBackup;
     // Removes the online service's request and reply files.
     std::function<void()> deleteTempFiles;
-    // Removes what an interrupted download left in the start folder; run at
-    // start, before any request.
-    std::function<void()> opruimenDownloads;
+    // Removes what cut-off jobs left in the start folder and the data
+    // location (the program's one start clean-up); run once at start, before
+    // a setting is read or a table opened.
+    std::function<void()> opruimenBijStart;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
     // Cancels the online request that is waiting (a start-up check, when the

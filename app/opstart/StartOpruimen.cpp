@@ -3,13 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "core/Schrijfproef.h"
+#include "legacy/WinImport.h"
 #include "core/EditieMarkers.h"
 #include "core/LocalCfg.h"
 #include "core/Settings.h"
 #include "online/SyncOnline.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/FindName.h"
 #include "platform/fs/TempName.h"
+#include "platform/zip/Staging.h"
 
 namespace opstart {
 
@@ -39,18 +44,21 @@ const std::vector<Soort>& Soorten() {
              if (QDir(map).canonicalPath() == QDir::current().canonicalPath())
                  online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(&settings));
          }},
+        // Files an unpacking moved aside: put back, or let go once the
+        // unpacking was whole. Before anything reads a table, as it may put
+        // table files back.
+        {".unzip-XXXXXXXX (folders): the files an unpacking moved aside and its plan", "zipfile::SettleLeftoverStaging",
+         InStartmap | InDataLocatie | InTmp, [](const QString& map) { zipfile::SettleLeftoverStaging(map); }},
+        {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs",
+         "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map) { backup::RuimAchtergelatenWerkOp(map); }},
+        {".<file>.XXXXXXXX.kopie (files): the copy an old-edition import reads", "fs::RemoveLeftovers(legacy::KopieNaam)",
+         InStartmap, [](const QString& map) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
+        {".vuda-schrijfproef-XXXXXXXX (files): the write check of a data folder", "fs::RemoveLeftovers(core::SchrijfproefNaam)",
+         InStartmap | InDataLocatie, [](const QString& map) { fs::RemoveLeftovers(map, core::SchrijfproefNaam()); }},
         // New kinds come here, each with its owner's function and folders:
         // a row {names, owner, folders, [](map) { owner's function }}, and the
-        // owner's library in this library's DEPS. The rows without a function
-        // are left today by jobs whose names no clean-up knows yet; their
-        // owners give them a kind and a function.
-        {".vuda-terugzetten in the data location: a restore's staged tables, or the empty folder after it",
-         "backup (a function that removes it when it can hold it)", InDataLocatie, {}},
-        {"~Pluvak9.bck: the archive a backup packs before it is copied", "backup", InStartmap, {}},
-        {".unzip-XXXXXX (folders): files moved aside while an archive is unpacked", "zipfile", InStartmap | InDataLocatie, {}},
-        {"<table>.~kopie: the copy an old-edition import reads", "legacy", InStartmap, {}},
-        {".vuda-XXXXXX: the write check of a data folder", "core", InStartmap | InDataLocatie, {}},
-        {".<map>.<pid>: a map being put into the start folder", "tools/kaart-in-startmap", InStartmap, {}},
+        // owner's library in this library's DEPS. A row without a function
+        // names a kind whose own job clears it.
         {".<pdf>.XXXXXX.part (files): a PDF print not yet whole", "print::PrinterCanvas::BeginDoc, at the next print to that file",
          0, {}},
     };
@@ -71,6 +79,9 @@ void OpruimenBijStart(const QString& startmap, const QString& dataLocatie) {
     for (const Soort& soort : Soorten()) {
         if (!soort.opruimen) continue;
         if (soort.mappen & InStartmap) soort.opruimen(startmap);
+        if (soort.mappen & InTmp)
+            for (const QString& tmp : fs::NamesLike(startmap, QStringLiteral("Tmp"), fs::Entries::All))
+                if (QFileInfo(QDir(startmap).filePath(tmp)).isDir()) soort.opruimen(QDir(startmap).filePath(tmp));
         // A data location that is not there (a share not mounted) has nothing to clear.
         if ((soort.mappen & InDataLocatie) && !dataLocatie.isEmpty() && QFileInfo(dataLocatie).isDir())
             soort.opruimen(dataLocatie);

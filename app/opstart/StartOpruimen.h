@@ -20,6 +20,7 @@ namespace opstart {
 enum Map : unsigned {
     InStartmap = 1,     // the start folder (the current folder at start)
     InDataLocatie = 2,  // the data location of "Local.cfg", when it is another folder
+    InTmp = 4,          // the start folder's "Tmp" (any spelling), where the results files are unpacked
 };
 
 struct Soort {

@@ -93,6 +93,6 @@ int main(int argc, char** argv) {
     // The start's one clean-up of what cut-off jobs left in the start folder
     // and the data location (the downloads' leftovers among them): the start
     // runs it once, before the main window reads a setting or opens a table.
-    core::GetDiensten().opruimenDownloads = [] { opstart::OpruimenBijStart(shell::StartFolder()); };
+    core::GetDiensten().opruimenBijStart = [] { opstart::OpruimenBijStart(shell::StartFolder()); };
     return core::RunVuda(QuitAfterStart);
 }

@@ -152,9 +152,10 @@ bool StartVuda() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
-    // What an interrupted download left (an unverified installer, a half
-    // results file): gone before anything else looks at the start folder.
-    if (const auto& opruimen = GetDiensten().opruimenDownloads) opruimen();
+    // What cut-off jobs left (a restore to finish, work files, an unverified
+    // installer, a half results file): settled before anything else looks at
+    // the start folder or the data location.
+    if (const auto& opruimen = GetDiensten().opruimenBijStart) opruimen();
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 

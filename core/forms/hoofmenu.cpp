@@ -30,7 +30,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QTemporaryFile>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>

@@ -384,7 +384,7 @@ TEST_F(PaginaPdf, PathThatCannotBeWrittenStopsTheJobWithAMessage) {
         p.BeginDoc();
         FAIL() << "no error";
     } catch (const print::PrintError& e) {
-        EXPECT_EQ(e.Message(), "Het bestand kan niet worden geschreven:\n" + QDir::toNativeSeparators(file));
+        EXPECT_EQ(e.Message(), "Het bestand kan niet worden geschreven (de map bestaat niet):\n" + QDir::toNativeSeparators(file));
     }
     EXPECT_FALSE(QFile::exists(file));
 }

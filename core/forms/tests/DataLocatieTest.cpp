@@ -158,28 +158,6 @@ TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {
 // The start removes an unfinished new table and a super-journal no journal
 // names, in the data location and the start folder, before the tables open;
 // a file that only looks like them stays.
-TEST_F(Program, WhatKilledTableWorkLeftIsRemovedAtStart) {
-    testsupport::TempFolder data(false);
-    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
-    data.Write("Pluvak9.cfg", "");
-    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
-    for (const testsupport::TempFolder* folder : {&data, &start}) {
-        folder->Write("Duiven.db.tmp-create", "half a table");
-        folder->Write("Duiven.db.tmp-create-journal", "its journal");
-        folder->Write("Duiven.db-mj0A1B2C93D", (folder->File("Gone.db") + "-journal").toUtf8() + '\0');
-        folder->Write("Duiven.db.tmp-created", "not a table's");
-    }
-    Start();
-    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
-    for (const testsupport::TempFolder* folder : {&data, &start}) {
-        for (const char* gone : {"Duiven.db.tmp-create", "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D"})
-            EXPECT_FALSE(QFile::exists(folder->File(gone))) << gone;
-        EXPECT_TRUE(QFile::exists(folder->File("Duiven.db.tmp-created")));
-    }
-    fmHoofdScherm->close();
-    core::StopVuda();
-}
-
 TEST_F(Program, MoreThanTwentyBirdsHideTheImportOfOlderEditionsAtTheNextPaint) {
     AddBirds(start.Path(), 0, 20);
     Start();

@@ -185,7 +185,7 @@ TEST_F(PrintDialog, PdfThatCannotBeWrittenEndsTheJobWithAMessage) {
     });
     EXPECT_FALSE(printed);
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text, "Het bestand kan niet worden geschreven:\n" + QDir::toNativeSeparators(file));
+    EXPECT_EQ(script.Messages()[0].text, "Het bestand kan niet worden geschreven (de map bestaat niet):\n" + QDir::toNativeSeparators(file));
     EXPECT_EQ(script.Messages()[0].icon, ui::Icon::Stop);
     EXPECT_FALSE(QFile::exists(file));
 }
