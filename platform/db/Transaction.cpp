@@ -16,6 +16,11 @@ int Run(sqlite3* conn, const QString& sql) { return sqlite3_exec(conn, sql.toUtf
 
 bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
 }  // namespace
 
 // ---- AttachedFiles -----------------------------------------------------------
@@ -102,8 +107,11 @@ void AttachedFiles::Commit() {
     if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
     if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK)
         FailLocked(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)));
+    if (CommitObserver()) CommitObserver()();
     Close(true);
 }
+
+void AttachedFiles::ObserveCommit(std::function<void()> observer) { CommitObserver() = std::move(observer); }
 
 void AttachedFiles::Rollback() {
     if (!conn_) return;

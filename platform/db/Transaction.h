@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     void Commit();
     void Rollback();
     bool Active() const { return conn_ != nullptr; }
+    // Tests only: called in the moment after the files committed, before
+    // they go back to their own connections; an empty function to stop.
+    static void ObserveCommit(std::function<void()> observer);
 
 private:
     AttachedFiles() = default;

@@ -77,6 +77,8 @@ TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValue
         FAIL() << "duplicate posted";
     } catch (const DbError& e) {
         EXPECT_EQ(e.Code(), db::KeyViolation);
+        // In the user's language, not the engine's.
+        EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
     }
 }
 
