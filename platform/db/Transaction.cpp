@@ -93,8 +93,7 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         sqlite3_close_v2(conn);
         throw;
     }
-    for (size_t i = 0; i < g->files_.size(); ++i)
-        g->files_[i]->Join(g.get(), conn, i == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(i));
+    for (size_t i = 0; i < g->files_.size(); ++i) g->files_[i]->Join(g.get(), conn, SchemaOf(i));
     g->conn_ = conn;
     return g;
 }
@@ -105,6 +104,7 @@ AttachedFiles::~AttachedFiles() {
 
 void AttachedFiles::Commit() {
     if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
+    TakeVersions();
     if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK)
         FailLocked(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)));
     if (CommitObserver()) CommitObserver()();
@@ -115,15 +115,44 @@ void AttachedFiles::ObserveCommit(std::function<void()> observer) { CommitObserv
 
 void AttachedFiles::Rollback() {
     if (!conn_) return;
+    TakeVersions();
     if (!sqlite3_get_autocommit(conn_)) Run(conn_, QStringLiteral("ROLLBACK"));
     Close(false);
 }
 
+// The data version of each file as this connection sees it, while it still
+// holds their write locks: this connection's own commit or rollback leaves
+// it as it is, so only another program's commit afterwards moves it.
+void AttachedFiles::TakeVersions() {
+    versions_.clear();
+    for (size_t i = 0; i < files_.size(); ++i) versions_.push_back(DataVersion(i));
+}
+
+int64_t AttachedFiles::DataVersion(size_t file) const {
+    const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(QuoteIdent(SchemaOf(file))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int64_t v = -1;
+    if (sqlite3_prepare_v2(conn_, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+QString AttachedFiles::SchemaOf(size_t file) { return file == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(file); }
+
 void AttachedFiles::Close(bool committed) {
+    const auto files = files_;  // a file's Leave may drop the last other reference to this group
+    // Each file first takes its own connection's data version anew, then
+    // this connection tells whether another program committed to it since
+    // the transaction ended: that write is then seen, not taken for the
+    // state this program left.
+    for (const auto& f : files) f->Leave(committed);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int64_t now = DataVersion(i);
+        if (i >= versions_.size() || versions_[i] < 0 || now < 0 || now != versions_[i]) files[i]->NoteOtherWrite();
+    }
     sqlite3* conn = conn_;
     conn_ = nullptr;
-    const auto files = files_;  // a file's Leave may drop the last other reference to this group
-    for (const auto& f : files) f->Leave(committed);
     sqlite3_close_v2(conn);
 }
 

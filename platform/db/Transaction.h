@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -41,11 +42,15 @@ public:
 private:
     AttachedFiles() = default;
     void Close(bool committed);
+    void TakeVersions();
+    int64_t DataVersion(size_t file) const;
+    static QString SchemaOf(size_t file);
     [[noreturn]] void FailLocked(int rc, const QString& detail);
     [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
 
     sqlite3* conn_ = nullptr;
     std::vector<std::shared_ptr<TableFile>> files_;
+    std::vector<int64_t> versions_;  // of each file, when the transaction ended
 };
 
 // Runs work on several datasets as one transaction: all or nothing. Over

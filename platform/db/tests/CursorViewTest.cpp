@@ -198,7 +198,9 @@ TEST_F(DbFixture, AStepOffARecordAnotherProgramDeletedCountsTheRecordsThere) {
         };
         step(c.forward);
         EXPECT_EQ(ds->FieldByName("Ring").AsString(), c.reached);
-        if (c.recNo) EXPECT_EQ(ds->RecNo(), c.recNo);
+        if (c.recNo) {
+            EXPECT_EQ(ds->RecNo(), c.recNo);
+        }
         step(!c.forward);
         EXPECT_EQ(ds->FieldByName("Ring").AsString(), c.back);
         EXPECT_EQ(ds->RecNo(), c.backRecNo);

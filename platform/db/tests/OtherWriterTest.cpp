@@ -52,7 +52,7 @@ struct OtherWriter : DbFixture {
     std::unique_ptr<Dataset> OpenNests() {
         db::TableDef nests = BirdDef();
         nests.fileName = "Nests.db";
-        if (!db::TableFile::Exists(folder.Path(), nests.fileName)) db::TableFile::Create(folder.Path(), nests);
+        db::TableFile::Create(folder.Path(), nests);
         auto ds = std::make_unique<Dataset>("tbNests");
         ds->SetDatabaseName(folder.Path());
         ds->SetTableName(nests.fileName);
@@ -79,19 +79,21 @@ TEST_F(OtherWriter, AnEditStartsFromWhatTheFileHoldsAfterAnotherProgramWrote) {
         Reset();
         ds->First();
         ds->Next();  // reads the rows after it ahead
-        RunSql(path, "UPDATE data SET Jaar=2021, Naam='ANDER' WHERE Ring='4'");
+        // Outside the key: the record stays the one shown (another key makes it another record).
+        RunSql(path, "UPDATE data SET Kleur=7, Naam='ANDER' WHERE Ring='4'");
         std::optional<db::Transaction> tx;
         if (c.inTransaction) tx.emplace(std::initializer_list<Dataset*>{ds.get()});
         c.move(*ds);
         ASSERT_EQ(Text("Ring"), "4");
         ds->Edit();
-        EXPECT_EQ(ds->FieldByName("Jaar").AsInteger(), 2021);
+        EXPECT_EQ(ds->FieldByName("Kleur").AsInteger(), 7);
         EXPECT_EQ(Text("Naam"), "ANDER");
         ds->FieldByName("Notities").SetAsString("memo");
         ds->Post();
         if (tx) tx->Commit();
         // Both the other program's change and this edit are in the file.
-        EXPECT_EQ(Row4(), "2021|ANDER|memo");
+        EXPECT_EQ(Row4(), "2020|ANDER|memo");
+        EXPECT_EQ(Rows(path, "SELECT Kleur FROM data WHERE Ring='4'"), "7");
     }
 }
 
@@ -241,13 +243,15 @@ TEST_F(OtherWriter, ARefreshAfterAnotherProgramFilledAnEmptyFileStandsOnItsFirst
 TEST_F(OtherWriter, ASaveByAnotherProgramJustAfterATransactionOverSeveralFilesIsNotOverwritten) {
     struct Case {
         const char* name;
-        const char* sql;  // the other program's save, right after the commit
+        const char* sql;  // the other program's save, right after the commit (none: it saves nothing)
         bool refused;
         const char* row3After;  // Naam|Notities
+        const char* names1And5After;
     };
     const Case cases[] = {
-        {"saves the row being edited", "UPDATE data SET Naam='B' WHERE Ring='3'", true, "B|"},
-        {"saves another row", "UPDATE data SET Naam='B' WHERE Ring='5'", false, "drie|memo"},
+        {"saves the row being edited", "UPDATE data SET Naam='B' WHERE Ring='3'", true, "B|", "A\nvijf"},
+        {"saves another row", "UPDATE data SET Naam='B' WHERE Ring='5'", false, "drie|memo", "A\nB"},
+        {"saves nothing", nullptr, false, "drie|memo", "A\nvijf"},
     };
     const auto stop = qScopeGuard([] { db::AttachedFiles::ObserveCommit({}); });
     for (const Case& c : cases) {
@@ -259,7 +263,8 @@ TEST_F(OtherWriter, ASaveByAnotherProgramJustAfterATransactionOverSeveralFilesIs
         ds->Edit();
         ds->FieldByName("Notities").SetAsString("memo");
         QString said = QStringLiteral("no commit seen");
-        db::AttachedFiles::ObserveCommit([&] { said = db::testing::RunSqlInOtherProcess(path, c.sql); });
+        db::AttachedFiles::ObserveCommit([&] { said = c.sql ? db::testing::RunSqlInOtherProcess(path, c.sql) : QString(); });
+        const uint64_t otherWrites = ds->File()->OtherWrites();
         {
             db::Transaction tx({birds.get(), nests.get()});
             ASSERT_TRUE(birds->Locate("Ring", {"1"}));
@@ -273,7 +278,11 @@ TEST_F(OtherWriter, ASaveByAnotherProgramJustAfterATransactionOverSeveralFilesIs
         ASSERT_EQ(said, "");
         EXPECT_EQ(Refusal([&] { ds->Post(); }), c.refused ? kChanged : QString());
         EXPECT_EQ(Rows(path, "SELECT Naam, Notities FROM data WHERE Ring='3'"), c.row3After);
-        EXPECT_EQ(Rows(path, "SELECT Naam FROM data WHERE Ring IN ('1', '5') ORDER BY Ring"), c.refused ? "A\nvijf" : "A\nB");
+        EXPECT_EQ(Rows(path, "SELECT Naam FROM data WHERE Ring IN ('1', '5') ORDER BY Ring"), c.names1And5After);
+        // This program's own commit is not taken for another program's write.
+        if (!c.sql) {
+            EXPECT_EQ(ds->File()->OtherWrites(), otherWrites);
+        }
         if (ds->Editing()) ds->Cancel();
     }
 }
@@ -320,7 +329,9 @@ TEST_F(OtherWriter, EditAndDeleteActOnlyOnTheRecordShown) {
             ASSERT_EQ(Rows(path, "SELECT rowid FROM data WHERE Ring='5'"), "5");
 
             ASSERT_EQ(db::testing::RunSqlInOtherProcess(path, c.sql), "");
-            if (c.sql == swap) ASSERT_EQ(Rows(path, "SELECT rowid FROM data WHERE Ring='77'"), "5");
+            if (c.sql == swap) {
+                ASSERT_EQ(Rows(path, "SELECT rowid FROM data WHERE Ring='77'"), "5");
+            }
             const char* all = "SELECT rowid, Ring, Naam, Notities FROM data ORDER BY rowid";
             const QString before = Rows(path, all);
             if (act == Act::Edit) {
@@ -331,12 +342,13 @@ TEST_F(OtherWriter, EditAndDeleteActOnlyOnTheRecordShown) {
                     EXPECT_EQ(Text("Ring"), "5");  // still the record shown
                     EXPECT_EQ(Text("Naam"), "vijf");
                 } else {
+                    const QString naam = Rows(path, "SELECT Naam FROM data WHERE rowid=5");
                     EXPECT_EQ(said, "");
                     EXPECT_EQ(Text("Ring"), "5");
-                    EXPECT_EQ(Text("Naam"), "ander");  // as the file holds it now
+                    EXPECT_EQ(Text("Naam"), naam);  // as the file holds it now
                     ds->FieldByName("Notities").SetAsString("memo");
                     ds->Post();
-                    EXPECT_EQ(Rows(path, "SELECT Naam, Notities FROM data WHERE rowid=5"), "ander|memo");
+                    EXPECT_EQ(Rows(path, "SELECT Naam, Notities FROM data WHERE rowid=5"), naam + "|memo");
                     continue;
                 }
             } else {
