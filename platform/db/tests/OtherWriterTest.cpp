@@ -396,6 +396,27 @@ TEST_F(OtherWriter, AChangeRolledBackInThisProgramDoesNotRefuseAnEditOfTheSameRo
     }
 }
 
+// An edit begun inside a transaction, from values the transaction had
+// written: after the rollback the file never held them, and the post would
+// write them back unseen. It is refused, and the row stays as it was.
+TEST_F(OtherWriter, AnEditBegunFromValuesARollbackTookAwayIsRefused) {
+    Reset();
+    auto other = OpenBirds();
+    {
+        db::Transaction tx({other.get()});
+        ASSERT_TRUE(other->Locate("Ring", {"4"}));
+        other->Edit();
+        other->FieldByName("Naam").SetAsString("Y");
+        other->Post();
+        OnRing4();
+        ds->Edit();
+        EXPECT_EQ(Text("Naam"), "Y");
+        ds->FieldByName("Notities").SetAsString("memo");
+    }  // rolled back
+    EXPECT_EQ(Refusal([&] { ds->Post(); }), "Record is gewijzigd in dit programma (Birds.db)");
+    EXPECT_EQ(Row4(), "2020|vier|");
+}
+
 // A record that another cursor of this program deleted: the refusal says so,
 // and blames no other user, also when another program wrote elsewhere since.
 TEST_F(OtherWriter, ARecordDeletedInThisProgramIsNotBlamedOnAnotherUser) {
