@@ -379,6 +379,7 @@ TEST_F(OtherWriter, AChangeRolledBackInThisProgramDoesNotRefuseAnEditOfTheSameRo
         OnRing4();
         ds->Edit();
         ds->FieldByName("Notities").SetAsString("memo");
+        const uint64_t otherWrites = ds->File()->OtherWrites();
         {
             std::optional<db::Transaction> tx;
             if (severalFiles) tx.emplace(std::initializer_list<Dataset*>{other.get(), nests.get()});
@@ -390,6 +391,9 @@ TEST_F(OtherWriter, AChangeRolledBackInThisProgramDoesNotRefuseAnEditOfTheSameRo
             if (severalFiles) Add(*nests, 2020, "NL", "9");
         }  // rolled back
         ASSERT_EQ(Row4(), "2020|vier|");
+        // This program's own rollback is not taken for another program's write.
+        ds->File()->Sync();
+        EXPECT_EQ(ds->File()->OtherWrites(), otherWrites);
         RunSql(path, "UPDATE data SET Naam='ANDER' WHERE Ring='5'");
         EXPECT_EQ(Refusal([&] { ds->Post(); }), "");
         EXPECT_EQ(Row4(), "2020|vier|memo");
