@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
+#include <exception>
 
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
@@ -99,7 +101,12 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
 }
 
 AttachedFiles::~AttachedFiles() {
-    if (conn_) Rollback();
+    try {
+        if (conn_) Rollback();
+    } catch (...) {
+        // The files are back on their own connections; a failed look at one
+        // shows at its next use.
+    }
 }
 
 void AttachedFiles::Commit() {
@@ -125,14 +132,14 @@ void AttachedFiles::Rollback() {
 // it as it is, so only another program's commit afterwards moves it.
 void AttachedFiles::TakeVersions() {
     versions_.clear();
-    for (size_t i = 0; i < files_.size(); ++i) versions_.push_back(DataVersion(i));
+    for (size_t i = 0; i < files_.size(); ++i) versions_.push_back(DataVersion(conn_, i));
 }
 
-int64_t AttachedFiles::DataVersion(size_t file) const {
+int64_t AttachedFiles::DataVersion(sqlite3* conn, size_t file) {
     const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(QuoteIdent(SchemaOf(file))).toUtf8();
     sqlite3_stmt* st = nullptr;
     int64_t v = -1;
-    if (sqlite3_prepare_v2(conn_, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(conn, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         v = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return v;
@@ -142,18 +149,28 @@ QString AttachedFiles::SchemaOf(size_t file) { return file == 0 ? QStringLiteral
 
 void AttachedFiles::Close(bool committed) {
     const auto files = files_;  // a file's Leave may drop the last other reference to this group
+    sqlite3* conn = conn_;
+    conn_ = nullptr;
+    const auto close = qScopeGuard([conn] { sqlite3_close_v2(conn); });
     // Each file first takes its own connection's data version anew, then
     // this connection tells whether another program committed to it since
     // the transaction ended: that write is then seen, not taken for the
     // state this program left.
-    for (const auto& f : files) f->Leave(committed);
+    // Every file leaves, also when the look of one fails: none stays on the
+    // connection that closes.
+    std::exception_ptr failed;
+    for (const auto& f : files) {
+        try {
+            f->Leave(committed);
+        } catch (...) {
+            if (!failed) failed = std::current_exception();
+        }
+    }
     for (size_t i = 0; i < files.size(); ++i) {
-        const int64_t now = DataVersion(i);
+        const int64_t now = DataVersion(conn, i);
         if (i >= versions_.size() || versions_[i] < 0 || now < 0 || now != versions_[i]) files[i]->NoteOtherWrite();
     }
-    sqlite3* conn = conn_;
-    conn_ = nullptr;
-    sqlite3_close_v2(conn);
+    if (failed) std::rethrow_exception(failed);
 }
 
 // Rolls everything back and reports.

@@ -43,7 +43,7 @@ private:
     AttachedFiles() = default;
     void Close(bool committed);
     void TakeVersions();
-    int64_t DataVersion(size_t file) const;
+    static int64_t DataVersion(sqlite3* conn, size_t file);
     static QString SchemaOf(size_t file);
     [[noreturn]] void FailLocked(int rc, const QString& detail);
     [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
