@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "DbFixture.h"
+#include "platform/db/testing/DbTesting.h"
 
 using db::Dataset;
 using db::DbError;
@@ -80,6 +81,24 @@ TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValue
         // In the user's language, not the engine's.
         EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
     }
+}
+
+// A row that breaks a rule the file itself carries is refused in the
+// user's language, naming the rule.
+TEST_F(DbFixture, ARuleOfTheFileThatRefusesAPostIsNamedInDutch) {
+    auto ds = OpenBirds();
+    db::testing::AddCheck(ds->FilePath(), "geenNul", "Ring <> '0'");
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Ring").SetAsString("0");
+    try {
+        ds->Post();
+        FAIL() << "posted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: de rij voldoet niet aan de regel geenNul van de tabel");
+    }
+    EXPECT_EQ(ds->State(), db::DsState::Insert);
+    ds->Cancel();
 }
 
 TEST_F(DbFixture, BeforePostMayDiscardAnInsertSilently) {
