@@ -8,6 +8,20 @@
 using db::Dataset;
 using db::DbError;
 
+namespace {
+
+// The error a post that is refused reaches its caller with (code 0: it went in).
+DbError PostError(Dataset& ds) {
+    try {
+        ds.Post();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(0, "posted");
+}
+
+}  // namespace
+
 TEST_F(DbFixture, BlankFieldsReadAsEmptyTextAndZero) {
     auto ds = OpenBirds();
     Add(*ds, 2021, "NL", "1");
@@ -73,14 +87,10 @@ TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValue
     ds->Insert();
     ds->FieldByName("Jaar").SetAsInteger(2021);
     ds->FieldByName("Ring").SetAsString("45678");
-    try {
-        ds->Post();
-        FAIL() << "duplicate posted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.Code(), db::KeyViolation);
-        // In the user's language, not the engine's.
-        EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
-    }
+    const DbError e = PostError(*ds);
+    EXPECT_EQ(e.Code(), db::KeyViolation);
+    // In the user's language, not the engine's.
+    EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
 }
 
 // A row that breaks a rule the file itself carries is refused in the
@@ -91,12 +101,7 @@ TEST_F(DbFixture, ARuleOfTheFileThatRefusesAPostIsNamedInDutch) {
     ds->Insert();
     ds->FieldByName("Jaar").SetAsInteger(2021);
     ds->FieldByName("Ring").SetAsString("0");
-    try {
-        ds->Post();
-        FAIL() << "posted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: de rij voldoet niet aan de regel geenNul van de tabel");
-    }
+    EXPECT_EQ(PostError(*ds).Message(), "Fout in tabel Birds.db: de rij voldoet niet aan de regel geenNul van de tabel");
     EXPECT_EQ(ds->State(), db::DsState::Insert);
     ds->Cancel();
 }
