@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/db/Reader.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
 
@@ -229,6 +230,7 @@ void Dataset::BindFieldsToFile() {
     longBlockSql_ = blockSql(kLongBlock);
     storedTypes_.clear();
     for (int i = 0; i < storedCount_; ++i) storedTypes_.push_back(fields_[size_t(i)]->DataType());
+    edit_.reset();  // made again for these fields
 }
 
 void Dataset::AssignBufferIndexes() {
@@ -331,7 +333,7 @@ void Dataset::Close() {
     posValid_ = false;
     pos_ = -1;
     currentRowid_ = -1;
-    held_.reset();  // an edit in hand is dropped
+    edit_.reset();  // an edit in hand is dropped
     bof_ = eof_ = true;
     active_ = &cur_;
     cur_ = BlankRecord();

@@ -26,7 +26,7 @@ namespace db {
 class TableFile;
 class Stmt;
 class RecordReader;
-struct HeldRow;
+class RowEdit;
 
 enum class DsState { Inactive, Browse, Edit, Insert, SetKey, CalcFields };
 enum class DataAction { Fail, Abort, Retry };
@@ -271,9 +271,9 @@ private:
     Stmt ReadCandidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit, bool withRow);
     QList<qint64> Candidates(const QStringList& fields, const QVariantList& values, LocateOptions opts, int limit);
     bool GoToFirstWhilePlacing(const QStringList& fields, const QVariantList& values, LocateOptions opts);
-    bool LoadCurrentRow();
-    bool ReadForEdit(qint64 rowid);
-    void HoldRow(qint64 rowid, QVariantList stored);
+    RowEdit& Editor();
+    void BeginEdit(qint64 rowid, bool fresh);
+    bool ReadForEdit(qint64 rowid, std::vector<QVariant>& buf, QVariantList& stored);
     bool KeepsItsPlace() const;
     void NoteEditKey();
     bool DeferPlacing() const;
@@ -368,8 +368,9 @@ private:
     // The file's generation at which the current record was read (0: not
     // known); it is read again when the file changed since.
     uint64_t curGen_ = 0;
-    // The record being edited as the file held it, for the check before its post.
-    std::shared_ptr<HeldRow> held_;
+    // The edit of the record shown: it knows the record again, and checks
+    // before the post that no other program changed it (see RowEdit).
+    std::unique_ptr<RowEdit> edit_;
 };
 
 // Keeps the data controls of a dataset still while a walk moves its cursor;

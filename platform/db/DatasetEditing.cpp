@@ -3,18 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/db/RowEdit.h"
 #include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
 
 namespace db {
-
-namespace {
-
-DbError ChangedElsewhere(const QString& fileName) {
-    return DbError(GeneralError, QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(fileName));
-}
-
-}  // namespace
 
 // ---- Editing --------------------------------------------------------------------------
 
@@ -85,25 +78,15 @@ void Dataset::Edit() {
     // The edit starts from what the file holds now, with what other
     // programs wrote since the record was read.
     if (file_) file_->Sync();
-    // The record read last is not read again while the file stays as it was
-    // (in a transaction, where no other program writes).
-    const bool fresh = file_ && file_->InTransaction() && curGen_ == file_->Generation() && currentRowid_ >= 0 &&
-                       (byRow || (pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_));
-    bool read = false;
-    if (!file_) {
-        read = LoadCurrent();
-    } else if (byRow || fresh) {
-        read = LoadCurrentRow();
-        if (read) {
-            QVariantList stored;
-            stored.reserve(storedCount_);
-            for (int i = 0; i < storedCount_; ++i) stored << ToStorage(storedTypes_[size_t(i)], cur_[size_t(i)]);
-            HoldRow(currentRowid_, std::move(stored));
-        }
-    } else {
-        read = pos_ < int(view_.size()) && ReadForEdit(view_[size_t(pos_)]);
+    if (file_) {
+        // The record read last is not read again while the file stays as it
+        // was (in a transaction, where no other program writes).
+        const bool fresh = file_->InTransaction() && curGen_ == file_->Generation() && currentRowid_ >= 0 &&
+                           (byRow || (pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_));
+        BeginEdit(byRow ? currentRowid_ : (pos_ < int(view_.size()) ? view_[size_t(pos_)] : -1), byRow || fresh);
+    } else if (!LoadCurrent()) {
+        throw RefusalError(Refused::ByOther, FileDef().fileName);
     }
-    if (!read) throw ChangedElsewhere(FileDef().fileName);
     NoteEditKey();
     state_ = DsState::Edit;
     modified_ = false;
@@ -129,10 +112,10 @@ void Dataset::WriteRecord() {
     }
     if (state_ == DsState::Insert) {
         currentRowid_ = file_->Insert(storedNames_, values);
-    } else if (held_ && held_->active && held_->rowid == currentRowid_) {
+    } else if (edit_ && edit_->Active() && edit_->Rowid() == currentRowid_) {
         // Written only while the record is as the edit read it: another
         // program's change or delete since is not overwritten or lost unseen.
-        if (!file_->UpdateHeld(*held_, storedNames_, values)) throw ChangedElsewhere(FileDef().fileName);
+        if (const Refused why = edit_->Post(*file_, values); why != Refused::No) throw RefusalError(why, FileDef().fileName);
     } else {
         file_->Update(currentRowid_, storedNames_, values);
     }
@@ -168,57 +151,67 @@ void AsStored(FieldType t, QVariant& v) {
 
 }  // namespace
 
-// The current record as this cursor last read it, while its place in the
-// view waits: read again only when the file changed since.
-bool Dataset::LoadCurrentRow() {
-    if (curGen_ == file_->Generation() && cur_.size() == fields_.size()) {
-        CalcFields(cur_);  // as a read would work them out
-        calcPending_ = nullptr;
-        return true;
+// The edit of this cursor's records, made for its stored fields. A record
+// is known by its primary key; without one, or when this cursor does not
+// read all of its fields, by all the fields it reads.
+RowEdit& Dataset::Editor() {
+    if (!edit_) {
+        std::vector<int> identity;
+        for (const QString& key : FileDef().primaryKey) {
+            const auto it = std::find_if(storedNames_.begin(), storedNames_.end(),
+                                         [&](const QString& n) { return n.compare(key, Qt::CaseInsensitive) == 0; });
+            if (it == storedNames_.end()) {
+                identity.clear();
+                break;
+            }
+            identity.push_back(int(it - storedNames_.begin()));
+        }
+        if (identity.empty())
+            for (int i = 0; i < storedCount_; ++i) identity.push_back(i);
+        edit_ = std::make_unique<RowEdit>(storedNames_, storedTypes_, std::move(identity));
     }
-    std::vector<QVariant> buf;
-    if (!FetchStored(currentRowid_, buf)) return false;
-    CalcFields(buf);
-    cur_.swap(buf);
-    calcPending_ = nullptr;
-    curGen_ = file_->Generation();
-    return true;
+    return *edit_;
 }
 
-// The record as the file holds it now, read for an edit: its values, and
-// their stored form, which the post checks the row against.
-bool Dataset::ReadForEdit(qint64 rowid) {
+// Begins the edit of the record at rowid, which the cursor shows, from what
+// the file holds now: refused, with the record shown left as it is, when
+// the file no longer holds that record there. `fresh`: the record read last
+// may be taken as it is while the file did not change since.
+void Dataset::BeginEdit(qint64 rowid, bool fresh) {
+    RowEdit& edit = Editor();
+    const uint64_t shownGen = rowid == currentRowid_ ? curGen_ : 0;
+    if (fresh && rowid == currentRowid_ && curGen_ == file_->Generation() && cur_.size() == fields_.size()) {
+        QVariantList stored;
+        stored.reserve(storedCount_);
+        for (int i = 0; i < storedCount_; ++i) stored << ToStorage(storedTypes_[size_t(i)], cur_[size_t(i)]);
+        edit.Begin(*file_, rowid, shownGen, cur_, &cur_, std::move(stored));
+        CalcFields(cur_);  // as a read would work them out
+        calcPending_ = nullptr;
+        return;
+    }
     std::vector<QVariant> buf(fields_.size());
     QVariantList stored;
-    {
-        Stmt s = file_->Read(fetchSql_);
-        s.Bind(1, rowid);
-        if (!s.Step()) return false;
-        ReadStored(s, 0, buf);
-        stored.reserve(storedCount_);
-        for (int i = 0; i < storedCount_; ++i) stored << s.Column(i);
-    }
+    const bool read = rowid >= 0 && ReadForEdit(rowid, buf, stored);
+    if (const Refused why = edit.Begin(*file_, rowid, shownGen, cur_, read ? &buf : nullptr, std::move(stored));
+        why != Refused::No)
+        throw RefusalError(why, FileDef().fileName);
     CalcFields(buf);
     cur_.swap(buf);
     calcPending_ = nullptr;
     currentRowid_ = rowid;
     curGen_ = file_->Generation();
-    HoldRow(rowid, std::move(stored));
-    return true;
 }
 
-void Dataset::HoldRow(qint64 rowid, QVariantList stored) {
-    if (!held_) held_ = std::make_shared<HeldRow>();
-    if (held_->columns != storedNames_) {
-        held_->columns = storedNames_;
-        held_->checkSql.clear();
-    }
-    held_->rowid = rowid;
-    held_->values = std::move(stored);
-    held_->otherWrites = file_->OtherWrites();
-    held_->gone = false;
-    held_->active = true;
-    file_->Hold(held_);
+// The record as the file holds it now, read for an edit: its values, and
+// their stored form, which the post checks the row against.
+bool Dataset::ReadForEdit(qint64 rowid, std::vector<QVariant>& buf, QVariantList& stored) {
+    Stmt s = file_->Read(fetchSql_);
+    s.Bind(1, rowid);
+    if (!s.Step()) return false;
+    ReadStored(s, 0, buf);
+    stored.reserve(storedCount_);
+    for (int i = 0; i < storedCount_; ++i) stored << s.Column(i);
+    return true;
 }
 
 // The order key of the record as it is read for editing.
@@ -270,7 +263,7 @@ void Dataset::Post() {
     state_ = DsState::Browse;
     modified_ = false;
     editKey_.clear();
-    if (held_) held_->active = false;
+    if (edit_) edit_->End();
     if (DeferPlacing()) {
         // The record as the file now holds it, from the values just written.
         for (int i = 0; i < storedCount_; ++i) AsStored(fields_[size_t(i)]->DataType(), cur_[size_t(i)]);
@@ -333,7 +326,7 @@ void Dataset::Cancel() {
     } else if (state_ == DsState::Edit) {
         state_ = DsState::Browse;
         modified_ = false;
-        if (held_) held_->active = false;
+        if (edit_) edit_->End();
         Settle();
         if (!LoadCurrent()) MoveToPos(pos_);
     } else {
@@ -357,7 +350,9 @@ void Dataset::Delete() {
         throw DbError(GeneralError, QStringLiteral("Kan deze bewerking niet uitvoeren op een lege tabel (%1)").arg(FileDef().fileName));
     if (BeforeDelete) BeforeDelete(*this);
     const int p = pos_;
-    file_->Delete(currentRowid_);
+    // Only the record shown goes: not one another program put in its place.
+    if (const Refused why = Editor().Delete(*file_, currentRowid_, curGen_, cur_); why != Refused::No)
+        throw RefusalError(why, FileDef().fileName);
     Freshen();
     currentRowid_ = -1;
     if (view_.empty()) {

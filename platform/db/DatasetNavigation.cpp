@@ -176,17 +176,26 @@ bool Dataset::PlaceAt(int p) {
         return true;
     }
     // A step to the next or previous record reads on in blocks.
-    const bool inOrder = pos_ >= 0 && std::abs(target - pos_) == 1;
+    const int from = pos_;
+    const bool inOrder = from >= 0 && std::abs(target - from) == 1;
+    const qint64 fromRowid = currentRowid_;
     pos_ = target;
     if (!LoadCurrent(inOrder)) {
-        // The record went away under us: reread the view and take the nearest.
+        // The record went away under us: reread the view and go as far from
+        // the record the cursor was on as the move meant to.
         RebuildView();
         if (view_.empty()) {
             SetEmptyPosition();
             return false;
         }
-        pos_ = std::clamp(p, 0, int(view_.size()) - 1);
+        const int here = from >= 0 && fromRowid >= 0 ? PosOf(fromRowid) : -1;
+        pos_ = std::clamp(here >= 0 ? here + (target - from) : p, 0, int(view_.size()) - 1);
         if (!LoadCurrent()) SetEmptyPosition();
+    } else if (file_ && file_->OtherWriteGen() > viewGen_) {
+        // Reading the record saw another program's writes since the view was
+        // made: the view is made anew, so that the record is numbered by its
+        // place among the records the file holds now.
+        RebuildView();
     }
     return true;
 }

@@ -42,6 +42,11 @@ public:
     using DbError::DbError;
 };
 
+// What a failure of the table engine means, in Dutch: `rc` its extended
+// result code, `engineText` its own (English) text, of which only a name
+// it gives (the rule a row broke) is taken over.
+QString EngineFailureText(int rc, const QString& engineText);
+
 // The one error for a field name that a table or dataset does not have.
 [[noreturn]] inline void FieldNotFound(const QString& field, const QString& where, const QString& file = {}) {
     throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, where), file);

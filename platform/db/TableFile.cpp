@@ -119,13 +119,6 @@ int ErrorCodeFor(int rc) {
 
 QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path); }
 
-// The values this process wrote to a held row are what the row now holds.
-void TakeValues(HeldRow& h, const QStringList& columns, const QVariantList& values) {
-    for (int i = 0; i < columns.size() && i < values.size(); ++i)
-        for (int k = 0; k < h.columns.size() && k < h.values.size(); ++k)
-            if (h.columns[k].compare(columns[i], Qt::CaseInsensitive) == 0) h.values[k] = values[i];
-}
-
 }  // namespace
 
 void ConfigureConnection(sqlite3* db) {
@@ -312,7 +305,7 @@ bool Stmt::Step() {
     sqlite3_reset(st_);
     const int code = ErrorCodeFor(ext);
     if (code == LockError) throw DbError(code, LockMessage(file_), file_);
-    throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
+    throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
 }
 
 namespace {
@@ -561,7 +554,7 @@ void TableFile::OpenConnection() {
     else if (code == LockError)
         msg = LockMessage(path_);
     else
-        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, detail);
+        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, EngineFailureText(rc, detail));
     throw DbError(code, msg, path_);
 }
 
@@ -757,12 +750,6 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
     return rowid;
 }
 
-template <class F> void TableFile::ForHeld(F f) {
-    if (held_.empty()) return;
-    for (const auto& weak : held_)
-        if (auto h = weak.lock(); h && h->active) f(*h);
-}
-
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     EndRead();
     if (columns.isEmpty()) return;
@@ -770,7 +757,7 @@ void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantL
     EnsureCommitted();
 }
 
-// Writes the row and tells the held rows; the number of rows changed.
+// Writes the row and tells the rows held for edits; the number of rows changed.
 int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     // Rows changed one after another name the same columns: their SQL is made once.
     if (columns != updateColumns_ || updateSql_.isEmpty()) {
@@ -785,9 +772,7 @@ int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariant
     s.Step();
     const int changed = sqlite3_changes(conn_);
     Note(rowid, ChangeOp::Update);
-    ForHeld([&](HeldRow& h) {
-        if (h.rowid == rowid) TakeValues(h, columns, values);
-    });
+    held_.Wrote(rowid, columns, values);
     return changed;
 }
 
@@ -819,9 +804,7 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
     s.Bind(int(values.size()) + 1, QString::fromLatin1(lijst));
     s.Step();
     for (qint64 rowid : rowids) Note(rowid, ChangeOp::Update);
-    ForHeld([&](HeldRow& h) {
-        if (std::find(rowids.begin(), rowids.end(), h.rowid) != rowids.end()) TakeValues(h, columns, values);
-    });
+    held_.Wrote(rowids, columns, values);
     EnsureCommitted();
 }
 
@@ -831,14 +814,14 @@ void TableFile::Delete(qint64 rowid) {
     s.Bind(1, rowid);
     s.Step();
     Note(rowid, ChangeOp::Delete);
-    ForHeld([&](HeldRow& h) { h.gone = h.gone || h.rowid == rowid; });
+    held_.Deleted(rowid, gen_);
     EnsureCommitted();
 }
 
 void TableFile::DeleteAll() {
     Exec(QStringLiteral("DELETE FROM data"));
     InvalidateAll();
-    ForHeld([](HeldRow& h) { h.gone = true; });
+    held_.DeletedAll(gen_);
 }
 
 void TableFile::HoldPagesUntilCommit() {
@@ -870,6 +853,7 @@ void TableFile::Begin() {
             Rollback();
             throw;
         }
+        held_.TransactionBegan(gen_);
         return;
     }
     ++txDepth_;
@@ -893,11 +877,13 @@ void TableFile::Commit() {
         versionKnown_ = false;
         ReleaseHeldPages();
         InvalidateAll();
+        held_.TransactionEnded(false);
         FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
     }
     txDepth_ = 0;
     versionKnown_ = false;
     ReleaseHeldPages();
+    held_.TransactionEnded(true);
     Sync();
 }
 
@@ -912,6 +898,7 @@ void TableFile::Rollback() {
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     ReleaseHeldPages();
     InvalidateAll();
+    held_.TransactionEnded(false);
 }
 
 void TableFile::Join(AttachedFiles* group, sqlite3* conn, const QString& schema) {
@@ -923,6 +910,7 @@ void TableFile::Join(AttachedFiles* group, sqlite3* conn, const QString& schema)
     conn_ = conn;
     schema_ = schema;
     txDepth_ = 1;
+    held_.TransactionBegan(gen_);
 }
 
 void TableFile::Leave(bool committed) {
@@ -937,9 +925,11 @@ void TableFile::Leave(bool committed) {
     versionKnown_ = false;
     holdPages_ = false;  // raised on the shared connection, which closes with its pages
     if (!committed) InvalidateAll();
+    held_.TransactionEnded(committed);
     // The shared connection's commit moved the data version of our own
-    // connection; the change log already holds those writes. (A commit by
-    // another program in the moment between goes unseen until the next one.)
+    // connection; the change log already holds those writes. Whether another
+    // program committed in the moment before this new look, the shared
+    // connection tells (AttachedFiles::Close).
     dataVersion_ = -1;
     Sync();
 }
@@ -991,49 +981,16 @@ void TableFile::CheckVersion() {
         if (!s.Step()) return;
         v = s.Int64(0);
     }
-    if (dataVersion_ != -1 && v != dataVersion_) {
-        InvalidateAll();
-        ++otherWrites_;
-    }
+    if (dataVersion_ != -1 && v != dataVersion_) NoteOtherWrite();
     dataVersion_ = v;
     // Under a lock the version holds until the transaction ends.
     versionKnown_ = readTx_ || txDepth_ > 0;
 }
 
-void TableFile::Hold(const std::shared_ptr<HeldRow>& row) {
-    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const auto& w) { return w.expired(); }), held_.end());
-    for (const auto& weak : held_)
-        if (weak.lock() == row) return;
-    held_.push_back(row);
-}
-
-// True when the held row is in the file with the values held.
-bool TableFile::StillHolds(HeldRow& row) {
-    if (row.checkSql.isEmpty()) {
-        QStringList same;
-        for (const auto& c : row.columns) same << QuoteIdent(c) + QStringLiteral(" IS ?");
-        row.checkSql = QStringLiteral("SELECT 1 FROM data WHERE rowid=?%1").arg(same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")));
-    }
-    Stmt s = Prepare(row.checkSql);
-    s.Bind(1, row.rowid);
-    for (int i = 0; i < row.values.size(); ++i) s.Bind(i + 2, row.values[i]);
-    return s.Step();
-}
-
-bool TableFile::UpdateHeld(HeldRow& row, const QStringList& columns, const QVariantList& values) {
-    if (row.gone) return false;
-    EndRead();
-    const bool own = txDepth_ == 0;
-    if (own) Begin();  // its version check sees every write another program committed
-    bool written = false;
-    try {
-        written = (otherWrites_ == row.otherWrites || StillHolds(row)) && (columns.isEmpty() || WriteRow(row.rowid, columns, values) > 0);
-    } catch (...) {
-        if (own) Rollback();
-        throw;
-    }
-    if (own) Commit();  // nothing was written when refused
-    return written;
+void TableFile::NoteOtherWrite() {
+    InvalidateAll();
+    ++otherWrites_;
+    otherGen_ = gen_;
 }
 
 bool TableFile::ChangesSince(uint64_t since, std::vector<Change>* out) const {

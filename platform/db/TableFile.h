@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/db/Errors.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/Schema.h"
 
 struct sqlite3;
@@ -108,20 +109,6 @@ public:
 
 private:
     int uncaught_;
-};
-
-// A row a cursor of this process is editing: the values of its columns
-// as it read them (storage form), kept up to date with what this
-// process writes to the row, so that only another program's change
-// counts against the edit.
-struct HeldRow {
-    qint64 rowid = -1;
-    QStringList columns;
-    QVariantList values;
-    uint64_t otherWrites = 0;  // OtherWrites() when the row was read
-    bool active = false;
-    bool gone = false;  // deleted by this process since
-    QString checkSql;   // made for `columns`
 };
 
 class AttachedFiles;
@@ -240,20 +227,19 @@ public:
     // scope or an event; see ReadScope), so that it costs one look per lock.
     // Outside, nothing is looked at: for rows a cursor keeps between reads.
     void SyncInRead();
-    // How many times Sync found that another connection had written.
+    // How many times Sync found that another connection had written, and
+    // the generation at which it last did (0: never).
     uint64_t OtherWrites() const { return otherWrites_; }
+    uint64_t OtherWriteGen() const { return otherGen_; }
     struct Change { uint64_t gen; qint64 rowid; ChangeOp op; };
     // The changes after `since`, or false when they are no longer known.
     bool ChangesSince(uint64_t since, std::vector<Change>* out) const;
     void InvalidateAll();
 
-    // Registers a row being edited (once; it stays while the cursor keeps it).
-    void Hold(const std::shared_ptr<HeldRow>& row);
-    // Writes the held row when it is still as it was read, or no other
-    // program wrote to the file since: the check and the write under one
-    // write lock. False, with nothing written, when another program changed
-    // or deleted the row, or this process deleted it.
-    bool UpdateHeld(HeldRow& row, const QStringList& columns, const QVariantList& values);
+    // The rows that cursors of this program are editing (see RowEdit), and
+    // what this program deleted lately.
+    HeldRows& Held() { return held_; }
+    const HeldRows& Held() const { return held_; }
 
     [[noreturn]] void Fail(int rc, const QString& what) const;
 
@@ -272,15 +258,15 @@ private:
     bool LockedByOther();
     // Moves the reads and writes to `conn`, where the file is attached as `schema`.
     void Join(AttachedFiles* group, sqlite3* conn, const QString& schema);
-    // Back to the own connection, after the shared transaction committed or not.
+    // Back to the own connection, after the shared transaction committed or
+    // not. The data version of the own connection is taken anew.
     void Leave(bool committed);
+    // Another program wrote: what is kept of the file is no longer known good.
+    void NoteOtherWrite();
     void LoadDef();
     void Note(qint64 rowid, ChangeOp op);
     void CheckVersion();
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
-    bool StillHolds(HeldRow& row);
-    // Runs `f` on every held row of this file that a cursor still edits.
-    template <class F> void ForHeld(F f);
 
     QString path_;
     sqlite3* own_ = nullptr;   // this file's own connection
@@ -302,7 +288,8 @@ private:
     int64_t dataVersion_ = -1;
     bool versionKnown_ = false;  // dataVersion_ holds for the transaction that is open
     uint64_t otherWrites_ = 0;
-    std::vector<std::weak_ptr<HeldRow>> held_;
+    uint64_t otherGen_ = 0;
+    HeldRows held_;
     int txDepth_ = 0;
     bool holdPages_ = false;  // the cache is raised until the transaction ends
     bool readTx_ = false;

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
+#include <exception>
 
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
@@ -15,6 +17,11 @@ namespace {
 int Run(sqlite3* conn, const QString& sql) { return sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
 
 bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
 
 }  // namespace
 
@@ -88,35 +95,82 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         sqlite3_close_v2(conn);
         throw;
     }
-    for (size_t i = 0; i < g->files_.size(); ++i)
-        g->files_[i]->Join(g.get(), conn, i == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(i));
+    for (size_t i = 0; i < g->files_.size(); ++i) g->files_[i]->Join(g.get(), conn, SchemaOf(i));
     g->conn_ = conn;
     return g;
 }
 
 AttachedFiles::~AttachedFiles() {
-    if (conn_) Rollback();
+    try {
+        if (conn_) Rollback();
+    } catch (...) {
+        // The files are back on their own connections; a failed look at one
+        // shows at its next use.
+    }
 }
 
 void AttachedFiles::Commit() {
     if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
+    TakeVersions();
     if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK)
         FailLocked(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)));
+    if (CommitObserver()) CommitObserver()();
     Close(true);
 }
 
+void AttachedFiles::ObserveCommit(std::function<void()> observer) { CommitObserver() = std::move(observer); }
+
 void AttachedFiles::Rollback() {
     if (!conn_) return;
+    TakeVersions();
     if (!sqlite3_get_autocommit(conn_)) Run(conn_, QStringLiteral("ROLLBACK"));
     Close(false);
 }
 
+// The data version of each file as this connection sees it, while it still
+// holds their write locks: this connection's own commit or rollback leaves
+// it as it is, so only another program's commit afterwards moves it.
+void AttachedFiles::TakeVersions() {
+    versions_.clear();
+    for (size_t i = 0; i < files_.size(); ++i) versions_.push_back(DataVersion(conn_, i));
+}
+
+int64_t AttachedFiles::DataVersion(sqlite3* conn, size_t file) {
+    const QByteArray sql = QStringLiteral("PRAGMA %1.data_version").arg(QuoteIdent(SchemaOf(file))).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int64_t v = -1;
+    if (sqlite3_prepare_v2(conn, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+QString AttachedFiles::SchemaOf(size_t file) { return file == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(file); }
+
 void AttachedFiles::Close(bool committed) {
+    const auto files = files_;  // a file's Leave may drop the last other reference to this group
     sqlite3* conn = conn_;
     conn_ = nullptr;
-    const auto files = files_;  // a file's Leave may drop the last other reference to this group
-    for (const auto& f : files) f->Leave(committed);
-    sqlite3_close_v2(conn);
+    const auto close = qScopeGuard([conn] { sqlite3_close_v2(conn); });
+    // Each file first takes its own connection's data version anew, then
+    // this connection tells whether another program committed to it since
+    // the transaction ended: that write is then seen, not taken for the
+    // state this program left.
+    // Every file leaves, also when the look of one fails: none stays on the
+    // connection that closes.
+    std::exception_ptr failed;
+    for (const auto& f : files) {
+        try {
+            f->Leave(committed);
+        } catch (...) {
+            if (!failed) failed = std::current_exception();
+        }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int64_t now = DataVersion(conn, i);
+        if (i >= versions_.size() || versions_[i] < 0 || now < 0 || now != versions_[i]) files[i]->NoteOtherWrite();
+    }
+    if (failed) std::rethrow_exception(failed);
 }
 
 // Rolls everything back and reports.

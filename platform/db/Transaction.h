@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -33,15 +35,22 @@ public:
     void Commit();
     void Rollback();
     bool Active() const { return conn_ != nullptr; }
+    // Tests only: called in the moment after the files committed, before
+    // they go back to their own connections; an empty function to stop.
+    static void ObserveCommit(std::function<void()> observer);
 
 private:
     AttachedFiles() = default;
     void Close(bool committed);
+    void TakeVersions();
+    static int64_t DataVersion(sqlite3* conn, size_t file);
+    static QString SchemaOf(size_t file);
     [[noreturn]] void FailLocked(int rc, const QString& detail);
     [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
 
     sqlite3* conn_ = nullptr;
     std::vector<std::shared_ptr<TableFile>> files_;
+    std::vector<int64_t> versions_;  // of each file, when the transaction ended
 };
 
 // Runs work on several datasets as one transaction: all or nothing. Over

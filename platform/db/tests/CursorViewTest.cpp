@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iterator>
+#include <optional>
 
 #include "DbFixture.h"
 #include "platform/db/DataSource.h"
@@ -155,6 +156,57 @@ TEST_F(DbFixture, ACursorWhoseViewEmptiedShowsNoRecord) {
     a->Edit();
     EXPECT_EQ(a->State(), db::DsState::Insert);
     a->Cancel();
+}
+
+// Another program deletes the record a cursor stands on, and the cursor
+// steps off it, forward or back, in an event of the program (under its read
+// lock) or outside one. It reaches the record that follows (or precedes)
+// the one gone, and once it has looked at the file it numbers that record
+// by its place among the records there; a step back from there reaches the
+// record before it, not the one it stands on.
+TEST_F(DbFixture, AStepOffARecordAnotherProgramDeletedCountsTheRecordsThere) {
+    struct Case {
+        const char* name;
+        bool inEvent;
+        bool forward;
+        const char* reached;
+        int recNo;  // 0: not asked, the cursor has not looked at the file
+        const char* back;  // after a step the other way
+        int backRecNo;
+    };
+    // Rings 1 to 5 in key order; ring 3 goes, so 1, 2, 4, 5 remain.
+    const Case cases[] = {
+        {"Next in an event", true, true, "4", 3, "2", 2},
+        {"Next outside an event", false, true, "4", 0, "2", 2},
+        {"Prior in an event", true, false, "2", 2, "4", 3},
+        {"Prior outside an event", false, false, "2", 0, "4", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::TableFile::Create(folder.Path(), BirdDef());
+        auto ds = OpenBirds();
+        for (int i = 1; i <= 5; ++i) Add(*ds, 2021, "NL", QString::number(i));
+        ds->First();
+        ds->Next();
+        ds->Next();
+        ASSERT_EQ(ds->FieldByName("Ring").AsString(), "3");
+        Sql(ds->FilePath(), "DELETE FROM data WHERE Ring='3'");
+        auto step = [&](bool forward) {
+            std::optional<db::ReadScope> event;
+            if (c.inEvent) event.emplace();
+            forward ? ds->Next() : ds->Prior();
+        };
+        step(c.forward);
+        EXPECT_EQ(ds->FieldByName("Ring").AsString(), c.reached);
+        if (c.recNo) {
+            EXPECT_EQ(ds->RecNo(), c.recNo);
+        }
+        step(!c.forward);
+        EXPECT_EQ(ds->FieldByName("Ring").AsString(), c.back);
+        EXPECT_EQ(ds->RecNo(), c.backRecNo);
+        EXPECT_FALSE(ds->Eof());
+        EXPECT_FALSE(ds->Bof());
+    }
 }
 
 // A text longer than its field is cut to the field's width (in UTF-16

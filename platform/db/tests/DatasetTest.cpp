@@ -3,9 +3,24 @@
 #include <QProcess>
 
 #include "DbFixture.h"
+#include "platform/db/testing/DbTesting.h"
 
 using db::Dataset;
 using db::DbError;
+
+namespace {
+
+// The error a post that is refused reaches its caller with (code 0: it went in).
+DbError PostError(Dataset& ds) {
+    try {
+        ds.Post();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(0, "posted");
+}
+
+}  // namespace
 
 TEST_F(DbFixture, BlankFieldsReadAsEmptyTextAndZero) {
     auto ds = OpenBirds();
@@ -72,12 +87,23 @@ TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValue
     ds->Insert();
     ds->FieldByName("Jaar").SetAsInteger(2021);
     ds->FieldByName("Ring").SetAsString("45678");
-    try {
-        ds->Post();
-        FAIL() << "duplicate posted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.Code(), db::KeyViolation);
-    }
+    const DbError e = PostError(*ds);
+    EXPECT_EQ(e.Code(), db::KeyViolation);
+    // In the user's language, not the engine's.
+    EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
+}
+
+// A row that breaks a rule the file itself carries is refused in the
+// user's language, naming the rule.
+TEST_F(DbFixture, ARuleOfTheFileThatRefusesAPostIsNamedInDutch) {
+    auto ds = OpenBirds();
+    db::testing::AddCheck(ds->FilePath(), "geenNul", "Ring <> '0'");
+    ds->Insert();
+    ds->FieldByName("Jaar").SetAsInteger(2021);
+    ds->FieldByName("Ring").SetAsString("0");
+    EXPECT_EQ(PostError(*ds).Message(), "Fout in tabel Birds.db: de rij voldoet niet aan de regel geenNul van de tabel");
+    EXPECT_EQ(ds->State(), db::DsState::Insert);
+    ds->Cancel();
 }
 
 TEST_F(DbFixture, BeforePostMayDiscardAnInsertSilently) {

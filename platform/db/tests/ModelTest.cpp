@@ -4,7 +4,8 @@
 // connection of its own as another workstation's program, adds, changes and
 // deletes rows between the cursors' steps: the cursors show what the file
 // holds once they look again, and an edit of a row it changed or deleted
-// since the edit began is refused. A cursor whose record left its view (by
+// since the edit began is refused; an edit is refused only where the
+// record a cursor shows is gone or has another key. A cursor whose record left its view (by
 // the other cursor or the second writer) shows, once it counts its view, a
 // record of that view, and numbers that one.
 //
@@ -266,6 +267,15 @@ private:
         return Show(r);
     }
 
+    static QString KeyOf(const Rec& r) { return QStringLiteral("%1/%2/%3").arg(r.jaar).arg(r.organ, r.ring); }
+    static QString KeyShown(db::Dataset& ds) {
+        Rec r;
+        r.jaar = ds.FieldByName("Jaar").AsInteger();
+        r.organ = ds.FieldByName("Organ").AsString();
+        r.ring = ds.FieldByName("Ring").AsString();
+        return KeyOf(r);
+    }
+
     // The cursor stands on the record at place i of its view.
     QString ExpectAt(int c, const std::vector<Rec>& view, int i, const char* what) {
         const QString got = Current(D(c));
@@ -417,12 +427,20 @@ private:
                 const QString field = kFields[op.p[0] % kFields.size()];
                 const Value v = RandomValueOf(field, op.p[1]);
                 const qint64 before = ds.GetBookmark();
+                const QString shownKey = KeyShown(ds);
+                // A record is the same record only while its key is the one
+                // shown: Edit may be refused only when the file no longer
+                // holds the record shown under that key.
+                const Rec* there = Find(before);
+                const bool same = there && KeyOf(*there) == shownKey;
                 try {
                     ds.Edit();
                 } catch (const db::DbError&) {
                     m.synced = false;
-                    // Only a record another cursor deleted may be refused.
-                    return Find(before) ? QStringLiteral("Edit refused record %1, which is there").arg(before) : QString();
+                    if (same) return QStringLiteral("Edit refused record %1, which is there").arg(before);
+                    if (ds.State() != db::DsState::Browse || KeyShown(ds) != shownKey)
+                        return QStringLiteral("a refused Edit left the record shown: now %1").arg(Current(ds));
+                    return {};
                 }
                 // The record being edited is one the file holds, as it holds it now.
                 const qint64 rowid = ds.GetBookmark();
@@ -430,7 +448,8 @@ private:
                 if (!target || Current(ds) != Show(*target)) {
                     const QString got = Current(ds);
                     ds.Cancel();
-                    return QStringLiteral("Edit reads %1, the file holds %2").arg(got, target ? Show(*target) : QStringLiteral("no such record"));
+                    return QStringLiteral("Edit of %1 reads %2, the file holds %3")
+                        .arg(shownKey, got, target ? Show(*target) : QStringLiteral("no such record"));
                 }
                 Rec changed = *target;
                 Put(changed, field, v);
@@ -450,7 +469,19 @@ private:
                 auto before = View(c);
                 const int p = IndexIn(before, rowid);
                 const bool checked = m.synced && p >= 0;
-                ds.Delete();
+                // As Edit: a delete may be refused only when the record shown has another key now.
+                const bool same = KeyOf(*Find(rowid)) == KeyShown(ds);
+                try {
+                    ds.Delete();
+                } catch (const db::DbError& e) {
+                    m.synced = false;
+                    if (same) return QStringLiteral("Delete refused record %1, which is there: %2").arg(rowid).arg(e.Message());
+                    // Nothing changed: the file holds as many rows as the model, the record among them.
+                    db::Stmt count = ds.File()->Read(QStringLiteral("SELECT count(*), sum(rowid=?) FROM data"));
+                    count.Bind(1, rowid);
+                    const bool kept = count.Step() && count.Int64(0) == qint64(rows_.size()) && count.Int64(1) == 1;
+                    return kept ? QString() : QStringLiteral("a refused Delete changed the file");
+                }
                 rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&](const Rec& r) { return r.rowid == rowid; }),
                             rows_.end());
                 Wrote(c);

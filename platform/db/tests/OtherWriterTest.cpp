@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <QScopeGuard>
+
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
@@ -16,6 +18,20 @@ using db::testing::Rows;
 using db::testing::RunSql;
 
 const QString kChanged = QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (Birds.db)");
+
+QString ChangedElsewhere(const QString& file) {
+    return QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(file);
+}
+
+// What `f` says when it refuses; "" when it goes through.
+QString Refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.Message();
+    }
+    return {};
+}
 
 struct OtherWriter : DbFixture {
     std::unique_ptr<Dataset> ds;
@@ -32,6 +48,17 @@ struct OtherWriter : DbFixture {
         path = ds->FilePath();
     }
     QString Row4() const { return Rows(path, "SELECT Jaar, Naam, Notities FROM data WHERE Ring='4'"); }
+    // A second table beside it, of the same layout, for a transaction over several files.
+    std::unique_ptr<Dataset> OpenNests() {
+        db::TableDef nests = BirdDef();
+        nests.fileName = "Nests.db";
+        db::TableFile::Create(folder.Path(), nests);
+        auto ds = std::make_unique<Dataset>("tbNests");
+        ds->SetDatabaseName(folder.Path());
+        ds->SetTableName(nests.fileName);
+        ds->Open();
+        return ds;
+    }
     QString Text(const char* field) const { return ds->FieldByName(field).AsString(); }
     void OnRing4() { ASSERT_TRUE(ds->Locate("Ring", {"4"})); }
 };
@@ -52,19 +79,21 @@ TEST_F(OtherWriter, AnEditStartsFromWhatTheFileHoldsAfterAnotherProgramWrote) {
         Reset();
         ds->First();
         ds->Next();  // reads the rows after it ahead
-        RunSql(path, "UPDATE data SET Jaar=2021, Naam='ANDER' WHERE Ring='4'");
+        // Outside the key: the record stays the one shown (another key makes it another record).
+        RunSql(path, "UPDATE data SET Kleur=7, Naam='ANDER' WHERE Ring='4'");
         std::optional<db::Transaction> tx;
         if (c.inTransaction) tx.emplace(std::initializer_list<Dataset*>{ds.get()});
         c.move(*ds);
         ASSERT_EQ(Text("Ring"), "4");
         ds->Edit();
-        EXPECT_EQ(ds->FieldByName("Jaar").AsInteger(), 2021);
+        EXPECT_EQ(ds->FieldByName("Kleur").AsInteger(), 7);
         EXPECT_EQ(Text("Naam"), "ANDER");
         ds->FieldByName("Notities").SetAsString("memo");
         ds->Post();
         if (tx) tx->Commit();
         // Both the other program's change and this edit are in the file.
-        EXPECT_EQ(Row4(), "2021|ANDER|memo");
+        EXPECT_EQ(Row4(), "2020|ANDER|memo");
+        EXPECT_EQ(Rows(path, "SELECT Kleur FROM data WHERE Ring='4'"), "7");
     }
 }
 
@@ -205,6 +234,224 @@ TEST_F(OtherWriter, ARefreshAfterAnotherProgramFilledAnEmptyFileStandsOnItsFirst
     ds->Next();
     EXPECT_EQ(Text("Ring"), "2");
     EXPECT_FALSE(ds->Eof());
+}
+
+// Another workstation saves the row an edit holds in the moment after this
+// program committed a transaction over several files (through other
+// cursors, on other rows): the post does not write back what the edit read
+// over the other's save. A save of another row in that moment refuses nothing.
+TEST_F(OtherWriter, ASaveByAnotherProgramJustAfterATransactionOverSeveralFilesIsNotOverwritten) {
+    struct Case {
+        const char* name;
+        const char* sql;  // the other program's save, right after the commit (none: it saves nothing)
+        bool refused;
+        const char* row3After;  // Naam|Notities
+        const char* names1And5After;
+    };
+    const Case cases[] = {
+        {"saves the row being edited", "UPDATE data SET Naam='B' WHERE Ring='3'", true, "B|", "A\nvijf"},
+        {"saves another row", "UPDATE data SET Naam='B' WHERE Ring='5'", false, "drie|memo", "A\nB"},
+        {"saves nothing", nullptr, false, "drie|memo", "A\nvijf"},
+    };
+    const auto stop = qScopeGuard([] { db::AttachedFiles::ObserveCommit({}); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        auto birds = OpenBirds();
+        auto nests = OpenNests();
+        ASSERT_TRUE(ds->Locate("Ring", {"3"}));
+        ds->Edit();
+        ds->FieldByName("Notities").SetAsString("memo");
+        QString said = QStringLiteral("no commit seen");
+        db::AttachedFiles::ObserveCommit([&] { said = c.sql ? db::testing::RunSqlInOtherProcess(path, c.sql) : QString(); });
+        const uint64_t otherWrites = ds->File()->OtherWrites();
+        {
+            db::Transaction tx({birds.get(), nests.get()});
+            ASSERT_TRUE(birds->Locate("Ring", {"1"}));
+            birds->Edit();
+            birds->FieldByName("Naam").SetAsString("A");
+            birds->Post();
+            Add(*nests, 2020, "NL", "9");
+            tx.Commit();
+        }
+        db::AttachedFiles::ObserveCommit({});
+        ASSERT_EQ(said, "");
+        EXPECT_EQ(Refusal([&] { ds->Post(); }), c.refused ? kChanged : QString());
+        EXPECT_EQ(Rows(path, "SELECT Naam, Notities FROM data WHERE Ring='3'"), c.row3After);
+        EXPECT_EQ(Rows(path, "SELECT Naam FROM data WHERE Ring IN ('1', '5') ORDER BY Ring"), c.names1And5After);
+        // This program's own commit is not taken for another program's write.
+        if (!c.sql) {
+            EXPECT_EQ(ds->File()->OtherWrites(), otherWrites);
+        }
+        if (ds->Editing()) ds->Cancel();
+    }
+}
+
+// This workstation shows the record with the highest rowid; another one
+// deletes it and adds a record that takes its rowid, or changes it. A
+// record is the same record only while its key is the one shown (in a table
+// without a primary key, while its values are the ones shown): Edit and
+// Delete act on that record alone, and otherwise refuse and change nothing.
+TEST_F(OtherWriter, EditAndDeleteActOnlyOnTheRecordShown) {
+    struct Case {
+        const char* name;
+        const char* sql;  // what the other program does while ring 5 is shown
+        bool keyed;
+        bool refused;
+    };
+    const char* const swap =
+        "DELETE FROM data WHERE Ring='5'; INSERT INTO data (Jaar, Organ, Ring, Naam) VALUES (2020, 'NL', '77', 'ander');";
+    const Case cases[] = {
+        {"deletes it and adds another that takes its rowid", swap, true, true},
+        {"gives it another key", "UPDATE data SET Ring='77' WHERE Ring='5'", true, true},
+        {"changes it outside its key", "UPDATE data SET Naam='ander' WHERE Ring='5'", true, false},
+        {"deletes it and adds another that takes its rowid, in a table without key", swap, false, true},
+        {"changes a value, in a table without key", "UPDATE data SET Naam='ander' WHERE Ring='5'", false, true},
+        {"changes another record, in a table without key", "UPDATE data SET Naam='ander' WHERE Ring='4'", false, false},
+    };
+    enum class Act { Edit, Delete };
+    for (const Case& c : cases) {
+        for (const Act act : {Act::Edit, Act::Delete}) {
+            SCOPED_TRACE(QStringLiteral("%1, then %2").arg(c.name, act == Act::Edit ? "Edit" : "Delete").toStdString());
+            ds.reset();
+            db::TableDef def = BirdDef();
+            def.fileName = c.keyed ? "Birds.db" : "Los.db";
+            if (!c.keyed) def.primaryKey.clear();
+            db::TableFile::Create(folder.Path(), def);
+            ds = std::make_unique<Dataset>("tbShown");
+            ds->SetDatabaseName(folder.Path());
+            ds->SetTableName(def.fileName);
+            ds->Open();
+            const char* names[] = {"een", "twee", "drie", "vier", "vijf"};
+            for (int i = 0; i < 5; ++i) Add(*ds, 2020, "NL", QString::number(i + 1), names[i]);
+            path = ds->FilePath();
+            ASSERT_TRUE(ds->Locate("Ring", {"5"}));
+            ASSERT_EQ(Rows(path, "SELECT rowid FROM data WHERE Ring='5'"), "5");
+
+            ASSERT_EQ(db::testing::RunSqlInOtherProcess(path, c.sql), "");
+            if (c.sql == swap) {
+                ASSERT_EQ(Rows(path, "SELECT rowid FROM data WHERE Ring='77'"), "5");
+            }
+            const char* all = "SELECT rowid, Ring, Naam, Notities FROM data ORDER BY rowid";
+            const QString before = Rows(path, all);
+            if (act == Act::Edit) {
+                const QString said = Refusal([&] { ds->Edit(); });
+                if (c.refused) {
+                    EXPECT_EQ(said, ChangedElsewhere(def.fileName));
+                    EXPECT_EQ(ds->State(), db::DsState::Browse);
+                    EXPECT_EQ(Text("Ring"), "5");  // still the record shown
+                    EXPECT_EQ(Text("Naam"), "vijf");
+                } else {
+                    const QString naam = Rows(path, "SELECT Naam FROM data WHERE rowid=5");
+                    EXPECT_EQ(said, "");
+                    EXPECT_EQ(Text("Ring"), "5");
+                    EXPECT_EQ(Text("Naam"), naam);  // as the file holds it now
+                    ds->FieldByName("Notities").SetAsString("memo");
+                    ds->Post();
+                    EXPECT_EQ(Rows(path, "SELECT Naam, Notities FROM data WHERE rowid=5"), naam + "|memo");
+                    continue;
+                }
+            } else {
+                const QString said = Refusal([&] { ds->Delete(); });
+                if (!c.refused) {
+                    EXPECT_EQ(said, "");
+                    EXPECT_EQ(Rows(path, "SELECT count(*) FROM data WHERE Ring='5'"), "0");
+                    EXPECT_EQ(db::testing::RowCount(path), 4);
+                    continue;
+                }
+                EXPECT_EQ(said, ChangedElsewhere(def.fileName));
+            }
+            EXPECT_EQ(Rows(path, all), before);
+        }
+    }
+}
+
+// A cursor of this program changes the row another cursor edits, in a
+// transaction that is rolled back (over this file alone, or over several):
+// the row is as it was, and another program's write elsewhere in the file
+// then does not refuse the edit's post.
+TEST_F(OtherWriter, AChangeRolledBackInThisProgramDoesNotRefuseAnEditOfTheSameRow) {
+    for (const bool severalFiles : {false, true}) {
+        SCOPED_TRACE(severalFiles ? "over several files" : "over one file");
+        Reset();
+        auto other = OpenBirds();
+        auto nests = OpenNests();
+        OnRing4();
+        ds->Edit();
+        ds->FieldByName("Notities").SetAsString("memo");
+        const uint64_t otherWrites = ds->File()->OtherWrites();
+        {
+            std::optional<db::Transaction> tx;
+            if (severalFiles) tx.emplace(std::initializer_list<Dataset*>{other.get(), nests.get()});
+            else tx.emplace(std::initializer_list<Dataset*>{other.get()});
+            ASSERT_TRUE(other->Locate("Ring", {"4"}));
+            other->Edit();
+            other->FieldByName("Naam").SetAsString("Y");
+            other->Post();
+            if (severalFiles) Add(*nests, 2020, "NL", "9");
+        }  // rolled back
+        ASSERT_EQ(Row4(), "2020|vier|");
+        // This program's own rollback is not taken for another program's write.
+        ds->File()->Sync();
+        EXPECT_EQ(ds->File()->OtherWrites(), otherWrites);
+        RunSql(path, "UPDATE data SET Naam='ANDER' WHERE Ring='5'");
+        EXPECT_EQ(Refusal([&] { ds->Post(); }), "");
+        EXPECT_EQ(Row4(), "2020|vier|memo");
+    }
+}
+
+// An edit begun inside a transaction, from values the transaction had
+// written: after the rollback the file never held them, and the post would
+// write them back unseen. It is refused, and the row stays as it was.
+TEST_F(OtherWriter, AnEditBegunFromValuesARollbackTookAwayIsRefused) {
+    Reset();
+    auto other = OpenBirds();
+    {
+        db::Transaction tx({other.get()});
+        ASSERT_TRUE(other->Locate("Ring", {"4"}));
+        other->Edit();
+        other->FieldByName("Naam").SetAsString("Y");
+        other->Post();
+        OnRing4();
+        ds->Edit();
+        EXPECT_EQ(Text("Naam"), "Y");
+        ds->FieldByName("Notities").SetAsString("memo");
+    }  // rolled back
+    EXPECT_EQ(Refusal([&] { ds->Post(); }), "Record is gewijzigd in dit programma (Birds.db)");
+    EXPECT_EQ(Row4(), "2020|vier|");
+}
+
+// A record that another cursor of this program deleted: the refusal says so,
+// and blames no other user, also when another program wrote elsewhere since.
+TEST_F(OtherWriter, ARecordDeletedInThisProgramIsNotBlamedOnAnotherUser) {
+    const QString deletedHere = QStringLiteral("Record is verwijderd in dit programma (Birds.db)");
+    enum class Act { Post, Edit, Delete };
+    const std::pair<const char*, Act> acts[] = {{"the post of an edit begun before", Act::Post},
+                                                {"an edit", Act::Edit},
+                                                {"a delete", Act::Delete}};
+    for (const auto& [name, act] : acts) {
+        for (const bool otherWrote : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(name, otherWrote ? ", another program wrote elsewhere" : "").toStdString());
+            Reset();
+            auto other = OpenBirds();
+            OnRing4();
+            if (act == Act::Post) {
+                ds->Edit();
+                ds->FieldByName("Notities").SetAsString("memo");
+            }
+            ASSERT_TRUE(other->Locate("Ring", {"4"}));
+            other->Delete();
+            if (otherWrote) RunSql(path, "UPDATE data SET Naam='ANDER' WHERE Ring='5'");
+            const QString said = Refusal([&] {
+                if (act == Act::Post) ds->Post();
+                else if (act == Act::Edit) ds->Edit();
+                else ds->Delete();
+            });
+            EXPECT_EQ(said, deletedHere);
+            EXPECT_EQ(db::testing::RowCount(path), 4);
+            if (ds->Editing()) ds->Cancel();
+        }
+    }
 }
 
 }  // namespace

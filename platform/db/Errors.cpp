@@ -1,0 +1,39 @@
+#include "platform/db/Errors.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+QString EngineFailureText(int rc, const QString& engineText) {
+    switch (rc) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY: return QStringLiteral("sleutel bestaat al");
+        case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("een verplicht veld is leeg");
+        case SQLITE_CONSTRAINT_CHECK: {
+            // "CHECK constraint failed: <name>"
+            const qsizetype colon = engineText.lastIndexOf(QLatin1String(": "));
+            const QString rule = colon < 0 ? QString() : engineText.mid(colon + 2).trimmed();
+            return rule.isEmpty() ? QStringLiteral("de rij voldoet niet aan een regel van de tabel")
+                                  : QStringLiteral("de rij voldoet niet aan de regel %1 van de tabel").arg(rule);
+        }
+        default: break;
+    }
+    switch (rc & 0xff) {
+        case SQLITE_CONSTRAINT: return QStringLiteral("de rij voldoet niet aan een regel van de tabel");
+        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
+        case SQLITE_READONLY: return QStringLiteral("de tabel kan alleen gelezen worden");
+        case SQLITE_IOERR: return QStringLiteral("lees- of schrijffout op de schijf");
+        case SQLITE_CANTOPEN: return QStringLiteral("het bestand kan niet geopend worden");
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return QStringLiteral("geen toegang tot het bestand");
+        case SQLITE_NOMEM: return QStringLiteral("onvoldoende geheugen");
+        case SQLITE_TOOBIG: return QStringLiteral("een waarde is te groot");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return QStringLiteral("het bestand is beschadigd");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return QStringLiteral("in gebruik door een ander programma");
+        default: return QStringLiteral("databasefout %1").arg(rc);
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,253 @@
+#include "platform/db/RowEdit.h"
+
+#include <algorithm>
+
+#include "platform/db/TableFile.h"
+
+namespace db {
+
+DbError RefusalError(Refused why, const QString& fileName) {
+    switch (why) {
+        case Refused::DeletedHere:
+            return DbError(GeneralError, QStringLiteral("Record is verwijderd in dit programma (%1)").arg(fileName));
+        case Refused::ChangedHere:
+            return DbError(GeneralError, QStringLiteral("Record is gewijzigd in dit programma (%1)").arg(fileName));
+        default:
+            return DbError(GeneralError,
+                           QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(fileName));
+    }
+}
+
+// ---- HeldRows ---------------------------------------------------------------------
+
+namespace {
+
+// What a write of this program puts in a held row.
+void TakeValues(HeldRow& h, const QStringList& columns, const QVariantList& values) {
+    for (int i = 0; i < columns.size() && i < values.size(); ++i)
+        for (int k = 0; k < h.columns.size() && k < h.values.size(); ++k)
+            if (h.columns[k].compare(columns[i], Qt::CaseInsensitive) == 0) h.values[k] = values[i];
+}
+
+// Deletes of this program remembered, for a refusal to name who deleted a record.
+constexpr size_t kDeletesKept = 4096;
+
+}  // namespace
+
+template <class F> void HeldRows::ForHeld(F f) {
+    for (const auto& weak : held_)
+        if (auto h = weak.lock(); h && h->active) f(*h);
+}
+
+void HeldRows::Hold(const std::shared_ptr<HeldRow>& row) {
+    held_.erase(std::remove_if(held_.begin(), held_.end(), [](const auto& w) { return w.expired(); }), held_.end());
+    for (const auto& weak : held_)
+        if (weak.lock() == row) return;
+    held_.push_back(row);
+}
+
+void HeldRows::Wrote(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    if (held_.empty()) return;
+    ForHeld([&](HeldRow& h) {
+        if (h.rowid == rowid) TakeValues(h, columns, values);
+    });
+}
+
+void HeldRows::Wrote(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
+    if (held_.empty()) return;
+    ForHeld([&](HeldRow& h) {
+        if (std::find(rowids.begin(), rowids.end(), h.rowid) != rowids.end()) TakeValues(h, columns, values);
+    });
+}
+
+void HeldRows::Deleted(qint64 rowid, uint64_t gen) {
+    ForHeld([&](HeldRow& h) { h.gone = h.gone || h.rowid == rowid; });
+    deleted_.emplace_back(gen, rowid);
+    if (deleted_.size() > kDeletesKept) deleted_.pop_front();
+}
+
+void HeldRows::DeletedAll(uint64_t gen) {
+    ForHeld([](HeldRow& h) { h.gone = true; });
+    allDeleted_ = gen;
+}
+
+bool HeldRows::DeletedSince(qint64 rowid, uint64_t since) const {
+    if (allDeleted_ > since) return true;
+    for (auto it = deleted_.rbegin(); it != deleted_.rend() && it->first > since; ++it)
+        if (it->second == rowid) return true;
+    return false;
+}
+
+void HeldRows::TransactionBegan(uint64_t gen) {
+    if (inTx_) return;
+    inTx_ = true;
+    txGen_ = gen;
+    allDeletedBefore_ = allDeleted_;
+    ForHeld([](HeldRow& h) {
+        h.saved = true;
+        h.lost = false;
+        h.savedValues = h.values;  // shared until either changes
+        h.savedGone = h.gone;
+    });
+}
+
+void HeldRows::TransactionEnded(bool committed) {
+    if (!inTx_) return;
+    inTx_ = false;
+    ForHeld([committed](HeldRow& h) {
+        if (!committed) {
+            if (h.saved) {
+                h.values = h.savedValues;
+                h.gone = h.savedGone;
+            } else if (h.lost) {
+                h.undone = true;
+            }
+        }
+        h.saved = h.lost = false;
+        h.savedValues.clear();
+    });
+    if (committed) return;
+    // The deletes of the transaction did not happen.
+    while (!deleted_.empty() && deleted_.back().first > txGen_) deleted_.pop_back();
+    allDeleted_ = allDeletedBefore_;
+}
+
+// ---- RowEdit ------------------------------------------------------------------------
+
+RowEdit::RowEdit(QStringList columns, std::vector<FieldType> types, std::vector<int> identity)
+    : columns_(std::move(columns)), types_(std::move(types)), identity_(std::move(identity)) {
+    QStringList names;
+    for (int i : identity_) names << QuoteIdent(columns_[i]);
+    identitySql_ = QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.isEmpty() ? QStringLiteral("1") : names.join(','));
+}
+
+// The values that tell a record, compared as the file stores them.
+bool RowEdit::SameRecord(const std::vector<QVariant>& shown, const std::vector<QVariant>& read) const {
+    for (int i : identity_) {
+        const size_t k = size_t(i);
+        if (k >= shown.size() || k >= read.size()) return false;
+        if (ToStorage(types_[k], shown[k]) != ToStorage(types_[k], read[k])) return false;
+    }
+    return true;
+}
+
+Refused RowEdit::Judge(const TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown,
+                       const std::vector<QVariant>* read) const {
+    const bool other = shownGen == 0 || file.OtherWriteGen() > shownGen;
+    const bool deletedHere = file.Held().DeletedSince(rowid, shownGen);
+    // Only this program wrote since the record was shown, and it did not
+    // delete the row: it is the same row, with what this program wrote.
+    if (read && !other && !deletedHere) return Refused::No;
+    if (read && SameRecord(shown, *read)) return Refused::No;
+    if (deletedHere && (!read || !other)) return Refused::DeletedHere;
+    return other ? Refused::ByOther : Refused::DeletedHere;
+}
+
+Refused RowEdit::Begin(TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown,
+                       const std::vector<QVariant>* read, QVariantList stored) {
+    if (held_) held_->active = false;
+    if (const Refused why = Judge(file, rowid, shownGen, shown, read); why != Refused::No) return why;
+    if (!held_) {
+        held_ = std::make_shared<HeldRow>();
+        held_->columns = columns_;
+    }
+    HeldRow& h = *held_;
+    h.rowid = rowid;
+    h.values = std::move(stored);
+    h.otherWrites = file.OtherWrites();
+    h.gone = h.undone = false;
+    h.saved = h.lost = false;
+    h.savedValues.clear();
+    h.active = true;
+    // Read in an open transaction: what a rollback puts back is what was read,
+    // unless the transaction had written the row before.
+    HeldRows& rows = file.Held();
+    if (rows.InTransaction()) {
+        std::vector<TableFile::Change> changes;
+        const bool written = !file.ChangesSince(rows.TransactionGen(), &changes) ||
+                             std::any_of(changes.begin(), changes.end(), [rowid](const auto& c) { return c.rowid == rowid; });
+        if (written) {
+            h.lost = true;
+        } else {
+            h.saved = true;
+            h.savedValues = h.values;
+        }
+    }
+    rows.Hold(held_);
+    return Refused::No;
+}
+
+void RowEdit::End() {
+    if (held_) held_->active = false;
+}
+
+// True when the held row is in the file with the values held.
+bool RowEdit::StillHeld(TableFile& file) {
+    HeldRow& row = *held_;
+    if (row.checkSql.isEmpty()) {
+        QStringList same;
+        for (const auto& c : row.columns) same << QuoteIdent(c) + QStringLiteral(" IS ?");
+        row.checkSql = QStringLiteral("SELECT 1 FROM data WHERE rowid=?%1")
+                           .arg(same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")));
+    }
+    Stmt s = file.Prepare(row.checkSql);
+    s.Bind(1, row.rowid);
+    for (int i = 0; i < row.values.size(); ++i) s.Bind(i + 2, row.values[i]);
+    return s.Step();
+}
+
+Refused RowEdit::Post(TableFile& file, const QVariantList& values) {
+    if (!Active()) return Refused::ByOther;
+    HeldRow& row = *held_;
+    if (row.gone) return Refused::DeletedHere;
+    if (row.undone) return Refused::ChangedHere;
+    file.EndRead();
+    const bool own = !file.InTransaction();
+    if (own) file.Begin();  // its look at the file sees every write another program committed
+    bool same = false;
+    try {
+        same = file.OtherWrites() == row.otherWrites || StillHeld(file);
+        if (same) file.Update(row.rowid, row.columns, values);
+    } catch (...) {
+        if (own) file.Rollback();
+        throw;
+    }
+    if (own) file.Commit();  // nothing was written when refused
+    return same ? Refused::No : Refused::ByOther;
+}
+
+bool RowEdit::ReadIdentity(TableFile& file, qint64 rowid, std::vector<QVariant>& into) {
+    Stmt s = file.Prepare(identitySql_);
+    s.Bind(1, rowid);
+    if (!s.Step()) return false;
+    into.assign(columns_.size(), QVariant());
+    for (size_t k = 0; k < identity_.size(); ++k) {
+        const int i = identity_[k];
+        into[size_t(i)] = s.FieldValue(int(k), types_[size_t(i)]);
+    }
+    return true;
+}
+
+Refused RowEdit::Delete(TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown) {
+    file.EndRead();
+    const bool own = !file.InTransaction();
+    if (own) file.Begin();
+    Refused why = Refused::No;
+    try {
+        // Nothing written since the record was read (the look of Begin sees
+        // another program's commits): it is the record shown.
+        if (shownGen == 0 || file.Generation() != shownGen) {
+            std::vector<QVariant> now;
+            const bool there = ReadIdentity(file, rowid, now);
+            why = Judge(file, rowid, shownGen, shown, there ? &now : nullptr);
+        }
+        if (why == Refused::No) file.Delete(rowid);
+    } catch (...) {
+        if (own) file.Rollback();
+        throw;
+    }
+    if (own) file.Commit();
+    return why;
+}
+
+}  // namespace db

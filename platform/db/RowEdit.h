@@ -1,0 +1,147 @@
+#pragma once
+
+// An edit of one record that other workstations may race, from the read it
+// begins with to its post; and a delete of the record a cursor shows. The
+// rule, for every cursor of every table file:
+//
+// - A record is the same record only while its key is the one shown (in a
+//   table without a primary key, while its values are the ones shown). A
+//   rowid alone does not name a record: another workstation may delete it
+//   and add one that takes its rowid. An edit begins, and a delete acts,
+//   only on the record shown; otherwise they are refused and change nothing.
+//   Where only this program wrote since the record was shown, and it did not
+//   delete the row, the row is that record, with what this program wrote.
+// - An edit begins from what the file holds: a read of the row. Its post
+//   writes only while the row is still as that read found it, so that
+//   another program's change or delete since is neither overwritten nor
+//   lost unseen. The check and the write are made under one write lock:
+//   no other program commits in between.
+// - Only another program's writes count against an edit. What this program
+//   writes to the row, through any cursor, is followed: the values held
+//   become the ones written, and a rollback puts back what they were before
+//   its transaction. While no other program wrote to the file since the
+//   read (TableFile::OtherWrites), the row is known as read and is not
+//   compared.
+// - A refusal says who changed the record: another user, or this program.
+
+#include <QStringList>
+#include <QVariant>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Errors.h"
+#include "platform/db/Schema.h"
+
+namespace db {
+
+class TableFile;
+
+// Why an edit or a delete is refused.
+enum class Refused {
+    No,
+    ByOther,      // another program changed or deleted the record
+    DeletedHere,  // this program deleted it
+    ChangedHere,  // this program changed it, or rolled back what the edit began from
+};
+
+// The error a refusal reaches the caller as.
+DbError RefusalError(Refused why, const QString& fileName);
+
+// A row a cursor of this program is editing: the values of its columns as
+// the edit read them (storage form), kept up to date with what this
+// program writes to the row.
+struct HeldRow {
+    qint64 rowid = -1;
+    QStringList columns;
+    QVariantList values;
+    uint64_t otherWrites = 0;  // TableFile::OtherWrites() when the row was read
+    bool active = false;
+    bool gone = false;    // deleted by this program since
+    bool undone = false;  // a rollback took away values the edit began from
+    // What the row held when this program's open transaction began, put
+    // back when it rolls back; `lost` when the transaction had written the
+    // row before the edit read it, so that is not known.
+    bool saved = false;
+    bool lost = false;
+    QVariantList savedValues;
+    bool savedGone = false;
+    QString checkSql;  // made for `columns`
+};
+
+// The rows held on one table file, and the rows this program deleted from
+// it lately: they follow the file's own writes and its transactions.
+class HeldRows {
+public:
+    void Hold(const std::shared_ptr<HeldRow>& row);
+    void Wrote(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    void Wrote(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values);
+    // `gen`: the file's generation of the delete.
+    void Deleted(qint64 rowid, uint64_t gen);
+    void DeletedAll(uint64_t gen);
+    // True when this program deleted the row after generation `since`.
+    bool DeletedSince(qint64 rowid, uint64_t since) const;
+    // The outermost transaction of the file begins at generation `gen`, and ends.
+    void TransactionBegan(uint64_t gen);
+    void TransactionEnded(bool committed);
+    bool InTransaction() const { return inTx_; }
+    uint64_t TransactionGen() const { return txGen_; }
+
+private:
+    template <class F> void ForHeld(F f);
+
+    std::vector<std::weak_ptr<HeldRow>> held_;
+    std::deque<std::pair<uint64_t, qint64>> deleted_;  // (generation, rowid), oldest first
+    uint64_t allDeleted_ = 0;       // the generation of the last delete of every row
+    uint64_t allDeletedBefore_ = 0;  // the same before the open transaction
+    bool inTx_ = false;
+    uint64_t txGen_ = 0;
+};
+
+// The edit of a cursor: the record it shows, known again by its key.
+class RowEdit {
+public:
+    // `columns` and `types`: the cursor's stored fields, in the order of its
+    // record buffers; `identity`: the places among them of the fields that
+    // tell one record from another (its key, or all of them).
+    RowEdit(QStringList columns, std::vector<FieldType> types, std::vector<int> identity);
+    RowEdit(const RowEdit&) = delete;
+    RowEdit& operator=(const RowEdit&) = delete;
+
+    // Judges whether `read`, the row at `rowid` as just read (nullptr: none
+    // there), is still the record the cursor shows (`shown`, read when the
+    // file was at generation `shownGen`, 0 when not known).
+    Refused Judge(const TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown,
+                  const std::vector<QVariant>* read) const;
+    // Begins the edit of that record from the read: `stored`, the row's
+    // values in storage form. Refuses as Judge does, and then holds nothing.
+    Refused Begin(TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown,
+                  const std::vector<QVariant>* read, QVariantList stored);
+    bool Active() const { return held_ && held_->active; }
+    qint64 Rowid() const { return held_ ? held_->rowid : -1; }
+    // Writes the values of the record being edited (in storage form, of
+    // `columns`), when the row is still as the edit read it: the check and
+    // the write under one write lock. Refused, nothing is written.
+    Refused Post(TableFile& file, const QVariantList& values);
+    void End();
+
+    // Deletes the record shown, when the row is still that record: the
+    // check and the delete under one write lock.
+    Refused Delete(TableFile& file, qint64 rowid, uint64_t shownGen, const std::vector<QVariant>& shown);
+
+private:
+    bool SameRecord(const std::vector<QVariant>& shown, const std::vector<QVariant>& read) const;
+    bool StillHeld(TableFile& file);
+    // The record at rowid as the file holds it, in the fields of the identity.
+    bool ReadIdentity(TableFile& file, qint64 rowid, std::vector<QVariant>& into);
+
+    QStringList columns_;
+    std::vector<FieldType> types_;
+    std::vector<int> identity_;
+    QString identitySql_;
+    std::shared_ptr<HeldRow> held_;
+};
+
+}  // namespace db
