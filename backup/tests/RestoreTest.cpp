@@ -23,6 +23,7 @@
 #include "backup/tests/RuweZip.h"
 #include "core/Schema.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
@@ -592,6 +593,13 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
         {"a column worked out by SQL of its own", "ALTER TABLE data ADD COLUMN Som INTEGER AS (length(Fokker) + 1)",
          "Duiven.db: een berekende kolom (Som)"},
         {"WAL", "PRAGMA journal_mode=WAL", "Duiven.db: een tabel in WAL-modus"},
+        // A second schema row for the primary index, without SQL: the
+        // engine opens the file and finds it whole.
+        {"a second row for the primary index",
+         "PRAGMA writable_schema=ON; INSERT INTO sqlite_master SELECT 'index', 'VX_PRIMARY', 'data', rootpage, NULL "
+         "FROM sqlite_master WHERE name = 'vx_primary'",
+         "Duiven.db: een index zonder eigen SQL (VX_PRIMARY)"},
+        {"a column named as the row number", "ALTER TABLE data ADD COLUMN oid INTEGER", "Duiven.db: een kolom oid"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
     for (const auto& g : gevallen) {
@@ -608,6 +616,8 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.oorzaak)) << r.melding.toStdString();
         EXPECT_TRUE(r.melding.contains("Er is niets teruggezet")) << r.melding.toStdString();
+        // A journal kept beside the file is no SQL of its own.
+        EXPECT_EQ(r.melding.contains("SQL die Veldrinax zelf nooit maakt"), QString(g.naam) != "WAL") << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
         const QString gekeurd = backup::KeurArchief(archief, start.File("Pluvak9Cloud.BCK"));
         EXPECT_TRUE(gekeurd.contains(g.oorzaak)) << gekeurd.toStdString();
