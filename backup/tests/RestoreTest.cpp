@@ -856,3 +856,28 @@ TEST_F(Herstel, TheStartClearsTheWorkFilesOfACutOffBackupOrCheckAndOnlyThose) {
     EXPECT_EQ(Foto(start.Path()), verwacht);
     EXPECT_FALSE(QDir(start.Path()).exists(".controle-1a2b3c4d"));
 }
+
+// A sound table of more than 4 MiB that went through the engine's shell
+// (.dump read into a new file), a common repair: the dump makes the indexes
+// after the rows, so their first pages lie past the first 4 MiB that the
+// restore judges while unpacking. The restore's judges take it by its SQL.
+TEST_F(Herstel, ATableReloadedThroughTheEnginesDumpIsTakenByTheRestoresJudges) {
+    MaakHok(start, 23);
+    testsupport::TempFolder werk(false);
+    ASSERT_TRUE(QFile::copy(start.File("Duiven.db"), werk.File("Voor.db")));
+    db::testing::RunSql(werk.File("Voor.db"),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Opmerkingen) "
+                        "SELECT 1990 + i % 30, 'BE', printf('%07d', i), printf('%0150d', i) FROM n");
+    QProcess shell;
+    shell.start("bash", {"-c", "sqlite3 \"$0\" .dump | sqlite3 \"$1\"", werk.File("Voor.db"), werk.File("Duiven.db")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const QByteArray tabel = testsupport::ReadFile(werk.File("Duiven.db"));
+    ASSERT_GT(tabel.size(), zipfile::kJudgedHead);
+    const int wortel = db::testing::Rows(werk.File("Duiven.db"), "SELECT max(rootpage) FROM sqlite_master WHERE type = 'index'").toInt();
+    ASSERT_GT(qint64(wortel) * 4096, zipfile::kJudgedHead) << "the dump should put an index past the judged head";
+    const QString archief = werk.File("Pluvak9.bck");
+    ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Duiven.db", tabel}, {"Settings.cfg", "EigenaarNaam=x\r\n"}}));
+    EXPECT_EQ(backup::KeurArchief(archief), "");
+}
