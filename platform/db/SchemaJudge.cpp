@@ -147,7 +147,8 @@ void CompareTable(const Tokens& t, const TableDef& def, const QStringList& skip,
     };
     for (const auto& [from, to] : parts) {
         if (from == to) continue;
-        const bool rule = std::any_of(std::begin(constraints), std::end(constraints), [&](const char* w) { return IsWord(t[from], w); });
+        const SqlToken& first = t[from];
+        const bool rule = std::any_of(std::begin(constraints), std::end(constraints), [&](const char* w) { return IsWord(first, w); });
         if (rule || t[from].norm == u"(" || t[from].literal) {
             *found << QStringLiteral("een regel in de tabel (%1)").arg(Shown(t, from, to));
             continue;
