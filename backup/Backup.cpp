@@ -16,6 +16,7 @@
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -211,13 +212,24 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
             tabelNamen << naam;
             paden << QDir(uit->Path()).filePath(naam);
         }
+    // Each table judged as the restore will judge it.
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList beschadigd;
-    for (int i = 0; i < tabelNamen.size(); ++i)
-        if (!checks[size_t(i)].ok) beschadigd << getoond.value(tabelNamen[i], tabelNamen[i]) + QStringLiteral(": ") + checks[size_t(i)].reason;
+    QStringList beschadigd, geweigerd;
+    for (int i = 0; i < tabelNamen.size(); ++i) {
+        const db::TableVerdict oordeel = db::JudgeTableFile(paden[i], core::MadeDefs(tabelNamen[i]), checks[size_t(i)]);
+        if (oordeel.kind == db::TableVerdict::Good) continue;
+        const QString regel = getoond.value(tabelNamen[i], tabelNamen[i]) + QStringLiteral(": ") +
+                              (oordeel.reason.isEmpty() ? QStringLiteral("geen tabel van Veldrinax") : oordeel.reason);
+        (oordeel.kind == db::TableVerdict::Damaged ? beschadigd : geweigerd) << regel;
+    }
     if (!beschadigd.isEmpty()) {
         r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:")) +
                  QStringLiteral("\r") + beschadigd.join(u'\r');
+        return r;
+    }
+    if (!geweigerd.isEmpty()) {
+        r.fout = QStringLiteral("Deze tabellen zouden bij het terugzetten geweigerd worden:") + QStringLiteral("\r") +
+                 geweigerd.join(u'\r');
         return r;
     }
     r.ok = true;
@@ -239,7 +251,11 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
         return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), tijdelijk.Error()));
     zipfile::Packer packer(doel);
     packer.SetLevel(niveau);
-    for (const BackupBestand& b : bestanden) packer.AddFile(b.pad, b.naam);
+    for (const BackupBestand& b : bestanden) {
+        // A table a tool left in WAL mode goes back to the rollback journal first.
+        if (SoortVan(b.naam) == Soort::Tabel) db::LeaveWal(b.pad);
+        packer.AddFile(b.pad, b.naam);
+    }
     const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
     if (!geschreven.ok) return mislukt(geschreven.error);
     ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);

@@ -21,6 +21,7 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -240,6 +241,13 @@ QString EigenSql(const QString& archief, const QStringList& namen) {
                     namen);
 }
 
+QString Logboek(const QString& archief, const QStringList& namen) {
+    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen worden met een logboek naast het bestand "
+                                   "bijgehouden (WAL), dat niet in een beveiliging meegaat:")
+                        .arg(Getoond(archief)),
+                    namen);
+}
+
 // Judges each table member of the archive by its first bytes as they are
 // unpacked: SQLite's header, then the table's schema, so that a member that
 // is no table of ours is refused before the rest of it is written.
@@ -252,7 +260,8 @@ zipfile::HeadJudge TabelKeurder(const QString& archief) {
             *waarom = LijktOpParadox(kop) ? OudeVersie() : GeenTabel(archief, {naam});
             return zipfile::Judgement::Bad;
         }
-        const db::TableHead oordeel = db::JudgeTableHead(kop, grootte, core::FindTableDef(naam));
+        const std::vector<db::TableDef> gemaakt = core::MadeDefs(naam);
+        const db::TableHead oordeel = db::JudgeTableHead(kop, grootte, gemaakt);
         switch (oordeel.verdict) {
             case db::TableHead::Good: return zipfile::Judgement::Good;
             case db::TableHead::More:
@@ -266,78 +275,46 @@ zipfile::HeadJudge TabelKeurder(const QString& archief) {
             case db::TableHead::Foreign:
                 *waarom = EigenSql(archief, {naam + QStringLiteral(": ") + oordeel.reason});
                 return zipfile::Judgement::Bad;
+            case db::TableHead::Journal:
+                *waarom = Logboek(archief, {naam + QStringLiteral(": ") + oordeel.reason});
+                return zipfile::Judgement::Bad;
         }
         return zipfile::Judgement::More;
     };
-}
-
-// Field types that the table layer stores and reads alike: texts of either
-// kind, whole numbers of either width.
-bool ZelfdeSoort(db::FieldType a, db::FieldType b) {
-    const auto soort = [](db::FieldType t) {
-        if (db::IsTextType(t)) return db::FieldType::Text;
-        return t == db::FieldType::Int16 ? db::FieldType::Int32 : t;
-    };
-    return soort(a) == soort(b);
 }
 
 // Whether the tables among the files in the folder (by their names in the
 // archive) are tables of this program, whole and with every column it
 // needs: "" when they are, else why not, one cause at a time.
 QString KeurTabellen(const QString& archief, const QString& map, const QStringList& namen) {
-    QStringList geenTabel, oud, paden, tabellen;
+    QStringList paden, tabellen;
     for (const QString& naam : namen) {
         if (SoortVan(naam) != Soort::Tabel) continue;
-        const QString pad = QDir(map).filePath(naam);
-        if (db::IsSqliteFile(pad)) {
-            tabellen << naam;
-            paden << pad;
-        } else {
-            (LijktOpParadox(pad) ? oud : geenTabel) << naam;
+        tabellen << naam;
+        paden << QDir(map).filePath(naam);
+    }
+    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
+    QStringList geenTabel, oud, eigenSql, logboek, beschadigd, vreemd, kolommen, typen, beschrijving;
+    for (int i = 0; i < tabellen.size(); ++i) {
+        const QString& naam = tabellen[i];
+        const db::TableVerdict oordeel = db::JudgeTableFile(paden[i], core::MadeDefs(naam), checks[size_t(i)]);
+        const QString regel = naam + QStringLiteral(": ") + oordeel.reason;
+        switch (oordeel.kind) {
+            case db::TableVerdict::Good: break;
+            case db::TableVerdict::NoSqlite: (LijktOpParadox(paden[i]) ? oud : geenTabel) << naam; break;
+            case db::TableVerdict::NoTable: vreemd << naam; break;
+            case db::TableVerdict::Journal: logboek << regel; break;
+            case db::TableVerdict::Foreign: eigenSql << regel; break;
+            case db::TableVerdict::Damaged: beschadigd << regel; break;
+            case db::TableVerdict::Described: beschrijving << regel; break;
+            case db::TableVerdict::Missing: kolommen << regel; break;
+            case db::TableVerdict::OtherTypes: typen << regel; break;
         }
     }
     if (!geenTabel.isEmpty()) return GeenTabel(archief, geenTabel);
     if (!oud.isEmpty()) return OudeVersie();
-
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList eigenSql, beschadigd, vreemd, kolommen, typen, beschrijving;
-    for (int i = 0; i < tabellen.size(); ++i) {
-        const QString& naam = tabellen[i];
-        if (const QString meer = db::ForeignSchema(paden[i], core::FindTableDef(naam)); !meer.isEmpty()) {
-            eigenSql << naam + QStringLiteral(": ") + meer;
-            continue;
-        }
-        if (!checks[size_t(i)].ok) {
-            beschadigd << naam + QStringLiteral(": ") + checks[size_t(i)].reason;
-            continue;
-        }
-        try {
-            const db::TableDef def = db::TableFile::ReadDef(map, naam);
-            QStringList ontbreekt, anders;
-            if (const db::TableDef* verwacht = core::FindTableDef(naam))
-                for (const db::FieldDef& f : verwacht->fields) {
-                    const db::FieldDef* g = def.Field(f.name);
-                    if (!g)
-                        ontbreekt << f.name;
-                    else if (!ZelfdeSoort(g->type, f.type))
-                        anders << QStringLiteral("%1 is %2 in plaats van %3")
-                                      .arg(f.name, QLatin1String(db::FieldTypeName(g->type)), QLatin1String(db::FieldTypeName(f.type)));
-                }
-            if (!ontbreekt.isEmpty()) kolommen << naam + QStringLiteral(": ") + ontbreekt.join(QStringLiteral(", "));
-            if (!anders.isEmpty()) typen << naam + QStringLiteral(": ") + anders.join(QStringLiteral(", "));
-        } catch (const db::DbError& e) {
-            // The engine finds the file whole: what is wrong is its layout.
-            if (e.Code() == db::TableCorrupt)
-                kolommen << naam + QStringLiteral(": ") + QStringLiteral("kolommen uit de eigen beschrijving van de tabel");
-            else if (const QString anders = db::ForeignSchema(paden[i], nullptr); !anders.isEmpty())
-                beschrijving << naam + QStringLiteral(": ") + anders;
-            else
-                vreemd << naam;
-        } catch (const std::exception&) {
-            beschadigd << naam + QStringLiteral(": kan niet gelezen worden");
-        }
-    }
     if (!eigenSql.isEmpty()) return EigenSql(archief, eigenSql);
+    if (!logboek.isEmpty()) return Logboek(archief, logboek);
     if (!beschadigd.isEmpty()) return Beschadigd(beschadigd);
     if (!vreemd.isEmpty()) return GeenTabel(archief, vreemd);
     if (!beschrijving.isEmpty())

@@ -10,6 +10,7 @@
 
 #include "core/Schema.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 
 namespace {

@@ -64,6 +64,10 @@ void OpenAllTables(const QString& locatie);
 // opened: the table file's name and the engine's reason ("...Duiven.db:
 // database disk image is malformed"); empty when the failure names no file.
 QString TabelFoutRegel(const std::exception& fout);
+// When the failure is a table that another program or workstation holds
+// (a lock, no damage): what the start says, naming the table and offering
+// to try again; empty for any other failure.
+QString TabelInGebruikMelding(const std::exception& fout);
 // The table files of the data location ("" = the current folder) and of the
 // start folder that the program may not write, one line each: the file and
 // why. The start says so before the first save fails.

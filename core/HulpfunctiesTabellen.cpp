@@ -180,6 +180,16 @@ QString TabelFoutRegel(const std::exception& fout) {
     return bestand + QStringLiteral(": ") + (controle.ok ? dbFout->Message() : controle.reason);
 }
 
+QString TabelInGebruikMelding(const std::exception& fout) {
+    const auto* dbFout = dynamic_cast<const db::DbError*>(&fout);
+    if (!dbFout || dbFout->File().isEmpty()) return {};
+    // The layer says a lock as such; a check of the file finds it held too.
+    if (dbFout->Code() != db::LockError && !db::QuickCheck(dbFout->File()).locked) return {};
+    return QStringLiteral("De tabel %1 is in gebruik door een ander programma of werkstation.")
+               .arg(QDir::toNativeSeparators(dbFout->File())) +
+           QStringLiteral("\r\r") + QStringLiteral("Probeer het opnieuw wanneer het andere programma klaar is.");
+}
+
 QStringList AlleenLezenTabellen(const QString& locatie) {
     QStringList regels;
     const std::pair<QString, TabelPlaats> plaatsen[] = {{locatie, TabelPlaats::DataLocatie}, {QString(), TabelPlaats::Startmap}};

@@ -391,6 +391,20 @@ const db::TableDef* FindTableDef(const QString& fileName) {
     return t ? &t->def : nullptr;
 }
 
+db::TableDef BestPresDef(bool coefficient) {
+    db::TableDef def = *FindTableDef(QStringLiteral("BestPres.db"));
+    for (db::IndexDef& i : def.indexes)
+        if (i.name == QLatin1String("Klassering")) i.descending = !coefficient;
+    return def;
+}
+
+std::vector<db::TableDef> MadeDefs(const QString& fileName) {
+    const db::TableDef* def = FindTableDef(fileName);
+    if (!def) return {};
+    if (def->fileName == QLatin1String("BestPres.db")) return {BestPresDef(false), BestPresDef(true)};
+    return {*def};
+}
+
 QStringList TabelNamen(TabelPlaats plaats) {
     QStringList out;
     for (const auto& t : Catalogus())

@@ -35,6 +35,17 @@ const std::vector<TabelInfo>& Catalogus();
 const db::TableDef* FindTableDef(const QString& fileName);
 const TabelInfo* FindTabelInfo(const QString& fileName);
 
+// The best-results table as an edition makes it: its index "Klassering"
+// puts the best first, so it runs ascending where the column holds a
+// coefficient (lower is better) and descending where it holds a
+// percentage, as the catalogue has it.
+db::TableDef BestPresDef(bool coefficient);
+
+// Every declaration the program makes for the table of that name, in any
+// edition, the catalogue's first; none for a name the catalogue does not
+// know. What a backup or a restore takes as a table of ours.
+std::vector<db::TableDef> MadeDefs(const QString& fileName);
+
 // The file names of the tables of one place, in catalogue order.
 QStringList TabelNamen(TabelPlaats plaats);
 

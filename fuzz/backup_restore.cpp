@@ -8,6 +8,7 @@
 #include "core/Schema.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 
 #include <QCryptographicHash>
 #include <QDir>

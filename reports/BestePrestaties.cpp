@@ -32,12 +32,7 @@ int LeesMinDuifMee(db::Dataset& eigenaar) {
     return 0;
 }
 
-db::TableDef BestPresDef(Edition editie) {
-    db::TableDef def = *core::FindTableDef(QStringLiteral("BestPres.db"));
-    for (db::IndexDef& i : def.indexes)
-        if (i.name == QLatin1String("Klassering")) i.descending = !MetCoefficient(editie);
-    return def;
-}
+db::TableDef BestPresDef(Edition editie) { return core::BestPresDef(MetCoefficient(editie)); }
 
 void VulBestPres(db::Dataset& duif, db::Dataset& prestaties, db::Dataset& vluchten, db::Dataset& eigenaar,
                  db::Dataset& bestPres, const BestePrestatiesKeuze& keuze) {

@@ -15,6 +15,8 @@
 #include "core/Schema.h"
 #include "backup/Backup.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/Restore.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
@@ -325,4 +327,28 @@ TEST_F(Loft, TheReadBackNeedsRoomForItsCopiesAndNoMoreAndSaysWhenThatIsShort) {
     EXPECT_FALSE(delen[0].contains("niet goed terug te lezen")) << delen[0].toStdString();
     EXPECT_EQ(delen[1], "vorige");
     EXPECT_EQ(delen[2], "Pluvak9.bck");
+// The backup judges each table as the restore will: a table carrying SQL
+// the program never makes is refused before an archive takes the name,
+// naming the table and what it carries; a table a tool left in WAL mode
+// is brought back to the rollback journal and packed, and the restore's
+// judge takes the archive.
+TEST_F(Loft, TheBackupRefusesWhatTheRestoreRefusesAndPacksAWalTableAsTheRestoreTakesIt) {
+    db::testing::RunSql(start.File("Duiven.db"),
+                        "CREATE TRIGGER wis AFTER INSERT ON data BEGIN DELETE FROM data WHERE rowid <> new.rowid; END");
+    const backup::ArchiefResultaat refused = backup::SchrijfBackupArchief("Vreemd.bck", start.Path(), QString(), false);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.fout.contains("Duiven.db: een trigger (wis)")) << refused.fout.toStdString();
+    EXPECT_FALSE(QFile::exists(start.File("Vreemd.bck")));
+
+    db::testing::RunSql(start.File("Duiven.db"), "DROP TRIGGER wis");
+    db::testing::RunSql(start.File("VLUCHTEN.db"), "PRAGMA journal_mode=WAL");
+    ASSERT_EQ(db::testing::Rows(start.File("VLUCHTEN.db"), "PRAGMA journal_mode"), "wal");
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Goed.bck", start.Path(), QString(), false);
+    ASSERT_TRUE(r.ok) << r.fout.toStdString();
+    // Bytes 18 and 19 of SQLite's header: 1 for the rollback journal, 2 for WAL.
+    const QByteArray packed = MemberBytes(start.File("Goed.bck"), "VLUCHTEN.db");
+    ASSERT_GE(packed.size(), 100);
+    EXPECT_EQ(packed[18], 1);
+    EXPECT_EQ(packed[19], 1);
+    EXPECT_EQ(backup::KeurArchief(start.File("Goed.bck")), "");
 }

@@ -23,6 +23,7 @@
 #include "backup/tests/RuweZip.h"
 #include "core/Schema.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
@@ -604,6 +605,13 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
         {"a column worked out by SQL of its own", "ALTER TABLE data ADD COLUMN Som INTEGER AS (length(Fokker) + 1)",
          "Duiven.db: een berekende kolom (Som)"},
         {"WAL", "PRAGMA journal_mode=WAL", "Duiven.db: een tabel in WAL-modus"},
+        // A second schema row for the primary index, without SQL: the
+        // engine opens the file and finds it whole.
+        {"a second row for the primary index",
+         "PRAGMA writable_schema=ON; INSERT INTO sqlite_master SELECT 'index', 'VX_PRIMARY', 'data', rootpage, NULL "
+         "FROM sqlite_master WHERE name = 'vx_primary'",
+         "Duiven.db: een index zonder eigen SQL (VX_PRIMARY)"},
+        {"a column named as the row number", "ALTER TABLE data ADD COLUMN oid INTEGER", "Duiven.db: een kolom oid"},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());
     for (const auto& g : gevallen) {
@@ -620,6 +628,8 @@ TEST_F(Herstel, ATableThatCarriesSqlOfItsOwnOrIsKeptInWalModeIsRefusedByName) {
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.melding.contains(g.oorzaak)) << r.melding.toStdString();
         EXPECT_TRUE(r.melding.contains("Er is niets teruggezet")) << r.melding.toStdString();
+        // A journal kept beside the file is no SQL of its own.
+        EXPECT_EQ(r.melding.contains("SQL die Veldrinax zelf nooit maakt"), QString(g.naam) != "WAL") << r.melding.toStdString();
         EXPECT_EQ(Foto(start.Path()), voor);
         const QString gekeurd = backup::KeurArchief(archief, start.File("Pluvak9Cloud.BCK"));
         EXPECT_TRUE(gekeurd.contains(g.oorzaak)) << gekeurd.toStdString();
@@ -857,4 +867,29 @@ TEST_F(Herstel, TheStartClearsTheWorkFilesOfACutOffBackupOrCheckAndOnlyThose) {
     verwacht.remove(".controle-1a2b3c4d/Duiven.db");
     EXPECT_EQ(Foto(start.Path()), verwacht);
     EXPECT_FALSE(QDir(start.Path()).exists(".controle-1a2b3c4d"));
+}
+
+// A sound table of more than 4 MiB that went through the engine's shell
+// (.dump read into a new file), a common repair: the dump makes the indexes
+// after the rows, so their first pages lie past the first 4 MiB that the
+// restore judges while unpacking. The restore's judges take it by its SQL.
+TEST_F(Herstel, ATableReloadedThroughTheEnginesDumpIsTakenByTheRestoresJudges) {
+    MaakHok(start, 23);
+    testsupport::TempFolder werk(false);
+    ASSERT_TRUE(QFile::copy(start.File("Duiven.db"), werk.File("Voor.db")));
+    db::testing::RunSql(werk.File("Voor.db"),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Opmerkingen) "
+                        "SELECT 1990 + i % 30, 'BE', printf('%07d', i), printf('%0150d', i) FROM n");
+    QProcess shell;
+    shell.start("bash", {"-c", "sqlite3 \"$0\" .dump | sqlite3 \"$1\"", werk.File("Voor.db"), werk.File("Duiven.db")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const QByteArray tabel = testsupport::ReadFile(werk.File("Duiven.db"));
+    ASSERT_GT(tabel.size(), zipfile::kJudgedHead);
+    const int wortel = db::testing::Rows(werk.File("Duiven.db"), "SELECT max(rootpage) FROM sqlite_master WHERE type = 'index'").toInt();
+    ASSERT_GT(qint64(wortel) * 4096, zipfile::kJudgedHead) << "the dump should put an index past the judged head";
+    const QString archief = werk.File("Pluvak9.bck");
+    ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Duiven.db", tabel}, {"Settings.cfg", "EigenaarNaam=x\r\n"}}));
+    EXPECT_EQ(backup::KeurArchief(archief), "");
 }

@@ -116,6 +116,27 @@ QString TabelFoutMelding(const QString& melding, const std::exception& fout) {
     return regel.isEmpty() ? melding : melding + QStringLiteral("\r\r") + regel;
 }
 
+// Opens all tables at the location. A table another program or workstation
+// holds is said as such, with the offer to try again; only a table that
+// cannot be opened for anything else gets the damaged-table message.
+bool OpenAlleTabellen(const QString& locatie) {
+    for (;;) {
+        try {
+            core::OpenAllTables(locatie);
+            return true;
+        } catch (const std::exception& e) {
+            const QString inGebruik = core::TabelInGebruikMelding(e);
+            if (inGebruik.isEmpty()) {
+                ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
+                return false;
+            }
+            if (ui::MessageBox(inGebruik, QStringLiteral("Tabel in gebruik"), ui::Icon::Warning, ui::BtnRetry | ui::BtnCancel) !=
+                ui::mrRetry)
+                return false;
+        }
+    }
+}
+
 // The file of that name in the folder, found without regard to case; empty
 // when there is none.
 QString ZoekBestand(const QString& folder, const QString& name) {
@@ -499,14 +520,7 @@ bool TfmHoofdScherm::OpenDatabase() {
 
     core::DM->tbDiaryCat.Close();
     dagboekFilter_.clear();
-    bool result = false;
-    try {
-        core::OpenAllTables(cfg_.databaseLocation);
-        result = true;
-    } catch (const std::exception& e) {
-        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
-        result = false;
-    }
+    bool result = OpenAlleTabellen(cfg_.databaseLocation);
     if (result) {
         const QStringList alleenLezen = core::AlleenLezenTabellen(cfg_.databaseLocation);
         if (!alleenLezen.isEmpty())
@@ -524,11 +538,7 @@ bool TfmHoofdScherm::OpenDatabase() {
 
 void TfmHoofdScherm::ReopenDatabase() {
     if (!databaseOk_ || !core::DM) return;
-    try {
-        core::OpenAllTables(cfg_.databaseLocation);
-    } catch (const std::exception& e) {
-        ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
-    }
+    OpenAlleTabellen(cfg_.databaseLocation);
     dagboekFilter_.clear();
 }
 

@@ -1,5 +1,5 @@
 #include "platform/db/Schema.h"
-#include "platform/db/TableFile.h"
+#include "platform/db/SqlText.h"
 
 namespace db {
 

@@ -1,5 +1,5 @@
 #include "platform/db/TableFile.h"
-#include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/Transaction.h"
 
 #include <sqlite3.h>
@@ -100,8 +100,6 @@ void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' || c.unicode() > 127; }
-
 int ErrorCodeFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
@@ -134,56 +132,6 @@ void ConfigureConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, BusyTimeout());
     sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
                                nullptr);
-}
-
-QString QualifyDataTable(const QString& sql, const QString& schema) {
-    QString out;
-    out.reserve(sql.size() + 16);
-    const QString qualified = QuoteIdent(schema) + QStringLiteral(".data");
-    const int n = int(sql.size());
-    QChar lastSignificant;
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        int end = i + 1;
-        if (c == '\'' || c == '"' || c == '`' || c == '[') {
-            const QChar close = c == '[' ? QChar(']') : c;
-            while (end < n) {
-                if (sql[end] == close) {
-                    if (close != ']' && end + 1 < n && sql[end + 1] == close) {
-                        end += 2;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                ++end;
-            }
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            while (end < n && sql[end] != '\n') ++end;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            end = end < 0 ? n : end + 2;
-        } else if (IsIdentChar(c)) {
-            while (end < n && IsIdentChar(sql[end])) ++end;
-            if (end - i == 4 && lastSignificant != '.' && QStringView(sql).mid(i, 4).compare(u"data", Qt::CaseInsensitive) == 0) {
-                out += qualified;
-                lastSignificant = 'a';
-                i = end;
-                continue;
-            }
-        }
-        out += QStringView(sql).mid(i, end - i);
-        if (!c.isSpace()) lastSignificant = sql[end - 1];
-        i = end;
-    }
-    return out;
-}
-
-QString QuoteIdent(const QString& name) {
-    QString q = name;
-    q.replace('"', QStringLiteral("\"\""));
-    return '"' + q + '"';
 }
 
 // ---- Stmt ---------------------------------------------------------------
@@ -559,58 +507,21 @@ void TableFile::OpenConnection() {
 }
 
 void TableFile::LoadDef() {
+    // The file's own declaration, read once, and its SQL judged against it:
+    // a column of another type, a conflict clause or an index of another
+    // kind would change what is stored behind the layer's back.
     def_ = TableDef();
-    def_.fileName = QFileInfo(path_).fileName();
-    try {
-        {
-            Stmt s = Prepare(QStringLiteral(
-                "SELECT name, type, size, required, minval, maxval FROM vx_fields ORDER BY pos"));
-            while (s.Step()) {
-                FieldDef f;
-                f.name = s.Column(0).toString();
-                if (!FieldTypeFromName(s.Column(1).toString(), &f.type))
-                    throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
-                f.size = int(s.Int64(2));
-                f.required = s.Int64(3) != 0;
-                f.minValue = s.Column(4);
-                f.maxValue = s.Column(5);
-                def_.fields.push_back(f);
-            }
-        }
-        {
-            Stmt s = Prepare(QStringLiteral(
-                "SELECT name, fields, descending, nocase, uniq, isprimary FROM vx_indexes ORDER BY rowid"));
-            while (s.Step()) {
-                IndexDef i;
-                i.name = s.Column(0).toString();
-                i.fields = s.Column(1).toString().split(';', Qt::SkipEmptyParts);
-                i.descending = s.Int64(2) != 0;
-                i.caseInsensitive = s.Int64(3) != 0;
-                i.unique = s.Int64(4) != 0;
-                if (s.Int64(5))
-                    def_.primaryKey = i.fields;
-                else
-                    def_.indexes.push_back(i);
-            }
-        }
-        // Every declared field must be a column of the data.
-        Stmt s = Prepare(QStringLiteral("SELECT name FROM pragma_table_info('data')"));
-        QStringList cols;
-        while (s.Step()) cols << s.Column(0).toString();
-        for (const auto& f : def_.fields)
-            if (!cols.contains(f.name, Qt::CaseInsensitive))
-                throw DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1").arg(path_), path_);
-    } catch (const DbError& e) {
-        if (e.Code() == GeneralError)
-            throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
-        throw;
+    TableDef declared;
+    const SchemaVerdict v = JudgeSchema(own_, {}, &declared);
+    switch (v.kind) {
+        case SchemaVerdict::Sound: break;
+        case SchemaVerdict::Locked: throw DbError(LockError, LockMessage(path_), path_);
+        case SchemaVerdict::MissingColumn:
+            throw DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1 (%2)").arg(path_, v.reason), path_);
+        default: throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path_, v.reason), path_);
     }
-    if (def_.fields.empty()) throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1").arg(path_), path_);
-    // The file's SQL must be what its declaration makes: a column of
-    // another type, a conflict clause or an index of another kind would
-    // change what is stored behind the layer's back.
-    if (const QString problem = SchemaProblems(own_, def_); !problem.isEmpty())
-        throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path_, problem), path_);
+    def_ = std::move(declared);
+    def_.fileName = QFileInfo(path_).fileName();
     Sync();
 }
 

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "platform/db/Errors.h"
+#include "platform/db/ConnectionSetup.h"
 #include "platform/db/RowEdit.h"
 #include "platform/db/Schema.h"
+#include "platform/db/SqlText.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -303,16 +305,8 @@ private:
     void ForgetRecent() { recent_.fill(Recent{}); }
 };
 
-// Busy time-out, extended result codes and the functions the SQL of this
-// layer uses, on a new connection.
-void ConfigureConnection(sqlite3* db);
-
 // Storage form of a typed value and back.
 QVariant ToStorage(FieldType t, const QVariant& typed);
 QVariant FromStorage(FieldType t, const QVariant& stored);
-QString QuoteIdent(const QString& name);
-// `sql` with every unqualified table name `data` qualified by `schema`;
-// string literals, quoted names and comments are left alone.
-QString QualifyDataTable(const QString& sql, const QString& schema);
 
 }  // namespace db

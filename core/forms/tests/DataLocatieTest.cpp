@@ -27,6 +27,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/LockHolder.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
@@ -147,12 +148,60 @@ TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {
         Start();
         ASSERT_EQ(Messages().size(), 1) << Messages().join("|").toStdString();
         EXPECT_EQ(Messages()[0], "Wijzigingen kunnen niet worden bewaard: bestanden zijn alleen-lezen\r\r" + duiven +
-                                     ": het bestand is alleen-lezen (Permission denied)");
+                                     ": het bestand is alleen-lezen (geen schrijfrechten)");
         EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
         fmHoofdScherm->close();
         core::StopVuda();
     }
     QFile::setPermissions(duiven, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Another workstation holds the birds' table (a process of its own in an
+// exclusive transaction) while the program starts: the start says the
+// table is in use by another program or workstation and offers to try
+// again; it never calls the table damaged nor advises to index.
+TEST_F(Program, ATableAnotherWorkstationHoldsAtStartIsSaidAsALockWithTheOfferToTryAgain) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    const QString duiven = data.File("Duiven.db");
+    db::TableFile::SetBusyTimeout(100);
+    const auto lockQuestions = [&] {
+        int n = 0;
+        for (const auto& m : script.Messages()) {
+            EXPECT_FALSE(m.text.contains("indexeren")) << m.text.toStdString();
+            if (!m.text.contains("in gebruik door een ander programma of werkstation")) continue;
+            ++n;
+            EXPECT_TRUE(m.text.contains(duiven)) << m.text.toStdString();
+            EXPECT_EQ(m.buttons, ui::BtnRetry | ui::BtnCancel);
+        }
+        return n;
+    };
+    {
+        // Not tried again: the menus stay off.
+        db::testing::LockingProcess other(duiven);
+        ASSERT_TRUE(other.Holds());
+        script.Answer(ui::mrCancel);
+        Start();
+        EXPECT_EQ(lockQuestions(), 1) << Messages().join("|").toStdString();
+        EXPECT_EQ(script.Messages().size(), 1u) << Messages().join("|").toStdString();
+        EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_FALSE(MenusEnabled());
+    }
+    core::StopVuda();
+    script.Clear();
+    {
+        // Tried again until the other workstation let go: the tables open.
+        db::testing::LockingProcess other(duiven, 1500);
+        ASSERT_TRUE(other.Holds());
+        for (int i = 0; i < 200; ++i) script.Answer(ui::mrRetry);
+        Start();
+        EXPECT_GE(lockQuestions(), 1) << Messages().join("|").toStdString();
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join("|").toStdString();
+        EXPECT_TRUE(MenusEnabled());
+    }
+    db::TableFile::SetBusyTimeout(5000);
 }
 
 // The start removes an unfinished new table and a super-journal no journal

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/db/testing/LockHolder.h"
 #include "platform/db/tests/DbFixture.h"
 #include "testsupport/Beperkingen.h"
 
@@ -118,7 +123,7 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
         qint64 size;
         db::TableHead::Verdict verdict;
     } cases[] = {
-        {"WAL", with(18, QByteArray("\2\2", 2)), whole.size(), db::TableHead::Foreign},
+        {"WAL", with(18, QByteArray("\2\2", 2)), whole.size(), db::TableHead::Journal},
         {"a page size that is no power of two", with(16, QByteArray("\x11\x11", 2)), whole.size(), db::TableHead::Damaged},
         {"longer than its pages", whole, whole.size() + 4096, db::TableHead::Damaged},
         {"a page count past the file", with(28, QByteArray("\0\0\1\0", 4)), whole.size(), db::TableHead::Damaged},
@@ -133,9 +138,14 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
 
     // A first page that points past what is at hand: more is asked for
     // while the page it names is out of reach, and the whole file is refused.
-    const QByteArray crafted = db::testing::InteriorFirstPage(8 * 4096, 8, 3000);
+    const QByteArray crafted = db::testing::InteriorFirstPage(8 * 4096, 8, 5);
     EXPECT_EQ(db::JudgeTableHead(QByteArrayView(crafted).first(4096), crafted.size(), &def).verdict, db::TableHead::More);
     EXPECT_EQ(db::JudgeTableHead(crafted, crafted.size(), &def).verdict, db::TableHead::Damaged);
+    // One that points past the end of the file its header describes is
+    // refused at once.
+    const QByteArray far = db::testing::InteriorFirstPage(8 * 4096, 8, 3000);
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(far).first(4096), far.size(), &def).verdict, db::TableHead::Damaged);
+    EXPECT_EQ(db::JudgeTableHead(far, far.size(), &def).verdict, db::TableHead::Damaged);
 }
 
 namespace {
@@ -143,6 +153,35 @@ namespace {
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the layer says when it opens the file: "" when it opens.
+QString OpenRefusal(const QString& folder, const QString& name, int* code = nullptr) {
+    try {
+        db::TableFile::Open(folder, name);
+    } catch (const db::DbError& e) {
+        if (code) *code = e.Code();
+        return e.Message();
+    }
+    return {};
+}
+
+// Every judge of the birds' table in the folder: against the declaration
+// and the one the file carries, by its bytes as unpacked, and the layer's
+// opening. Each names `reason`, or takes the file when it is "".
+void ExpectJudged(const QString& folder, const db::TableDef& def, const char* reason) {
+    const QString path = QDir(folder).filePath("Birds.db");
+    const QByteArray whole = Bytes(path);
+    const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
+    const QString refused = OpenRefusal(folder, "Birds.db");
+    for (const QString& found : {db::ForeignSchema(path, &def), db::ForeignSchema(path, nullptr), head.reason, refused}) {
+        if (*reason)
+            EXPECT_TRUE(found.contains(QString::fromUtf8(reason))) << found.toStdString();
+        else
+            EXPECT_EQ(found, "");
+        EXPECT_LT(found.size(), 400);
+    }
+    EXPECT_EQ(head.verdict, *reason ? db::TableHead::Foreign : db::TableHead::Good);
 }
 
 }  // namespace
@@ -183,8 +222,14 @@ TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefuse
          "kolom Ring is"},
         {"a keyword in brackets", "data", "\"Ring\" TEXT NOT NULL DEFAULT ''", "\"Ring\" TEXT [NOT] NULL DEFAULT ''", "kolom Ring is"},
         // The engine folds ASCII letters only: the Kelvin sign (U+212A) is
-        // no K, so this column is not Kleur.
-        {"a name alike but for a letter beyond ASCII", "data", "\"Kleur\" INTEGER", "\"\u212Aleur\" INTEGER", "kolom Kleur heet \"\u212Aleur\""},
+        // no K, so this column is not Kleur. Two sides that look alike are
+        // shown by the code points where they differ.
+        {"a name alike but for a letter beyond ASCII", "data", "\"Kleur\" INTEGER", "\"\u212Aleur\" INTEGER",
+         "kolom Kleur heet \"\u212Aleur\" (U+212A in plaats van U+006B)"},
+        // A no-break space (U+00A0) is no white space to the engine: "TEXT
+        // NOT" with one between is a single name, and the column may hold NULL.
+        {"a no-break space in the type", "data", "\"Naam\" TEXT NOT NULL DEFAULT ''", "\"Naam\" TEXT\u00a0NOT NULL DEFAULT ''",
+         "in plaats van TEXT NOT NULL DEFAULT '' (U+00A0 in plaats van U+0020)"},
         {"the primary index without UNIQUE", "vx_primary", "CREATE UNIQUE INDEX", "CREATE INDEX", "index vx_primary zonder UNIQUE"},
         {"the primary index case-insensitive", "vx_primary", "\"Organ\"", "\"Organ\" COLLATE NOCASE",
          "index vx_primary op (\"Jaar\", \"Organ\" COLLATE NOCASE, \"Ring\") in plaats van (\"Jaar\", \"Organ\", \"Ring\")"},
@@ -196,26 +241,8 @@ TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefuse
         SCOPED_TRACE(c.what);
         folder.Write("Birds.db", made);
         db::testing::RewriteSchema(birds, c.object, c.from, c.to);
-        const QByteArray whole = Bytes(birds);
-        const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
-        for (const QString& found : {db::ForeignSchema(birds, &def), db::ForeignSchema(birds, nullptr), head.reason}) {
-            if (*c.reason)
-                EXPECT_TRUE(found.contains(QString::fromUtf8(c.reason))) << found.toStdString();
-            else
-                EXPECT_EQ(found, "");
-        }
-        EXPECT_EQ(head.verdict, *c.reason ? db::TableHead::Foreign : db::TableHead::Good);
         // The layer opens it only when it is as its declaration makes it.
-        QString refused;
-        try {
-            db::TableFile::Open(folder.Path(), "Birds.db");
-        } catch (const db::DbError& e) {
-            refused = e.Message();
-        }
-        if (*c.reason)
-            EXPECT_TRUE(refused.contains(QString::fromUtf8(c.reason))) << refused.toStdString();
-        else
-            EXPECT_EQ(refused, "");
+        ExpectJudged(folder.Path(), def, c.reason);
     }
 
     // The same table written anew by the engine's rebuild is still ours.
@@ -231,4 +258,111 @@ TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefuse
     db::TableFile::Create(folder.Path(), words);
     EXPECT_EQ(db::ForeignSchema(folder.File("Woorden.db"), &words), "");
     EXPECT_NO_THROW(db::TableFile::Open(folder.Path(), "Woorden.db"));
+}
+
+TEST_F(Integrity, SchemaRowsNoProgramMakesAreRefusedWithAReasonAndNeverCrashTheJudge) {
+    // Each case changes the file behind the layer's back, through a raw
+    // connection of the engine; the rows stay. `reason` is "" where the
+    // file stays a table of ours.
+    const db::TableDef def = BirdDef();
+    const QByteArray made = Bytes(birds);
+    const QString primaryRoot = db::testing::Rows(birds, "SELECT rootpage FROM sqlite_master WHERE name = 'vx_primary'");
+    const QByteArray secondPrimary =
+        "PRAGMA writable_schema=ON; INSERT INTO sqlite_master VALUES ('index', 'VX_PRIMARY', 'data', " + primaryRoot.toUtf8() +
+        ", NULL)";
+    // A thousand indexes no declaration gives: the reason names the first
+    // five and counts the other 995.
+    QByteArray many;
+    for (int i = 0; i < 1000; ++i) many += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Naam);";
+    const struct {
+        const char* what;
+        QByteArray sql;
+        const char* reason;
+    } cases[] = {
+        {"a second row for the primary index, without SQL", secondPrimary, "een index zonder eigen SQL (VX_PRIMARY)"},
+        {"a column named rowid", "ALTER TABLE data ADD COLUMN rowid INTEGER", "een kolom rowid (de naam van het rijnummer)"},
+        {"a column named oid", "ALTER TABLE data ADD COLUMN \"OID\" TEXT", "een kolom \"OID\" (de naam van het rijnummer)"},
+        {"a column named _rowid_", "ALTER TABLE data ADD COLUMN _rowid_ REAL", "een kolom _rowid_ (de naam van het rijnummer)"},
+        {"the engine's statistics (ANALYZE)", "ANALYZE", ""},
+        {"the engine's statistics (PRAGMA optimize)", "PRAGMA optimize=0x10002", ""},
+        {"a thousand extra indexes", many, "een extra index (extra3), een extra index (extra4) en nog 995 extra indexen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Write("Birds.db", made);
+        db::testing::RunSql(birds, c.sql.constData());
+        ExpectJudged(folder.Path(), def, c.reason);
+    }
+}
+
+TEST_F(Integrity, OpenNamesTheCauseOfATableItCannotTake) {
+    // A field of the file's own declaration without its column.
+    db::testing::RunSql(birds, "ALTER TABLE data DROP COLUMN Kleur");
+    int code = 0;
+    const QString refused = OpenRefusal(folder.Path(), "Birds.db", &code);
+    EXPECT_EQ(code, db::TableCorrupt);
+    EXPECT_TRUE(refused.contains("Kleur")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("eigen beschrijving")) << refused.toStdString();
+}
+
+TEST_F(Integrity, ATableAnotherWorkstationHoldsIsReportedAsALockWhenItIsOpened) {
+    // Another process has begun an exclusive transaction on the file: the
+    // opening waits its time and then says the table is locked, naming it;
+    // never that it is no valid table.
+    db::TableFile::SetBusyTimeout(100);
+    {
+        db::testing::LockingProcess other(birds);
+        ASSERT_TRUE(other.Holds());
+        int code = 0;
+        const QString refused = OpenRefusal(folder.Path(), "Birds.db", &code);
+        EXPECT_EQ(code, db::LockError) << refused.toStdString();
+        EXPECT_TRUE(refused.contains("vergrendeld")) << refused.toStdString();
+        EXPECT_TRUE(refused.contains("Birds.db")) << refused.toStdString();
+        EXPECT_FALSE(refused.contains("Geen geldige tabel")) << refused.toStdString();
+    }
+    {
+        // The judge on a connection opened before the lock came: the
+        // schema it cannot read for the lock is no unreadable schema.
+        sqlite3* conn = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(birds).constData(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        db::ConfigureConnection(conn);
+        db::testing::LockingProcess other(birds);
+        ASSERT_TRUE(other.Holds());
+        const QString found = db::SchemaProblems(conn, BirdDef());
+        EXPECT_TRUE(found.contains("vergrendeld")) << found.toStdString();
+        sqlite3_close(conn);
+    }
+    db::TableFile::SetBusyTimeout(5000);
+    EXPECT_EQ(OpenRefusal(folder.Path(), "Birds.db"), "");
+}
+
+TEST(TableHead, ATableReloadedThroughTheEnginesDumpIsJudgedByItsSchemaAlone) {
+    // A table of more than 4 MiB written out by the engine's shell (.dump)
+    // and read into a new file, as a common repair does: the statements
+    // come in the order of the dump, the rows of `data` first and the
+    // indexes last, so the indexes' first pages lie past the first 4 MiB
+    // that the restore shows the judge.
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    db::TableFile::Create(folder.Path(), def);
+    const QString path = folder.File("Birds.db");
+    db::testing::RunSql(path,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                        "INSERT INTO data (Jaar, Organ, Ring, Naam, Dad, Notities) "
+                        "SELECT 2000 + i % 20, 'NL', printf('%07d', i), printf('Vogel %d', i), '', "
+                        "printf('%0100d', i) FROM n");
+    QProcess shell;
+    shell.start("bash", {"-c", "sqlite3 \"$0\" .dump | sqlite3 \"$1\"", path, folder.File("Herladen.db")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    const QByteArray whole = Bytes(folder.File("Herladen.db"));
+    constexpr qsizetype kShown = qsizetype(4) << 20;
+    ASSERT_GT(whole.size(), kShown);
+    const int rootOfPrimary =
+        db::testing::Rows(folder.File("Herladen.db"), "SELECT rootpage FROM sqlite_master WHERE name = 'vx_primary'").toInt();
+    ASSERT_GT(qint64(rootOfPrimary) * 4096, kShown) << "the dump should put the index past the first 4 MiB";
+    const db::TableHead head = db::JudgeTableHead(QByteArrayView(whole).first(kShown), whole.size(), &def);
+    EXPECT_EQ(head.verdict, db::TableHead::Good) << head.reason.toStdString();
+    EXPECT_EQ(db::JudgeTableHead(whole, whole.size(), &def).verdict, db::TableHead::Good);
+    EXPECT_EQ(db::ForeignSchema(folder.File("Herladen.db"), &def), "");
 }

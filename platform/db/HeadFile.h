@@ -1,0 +1,24 @@
+#pragma once
+
+// The first bytes of a table file, as they are unpacked, opened by the
+// engine as the whole file: it reads what it needs of them; a page past
+// what is at hand reads as nothing, and the source notes that it was asked
+// for. Nothing is written and nothing is copied.
+
+#include <QByteArrayView>
+
+struct sqlite3;
+
+namespace db {
+
+struct HeadSource {
+    QByteArrayView head;  // the bytes at hand
+    qint64 size = 0;      // the size of the whole file
+    bool beyond = false;  // set when the engine read past `head`
+};
+
+// Opens the source read-only (the source must outlive the connection);
+// an SQLite result code, the connection in *db.
+int OpenHead(HeadSource* source, sqlite3** db);
+
+}  // namespace db

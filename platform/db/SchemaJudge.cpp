@@ -1,0 +1,547 @@
+#include "platform/db/SchemaJudge.h"
+
+#include "platform/db/ConnectionSetup.h"
+#include "platform/db/HeadFile.h"
+#include "platform/db/Integrity.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/StoredKeys.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace db {
+
+namespace {
+
+constexpr char kMagic[] = "SQLite format 3";  // with its closing nul: 16 bytes
+
+quint32 Be32(QByteArrayView b, qsizetype at) {
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) |
+           quint32(uchar(b[at + 3]));
+}
+
+QString WalProblem() { return QStringLiteral("een tabel in WAL-modus (met een logboek naast het bestand)"); }
+
+using Tokens = std::vector<SqlToken>;
+
+QString Shown(const Tokens& tokens, size_t from = 0, size_t to = size_t(-1)) {
+    QStringList parts;
+    for (size_t i = from; i < std::min(to, tokens.size()); ++i) parts << tokens[i].text;
+    return parts.join(u' ')
+        .replace(QStringLiteral(" ,"), QStringLiteral(","))
+        .replace(QStringLiteral("( "), QStringLiteral("("))
+        .replace(QStringLiteral(" )"), QStringLiteral(")"));
+}
+
+// Where two texts that may look alike differ by a character beyond ASCII
+// (a no-break space, a letter of another script), the characters by code
+// point: " (U+00A0 in plaats van U+0020)"; else "".
+QString CodePoints(const QString& shown, const QString& ours) {
+    const qsizetype n = std::min(shown.size(), ours.size());
+    qsizetype at = 0;
+    while (at < n && shown[at] == ours[at]) ++at;
+    const auto point = [](const QString& s, qsizetype i) -> QString {
+        if (i >= s.size()) return QStringLiteral("niets");
+        const char32_t c = s[i].isHighSurrogate() && i + 1 < s.size() ? QChar::surrogateToUcs4(s[i], s[i + 1]) : s[i].unicode();
+        return QStringLiteral("U+") + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+    };
+    const bool beyond = (at < shown.size() && shown[at].unicode() > 127) || (at < ours.size() && ours[at].unicode() > 127);
+    if (at == shown.size() && at == ours.size()) return {};
+    if (!beyond) return {};
+    return QStringLiteral(" (%1 in plaats van %2)").arg(point(shown, at), point(ours, at));
+}
+
+// A quoted word is a name: it is the same token as the word unquoted only
+// where that is a name too, not a keyword ("NOT" is no NOT).
+bool SameToken(const SqlToken& x, const SqlToken& y) {
+    if (x.norm != y.norm) return false;
+    if (x.quoted == y.quoted) return true;
+    const QByteArray bare = (x.quoted ? y : x).text.toUtf8();
+    return sqlite3_keyword_check(bare.constData(), int(bare.size())) == 0;
+}
+
+bool SameTokens(const Tokens& a, size_t from, size_t to, const Tokens& b) {
+    if (to - from != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (!SameToken(a[from + i], b[i])) return false;
+    return true;
+}
+
+// The parts of "CREATE ... name (a, b, ...) rest" between the outer
+// brackets, split at their commas: [begin, end) of each part; *close where
+// the closing bracket stands. False when there are none.
+bool BracketParts(const Tokens& t, size_t from, std::vector<std::pair<size_t, size_t>>* parts, size_t* close) {
+    if (from >= t.size() || t[from].norm != u"(") return false;
+    int depth = 0;
+    size_t start = from + 1;
+    for (size_t i = from; i < t.size(); ++i) {
+        if (t[i].norm == u"(") {
+            ++depth;
+        } else if (t[i].norm == u")") {
+            if (--depth == 0) {
+                parts->push_back({start, i});
+                *close = i;
+                return true;
+            }
+        } else if (t[i].norm == u"," && depth == 1) {
+            parts->push_back({start, i});
+            start = i + 1;
+        }
+    }
+    return false;
+}
+
+// The kinds of column the layer makes, as tokens.
+const std::vector<std::pair<QString, Tokens>>& OurKinds() {
+    static const std::vector<std::pair<QString, Tokens>> kinds = [] {
+        std::vector<std::pair<QString, Tokens>> out;
+        for (FieldType type : {FieldType::Text, FieldType::Int32, FieldType::Float, FieldType::Date}) {
+            FieldDef f;
+            f.type = type;
+            out.emplace_back(ColumnSql(f), SqlTokens(ColumnSql(f)));
+        }
+        return out;
+    }();
+    return kinds;
+}
+
+const Tokens& KindTokens(const QString& kind) {
+    for (const auto& [sql, tokens] : OurKinds())
+        if (sql == kind) return tokens;
+    static const Tokens none;
+    return none;
+}
+
+// The names by which the engine reaches a row's number: a column of one of
+// them hides the row number the layer addresses rows by.
+bool IsRowNumberName(const QString& folded) {
+    return folded == u"rowid" || folded == u"oid" || folded == u"_rowid_";
+}
+
+// What differs between the statement that made the table `data` and what
+// the declaration makes: each column of a declared field must be declared
+// as the table layer declares it (type, NOT NULL, default, and nothing
+// more); a column the declaration does not know may only be of a kind the
+// layer makes, and not have the name of a declared field but for the case
+// of letters the engine does not fold. No column takes a name of the row
+// number. `skip` are columns already named as worked out by SQL.
+void CompareTable(const Tokens& t, const TableDef& def, const QStringList& skip, QStringList* found) {
+    std::vector<std::pair<size_t, size_t>> parts;
+    size_t close = 0;
+    if (t.size() < 4 || !IsWord(t[0], "create") || !IsWord(t[1], "table") || !BracketParts(t, 3, &parts, &close)) {
+        *found << QStringLiteral("een afwijkende declaratie van de tabel");
+        return;
+    }
+    const auto kindOf = [&](size_t from, size_t to) -> QString {
+        for (const auto& [kind, tokens] : OurKinds())
+            if (SameTokens(t, from, to, tokens)) return kind;
+        return {};
+    };
+    static const char* const constraints[] = {"constraint", "primary", "unique", "check", "foreign"};
+    const auto skipped = [&](const QString& name) {
+        return std::any_of(skip.begin(), skip.end(), [&](const QString& k) { return FoldAscii(k) == name; });
+    };
+    for (const auto& [from, to] : parts) {
+        if (from == to) continue;
+        const SqlToken& first = t[from];
+        const bool rule = std::any_of(std::begin(constraints), std::end(constraints), [&](const char* w) { return IsWord(first, w); });
+        if (rule || t[from].norm == u"(" || t[from].literal) {
+            *found << QStringLiteral("een regel in de tabel (%1)").arg(Shown(t, from, to));
+            continue;
+        }
+        const QString column = t[from].norm.mid(1);
+        if (skipped(column)) continue;
+        if (IsRowNumberName(column)) {
+            *found << QStringLiteral("een kolom %1 (de naam van het rijnummer)").arg(t[from].text);
+            continue;
+        }
+        // The column of a field as the engine names it: alike but for the
+        // case of ASCII letters.
+        const FieldDef* field = nullptr;
+        for (const FieldDef& f : def.fields)
+            if (FoldAscii(f.name) == column) field = &f;
+        if (field) {
+            const QString ours = ColumnSql(*field);
+            if (!SameTokens(t, from + 1, to, KindTokens(ours))) {
+                const QString shown = from + 1 == to ? QStringLiteral("zonder type") : Shown(t, from + 1, to);
+                *found << QStringLiteral("kolom %1 is %2 in plaats van %3").arg(field->name, shown, ours) + CodePoints(shown, ours);
+            }
+        } else if (const FieldDef* alike = def.Field(column)) {
+            *found << QStringLiteral("kolom %1 heet %2").arg(alike->name, t[from].text) + CodePoints(column, FoldAscii(alike->name));
+        } else if (kindOf(from + 1, to).isEmpty()) {
+            *found << QStringLiteral("een extra kolom %1").arg(Shown(t, from, to));
+        }
+    }
+    if (close + 1 < t.size()) *found << QStringLiteral("tabelopties (%1)").arg(Shown(t, close + 1));
+}
+
+// What differs between the statement that made an index of the table and
+// the one the declaration makes: uniqueness, columns, their order, their
+// collation and direction.
+void CompareIndex(const QString& name, const QString& sql, const QString& ours, QStringList* found) {
+    const Tokens t = SqlTokens(sql), o = SqlTokens(ours);
+    if (SameTokens(t, 0, t.size(), o)) return;
+    const bool unique = t.size() > 1 && IsWord(t[1], "unique"), ourUnique = o.size() > 1 && IsWord(o[1], "unique");
+    if (unique != ourUnique) {
+        *found << (ourUnique ? QStringLiteral("index %1 zonder UNIQUE") : QStringLiteral("index %1 met UNIQUE")).arg(name);
+        return;
+    }
+    const auto columns = [](const Tokens& x) {
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].norm == u"(") return i;
+        return x.size();
+    };
+    const QString shown = Shown(t, columns(t)), wanted = Shown(o, columns(o));
+    *found << QStringLiteral("index %1 op %2 in plaats van %3").arg(name, shown, wanted) + CodePoints(shown, wanted);
+}
+
+// The schema of a file as the engine reads it, read once.
+struct Stored {
+    struct Row {
+        QString type, name, table, sql;
+        bool noSql = false;
+    };
+    std::vector<Row> rows;
+    QStringList columns;        // of `data`, as the engine names them
+    QStringList workedOut;      // columns the engine works out from SQL of the file's own
+    QStringList partial;        // indexes over some rows
+    QStringList onExpressions;  // indexes on an expression
+};
+
+// A query on the file; the first failure is kept.
+struct Reader {
+    sqlite3* db;
+    int failure = SQLITE_OK;
+    void Query(const char* sql, const QString& bound, const std::function<void(sqlite3_stmt*)>& row) {
+        if (failure != SQLITE_OK) return;
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            const QByteArray b = bound.toUtf8();
+            if (!bound.isNull()) sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_STATIC);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) failure = rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    }
+    static QString Text(sqlite3_stmt* st, int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    }
+    static QVariant Value(sqlite3_stmt* st, int i) {
+        switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+            case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+            case SQLITE_TEXT: return QVariant(Text(st, i));
+            case SQLITE_BLOB:
+                return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+            default: return QVariant();
+        }
+    }
+};
+
+void ReadStored(Reader& r, Stored* s) {
+    r.Query("SELECT type, name, tbl_name, sql FROM sqlite_master", {}, [&](sqlite3_stmt* st) {
+        s->rows.push_back({Reader::Text(st, 0), Reader::Text(st, 1), Reader::Text(st, 2), Reader::Text(st, 3),
+                           sqlite3_column_type(st, 3) == SQLITE_NULL});
+    });
+    r.Query("SELECT name, hidden FROM pragma_table_xinfo('data')", {}, [&](sqlite3_stmt* st) {
+        s->columns << Reader::Text(st, 0);
+        if (sqlite3_column_int(st, 1) != 0) s->workedOut << Reader::Text(st, 0);
+    });
+    r.Query("SELECT name, partial FROM pragma_index_list('data')", {}, [&](sqlite3_stmt* st) {
+        if (sqlite3_column_int(st, 1) != 0) s->partial << Reader::Text(st, 0);
+    });
+    for (const Stored::Row& row : s->rows) {
+        if (row.type != u"index" || s->partial.contains(row.name)) continue;
+        r.Query("SELECT count(*) FROM pragma_index_xinfo(?) WHERE cid = -2", row.name, [&](sqlite3_stmt* st) {
+            if (sqlite3_column_int(st, 0) != 0) s->onExpressions << row.name;
+        });
+    }
+}
+
+// The declaration a file carries in its own tables.
+void ReadDeclaration(Reader& r, TableDef* def) {
+    r.Query("SELECT name, type, size, required, minval, maxval FROM vx_fields ORDER BY pos", {}, [&](sqlite3_stmt* st) {
+        FieldDef f;
+        f.name = Reader::Text(st, 0);
+        if (!FieldTypeFromName(Reader::Text(st, 1), &f.type)) r.failure = SQLITE_MISMATCH;
+        f.size = sqlite3_column_int(st, 2);
+        f.required = sqlite3_column_int64(st, 3) != 0;
+        f.minValue = Reader::Value(st, 4);
+        f.maxValue = Reader::Value(st, 5);
+        def->fields.push_back(f);
+    });
+    r.Query("SELECT name, fields, descending, nocase, uniq, isprimary FROM vx_indexes ORDER BY rowid", {}, [&](sqlite3_stmt* st) {
+        IndexDef i;
+        i.name = Reader::Text(st, 0);
+        i.fields = Reader::Text(st, 1).split(u';', Qt::SkipEmptyParts);
+        i.descending = sqlite3_column_int64(st, 2) != 0;
+        i.caseInsensitive = sqlite3_column_int64(st, 3) != 0;
+        i.unique = sqlite3_column_int64(st, 4) != 0;
+        if (sqlite3_column_int64(st, 5) != 0)
+            def->primaryKey = i.fields;
+        else
+            def->indexes.push_back(i);
+    });
+}
+
+// A long list of names cut to its first few and a count.
+QString Few(const QStringList& names) {
+    constexpr qsizetype kShown = 5;
+    if (names.size() <= kShown) return names.join(QStringLiteral(", "));
+    return names.first(kShown).join(QStringLiteral(", ")) + QStringLiteral(" en nog %1").arg(names.size() - kShown);
+}
+
+bool IsStatistics(const QString& name) {
+    return name.compare(QStringLiteral("sqlite_stat1"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QStringLiteral("sqlite_stat4"), Qt::CaseInsensitive) == 0;
+}
+
+// Runs a file's schema past the rules against one declaration: what
+// differs, each in a few words.
+QStringList Compare(const Stored& s, const TableDef& def) {
+    std::vector<std::pair<QString, QString>> declared;  // SQL name, statement
+    if (!def.primaryKey.isEmpty()) declared.emplace_back(IndexSqlName({}, true), CreateIndexSql(def, def.PrimaryIndex(), true));
+    for (const IndexDef& i : def.indexes) declared.emplace_back(IndexSqlName(i, false), CreateIndexSql(def, i, false));
+    const auto declaredIndex = [&declared](const QString& name) {
+        return std::find_if(declared.begin(), declared.end(),
+                            [&name](const auto& d) { return d.first.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+
+    QStringList found, extraIndexes;
+    const Stored::Row* data = nullptr;
+    std::vector<const Stored::Row*> indexes, tables;
+    for (const Stored::Row& row : s.rows) {
+        if (row.type == u"table") {
+            static const QStringList ours = {QStringLiteral("data"), QStringLiteral("vx_fields"), QStringLiteral("vx_indexes")};
+            if (IsStatistics(row.name)) continue;  // the engine's own, made by ANALYZE
+            if (!ours.contains(row.name, Qt::CaseInsensitive))
+                found << QStringLiteral("een extra tabel (%1)").arg(row.name);
+            else if (row.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+                data = &row;
+            else
+                tables.push_back(&row);
+        } else if (row.type == u"index") {
+            const bool twice = std::any_of(indexes.begin(), indexes.end(),
+                                           [&](const Stored::Row* r) { return r->name.compare(row.name, Qt::CaseInsensitive) == 0; });
+            if (row.noSql)
+                found << QStringLiteral("een index zonder eigen SQL (%1)").arg(row.name);
+            else if (row.table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0 || declaredIndex(row.name) == declared.end())
+                extraIndexes << row.name;
+            else if (twice)
+                found << QStringLiteral("index %1 staat er meer dan eens").arg(row.name);
+            else
+                indexes.push_back(&row);
+        } else if (row.type == u"trigger") {
+            found << QStringLiteral("een trigger (%1)").arg(row.name);
+        } else if (row.type == u"view") {
+            found << QStringLiteral("een view (%1)").arg(row.name);
+        } else {
+            found << QStringLiteral("een %1 (%2)").arg(row.type, row.name);
+        }
+    }
+    // A list of thousands is cut to its first few and a count.
+    constexpr qsizetype kNamed = 5;
+    for (qsizetype i = 0; i < std::min(kNamed, extraIndexes.size()); ++i)
+        found << QStringLiteral("een extra index (%1)").arg(extraIndexes[i]);
+    if (extraIndexes.size() > kNamed) found.last() += QStringLiteral(" en nog %1 extra indexen").arg(extraIndexes.size() - kNamed);
+    // The tables of the description as the layer makes them.
+    for (const Stored::Row* row : tables) {
+        const QString ours = row->name.compare(QStringLiteral("vx_fields"), Qt::CaseInsensitive) == 0 ? FieldsTableSql() : IndexesTableSql();
+        const Tokens t = SqlTokens(row->sql);
+        if (!SameTokens(t, 0, t.size(), SqlTokens(ours))) found << QStringLiteral("een afwijkende tabel %1").arg(row->name);
+    }
+    for (const QString& column : s.workedOut) found << QStringLiteral("een berekende kolom (%1)").arg(column);
+    QStringList skip;
+    for (const QString& column : s.workedOut) skip << FoldAscii(column);
+    CompareTable(SqlTokens(data ? data->sql : QString()), def, skip, &found);
+    // The indexes of the declaration, each as the layer makes it.
+    for (const QString& name : s.partial) found << QStringLiteral("een index met een voorwaarde (%1)").arg(name);
+    for (const QString& name : s.onExpressions) found << QStringLiteral("een index op een uitdrukking (%1)").arg(name);
+    for (const Stored::Row* row : indexes) {
+        const auto ours = declaredIndex(row->name);
+        if (!s.partial.contains(row->name) && !s.onExpressions.contains(row->name)) CompareIndex(row->name, row->sql, ours->second, &found);
+        declared.erase(ours);
+    }
+    for (const auto& [name, sql] : declared) found << QStringLiteral("index %1 ontbreekt").arg(name);
+    return found;
+}
+
+SchemaVerdict Failed(int rc) {
+    const int kind = rc & 0xff;
+    if (kind == SQLITE_BUSY || kind == SQLITE_LOCKED)
+        return {SchemaVerdict::Locked, QStringLiteral("vergrendeld door een ander programma of werkstation")};
+    return {SchemaVerdict::Unreadable, QStringLiteral("de beschrijving van de tabel is onleesbaar")};
+}
+
+}  // namespace
+
+SchemaVerdict JudgeSchema(sqlite3* db, std::span<const TableDef> accepted, TableDef* declared) {
+    Reader reader{db};
+    Stored stored;
+    ReadStored(reader, &stored);
+    if (reader.failure != SQLITE_OK) return Failed(reader.failure);
+    TableDef own;
+    const bool readOwn = accepted.empty() || declared;
+    if (readOwn) {
+        ReadDeclaration(reader, &own);
+        if (reader.failure != SQLITE_OK) return Failed(reader.failure);
+        if (own.fields.empty()) return {SchemaVerdict::Unreadable, QStringLiteral("de beschrijving van de tabel noemt geen velden")};
+    }
+    if (!accepted.empty()) {
+        QStringList first;
+        for (const TableDef& def : accepted) {
+            const QStringList found = Compare(stored, def);
+            if (found.isEmpty()) {
+                first.clear();
+                break;
+            }
+            if (first.isEmpty()) first = found;
+        }
+        if (!first.isEmpty()) return {SchemaVerdict::Foreign, first.join(QStringLiteral(", "))};
+    }
+    if (readOwn) {
+        QStringList missing;
+        for (const FieldDef& f : own.fields)
+            if (!stored.columns.contains(f.name, Qt::CaseInsensitive)) missing << f.name;
+        if (!missing.isEmpty())
+            return {SchemaVerdict::MissingColumn,
+                    QStringLiteral("kolommen uit de eigen beschrijving van de tabel ontbreken (%1)").arg(Few(missing))};
+        if (const QStringList found = Compare(stored, own); !found.isEmpty())
+            return {accepted.empty() ? SchemaVerdict::Foreign : SchemaVerdict::Described, found.join(QStringLiteral(", "))};
+        if (declared) *declared = std::move(own);
+    }
+    return {};
+}
+
+QString ForeignSchema(const QString& path, std::span<const TableDef> accepted) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray header = f.read(100);
+    f.close();
+    if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {};
+    if (header[18] != 1 || header[19] != 1) return WalProblem();
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    ConfigureConnection(db);
+    const SchemaVerdict v = JudgeSchema(db, accepted);
+    sqlite3_close(db);
+    return v.kind == SchemaVerdict::Foreign || v.kind == SchemaVerdict::Described ? v.reason : QString();
+}
+
+QString SchemaProblems(sqlite3* db, const TableDef& declaration) {
+    const SchemaVerdict v = JudgeSchema(db, std::span<const TableDef>(&declaration, 1));
+    return v.kind == SchemaVerdict::Sound ? QString() : v.reason;
+}
+
+TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const TableDef> accepted) {
+    const auto verdict = [](TableHead::Verdict v, const QString& reason = {}) { return TableHead{v, reason}; };
+    const bool whole = head.size() >= fileSize;
+    if (head.size() < 100) return whole ? verdict(TableHead::Damaged, QStringLiteral("te kort voor een tabel")) : verdict(TableHead::More);
+    if (!head.startsWith(QByteArrayView(kMagic, 16))) return verdict(TableHead::Damaged, QStringLiteral("geen SQLite-bestand"));
+    const quint32 sizeField = (quint32(uchar(head[16])) << 8) | uchar(head[17]);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return verdict(TableHead::Damaged, QStringLiteral("ongeldige paginagrootte"));
+    if (head[18] == 2 || head[19] == 2) return verdict(TableHead::Journal, WalProblem());
+    if (head[18] != 1 || head[19] != 1) return verdict(TableHead::Damaged, QStringLiteral("onbekende bestandsversie"));
+    // The page count of the header: every version of the engine since 2010
+    // keeps it (and marks it kept with the change counter at 92), so a table
+    // of ours always has it, and it gives the file's size.
+    const quint32 pages = Be32(head, 28);
+    if (fileSize % pageSize != 0 || pages == 0 || Be32(head, 24) != Be32(head, 92) || qint64(pages) * pageSize != fileSize)
+        return verdict(TableHead::Damaged, QStringLiteral("de grootte klopt niet met de kop van het bestand"));
+    if (head.size() < pageSize && !whole) return verdict(TableHead::More);
+
+    // The engine reads the file as it is at hand; the pages of rows and
+    // indexes are never read, only those of the schema.
+    HeadSource source{head.first(std::min<qint64>(head.size(), fileSize)), fileSize};
+    sqlite3* db = nullptr;
+    if (OpenHead(&source, &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
+    }
+    ConfigureConnection(db);
+    const SchemaVerdict v = JudgeSchema(db, accepted);
+    sqlite3_close(db);
+    if (source.beyond && !whole) return verdict(TableHead::More);
+    switch (v.kind) {
+        case SchemaVerdict::Sound: return verdict(TableHead::Good);
+        case SchemaVerdict::Foreign:
+        case SchemaVerdict::Described: return verdict(TableHead::Foreign, v.reason);
+        default: return verdict(TableHead::Damaged, v.reason);
+    }
+}
+
+bool SameKind(FieldType a, FieldType b) {
+    const auto kind = [](FieldType t) {
+        if (IsTextType(t)) return FieldType::Text;
+        return t == FieldType::Int16 ? FieldType::Int32 : t;
+    };
+    return kind(a) == kind(b);
+}
+
+TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accepted, const IntegrityResult& check) {
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    f.close();
+    if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {TableVerdict::NoSqlite, {}};
+    if (header[18] == 2 || header[19] == 2) return {TableVerdict::Journal, WalProblem()};
+    TableDef own;
+    SchemaVerdict v{SchemaVerdict::Unreadable, {}};
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        ConfigureConnection(db);
+        v = JudgeSchema(db, accepted, &own);
+    }
+    sqlite3_close(db);
+    if (v.kind == SchemaVerdict::Foreign) return {TableVerdict::Foreign, v.reason};
+    if (!check.ok) return {TableVerdict::Damaged, check.reason};
+    switch (v.kind) {
+        case SchemaVerdict::Locked: return {TableVerdict::Damaged, v.reason};
+        case SchemaVerdict::Unreadable: return {TableVerdict::NoTable, v.reason};
+        case SchemaVerdict::MissingColumn: return {TableVerdict::Missing, v.reason};
+        case SchemaVerdict::Described: return {TableVerdict::Described, v.reason};
+        default: break;
+    }
+    if (accepted.empty()) return {};
+    QStringList missing, other;
+    for (const FieldDef& f : accepted.front().fields) {
+        const FieldDef* g = own.Field(f.name);
+        if (!g)
+            missing << f.name;
+        else if (!SameKind(g->type, f.type))
+            other << QStringLiteral("%1 is %2 in plaats van %3")
+                         .arg(f.name, QLatin1String(FieldTypeName(g->type)), QLatin1String(FieldTypeName(f.type)));
+    }
+    if (!missing.isEmpty()) return {TableVerdict::Missing, Few(missing)};
+    if (!other.isEmpty()) return {TableVerdict::OtherTypes, other.join(QStringLiteral(", "))};
+    return {};
+}
+
+bool LeaveWal(const QString& path) {
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
+    f.close();
+    if (header.size() < 20 || !header.startsWith(QByteArrayView(kMagic, 16)) || (header[18] != 2 && header[19] != 2)) return true;
+    sqlite3* db = nullptr;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    bool ok = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    if (ok) {
+        ConfigureConnection(db);
+        ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+}  // namespace db
