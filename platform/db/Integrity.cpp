@@ -1,4 +1,5 @@
 #include "platform/db/Integrity.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Schema.h"
 #include "platform/db/StoredKeys.h"
 #include "platform/db/TableFile.h"
@@ -66,16 +67,12 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
         result.reason = QStringLiteral("bestand niet gevonden");
         return result;
     }
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
+    int rc = SQLITE_OK;
+    sqlite3* db = Connect(info.absoluteFilePath(), write ? Access::ReadWrite : Access::ReadOnly, Wait::ForLocks, &rc);
+    if (!db) {
         result.reason = Reason(rc, {});
-        sqlite3_close(db);
         return result;
     }
-    ConfigureConnection(db);
     sqlite3_stmt* stmt = nullptr;
     QStringList lines;
     rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
@@ -438,13 +435,8 @@ QString ForeignSchema(const QString& path, const TableDef* expected) {
     f.close();
     if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {};
     if (header[18] != 1 || header[19] != 1) return WalProblem();
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {};
-    }
-    ConfigureConnection(db);
+    sqlite3* db = Connect(path, Access::ReadOnly);
+    if (!db) return {};
     bool unreadable = false;
     QString problem = SchemaObjects(db, expected, &unreadable);
     sqlite3_close(db);
@@ -483,17 +475,13 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* e
         copy[28 + i] = char((quint32(atHand) >> (24 - 8 * i)) & 0xff);
         copy[92 + i] = copy[24 + i];
     }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return verdict(whole ? TableHead::Damaged : TableHead::More);
-    }
+    sqlite3* db = Connect({}, Access::Memory);
+    if (!db) return verdict(whole ? TableHead::Damaged : TableHead::More);
     TableHead result;
     if (sqlite3_deserialize(db, "main", reinterpret_cast<unsigned char*>(copy.data()), copy.size(), copy.size(),
                             SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         result = verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
     } else {
-        ConfigureConnection(db);
         bool unreadable = false;
         const QString problem = SchemaObjects(db, expected, &unreadable);
         if (unreadable)

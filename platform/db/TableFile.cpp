@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/Transaction.h"
 
@@ -27,11 +28,6 @@
 namespace db {
 
 namespace {
-
-int& BusyTimeout() {
-    static int ms = 5000;
-    return ms;
-}
 
 std::map<QString, QRegularExpression>& ScratchNames() {
     static std::map<QString, QRegularExpression> names;  // by pattern
@@ -89,17 +85,6 @@ int ExecRaw(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
-// Unicode case folding for case-insensitive filters and searches.
-void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
 bool IsIdentChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$' || c.unicode() > 127; }
 
 int ErrorCodeFor(int rc) {
@@ -127,21 +112,6 @@ void TakeValues(HeldRow& h, const QStringList& columns, const QVariantList& valu
 }
 
 }  // namespace
-
-void ConfigureConnection(sqlite3* db) {
-    // A table file may come from outside (a backup, a shared data location
-    // anyone can write to): nothing stored in it runs. The program makes no
-    // triggers or views of its own; the schema is not trusted to call
-    // functions, and writes that could corrupt the file are refused.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeout());
-    sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
-                               nullptr);
-}
 
 QString QualifyDataTable(const QString& sql, const QString& schema) {
     QString out;
@@ -458,7 +428,7 @@ TableFile::~TableFile() {
 
 QString TableFile::DisplayName() const { return QFileInfo(path_).fileName(); }
 
-void TableFile::SetBusyTimeout(int ms) { BusyTimeout() = ms; }
+void TableFile::SetBusyTimeout(int ms) { db::SetBusyTimeout(ms); }
 
 void TableFile::AddScratchNames(const QStringList& patterns) {
     for (const auto& p : patterns)
@@ -538,11 +508,10 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 }
 
 void TableFile::OpenConnection() {
-    // Each connection is used from the user-interface thread only.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &own_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SQLITE_OK;
+    own_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
     conn_ = own_;
-    if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet geopend worden"));
-    ConfigureConnection(own_);
+    if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
 }
@@ -1088,10 +1057,9 @@ public:
     HeldTable(const QString& path, Fate fate) {
         const QFileInfo info(path);
         if (info.isFile() && info.size() > 0) {
-            int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn_, SQLITE_OPEN_READWRITE, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_extended_result_codes(conn_, 1);
-                sqlite3_busy_timeout(conn_, BusyTimeout());
+            int rc = SQLITE_OK;
+            conn_ = Connect(path, Access::ReadWrite, Wait::ForLocks, &rc);
+            if (conn_) {
                 // A read first: SQLite looks for a journal or log of the
                 // file only when it reads it.
                 rc = ExecRaw(conn_, QStringLiteral("PRAGMA schema_version"));
@@ -1135,10 +1103,9 @@ void RefuseOpen(const QString& path) {
 // included). Opening it lets SQLite play a hot journal back first.
 bool FreeOfWriters(const QString& path) {
     if (!QFileInfo(path).isFile()) return true;
-    sqlite3* conn = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(conn, 1);
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect(path, Access::ReadWrite, Wait::Never, &rc);
+    if (conn) {
         rc = ExecRaw(conn, QStringLiteral("BEGIN IMMEDIATE"));
         if (rc == SQLITE_OK) ExecRaw(conn, QStringLiteral("ROLLBACK"));
     }
@@ -1231,16 +1198,15 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     // The unfinished table of an earlier Create and its journal go together.
     QFile::remove(tmp);
     RemoveCompanions(tmp);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) ConfigureConnection(db);
+    int rc = SQLITE_OK;
+    sqlite3* db = Connect(tmp, Access::Create, Wait::ForLocks, &rc);
     auto fail = [&](const QString& why) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);
         RemoveCompanions(tmp);
         throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
     };
-    if (rc != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    if (!db) fail(ConnectCause(rc));
     QStringList sql;
     sql << QStringLiteral("PRAGMA journal_mode=DELETE")
         << (IsScratchName(def.fileName) ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"))

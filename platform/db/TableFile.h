@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Schema.h"
 
@@ -315,10 +316,6 @@ private:
     std::array<Recent, 16> recent_;
     void ForgetRecent() { recent_.fill(Recent{}); }
 };
-
-// Busy time-out, extended result codes and the functions the SQL of this
-// layer uses, on a new connection.
-void ConfigureConnection(sqlite3* db);
 
 // Storage form of a typed value and back.
 QVariant ToStorage(FieldType t, const QVariant& typed);
