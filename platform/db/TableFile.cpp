@@ -24,6 +24,9 @@
 
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
+
+#include <unistd.h>
 
 namespace db {
 
@@ -1186,20 +1189,39 @@ void TableFile::ObserveSteps(std::function<void(const char* step)> observer) { S
 //   rename; the lock keeps others from making a new one);
 // - after that: the new table, whole, and no journal under its name.
 // A new table is whole on the disk before it takes the name; a renamed
-// one is the old table, settled. The unfinished new table of a killed
-// Create ("<table>.tmp-create") is removed at the start (RemoveLeftovers).
+// one is the old table, settled. The new table is built as a work file of
+// its own (CreateWorkName), held (flock) from the moment it is made until it
+// has taken the name, so that the start clean-up of another program leaves
+// it alone and two programs that make the same table each build their own.
+// SQLite opens the work file by its name beside the hold: its locks are
+// POSIX record locks, which a flock neither takes nor blocks. The work file
+// of a killed Create is no longer held and goes at the next start
+// (RemoveLeftovers).
+
+const fs::TempName& TableFile::CreateWorkName() {
+    static const fs::TempName kind("%1.XXXXXXXX.tmp-create");
+    return kind;
+}
 
 void TableFile::Create(const QString& folder, const TableDef& def) {
     const QString old = ResolvePath(folder, def.fileName);
     RefuseOpen(old);
     const QString target = QDir(FolderOf(folder)).filePath(def.fileName);
     RefuseOpen(target);
-    const QString tmp = target + QStringLiteral(".tmp-create");
-    // The unfinished table of an earlier Create and its journal go together.
-    QFile::remove(tmp);
+    QString tmp, why;
+    const int hold = fs::MakeHeldFile(QFileInfo(target).absolutePath(), CreateWorkName(), QFileInfo(target).fileName(), &tmp, &why);
+    if (hold < 0) throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
+    // The hold ends last, once SQLite has let go of the file: closing a
+    // descriptor of a file ends every POSIX lock this process has on it.
+    struct LetGo {
+        int fd;
+        ~LetGo() { ::close(fd); }
+    } letGo{hold};
+    // The name is new: no journal under it may be played into the new table.
     RemoveCompanions(tmp);
+    Step("made");
     int rc = SQLITE_OK;
-    sqlite3* db = Connect(tmp, Access::Create, Wait::ForLocks, &rc);
+    sqlite3* db = Connect(tmp, Access::ReadWrite, Wait::ForLocks, &rc);
     auto fail = [&](const QString& why) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);
@@ -1262,7 +1284,8 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         std::optional<HeldTable> spelled;
         if (otherSpelling) spelled.emplace(old, HeldTable::Goes);
         const auto durability = IsScratchName(def.fileName) ? fs::Durability::WorkFile : fs::Durability::Durable;
-        if (!fs::ReplaceWith(tmp, target, durability)) fail(QStringLiteral("hernoemen mislukt"));
+        QString cause;
+        if (!fs::ReplaceWith(tmp, target, durability, &cause)) fail(QStringLiteral("hernoemen mislukt (%1)").arg(cause));
         Step("moved");
         // A table under another spelling of the name goes once the new one is in place.
         if (otherSpelling && !QFile::remove(old)) fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
@@ -1311,16 +1334,41 @@ void TableFile::Rename(const QString& folder, const QString& fileName, const QSt
     if (otherSpelling) QFile::remove(existing);
 }
 
+namespace {
+
+// The name of the file SQLite keeps `name` beside (a journal, a log), or
+// `name` itself.
+QString CompanionOf(const QString& name) {
+    for (const char* c : kCompanions)
+        if (name.endsWith(QLatin1String(c))) return name.chopped(qsizetype(std::strlen(c)));
+    return name;
+}
+
+}  // namespace
+
 void TableFile::RemoveLeftovers(const QString& folder) {
     const QDir dir(FolderOf(folder));
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The work files of Create, with what SQLite kept beside them: each
+    // goes only while this clean-up holds it itself, so a Create at work
+    // (which holds its own) keeps it. What SQLite kept beside one that is
+    // gone goes as well: nothing can play it into a file of that name.
+    QStringList work;
+    for (const QString& name : names)
+        if (CreateWorkName().Recognises(CompanionOf(name))) work << dir.filePath(CompanionOf(name));
+    work.removeDuplicates();
+    for (const QString& tmp : work) {
+        const fs::Holder held(tmp);
+        if (held.Holds()) QFile::remove(tmp);
+        if (!QFileInfo::exists(tmp)) RemoveCompanions(tmp);
+    }
+    // Earlier builds made the work file under the one name "<table>.tmp-create",
+    // held only by SQLite's lock while it was written to.
     const QString kTmp = QStringLiteral(".tmp-create");
     QStringList tmps;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const qsizetype at = name.lastIndexOf(kTmp);
-        if (at <= 0) continue;
-        const QString rest = name.mid(at + kTmp.size());
-        if (rest.isEmpty() || std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char* c) { return rest == QLatin1String(c); }))
-            tmps << dir.filePath(name.left(at + kTmp.size()));
+    for (const QString& name : names) {
+        const QString base = CompanionOf(name);
+        if (base.endsWith(kTmp) && base.size() > kTmp.size() && !CreateWorkName().Recognises(base)) tmps << dir.filePath(base);
     }
     tmps.removeDuplicates();
     for (const QString& tmp : tmps) {

@@ -20,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Schema.h"
+#include "platform/fs/TempName.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -150,16 +151,20 @@ public:
     static void Empty(const QString& folder, const QString& fileName);
     static void Remove(const QString& folder, const QString& fileName);
     static void Rename(const QString& folder, const QString& fileName, const QString& newName);
+    // The work file a Create builds the new table in, beside the table (%1
+    // is the table's file name), held until it has taken the table's name.
+    static const fs::TempName& CreateWorkName();  // "%1.XXXXXXXX.tmp-create"
     // Removes from `folder` what killed runs of this layer leave and nothing
-    // else needs: tables a Create did not finish ("<table>.tmp-create" and
-    // its journal) and super-journals of commits over several files that no
-    // journal names any more. Left alone while another program may still be
-    // at work on them. For the start, before the tables are opened.
+    // else needs: tables a Create did not finish (of CreateWorkName, and
+    // "<table>.tmp-create" of earlier builds, with their journals) and
+    // super-journals of commits over several files that no journal names
+    // any more. Left alone while another program may still be at work on
+    // them. For the start, before the tables are opened.
     static void RemoveLeftovers(const QString& folder);
-    // Tests only: called at each step of Create, Remove and Rename
-    // ("built": the new table is whole beside the old one; "held": a table
-    // is settled and held; "moved": the file is replaced, renamed or gone);
-    // an empty function to stop.
+    // Tests only: called at each step of Create, Remove and Rename ("made":
+    // the work file of Create is made and held; "built": the new table is
+    // whole beside the old one; "held": a table is settled and held;
+    // "moved": the file is replaced, renamed or gone); an empty function to stop.
     static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
