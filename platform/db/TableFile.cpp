@@ -285,6 +285,7 @@ bool Stmt::Step() {
     sqlite3_reset(st_);
     const int code = ErrorCodeFor(ext);
     if (code == LockError) throw DbError(code, LockMessage(file_), file_);
+    if (ext == SQLITE_READONLY_DBMOVED) throw DbError(code, TableFile::ReplacedMessage(file_), file_);
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), msg), file_);
 }
 
@@ -515,6 +516,7 @@ void TableFile::OpenConnection() {
     own_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
     conn_ = own_;
     if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
+    NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
 }
@@ -532,6 +534,8 @@ void TableFile::OpenConnection() {
         msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
     else if (code == LockError)
         msg = LockMessage(path_);
+    else if (rc == SQLITE_READONLY_DBMOVED)
+        msg = ReplacedMessage(path_);
     else
         msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, detail);
     throw DbError(code, msg, path_);
@@ -681,6 +685,7 @@ void TableFile::EndRead() {
 
 void TableFile::Exec(const QString& sql) {
     EndRead();
+    CheckBeforeWrite();
     const int rc = ExecRaw(conn_, group_ ? QualifyDataTable(sql, schema_) : sql);
     if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
     EnsureCommitted();
@@ -709,6 +714,7 @@ void TableFile::EnsureCommitted() {
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     // Rows added one after another name the same columns: their SQL is made once.
     if (columns != insertColumns_ || insertSql_.isEmpty()) {
         QStringList cols, marks;
@@ -737,6 +743,7 @@ template <class F> void TableFile::ForHeld(F f) {
 
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     if (columns.isEmpty()) return;
     WriteRow(rowid, columns, values);
     EnsureCommitted();
@@ -765,6 +772,7 @@ int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariant
 
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     if (columns.isEmpty() || rowids.empty()) return;
     // The pages of a large change stay in memory until the commit writes
     // them, rather than being spilled to the file halfway (which costs an
@@ -799,6 +807,7 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
 
 void TableFile::Delete(qint64 rowid) {
     EndRead();
+    CheckBeforeWrite();
     Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
     s.Bind(1, rowid);
     s.Step();
@@ -963,6 +972,7 @@ void TableFile::CheckVersion() {
         if (!s.Step()) return;
         v = s.Int64(0);
     }
+    if (Replaced() && FollowReplacement()) return;  // the file under the name, looked at anew
     if (dataVersion_ != -1 && v != dataVersion_) {
         InvalidateAll();
         ++otherWrites_;

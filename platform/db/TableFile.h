@@ -4,6 +4,7 @@
 // in the table "data" and its own declaration (fields and indexes). All
 // datasets of one file in this process share one TableFile.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -263,6 +265,21 @@ public:
 
     [[noreturn]] void Fail(int rc, const QString& what) const;
 
+    // Another program may put another file under this table's name (make
+    // the table anew, rename another table onto it) or remove it. Each time
+    // a lock is taken (a read transaction, a write) the file under the name
+    // is compared with the one open here, by its device and inode: one look
+    // at the name per lock. When it is another file, this one is opened in
+    // its place, as after another program's write (InvalidateAll); a change
+    // that was pending (a row being edited, or a write that met the new
+    // file) is refused, naming the table as replaced, and nothing is ever
+    // written into the file that lost the name. While a row is being edited
+    // the old file is read on, so that its post is refused; once the edit
+    // ends, the next lock opens the new file. A table of another layout, or
+    // none, is named in Dutch at every use until the table is opened anew.
+    // The message of a change refused because the table was replaced.
+    static QString ReplacedMessage(const QString& path);
+
 private:
     friend class AttachedFiles;
     friend class Transaction;
@@ -283,6 +300,18 @@ private:
     void LoadDef();
     void Note(qint64 rowid, ChangeOp op);
     void CheckVersion();
+    // The identity of the file the connection has open, looked at by the name.
+    void NoteIdentity();
+    // True when the name no longer holds the file open here (one stat).
+    bool Replaced();
+    // Opens the file that now has the name in place of the one open here,
+    // under the same lock (read or write) as before, and looks at its
+    // version; false when a row being edited keeps the old file for now.
+    // Throws the refusal where a change would meet the new file, and says
+    // in Dutch when the name holds a table of another layout, or none.
+    bool FollowReplacement(bool writeComing = false);
+    // Before a write outside a transaction.
+    void CheckBeforeWrite();
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
     bool StillHolds(HeldRow& row);
     // Runs `f` on every held row of this file that a cursor still edits.
@@ -320,6 +349,32 @@ private:
     struct Recent { QString sql; sqlite3_stmt* st = nullptr; };
     std::array<Recent, 16> recent_;
     void ForgetRecent() { recent_.fill(Recent{}); }
+    // A file by its device and inode; none (0, 0) for a name that holds no file.
+    struct FileId {
+        quint64 device = 0, inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    QByteArray nativePath_;  // path_ as the system takes it
+    FileId fileId_;          // the file the connection has open
+    FileId refusedId_;       // a file under the name that cannot take this one's place
+    bool refusedKnown_ = false;
+    QString refusal_;
+    // A connection to a file that lost its name, kept while one of its
+    // statements is still being stepped.
+    struct Retired {
+        sqlite3* conn = nullptr;
+        std::vector<sqlite3_stmt*> stmts;
+        Retired() = default;
+        Retired(Retired&& o) noexcept : conn(std::exchange(o.conn, nullptr)), stmts(std::move(o.stmts)) {}
+        Retired& operator=(Retired&& o) noexcept {
+            std::swap(conn, o.conn);
+            std::swap(stmts, o.stmts);
+            return *this;
+        }
+        ~Retired();
+        bool Busy() const;
+    };
+    std::vector<Retired> retired_;
 };
 
 // Storage form of a typed value and back.
