@@ -972,7 +972,7 @@ void TableFile::CheckVersion() {
         if (!s.Step()) return;
         v = s.Int64(0);
     }
-    if (Replaced() && FollowReplacement()) return;  // the file under the name, looked at anew
+    if (Replaced()) return FollowReplacement();  // the file under the name, looked at anew
     if (dataVersion_ != -1 && v != dataVersion_) {
         InvalidateAll();
         ++otherWrites_;

@@ -273,10 +273,11 @@ public:
     // its place, as after another program's write (InvalidateAll); a change
     // that was pending (a row being edited, or a write that met the new
     // file) is refused, naming the table as replaced, and nothing is ever
-    // written into the file that lost the name. While a row is being edited
-    // the old file is read on, so that its post is refused; once the edit
-    // ends, the next lock opens the new file. A table of another layout, or
-    // none, is named in Dutch at every use until the table is opened anew.
+    // written into the file that lost the name. While a row read from the
+    // old file is being edited, every use of the table says so, until the
+    // edit is given up; the next lock then opens the new file. A table of
+    // another layout, or none, is named in Dutch at every use until the
+    // table is opened anew.
     // The message of a change refused because the table was replaced.
     static QString ReplacedMessage(const QString& path);
 
@@ -306,10 +307,9 @@ private:
     bool Replaced();
     // Opens the file that now has the name in place of the one open here,
     // under the same lock (read or write) as before, and looks at its
-    // version; false when a row being edited keeps the old file for now.
-    // Throws the refusal where a change would meet the new file, and says
-    // in Dutch when the name holds a table of another layout, or none.
-    bool FollowReplacement(bool writeComing = false);
+    // version. Throws the refusal where a change would meet the new file,
+    // and says in Dutch when the name holds a table of another layout, or none.
+    void FollowReplacement(bool writeComing = false);
     // Before a write outside a transaction.
     void CheckBeforeWrite();
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);

@@ -66,18 +66,16 @@ void TableFile::CheckBeforeWrite() {
     if (txDepth_ == 0 && !group_ && Replaced()) FollowReplacement(true);
 }
 
-bool TableFile::FollowReplacement(bool writeComing) {
-    if (group_) return false;
-    // A row being edited was read from the old file: its post is refused,
-    // and the old file is read on until the edit ends.
+void TableFile::FollowReplacement(bool writeComing) {
+    if (group_) return;
+    // A row being edited was read from the old file: whatever comes first
+    // (its post, a transaction it is to be posted in, another read) says
+    // that the change cannot be saved, until the edit is given up.
     const bool editing = std::any_of(held_.begin(), held_.end(), [](const auto& w) {
         const auto h = w.lock();
         return h && h->active;
     });
-    if (editing) {
-        if (writeComing || txDepth_ > 0) throw DbError(GeneralError, ReplacedMessage(path_), path_);
-        return false;
-    }
+    if (editing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
     // The file that has the name now, opened and judged as Open does.
     std::unique_ptr<TableFile> fresh(new TableFile(path_));
     try {
@@ -141,7 +139,6 @@ bool TableFile::FollowReplacement(bool writeComing) {
     if (!versionKnown_) CheckVersion();
     // A write outside a transaction was meant for the old file.
     if (writeComing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
-    return true;
 }
 
 }  // namespace db

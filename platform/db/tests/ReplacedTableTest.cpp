@@ -10,6 +10,7 @@
 #include <csignal>
 #include <functional>
 
+#include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
 
@@ -181,32 +182,54 @@ TEST_F(ReplacedTable, AWriteBeforeAnyReadIsRefusedAndThenGoesIntoTheNewTable) {
     }
 }
 
-// An edit under way while the other replaces the table: its post is
-// refused, naming the table as replaced, also after other reads of the
-// table in the meantime; the table that now has the name stays as the other
-// left it. Once the edit is given up, reads show that table.
+// An edit under way while the other replaces the table: what comes first
+// (the post, a transaction over the table and another to post it in, a read
+// of another cursor) is refused, naming the table as replaced, and the
+// table that now has the name stays as the other left it. Once the edit is
+// given up, reads show that table and the edit can be made again.
 TEST_F(ReplacedTable, APendingEditIsRefusedNamingTheTableAsReplaced) {
+    struct Next {
+        const char* name;
+        std::function<void(db::Dataset& edited, db::Dataset& other, db::Dataset& elsewhere)> run;
+    } nexts[] = {
+        {"post", [](db::Dataset& edited, db::Dataset&, db::Dataset&) { edited.Post(); }},
+        {"transaction over two tables", [](db::Dataset& edited, db::Dataset&, db::Dataset& elsewhere) {
+             db::Transaction tx({&edited, &elsewhere});
+             edited.Post();
+             tx.Commit();
+         }},
+        {"read of another cursor", [](db::Dataset&, db::Dataset& other, db::Dataset&) { other.Refresh(); }},
+    };
     for (const Replacement& r : kReplacements) {
-        for (const bool readMeanwhile : {false, true}) {
-            SCOPED_TRACE(std::string(r.name) + (readMeanwhile ? ", read in the meantime" : ""));
+        for (const Next& next : nexts) {
+            SCOPED_TRACE(std::string(r.name) + ", then " + next.name);
             SetUp();
+            db::TableFile::Create(folder.Path(), WorkDef("V.db"));
             OtherWorkstation other(folder.Path());
             auto ds = OpenW();
             auto lookup = OpenW();
+            db::Dataset v;
+            v.SetDatabaseName(folder.Path());
+            v.SetTableName("V.db");
+            v.Open();
             ds->First();
             ds->Edit();
             ds->FieldByName("Naam").SetAsString("mijn");
             ASSERT_TRUE(other.Run(r.job));
-            if (readMeanwhile) lookup->Refresh();
             try {
-                ds->Post();
-                ADD_FAILURE() << "posted";
+                next.run(*ds, *lookup, v);
+                ADD_FAILURE() << "done";
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.Message().toStdString(), kReplaced.arg(w).toStdString());
             }
             EXPECT_EQ(OnDisk().toStdString(), r.after);
             ds->Cancel();
             EXPECT_EQ(Names(*ds).toStdString(), r.after);
+            ds->First();
+            ds->Edit();
+            ds->FieldByName("Naam").SetAsString("mijn");
+            EXPECT_NO_THROW(ds->Post());
+            EXPECT_EQ(OnDisk().section(',', 0, 0).toStdString(), "mijn");
         }
     }
 }
