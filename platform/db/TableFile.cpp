@@ -504,10 +504,15 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
         if (auto sp = it->second.lock()) return sp;
     if (!QFileInfo(path).isFile())
         throw DbError(TableNotFound, QStringLiteral("Tabel niet gevonden: %1").arg(path), path);
-    std::shared_ptr<TableFile> tf(new TableFile(path));
+    std::shared_ptr<TableFile> tf = Load(path);
+    reg[path] = tf;
+    return tf;
+}
+
+std::unique_ptr<TableFile> TableFile::Load(const QString& path) {
+    std::unique_ptr<TableFile> tf(new TableFile(path));
     tf->OpenConnection();
     tf->LoadDef();
-    reg[path] = tf;
     return tf;
 }
 

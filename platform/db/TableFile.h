@@ -285,6 +285,8 @@ private:
     friend class AttachedFiles;
     friend class Transaction;
     TableFile(const QString& path);
+    // The file opened and judged, not yet shared.
+    static std::unique_ptr<TableFile> Load(const QString& path);
     void OpenConnection();
     void ApplyJournalMode(sqlite3* conn, const QString& schema);
     [[noreturn]] void FailWith(int rc, const QString& what, const QString& detail) const;

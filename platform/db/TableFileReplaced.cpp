@@ -77,13 +77,11 @@ void TableFile::FollowReplacement(bool writeComing) {
     });
     if (editing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
     // The file that has the name now, opened and judged as Open does.
-    std::unique_ptr<TableFile> fresh(new TableFile(path_));
+    std::unique_ptr<TableFile> fresh;
     try {
-        fresh->OpenConnection();
-        fresh->LoadDef();
+        fresh = Load(path_);
         fresh->EndRead();
-    } catch (const DbError& e) {
-        fresh.reset();
+    } catch (const DbError&) {
         struct stat st {};
         if (::stat(nativePath_.constData(), &st) != 0) {
             refusedKnown_ = true;
