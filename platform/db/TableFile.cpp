@@ -1209,8 +1209,11 @@ void TableFile::ObserveSteps(std::function<void(const char* step)> observer) { S
 // has taken the name, so that the start clean-up of another program leaves
 // it alone and two programs that make the same table each build their own.
 // SQLite opens the work file by its name beside the hold: its locks are
-// POSIX record locks, which a flock neither takes nor blocks. The work file
-// of a killed Create is no longer held and goes at the next start
+// POSIX record locks, which a flock neither takes nor blocks. (A network
+// file system that makes a flock from a POSIX lock drops the hold when any
+// descriptor of the file closes, such as SQLite's at its close; there the
+// moment before the rename is unheld, as it always was.) The work file of a
+// killed Create is no longer held and goes at the next start
 // (RemoveLeftovers).
 
 const fs::TempName& TableFile::CreateWorkName() {
