@@ -141,8 +141,9 @@ const Replacement kReplacements[] = {
 
 // Idle while the other replaces the table: the next read shows the table
 // that now has the name, as after another program's write, and a record
-// added then goes into it.
-TEST_F(ReplacedTable, TheNextReadShowsTheTableThatNowHasTheName) {
+// added then goes into it. A transaction begun first (a work table filled
+// anew) reads and fills that table too.
+TEST_F(ReplacedTable, TheNextReadOrTransactionUsesTheTableThatNowHasTheName) {
     for (const Replacement& r : kReplacements) {
         SCOPED_TRACE(r.name);
         SetUp();
@@ -156,6 +157,22 @@ TEST_F(ReplacedTable, TheNextReadShowsTheTableThatNowHasTheName) {
         ds->FieldByName("Nr").SetAsInteger(99);
         ds->FieldByName("Naam").SetAsString("mijn");
         EXPECT_NO_THROW(ds->Post());
+        EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
+    }
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(std::string(r.name) + ", then a transaction");
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        ASSERT_TRUE(other.Run(r.job));
+        file->Begin();
+        {
+            db::Stmt count = file->Read("SELECT count(*) FROM data");
+            ASSERT_TRUE(count.Step());
+            EXPECT_EQ(count.Int64(0), QString(r.after).count(',') + 1);
+        }
+        file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+        EXPECT_NO_THROW(file->Commit());
         EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
     }
 }
