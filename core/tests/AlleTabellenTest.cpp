@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/Hulpfuncties.h"
 #include "core/Melding.h"
 #include "core/Schema.h"
@@ -213,6 +216,38 @@ TEST_F(AlleTabellen, AnOutdatedOwnerTableIsUpgradedWithItsRows) {
     kopie.SetTableName("~Eigenaar.db");
     kopie.Open();
     EXPECT_EQ(kopie.RecordCount(), 1);
+    EXPECT_TRUE(meldingen.Lijst().empty());
+}
+
+// Another workstation upgrades the owner table (a restore brought back one
+// of an older layout) while this one has every table open: this one's next
+// read of the owner table shows the upgraded table, with the rows it took over.
+TEST_F(AlleTabellen, AnotherWorkstationsUpgradeOfTheOwnerTableIsSeenAtTheNextRead) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t other = fork();
+    if (other == 0) {
+        char c = 0;
+        if (read(go[0], &c, 1) != 1) _exit(3);
+        try {
+            OudeEigenaar({{"E1", "Dorpsstraat 1"}});
+            OpenAllTables(data.Path());
+            CloseAllTables();
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(dm->tbEigenaar.Active() ? 4 : 0);
+    }
+    OpenAllTables(data.Path());
+    ASSERT_EQ(dm->tbEigenaar.RecordCount(), 0);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_FALSE(db::TableFile::ReadDef(data.Path(), "~Eigenaar.db").Field("Extra2"));
+    dm->tbEigenaar.Refresh();
+    EXPECT_EQ(dm->tbEigenaar.RecordCount(), 1);
+    EXPECT_EQ(dm->tbEigenaar.FieldByName("Adres").AsString(), "Dorpsstraat 1");
     EXPECT_TRUE(meldingen.Lijst().empty());
 }
 

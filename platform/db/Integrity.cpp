@@ -1,4 +1,5 @@
 #include "platform/db/Integrity.h"
+#include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
 
@@ -65,16 +66,12 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
         result.reason = QStringLiteral("bestand niet gevonden");
         return result;
     }
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
-    const int flags = (write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
+    int rc = SQLITE_OK;
+    sqlite3* db = Connect(info.absoluteFilePath(), write ? Access::ReadWrite : Access::ReadOnly, Wait::ForLocks, &rc);
+    if (!db) {
         result.reason = Reason(rc, {});
-        sqlite3_close(db);
         return result;
     }
-    ConfigureConnection(db);
     sqlite3_stmt* stmt = nullptr;
     QStringList lines;
     rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);

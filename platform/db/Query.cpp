@@ -4,6 +4,7 @@
 
 #include <QUrl>
 
+#include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
 
 namespace db {
@@ -39,15 +40,14 @@ void Query::OpenSource() {
     // from being replaced while the query reads it.
     std::vector<std::shared_ptr<TableFile>> files;
     for (const auto& [alias, file] : tables_) files.push_back(TableFile::Open(DatabaseName(), file));
-    sqlite3* conn = nullptr;
-    int rc = sqlite3_open_v2(":memory:", &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect({}, Access::Memory, Wait::ForLocks, &rc);
     auto fail = [&](const QString& what) {
-        const QString msg = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : ConnectCause(rc);
         if (conn) sqlite3_close(conn);
         throw DbError(GeneralError, QStringLiteral("%1: %2 (%3)").arg(Name(), what, msg));
     };
-    if (rc != SQLITE_OK) fail(QStringLiteral("kan niet geopend worden"));
-    ConfigureConnection(conn);
+    if (!conn) fail(QStringLiteral("kan niet geopend worden"));
     for (size_t i = 0; i < tables_.size(); ++i) {
         const QByteArray uri = (QUrl::fromLocalFile(files[i]->Path()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro")).toUtf8();
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(QuoteIdent(tables_[i].first)).toUtf8();

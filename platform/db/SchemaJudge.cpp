@@ -1,6 +1,6 @@
 #include "platform/db/SchemaJudge.h"
 
-#include "platform/db/ConnectionSetup.h"
+#include "platform/db/Connection.h"
 #include "platform/db/HeadFile.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/SqlText.h"

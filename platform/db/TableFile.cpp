@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/Transaction.h"
 
@@ -23,15 +24,13 @@
 
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
+
+#include <unistd.h>
 
 namespace db {
 
 namespace {
-
-int& BusyTimeout() {
-    static int ms = 5000;
-    return ms;
-}
 
 std::map<QString, QRegularExpression>& ScratchNames() {
     static std::map<QString, QRegularExpression> names;  // by pattern
@@ -89,17 +88,6 @@ int ExecRaw(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
-// Unicode case folding for case-insensitive filters and searches.
-void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const QByteArray folded = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
 int ErrorCodeFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
@@ -118,21 +106,6 @@ int ErrorCodeFor(int rc) {
 QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path); }
 
 }  // namespace
-
-void ConfigureConnection(sqlite3* db) {
-    // A table file may come from outside (a backup, a shared data location
-    // anyone can write to): nothing stored in it runs. The program makes no
-    // triggers or views of its own; the schema is not trusted to call
-    // functions, and writes that could corrupt the file are refused.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeout());
-    sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
-                               nullptr);
-}
 
 // ---- Stmt ---------------------------------------------------------------
 
@@ -253,6 +226,7 @@ bool Stmt::Step() {
     sqlite3_reset(st_);
     const int code = ErrorCodeFor(ext);
     if (code == LockError) throw DbError(code, LockMessage(file_), file_);
+    if (ext == SQLITE_READONLY_DBMOVED) throw DbError(code, TableFile::ReplacedMessage(file_), file_);
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
 }
 
@@ -399,7 +373,7 @@ TableFile::~TableFile() {
 
 QString TableFile::DisplayName() const { return QFileInfo(path_).fileName(); }
 
-void TableFile::SetBusyTimeout(int ms) { BusyTimeout() = ms; }
+void TableFile::SetBusyTimeout(int ms) { db::SetBusyTimeout(ms); }
 
 void TableFile::AddScratchNames(const QStringList& patterns) {
     for (const auto& p : patterns)
@@ -471,19 +445,24 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
         if (auto sp = it->second.lock()) return sp;
     if (!QFileInfo(path).isFile())
         throw DbError(TableNotFound, QStringLiteral("Tabel niet gevonden: %1").arg(path), path);
-    std::shared_ptr<TableFile> tf(new TableFile(path));
-    tf->OpenConnection();
-    tf->LoadDef();
+    std::shared_ptr<TableFile> tf = Load(path);
     reg[path] = tf;
     return tf;
 }
 
+std::unique_ptr<TableFile> TableFile::Load(const QString& path) {
+    std::unique_ptr<TableFile> tf(new TableFile(path));
+    tf->OpenConnection();
+    tf->LoadDef();
+    return tf;
+}
+
 void TableFile::OpenConnection() {
-    // Each connection is used from the user-interface thread only.
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &own_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = SQLITE_OK;
+    own_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
     conn_ = own_;
-    if (rc != SQLITE_OK) Fail(rc, QStringLiteral("kan niet geopend worden"));
-    ConfigureConnection(own_);
+    if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
+    NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
 }
@@ -501,6 +480,8 @@ void TableFile::OpenConnection() {
         msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
     else if (code == LockError)
         msg = LockMessage(path_);
+    else if (rc == SQLITE_READONLY_DBMOVED)
+        msg = ReplacedMessage(path_);
     else
         msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, EngineFailureText(rc, detail));
     throw DbError(code, msg, path_);
@@ -613,6 +594,7 @@ void TableFile::EndRead() {
 
 void TableFile::Exec(const QString& sql) {
     EndRead();
+    CheckBeforeWrite();
     const int rc = ExecRaw(conn_, group_ ? QualifyDataTable(sql, schema_) : sql);
     if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
     EnsureCommitted();
@@ -641,6 +623,7 @@ void TableFile::EnsureCommitted() {
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     // Rows added one after another name the same columns: their SQL is made once.
     if (columns != insertColumns_ || insertSql_.isEmpty()) {
         QStringList cols, marks;
@@ -663,6 +646,7 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
 
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     if (columns.isEmpty()) return;
     WriteRow(rowid, columns, values);
     EnsureCommitted();
@@ -689,6 +673,7 @@ int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariant
 
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
     EndRead();
+    CheckBeforeWrite();
     if (columns.isEmpty() || rowids.empty()) return;
     // The pages of a large change stay in memory until the commit writes
     // them, rather than being spilled to the file halfway (which costs an
@@ -721,6 +706,7 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
 
 void TableFile::Delete(qint64 rowid) {
     EndRead();
+    CheckBeforeWrite();
     Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
     s.Bind(1, rowid);
     s.Step();
@@ -892,6 +878,7 @@ void TableFile::CheckVersion() {
         if (!s.Step()) return;
         v = s.Int64(0);
     }
+    if (Replaced()) return FollowReplacement();  // the file under the name, looked at anew
     if (dataVersion_ != -1 && v != dataVersion_) NoteOtherWrite();
     dataVersion_ = v;
     // Under a lock the version holds until the transaction ends.
@@ -956,10 +943,9 @@ public:
     HeldTable(const QString& path, Fate fate) {
         const QFileInfo info(path);
         if (info.isFile() && info.size() > 0) {
-            int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn_, SQLITE_OPEN_READWRITE, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_extended_result_codes(conn_, 1);
-                sqlite3_busy_timeout(conn_, BusyTimeout());
+            int rc = SQLITE_OK;
+            conn_ = Connect(path, Access::ReadWrite, Wait::ForLocks, &rc);
+            if (conn_) {
                 // A read first: SQLite looks for a journal or log of the
                 // file only when it reads it.
                 rc = ExecRaw(conn_, QStringLiteral("PRAGMA schema_version"));
@@ -1003,10 +989,9 @@ void RefuseOpen(const QString& path) {
 // included). Opening it lets SQLite play a hot journal back first.
 bool FreeOfWriters(const QString& path) {
     if (!QFileInfo(path).isFile()) return true;
-    sqlite3* conn = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(conn, 1);
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect(path, Access::ReadWrite, Wait::Never, &rc);
+    if (conn) {
         rc = ExecRaw(conn, QStringLiteral("BEGIN IMMEDIATE"));
         if (rc == SQLITE_OK) ExecRaw(conn, QStringLiteral("ROLLBACK"));
     }
@@ -1087,28 +1072,49 @@ void TableFile::ObserveSteps(std::function<void(const char* step)> observer) { S
 //   rename; the lock keeps others from making a new one);
 // - after that: the new table, whole, and no journal under its name.
 // A new table is whole on the disk before it takes the name; a renamed
-// one is the old table, settled. The unfinished new table of a killed
-// Create ("<table>.tmp-create") is removed at the start (RemoveLeftovers).
+// one is the old table, settled. The new table is built as a work file of
+// its own (CreateWorkName), held (flock) from the moment it is made until it
+// has taken the name, so that the start clean-up of another program leaves
+// it alone and two programs that make the same table each build their own.
+// SQLite opens the work file by its name beside the hold: its locks are
+// POSIX record locks, which a flock neither takes nor blocks. (A network
+// file system that makes a flock from a POSIX lock drops the hold when any
+// descriptor of the file closes, such as SQLite's at its close; there the
+// moment before the rename is unheld, as it always was.) The work file of a
+// killed Create is no longer held and goes at the next start
+// (RemoveLeftovers).
+
+const fs::TempName& TableFile::CreateWorkName() {
+    static const fs::TempName kind("%1.XXXXXXXX.tmp-create");
+    return kind;
+}
 
 void TableFile::Create(const QString& folder, const TableDef& def) {
     const QString old = ResolvePath(folder, def.fileName);
     RefuseOpen(old);
     const QString target = QDir(FolderOf(folder)).filePath(def.fileName);
     RefuseOpen(target);
-    const QString tmp = target + QStringLiteral(".tmp-create");
-    // The unfinished table of an earlier Create and its journal go together.
-    QFile::remove(tmp);
+    QString tmp, why;
+    const int hold = fs::MakeHeldFile(QFileInfo(target).absolutePath(), CreateWorkName(), QFileInfo(target).fileName(), &tmp, &why);
+    if (hold < 0) throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
+    // The hold ends last, once SQLite has let go of the file: closing a
+    // descriptor of a file ends every POSIX lock this process has on it.
+    struct LetGo {
+        int fd;
+        ~LetGo() { ::close(fd); }
+    } letGo{hold};
+    // The name is new: no journal under it may be played into the new table.
     RemoveCompanions(tmp);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) ConfigureConnection(db);
+    Step("made");
+    int rc = SQLITE_OK;
+    sqlite3* db = Connect(tmp, Access::ReadWrite, Wait::ForLocks, &rc);
     auto fail = [&](const QString& why) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);
         RemoveCompanions(tmp);
         throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
     };
-    if (rc != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errstr(rc)));
+    if (!db) fail(ConnectCause(rc));
     QStringList sql;
     sql << QStringLiteral("PRAGMA journal_mode=DELETE")
         << (IsScratchName(def.fileName) ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"))
@@ -1164,7 +1170,8 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         std::optional<HeldTable> spelled;
         if (otherSpelling) spelled.emplace(old, HeldTable::Goes);
         const auto durability = IsScratchName(def.fileName) ? fs::Durability::WorkFile : fs::Durability::Durable;
-        if (!fs::ReplaceWith(tmp, target, durability)) fail(QStringLiteral("hernoemen mislukt"));
+        QString cause;
+        if (!fs::ReplaceWith(tmp, target, durability, &cause)) fail(QStringLiteral("hernoemen mislukt (%1)").arg(cause));
         Step("moved");
         // A table under another spelling of the name goes once the new one is in place.
         if (otherSpelling && !QFile::remove(old)) fail(QStringLiteral("oude tabel kan niet verwijderd worden"));
@@ -1213,16 +1220,41 @@ void TableFile::Rename(const QString& folder, const QString& fileName, const QSt
     if (otherSpelling) QFile::remove(existing);
 }
 
+namespace {
+
+// The name of the file SQLite keeps `name` beside (a journal, a log), or
+// `name` itself.
+QString CompanionOf(const QString& name) {
+    for (const char* c : kCompanions)
+        if (name.endsWith(QLatin1String(c))) return name.chopped(qsizetype(std::strlen(c)));
+    return name;
+}
+
+}  // namespace
+
 void TableFile::RemoveLeftovers(const QString& folder) {
     const QDir dir(FolderOf(folder));
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The work files of Create, with what SQLite kept beside them: each
+    // goes only while this clean-up holds it itself, so a Create at work
+    // (which holds its own) keeps it. What SQLite kept beside one that is
+    // gone goes as well: nothing can play it into a file of that name.
+    QStringList work;
+    for (const QString& name : names)
+        if (CreateWorkName().Recognises(CompanionOf(name))) work << dir.filePath(CompanionOf(name));
+    work.removeDuplicates();
+    for (const QString& tmp : work) {
+        const fs::Holder held(tmp);
+        if (held.Holds()) QFile::remove(tmp);
+        if (!QFileInfo::exists(tmp)) RemoveCompanions(tmp);
+    }
+    // Earlier builds made the work file under the one name "<table>.tmp-create",
+    // held only by SQLite's lock while it was written to.
     const QString kTmp = QStringLiteral(".tmp-create");
     QStringList tmps;
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const qsizetype at = name.lastIndexOf(kTmp);
-        if (at <= 0) continue;
-        const QString rest = name.mid(at + kTmp.size());
-        if (rest.isEmpty() || std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char* c) { return rest == QLatin1String(c); }))
-            tmps << dir.filePath(name.left(at + kTmp.size()));
+    for (const QString& name : names) {
+        const QString base = CompanionOf(name);
+        if (base.endsWith(kTmp) && base.size() > kTmp.size() && !CreateWorkName().Recognises(base)) tmps << dir.filePath(base);
     }
     tmps.removeDuplicates();
     for (const QString& tmp : tmps) {

@@ -4,6 +4,7 @@
 // in the table "data" and its own declaration (fields and indexes). All
 // datasets of one file in this process share one TableFile.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -15,13 +16,15 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
-#include "platform/db/ConnectionSetup.h"
 #include "platform/db/RowEdit.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlText.h"
+#include "platform/fs/TempName.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -138,16 +141,20 @@ public:
     static void Empty(const QString& folder, const QString& fileName);
     static void Remove(const QString& folder, const QString& fileName);
     static void Rename(const QString& folder, const QString& fileName, const QString& newName);
+    // The work file a Create builds the new table in, beside the table (%1
+    // is the table's file name), held until it has taken the table's name.
+    static const fs::TempName& CreateWorkName();  // "%1.XXXXXXXX.tmp-create"
     // Removes from `folder` what killed runs of this layer leave and nothing
-    // else needs: tables a Create did not finish ("<table>.tmp-create" and
-    // its journal) and super-journals of commits over several files that no
-    // journal names any more. Left alone while another program may still be
-    // at work on them. For the start, before the tables are opened.
+    // else needs: tables a Create did not finish (of CreateWorkName, and
+    // "<table>.tmp-create" of earlier builds, with their journals) and
+    // super-journals of commits over several files that no journal names
+    // any more. Left alone while another program may still be at work on
+    // them. For the start, before the tables are opened.
     static void RemoveLeftovers(const QString& folder);
-    // Tests only: called at each step of Create, Remove and Rename
-    // ("built": the new table is whole beside the old one; "held": a table
-    // is settled and held; "moved": the file is replaced, renamed or gone);
-    // an empty function to stop.
+    // Tests only: called at each step of Create, Remove and Rename ("made":
+    // the work file of Create is made and held; "built": the new table is
+    // whole beside the old one; "held": a table is settled and held;
+    // "moved": the file is replaced, renamed or gone); an empty function to stop.
     static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
@@ -245,10 +252,28 @@ public:
 
     [[noreturn]] void Fail(int rc, const QString& what) const;
 
+    // Another program may put another file under this table's name (make
+    // the table anew, rename another table onto it) or remove it. Each time
+    // a lock is taken (a read transaction, a write) the file under the name
+    // is compared with the one open here, by its device and inode: one look
+    // at the name per lock. When it is another file, this one is opened in
+    // its place, as after another program's write (InvalidateAll); a change
+    // that was pending (a row being edited, or a write that met the new
+    // file) is refused, naming the table as replaced, and nothing is ever
+    // written into the file that lost the name. While a row read from the
+    // old file is being edited, every use of the table says so, until the
+    // edit is given up; the next lock then opens the new file. A table of
+    // another layout, or none, is named in Dutch at every use until the
+    // table is opened anew.
+    // The message of a change refused because the table was replaced.
+    static QString ReplacedMessage(const QString& path);
+
 private:
     friend class AttachedFiles;
     friend class Transaction;
     TableFile(const QString& path);
+    // The file opened and judged, not yet shared.
+    static std::unique_ptr<TableFile> Load(const QString& path);
     void OpenConnection();
     void ApplyJournalMode(sqlite3* conn, const QString& schema);
     [[noreturn]] void FailWith(int rc, const QString& what, const QString& detail) const;
@@ -268,6 +293,17 @@ private:
     void LoadDef();
     void Note(qint64 rowid, ChangeOp op);
     void CheckVersion();
+    // The identity of the file the connection has open, looked at by the name.
+    void NoteIdentity();
+    // True when the name no longer holds the file open here (one stat).
+    bool Replaced();
+    // Opens the file that now has the name in place of the one open here,
+    // under the same lock (read or write) as before, and looks at its
+    // version. Throws the refusal where a change would meet the new file,
+    // and says in Dutch when the name holds a table of another layout, or none.
+    void FollowReplacement(bool writeComing = false);
+    // Before a write outside a transaction.
+    void CheckBeforeWrite();
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
 
     QString path_;
@@ -303,6 +339,32 @@ private:
     struct Recent { QString sql; sqlite3_stmt* st = nullptr; };
     std::array<Recent, 16> recent_;
     void ForgetRecent() { recent_.fill(Recent{}); }
+    // A file by its device and inode; none (0, 0) for a name that holds no file.
+    struct FileId {
+        quint64 device = 0, inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    QByteArray nativePath_;  // path_ as the system takes it
+    FileId fileId_;          // the file the connection has open
+    FileId refusedId_;       // a file under the name that cannot take this one's place
+    bool refusedKnown_ = false;
+    QString refusal_;
+    // A connection to a file that lost its name, kept while one of its
+    // statements is still being stepped.
+    struct Retired {
+        sqlite3* conn = nullptr;
+        std::vector<sqlite3_stmt*> stmts;
+        Retired() = default;
+        Retired(Retired&& o) noexcept : conn(std::exchange(o.conn, nullptr)), stmts(std::move(o.stmts)) {}
+        Retired& operator=(Retired&& o) noexcept {
+            std::swap(conn, o.conn);
+            std::swap(stmts, o.stmts);
+            return *this;
+        }
+        ~Retired();
+        bool Busy() const;
+    };
+    std::vector<Retired> retired_;
 };
 
 // Storage form of a typed value and back.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 
@@ -41,16 +42,14 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
     std::stable_partition(g->files_.begin(), g->files_.end(), [](const auto& f) { return !f->Scratch(); });
     TableFile& main = *g->files_.front();
 
-    sqlite3* conn = nullptr;
-    const int rc = sqlite3_open_v2(main.Path().toUtf8().constData(), &conn,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect(main.Path(), Access::ReadWrite, Wait::ForLocks, &rc);
     auto fail = [&](const TableFile& f, int code, const QString& what) {
-        const QString detail = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : QString::fromUtf8(sqlite3_errstr(code));
+        const QString detail = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : ConnectCause(code);
         if (conn) sqlite3_close_v2(conn);
         f.FailWith(code, what, detail);
     };
-    if (rc != SQLITE_OK) fail(main, rc, QStringLiteral("kan niet geopend worden"));
-    ConfigureConnection(conn);
+    if (!conn) fail(main, rc, QStringLiteral("kan niet geopend worden"));
     for (size_t i = 1; i < g->files_.size(); ++i) {
         const TableFile& f = *g->files_[i];
         // mode=rw: a file that went missing is not made anew.

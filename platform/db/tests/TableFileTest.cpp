@@ -100,7 +100,10 @@ TEST_F(DbFixture, ATableIsReplacedInOneStepAndARenameToAnotherSpellingKeepsIt) {
     });
     db::TableFile::Create(folder.Path(), BirdDef());
     fs::ObserveSyncs({});
-    EXPECT_EQ(seen.value(0), "Birds.db.tmp-create beside Birds.db");
+    // The first file synced is the new table, under a work name of its own.
+    const QString built = seen.value(0).section(' ', 0, 0);
+    EXPECT_TRUE(db::TableFile::CreateWorkName().Recognises(built, "Birds.db")) << built.toStdString();
+    EXPECT_EQ(seen.value(0).section(' ', 1), "beside Birds.db");
     EXPECT_EQ(rowsOf("Birds.db"), 0);
 
     // Renamed over another table.

@@ -1,0 +1,96 @@
+#include "platform/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+
+int& BusyMs() {
+    static int ms = 5000;
+    return ms;
+}
+
+// Unicode case folding for case-insensitive filters and searches.
+void FoldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray folded = QString::fromUtf8(t, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+int FlagsFor(Access access) {
+    // Each connection is used from one thread only.
+    const int common = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+    switch (access) {
+        case Access::ReadWrite: return common | SQLITE_OPEN_READWRITE;
+        case Access::ReadOnly: return common | SQLITE_OPEN_READONLY;
+        case Access::Create: return common | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        case Access::Memory: return common | SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
+    }
+    return common | SQLITE_OPEN_READONLY;
+}
+
+}  // namespace
+
+int BusyTimeout() { return BusyMs(); }
+
+void SetBusyTimeout(int ms) { BusyMs() = ms; }
+
+void ConfigureConnection(sqlite3* db) {
+    // A table file may come from outside (a backup, a shared data location
+    // anyone can write to): nothing stored in it runs. The program makes no
+    // triggers or views of its own; the schema is not trusted to call
+    // functions, and writes that could corrupt the file are refused.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyMs());
+    sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
+                               nullptr);
+}
+
+sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
+    // An absolute name: SQLite never takes it for a URI of its own.
+    const QByteArray name = access == Access::Memory ? QByteArray(":memory:") : QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    sqlite3* db = nullptr;
+    int result = sqlite3_open_v2(name.constData(), &db, FlagsFor(access), nullptr);
+    if (result != SQLITE_OK) {
+        if (db) result = sqlite3_extended_errcode(db);
+        sqlite3_close(db);
+        db = nullptr;
+    } else {
+        ConfigureConnection(db);
+        if (wait == Wait::Never) sqlite3_busy_timeout(db, 0);
+    }
+    if (rc) *rc = result;
+    return db;
+}
+
+QString ConnectCause(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK: return {};
+        case SQLITE_NOTADB: return QStringLiteral("het bestand is geen tabel");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return QStringLiteral("vergrendeld door een ander programma");
+        case SQLITE_CANTOPEN: return QStringLiteral("kan niet geopend worden");
+        case SQLITE_IOERR: return QStringLiteral("de schijf gaf een lees- of schrijffout");
+        case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");
+        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
+        case SQLITE_READONLY: return QStringLiteral("het bestand is alleen-lezen");
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return QStringLiteral("geen toegang");
+        case SQLITE_CORRUPT: return QStringLiteral("beschadigd");
+        default: return QStringLiteral("fout %1 van de database").arg(rc);
+    }
+}
+
+}  // namespace db

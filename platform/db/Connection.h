@@ -1,0 +1,43 @@
+#pragma once
+
+// Every connection of the table layer is opened here, and set up the same
+// way: nothing stored in a file runs (no triggers, views or functions the
+// schema names), writes that could damage a file are refused, results come
+// with their extended codes, a lock is waited for as long as the busy
+// time-out says, and the functions the layer's SQL uses are there.
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+
+// How a connection reaches its file.
+enum class Access {
+    ReadWrite,  // an existing file, for reading and writing (read-only when the system allows no more)
+    ReadOnly,   // an existing file, for reading
+    Create,     // for reading and writing; the file is made when missing
+    Memory,     // no file: a database in memory (the path is not used)
+};
+
+// Whether a lock held by another connection is waited for (the busy
+// time-out), or answered at once (a probe that must not hold the user up).
+enum class Wait { ForLocks, Never };
+
+// Opens `path` and sets the connection up. The connection, or nullptr with
+// nothing left open; the engine's result code in *rc either way when asked.
+// Names that SQLite reads as URIs ("file:...?mode=ro") work in ATTACH on it.
+sqlite3* Connect(const QString& path, Access access, Wait wait = Wait::ForLocks, int* rc = nullptr);
+
+// The cause of a failed open or statement in a few Dutch words, for the
+// messages ("vergrendeld door een ander programma", "de schijf is vol").
+QString ConnectCause(int rc);
+
+// The set-up Connect gives, for a connection made otherwise.
+void ConfigureConnection(sqlite3* db);
+
+// Busy time-out of every connection opened from now on (default 5000 ms).
+int BusyTimeout();
+void SetBusyTimeout(int ms);
+
+}  // namespace db

@@ -1,0 +1,141 @@
+// A table file that another program replaced or removed under its name
+// while it is open here (see TableFile::ReplacedMessage in the header).
+
+#include "platform/db/TableFile.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <QFile>
+
+namespace db {
+
+namespace {
+
+bool SameLayout(const TableDef& a, const TableDef& b) {
+    const auto sameField = [](const FieldDef& x, const FieldDef& y) {
+        return x.name.compare(y.name, Qt::CaseInsensitive) == 0 && x.type == y.type && x.size == y.size &&
+               x.required == y.required && x.minValue == y.minValue && x.maxValue == y.maxValue;
+    };
+    const auto sameIndex = [](const IndexDef& x, const IndexDef& y) {
+        return x.name.compare(y.name, Qt::CaseInsensitive) == 0 && x.fields == y.fields && x.descending == y.descending &&
+               x.caseInsensitive == y.caseInsensitive && x.unique == y.unique;
+    };
+    return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(), sameField) &&
+           a.primaryKey == b.primaryKey &&
+           std::equal(a.indexes.begin(), a.indexes.end(), b.indexes.begin(), b.indexes.end(), sameIndex);
+}
+
+}  // namespace
+
+QString TableFile::ReplacedMessage(const QString& path) {
+    return QStringLiteral("Tabel %1 is vervangen door een ander programma; de wijziging is niet opgeslagen").arg(path);
+}
+
+TableFile::Retired::~Retired() {
+    for (sqlite3_stmt* st : stmts) sqlite3_finalize(st);
+    if (conn) sqlite3_close_v2(conn);
+}
+
+bool TableFile::Retired::Busy() const {
+    return std::any_of(stmts.begin(), stmts.end(), [](sqlite3_stmt* st) { return sqlite3_stmt_busy(st) != 0; });
+}
+
+void TableFile::NoteIdentity() {
+    nativePath_ = QFile::encodeName(path_);
+    // The name's file, taken after SQLite opened it: SQLite then tells
+    // whether its own file still has the name (should the name have changed
+    // hands in between, the first lock opens the file that has it now).
+    struct stat st {};
+    if (::stat(nativePath_.constData(), &st) != 0) return;
+    int moved = 0;
+    if (sqlite3_file_control(own_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return;
+    fileId_ = {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool TableFile::Replaced() {
+    struct stat st {};
+    const FileId now = ::stat(nativePath_.constData(), &st) == 0 ? FileId{quint64(st.st_dev), quint64(st.st_ino)} : FileId{};
+    if (now == fileId_ && now != FileId{}) return false;
+    // A file under the name that was found unfit before: said again, without opening it anew.
+    if (refusedKnown_ && now == refusedId_) throw DbError(now == FileId{} ? TableNotFound : NotATable, refusal_, path_);
+    return true;
+}
+
+void TableFile::CheckBeforeWrite() {
+    if (txDepth_ == 0 && !group_ && Replaced()) FollowReplacement(true);
+}
+
+void TableFile::FollowReplacement(bool writeComing) {
+    if (group_) return;
+    // A row being edited was read from the old file: whatever comes first
+    // (its post, a transaction it is to be posted in, another read) says
+    // that the change cannot be saved, until the edit is given up.
+    const bool editing = std::any_of(held_.begin(), held_.end(), [](const auto& w) {
+        const auto h = w.lock();
+        return h && h->active;
+    });
+    if (editing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+    // The file that has the name now, opened and judged as Open does.
+    std::unique_ptr<TableFile> fresh;
+    try {
+        fresh = Load(path_);
+        fresh->EndRead();
+    } catch (const DbError&) {
+        struct stat st {};
+        if (::stat(nativePath_.constData(), &st) != 0) {
+            refusedKnown_ = true;
+            refusedId_ = {};
+            refusal_ = QStringLiteral("Tabel %1 is verwijderd door een ander programma").arg(path_);
+            throw DbError(TableNotFound, refusal_, path_);
+        }
+        throw;  // a lock, or a file that is no table of this system: its own message
+    }
+    if (!SameLayout(fresh->def_, def_)) {
+        refusedKnown_ = true;
+        refusedId_ = fresh->fileId_;
+        refusal_ = QStringLiteral("Tabel %1 is door een ander programma vervangen door een tabel van een andere opbouw; "
+                                  "sluit de tabel en open haar opnieuw")
+                       .arg(path_);
+        throw DbError(NotATable, refusal_, path_);
+    }
+
+    // Off the old file, under the lock held before, and onto the new one.
+    const bool reading = readTx_;
+    const bool writing = txDepth_ > 0;
+    if (reading) EndRead();
+    if (writing) sqlite3_exec(own_, "ROLLBACK", nullptr, nullptr, nullptr);
+    ForgetRecent();
+    Retired old;
+    old.conn = own_;
+    for (auto& [sql, st] : stmts_) old.stmts.push_back(st);
+    stmts_ = std::move(fresh->stmts_);
+    fresh->stmts_.clear();
+    fresh->ForgetRecent();
+    own_ = conn_ = std::exchange(fresh->own_, nullptr);
+    fresh->conn_ = nullptr;
+    fileId_ = fresh->fileId_;
+    refusedKnown_ = false;
+    if (fresh->scratch_ != scratch_) ApplyJournalMode(own_, QStringLiteral("main"));
+    fresh.reset();
+    // A statement of the old file still being stepped reads on there until it is done.
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const Retired& r) { return !r.Busy(); }), retired_.end());
+    if (old.Busy()) retired_.push_back(std::move(old));
+
+    // What the cursors hold is of the old file: as after another program's write.
+    dataVersion_ = -1;
+    versionKnown_ = false;
+    holdPages_ = false;
+    NoteOtherWrite();
+    if (writing) {
+        const int rc = sqlite3_exec(own_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(own_), QStringLiteral("kan niet bijgewerkt worden"));
+    } else if (reading) {
+        BeginRead();
+    }
+    if (!versionKnown_) CheckVersion();
+    // A write outside a transaction was meant for the old file.
+    if (writeComing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+}
+
+}  // namespace db

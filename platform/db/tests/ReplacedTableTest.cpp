@@ -1,0 +1,282 @@
+// A table another workstation replaces while this program has it open: it
+// makes the table anew (Create) or renames another table onto its name.
+// The next read of this program shows the table that now has the name; a
+// change that was pending is refused, naming the table as replaced, and
+// nothing is ever written into the file that lost the name.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "platform/db/Transaction.h"
+#include "platform/db/testing/DbTesting.h"
+#include "platform/db/tests/DbFixture.h"
+
+namespace {
+
+using db::testing::Rows;
+
+db::TableDef WorkDef(const QString& name, const QString& extra = {}) {
+    db::TableDef d;
+    d.fileName = name;
+    d.fields = {db::Int32Field("Nr"), db::TextField("Naam", 20)};
+    if (!extra.isEmpty()) d.fields.push_back(db::TextField(extra, 10));
+    d.primaryKey = {"Nr"};
+    d.indexes = {{"OpNaam", {"Naam"}, false, true, false}};
+    return d;
+}
+
+// Rows numbered from 1, each named `name`.
+void Fill(const QString& folder, const QString& table, int rows, const QString& name) {
+    auto file = db::TableFile::Open(folder, table);
+    for (int i = 1; i <= rows; ++i) file->Insert({"Nr", "Naam"}, {qint64(i), name});
+}
+
+// The program of another workstation on the same folder: a process of its
+// own, started before this one opens any table, that does what it is told
+// through a pipe and says whether it went well.
+class OtherWorkstation {
+public:
+    enum Job : char {
+        Recreate = 'c',        // W.db made anew, with 2 rows "nieuw"
+        RecreateOther = 'o',   // W.db made anew with another layout, 1 row "anders"
+        RenameOnto = 'r',      // S.db renamed onto W.db
+        RemoveIt = 'x',        // W.db removed
+    };
+
+    explicit OtherWorkstation(const QString& folder) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            for (char job = 0; read(toChild[0], &job, 1) == 1;) {
+                char ok = '1';
+                try {
+                    Do(folder, Job(job));
+                    ok = '0';
+                } catch (...) {
+                }
+                if (write(fromChild[1], &ok, 1) != 1) break;
+            }
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        to_ = toChild[1];
+        from_ = fromChild[0];
+    }
+    ~OtherWorkstation() {
+        close(to_);
+        close(from_);
+        int status = 0;
+        waitpid(child_, &status, 0);
+    }
+    // True when the job was done.
+    bool Run(Job job) {
+        char ok = 0;
+        return write(to_, &job, 1) == 1 && read(from_, &ok, 1) == 1 && ok == '0';
+    }
+
+private:
+    static void Do(const QString& folder, Job job) {
+        switch (job) {
+            case Recreate:
+                db::TableFile::Create(folder, WorkDef("W.db"));
+                Fill(folder, "W.db", 2, "nieuw");
+                break;
+            case RecreateOther:
+                db::TableFile::Create(folder, WorkDef("W.db", "Extra"));
+                Fill(folder, "W.db", 1, "anders");
+                break;
+            case RenameOnto: db::TableFile::Rename(folder, "S.db", "W.db"); break;
+            case RemoveIt: db::TableFile::Remove(folder, "W.db"); break;
+        }
+    }
+    pid_t child_ = -1;
+    int to_ = -1, from_ = -1;
+};
+
+const QString kReplaced = QStringLiteral("Tabel %1 is vervangen door een ander programma; de wijziging is niet opgeslagen");
+
+struct ReplacedTable : ::testing::Test {
+    testsupport::TempFolder folder;
+    QString w = folder.File("W.db");
+    // W.db with 3 rows "oud", S.db with 5 rows "ander".
+    void SetUp() override {
+        db::TableFile::Create(folder.Path(), WorkDef("W.db"));
+        Fill(folder.Path(), "W.db", 3, "oud");
+        db::TableFile::Create(folder.Path(), WorkDef("S.db"));
+        Fill(folder.Path(), "S.db", 5, "ander");
+    }
+    std::unique_ptr<db::Dataset> OpenW() {
+        auto ds = std::make_unique<db::Dataset>("tbW");
+        ds->SetDatabaseName(folder.Path());
+        ds->SetTableName("W.db");
+        ds->Open();
+        return ds;
+    }
+    static QString Names(db::Dataset& ds) {
+        QStringList out;
+        for (ds.First(); !ds.Eof(); ds.Next()) out << ds.FieldByName("Naam").AsString();
+        return out.join(',');
+    }
+    // What the file under the name holds, read by a connection of its own.
+    QString OnDisk() const { return Rows(w, "SELECT group_concat(Naam) FROM (SELECT Naam FROM data ORDER BY Nr)"); }
+};
+
+// The replacements of another workstation, and what the table then holds.
+struct Replacement {
+    const char* name;
+    OtherWorkstation::Job job;
+    const char* after;
+};
+const Replacement kReplacements[] = {
+    {"made anew", OtherWorkstation::Recreate, "nieuw,nieuw"},
+    {"another table renamed onto it", OtherWorkstation::RenameOnto, "ander,ander,ander,ander,ander"},
+};
+
+// Idle while the other replaces the table: the next read shows the table
+// that now has the name, as after another program's write, and a record
+// added then goes into it. A transaction begun first (a work table filled
+// anew) reads and fills that table too.
+TEST_F(ReplacedTable, TheNextReadOrTransactionUsesTheTableThatNowHasTheName) {
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto ds = OpenW();
+        ASSERT_EQ(Names(*ds).toStdString(), "oud,oud,oud");
+        ASSERT_TRUE(other.Run(r.job));
+        ds->Refresh();
+        EXPECT_EQ(Names(*ds).toStdString(), r.after);
+        ds->Append();
+        ds->FieldByName("Nr").SetAsInteger(99);
+        ds->FieldByName("Naam").SetAsString("mijn");
+        EXPECT_NO_THROW(ds->Post());
+        EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
+    }
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(std::string(r.name) + ", then a transaction");
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        ASSERT_TRUE(other.Run(r.job));
+        file->Begin();
+        {
+            db::Stmt count = file->Read("SELECT count(*) FROM data");
+            ASSERT_TRUE(count.Step());
+            EXPECT_EQ(count.Int64(0), QString(r.after).count(',') + 1);
+        }
+        file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+        EXPECT_NO_THROW(file->Commit());
+        EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
+    }
+}
+
+// A write that comes before any read: refused in Dutch, naming the table as
+// replaced; nothing is written into either file. Tried again, it goes into
+// the table that now has the name.
+TEST_F(ReplacedTable, AWriteBeforeAnyReadIsRefusedAndThenGoesIntoTheNewTable) {
+    for (const Replacement& r : kReplacements) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        ASSERT_TRUE(other.Run(r.job));
+        try {
+            file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Message().toStdString(), kReplaced.arg(w).toStdString());
+        }
+        EXPECT_EQ(OnDisk().toStdString(), r.after);
+        EXPECT_NO_THROW(file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"}));
+        EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
+    }
+}
+
+// An edit under way while the other replaces the table: what comes first
+// (the post, a transaction over the table and another to post it in, a read
+// of another cursor) is refused, naming the table as replaced, and the
+// table that now has the name stays as the other left it. Once the edit is
+// given up, reads show that table and the edit can be made again.
+TEST_F(ReplacedTable, APendingEditIsRefusedNamingTheTableAsReplaced) {
+    struct Next {
+        const char* name;
+        std::function<void(db::Dataset& edited, db::Dataset& other, db::Dataset& elsewhere)> run;
+    } nexts[] = {
+        {"post", [](db::Dataset& edited, db::Dataset&, db::Dataset&) { edited.Post(); }},
+        {"transaction over two tables", [](db::Dataset& edited, db::Dataset&, db::Dataset& elsewhere) {
+             db::Transaction tx({&edited, &elsewhere});
+             edited.Post();
+             tx.Commit();
+         }},
+        {"read of another cursor", [](db::Dataset&, db::Dataset& other, db::Dataset&) { other.Refresh(); }},
+    };
+    for (const Replacement& r : kReplacements) {
+        for (const Next& next : nexts) {
+            SCOPED_TRACE(std::string(r.name) + ", then " + next.name);
+            SetUp();
+            db::TableFile::Create(folder.Path(), WorkDef("V.db"));
+            OtherWorkstation other(folder.Path());
+            auto ds = OpenW();
+            auto lookup = OpenW();
+            db::Dataset v;
+            v.SetDatabaseName(folder.Path());
+            v.SetTableName("V.db");
+            v.Open();
+            ds->First();
+            ds->Edit();
+            ds->FieldByName("Naam").SetAsString("mijn");
+            ASSERT_TRUE(other.Run(r.job));
+            try {
+                next.run(*ds, *lookup, v);
+                ADD_FAILURE() << "done";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.Message().toStdString(), kReplaced.arg(w).toStdString());
+            }
+            EXPECT_EQ(OnDisk().toStdString(), r.after);
+            ds->Cancel();
+            EXPECT_EQ(Names(*ds).toStdString(), r.after);
+            ds->First();
+            ds->Edit();
+            ds->FieldByName("Naam").SetAsString("mijn");
+            EXPECT_NO_THROW(ds->Post());
+            EXPECT_EQ(OnDisk().section(',', 0, 0).toStdString(), "mijn");
+        }
+    }
+}
+
+// Replaced by a table of another layout, or removed: the next read says so
+// in Dutch, naming the table, and shows nothing of the old file.
+TEST_F(ReplacedTable, ATableOfAnotherLayoutOrNoneIsNamedInDutch) {
+    struct Case {
+        const char* name;
+        OtherWorkstation::Job job;
+        QString message;
+    } cases[] = {
+        {"another layout", OtherWorkstation::RecreateOther,
+         QStringLiteral("Tabel %1 is door een ander programma vervangen door een tabel van een andere opbouw; sluit de tabel en open haar opnieuw")},
+        {"removed", OtherWorkstation::RemoveIt, QStringLiteral("Tabel %1 is verwijderd door een ander programma")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto ds = OpenW();
+        ASSERT_EQ(Names(*ds).toStdString(), "oud,oud,oud");
+        ASSERT_TRUE(other.Run(c.job));
+        try {
+            ds->Refresh();
+            ADD_FAILURE() << "read: " << Names(*ds).toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Message().toStdString(), c.message.arg(w).toStdString());
+        }
+    }
+}
+
+}  // namespace
