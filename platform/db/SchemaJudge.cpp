@@ -425,13 +425,8 @@ QString ForeignSchema(const QString& path, std::span<const TableDef> accepted) {
     f.close();
     if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {};
     if (header[18] != 1 || header[19] != 1) return WalProblem();
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {};
-    }
-    ConfigureConnection(db);
+    sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadOnly);
+    if (!db) return {};
     const SchemaVerdict v = JudgeSchema(db, accepted);
     sqlite3_close(db);
     return v.kind == SchemaVerdict::Foreign || v.kind == SchemaVerdict::Described ? v.reason : QString();
@@ -497,13 +492,10 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
     if (header[18] == 2 || header[19] == 2) return {TableVerdict::Journal, WalProblem()};
     TableDef own;
     SchemaVerdict v{SchemaVerdict::Unreadable, {}};
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        ConfigureConnection(db);
+    if (sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadOnly)) {
         v = JudgeSchema(db, accepted, &own);
+        sqlite3_close(db);
     }
-    sqlite3_close(db);
     if (v.kind == SchemaVerdict::Foreign) return {TableVerdict::Foreign, v.reason};
     if (!check.ok) return {TableVerdict::Damaged, check.reason};
     switch (v.kind) {
@@ -533,13 +525,9 @@ bool LeaveWal(const QString& path) {
     const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
     f.close();
     if (header.size() < 20 || !header.startsWith(QByteArrayView(kMagic, 16)) || (header[18] != 2 && header[19] != 2)) return true;
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    bool ok = sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
-    if (ok) {
-        ConfigureConnection(db);
-        ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+    sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadWrite);
+    if (!db) return false;
+    const bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
 }
