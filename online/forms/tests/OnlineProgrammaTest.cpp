@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/opstart/StartOpruimen.h"
+#include "core/Diensten.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "online/forms/OnlineDiensten.h"
 #include "online/forms/SyncOnline.h"
@@ -28,6 +30,8 @@ protected:
         ProgrammaFixture::SetUp();
         online::RegistreerOnlineForms();
         online::InstallDiensten();
+        // The start's one clean-up, as the program sets it.
+        core::GetDiensten().opruimenBijStart = [] { opstart::OpruimenBijStart(QDir::currentPath()); };
     }
     void Instellingen(bool metAdressen) {
         QByteArray cfg = "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\nOnlineScript7=d7.php\r\n"
