@@ -46,6 +46,13 @@ void HeldRows::Hold(const std::shared_ptr<HeldRow>& row) {
     held_.push_back(row);
 }
 
+bool HeldRows::AnyActive() const {
+    return std::any_of(held_.begin(), held_.end(), [](const auto& weak) {
+        const auto h = weak.lock();
+        return h && h->active;
+    });
+}
+
 void HeldRows::Wrote(qint64 rowid, const QStringList& columns, const QVariantList& values) {
     if (held_.empty()) return;
     ForHeld([&](HeldRow& h) {

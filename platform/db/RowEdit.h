@@ -76,6 +76,8 @@ struct HeldRow {
 class HeldRows {
 public:
     void Hold(const std::shared_ptr<HeldRow>& row);
+    // True while a cursor edits a row of the file.
+    bool AnyActive() const;
     void Wrote(qint64 rowid, const QStringList& columns, const QVariantList& values);
     void Wrote(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values);
     // `gen`: the file's generation of the delete.

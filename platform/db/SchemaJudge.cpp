@@ -437,6 +437,37 @@ QString SchemaProblems(sqlite3* db, const TableDef& declaration) {
     return v.kind == SchemaVerdict::Sound ? QString() : v.reason;
 }
 
+namespace {
+
+// The first page of every table and index the schema names, where it is at
+// hand, must be a page of the engine's trees (an interior or leaf page of a
+// table or an index): a file whose header and schema hold but whose pages
+// are empty (zeros) is refused before the rest of it is unpacked. A first
+// page beyond what is at hand is left to the full check.
+QString RootPageProblem(sqlite3* db, QByteArrayView head, qint64 pageSize, quint32 pages) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0", -1, &st, nullptr) != SQLITE_OK)
+        return {};
+    QString problem;
+    while (problem.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const qint64 root = sqlite3_column_int64(st, 1);
+        if (root > qint64(pages)) {
+            problem = QStringLiteral("%1 begint na het einde van het bestand").arg(name);
+            continue;
+        }
+        const qint64 at = (root - 1) * pageSize + (root == 1 ? 100 : 0);
+        if (at >= head.size()) continue;
+        const uchar kind = uchar(head[at]);
+        if (kind != 0x02 && kind != 0x05 && kind != 0x0a && kind != 0x0d)
+            problem = QStringLiteral("%1 begint op een pagina die geen deel van een tabel is").arg(name);
+    }
+    sqlite3_finalize(st);
+    return problem;
+}
+
+}  // namespace
+
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const TableDef> accepted) {
     const auto verdict = [](TableHead::Verdict v, const QString& reason = {}) { return TableHead{v, reason}; };
     const bool whole = head.size() >= fileSize;
@@ -466,8 +497,10 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     }
     ConfigureConnection(db);
     const SchemaVerdict v = JudgeSchema(db, accepted);
+    const QString roots = v.kind == SchemaVerdict::Sound ? RootPageProblem(db, head, pageSize, pages) : QString();
     sqlite3_close(db);
     if (source.beyond && !whole) return verdict(TableHead::More);
+    if (!roots.isEmpty()) return verdict(TableHead::Damaged, roots);
     switch (v.kind) {
         case SchemaVerdict::Sound: return verdict(TableHead::Good);
         case SchemaVerdict::Foreign:

@@ -71,11 +71,7 @@ void TableFile::FollowReplacement(bool writeComing) {
     // A row being edited was read from the old file: whatever comes first
     // (its post, a transaction it is to be posted in, another read) says
     // that the change cannot be saved, until the edit is given up.
-    const bool editing = std::any_of(held_.begin(), held_.end(), [](const auto& w) {
-        const auto h = w.lock();
-        return h && h->active;
-    });
-    if (editing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+    if (held_.AnyActive()) throw DbError(GeneralError, ReplacedMessage(path_), path_);
     // The file that has the name now, opened and judged as Open does.
     std::unique_ptr<TableFile> fresh;
     try {

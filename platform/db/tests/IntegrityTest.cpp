@@ -366,3 +366,38 @@ TEST(TableHead, ATableReloadedThroughTheEnginesDumpIsJudgedByItsSchemaAlone) {
     EXPECT_EQ(db::JudgeTableHead(whole, whole.size(), &def).verdict, db::TableHead::Good);
     EXPECT_EQ(db::ForeignSchema(folder.File("Herladen.db"), &def), "");
 }
+
+TEST(TableHead, ATableWhosePagesAfterItsSchemaAreEmptyIsRefusedByItsHead) {
+    // A sound header and first page (the schema), followed by pages of zeros
+    // where the schema places the first pages of `data` and its indexes: the
+    // engine refuses such a file only once it reads those pages, so the
+    // judge must look at them while they are at hand, before the rest of a
+    // large file is unpacked.
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    db::TableFile::Create(folder.Path(), def);
+    const QByteArray whole = Bytes(folder.File("Birds.db"));
+    ASSERT_GT(whole.size(), 4096);
+    ASSERT_EQ(db::JudgeTableHead(whole, whole.size(), &def).verdict, db::TableHead::Good);
+    const int rootOfData = db::testing::Rows(folder.File("Birds.db"), "SELECT rootpage FROM sqlite_master WHERE name = 'data'").toInt();
+    ASSERT_GT(rootOfData, 1);
+
+    // Every page after the first made zero, the size kept: the whole file,
+    // and its head with the rest still to come.
+    const QByteArray zeros = whole.left(4096) + QByteArray(whole.size() - 4096, '\0');
+    const db::TableHead all = db::JudgeTableHead(zeros, zeros.size(), &def);
+    EXPECT_EQ(all.verdict, db::TableHead::Damaged) << all.reason.toStdString();
+    EXPECT_TRUE(all.reason.contains("geen deel van een tabel")) << all.reason.toStdString();
+    // The same first page in a file that claims many more pages of zeros
+    // (page count at offset 28): refused by its first pages alone.
+    constexpr quint32 kPages = 4096;
+    QByteArray big = zeros.left(2 * 4096);
+    for (int i = 0; i < 4; ++i) big[28 + i] = char((kPages >> (24 - 8 * i)) & 0xff);
+    const db::TableHead head = db::JudgeTableHead(big, qint64(kPages) * 4096, &def);
+    EXPECT_EQ(head.verdict, db::TableHead::Damaged) << head.reason.toStdString();
+
+    // Only the page of `data` made zero: still refused by it.
+    QByteArray one = whole;
+    one.replace(qsizetype(rootOfData - 1) * 4096, 4096, QByteArray(4096, '\0'));
+    EXPECT_EQ(db::JudgeTableHead(one, one.size(), &def).verdict, db::TableHead::Damaged);
+}
