@@ -327,6 +327,8 @@ TEST_F(Loft, TheReadBackNeedsRoomForItsCopiesAndNoMoreAndSaysWhenThatIsShort) {
     EXPECT_FALSE(delen[0].contains("niet goed terug te lezen")) << delen[0].toStdString();
     EXPECT_EQ(delen[1], "vorige");
     EXPECT_EQ(delen[2], "Pluvak9.bck");
+}
+
 // The backup judges each table as the restore will: a table carrying SQL
 // the program never makes is refused before an archive takes the name,
 // naming the table and what it carries; a table a tool left in WAL mode
