@@ -348,7 +348,8 @@ QString KeurArchiefZelf(const QString& archief) {
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
     const zipfile::Result gelezen =
         zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
-    if (!gelezen.ok) return ArchiefMelding(archief, gelezen);
+    // Room is asked of the archive's own folder, not of the hidden folder of the copies.
+    if (!gelezen.ok) return ArchiefMelding(archief, gelezen).replace(Getoond(uit.Path()), Getoond(QFileInfo(archief).absolutePath()));
     return KeurTabellen(archief, uit.Path(), leden.namen);
 }
 

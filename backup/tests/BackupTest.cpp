@@ -354,3 +354,18 @@ TEST_F(Loft, TheBackupRefusesWhatTheRestoreRefusesAndPacksAWalTableAsTheRestoreT
     EXPECT_EQ(packed[19], 1);
     EXPECT_EQ(backup::KeurArchief(start.File("Goed.bck")), "");
 }
+
+// The check of an archive that finds too little room says so of the
+// archive's own folder, never of the hidden folder its tables are read
+// back into.
+TEST_F(Loft, TheArchiveCheckNamesTheArchivesFolderWhenRoomIsShort) {
+    testsupport::TempFolder elders(false);
+    const QString archief = elders.File("Pluvak9.bck");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(archief, start.Path(), {}, false).ok);
+    zipfile::SetFreeSpaceProbe([](const QString&) -> qint64 { return 4096; });
+    const QString oordeel = backup::KeurArchief(archief);
+    zipfile::SetFreeSpaceProbe(nullptr);
+    EXPECT_TRUE(oordeel.contains("te weinig vrije schijfruimte")) << oordeel.toStdString();
+    EXPECT_TRUE(oordeel.contains(QDir::toNativeSeparators(elders.Path()))) << oordeel.toStdString();
+    EXPECT_FALSE(oordeel.contains(".controle-")) << oordeel.toStdString();
+}

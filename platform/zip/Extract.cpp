@@ -266,8 +266,8 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
 bool RoomFor(const QString& folder, qint64 total, const FreeSpaceMargin& margin, const QString& shown, Result& result) {
     const qint64 free = FreeSpace(folder);
     if (free < 0 || free >= total + margin.bytes) return true;
-    const QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + NativeName(folder) + ", en er moeten " +
-                        Bytes(margin.bytes) + " vrij blijven " + QString::fromUtf8(margin.why);
+    QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + NativeName(folder);
+    if (margin.bytes > 0) why += ", en er moeten " + Bytes(margin.bytes) + " vrij blijven " + QString::fromUtf8(margin.why);
     return Refuse(result, Fault::NoSpace, "Te weinig vrije ruimte om " + shown + " uit te pakken (" + why + ")", {}, why);
 }
 
