@@ -43,7 +43,7 @@ void Query::OpenSource() {
     int rc = SQLITE_OK;
     sqlite3* conn = Connect({}, Access::Memory, Wait::ForLocks, &rc);
     auto fail = [&](const QString& what) {
-        const QString msg = conn ? QString::fromUtf8(sqlite3_errmsg(conn)) : ConnectCause(rc);
+        const QString msg = conn ? EngineFailureText(sqlite3_extended_errcode(conn), QString::fromUtf8(sqlite3_errmsg(conn))) : ConnectCause(rc);
         if (conn) sqlite3_close(conn);
         throw DbError(GeneralError, QStringLiteral("%1: %2 (%3)").arg(Name(), what, msg));
     };
@@ -96,7 +96,7 @@ std::optional<Stmt> Query::Rows() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(conn_, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
-        throw DbError(GeneralError, QStringLiteral("%1: %2").arg(Name(), QString::fromUtf8(sqlite3_errmsg(conn_))));
+        throw DbError(GeneralError, QStringLiteral("%1: %2").arg(Name(), EngineFailureText(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)))));
     }
     std::optional<Stmt> s(std::in_place, conn_, st, Name(), true);
     s->BindAll(BoundValues());

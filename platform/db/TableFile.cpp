@@ -1115,6 +1115,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
     };
     if (!db) fail(ConnectCause(rc));
+    const auto failInEngine = [&] { fail(EngineFailureText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))); };
     QStringList sql;
     sql << QStringLiteral("PRAGMA journal_mode=DELETE")
         << (IsScratchName(def.fileName) ? QStringLiteral("PRAGMA synchronous=OFF") : QStringLiteral("PRAGMA synchronous=FULL"))
@@ -1122,7 +1123,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         << CreateDataSql(def)
         << FieldsTableSql() << IndexesTableSql();
     for (const auto& s : sql)
-        if (ExecRaw(db, s) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (ExecRaw(db, s) != SQLITE_OK) failInEngine();
     auto bindV = [](sqlite3_stmt* st, int i, const QVariant& v) {
         if (v.isNull()) sqlite3_bind_null(st, i);
         else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(st, i, v.toDouble());
@@ -1155,12 +1156,12 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         sqlite3_bind_int(st, 6, primary);
         sqlite3_step(st);
         sqlite3_reset(st);
-        if (ExecRaw(db, CreateIndexSql(def, i, primary)) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (ExecRaw(db, CreateIndexSql(def, i, primary)) != SQLITE_OK) failInEngine();
     };
     if (!def.primaryKey.isEmpty()) addIndex(def.PrimaryIndex(), true);
     for (const auto& i : def.indexes) addIndex(i, false);
     sqlite3_finalize(st);
-    if (ExecRaw(db, QStringLiteral("COMMIT")) != SQLITE_OK) fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (ExecRaw(db, QStringLiteral("COMMIT")) != SQLITE_OK) failInEngine();
     sqlite3_close(db);
     db = nullptr;
     Step("built");

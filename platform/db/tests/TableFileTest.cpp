@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "platform/fs/Replace.h"
+#include "testsupport/Beperkingen.h"
 
 #include "DbFixture.h"
 
@@ -167,4 +168,24 @@ TEST_F(DbFixture, BoundTextsArriveWholeInEveryLengthAndAlphabet) {
             EXPECT_EQ(t.FieldByName(columns[c]).AsString(), values[c].toString()) << nr << " " << columns[c].toStdString();
     }
     EXPECT_EQ(n, 3);
+}
+
+// A table that cannot be made (the disk fills up while it is written) is
+// refused in Dutch, naming the table, and leaves nothing under its name.
+TEST_F(DbFixture, ATableThatCannotBeMadeIsRefusedInDutch) {
+    db::TableDef def = BirdDef();
+    def.fileName = "Vol.db";
+    QString message;
+    {
+        testsupport::DiskFull full(2048);  // less than the first pages of any table
+        try {
+            db::TableFile::Create(folder.Path(), def);
+        } catch (const db::DbError& e) {
+            message = e.Message();
+        }
+    }
+    EXPECT_TRUE(message.startsWith("Tabel " + folder.File("Vol.db") + " kan niet gemaakt worden: ")) << message.toStdString();
+    for (const char* english : {"disk", "error", "database", "full"})
+        EXPECT_FALSE(message.contains(english, Qt::CaseInsensitive)) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.File("Vol.db")));
 }
