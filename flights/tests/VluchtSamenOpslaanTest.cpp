@@ -93,7 +93,7 @@ TEST_F(VluchtSamenOpslaan, AnotherProgramReadingEitherFileLeavesBothUntouched) {
                     ADD_FAILURE() << "saved while another program reads";
                 } catch (const db::DbError& e) {
                     EXPECT_EQ(e.Code(), db::LockError);
-                    EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + *gelezen);
+                    EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma of werkstation: " + *gelezen);
                 }
             }
             EXPECT_EQ(Toestand(), kVoor);

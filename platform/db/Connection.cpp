@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
 
 #include <sqlite3.h>
 
@@ -75,22 +76,6 @@ sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
     return db;
 }
 
-QString ConnectCause(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_OK: return {};
-        case SQLITE_NOTADB: return QStringLiteral("het bestand is geen tabel");
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return QStringLiteral("vergrendeld door een ander programma");
-        case SQLITE_CANTOPEN: return QStringLiteral("kan niet geopend worden");
-        case SQLITE_IOERR: return QStringLiteral("de schijf gaf een lees- of schrijffout");
-        case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");
-        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
-        case SQLITE_READONLY: return QStringLiteral("het bestand is alleen-lezen");
-        case SQLITE_PERM:
-        case SQLITE_AUTH: return QStringLiteral("geen toegang");
-        case SQLITE_CORRUPT: return QStringLiteral("beschadigd");
-        default: return QStringLiteral("fout %1 van de database").arg(rc);
-    }
-}
+QString ConnectCause(int rc) { return rc == SQLITE_OK ? QString() : EngineFailureText(rc, {}); }
 
 }  // namespace db

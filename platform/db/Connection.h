@@ -30,7 +30,7 @@ enum class Wait { ForLocks, Never };
 sqlite3* Connect(const QString& path, Access access, Wait wait = Wait::ForLocks, int* rc = nullptr);
 
 // The cause of a failed open or statement in a few Dutch words, for the
-// messages ("vergrendeld door een ander programma", "de schijf is vol").
+// messages, in the words of EngineFailureText ("de schijf is vol").
 QString ConnectCause(int rc);
 
 // The set-up Connect gives, for a connection made otherwise.

@@ -2,7 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
+#include "platform/fs/TempName.h"
+
 namespace db {
+
+QString LockCause() { return QStringLiteral("vergrendeld door een ander programma of werkstation"); }
+
+QString LockMessage(const QString& path) { return QStringLiteral("Tabel is %1: %2").arg(LockCause(), path); }
 
 QString EngineFailureText(int rc, const QString& engineText) {
     switch (rc) {
@@ -20,9 +28,9 @@ QString EngineFailureText(int rc, const QString& engineText) {
     }
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT: return QStringLiteral("de rij voldoet niet aan een regel van de tabel");
-        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
+        case SQLITE_FULL: return fs::Cause(ENOSPC);
         case SQLITE_READONLY: return QStringLiteral("de tabel kan alleen gelezen worden");
-        case SQLITE_IOERR: return QStringLiteral("lees- of schrijffout op de schijf");
+        case SQLITE_IOERR: return fs::Cause(EIO);
         case SQLITE_CANTOPEN: return QStringLiteral("het bestand kan niet geopend worden");
         case SQLITE_PERM:
         case SQLITE_AUTH: return QStringLiteral("geen toegang tot het bestand");
@@ -31,7 +39,7 @@ QString EngineFailureText(int rc, const QString& engineText) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return QStringLiteral("het bestand is beschadigd");
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return QStringLiteral("in gebruik door een ander programma");
+        case SQLITE_LOCKED: return LockCause();
         default: return QStringLiteral("databasefout %1").arg(rc);
     }
 }

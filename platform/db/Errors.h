@@ -47,6 +47,11 @@ public:
 // it gives (the rule a row broke) is taken over.
 QString EngineFailureText(int rc, const QString& engineText);
 
+// What every message of the layer says of a table another program or
+// workstation holds: the cause in a few words, and the whole message.
+QString LockCause();
+QString LockMessage(const QString& path);
+
 // The one error for a field name that a table or dataset does not have.
 [[noreturn]] inline void FieldNotFound(const QString& field, const QString& where, const QString& file = {}) {
     throw DbError(GeneralError, QStringLiteral("Veld '%1' niet gevonden in %2").arg(field, where), file);

@@ -1,4 +1,5 @@
 #include "platform/db/Integrity.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
@@ -28,7 +29,7 @@ QString Reason(int rc, const QStringList& lines) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB: return QStringLiteral("geen tabel (het bestand is geen SQLite-bestand)");
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return QStringLiteral("vergrendeld door een ander programma of werkstation");
+        case SQLITE_LOCKED: return LockCause();
         case SQLITE_CANTOPEN: return QStringLiteral("kan niet geopend worden");
         case SQLITE_IOERR: return QStringLiteral("kan niet gelezen worden");
         case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");

@@ -1,4 +1,5 @@
 #include "platform/db/SchemaJudge.h"
+#include "platform/db/Errors.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/HeadFile.h"
@@ -374,7 +375,7 @@ QStringList Compare(const Stored& s, const TableDef& def) {
 SchemaVerdict Failed(int rc) {
     const int kind = rc & 0xff;
     if (kind == SQLITE_BUSY || kind == SQLITE_LOCKED)
-        return {SchemaVerdict::Locked, QStringLiteral("vergrendeld door een ander programma of werkstation")};
+        return {SchemaVerdict::Locked, LockCause()};
     return {SchemaVerdict::Unreadable, QStringLiteral("de beschrijving van de tabel is onleesbaar")};
 }
 

@@ -103,8 +103,6 @@ int ErrorCodeFor(int rc) {
     }
 }
 
-QString LockMessage(const QString& path) { return QStringLiteral("Tabel is vergrendeld door een ander programma: %1").arg(path); }
-
 }  // namespace
 
 // ---- Stmt ---------------------------------------------------------------

@@ -207,7 +207,7 @@ TEST(TableFileJournal, ATableAnotherProgramIsWritingToIsLeftAlone) {
             ADD_FAILURE() << "done while another program writes";
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.Code(), db::LockError);
-            EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + w);
+            EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma of werkstation: " + w);
         }
         sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(writer);

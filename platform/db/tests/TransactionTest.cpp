@@ -118,7 +118,7 @@ TEST_F(TwoFiles, AFileHeldByAnotherProgramFailsTheWholeOperationAndIsNamed) {
                 ADD_FAILURE() << "saved while held";
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.Code(), db::LockError);
-                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + held);
+                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma of werkstation: " + held);
             }
             EXPECT_EQ(RowCount(BirdsPath()), 3);
             EXPECT_EQ(RowCount(NestsPath()), 1);
@@ -159,7 +159,7 @@ TEST_F(DbFixture, AFailedCommitRollsBackAndALaterPostIsSaved) {
                 ADD_FAILURE() << "committed while read";
             } catch (const db::DbError& e) {
                 EXPECT_EQ(e.Code(), db::LockError);
-                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma: " + path);
+                EXPECT_EQ(e.Message(), "Tabel is vergrendeld door een ander programma of werkstation: " + path);
             }
             // While the reader stays, a single post is refused, not kept for later.
             EXPECT_THROW(Add(*ds, 2021, "NL", "4"), db::DbError);
