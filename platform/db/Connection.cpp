@@ -59,11 +59,11 @@ void ConfigureConnection(sqlite3* db) {
                                nullptr);
 }
 
-sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
-    // An absolute name: SQLite never takes it for a URI of its own.
-    const QByteArray name = access == Access::Memory ? QByteArray(":memory:") : QFile::encodeName(QFileInfo(path).absoluteFilePath());
+namespace {
+
+sqlite3* OpenAndSetUp(const QByteArray& name, Access access, Wait wait, const char* vfs, int* rc) {
     sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(name.constData(), &db, FlagsFor(access), nullptr);
+    int result = sqlite3_open_v2(name.constData(), &db, FlagsFor(access), vfs);
     if (result != SQLITE_OK) {
         if (db) result = sqlite3_extended_errcode(db);
         sqlite3_close(db);
@@ -74,6 +74,18 @@ sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
     }
     if (rc) *rc = result;
     return db;
+}
+
+}  // namespace
+
+sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
+    // An absolute name: SQLite never takes it for a URI of its own.
+    const QByteArray name = access == Access::Memory ? QByteArray(":memory:") : QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    return OpenAndSetUp(name, access, wait, nullptr, rc);
+}
+
+sqlite3* ConnectThrough(const char* vfs, const QByteArray& name, Access access, int* rc) {
+    return OpenAndSetUp(name, access, Wait::ForLocks, vfs, rc);
 }
 
 QString ConnectCause(int rc) { return rc == SQLITE_OK ? QString() : EngineFailureText(rc, {}); }

@@ -29,6 +29,10 @@ enum class Wait { ForLocks, Never };
 // Names that SQLite reads as URIs ("file:...?mode=ro") work in ATTACH on it.
 sqlite3* Connect(const QString& path, Access access, Wait wait = Wait::ForLocks, int* rc = nullptr);
 
+// The same for a file of a file system of the layer's own (`vfs`, which its
+// owner has registered), by the name that file system knows it by.
+sqlite3* ConnectThrough(const char* vfs, const QByteArray& name, Access access, int* rc = nullptr);
+
 // The cause of a failed open or statement in a few Dutch words, for the
 // messages, in the words of EngineFailureText ("de schijf is vol").
 QString ConnectCause(int rc);

@@ -1,5 +1,7 @@
 #include "platform/db/HeadFile.h"
 
+#include "platform/db/Connection.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -102,11 +104,11 @@ sqlite3_vfs* HeadVfs() {
 
 }  // namespace
 
-int OpenHead(HeadSource* source, sqlite3** db) {
+sqlite3* OpenHead(HeadSource* source) {
     HeadVfs();
     char name[64];
     std::snprintf(name, sizeof name, "/vx-head-%p", static_cast<void*>(source));
-    return sqlite3_open_v2(name, db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, kVfsName);
+    return ConnectThrough(kVfsName, QByteArray(name), Access::ReadOnly);
 }
 
 }  // namespace db

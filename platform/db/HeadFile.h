@@ -17,8 +17,8 @@ struct HeadSource {
     bool beyond = false;  // set when the engine read past `head`
 };
 
-// Opens the source read-only (the source must outlive the connection);
-// an SQLite result code, the connection in *db.
-int OpenHead(HeadSource* source, sqlite3** db);
+// Opens the source read-only, set up as every connection of the layer (the
+// source must outlive the connection); nullptr when it cannot be opened.
+sqlite3* OpenHead(HeadSource* source);
 
 }  // namespace db

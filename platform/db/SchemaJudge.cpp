@@ -491,12 +491,8 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     // The engine reads the file as it is at hand; the pages of rows and
     // indexes are never read, only those of the schema.
     HeadSource source{head.first(std::min<qint64>(head.size(), fileSize)), fileSize};
-    sqlite3* db = nullptr;
-    if (OpenHead(&source, &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
-    }
-    ConfigureConnection(db);
+    sqlite3* db = OpenHead(&source);
+    if (!db) return verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
     const SchemaVerdict v = JudgeSchema(db, accepted);
     const QString roots = v.kind == SchemaVerdict::Sound ? RootPageProblem(db, head, pageSize, pages) : QString();
     sqlite3_close(db);
