@@ -17,6 +17,32 @@ const QVariant& NullValue() {
     return v;
 }
 
+// What a lookup field holds while its lookup table is closed: it is worked
+// out when it is read once the table is open, and reads as empty before.
+struct LookupWaits {};
+
+QVariant WaitingLookup() { return QVariant::fromValue(LookupWaits{}); }
+
+bool Waits(const QVariant& v) { return v.metaType() == QMetaType::fromType<LookupWaits>(); }
+
+using LookupGroups = std::vector<std::vector<size_t>>;
+using Fields = std::vector<std::unique_ptr<Field>>;
+
+// Whether a lookup of the record was left for a table that is open now.
+bool LookupTableOpened(const LookupGroups& groups, const Fields& fields, const std::vector<QVariant>& buf) {
+    for (const auto& group : groups)
+        if (group.front() < buf.size() && Waits(buf[group.front()]) && fields[group.front()]->lookupDataSet->Active())
+            return true;
+    return false;
+}
+
+// The record's values as they are handed out: a lookup still left reads as empty.
+void BlankWaitingLookups(const LookupGroups& groups, std::vector<QVariant>& buf) {
+    for (const auto& group : groups)
+        for (size_t i : group)
+            if (i < buf.size() && Waits(buf[i])) buf[i] = QVariant();
+}
+
 }  // namespace
 
 
@@ -368,7 +394,10 @@ void Dataset::CalcFields(std::vector<QVariant>& buf) {
             }
         for (const auto& group : lookupGroups_) {
             const Field& first = *fields_[group.front()];
-            if (!first.lookupDataSet->Active()) continue;
+            if (!first.lookupDataSet->Active()) {
+                for (size_t i : group) buf[i] = WaitingLookup();
+                continue;
+            }
             QVariantList keys;
             for (const auto& k : SplitNames(first.keyFields)) {
                 Field* kf = FindField(k);
@@ -484,7 +513,15 @@ const QVariant& Dataset::BufferValue(int index) const {
         self->calcPending_ = nullptr;
         self->CalcFields(*self->active_);
     }
-    return (*active_)[size_t(index)];
+    if (index < storedCount_) return (*active_)[size_t(index)];
+    // A lookup left while its table was closed, and what was calculated
+    // from it, are worked out again now that the table is open.
+    if (state_ != DsState::CalcFields && LookupTableOpened(lookupGroups_, fields_, *active_)) {
+        auto* self = const_cast<Dataset*>(this);
+        self->CalcFields(*self->active_);
+    }
+    const QVariant& v = (*active_)[size_t(index)];
+    return Waits(v) ? NullValue() : v;
 }
 
 void Dataset::SetFieldValue(Field& f, const QVariant& typed) {
@@ -596,14 +633,16 @@ bool Dataset::ReadRowAt(int pos, std::vector<QVariant>& values) {
     Settle();
     if (!Active() || pos < 0 || pos >= int(view_.size())) return false;
     if (pos == pos_ && state_ == DsState::Browse && currentRowid_ == view_[size_t(pos)]) {
-        if (calcPending_ == &cur_) CalcFields(cur_);
+        if (calcPending_ == &cur_ || LookupTableOpened(lookupGroups_, fields_, cur_)) CalcFields(cur_);
         values = cur_;
+        BlankWaitingLookups(lookupGroups_, values);
         return true;
     }
     ReadScope scope;  // the row and its lookups under one lock per file
     std::vector<QVariant> buf = BlankRecord();
     if (!FetchAt(pos, buf, true, false)) return false;
     CalcFields(buf);
+    BlankWaitingLookups(lookupGroups_, buf);
     values.swap(buf);
     return true;
 }

@@ -1,18 +1,82 @@
 #include <algorithm>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 
+#include "core/forms/Opstart.h"
+#include "core/forms/hoofmenu.h"
 #include "flights/forms/PresDf2.h"
+#include "flights/forms/VluchtenStart.h"
 #include "flights/forms/tests/VluchtenFixture.h"
+#include "pigeons/forms/DuivBestStart.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 #include "testsupport/GridKolommen.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
+
+// A row of a table of the start folder, written before the program starts;
+// the values are texts by field name.
+void Schrijf(const char* tabel, std::initializer_list<std::pair<const char*, QString>> waarden) {
+    db::Dataset ds;
+    ds.SetTableName(QString::fromLatin1(tabel));
+    ds.Open();
+    ds.Insert();
+    for (const auto& [veld, waarde] : waarden) ds.FieldByName(veld).SetAsString(waarde);
+    ds.Post();
+}
+
+// The loft's first bird has a result (flight A1 of 10-05-2026, placing 3 of
+// 500). The program starts as a user starts it, opening its tables one
+// after the other, and "Bladeren per duif" shows that bird with, below it,
+// its result whole: what the result row holds and what its flight gives.
+TEST(PrestatiesPerDuif, TheFirstBirdsResultShowsWholeWhenTheWindowOpens) {
+    pigeons::RegistreerForms();
+    flights::RegistreerVluchtenForms();
+    for (const char* marker : {"NLD.9", "FR.9", "DEU.9", "HNG.9"}) {
+        SCOPED_TRACE(marker);
+        testsupport::TempFolder start;
+        start.Write(marker, "");
+        start.Write("Pluvak9.cfg", "");
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        Schrijf("Duiven.db", {{"DuifJaar", "2024"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"}});
+        Schrijf("Vluchten.db", {{"Vluchtdatum", "10-05-2026"}, {"Vluchtcode", "A1"}, {"Losplaats", "Orleans"},
+                                {"Afstand", "512"}, {"AantalDuiven(1)", "500"}});
+        Schrijf("Prestats.db", {{"DuifJaar", "2024"}, {"DuifOrgan", "NL"}, {"DuifRing", "1234567"},
+                                {"Vluchtdatum", "10-05-2026"}, {"Vluchtcode", "A1"}, {"Prijs(1)", "3"}});
+        ui::Script script;
+        ASSERT_TRUE(core::StartVuda());
+        QSignalSpy painted(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
+        ASSERT_TRUE(painted.wait(5000));
+        ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+
+        QStringList cellen;
+        script.OnModal("fmPresDf2", [&](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            ui::DataGridModel& model = fmPresDf2->DBGrid2->Model();
+            if (model.rowCount() != 1) return int(ui::mrCancel);
+            for (const char* veld : {"Vluchtcode", "Losplaats", "Afstand", "Prijs(1)", "AantalDuiven(1)"}) {
+                const auto& kolommen = model.Columns();
+                const auto k = std::find_if(kolommen.begin(), kolommen.end(), [&](const auto& c) { return c.field == veld; });
+                cellen << (k == kolommen.end() ? QStringLiteral("?") : model.index(0, int(k - kolommen.begin())).data().toString());
+            }
+            d->hide();
+            return int(ui::mrOk);
+        });
+        fmHoofdScherm->MenuItem("Perduif1")->trigger();
+        if (cellen.size() > 2) cellen[2].replace(',', '.');  // the edition's decimal separator
+        EXPECT_EQ(cellen, QStringList({"A1", "Orleans", "512.000", "3", "500"})) << cellen.join('|').toStdString();
+        core::StopVuda();
+    }
+}
 
 struct PresDf2VormTest : VluchtenFixture {
     std::unique_ptr<TfmPresDf2> vorm;

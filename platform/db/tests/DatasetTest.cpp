@@ -347,6 +347,57 @@ TEST_F(DbFixture, CalculatedAndLookupFieldsAreWorkedOutForEveryRecord) {
     EXPECT_EQ(row[size_t(ds->FieldByName("RingTot").bufferIndex)].toString(), "NL-1");
 }
 
+// A record read while the table of its lookup was still closed (tables
+// open one after the other): the lookup reads as empty until the table
+// opens, and then the lookup and what is calculated from it are worked
+// out, whether a field or a grid reads them first.
+TEST_F(DbFixture, ALookupReadBeforeItsTableOpenedIsWorkedOutOnceTheTableIsOpen) {
+    {
+        auto fill = OpenBirds();
+        Add(*fill, 2021, "NL", "1", "Aa", "Ko");
+        Add(*fill, 2021, "BE", "2", "Ko", "Aa");
+    }
+    Dataset names("tbNames");
+    names.SetDatabaseName(folder.Path());
+    names.SetTableName("Birds.db");
+    names.SetIndexName("OpNaam");
+    Dataset ds("tbBirds");
+    ds.SetDatabaseName(folder.Path());
+    ds.SetTableName("Birds.db");
+    ds.AddLookupField("Vader", db::FieldType::Text, 7, &names, "Dad", "Naam", "Ring");
+    ds.AddCalcField("VaderTot", db::FieldType::Text, 10);
+    ds.OnCalcFields = [](Dataset& d) { d.FieldByName("VaderTot").SetAsString("v" + d.FieldByName("Vader").AsString()); };
+    ds.Open();
+    const size_t vader = size_t(ds.FieldByName("Vader").bufferIndex), vaderTot = size_t(ds.FieldByName("VaderTot").bufferIndex);
+    // Key order: BE-2 (father "Aa" is ring 1) comes before NL-1 (father "Ko" is ring 2).
+    ASSERT_EQ(ds.FieldByName("Ring").AsString(), "2");
+    EXPECT_TRUE(ds.FieldByName("Vader").IsNull());
+    EXPECT_EQ(ds.FieldByName("VaderTot").AsString(), "v");
+    std::vector<QVariant> row;
+    ASSERT_TRUE(ds.ReadRowAt(0, row));
+    EXPECT_TRUE(row[vader].isNull());
+    ASSERT_TRUE(ds.ReadRowAt(1, row));
+    EXPECT_TRUE(row[vader].isNull());
+
+    for (const bool byField : {true, false}) {
+        SCOPED_TRACE(byField ? "read through the fields" : "read as a grid reads its rows");
+        names.Close();
+        ds.First();  // the record read again while the names are closed
+        names.Open();
+        if (byField) {
+            EXPECT_EQ(ds.FieldByName("VaderTot").AsString(), "v1");
+            EXPECT_EQ(ds.FieldByName("Vader").AsString(), "1");
+        } else {
+            ASSERT_TRUE(ds.ReadRowAt(0, row));
+            EXPECT_EQ(row[vader].toString(), "1");
+            EXPECT_EQ(row[vaderTot].toString(), "v1");
+            ASSERT_TRUE(ds.ReadRowAt(1, row));
+            EXPECT_EQ(row[vader].toString(), "2");
+            EXPECT_EQ(row[vaderTot].toString(), "v2");
+        }
+    }
+}
+
 TEST_F(DbFixture, TransactionIsAllOrNothing) {
     auto ds = OpenBirds();
     {
