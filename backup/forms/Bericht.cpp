@@ -2,10 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TfmBericht* fmBericht = nullptr;
 
@@ -37,6 +41,21 @@ void TfmBericht::Toon(const QString& caption, const QString& tekst) {
     }
     show();
     raise();
+    // The backup that follows holds the event loop until it ends, so the
+    // notice is painted now. A window manager exposes a new window a moment
+    // after it is shown, and a paint before that lands nowhere: wait for it,
+    // a second at most (a window kept out of sight is not waited for longer).
+    if (QWindow* venster = windowHandle(); venster && !venster->isExposed()) {
+        const QDeadlineTimer uiterlijk(1000);
+        QEventLoop wacht;
+        QTimer kijk;
+        kijk.setInterval(10);
+        QObject::connect(&kijk, &QTimer::timeout, &wacht, [&] {
+            if (venster->isExposed() || uiterlijk.hasExpired()) wacht.quit();
+        });
+        kijk.start();
+        wacht.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -15,7 +15,8 @@ public:
 
     QLabel* lbAutomatischeBeveiliging;
 
-    // Shows the window and paints it before the work starts.
+    // Shows the window and paints it before the work starts, once the
+    // window system has put it on the screen.
     void Toon(const QString& caption, const QString& tekst);
 
 protected:
