@@ -65,8 +65,8 @@ void OpenAllTables(const QString& locatie);
 // database disk image is malformed"); empty when the failure names no file.
 QString TabelFoutRegel(const std::exception& fout);
 // When the failure is a table that another program or workstation holds
-// (a lock, no damage): what the start says, naming the table and offering
-// to try again; empty for any other failure.
+// (a lock, no damage): what the start asks, naming the table and asking
+// whether to try again; empty for any other failure.
 QString TabelInGebruikMelding(const std::exception& fout);
 // The table files of the data location ("" = the current folder) and of the
 // start folder that the program may not write, one line each: the file and

@@ -187,7 +187,7 @@ QString TabelInGebruikMelding(const std::exception& fout) {
     if (dbFout->Code() != db::LockError && !db::QuickCheck(dbFout->File()).locked) return {};
     return QStringLiteral("De tabel %1 is in gebruik door een ander programma of werkstation.")
                .arg(QDir::toNativeSeparators(dbFout->File())) +
-           QStringLiteral("\r\r") + QStringLiteral("Probeer het opnieuw wanneer het andere programma klaar is.");
+           QStringLiteral("\r\r") + QStringLiteral("Opnieuw proberen?");
 }
 
 QStringList AlleenLezenTabellen(const QString& locatie) {

@@ -117,7 +117,7 @@ QString TabelFoutMelding(const QString& melding, const std::exception& fout) {
 }
 
 // Opens all tables at the location. A table another program or workstation
-// holds is said as such, with the offer to try again; only a table that
+// holds is said as such, with the question whether to try again; only a table that
 // cannot be opened for anything else gets the damaged-table message.
 bool OpenAlleTabellen(const QString& locatie) {
     for (;;) {
@@ -130,9 +130,8 @@ bool OpenAlleTabellen(const QString& locatie) {
                 ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
                 return false;
             }
-            if (ui::MessageBox(inGebruik, QStringLiteral("Tabel in gebruik"), ui::Icon::Warning, ui::BtnRetry | ui::BtnCancel) !=
-                ui::mrRetry)
-                return false;
+            // A warning that asks: the product's caption and the stop icon, Yes to try again.
+            if (ui::MessageBox(inGebruik, ui::AppTitle(), ui::Icon::Stop, ui::BtnYes | ui::BtnNo) != ui::mrYes) return false;
         }
     }
 }

@@ -158,8 +158,9 @@ TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {
 
 // Another workstation holds the birds' table (a process of its own in an
 // exclusive transaction) while the program starts: the start says the
-// table is in use by another program or workstation and offers to try
-// again; it never calls the table damaged nor advises to index.
+// table is in use by another program or workstation and asks, as a
+// warning does, whether to try again (Yes) or stop (No); it never calls
+// the table damaged nor advises to index.
 TEST_F(Program, ATableAnotherWorkstationHoldsAtStartIsSaidAsALockWithTheOfferToTryAgain) {
     testsupport::TempFolder data(false);
     core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
@@ -174,7 +175,10 @@ TEST_F(Program, ATableAnotherWorkstationHoldsAtStartIsSaidAsALockWithTheOfferToT
             if (!m.text.contains("in gebruik door een ander programma of werkstation")) continue;
             ++n;
             EXPECT_TRUE(m.text.contains(duiven)) << m.text.toStdString();
-            EXPECT_EQ(m.buttons, ui::BtnRetry | ui::BtnCancel);
+            EXPECT_TRUE(m.text.endsWith("\r\rOpnieuw proberen?")) << m.text.toStdString();
+            EXPECT_EQ(m.caption, "Veldrinax");
+            EXPECT_EQ(m.icon, ui::Icon::Stop);
+            EXPECT_EQ(m.buttons, ui::BtnYes | ui::BtnNo);
         }
         return n;
     };
@@ -182,7 +186,7 @@ TEST_F(Program, ATableAnotherWorkstationHoldsAtStartIsSaidAsALockWithTheOfferToT
         // Not tried again: the menus stay off.
         db::testing::LockingProcess other(duiven);
         ASSERT_TRUE(other.Holds());
-        script.Answer(ui::mrCancel);
+        script.Answer(ui::mrNo);
         Start();
         EXPECT_EQ(lockQuestions(), 1) << Messages().join("|").toStdString();
         EXPECT_EQ(script.Messages().size(), 1u) << Messages().join("|").toStdString();
@@ -193,9 +197,11 @@ TEST_F(Program, ATableAnotherWorkstationHoldsAtStartIsSaidAsALockWithTheOfferToT
     script.Clear();
     {
         // Tried again until the other workstation let go: the tables open.
-        db::testing::LockingProcess other(duiven, 1500);
+        // It holds on long enough for a slow start to meet it; every try
+        // waits the busy time (100 ms), so the tries outlast the hold.
+        db::testing::LockingProcess other(duiven, 5000);
         ASSERT_TRUE(other.Holds());
-        for (int i = 0; i < 200; ++i) script.Answer(ui::mrRetry);
+        for (int i = 0; i < 200; ++i) script.Answer(ui::mrYes);
         Start();
         EXPECT_GE(lockQuestions(), 1) << Messages().join("|").toStdString();
         EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join("|").toStdString();
