@@ -23,7 +23,11 @@ bool ZoekOfStartPrestatie(const QString& organ, const QString& jaar, const QStri
     if (!vl.Active() || vl.IsEmpty() || vl.State() == db::DsState::Insert) return false;
     if (ps.Editing()) {
         ps.UpdateRecord();
-        ps.Post();
+        // The empty row that "Toevoegen" started is dropped, not posted: the
+        // key rule would cancel it and stop the search half way, with the
+        // cursor back on the result shown before.
+        if (ps.State() == db::DsState::Insert && !ps.Modified()) ps.Cancel();
+        else ps.Post();
     }
     ps.Refresh();
     const QDate datum = vl.FieldByName("Vluchtdatum").AsDate();

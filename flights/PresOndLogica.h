@@ -11,7 +11,8 @@
 namespace flights {
 
 // The result of the bird (organ, jaar, ring texts) in the current flight of
-// tbVluchten. A pending change of tbPrestats is posted first. Found:
+// tbVluchten. A pending change of tbPrestats is posted first; a new row
+// with nothing typed in it is dropped instead. Found:
 // tbPrestats stands on it in edit state (true). Not found: a new result is
 // inserted into tbPrestats with the bird's key and the flight's key (false).
 // No current flight: nothing happens (false).

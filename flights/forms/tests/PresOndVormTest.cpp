@@ -69,6 +69,63 @@ TEST_F(PresOndVormTest, RingFindsOrStartsTheResultOfTheFlight) {
     EXPECT_EQ(vorm->StatusBar1->currentMessage(), "2");
 }
 
+// "+" and then a new ring, as a user types it: the empty row goes, the
+// typed ring stays in the edits and starts that bird's result; what is
+// typed next goes into it, and the result the window showed before is
+// left as it was. In every edition.
+struct PresOndToevoegenTest : PresOndVormTest, testing::WithParamInterface<Edition> {};
+
+TEST_P(PresOndToevoegenTest, ANewRingAfterAddStartsItsOwnResultAndLeavesTheShownOneAlone) {
+    core::SetCurrentEdition(GetParam());
+    Put(dm->tbEigenaar, {{"Key", "E1"}, {"PrestNiv1", "Afdeling"}});
+    Put(dm->tbVluchten, {{"Vluchtdatum", "10-05-2025"}, {"Vluchtcode", "01"}, {"AantalDuiven(1)", "500"}});
+    Put(dm->tbPrest, {{"DuifJaar", "2022"}, {"DuifOrgan", "06543"}, {"DuifRing", "1234"}, {"Vluchtdatum", "10-05-2025"},
+                      {"Vluchtcode", "01"}, {"Prijs(1)", "5"}});
+    ASSERT_TRUE(dm->tbVluchten.FindKey({QDate(2025, 5, 10), "01"}));
+    dm->tbPrestats.Refresh();
+    vorm = std::make_unique<TfmPresOnd>();
+    Toon(*vorm);
+    ASSERT_EQ(vorm->edDuifRing->text(), "1234");
+
+    QTest::mouseClick(vorm->bbToevoegen, Qt::LeftButton);
+    EXPECT_EQ(vorm->edDuifOrgan->text() + vorm->edDuifJaar->text() + vorm->edDuifRing->text(), "");
+    Typ(vorm->edDuifOrgan, "06543");
+    Typ(vorm->edDuifJaar, "2025");
+    Typ(vorm->edDuifRing, "101");
+    QTest::mouseClick(vorm->dbePrijs[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(vorm->edDuifOrgan->text(), "06543");
+    EXPECT_EQ(vorm->edDuifJaar->text(), "2025");
+    EXPECT_EQ(vorm->edDuifRing->text(), "101");
+    EXPECT_EQ(dm->tbPrestats.State(), db::DsState::Insert);
+    EXPECT_EQ(Veld("DuifRing"), "101");
+
+    Typ(vorm->dbePrijs[0], "7");
+    Typ(vorm->edSnelheid, "1234");
+    QTest::mouseClick(vorm->bbOpslaan, Qt::LeftButton);
+    EXPECT_TRUE(Meldingen().isEmpty()) << Meldingen().join("|").toStdString();
+
+    db::Dataset& alle = dm->tbPrest;
+    alle.Refresh();
+    EXPECT_EQ(alle.RecordCount(), 2);
+    ASSERT_TRUE(alle.FindKey({2022, "06543", "1234", QDate(2025, 5, 10), "01"}));
+    EXPECT_EQ(alle.FieldByName("Prijs(1)").AsInteger(), 5);
+    EXPECT_TRUE(alle.FieldByName("Snelheid").IsNull());
+    ASSERT_TRUE(alle.FindKey({2025, "06543", "101", QDate(2025, 5, 10), "01"}));
+    EXPECT_EQ(alle.FieldByName("Prijs(1)").AsInteger(), 7);
+    EXPECT_DOUBLE_EQ(alle.FieldByName("Snelheid").AsFloat(), 1234.0);
+}
+
+std::string EditieNaam(const testing::TestParamInfo<Edition>& info) {
+    static const char* const namen[] = {"None", "NL", "BE", "BENL", "BEFR", "DE", "FR", "SP", "EN", "HU", "PL", "SK"};
+    return namen[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Edities, PresOndToevoegenTest,
+                         testing::Values(Edition::NL, Edition::BE, Edition::BENL, Edition::BEFR, Edition::DE, Edition::FR,
+                                         Edition::SP, Edition::EN, Edition::HU, Edition::PL, Edition::SK),
+                         EditieNaam);
+
 TEST_F(PresOndVormTest, UnknownFlightIsRefused) {
     Maak(Edition::NL);
     for (QLineEdit* e : {vorm->edVluchtDD, vorm->edVluchtMM, vorm->edVluchtJJ, vorm->meVluchtcode}) e->clear();
