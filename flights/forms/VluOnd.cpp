@@ -68,10 +68,17 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
         e->SetDataField(QString::fromLatin1(veld));
         return e;
     };
-    dbcLosplaats = new ui::DBComboBox(this);
-    dbcLosplaats->setObjectName(QStringLiteral("dbcLosplaats"));
-    dbcLosplaats->SetDataSource(ds);
-    dbcLosplaats->SetDataField(QStringLiteral("Losplaats"));
+    QWidget* losplaats = nullptr;
+    if (LosplaatsLijst()) {
+        dbcLosplaats = new ui::DBComboBox(this);
+        dbcLosplaats->SetDataSource(ds);
+        dbcLosplaats->SetDataField(QStringLiteral("Losplaats"));
+        losplaats = dbcLosplaats;
+    } else {
+        edLosplaats = bewerk("dbcLosplaats", "Losplaats");
+        losplaats = edLosplaats;
+    }
+    losplaats->setObjectName(QStringLiteral("dbcLosplaats"));
     edAfstand = bewerk("edAfstand", "Afstand");
     dbcWindrichting = new ui::DBComboBox(this);
     dbcWindrichting->setObjectName(QStringLiteral("dbcWindrichting"));
@@ -83,7 +90,7 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     edTemp = bewerk("edTemp", "Temperatuur");
     edWeer = bewerk("edWeer", "Weer");
     auto* gegevens = new QFormLayout;
-    gegevens->addRow(QStringLiteral("Losplaats"), dbcLosplaats);
+    gegevens->addRow(QStringLiteral("Losplaats"), losplaats);
     gegevens->addRow(QStringLiteral("Afstand"), edAfstand);
     gegevens->addRow(QStringLiteral("Windrichting"), dbcWindrichting);
     gegevens->addRow(QStringLiteral("Windomschrijving"), edWindomschrijving);
@@ -148,9 +155,10 @@ TfmVluOnd::TfmVluOnd(QWidget* parent) : QDialog(parent) {
     verbind(bbZoekVlucht, &TfmVluOnd::bbZoekVluchtClick);
     verbind(bbOK, &TfmVluOnd::bbOKClick);
     verbind(bbAnnuleren, &TfmVluOnd::bbAnnulerenClick);
-    connect(dbcLosplaats, &QComboBox::currentTextChanged, this, [this] {
-        if (!vullen_ && !dbcLosplaats->signalsBlocked()) ui::Guard([this] { LosplaatsGewijzigd(); });
-    });
+    if (dbcLosplaats)
+        connect(dbcLosplaats, &QComboBox::currentTextChanged, this, [this] {
+            if (!vullen_ && !dbcLosplaats->signalsBlocked()) ui::Guard([this] { LosplaatsGewijzigd(); });
+        });
     focus_.Volg(this, [this](const ui::FocusWissel& w) { FocusVeranderd(w); });
 }
 
@@ -158,7 +166,7 @@ TfmVluOnd::~TfmVluOnd() {
     if (luister_ && core::DM) core::DM->dsVluchten.Unlisten(luister_);
 }
 
-bool TfmVluOnd::LosplaatsLijst() const {
+bool TfmVluOnd::LosplaatsLijst() {
     const Edition e = core::CurrentEdition();
     return e == Edition::NL || IsBelgian(e) || e == Edition::DE;
 }
@@ -198,7 +206,7 @@ void TfmVluOnd::ToonSleutel() {
 }
 
 void TfmVluOnd::VulLosplaatsen() {
-    if (!LosplaatsLijst()) return;
+    if (!dbcLosplaats) return;
     db::Dataset& lp = core::DM->tbLosplts;
     if (!lp.Active()) lp.Open();
     vullen_ = true;
@@ -213,7 +221,6 @@ void TfmVluOnd::VulLosplaatsen() {
 }
 
 void TfmVluOnd::LosplaatsGewijzigd() {
-    if (!LosplaatsLijst()) return;
     db::Dataset& vl = Vluchten();
     if (!vl.Editing()) return;
     const std::optional<double> km = flights::AfstandVanLosplaats(dbcLosplaats->currentText());

@@ -49,7 +49,11 @@ public:
     QLineEdit* edVluchtJJ;
     QLineEdit* meVluchtcode;
     QPushButton* bbZoekVlucht;
-    ui::DBComboBox* dbcLosplaats;
+    // The release point: a list with free text in the editions that look
+    // its distance up (dbcLosplaats), a plain text box in the others
+    // (edLosplaats); the one not used is null. Both are named "dbcLosplaats".
+    ui::DBComboBox* dbcLosplaats = nullptr;
+    ui::DBEdit* edLosplaats = nullptr;
     ui::DBEdit* edAfstand;
     ui::DBComboBox* dbcWindrichting;
     ui::DBEdit* edWindomschrijving;
@@ -77,7 +81,7 @@ private:
     void VulLosplaatsen();
     void LosplaatsGewijzigd();
     void FocusVeranderd(const ui::FocusWissel& w);
-    bool LosplaatsLijst() const;
+    static bool LosplaatsLijst();
     ui::FocusVolger focus_;
     int luister_ = 0;
     bool vullen_ = false;

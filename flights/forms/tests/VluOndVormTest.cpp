@@ -89,6 +89,42 @@ TEST_F(VluOndVormTest, KeyShownAndTypedKeyFindsOrStartsAFlight) {
     EXPECT_EQ(dm->tbVluchten.FieldByName("Losplaats").AsString(), "Tours");
 }
 
+// The release point is a list of the stored release points, with free
+// text, whose choice brings the flight its distance, in the Dutch, Belgian
+// and German editions; in every other edition it is a plain text box and
+// the distance stays as typed (here: none).
+TEST_F(VluOndVormTest, ReleasePointIsAListWithItsDistanceOnlyInTheDutchBelgianAndGermanEditions) {
+    const std::pair<Edition, bool> gevallen[] = {
+        {Edition::NL, true},  {Edition::BE, true},  {Edition::BENL, true}, {Edition::BEFR, true},
+        {Edition::DE, true},  {Edition::FR, false}, {Edition::SP, false},  {Edition::EN, false},
+        {Edition::HU, false}, {Edition::PL, false}, {Edition::SK, false}};
+    for (const auto& [editie, lijst] : gevallen) {
+        SCOPED_TRACE(testing::Message() << "editie " << int(editie));
+        core::SetCurrentEdition(editie);
+        vorm = std::make_unique<TfmVluOnd>();
+        Toon(*vorm);
+        Schermafdruk(*vorm, QStringLiteral("fmVluOnd-%1").arg(int(editie)));
+        QWidget* losplaats = vorm->findChild<QWidget*>("dbcLosplaats");
+        ASSERT_NE(losplaats, nullptr);
+        auto* lijstVak = qobject_cast<QComboBox*>(losplaats);
+        EXPECT_EQ(lijstVak != nullptr, lijst);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(losplaats) != nullptr, !lijst);
+        if (lijstVak) EXPECT_EQ(lijstVak->count(), 1);
+
+        // A new flight given the name of the stored release point.
+        TypSleutel("4", "6", "2022", "C");
+        ASSERT_EQ(dm->tbVluchten.State(), db::DsState::Insert);
+        Typ(losplaats, "Blois");
+        vorm->edWeer->setFocus();
+        QApplication::processEvents();
+        dm->tbVluchten.UpdateRecord();  // as a post takes what the controls hold
+        EXPECT_EQ(dm->tbVluchten.FieldByName("Losplaats").AsString(), "Blois");
+        EXPECT_EQ(dm->tbVluchten.FieldByName("Afstand").IsNull(), !lijst);
+        dm->tbVluchten.Cancel();
+        vorm.reset();
+    }
+}
+
 TEST_F(VluOndVormTest, ImpossibleDateIsRefusedAndFocusGoesBackToTheDay) {
     Toon(*vorm);
     for (QLineEdit* e : {vorm->edVluchtDD, vorm->edVluchtMM, vorm->edVluchtJJ}) e->clear();
