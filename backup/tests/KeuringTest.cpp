@@ -135,8 +135,10 @@ TEST_F(Keuring, TheBackupRefusesATableWhoseSizeDoesNotFitItsHeaderAsTheRestoreDo
 TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndTheRestore) {
     const QString duiven = hok.File("Duiven.db");
     const QByteArray gaaf = testsupport::ReadFile(duiven);
-    QByteArray veelIndexen;
+    // In one transaction: one write of the file, not 1,200.
+    QByteArray veelIndexen = "BEGIN;";
     for (int i = 0; i < 1200; ++i) veelIndexen += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Fokker);";
+    veelIndexen += "COMMIT";
     const QString a = QDir::toNativeSeparators(uit.File("Pluvak9.bck"));
     const QString anders = "Het archief " + a +
                            " is geweigerd: deze tabellen zijn anders opgebouwd dan Veldrinax ze maakt (met SQL die "

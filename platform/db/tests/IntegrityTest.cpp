@@ -272,8 +272,9 @@ TEST_F(Integrity, SchemaRowsNoProgramMakesAreRefusedWithAReasonAndNeverCrashTheJ
         ", NULL)";
     // A thousand indexes no declaration gives: the reason names the first
     // five and counts the other 995.
-    QByteArray many;
+    QByteArray many = "BEGIN;";
     for (int i = 0; i < 1000; ++i) many += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Naam);";
+    many += "COMMIT";
     const struct {
         const char* what;
         QByteArray sql;
