@@ -152,11 +152,8 @@ TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndThe
         QString kop;     // the restore's heading
     } gevallen[] = {
         {"the table data renamed", "ALTER TABLE data RENAME TO duiven",
-         "Duiven.db: de tabel data ontbreekt, een extra tabel (duiven), index vx_primary hoort bij tabel duiven in plaats "
-         "van data, index vx_ix_OpDad hoort bij tabel duiven in plaats van data, index vx_ix_OpRingAflopend hoort bij tabel "
-         "duiven in plaats van data, index vx_ix_OpZoekSleutel hoort bij tabel duiven in plaats van data, index "
-         "vx_ix_OpVader hoort bij tabel duiven in plaats van data, index vx_ix_OpMoeder hoort bij tabel duiven in plaats "
-         "van data",
+         "Duiven.db: de tabel data ontbreekt, een extra tabel (duiven), indexen vx_primary, vx_ix_OpDad, "
+         "vx_ix_OpRingAflopend, vx_ix_OpZoekSleutel, vx_ix_OpVader en nog 1 horen bij tabel duiven in plaats van data",
          anders},
         {"an index dropped", "DROP INDEX vx_ix_OpVader", "Duiven.db: index vx_ix_OpVader ontbreekt", anders},
         {"UNIQUE taken off", "DROP INDEX vx_primary; CREATE INDEX vx_primary ON data (DuifJaar, DuifOrgan, DuifRing)",

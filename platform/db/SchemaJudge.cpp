@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace db {
 
@@ -327,6 +328,7 @@ QStringList Compare(const Stored& s, const TableDef& def) {
     };
 
     QStringList found, extraIndexes;
+    std::map<QString, QStringList> elsewhere;  // the declaration's indexes on another table
     const Stored::Row* data = nullptr;
     std::vector<const Stored::Row*> indexes, tables;
     for (const Stored::Row& row : s.rows) {
@@ -345,7 +347,7 @@ QStringList Compare(const Stored& s, const TableDef& def) {
             else if (declaredIndex(row.name) == declared.end())
                 extraIndexes << row.name;
             else if (row.table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0) {
-                found << QStringLiteral("index %1 hoort bij tabel %2 in plaats van data").arg(row.name, row.table);
+                elsewhere[row.table] << row.name;
                 declared.erase(declaredIndex(row.name));
             }
             else if (twice)
@@ -360,6 +362,10 @@ QStringList Compare(const Stored& s, const TableDef& def) {
             found << QStringLiteral("een %1 (%2)").arg(row.type, row.name);
         }
     }
+    for (const auto& [table, names] : elsewhere)
+        found << (names.size() == 1 ? QStringLiteral("index %1 hoort bij tabel %2 in plaats van data")
+                                    : QStringLiteral("indexen %1 horen bij tabel %2 in plaats van data"))
+                     .arg(Few(names), table);
     // A list of thousands is cut to its first few and a count.
     constexpr qsizetype kNamed = 5;
     for (qsizetype i = 0; i < std::min(kNamed, extraIndexes.size()); ++i)

@@ -297,7 +297,8 @@ TEST_F(Integrity, SchemaRowsNoProgramMakesAreRefusedWithAReasonAndNeverCrashTheJ
         // The table of the rows under another name: what the file holds
         // instead, and its indexes where they now hang.
         {"the table data renamed", "ALTER TABLE data RENAME TO rijen",
-         "de tabel data ontbreekt, een extra tabel (rijen), index vx_primary hoort bij tabel rijen in plaats van data"},
+         "de tabel data ontbreekt, een extra tabel (rijen), indexen vx_primary, vx_ix_OpRingAflopend, vx_ix_OpNaam, "
+         "vx_ix_OpDad horen bij tabel rijen in plaats van data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
