@@ -1,4 +1,5 @@
 #include "backup/Backup.h"
+#include "backup/Keuring.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,30 +207,21 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
         r.fout = QStringLiteral("Archief %1 is niet goed terug te lezen: %2").arg(Getoond(archief), gelezen.error);
         return r;
     }
-    QStringList tabelNamen, paden;
-    for (const QString& naam : gelezen.names)
-        if (tabellen && SoortVan(naam) == Soort::Tabel) {
-            tabelNamen << naam;
-            paden << QDir(uit->Path()).filePath(naam);
+    // Each table judged as the restore judges it.
+    const TabelKeuring keuring = tabellen ? KeurTabellen(uit->Path(), gelezen.names) : TabelKeuring{};
+    if (!keuring.IsGoed()) {
+        QStringList regels;
+        for (const TabelKeuring::Tabel& t : keuring.tabellen) {
+            const QString reden = !t.reden.isEmpty()                              ? t.reden
+                                  : keuring.oorzaak == TabelKeuring::Oud ? QStringLiteral("een tabel van een oudere versie van Veldrinax")
+                                                                          : QStringLiteral("geen tabel van Veldrinax");
+            regels << getoond.value(t.naam, t.naam) + QStringLiteral(": ") + reden;
         }
-    // Each table judged as the restore will judge it.
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList beschadigd, geweigerd;
-    for (int i = 0; i < tabelNamen.size(); ++i) {
-        const db::TableVerdict oordeel = db::JudgeTableFile(paden[i], core::MadeDefs(tabelNamen[i]), checks[size_t(i)]);
-        if (oordeel.kind == db::TableVerdict::Good) continue;
-        const QString regel = getoond.value(tabelNamen[i], tabelNamen[i]) + QStringLiteral(": ") +
-                              (oordeel.reason.isEmpty() ? QStringLiteral("geen tabel van Veldrinax") : oordeel.reason);
-        (oordeel.kind == db::TableVerdict::Damaged ? beschadigd : geweigerd) << regel;
-    }
-    if (!beschadigd.isEmpty()) {
-        r.fout = (beschadigd.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:")) +
-                 QStringLiteral("\r") + beschadigd.join(u'\r');
-        return r;
-    }
-    if (!geweigerd.isEmpty()) {
-        r.fout = QStringLiteral("Deze tabellen zouden bij het terugzetten geweigerd worden:") + QStringLiteral("\r") +
-                 geweigerd.join(u'\r');
+        if (keuring.oorzaak == TabelKeuring::Beschadigd)
+            r.fout = regels.size() == 1 ? QStringLiteral("Tabel is beschadigd:") : QStringLiteral("Tabellen zijn beschadigd:");
+        else
+            r.fout = QStringLiteral("Deze tabellen zouden bij het terugzetten geweigerd worden:");
+        r.fout += QStringLiteral("\r") + regels.join(u'\r');
         return r;
     }
     r.ok = true;

@@ -12,9 +12,10 @@
 // that a backup always holds the loft's data.
 //
 // An archive is written under a temporary name beside its place, read back
-// member by member, its tables checked by SQLite's integrity check, and only
-// then renamed over an earlier archive of the same name; a failure keeps the
-// earlier archive and says why.
+// member by member, its tables judged as the restore judges them (see
+// Keuring.h: their first bytes, SQLite's integrity check, their schema), and
+// only then renamed over an earlier archive of the same name; a failure
+// keeps the earlier archive and says why.
 //
 // Automatic backups are archives without photos named "V9" + yymmdd +
 // ".bck" in the start folder, one a day; the five newest are kept.
@@ -104,7 +105,7 @@ struct ArchiefResultaat {
 };
 
 // Reads every member of the archive back into a temporary folder and, with
-// tabellen, runs SQLite's integrity check on every table among them.
+// tabellen, judges every table among them as the restore does (KeurTabellen).
 ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen);
 
 // True when the archive reads back whole and holds at least one table.

@@ -17,11 +17,10 @@
 #include <unistd.h>
 
 #include "backup/Backup.h"
+#include "backup/Keuring.h"
 #include "backup/Terugzetplan.h"
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
-#include "platform/db/Integrity.h"
-#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -89,13 +88,6 @@ const QString& GeenBestanden() {
     return tekst;
 }
 
-const QString& OudeVersie() {
-    static const QString tekst = QStringLiteral("Dit archief bevat tabellen van een oudere versie van Veldrinax.") +
-                                 QStringLiteral("\r\r") +
-                                 QStringLiteral("Neem die gegevens over met Bestand - Importeren oudere versies.");
-    return tekst;
-}
-
 // What the user is told when the archive itself cannot be read, checked or
 // unpacked: one message for each cause, naming it.
 QString ArchiefMelding(const QString& archief, zipfile::Fault fout, const QString& lid, const QString& methode,
@@ -149,6 +141,21 @@ struct Leden {
     QString melding;
 };
 
+// The folder every member lies in, when the loft's files were packed with
+// the folder that holds them (zip -r a.zip Hok): "" when not.
+QString EnkeleMap(const std::vector<zipfile::Member>& leden) {
+    if (leden.empty()) return {};
+    const QString map = leden.front().name.section(u'/', 0, 0);
+    if (map.isEmpty() || map == u"." || map == u"..") return {};
+    bool eigen = false;
+    for (const zipfile::Member& m : leden) {
+        if (m.isLink || !m.name.startsWith(map + u'/')) return {};
+        const QString rest = m.name.mid(map.size() + 1);
+        eigen = eigen || (!m.isFolder && SoortVan(rest) != Soort::Vreemd && SoortVan(rest) != Soort::Oud);
+    }
+    return eigen ? map : QString();
+}
+
 Leden LedenVan(const QString& archief) {
     Leden l;
     const zipfile::Listing lijst = zipfile::List(archief);
@@ -169,7 +176,11 @@ Leden LedenVan(const QString& archief) {
         else
             l.namen << m.name;
     }
-    if (!vreemd.isEmpty()) {
+    if (const QString map = EnkeleMap(lijst.members); !map.isEmpty()) {
+        l.weigering = QStringLiteral("Het archief %1 is geweigerd: de bestanden staan in het archief in de map %2. Pak de "
+                                     "bestanden zelf in, zonder de map waarin ze staan.")
+                          .arg(Getoond(archief), map);
+    } else if (!vreemd.isEmpty()) {
         QStringList getoond = vreemd.mid(0, 10);
         if (vreemd.size() > 10) getoond << QStringLiteral("...");
         l.weigering = QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
@@ -196,145 +207,6 @@ Leden LedenVan(const QString& archief) {
     return l;
 }
 
-// The first bytes that LijktOpParadox judges.
-constexpr qsizetype kParadoxKop = 0x58;
-
-// True when the bytes begin with the header of a Paradox table, the tables
-// of the older editions: record and header sizes, the file type of a table,
-// a block size of 1 to 32 KB, 1 to 255 fields and a known version.
-bool LijktOpParadox(QByteArrayView b) {
-    if (b.size() < kParadoxKop) return false;
-    const auto u8 = [&b](int i) { return int(uchar(b[i])); };
-    const auto u16 = [&](int i) { return u8(i) | (u8(i + 1) << 8); };
-    const int recordSize = u16(0x00), headerSize = u16(0x02), fileType = u8(0x04), blockKb = u8(0x05);
-    const int numFields = u16(0x21), version = u8(0x39);
-    return recordSize > 0 && headerSize >= 0x58 && (fileType == 0 || fileType == 2) && blockKb >= 1 && blockKb <= 32 &&
-           numFields >= 1 && numFields <= 255 && version >= 3 && version <= 12;
-}
-
-bool LijktOpParadox(const QString& pad) {
-    QFile f(pad);
-    return f.open(QIODevice::ReadOnly) && LijktOpParadox(QByteArrayView(f.read(kParadoxKop)));
-}
-
-QString LijstVan(const QString& kop, const QStringList& regels) {
-    return kop + QStringLiteral("\r") + regels.join(u'\r');
-}
-
-QString GeenTabel(const QString& archief, const QStringList& namen) {
-    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze bestanden hebben de naam van een tabel, maar "
-                                   "zijn geen tabel van Veldrinax:")
-                        .arg(Getoond(archief)),
-                    namen);
-}
-
-QString Beschadigd(const QStringList& tabellen) {
-    return LijstVan(tabellen.size() == 1 ? QStringLiteral("Het archief bevat een beschadigde tabel:")
-                                         : QStringLiteral("Het archief bevat beschadigde tabellen:"),
-                    tabellen);
-}
-
-QString EigenSql(const QString& archief, const QStringList& namen) {
-    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen bevatten SQL die Veldrinax zelf nooit "
-                                   "maakt (meer of anders dan een tabel van Veldrinax):")
-                        .arg(Getoond(archief)),
-                    namen);
-}
-
-QString Logboek(const QString& archief, const QStringList& namen) {
-    return LijstVan(QStringLiteral("Het archief %1 is geweigerd: deze tabellen worden met een logboek naast het bestand "
-                                   "bijgehouden (WAL), dat niet in een beveiliging meegaat:")
-                        .arg(Getoond(archief)),
-                    namen);
-}
-
-// Judges each table member of the archive by its first bytes as they are
-// unpacked: SQLite's header, then the table's schema, so that a member that
-// is no table of ours is refused before the rest of it is written.
-zipfile::HeadJudge TabelKeurder(const QString& archief) {
-    return [archief](const QString& naam, QByteArrayView kop, qint64 grootte, QString* waarom) {
-        if (SoortVan(naam) != Soort::Tabel) return zipfile::Judgement::Good;
-        static constexpr char kSqlite[] = "SQLite format 3";
-        if (!kop.startsWith(QByteArrayView(kSqlite, 16).first(std::min<qsizetype>(16, kop.size())))) {
-            if (kop.size() < kParadoxKop && kop.size() < grootte) return zipfile::Judgement::More;
-            *waarom = LijktOpParadox(kop) ? OudeVersie() : GeenTabel(archief, {naam});
-            return zipfile::Judgement::Bad;
-        }
-        const std::vector<db::TableDef> gemaakt = core::MadeDefs(naam);
-        const db::TableHead oordeel = db::JudgeTableHead(kop, grootte, gemaakt);
-        switch (oordeel.verdict) {
-            case db::TableHead::Good: return zipfile::Judgement::Good;
-            case db::TableHead::More:
-                // Our tables carry their schema on their first pages.
-                if (kop.size() < zipfile::kJudgedHead) return zipfile::Judgement::More;
-                *waarom = Beschadigd({naam + QStringLiteral(": de beschrijving van de tabel staat niet vooraan in het bestand")});
-                return zipfile::Judgement::Bad;
-            case db::TableHead::Damaged:
-                *waarom = Beschadigd({naam + QStringLiteral(": ") + oordeel.reason});
-                return zipfile::Judgement::Bad;
-            case db::TableHead::Foreign:
-                *waarom = EigenSql(archief, {naam + QStringLiteral(": ") + oordeel.reason});
-                return zipfile::Judgement::Bad;
-            case db::TableHead::Journal:
-                *waarom = Logboek(archief, {naam + QStringLiteral(": ") + oordeel.reason});
-                return zipfile::Judgement::Bad;
-        }
-        return zipfile::Judgement::More;
-    };
-}
-
-// Whether the tables among the files in the folder (by their names in the
-// archive) are tables of this program, whole and with every column it
-// needs: "" when they are, else why not, one cause at a time.
-QString KeurTabellen(const QString& archief, const QString& map, const QStringList& namen) {
-    QStringList paden, tabellen;
-    for (const QString& naam : namen) {
-        if (SoortVan(naam) != Soort::Tabel) continue;
-        tabellen << naam;
-        paden << QDir(map).filePath(naam);
-    }
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    QStringList geenTabel, oud, eigenSql, logboek, beschadigd, vreemd, kolommen, typen, beschrijving;
-    for (int i = 0; i < tabellen.size(); ++i) {
-        const QString& naam = tabellen[i];
-        const db::TableVerdict oordeel = db::JudgeTableFile(paden[i], core::MadeDefs(naam), checks[size_t(i)]);
-        const QString regel = naam + QStringLiteral(": ") + oordeel.reason;
-        switch (oordeel.kind) {
-            case db::TableVerdict::Good: break;
-            case db::TableVerdict::NoSqlite: (LijktOpParadox(paden[i]) ? oud : geenTabel) << naam; break;
-            case db::TableVerdict::NoTable: vreemd << naam; break;
-            case db::TableVerdict::Journal: logboek << regel; break;
-            case db::TableVerdict::Foreign: eigenSql << regel; break;
-            case db::TableVerdict::Damaged: beschadigd << regel; break;
-            case db::TableVerdict::Described: beschrijving << regel; break;
-            case db::TableVerdict::Missing: kolommen << regel; break;
-            case db::TableVerdict::OtherTypes: typen << regel; break;
-        }
-    }
-    if (!geenTabel.isEmpty()) return GeenTabel(archief, geenTabel);
-    if (!oud.isEmpty()) return OudeVersie();
-    if (!eigenSql.isEmpty()) return EigenSql(archief, eigenSql);
-    if (!logboek.isEmpty()) return Logboek(archief, logboek);
-    if (!beschadigd.isEmpty()) return Beschadigd(beschadigd);
-    if (!vreemd.isEmpty()) return GeenTabel(archief, vreemd);
-    if (!beschrijving.isEmpty())
-        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen klopt de eigen beschrijving niet met "
-                                       "de tabel:")
-                            .arg(Getoond(archief)),
-                        beschrijving);
-    if (!kolommen.isEmpty())
-        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen ontbreken kolommen die Veldrinax "
-                                       "nodig heeft (een tabel van een andere versie?):")
-                            .arg(Getoond(archief)),
-                        kolommen);
-    if (!typen.isEmpty())
-        return LijstVan(QStringLiteral("Het archief %1 is geweigerd: in deze tabellen heeft een veld een ander type dan "
-                                       "Veldrinax het geeft:")
-                            .arg(Getoond(archief)),
-                        typen);
-    return {};
-}
-
 QString KeurArchiefZelf(const QString& archief) {
     const Leden leden = LedenVan(archief);
     if (!leden.weigering.isEmpty()) return leden.weigering;
@@ -350,7 +222,7 @@ QString KeurArchiefZelf(const QString& archief) {
         zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
     // Room is asked of the archive's own folder, not of the hidden folder of the copies.
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen).replace(Getoond(uit.Path()), Getoond(QFileInfo(archief).absolutePath()));
-    return KeurTabellen(archief, uit.Path(), leden.namen);
+    return KeurTabellen(uit.Path(), leden.namen).Melding(archief);
 }
 
 }  // namespace
@@ -506,7 +378,7 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
             // the restore waits for it.
             bewaarder = std::jthread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
         }
-        const QString afgekeurd = KeurTabellen(archief, nieuw, namen);
+        const QString afgekeurd = KeurTabellen(nieuw, namen).Melding(archief);
         if (bewaarder.joinable()) bewaarder.join();
         opSchijf.join();
         if (bewaard && !bewaard->ok) r.voorArchief.clear();  // nothing of it is left

@@ -30,7 +30,9 @@ int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
     if (offset >= s->size) return SQLITE_IOERR_SHORT_READ;
     const qint64 atHand = std::max<qint64>(0, std::min<qint64>(amount, s->head.size() - offset));
     if (atHand > 0) std::memcpy(out, s->head.data() + offset, size_t(atHand));
-    if (atHand < amount) {
+    const bool beyond = atHand < amount;
+    s->reads.push_back({offset, beyond});
+    if (beyond) {
         s->beyond = true;
         return SQLITE_IOERR_SHORT_READ;
     }

@@ -7,6 +7,8 @@
 
 #include <QByteArrayView>
 
+#include <vector>
+
 struct sqlite3;
 
 namespace db {
@@ -15,6 +17,13 @@ struct HeadSource {
     QByteArrayView head;  // the bytes at hand
     qint64 size = 0;      // the size of the whole file
     bool beyond = false;  // set when the engine read past `head`
+    // Every read of the engine, in order: where it began, and whether it
+    // went past `head` (those pages read as nothing).
+    struct Read {
+        qint64 offset = 0;
+        bool beyond = false;
+    };
+    std::vector<Read> reads;
 };
 
 // Opens the source read-only, set up as every connection of the layer (the

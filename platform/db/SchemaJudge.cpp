@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace db {
 
@@ -297,6 +298,19 @@ QString Few(const QStringList& names) {
     return names.first(kShown).join(QStringLiteral(", ")) + QStringLiteral(" en nog %1").arg(names.size() - kShown);
 }
 
+// The tables of the file beside `data`, each with the one statement that
+// makes it: the declaration's two as the layer makes them, and the engine's
+// statistics as ANALYZE makes them.
+QString OwnTableSql(const QString& name) {
+    if (name.compare(QStringLiteral("vx_fields"), Qt::CaseInsensitive) == 0) return FieldsTableSql();
+    if (name.compare(QStringLiteral("vx_indexes"), Qt::CaseInsensitive) == 0) return IndexesTableSql();
+    if (name.compare(QStringLiteral("sqlite_stat1"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CREATE TABLE sqlite_stat1(tbl,idx,stat)");
+    if (name.compare(QStringLiteral("sqlite_stat4"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)");
+    return {};
+}
+
 bool IsStatistics(const QString& name) {
     return name.compare(QStringLiteral("sqlite_stat1"), Qt::CaseInsensitive) == 0 ||
            name.compare(QStringLiteral("sqlite_stat4"), Qt::CaseInsensitive) == 0;
@@ -314,25 +328,28 @@ QStringList Compare(const Stored& s, const TableDef& def) {
     };
 
     QStringList found, extraIndexes;
+    std::map<QString, QStringList> elsewhere;  // the declaration's indexes on another table
     const Stored::Row* data = nullptr;
     std::vector<const Stored::Row*> indexes, tables;
     for (const Stored::Row& row : s.rows) {
         if (row.type == u"table") {
-            static const QStringList ours = {QStringLiteral("data"), QStringLiteral("vx_fields"), QStringLiteral("vx_indexes")};
-            if (IsStatistics(row.name)) continue;  // the engine's own, made by ANALYZE
-            if (!ours.contains(row.name, Qt::CaseInsensitive))
-                found << QStringLiteral("een extra tabel (%1)").arg(row.name);
-            else if (row.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+            if (row.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
                 data = &row;
-            else
+            else if (!OwnTableSql(row.name).isEmpty())
                 tables.push_back(&row);
+            else
+                found << QStringLiteral("een extra tabel (%1)").arg(row.name);
         } else if (row.type == u"index") {
             const bool twice = std::any_of(indexes.begin(), indexes.end(),
                                            [&](const Stored::Row* r) { return r->name.compare(row.name, Qt::CaseInsensitive) == 0; });
             if (row.noSql)
                 found << QStringLiteral("een index zonder eigen SQL (%1)").arg(row.name);
-            else if (row.table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0 || declaredIndex(row.name) == declared.end())
+            else if (declaredIndex(row.name) == declared.end())
                 extraIndexes << row.name;
+            else if (row.table.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0) {
+                elsewhere[row.table] << row.name;
+                declared.erase(declaredIndex(row.name));
+            }
             else if (twice)
                 found << QStringLiteral("index %1 staat er meer dan eens").arg(row.name);
             else
@@ -345,21 +362,28 @@ QStringList Compare(const Stored& s, const TableDef& def) {
             found << QStringLiteral("een %1 (%2)").arg(row.type, row.name);
         }
     }
+    for (const auto& [table, names] : elsewhere)
+        found << (names.size() == 1 ? QStringLiteral("index %1 hoort bij tabel %2 in plaats van data")
+                                    : QStringLiteral("indexen %1 horen bij tabel %2 in plaats van data"))
+                     .arg(Few(names), table);
     // A list of thousands is cut to its first few and a count.
     constexpr qsizetype kNamed = 5;
     for (qsizetype i = 0; i < std::min(kNamed, extraIndexes.size()); ++i)
         found << QStringLiteral("een extra index (%1)").arg(extraIndexes[i]);
     if (extraIndexes.size() > kNamed) found.last() += QStringLiteral(" en nog %1 extra indexen").arg(extraIndexes.size() - kNamed);
-    // The tables of the description as the layer makes them.
+    // The other tables, each as its maker makes it.
     for (const Stored::Row* row : tables) {
-        const QString ours = row->name.compare(QStringLiteral("vx_fields"), Qt::CaseInsensitive) == 0 ? FieldsTableSql() : IndexesTableSql();
         const Tokens t = SqlTokens(row->sql);
-        if (!SameTokens(t, 0, t.size(), SqlTokens(ours))) found << QStringLiteral("een afwijkende tabel %1").arg(row->name);
+        if (!SameTokens(t, 0, t.size(), SqlTokens(OwnTableSql(row->name))))
+            found << QStringLiteral("een afwijkende tabel %1").arg(row->name);
     }
     for (const QString& column : s.workedOut) found << QStringLiteral("een berekende kolom (%1)").arg(column);
     QStringList skip;
     for (const QString& column : s.workedOut) skip << FoldAscii(column);
-    CompareTable(SqlTokens(data ? data->sql : QString()), def, skip, &found);
+    if (data)
+        CompareTable(SqlTokens(data->sql), def, skip, &found);
+    else
+        found.prepend(QStringLiteral("de tabel data ontbreekt"));
     // The indexes of the declaration, each as the layer makes it.
     for (const QString& name : s.partial) found << QStringLiteral("een index met een voorwaarde (%1)").arg(name);
     for (const QString& name : s.onExpressions) found << QStringLiteral("een index op een uitdrukking (%1)").arg(name);
@@ -386,6 +410,7 @@ SchemaVerdict JudgeSchema(sqlite3* db, std::span<const TableDef> accepted, Table
     Stored stored;
     ReadStored(reader, &stored);
     if (reader.failure != SQLITE_OK) return Failed(reader.failure);
+    if (stored.rows.empty()) return {SchemaVerdict::Empty, EmptyFileReason()};
     TableDef own;
     const bool readOwn = accepted.empty() || declared;
     if (readOwn) {
@@ -407,8 +432,9 @@ SchemaVerdict JudgeSchema(sqlite3* db, std::span<const TableDef> accepted, Table
     }
     if (readOwn) {
         QStringList missing;
+        // Without a table `data` at all, what the file holds instead says more.
         for (const FieldDef& f : own.fields)
-            if (!stored.columns.contains(f.name, Qt::CaseInsensitive)) missing << f.name;
+            if (!stored.columns.isEmpty() && !stored.columns.contains(f.name, Qt::CaseInsensitive)) missing << f.name;
         if (!missing.isEmpty())
             return {SchemaVerdict::MissingColumn,
                     QStringLiteral("kolommen uit de eigen beschrijving van de tabel ontbreken (%1)").arg(Few(missing))};
@@ -467,11 +493,44 @@ QString RootPageProblem(sqlite3* db, QByteArrayView head, qint64 pageSize, quint
     return problem;
 }
 
+// The root pages of the engine's statistics tables, as the schema names them.
+std::vector<qint64> StatisticsRoots(sqlite3* db) {
+    std::vector<qint64> roots;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (IsStatistics(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))) &&
+                sqlite3_column_int64(st, 1) > 1)
+                roots.push_back(sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+    return roots;
+}
+
+// Whether the engine needed a page past the bytes at hand. Loading the
+// schema also loads the statistics of ANALYZE (sqlite_stat1, sqlite_stat4),
+// which a tool writes wherever the file has room, often at its end; the
+// engine reads them once the whole schema is read, beginning at their root
+// pages. A page past the head read from then on, while the schema loaded,
+// was one of theirs: the schema's own pages, and the tables read after the
+// load, must be at hand.
+bool NeededBeyond(const HeadSource& source, size_t loaded, const std::vector<qint64>& statisticsRoots, qint64 pageSize) {
+    size_t statistics = loaded;
+    for (size_t i = 0; i < loaded && statistics == loaded; ++i)
+        if (std::find(statisticsRoots.begin(), statisticsRoots.end(), source.reads[i].offset / pageSize + 1) != statisticsRoots.end())
+            statistics = i;
+    for (size_t i = 0; i < source.reads.size(); ++i)
+        if (source.reads[i].beyond && (i < statistics || i >= loaded)) return true;
+    return false;
+}
+
 }  // namespace
+
+QString EmptyFileReason() { return QStringLiteral("het bestand is leeg, er staat geen tabel in"); }
 
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const TableDef> accepted) {
     const auto verdict = [](TableHead::Verdict v, const QString& reason = {}) { return TableHead{v, reason}; };
     const bool whole = head.size() >= fileSize;
+    if (fileSize == 0) return verdict(TableHead::NoTable, EmptyFileReason());
     if (head.size() < 100) return whole ? verdict(TableHead::Damaged, QStringLiteral("te kort voor een tabel")) : verdict(TableHead::More);
     if (!head.startsWith(QByteArrayView(kMagic, 16))) return verdict(TableHead::Damaged, QStringLiteral("geen SQLite-bestand"));
     const quint32 sizeField = (quint32(uchar(head[16])) << 8) | uchar(head[17]);
@@ -482,7 +541,9 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     if (head[18] != 1 || head[19] != 1) return verdict(TableHead::Damaged, QStringLiteral("onbekende bestandsversie"));
     // The page count of the header: every version of the engine since 2010
     // keeps it (and marks it kept with the change counter at 92), so a table
-    // of ours always has it, and it gives the file's size.
+    // of ours always has it, and it gives the file's size. Pages it does not
+    // count are what a commit cut off without its journal leaves, and no
+    // engine writes part of a page.
     const quint32 pages = Be32(head, 28);
     if (fileSize % pageSize != 0 || pages == 0 || Be32(head, 24) != Be32(head, 92) || qint64(pages) * pageSize != fileSize)
         return verdict(TableHead::Damaged, QStringLiteral("de grootte klopt niet met de kop van het bestand"));
@@ -493,15 +554,18 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     HeadSource source{head.first(std::min<qint64>(head.size(), fileSize)), fileSize};
     sqlite3* db = OpenHead(&source);
     if (!db) return verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
+    const std::vector<qint64> statisticsRoots = StatisticsRoots(db);  // the first statement loads the schema
+    const size_t loaded = source.reads.size();
     const SchemaVerdict v = JudgeSchema(db, accepted);
     const QString roots = v.kind == SchemaVerdict::Sound ? RootPageProblem(db, head, pageSize, pages) : QString();
     sqlite3_close(db);
-    if (source.beyond && !whole) return verdict(TableHead::More);
+    if (!whole && NeededBeyond(source, loaded, statisticsRoots, pageSize)) return verdict(TableHead::More);
     if (!roots.isEmpty()) return verdict(TableHead::Damaged, roots);
     switch (v.kind) {
         case SchemaVerdict::Sound: return verdict(TableHead::Good);
         case SchemaVerdict::Foreign:
         case SchemaVerdict::Described: return verdict(TableHead::Foreign, v.reason);
+        case SchemaVerdict::Empty: return verdict(TableHead::NoTable, v.reason);
         default: return verdict(TableHead::Damaged, v.reason);
     }
 }
@@ -518,6 +582,7 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
     QFile f(path);
     const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
     f.close();
+    if (f.size() == 0) return {TableVerdict::NoTable, EmptyFileReason()};
     if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {TableVerdict::NoSqlite, {}};
     if (header[18] == 2 || header[19] == 2) return {TableVerdict::Journal, WalProblem()};
     TableDef own;
@@ -530,6 +595,7 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
     if (!check.ok) return {TableVerdict::Damaged, check.reason};
     switch (v.kind) {
         case SchemaVerdict::Locked: return {TableVerdict::Damaged, v.reason};
+        case SchemaVerdict::Empty:
         case SchemaVerdict::Unreadable: return {TableVerdict::NoTable, v.reason};
         case SchemaVerdict::MissingColumn: return {TableVerdict::Missing, v.reason};
         case SchemaVerdict::Described: return {TableVerdict::Described, v.reason};

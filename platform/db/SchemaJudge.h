@@ -15,7 +15,8 @@
 // collation and direction, and its uniqueness. A column the declaration
 // does not know may be there, of a kind the layer makes, but none named as
 // the row number the layer addresses rows by (rowid, oid, _rowid_). The
-// engine's own statistics tables (ANALYZE) may be there. No trigger, no
+// engine's own statistics tables may be there, each as ANALYZE makes it
+// (sqlite_stat1, sqlite_stat4). No trigger, no
 // view, no other table or index: the program makes none. The file is kept
 // with a rollback journal, never in WAL mode.
 
@@ -38,6 +39,7 @@ struct SchemaVerdict {
         Described,      // SQL the program makes, but not what the file's own declaration makes
         MissingColumn,  // a field of the file's own declaration has no column
         Unreadable,     // no declaration, or one the engine cannot read
+        Empty,          // no table at all (an empty file); `reason` is EmptyFileReason()
         Locked,         // another program holds the file
     };
     Kind kind = Sound;
@@ -72,20 +74,26 @@ struct TableHead {
         Damaged,    // an SQLite file whose header or schema does not hold
         Foreign,    // a table that holds more than the rules allow
         Journal,    // a table kept in WAL mode
+        NoTable,    // no table at all (an empty file)
     };
     Verdict verdict = More;
     QString reason;  // for the refusals, in a few words
 };
 
 // Judges a table file of `fileSize` bytes by its first bytes `head`: SQLite's
-// 100-byte header (its magic, page size, journal kind and page count, which
-// must be kept and match the size), then the schema by its SQL, read from
-// the pages at hand; the pages of the rows and indexes are never needed.
-// More when the schema's own pages lie beyond `head`.
+// 100-byte header (its magic, page size, journal kind, and a size that holds
+// every page the engine counts), then the schema by its SQL, read from the
+// pages at hand; the pages of the rows and indexes are never needed, nor
+// those of the engine's statistics. More when the schema's own pages lie
+// beyond `head`.
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const TableDef> accepted);
 inline TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* expected) {
     return expected ? JudgeTableHead(head, fileSize, std::span<const TableDef>(expected, 1)) : JudgeTableHead(head, fileSize, std::span<const TableDef>());
 }
+
+// The one reason every judge and the table layer give for a file that
+// holds no table at all, such as an empty file.
+QString EmptyFileReason();
 
 // A whole table file judged for a backup or a restore: the verdict on its
 // schema and declaration against `accepted` (the catalogue's declarations

@@ -272,8 +272,9 @@ TEST_F(Integrity, SchemaRowsNoProgramMakesAreRefusedWithAReasonAndNeverCrashTheJ
         ", NULL)";
     // A thousand indexes no declaration gives: the reason names the first
     // five and counts the other 995.
-    QByteArray many;
+    QByteArray many = "BEGIN;";
     for (int i = 0; i < 1000; ++i) many += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Naam);";
+    many += "COMMIT";
     const struct {
         const char* what;
         QByteArray sql;
@@ -286,6 +287,18 @@ TEST_F(Integrity, SchemaRowsNoProgramMakesAreRefusedWithAReasonAndNeverCrashTheJ
         {"the engine's statistics (ANALYZE)", "ANALYZE", ""},
         {"the engine's statistics (PRAGMA optimize)", "PRAGMA optimize=0x10002", ""},
         {"a thousand extra indexes", many, "een extra index (extra3), een extra index (extra4) en nog 995 extra indexen"},
+        // The statistics tables as an engine built with sqlite_stat4 makes
+        // them, and each with SQL no engine makes.
+        {"the engine's fuller statistics", "PRAGMA writable_schema=ON; CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)", ""},
+        {"statistics with a column of their own", "PRAGMA writable_schema=ON; CREATE TABLE sqlite_stat1(tbl,idx,stat,wis)",
+         "een afwijkende tabel sqlite_stat1"},
+        {"statistics with a rule", "PRAGMA writable_schema=ON; CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample CHECK (0))",
+         "een afwijkende tabel sqlite_stat4"},
+        // The table of the rows under another name: what the file holds
+        // instead, and its indexes where they now hang.
+        {"the table data renamed", "ALTER TABLE data RENAME TO rijen",
+         "de tabel data ontbreekt, een extra tabel (rijen), indexen vx_primary, vx_ix_OpRingAflopend, vx_ix_OpNaam, "
+         "vx_ix_OpDad horen bij tabel rijen in plaats van data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -336,6 +349,44 @@ TEST_F(Integrity, ATableAnotherWorkstationHoldsIsReportedAsALockWhenItIsOpened) 
     EXPECT_EQ(OpenRefusal(folder.Path(), "Birds.db"), "");
 }
 
+namespace {
+
+// 40,000 birds, more than 4 MiB of rows and indexes.
+void FillBirds(const QString& path) {
+    db::testing::RunSql(path,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                        "INSERT INTO data (Jaar, Organ, Ring, Naam, Dad, Notities) "
+                        "SELECT 2000 + i % 20, 'NL', printf('%07d', i), printf('Vogel %d', i), '', "
+                        "printf('%0100d', i) FROM n");
+}
+
+}  // namespace
+
+// ANALYZE of a full table writes the engine's statistics (sqlite_stat1) at
+// the end of the file; loading the schema also loads them. The judge of the
+// first bytes takes the table without them, wherever they lie.
+TEST(TableHead, AnAnalysedTableIsTakenWhereverItsStatisticsLie) {
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    db::TableFile::Create(folder.Path(), def);
+    const QString birds = folder.File("Birds.db");
+    FillBirds(birds);
+    db::testing::RunSql(birds, "ANALYZE");
+    const QByteArray whole = Bytes(birds);
+    const qint64 shown = 4LL << 20;
+    ASSERT_GT(whole.size(), shown);
+    // The statistics' first page lies past the bytes shown.
+    const qint64 root = db::testing::Rows(birds, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_stat1'").toLongLong();
+    ASSERT_GT((root - 1) * 4096, shown);
+
+    const db::TableHead head = db::JudgeTableHead(QByteArrayView(whole).first(shown), whole.size(), &def);
+    EXPECT_EQ(head.verdict, db::TableHead::Good) << head.reason.toStdString();
+    EXPECT_EQ(db::JudgeTableHead(whole, whole.size(), &def).verdict, db::TableHead::Good);
+    // Tables the schema needs still must be at hand: without its own
+    // declaration's pages, the file's first page alone asks for more.
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(4096), whole.size(), nullptr).verdict, db::TableHead::More);
+}
+
 TEST(TableHead, ATableReloadedThroughTheEnginesDumpIsJudgedByItsSchemaAlone) {
     // A table of more than 4 MiB written out by the engine's shell (.dump)
     // and read into a new file, as a common repair does: the statements
@@ -346,11 +397,7 @@ TEST(TableHead, ATableReloadedThroughTheEnginesDumpIsJudgedByItsSchemaAlone) {
     const db::TableDef def = BirdDef();
     db::TableFile::Create(folder.Path(), def);
     const QString path = folder.File("Birds.db");
-    db::testing::RunSql(path,
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
-                        "INSERT INTO data (Jaar, Organ, Ring, Naam, Dad, Notities) "
-                        "SELECT 2000 + i % 20, 'NL', printf('%07d', i), printf('Vogel %d', i), '', "
-                        "printf('%0100d', i) FROM n");
+    FillBirds(path);
     QProcess shell;
     shell.start("bash", {"-c", "sqlite3 \"$0\" .dump | sqlite3 \"$1\"", path, folder.File("Herladen.db")});
     ASSERT_TRUE(shell.waitForFinished(60000));

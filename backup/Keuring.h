@@ -1,0 +1,65 @@
+#pragma once
+
+// The one judgment of whether the tables of a backup archive can be put
+// back. The restore, the check of a received archive (KeurArchief) and the
+// backup, which checks what it packed, all ask it, so that a backup never
+// says ok for what its restore refuses.
+//
+// Each table is judged first by its first bytes (SQLite's header, a size
+// that matches it, and the schema by its SQL, see db::JudgeTableHead), then
+// as a whole file: the engine's integrity check, its schema and its own
+// declaration against the catalogue's (db::JudgeTableFile). While an
+// archive is unpacked, the first part already judges each table member as
+// its bytes come out, so that a member that is no table of ours stops the
+// unpacking before the rest of it is written.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/zip/Zip.h"
+
+namespace backup {
+
+// What the restore says of an archive that holds tables of an older edition.
+const QString& OudeVersie();
+
+// The judge of each table member by its first bytes as it is unpacked
+// (zipfile::HeadJudge), in the restore's words, naming the archive.
+zipfile::HeadJudge TabelKeurder(const QString& archief);
+
+// The verdict on the tables of an archive: the first cause found, in the
+// order below, and each table refused for it.
+struct TabelKeuring {
+    enum Oorzaak {
+        Goed,
+        GeenTabel,     // not an SQLite file, or one without any table
+        Oud,           // a table of an older edition
+        AndersGebouwd, // more, less or other SQL than the program makes
+        Logboek,       // kept in WAL mode
+        Beschadigd,
+        Onleesbaar,    // an SQLite file that is no table of the layer
+        Beschrijving,  // its own declaration does not fit its SQL
+        Kolommen,      // fields the program needs are missing
+        Typen,         // fields of another kind than the program gives them
+    };
+    struct Tabel {
+        QString naam;   // as in the archive
+        QString reden;  // a few words; may be empty for GeenTabel
+    };
+    Oorzaak oorzaak = Goed;
+    std::vector<Tabel> tabellen;
+
+    bool IsGoed() const { return oorzaak == Goed; }
+    // "naam: reden" for each table refused ("naam" alone without a reason).
+    QStringList Regels() const;
+    // The restore's whole message, naming the archive.
+    QString Melding(const QString& archief) const;
+};
+
+// Judges the tables among `namen` (names in the archive), unpacked into
+// `map` under those names; other files are passed over.
+TabelKeuring KeurTabellen(const QString& map, const QStringList& namen);
+
+}  // namespace backup

@@ -1,0 +1,197 @@
+// One judge for the backup and the restore: what a backup packs as ok, its
+// restore takes; what the restore refuses, the backup refuses when it packs
+// it, in the same words for the table.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/RuweZip.h"
+#include "core/Schema.h"
+#include "platform/db/Errors.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+// A loft of empty tables and its settings.
+void MaakHok(const testsupport::TempFolder& map) {
+    core::CreateTables(map.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(map.Path(), core::TabelPlaats::Startmap);
+    map.Write("Settings.cfg", "EigenaarNaam=Keuring\r\n");
+}
+
+// An archive packed byte by byte with the loft's birds' table (as it lies
+// in `hok`) and its settings.
+QString ArchiefMet(const testsupport::TempFolder& uit, const testsupport::TempFolder& hok, const QString& tabel = "Duiven.db") {
+    const QString archief = uit.File("Pluvak9.bck");
+    QFile::remove(archief);
+    EXPECT_TRUE(backuptest::SchrijfRuweZip(archief, {{tabel.toUtf8(), testsupport::ReadFile(hok.File(tabel))},
+                                                     {"Settings.cfg", "EigenaarNaam=Keuring\r\n"}}));
+    return archief;
+}
+
+QString OpenWeigering(const QString& map, const QString& naam) {
+    try {
+        db::TableFile::Open(map, naam);
+    } catch (const db::DbError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+// Writes `bytes` over the file at `at` (past its end: appends).
+void Schrijf(const QString& pad, qint64 at, const QByteArray& bytes) {
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+quint32 Be32(const QByteArray& b, int at) {
+    return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) | uchar(b[at + 3]);
+}
+
+QByteArray AlsBe32(quint32 v) {
+    QByteArray b;
+    for (int shift : {24, 16, 8, 0}) b.append(char((v >> shift) & 0xff));
+    return b;
+}
+
+struct Keuring : ::testing::Test {
+    testsupport::TempFolder hok, uit{false}, ander{false};
+    void SetUp() override {
+        MaakHok(hok);
+        MaakHok(ander);
+    }
+};
+
+}  // namespace
+
+// A tool ran ANALYZE on a full birds' table: its statistics lie at the end
+// of a file of more than 4 MiB, past the first bytes the restore judges a
+// table by. The backup, the check of the archive and the restore take it.
+TEST_F(Keuring, AnAnalysedTableOverFourMegabytesIsPackedCheckedAndPutBack) {
+    const QString duiven = hok.File("Duiven.db");
+    db::testing::RunSql(duiven,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Duifnaam, Fokker, Opmerkingen) "
+                        "SELECT 2000 + i % 25, 'NL', printf('%07d', i), printf('Duif %d', i), 'Fokker', "
+                        "printf('Een opmerking van wat lengte over duif nummer %d', i) FROM n; ANALYZE");
+    ASSERT_GT(QFileInfo(duiven).size(), qint64(4) << 20);
+    const qint64 wortel = db::testing::Rows(duiven, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_stat1'").toLongLong();
+    ASSERT_GT((wortel - 1) * 4096, qint64(4) << 20);
+
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
+    ASSERT_TRUE(r.ok) << r.fout.toStdString();
+    EXPECT_EQ(backup::KeurArchief(hok.File("Pluvak9.bck")), "");
+    const backup::TerugzetResultaat t = backup::Terugzetten(hok.File("Pluvak9.bck"), ander.Path(), {});
+    EXPECT_TRUE(t.ok) << t.melding.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(ander.File("Duiven.db")), testsupport::ReadFile(duiven));
+}
+
+// A table whose size does not fit SQLite's header is refused by the restore
+// as damaged; the backup refuses to pack it in the same words. SQLite's
+// header: the change counter at 24, the page count at 28, the counter that
+// marks the count as kept at 92; the program's tables have pages of 4096
+// bytes.
+TEST_F(Keuring, TheBackupRefusesATableWhoseSizeDoesNotFitItsHeaderAsTheRestoreDoes) {
+    const QString landen = hok.File("Landen.db");
+    const QByteArray gaaf = testsupport::ReadFile(landen);
+    ASSERT_EQ(gaaf.size() % 4096, 0);
+    ASSERT_EQ(qint64(Be32(gaaf, 28)) * 4096, gaaf.size());
+    const struct {
+        const char* naam;
+        qint64 op;
+        QByteArray bytes;
+    } gevallen[] = {
+        // A page the header does not count, as a commit cut off without its
+        // journal leaves it.
+        {"a zero page past the page count", gaaf.size(), QByteArray(4096, '\0')},
+        {"bytes past the last page", gaaf.size(), QByteArray("aangeplakt")},
+        {"a page count no longer kept", 92, AlsBe32(Be32(gaaf, 24) + 1)},
+    };
+    const QString regel = "Landen.db: de grootte klopt niet met de kop van het bestand";
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        hok.Write("Landen.db", gaaf);
+        Schrijf(landen, g.op, g.bytes);
+        const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fout, "Tabel is beschadigd:\r" + regel);
+        const QString archief = ArchiefMet(uit, hok, "Landen.db");
+        EXPECT_EQ(backup::KeurArchief(archief), "Het archief bevat een beschadigde tabel:\r" + regel);
+        const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
+        EXPECT_FALSE(t.ok);
+        EXPECT_TRUE(t.melding.startsWith("Het archief bevat een beschadigde tabel:\r" + regel)) << t.melding.toStdString();
+    }
+}
+
+// What the judge says of each table it refuses: the restore's whole
+// message, and the backup's line for the table, in the same words.
+TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndTheRestore) {
+    const QString duiven = hok.File("Duiven.db");
+    const QByteArray gaaf = testsupport::ReadFile(duiven);
+    // In one transaction: one write of the file, not 1,200.
+    QByteArray veelIndexen = "BEGIN;";
+    for (int i = 0; i < 1200; ++i) veelIndexen += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Fokker);";
+    veelIndexen += "COMMIT";
+    const QString a = QDir::toNativeSeparators(uit.File("Pluvak9.bck"));
+    const QString anders = "Het archief " + a +
+                           " is geweigerd: deze tabellen zijn anders opgebouwd dan Veldrinax ze maakt (met SQL die "
+                           "Veldrinax zelf nooit maakt, of zonder een deel dat Veldrinax wel maakt):\r";
+    const QString geenTabel =
+        "Het archief " + a + " is geweigerd: deze bestanden hebben de naam van een tabel, maar zijn geen tabel van Veldrinax:\r";
+    const struct {
+        const char* naam;
+        QByteArray sql;  // run on the birds' table; empty: the file is emptied
+        QString regel;   // the table's line
+        QString kop;     // the restore's heading
+    } gevallen[] = {
+        {"the table data renamed", "ALTER TABLE data RENAME TO duiven",
+         "Duiven.db: de tabel data ontbreekt, een extra tabel (duiven), indexen vx_primary, vx_ix_OpDad, "
+         "vx_ix_OpRingAflopend, vx_ix_OpZoekSleutel, vx_ix_OpVader en nog 1 horen bij tabel duiven in plaats van data",
+         anders},
+        {"an index dropped", "DROP INDEX vx_ix_OpVader", "Duiven.db: index vx_ix_OpVader ontbreekt", anders},
+        {"UNIQUE taken off", "DROP INDEX vx_primary; CREATE INDEX vx_primary ON data (DuifJaar, DuifOrgan, DuifRing)",
+         "Duiven.db: index vx_primary zonder UNIQUE", anders},
+        {"1,200 extra indexes", veelIndexen, "Duiven.db: de beschrijving van de tabel staat niet vooraan in het bestand", anders},
+        {"an empty file", {}, "Duiven.db: het bestand is leeg, er staat geen tabel in", geenTabel},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        hok.Write("Duiven.db", g.sql.isEmpty() ? QByteArray() : gaaf);
+        if (!g.sql.isEmpty()) db::testing::RunSql(duiven, g.sql.constData());
+        const QString archief = ArchiefMet(uit, hok);
+        EXPECT_EQ(backup::KeurArchief(archief), g.kop + g.regel);
+        const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
+        EXPECT_FALSE(t.ok);
+        EXPECT_TRUE(t.melding.startsWith(g.kop + g.regel)) << t.melding.toStdString();
+        const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fout, "Deze tabellen zouden bij het terugzetten geweigerd worden:\r" + g.regel);
+    }
+    // The layer says of an empty file what the backup and the restore say.
+    hok.Write("Duiven.db", {});
+    EXPECT_EQ(OpenWeigering(hok.Path(), "Duiven.db"),
+              "Geen geldige tabel: " + duiven + " (het bestand is leeg, er staat geen tabel in)");
+}
+
+// The loft's folder packed with its files (zip -r a.zip Hok): the files
+// must be packed without their folder.
+TEST_F(Keuring, AnArchiveOfTheLoftsFolderSaysToPackTheFilesWithoutTheirFolder) {
+    const QString archief = uit.File("Hok.zip");
+    ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Hok/", "", 0, 0, 0, 040755},
+                                                     {"Hok/Duiven.db", testsupport::ReadFile(hok.File("Duiven.db"))},
+                                                     {"Hok/Settings.cfg", "EigenaarNaam=Keuring\r\n"}}));
+    const QString verwacht = "Het archief " + QDir::toNativeSeparators(archief) +
+                             " is geweigerd: de bestanden staan in het archief in de map Hok. Pak de bestanden zelf in, "
+                             "zonder de map waarin ze staan.";
+    EXPECT_EQ(backup::KeurArchief(archief), verwacht);
+    const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
+    EXPECT_FALSE(t.ok);
+    EXPECT_TRUE(t.melding.startsWith(verwacht)) << t.melding.toStdString();
+}
