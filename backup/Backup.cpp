@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <optional>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "core/Hulpfuncties.h"
 #include "core/Schema.h"
@@ -61,6 +65,41 @@ bool HeeftExtensie(const QString& naam, std::initializer_list<const char*> exten
 
 QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
 
+// A file of the loft that is a link, followed as the restore writes through
+// it: the file at the end of its chain. Empty when it leads to no file of
+// its own, with why in *waarom; *los tells a link that dangles (it names a
+// file that is not there) from one that leads to a folder, a device or
+// nowhere at all (a loop).
+QString Gevolgd(const QString& koppeling, QString* waarom, bool* los) {
+    *los = false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(koppeling).constData(), &st) != 0) {
+        const int oorzaak = errno;
+        if (oorzaak == ENOENT || oorzaak == ENOTDIR) {
+            // Named as the link's own text names it.
+            *los = true;
+            QByteArray naar(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(QFile::encodeName(koppeling).constData(), naar.data(), size_t(naar.size()));
+            naar.truncate(std::max<ssize_t>(n, 0));
+            *waarom = QStringLiteral("%1 verwijst naar %2, dat niet bestaat").arg(Getoond(koppeling), Getoond(QFile::decodeName(naar)));
+        } else {
+            *waarom = QStringLiteral("%1 kan niet worden gevolgd: %2").arg(Getoond(koppeling), fs::Cause(oorzaak));
+        }
+        return {};
+    }
+    QString fout;
+    const QString doel = fs::FinalTarget(koppeling, &fout);
+    if (doel.isEmpty()) {
+        *waarom = QStringLiteral("%1 kan niet worden gevolgd: %2").arg(Getoond(koppeling), fout);
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *waarom = QStringLiteral("%1 verwijst naar %2, dat geen gewoon bestand is").arg(Getoond(koppeling), Getoond(doel));
+        return {};
+    }
+    return doel;
+}
+
 }  // namespace
 
 Soort SoortVan(const QString& naam) {
@@ -107,6 +146,16 @@ void RuimAchtergelatenWerkOp(const QString& map) {
     fs::RemoveLeftovers(map, TijdelijkArchiefNaam());
 }
 
+void RuimOudTijdelijkArchiefOp(const QString& startmap) {
+    const QString pad = QDir(startmap).filePath(QStringLiteral("~Pluvak9.bck"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    // Held while it goes (the hold opens no link); one that a job holds, or
+    // any on a file system that holds nothing, stays.
+    const fs::Holder hold(pad);
+    if (hold.Holds()) QFile::remove(pad);
+}
+
 const fs::TempName& TijdelijkArchiefNaam() {
     static const fs::TempName kind("~Pluvak9.XXXXXXXX.bck");
     return kind;
@@ -118,26 +167,44 @@ QString BackupMasker(bool fotos) {
 }
 
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                           bool fotos) {
+                                           bool fotos, QStringList* geweigerd, LosseKoppeling losse) {
     const QDir start(startmap);
     const QString doel = QFileInfo(start.absoluteFilePath(archief)).absoluteFilePath();
     const bool elders = !dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() != start.canonicalPath();
     const QStringList vanDataLocatie = elders ? DataLocatieBestanden() : QStringList();
 
     std::vector<BackupBestand> lijst;
-    // The start folder's files in name order; hidden files are ours and
-    // temporary, links are not followed, and the archive does not hold itself.
-    const QFileInfoList bestanden = start.entryInfoList(QDir::Files, QDir::Name);
+    // A link goes in under its own name with the content of the file it
+    // leads to, the file a restore writes through it; one that leads to no
+    // such file is named.
+    const auto neem = [&](const QFileInfo& f) {
+        if (!f.isSymLink()) {
+            lijst.push_back({f.absoluteFilePath(), f.fileName()});
+            return;
+        }
+        QString waarom;
+        bool los = false;
+        const QString pad = Gevolgd(f.absoluteFilePath(), &waarom, &los);
+        if (!pad.isEmpty())
+            lijst.push_back({pad, f.fileName()});
+        else if (geweigerd && !(los && losse == LosseKoppeling::Overslaan))
+            *geweigerd << waarom;
+    };
+    // The start folder's files in name order (links among them, whatever
+    // they lead to); hidden files are ours and temporary, and the archive
+    // does not hold itself.
+    const QFileInfoList bestanden =
+        start.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& f : bestanden) {
-        if (f.isSymLink() || f.absoluteFilePath() == doel) continue;
+        if ((!f.isSymLink() && !f.isFile()) || f.absoluteFilePath() == doel) continue;
         if (!zipfile::MatchesMask(f.fileName(), BackupMasker(fotos)) || !HoortInBackup(f.fileName(), fotos)) continue;
         if (IsMeegeleverdeKaart(f.fileName())) continue;
         if (vanDataLocatie.contains(f.fileName(), Qt::CaseInsensitive)) continue;
-        lijst.push_back({f.absoluteFilePath(), f.fileName()});
+        neem(f);
     }
     for (const QString& naam : vanDataLocatie) {
         const QFileInfo f(db::TableFile::ResolvePath(dataLocatie, naam));
-        if (f.isFile() && !f.isSymLink()) lijst.push_back({f.absoluteFilePath(), f.fileName()});
+        if (f.isSymLink() || f.isFile()) neem(f);
     }
     return lijst;
 }
@@ -231,9 +298,11 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
 
 // Packs the files into the temporary and checks it there, naming it as
 // `doel` in a failure, which discards the temporary; `getoond` names the
-// damaged tables.
+// damaged tables. Files of the loft that could not be taken (`geweigerd`)
+// fail it before anything is packed.
 ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int niveau, bool tabellenControleren,
-                       const std::vector<BackupBestand>& bestanden, const QHash<QString, QString>& getoond) {
+                       const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
+                       const QHash<QString, QString>& getoond) {
     auto mislukt = [&](QString fout) {
         const QString pad = tijdelijk.Path();
         tijdelijk.Discard();
@@ -241,6 +310,9 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
     };
     if (!tijdelijk.IsOpen())
         return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), tijdelijk.Error()));
+    if (!geweigerd.isEmpty())
+        return mislukt(QStringLiteral("Archief %1 is niet gemaakt: deze bestanden kunnen niet worden meegenomen:").arg(Getoond(doel)) +
+                       QStringLiteral("\r") + geweigerd.join(u'\r'));
     zipfile::Packer packer(doel);
     packer.SetLevel(niveau);
     for (const BackupBestand& b : bestanden) {
@@ -258,16 +330,18 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
 
 // Writes and checks the archive; `getoond` names the damaged tables.
 ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, bool tabellenControleren, int niveau,
-                                const std::vector<BackupBestand>& bestanden, const QHash<QString, QString>& getoond) {
+                                const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
+                                const QHash<QString, QString>& getoond) {
     const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
     // What a backup into this folder cut off earlier left there goes first
     // (a job that still runs holds its files).
-    RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
+    if (const QString plaats = fs::FinalTarget(doel); !plaats.isEmpty())
+        RuimAchtergelatenWerkOp(QFileInfo(plaats).absolutePath());
     // Written and checked under a temporary name beside its place (the place
     // a link leads to), held while this job runs; only a sound archive takes
     // the name.
     fs::ReplacementFile tijdelijk(doel);
-    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, getoond);
+    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, geweigerd, getoond);
     if (r.ok && !tijdelijk.Commit(fs::Durability::Durable, &r.fout)) {
         r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout)};
     }
@@ -285,19 +359,21 @@ bool IsGoedeBackup(const QString& archief) {
 }
 
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                      bool fotos, bool tabellenControleren, int niveau) {
-    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, BackupBestanden(archief, startmap, dataLocatie, fotos),
-                          {});
+                                      bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse) {
+    QStringList geweigerd;
+    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse);
+    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {});
 }
 
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
     // Every table is checked in the archive's own copy (the same bytes as the
     // file, proved by the read-back's checksums); a damaged one is named by
     // its file.
-    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false);
+    QStringList geweigerd;
+    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false, &geweigerd);
     QHash<QString, QString> getoond;
     for (const BackupBestand& b : bestanden) getoond.insert(b.naam, Getoond(b.pad));
-    ArchiefResultaat r = SchrijfArchief(archief, startmap, true, 6, bestanden, getoond);
+    ArchiefResultaat r = SchrijfArchief(archief, startmap, true, 6, bestanden, geweigerd, getoond);
     if (!r.ok)
         r.fout += QStringLiteral("\r\r") +
                   QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
@@ -318,24 +394,34 @@ int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* 
     return r.ok ? int(r.namen.size()) : 0;
 }
 
+// In the start folder itself: a link or a folder there of any name has no
+// say in where it goes.
 TijdelijkArchief::TijdelijkArchief(const QString& startmap)
     : startmap_(QDir(startmap).absolutePath()),
-      bestand_(std::make_unique<fs::ReplacementFile>(QDir(startmap_).filePath(QStringLiteral("~Pluvak9.bck")),
-                                                      TijdelijkArchiefNaam())) {}
+      bestand_(std::make_unique<fs::ReplacementFile>(fs::ReplacementFile::InFolder{startmap_}, TijdelijkArchiefNaam())) {}
 
 TijdelijkArchief::~TijdelijkArchief() = default;
 
 bool TijdelijkArchief::IsOpen() const { return bestand_->IsOpen(); }
 
-QString TijdelijkArchief::Fout() const { return bestand_->Error(); }
+QString TijdelijkArchief::Fout() const {
+    if (IsOpen()) return {};
+    return QStringLiteral("Tijdelijk archief %1 kon niet worden gemaakt: %2")
+        .arg(Getoond(QDir(startmap_).filePath(TijdelijkArchiefNaam().Pattern())), bestand_->Error());
+}
 
 QString TijdelijkArchief::Pad() const { return bestand_->Path(); }
 
 int TijdelijkArchief::Schrijf(const QString& dataLocatie, bool fotos, QString* fout) {
     if (core::DM) core::CloseAllTables();
+    if (!IsOpen()) {
+        if (fout) *fout = Fout();
+        return 0;
+    }
     const QString pad = Pad();
-    const ArchiefResultaat r =
-        PakIn(*bestand_, pad, 6, true, BackupBestanden(pad, startmap_, dataLocatie, fotos), {});
+    QStringList geweigerd;
+    const std::vector<BackupBestand> bestanden = BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd);
+    const ArchiefResultaat r = PakIn(*bestand_, pad, 6, true, bestanden, geweigerd, {});
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }

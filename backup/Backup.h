@@ -73,6 +73,12 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 // holds. The start-up runs it on the start folder.
 void RuimAchtergelatenWerkOp(const QString& map);
 
+// Removes the archive that earlier builds packed in the start folder under
+// one fixed name, "~Pluvak9.bck", and left there when they were cut off:
+// a regular file of exactly that name that no job holds. A link or a folder
+// of that name stays. The start-up runs it on the start folder.
+void RuimOudTijdelijkArchiefOp(const QString& startmap);
+
 // The archive that the backup window, the backup by e-mail and the cloud
 // backup pack in the start folder before it goes where it is meant for: a
 // name of its own for each job, "~Pluvak9." + eight hexadecimal digits +
@@ -89,10 +95,22 @@ struct BackupBestand {
     QString naam;
 };
 
+// What a backup does with a file of the loft that is a link naming a file
+// that is not there (a dangling link): a backup refuses it, naming it; the
+// archive a restore keeps of the files it replaces passes it by, as there
+// is nothing there to keep.
+enum class LosseKoppeling { Weigeren, Overslaan };
+
 // The files a backup archive of that name takes (a relative name means the
-// start folder), in the order they are packed.
+// start folder), in the order they are packed. A file that is a link is
+// taken under its own name with the content of the regular file at the end
+// of its chain (the file a restore writes through it: pad is that file). A
+// link that leads to a folder or another thing that is no regular file, or
+// nowhere (a loop), is left out and named with why in *geweigerd, and so is
+// a dangling link unless `losse` passes it by.
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                           bool fotos);
+                                           bool fotos, QStringList* geweigerd = nullptr,
+                                           LosseKoppeling losse = LosseKoppeling::Weigeren);
 
 // SQLite's integrity check of each file, several at a time (each with a
 // connection of its own), in the order given.
@@ -115,10 +133,13 @@ bool IsGoedeBackup(const QString& archief);
 // start folder and, when dataLocatie is not empty, the data location. The
 // tables must be closed. The archive is checked before it takes its name
 // (its tables too when tabellenControleren); on failure no half archive is
-// left and an earlier archive of that name stays.
-// niveau is deflate's level (1 fastest .. 9 smallest).
+// left and an earlier archive of that name stays. A file of the loft that
+// is a link leading to no regular file is refused, naming it
+// (BackupBestanden, with `losse` for a dangling one), and nothing is
+// written. niveau is deflate's level (1 fastest .. 9 smallest).
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                      bool fotos, bool tabellenControleren = true, int niveau = 6);
+                                      bool fotos, bool tabellenControleren = true, int niveau = 6,
+                                      LosseKoppeling losse = LosseKoppeling::Weigeren);
 
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables
@@ -137,7 +158,8 @@ ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startm
 int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout = nullptr);
 
 // A temporary archive of the backup windows (TijdelijkArchiefNaam) in the
-// start folder, made at once and held while the object lives, so that a
+// start folder itself (never where a link or a folder there leads), made
+// at once and held while the object lives, so that a
 // second program's backup in the same start folder packs into one of its
 // own, and the start-up of another program leaves it; it goes when the
 // object goes.
@@ -148,7 +170,8 @@ public:
     TijdelijkArchief(const TijdelijkArchief&) = delete;
     TijdelijkArchief& operator=(const TijdelijkArchief&) = delete;
 
-    // False when none could be made; Fout() says why.
+    // False when none could be made; Fout() says why, naming the folder
+    // and the kind of name.
     bool IsOpen() const;
     QString Fout() const;
     // Its path; empty when there is none (any more).

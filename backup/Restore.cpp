@@ -376,7 +376,8 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
             r.voorArchief = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
             // The quick level of deflate: this copy is for going back, and
             // the restore waits for it.
-            bewaarder = std::jthread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1); });
+            bewaarder = std::jthread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1,
+                                                                         LosseKoppeling::Overslaan); });
         }
         const QString afgekeurd = KeurTabellen(nieuw, namen).Melding(archief);
         if (bewaarder.joinable()) bewaarder.join();
@@ -404,12 +405,26 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         if (doel.isEmpty()) return nietKlaar(doelen[i], waarom);
         const QString map = QFileInfo(doel).absolutePath();
         terugzet::Stap stap{QDir(nieuw).filePath(namen[i]), doel, {}, {}};
+        // A full disk is said once, of the loft's folder and the room the
+        // new files still to go there need; the hidden work file in it is no
+        // concern of the user's.
+        const auto nietKlaarIn = [&](const QString& pad, const QString& waarom) {
+            if (!waarom.endsWith(fs::Cause(ENOSPC))) return nietKlaar(pad, waarom);
+            qint64 nodig = QFileInfo(stap.nieuw).size();
+            for (int j = i + 1; j < namen.size(); ++j)
+                if (!zelfde.contains(namen[j]) && QFileInfo(fs::FinalTarget(doelen[j])).absolutePath() == map)
+                    nodig += QFileInfo(QDir(nieuw).filePath(namen[j])).size();
+            return weiger(QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog %2 bytes "
+                                         "nodig.")
+                              .arg(Getoond(map))
+                              .arg(nodig));
+        };
         QString mapWerk = werk;
         if (!ZelfdeMap(map, startmap)) {
             if (const QString w = neemElders(map); !w.isEmpty()) return weiger(w);
             mapWerk = werkmappen.Pad(map);
             const QString elders = QDir(mapWerk).filePath(namen[i]);
-            if (const QString w = VerplaatsNaarMap(stap.nieuw, elders); !w.isEmpty()) return nietKlaar(elders, w);
+            if (const QString w = VerplaatsNaarMap(stap.nieuw, elders); !w.isEmpty()) return nietKlaarIn(elders, w);
             stap.nieuw = elders;
             if (!andereSchijven.contains(mapWerk)) andereSchijven << mapWerk;
         }
@@ -417,9 +432,9 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         struct stat st {};
         if (::lstat(QFile::encodeName(doel).constData(), &st) == 0) {
             const QString oud = QDir(mapWerk).filePath(QStringLiteral("oud"));
-            if (::mkdir(QFile::encodeName(oud).constData(), 0700) != 0 && errno != EEXIST) return nietKlaar(oud, fs::Cause(errno));
+            if (::mkdir(QFile::encodeName(oud).constData(), 0700) != 0 && errno != EEXIST) return nietKlaarIn(oud, fs::Cause(errno));
             stap.oud = QDir(oud).filePath(namen[i]);
-            if (const QString w = TweedeNaam(doel, stap.oud); !w.isEmpty()) return nietKlaar(doel, w);
+            if (const QString w = TweedeNaam(doel, stap.oud); !w.isEmpty()) return nietKlaarIn(doel, w);
         }
         stappen.push_back(stap);
     }

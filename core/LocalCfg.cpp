@@ -1,5 +1,6 @@
 #include "core/LocalCfg.h"
 
+#include "platform/fs/Replace.h"
 #include "platform/text/TextFile.h"
 
 #include <climits>
@@ -60,6 +61,14 @@ QStringList LocalCfgLines(const LocalCfg& cfg) {
     lines << QStringLiteral("PigeonWindowWidth=%1").arg(cfg.pigeonWindowWidth);
     lines << QStringLiteral("PigeonWindowHeight=%1").arg(cfg.pigeonWindowHeight);
     return lines;
+}
+
+QString DataLocatieVan(const LocalCfg& cfg, const QString& startmap) {
+    if (cfg.databaseLocation.isEmpty()) return {};
+    const QString gegeven = cfg.databaseLocation.startsWith(u'/') ? cfg.databaseLocation
+                                                                  : startmap + u'/' + cfg.databaseLocation;
+    const QString echt = fs::FinalTarget(gegeven);
+    return echt.isEmpty() ? gegeven : echt;
 }
 
 LocalCfgRead LoadLocalCfg(const QString& fileName, text::CodePage codePage, LocalCfg& cfg) {

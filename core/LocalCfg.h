@@ -37,6 +37,14 @@ struct LocalCfgRead {
     QStringList lines;    // the file's lines as read
 };
 
+// The folder the stored data location names, as the system reaches it: a
+// relative one from the start folder, links and ".." followed as the
+// system follows them (a ".." after a link leads to the parent of the
+// folder the link names), never by cleaning the text. Empty when the data
+// lies in the start folder (no location stored). A location that is not
+// there (a share not mounted) keeps its text, from the start folder.
+QString DataLocatieVan(const LocalCfg& cfg, const QString& startmap);
+
 // Reads the file into cfg (which keeps its values for keys the file lacks).
 LocalCfgRead LoadLocalCfg(const QString& fileName, text::CodePage codePage, LocalCfg& cfg);
 

@@ -51,6 +51,8 @@ const std::vector<Soort>& Soorten() {
          InStartmap | InDataLocatie | InTmp, [](const QString& map) { zipfile::SettleLeftoverStaging(map); }},
         {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs",
          "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map) { backup::RuimAchtergelatenWerkOp(map); }},
+        {"~Pluvak9.bck (a file, that one name): the archive an earlier build packed for its backup windows",
+         "backup::RuimOudTijdelijkArchiefOp", InStartmap, [](const QString& map) { backup::RuimOudTijdelijkArchiefOp(map); }},
         {".<file>.XXXXXXXX.kopie (files): the copy an old-edition import reads", "fs::RemoveLeftovers(legacy::KopieNaam)",
          InStartmap, [](const QString& map) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
         {".vuda-schrijfproef-XXXXXXXX (files): the write check of a data folder", "fs::RemoveLeftovers(core::SchrijfproefNaam)",
@@ -69,9 +71,8 @@ QString DataLocatie(const QString& startmap) {
     const Edition editie = core::KiesEditie(core::LeesEditieMarkers(startmap));
     core::LocalCfg cfg;
     core::LoadLocalCfg(QDir(startmap).filePath(QStringLiteral("Local.cfg")), EditionCodePage(editie), cfg);
-    if (cfg.databaseLocation.isEmpty()) return {};
-    // A relative location is one of the start folder's.
-    const QString locatie = QDir(startmap).absoluteFilePath(cfg.databaseLocation);
+    const QString locatie = core::DataLocatieVan(cfg, QDir(startmap).absolutePath());
+    if (locatie.isEmpty()) return {};
     return QDir(locatie).canonicalPath() == QDir(startmap).canonicalPath() ? QString() : locatie;
 }
 

@@ -14,6 +14,8 @@
 
 #include "core/Schema.h"
 #include "backup/Backup.h"
+#include "backup/tests/AndereSchijf.h"
+#include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/Restore.h"
 #include "platform/db/testing/DbTesting.h"
@@ -24,19 +26,8 @@
 
 namespace {
 
-QStringList Members(const QString& archive) {
-    QStringList names;
-    for (const auto& m : zipfile::List(archive).members) names << m.name;
-    names.sort(Qt::CaseInsensitive);
-    return names;
-}
-
-QByteArray MemberBytes(const QString& archive, const QString& name) {
-    testsupport::TempFolder out(false);
-    if (!zipfile::Extract(archive, name, out.Path())) return {};
-    QFile f(out.File(name));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using backuptest::MemberBytes;
+using backuptest::Members;
 
 QByteArray Random(int size) {
     QByteArray bytes(size, '\0');
@@ -238,51 +229,7 @@ TEST_F(Loft, ABackupWithPhotosLeavesOutTheMapsTheProgramShips) {
     for (const char* name : {"W_Europa_Duif.bmp", "Duif.bmp", "W_Europa.jpg"}) EXPECT_FALSE(backup::IsMeegeleverdeKaart(name)) << name;
 }
 
-namespace {
-
-// Runs the job in a child process that has a file system of its own of
-// `grootte` bytes mounted on `map` (a tmpfs in a mount namespace of its own,
-// which needs no root where user namespaces are allowed). What the job
-// returns; nullopt when no such file system can be made here.
-std::optional<QString> OpKleineSchijf(const QString& map, qint64 grootte, const std::function<QString()>& job) {
-    int buis[2];
-    if (pipe(buis) != 0) return std::nullopt;
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
-    const pid_t kind = fork();
-    if (kind == 0) {
-        close(buis[0]);
-        if (unshare(CLONE_NEWNS) != 0) {
-            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(77);
-            const auto schrijf = [](const char* pad, const QByteArray& tekst) {
-                QFile f(QString::fromLatin1(pad));
-                return f.open(QIODevice::WriteOnly) && f.write(tekst) == tekst.size();
-            };
-            schrijf("/proc/self/setgroups", "deny");
-            if (!schrijf("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-                !schrijf("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-                _exit(77);
-        }
-        const QByteArray opties = "size=" + QByteArray::number(grootte);
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("vuda-test", QFile::encodeName(map).constData(), "tmpfs", 0, opties.constData()) != 0)
-            _exit(77);
-        const QByteArray uit = job().toUtf8();
-        _exit(write(buis[1], uit.constData(), size_t(uit.size())) == uit.size() ? 0 : 1);
-    }
-    close(buis[1]);
-    QByteArray uit;
-    char blok[4096];
-    for (ssize_t n; (n = read(buis[0], blok, sizeof blok)) > 0;) uit.append(blok, n);
-    close(buis[0]);
-    int status = 0;
-    waitpid(kind, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return QString::fromUtf8(uit);
-}
-
-}  // namespace
+using backuptest::OpKleineSchijf;
 
 // A backup onto a small disk: the read-back copies the tables beside the
 // archive for their check and needs room for those copies and no more; where

@@ -467,11 +467,14 @@ void TfmHoofdScherm::SaveLocalCfg(const QString& fileName, const core::LocalCfg&
 
 void TfmHoofdScherm::FixDatabaseLocation() {
     const QString marker = QStringLiteral("Pluvak9.cfg");
-    if (cfg_.databaseLocation.isEmpty()) {
+    // The stored text stays as the user gave it (it is written back as it
+    // is); the work goes where the system resolves it.
+    dataLocatie_ = core::DataLocatieVan(cfg_, startFolder_);
+    if (dataLocatie_.isEmpty()) {
         markerPath_ = marker;
         SetStatusPanel(3, QStringLiteral("Locatie database: ."));
     } else {
-        markerPath_ = cfg_.databaseLocation + u'/' + marker;
+        markerPath_ = dataLocatie_ + u'/' + marker;
         SetStatusPanel(3, QStringLiteral("Locatie database: ") + cfg_.databaseLocation);
     }
 }
@@ -509,7 +512,7 @@ bool TfmHoofdScherm::OpenDatabase() {
     if (!core::CheckDatabasePad(markerPath_)) return false;
     // A data folder the program may not write in is refused before anything
     // is written, "Local.cfg" included.
-    const QString map = cfg_.databaseLocation.isEmpty() ? startFolder_ : cfg_.databaseLocation;
+    const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
     if (!KanSchrijvenIn(map)) {
         core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
         return false;
@@ -519,9 +522,9 @@ bool TfmHoofdScherm::OpenDatabase() {
 
     core::DM->tbDiaryCat.Close();
     dagboekFilter_.clear();
-    bool result = OpenAlleTabellen(cfg_.databaseLocation);
+    bool result = OpenAlleTabellen(dataLocatie_);
     if (result) {
-        const QStringList alleenLezen = core::AlleenLezenTabellen(cfg_.databaseLocation);
+        const QStringList alleenLezen = core::AlleenLezenTabellen(dataLocatie_);
         if (!alleenLezen.isEmpty())
             core::ToonWaarschuwing(QStringLiteral("Wijzigingen kunnen niet worden bewaard: bestanden zijn alleen-lezen") +
                                    QStringLiteral("\r\r") + alleenLezen.join(u'\r'));
@@ -537,7 +540,7 @@ bool TfmHoofdScherm::OpenDatabase() {
 
 void TfmHoofdScherm::ReopenDatabase() {
     if (!databaseOk_ || !core::DM) return;
-    OpenAlleTabellen(cfg_.databaseLocation);
+    OpenAlleTabellen(dataLocatie_);
     dagboekFilter_.clear();
 }
 
@@ -552,7 +555,7 @@ void TfmHoofdScherm::EnableMenus(bool ok) {
     }
     // The backup menu stays: its local backup, restore and the reindex say
     // themselves that they do not work while the data lies elsewhere.
-    MenuItem(QStringLiteral("Importeren"))->setEnabled(cfg_.databaseLocation.isEmpty());
+    MenuItem(QStringLiteral("Importeren"))->setEnabled(dataLocatie_.isEmpty());
     ShowStandaardFoto();
 }
 
@@ -628,7 +631,7 @@ void TfmHoofdScherm::CheckKleurenTabel() {
     db::Dataset& kleuren = core::DM->tbDfKleur;
     try {
         kleuren.Close();
-        kleuren.SetDatabaseName(cfg_.databaseLocation);
+        kleuren.SetDatabaseName(dataLocatie_);
         kleuren.Open();
         if (kleuren.Active()) kleurenTabelOk_ = true;
     } catch (const std::exception&) {
@@ -780,7 +783,7 @@ void TfmHoofdScherm::MakeAutoBackup() {
     const QString bestaand = ZoekBestand(QString(), naam);
     if ((bestaand.isEmpty() || (d.goedeBackup && !d.goedeBackup(bestaand))) && d.zipBestanden) {
         QString fout;
-        if (!d.zipBestanden(naam, cfg_.databaseLocation, &fout))
+        if (!d.zipBestanden(naam, dataLocatie_, &fout))
             core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
     }
     RestoreStartFolder();

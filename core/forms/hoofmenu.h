@@ -88,7 +88,9 @@ public:
     void SetPigeonWindowHeight(int height) { cfg_.pigeonWindowHeight = height; }
 
     // ---- Data location and start checks -----------------------------------
-    const QString& GetDatabaseLocation() const { return cfg_.databaseLocation; }
+    // The data location as the system reaches it (core::DataLocatieVan);
+    // empty when the data lies in the start folder.
+    const QString& GetDatabaseLocation() const { return dataLocatie_; }
     // "Pluvak9.cfg" in the data folder: proves that the data lies there.
     const QString& GetMarkerPath() const { return markerPath_; }
     void LoadLocalCfg(const QString& fileName);
@@ -189,6 +191,7 @@ private:
     bool localCfgReadFailed_ = false;
     QStringList localCfgRegels_;  // what the file holds, as last read or written
     QString markerPath_;
+    QString dataLocatie_;  // cfg_.databaseLocation as the system reaches it
 
     // Start checks
     bool databaseOk_ = false;

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +75,40 @@ TEST(LocalCfgFile, MinimizedWritesNoStateLineAndMissingFileKeepsDefaults) {
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(read.mainWidth, 0);
     EXPECT_TRUE(read.databaseLocation.isEmpty());
+}
+
+// The data location as the system reaches it: with "doel" a link to
+// "nas/backups", "doel/../data" is "nas/data" (realpath is the reference),
+// never the "data" of the user's beside "doel".
+TEST(LocalCfgFile, TheDataLocationIsTakenAsTheSystemResolvesIt) {
+    testsupport::TempFolder root(false);
+    QDir(root.Path()).mkpath("nas/backups");
+    QDir(root.Path()).mkpath("nas/data");
+    QDir(root.Path()).mkpath("start/data");
+    ASSERT_EQ(::symlink("../nas/backups", QFile::encodeName(root.File("start/doel")).constData()), 0);
+    const QString startmap = root.File("start");
+    const auto systeem = [](const QString& pad) {
+        char echt[PATH_MAX];
+        return ::realpath(QFile::encodeName(pad).constData(), echt) ? QFile::decodeName(echt) : QString();
+    };
+    const struct {
+        const char* wat;
+        QString tekst;
+    } gevallen[] = {
+        {"relative", "doel/../data"},
+        {"absolute", startmap + "/doel/../data"},
+        {"through the link itself", "doel"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        LocalCfg cfg;
+        core::ParseLocalCfg({"DatabaseLocation=" + g.tekst}, cfg);
+        const QString verwacht = systeem(g.tekst.startsWith('/') ? g.tekst : startmap + '/' + g.tekst);
+        ASSERT_FALSE(verwacht.isEmpty());
+        EXPECT_EQ(core::DataLocatieVan(cfg, startmap), verwacht);
+        EXPECT_EQ(cfg.databaseLocation, g.tekst);  // the stored text stays as given
+    }
+    EXPECT_EQ(core::DataLocatieVan(LocalCfg{}, startmap), QString());
 }
 
 }  // namespace

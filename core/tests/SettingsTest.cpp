@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <unistd.h>
+
 namespace {
 
 class SettingsTest : public testing::Test {
@@ -249,6 +251,28 @@ TEST_F(SettingsTest, AnUnreadableFileIsReportedAndNotOverwritten) {
     EXPECT_FALSE(s->Save());
     EXPECT_FALSE(s->LastError().isEmpty());
     EXPECT_TRUE(QFileInfo(folder.File("Settings.cfg")).isDir());
+}
+
+// A settings file that is a dangling link is a file not yet made: the save
+// makes the file the link names, as every replace through a link does. One
+// that cannot be read (a loop of links) is still left alone.
+TEST_F(SettingsTest, ASaveThroughADanglingLinkMakesTheFileItNames) {
+    testsupport::TempFolder elders(false);
+    ASSERT_EQ(::symlink(QFile::encodeName(elders.File("Instellingen.cfg")).constData(), "Settings.cfg"), 0);
+    auto s = Open();
+    EXPECT_TRUE(s->LastError().isEmpty()) << s->LastError().toStdString();
+    s->WriteInteger("DagboekAantalDagenVooruit", 3);
+    ASSERT_TRUE(s->Save()) << s->LastError().toStdString();
+    EXPECT_TRUE(QFileInfo(folder.File("Settings.cfg")).isSymLink());
+    EXPECT_TRUE(testsupport::ReadFile(elders.File("Instellingen.cfg")).contains("DagboekAantalDagenVooruit=3\r\n"));
+    EXPECT_EQ(Open()->ReadInteger("DagboekAantalDagenVooruit"), 3);
+
+    QFile::remove(folder.File("Settings.cfg"));
+    ASSERT_EQ(::symlink("Settings.cfg", "Settings.cfg"), 0);
+    auto lus = Open();
+    EXPECT_TRUE(lus->LastError().contains("Settings.cfg"));
+    EXPECT_FALSE(lus->Save());
+    EXPECT_TRUE(QFileInfo(folder.File("Settings.cfg")).isSymLink());
 }
 
 TEST_F(SettingsTest, AnInterruptedSaveLeavesTheOldFileWhole) {

@@ -76,28 +76,40 @@ QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// The path from the current folder, as the system takes a relative one: the
+// current folder put in front, the text itself untouched. Cleaning it (as
+// QDir and QFileInfo do) would take a ".." after a link back beside the link
+// instead of to the parent of the folder the link leads to.
+QByteArray FromCurrentFolder(const QString& path) {
+    const QByteArray given = QFile::encodeName(path);
+    return given.startsWith('/') ? given : Joined(QFile::encodeName(QDir::currentPath()), given);
+}
+
 }  // namespace
 
 QString FinalTarget(const QString& path, QString* error) {
     // As the system follows links: every folder on the way (links and ".."
     // among them) by realpath, the last name by hand, since it may dangle
     // (the file it names is then made anew). At most 40 links in the chain.
-    QByteArray at = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // A folder on the way that is not there (or no folder) is refused with
+    // the system's cause: a path by text from there on could only be a
+    // guess, and a cleaned guess may name a file of the user's.
+    const auto notThere = [error](int cause) {
+        if (error) *error = Cause(cause);
+        return QString();
+    };
+    QByteArray at = FromCurrentFolder(path);
     for (int hops = 0; hops <= 40; ++hops) {
         auto [folder, name] = SplitLast(at);
         if (name.isEmpty() || name == "." || name == "..") {
             // A link that names a folder itself ("../", ".."): the system's
-            // own answer, or the text when it is not there.
+            // own answer.
             const QByteArray real = RealPath(at);
-            if (real.isEmpty() && errno == ELOOP) break;
-            return QFile::decodeName(real.isEmpty() ? at : real);
+            if (real.isEmpty()) return notThere(errno);
+            return QFile::decodeName(real);
         }
         const QByteArray real = RealPath(folder);
-        if (real.isEmpty()) {
-            // A folder that is not there: the write names that cause itself.
-            if (errno == ELOOP) break;
-            return QFile::decodeName(at);
-        }
+        if (real.isEmpty()) return notThere(errno);
         at = Joined(real, name);
         struct stat st {};
         if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return QFile::decodeName(at);
@@ -108,8 +120,7 @@ QString FinalTarget(const QString& path, QString* error) {
         // A relative link names a place from the real folder it lies in.
         at = link.startsWith('/') ? link : Joined(real, link);
     }
-    if (error) *error = Cause(ELOOP);
-    return {};
+    return notThere(ELOOP);
 }
 
 bool ReplaceWith(const QString& temp, const QString& target, Durability durability, QString* error) {
@@ -140,9 +151,17 @@ ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Ri
         error_ = Cause(EISDIR);
         return;
     }
+    Make(info.absolutePath(), kind, info.fileName());
+}
+
+ReplacementFile::ReplacementFile(const InFolder& place, const TempName& kind) : rights_(Rights::Usual) {
+    Make(place.folder, kind, QString());
+}
+
+void ReplacementFile::Make(const QString& folder, const TempName& kind, const QString& name) {
     // Held while it lives: the clean-up of another job leaves it.
     QString path;
-    const int fd = MakeHeldFile(info.absolutePath(), kind, info.fileName(), &path, &error_);
+    const int fd = MakeHeldFile(folder, kind, name, &path, &error_);
     if (fd < 0) return;
     // Unbuffered: a write that fails says so at once, with its cause.
     if (!file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
@@ -176,6 +195,7 @@ bool ReplacementFile::Fail(const QString& why, QString* error) {
 
 bool ReplacementFile::Commit(Durability durability, QString* error) {
     if (!IsOpen()) return Fail(error_.isEmpty() ? QStringLiteral("geen tijdelijk bestand") : error_, error);
+    if (target_.isEmpty()) return Fail(QStringLiteral("een werkbestand zonder doel"), error);
     // A write that failed earlier leaves no trace in a later flush.
     if (file_.failure != 0 || file_.error() != QFileDevice::NoError || !file_.flush()) return Fail(WriteError(), error);
     const int fd = file_.handle();

@@ -34,8 +34,11 @@ enum class Rights {
 // The file a replace of `path` writes, as the system resolves the path: its
 // folders real (links and ".." followed as the system follows them), then
 // the end of its chain of links, each link read from the real folder it lies
-// in; a dangling last link names the file to be made. Empty with the cause
-// in *error for a chain that does not end (a loop).
+// in; a dangling last link names the file to be made. A relative path is
+// taken from the current folder with its text as it is: a ".." after a link
+// leads to the parent of the folder the link names, as in the system, never
+// back beside the link. Empty with the cause in *error for a chain that does
+// not end (a loop) or a folder on the way that is not there.
 QString FinalTarget(const QString& path, QString* error = nullptr);
 
 // Puts `temp`, written in full in the target's folder (or another folder of
@@ -58,6 +61,13 @@ class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target, const TempName& kind = ReplacementName(),
                              Rights rights = Rights::OfTarget);
+    // A work file of the kind in the folder itself, not beside a target:
+    // no link or folder in it decides where the file goes. It has no
+    // target, so Commit refuses; it goes when the object goes.
+    struct InFolder {
+        QString folder;
+    };
+    ReplacementFile(const InFolder& place, const TempName& kind);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -91,6 +101,7 @@ private:
         qint64 writeData(const char* data, qint64 length) override;
     };
     bool Fail(const QString& why, QString* error);
+    void Make(const QString& folder, const TempName& kind, const QString& name);
 
     QString target_, path_, error_;
     Rights rights_;

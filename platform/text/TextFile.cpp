@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace text {
 
 ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& limits) {
     ReadResult result;
     QFile file(path);
-    if (!file.exists()) return result;
+    // Not there: no file, nor one a dangling link names (a save makes that
+    // file, as every replace through a link does). A link that cannot be
+    // followed (a loop) is there and cannot be read.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
     result.exists = true;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         result.error = file.errorString();

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,7 +94,7 @@ TEST_F(StartOpruimen, EveryKindLeftByACutOffJobGoesAndTheUsersFilesStay) {
                              "~Pluvak9Cloud.BCK.0f0e0d.part", "kvupd9.exe.oud", "DuifSel.db.tmp-create",
                              "DuifSel.db.tmp-create-journal", "DuifSel.db-mj0A1B2C93D",
                              ".vuda-terugzetten/", "~Pluvak9.0a1b2c3d.bck", ".unzip-0a1b2c3d/",
-                             ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d"};
+                             ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck"};
     const QStringList wegData = {".Duiven.db.0a1b2c3d.nieuw", ".controle-9a8b7c6d/", "Duiven.db.tmp-create",
                                  "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D", ".unzip-9a8b7c6d/",
                                  ".vuda-schrijfproef-9a8b7c6d"};
@@ -101,7 +102,7 @@ TEST_F(StartOpruimen, EveryKindLeftByACutOffJobGoesAndTheUsersFilesStay) {
     // A user's own files that only look like them (another case, a digit
     // short, a folder under a file's name, another ending).
     const QStringList blijft = {".Settings.cfg.0A1B2C3D.nieuw", ".Settings.cfg.1a2b3c4d.nieuw/", ".controle-0a1b2c3",
-                                "~kvupd9.exe.A1B2C3.part", "DuifSel.db.tmp-created", "~Pluvak9.bck",
+                                "~kvupd9.exe.A1B2C3.part", "DuifSel.db.tmp-created", "~pluvak9.bck",
                                 ".unzip-0a1b2c/", ".PresDisk.cfg.~kopie", ".vuda-schrijfproef-0A1B2C3D"};
     const QStringList blijftData = {".Duiven.db.0a1b2c3.nieuw", "controle-0a1b2c3d", "Duiven.db-mj0a1b2c93d", ".unzip-1a2b3c4d"};
     const QStringList blijftTmp = {"Prestaties.txt"};  // Tmp is the online service's own folder
@@ -142,6 +143,63 @@ TEST_F(StartOpruimen, WhatAnotherProgramsRunningJobsHoldStaysUntilThatProgramIsK
     opstart::OpruimenBijStart(start.Path());
     EXPECT_EQ(testsupport::Entries(start.Path()), "Local.cfg NLD.9 Settings.cfg");
     EXPECT_EQ(testsupport::Entries(data.Path()), "Duiven.db Pluvak9.cfg");
+}
+
+// The archive earlier builds packed under one fixed name goes; under that
+// name a link (and what it leads to), a folder, and a file another program
+// holds stay.
+TEST_F(StartOpruimen, TheFixedNameOfAnEarlierBuildsArchiveGoesOnlyAsAFileNoOneHolds) {
+    testsupport::TempFolder elders(false);
+    elders.Write("Eigen.bck", "van de gebruiker");
+    const struct {
+        const char* wat;
+        std::function<void()> leg;
+        bool blijft;
+    } gevallen[] = {
+        {"a file", [&] { start.Write("~Pluvak9.bck", "half"); }, false},
+        {"a link", [&] { ASSERT_EQ(::symlink(QFile::encodeName(elders.File("Eigen.bck")).constData(),
+                                             QFile::encodeName(start.File("~Pluvak9.bck")).constData()), 0); }, true},
+        {"a folder", [&] { Lay(start, {"~Pluvak9.bck/"}); }, true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        g.leg();
+        opstart::OpruimenBijStart(start.Path());
+        EXPECT_EQ(QFileInfo(start.File("~Pluvak9.bck")).exists() || QFileInfo(start.File("~Pluvak9.bck")).isSymLink(), g.blijft);
+        EXPECT_EQ(testsupport::ReadFile(elders.File("Eigen.bck")), "van de gebruiker");
+        QFile::remove(start.File("~Pluvak9.bck"));
+        QDir(start.File("~Pluvak9.bck")).removeRecursively();
+    }
+    // Held by a program that runs, it stays until that program is killed.
+    start.Write("~Pluvak9.bck", "half");
+    std::unique_ptr<fs::Holder> houder;
+    AndereProgramma ander([&] {
+        houder = std::make_unique<fs::Holder>(start.File("~Pluvak9.bck"));
+        if (!houder->Holds()) _exit(1);
+    });
+    opstart::OpruimenBijStart(start.Path());
+    EXPECT_TRUE(QFileInfo::exists(start.File("~Pluvak9.bck")));
+    ander.Kill();
+    opstart::OpruimenBijStart(start.Path());
+    EXPECT_FALSE(QFileInfo::exists(start.File("~Pluvak9.bck")));
+}
+
+// "doel/../gegevens" with "doel" a link into another folder is, to the
+// system, the "gegevens" beside the folder the link names; the "gegevens"
+// beside "doel" is not the data location, and its leftovers stay.
+TEST_F(StartOpruimen, TheDataLocationIsWhereTheSystemResolvesItsText) {
+    testsupport::TempFolder nas(false);
+    QDir(nas.Path()).mkpath("backups");
+    QDir(nas.Path()).mkpath("gegevens");
+    QDir(start.Path()).mkpath("gegevens");
+    ASSERT_EQ(::symlink(QFile::encodeName(nas.File("backups")).constData(), QFile::encodeName(start.File("doel")).constData()), 0);
+    start.Write("Local.cfg", "DatabaseLocation=doel/../gegevens\r\n");
+    EXPECT_EQ(opstart::DataLocatie(start.Path()).toStdString(), nas.File("gegevens").toStdString());
+    nas.Write("gegevens/.Duiven.db.0a1b2c3d.nieuw", "half");
+    start.Write("gegevens/.Duiven.db.0a1b2c3d.nieuw", "van de gebruiker");
+    opstart::OpruimenBijStart(start.Path());
+    EXPECT_EQ(testsupport::Entries(nas.File("gegevens")), "");
+    EXPECT_EQ(testsupport::Entries(start.File("gegevens")), ".Duiven.db.0a1b2c3d.nieuw");
 }
 
 TEST_F(StartOpruimen, TheDataLocationIsTheOneLocalCfgNames) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -148,6 +149,53 @@ TEST_F(LinkShapes, AChainThatEndsNowhereOrInAFolderIsRefusedAndNothingIsWritten)
         EXPECT_EQ(error, QString::fromLatin1(c.cause));
         EXPECT_EQ(testsupport::Entries(Nas("archief")) + "|" + testsupport::Entries(Nas("backups")), before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A path typed with ".." after a folder link: "doel/../archief/X" is, to the
+// system, "nas/archief/X"; the "archief" beside "doel" is the user's own.
+TEST_F(LinkShapes, ADotDotTypedAfterAFolderLinkGoesWhereTheSystemGoes) {
+    folder.Write("nas/archief/Pluvak9.bck", "old");
+    folder.Write("archief/Pluvak9.bck", "van de gebruiker");
+    QDir(folder.Path()).mkpath("weg");  // beside "doel" only: not under nas
+    // Absolute, and relative to the current folder.
+    const QString relative = "doel/../archief/Pluvak9.bck";
+    const struct {
+        const char* what;
+        QString path;
+        QString current;
+    } cases[] = {
+        {"absolute", folder.File(relative), QDir::currentPath()},
+        {"from the current folder", relative, folder.Path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(c.current));
+        // The system's own answer for the existing file.
+        const QString expected = RealPath(c.path);
+        ASSERT_EQ(expected, RealPath(Nas("archief/Pluvak9.bck")));
+        QString error;
+        EXPECT_EQ(fs::FinalTarget(c.path, &error).toStdString(), expected.toStdString());
+        EXPECT_TRUE(fs::WriteReplacing(c.path, "new", fs::Durability::Durable, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(Nas("archief/Pluvak9.bck")), "new");
+        EXPECT_EQ(Reached(c.path), Reached(expected));
+        // A folder the system does not reach that way is refused, though
+        // the text cleaned would find one beside "doel".
+        const QString nowhere = c.path.section('/', 0, -3) + "/weg/Nieuw.bck";
+        EXPECT_TRUE(RealPath(nowhere.section('/', 0, -2)).isEmpty());
+        EXPECT_EQ(fs::FinalTarget(nowhere, &error), QString());
+        EXPECT_FALSE(fs::WriteReplacing(nowhere, "new", fs::Durability::Durable, &error));
+        EXPECT_EQ(error, fs::Cause(ENOENT));
+        ASSERT_TRUE(QDir::setCurrent(before));
+        folder.Write("nas/archief/Pluvak9.bck", "old");
+    }
+    EXPECT_EQ(testsupport::ReadFile(folder.File("archief/Pluvak9.bck")), "van de gebruiker");
+    EXPECT_EQ(testsupport::Entries(folder.File("archief")), "Pluvak9.bck");
+    EXPECT_EQ(testsupport::Entries(folder.File("weg")), "");
 }
 
 }  // namespace
