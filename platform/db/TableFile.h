@@ -374,6 +374,7 @@ private:
     // the page size it was read with.
     QByteArray firstPage_;
     int firstPageSize_ = 0;
+    QByteArray pageNow_;     // the first page as last read, its room kept for the next read
     bool ownSql_ = false;    // Exec ran since the first page was taken
     FileId refusedId_;       // a file under the name that cannot take this one's place
     QByteArray refusedPage_;  // its first page, where it is the file open here changed in place

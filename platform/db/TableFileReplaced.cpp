@@ -50,17 +50,22 @@ int PageSizeOf(QByteArrayView header) {
 }
 
 // The first `size` bytes of the file the connection has open, read from the
-// file itself, past the engine's cache; what lies past the file's end reads
-// as zeros. Empty when the file cannot be read.
-QByteArray ReadStart(sqlite3* conn, int size) {
+// file itself, past the engine's cache, into `into` (kept from one read to
+// the next, so that a read allocates nothing); what lies past the file's
+// end reads as zeros. Empty when the file cannot be read.
+void ReadStart(sqlite3* conn, int size, QByteArray& into) {
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return {};
-    QByteArray bytes(size, '\0');
-    const int rc = file->pMethods->xRead(file, bytes.data(), size, 0);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return {};
-    LeaveOutCounters(bytes);
-    return bytes;
+    into.resize(size);
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+        into.clear();
+        return;
+    }
+    const int rc = file->pMethods->xRead(file, into.data(), size, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        into.clear();
+        return;
+    }
+    LeaveOutCounters(into);
 }
 
 }  // namespace
@@ -90,9 +95,11 @@ void TableFile::NoteIdentity() {
 }
 
 void TableFile::NoteFirstPage() {
-    const QByteArray header = ReadStart(own_, 100);
+    QByteArray header;
+    ReadStart(own_, 100, header);
     firstPageSize_ = std::max(100, PageSizeOf(header));
-    firstPage_ = firstPageSize_ == 100 ? header : ReadStart(own_, firstPageSize_);
+    firstPage_.clear();
+    ReadStart(own_, firstPageSize_, firstPage_);
 }
 
 void TableFile::TakeOwnFirstPage() {
@@ -105,7 +112,8 @@ TableFile::Under TableFile::LookAtName() {
     struct stat st {};
     const FileId now = ::stat(nativePath_.constData(), &st) == 0 ? FileId{quint64(st.st_dev), quint64(st.st_ino)} : FileId{};
     if (now == fileId_ && now != FileId{}) {
-        const QByteArray page = ReadStart(own_, firstPageSize_);
+        QByteArray& page = pageNow_;
+        ReadStart(own_, firstPageSize_, page);
         if (page == firstPage_) return Under::Same;
         // Copied over in place by a table found unfit before: said again, without opening it anew.
         if (refusedKnown_ && now == refusedId_ && page == refusedPage_) throw DbError(NotATable, refusal_, path_);
