@@ -38,7 +38,22 @@ int FlagsFor(Access access) {
     return common | SQLITE_OPEN_READONLY;
 }
 
+// Refuses a commit into a file that lost its name (see the header): each
+// file the transaction writes to is looked at by its name. The temporary
+// database (1) has no name to keep.
+int RefuseCommitIntoMovedFile(void* arg) {
+    sqlite3* db = static_cast<sqlite3*>(arg);
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i)
+        if (i != 1 && sqlite3_txn_state(db, schema) == SQLITE_TXN_WRITE && HasMoved(db, schema)) return 1;
+    return 0;
+}
+
 }  // namespace
+
+bool HasMoved(sqlite3* db, const char* schema) {
+    int moved = 0;
+    return sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
 
 int BusyTimeout() { return BusyMs(); }
 
@@ -57,6 +72,7 @@ void ConfigureConnection(sqlite3* db) {
     sqlite3_busy_timeout(db, BusyMs());
     sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
                                nullptr);
+    sqlite3_commit_hook(db, RefuseCommitIntoMovedFile, db);
 }
 
 namespace {

@@ -5,6 +5,13 @@
 // schema names), writes that could damage a file are refused, results come
 // with their extended codes, a lock is waited for as long as the busy
 // time-out says, and the functions the layer's SQL uses are there.
+//
+// A commit is refused, and rolled back, when a file it writes no longer has
+// its name: another program renamed or moved another file onto that name
+// (or removed it) while the transaction was open. The commit would go into
+// a file nobody opens again. It is looked at while the transaction holds the
+// file's write lock, just before the commit, and the statement then fails
+// with SQLITE_CONSTRAINT_COMMITHOOK.
 
 #include <QString>
 
@@ -39,6 +46,11 @@ QString ConnectCause(int rc);
 
 // The set-up Connect gives, for a connection made otherwise.
 void ConfigureConnection(sqlite3* db);
+
+// True when the file the connection has open as `schema` ("main", or an
+// attached file's name) no longer has the name it was opened by. One look
+// at the name.
+bool HasMoved(sqlite3* db, const char* schema);
 
 // Busy time-out of every connection opened from now on (default 5000 ms).
 int BusyTimeout();

@@ -224,7 +224,9 @@ bool Stmt::Step() {
     sqlite3_reset(st_);
     const int code = ErrorCodeFor(ext);
     if (code == LockError) throw DbError(code, LockMessage(file_), file_);
-    if (ext == SQLITE_READONLY_DBMOVED) throw DbError(code, TableFile::ReplacedMessage(file_), file_);
+    // A write into a file that lost its name (a commit refused for it, see Connection.h).
+    if (ext == SQLITE_READONLY_DBMOVED || ext == SQLITE_CONSTRAINT_COMMITHOOK)
+        throw DbError(code, TableFile::ReplacedMessage(file_), file_);
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
 }
 
@@ -463,6 +465,7 @@ void TableFile::OpenConnection() {
     NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
+    NoteFirstPage();
 }
 
 [[noreturn]] void TableFile::Fail(int rc, const QString& what) const {
@@ -478,7 +481,7 @@ void TableFile::OpenConnection() {
         msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
     else if (code == LockError)
         msg = LockMessage(path_);
-    else if (rc == SQLITE_READONLY_DBMOVED)
+    else if (rc == SQLITE_READONLY_DBMOVED || rc == SQLITE_CONSTRAINT_COMMITHOOK)
         msg = ReplacedMessage(path_);
     else
         msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, EngineFailureText(rc, detail));
@@ -593,8 +596,15 @@ void TableFile::EndRead() {
 void TableFile::Exec(const QString& sql) {
     EndRead();
     CheckBeforeWrite();
+    // The SQL may change the declarations on the first page: once it is
+    // saved or not, that page is taken as this program's own.
+    ownSql_ = true;
     const int rc = ExecRaw(conn_, group_ ? QualifyDataTable(sql, schema_) : sql);
-    if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
+    if (rc != SQLITE_OK) {
+        const int ext = sqlite3_extended_errcode(conn_);
+        TakeOwnFirstPage();
+        Fail(ext, QStringLiteral("kan niet bijgewerkt worden"));
+    }
     EnsureCommitted();
 }
 
@@ -605,16 +615,19 @@ void TableFile::EnsureCommitted() {
     if (txDepth_ > 0) return;
     if (sqlite3_get_autocommit(conn_)) {
         ReleaseHeldPages();
+        TakeOwnFirstPage();
         return;
     }
     if (ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) {
         ReleaseHeldPages();
+        TakeOwnFirstPage();
         return;
     }
     const int rc = sqlite3_extended_errcode(conn_);
     const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     ReleaseHeldPages();
+    TakeOwnFirstPage();
     InvalidateAll();
     FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
 }
@@ -771,6 +784,7 @@ void TableFile::Commit() {
         txDepth_ = 0;
         versionKnown_ = false;
         ReleaseHeldPages();
+        TakeOwnFirstPage();
         InvalidateAll();
         held_.TransactionEnded(false);
         FailWith(rc, QStringLiteral("kan niet opgeslagen worden"), detail);
@@ -778,6 +792,7 @@ void TableFile::Commit() {
     txDepth_ = 0;
     versionKnown_ = false;
     ReleaseHeldPages();
+    TakeOwnFirstPage();
     held_.TransactionEnded(true);
     Sync();
 }
@@ -792,6 +807,7 @@ void TableFile::Rollback() {
     versionKnown_ = false;
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     ReleaseHeldPages();
+    TakeOwnFirstPage();
     InvalidateAll();
     held_.TransactionEnded(false);
 }
@@ -819,6 +835,7 @@ void TableFile::Leave(bool committed) {
     txDepth_ = 0;
     versionKnown_ = false;
     holdPages_ = false;  // raised on the shared connection, which closes with its pages
+    TakeOwnFirstPage();
     if (!committed) InvalidateAll();
     held_.TransactionEnded(committed);
     // The shared connection's commit moved the data version of our own
@@ -876,7 +893,8 @@ void TableFile::CheckVersion() {
         if (!s.Step()) return;
         v = s.Int64(0);
     }
-    if (Replaced()) return FollowReplacement();  // the file under the name, looked at anew
+    // The file under the name, and its first page, looked at anew.
+    if (const Under under = LookAtName(); under != Under::Same) return FollowReplacement(under);
     if (dataVersion_ != -1 && v != dataVersion_) NoteOtherWrite();
     dataVersion_ = v;
     // Under a lock the version holds until the transaction ends.

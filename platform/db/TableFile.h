@@ -260,11 +260,27 @@ public:
     // its place, as after another program's write (InvalidateAll); a change
     // that was pending (a row being edited, or a write that met the new
     // file) is refused, naming the table as replaced, and nothing is ever
-    // written into the file that lost the name. While a row read from the
-    // old file is being edited, every use of the table says so, until the
-    // edit is given up; the next lock then opens the new file. A table of
-    // another layout, or none, is named in Dutch at every use until the
+    // written into the file that lost the name: a commit looks at the name
+    // once more while it holds the write lock (see Connection.h) and is
+    // refused when the name changed hands meanwhile. While a row read from
+    // the old file is being edited, every use of the table says so, until
+    // the edit is given up; the next lock then opens the new file. A table
+    // of another layout, or none, is named in Dutch at every use until the
     // table is opened anew.
+    //
+    // Another program may also copy another table over this one in place
+    // (the same file, new content). The engine sees that only by the
+    // counters in the file's header; where those are the same, it would
+    // write on from what it keeps of the old content. So each lock also
+    // reads the file's first page (its header and the tables' declarations)
+    // from the file itself, past the engine's cache, and compares it with
+    // the one judged when the file was opened, leaving out the counters that
+    // every commit moves. When it differs the file is opened anew and judged
+    // as Open judges: a table of another layout is refused as above; one of
+    // the same layout is taken as after another program's write (an edit
+    // under way is then checked as RowEdit checks it). A copy whose first
+    // page and counters are those of the table it replaces cannot be told
+    // from it.
     // The message of a change refused because the table was replaced.
     static QString ReplacedMessage(const QString& path);
 
@@ -295,13 +311,21 @@ private:
     void CheckVersion();
     // The identity of the file the connection has open, looked at by the name.
     void NoteIdentity();
-    // True when the name no longer holds the file open here (one stat).
-    bool Replaced();
+    // The first page of the file the connection has open, as it is now.
+    void NoteFirstPage();
+    // What the name holds, against the file open here: the same file as it
+    // was (one stat and one read of the first page), the same file with
+    // another first page, or another file (or none).
+    enum class Under { Same, ChangedInPlace, Replaced };
+    Under LookAtName();
     // Opens the file that now has the name in place of the one open here,
     // under the same lock (read or write) as before, and looks at its
-    // version. Throws the refusal where a change would meet the new file,
+    // version. Throws the refusal where a change would meet a new file,
     // and says in Dutch when the name holds a table of another layout, or none.
-    void FollowReplacement(bool writeComing = false);
+    void FollowReplacement(Under under, bool writeComing = false);
+    // After this program's own SQL (Exec), once it is saved or not: the
+    // first page it may have changed is taken as this program's.
+    void TakeOwnFirstPage();
     // Before a write outside a transaction.
     void CheckBeforeWrite();
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
@@ -346,7 +370,14 @@ private:
     };
     QByteArray nativePath_;  // path_ as the system takes it
     FileId fileId_;          // the file the connection has open
+    // Its first page as judged (the bytes every commit moves left out), and
+    // the page size it was read with.
+    QByteArray firstPage_;
+    int firstPageSize_ = 0;
+    QByteArray pageNow_;     // the first page as last read, its room kept for the next read
+    bool ownSql_ = false;    // Exec ran since the first page was taken
     FileId refusedId_;       // a file under the name that cannot take this one's place
+    QByteArray refusedPage_;  // its first page, where it is the file open here changed in place
     bool refusedKnown_ = false;
     QString refusal_;
     // A connection to a file that lost its name, kept while one of its

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <algorithm>
+
+#include "platform/db/Connection.h"
 
 namespace db {
 
@@ -24,6 +27,45 @@ bool SameLayout(const TableDef& a, const TableDef& b) {
     return std::equal(a.fields.begin(), a.fields.end(), b.fields.begin(), b.fields.end(), sameField) &&
            a.primaryKey == b.primaryKey &&
            std::equal(a.indexes.begin(), a.indexes.end(), b.indexes.begin(), b.indexes.end(), sameIndex);
+}
+
+
+// The bytes of the header that every commit moves, left out of the first
+// page as it is compared: the change counter, the page count and the free
+// list (24-39: the engine compares these itself at each lock, and reads the
+// file anew when they moved), and the counter and engine version of the
+// last write (92-99).
+void LeaveOutCounters(QByteArray& page) {
+    for (qsizetype i = 24; i < 40 && i < page.size(); ++i) page[i] = 0;
+    for (qsizetype i = 92; i < 100 && i < page.size(); ++i) page[i] = 0;
+}
+
+// The page size a header gives (bytes 16-17, big-endian, 1 for 65536), or 0
+// where it gives none the engine knows.
+int PageSizeOf(QByteArrayView header) {
+    if (header.size() < 18) return 0;
+    const int v = (int(uchar(header[16])) << 8) | int(uchar(header[17]));
+    const int size = v == 1 ? 65536 : v;
+    return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
+}
+
+// The first `size` bytes of the file the connection has open, read from the
+// file itself, past the engine's cache, into `into` (kept from one read to
+// the next, so that a read allocates nothing); what lies past the file's
+// end reads as zeros. Empty when the file cannot be read.
+void ReadStart(sqlite3* conn, int size, QByteArray& into) {
+    sqlite3_file* file = nullptr;
+    into.resize(size);
+    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+        into.clear();
+        return;
+    }
+    const int rc = file->pMethods->xRead(file, into.data(), size, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        into.clear();
+        return;
+    }
+    LeaveOutCounters(into);
 }
 
 }  // namespace
@@ -48,30 +90,54 @@ void TableFile::NoteIdentity() {
     // hands in between, the first lock opens the file that has it now).
     struct stat st {};
     if (::stat(nativePath_.constData(), &st) != 0) return;
-    int moved = 0;
-    if (sqlite3_file_control(own_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return;
+    if (HasMoved(own_, "main")) return;
     fileId_ = {quint64(st.st_dev), quint64(st.st_ino)};
 }
 
-bool TableFile::Replaced() {
+void TableFile::NoteFirstPage() {
+    QByteArray header;
+    ReadStart(own_, 100, header);
+    firstPageSize_ = std::max(100, PageSizeOf(header));
+    firstPage_.clear();
+    ReadStart(own_, firstPageSize_, firstPage_);
+}
+
+void TableFile::TakeOwnFirstPage() {
+    if (!ownSql_ || txDepth_ > 0) return;
+    ownSql_ = false;
+    NoteFirstPage();
+}
+
+TableFile::Under TableFile::LookAtName() {
     struct stat st {};
     const FileId now = ::stat(nativePath_.constData(), &st) == 0 ? FileId{quint64(st.st_dev), quint64(st.st_ino)} : FileId{};
-    if (now == fileId_ && now != FileId{}) return false;
+    if (now == fileId_ && now != FileId{}) {
+        QByteArray& page = pageNow_;
+        ReadStart(own_, firstPageSize_, page);
+        if (page == firstPage_) return Under::Same;
+        // Copied over in place by a table found unfit before: said again, without opening it anew.
+        if (refusedKnown_ && now == refusedId_ && page == refusedPage_) throw DbError(NotATable, refusal_, path_);
+        return Under::ChangedInPlace;
+    }
     // A file under the name that was found unfit before: said again, without opening it anew.
     if (refusedKnown_ && now == refusedId_) throw DbError(now == FileId{} ? TableNotFound : NotATable, refusal_, path_);
-    return true;
+    return Under::Replaced;
 }
 
 void TableFile::CheckBeforeWrite() {
-    if (txDepth_ == 0 && !group_ && Replaced()) FollowReplacement(true);
+    if (txDepth_ > 0 || group_) return;
+    if (const Under under = LookAtName(); under != Under::Same) FollowReplacement(under, true);
 }
 
-void TableFile::FollowReplacement(bool writeComing) {
+void TableFile::FollowReplacement(Under under, bool writeComing) {
     if (group_) return;
+    // A file copied over in place is read anew as after another program's
+    // write: an edit under way is checked against its row when it is posted.
+    const bool inPlace = under == Under::ChangedInPlace;
     // A row being edited was read from the old file: whatever comes first
     // (its post, a transaction it is to be posted in, another read) says
     // that the change cannot be saved, until the edit is given up.
-    if (held_.AnyActive()) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+    if (!inPlace && held_.AnyActive()) throw DbError(GeneralError, ReplacedMessage(path_), path_);
     // The file that has the name now, opened and judged as Open does.
     std::unique_ptr<TableFile> fresh;
     try {
@@ -90,6 +156,7 @@ void TableFile::FollowReplacement(bool writeComing) {
     if (!SameLayout(fresh->def_, def_)) {
         refusedKnown_ = true;
         refusedId_ = fresh->fileId_;
+        refusedPage_ = fresh->firstPage_;
         refusal_ = QStringLiteral("Tabel %1 is door een ander programma vervangen door een tabel van een andere opbouw; "
                                   "sluit de tabel en open haar opnieuw")
                        .arg(path_);
@@ -111,6 +178,8 @@ void TableFile::FollowReplacement(bool writeComing) {
     own_ = conn_ = std::exchange(fresh->own_, nullptr);
     fresh->conn_ = nullptr;
     fileId_ = fresh->fileId_;
+    firstPage_ = fresh->firstPage_;
+    firstPageSize_ = fresh->firstPageSize_;
     refusedKnown_ = false;
     if (fresh->scratch_ != scratch_) ApplyJournalMode(own_, QStringLiteral("main"));
     fresh.reset();
@@ -131,7 +200,7 @@ void TableFile::FollowReplacement(bool writeComing) {
     }
     if (!versionKnown_) CheckVersion();
     // A write outside a transaction was meant for the old file.
-    if (writeComing) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+    if (writeComing && !inPlace) throw DbError(GeneralError, ReplacedMessage(path_), path_);
 }
 
 }  // namespace db

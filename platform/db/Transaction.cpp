@@ -111,8 +111,21 @@ AttachedFiles::~AttachedFiles() {
 void AttachedFiles::Commit() {
     if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
     TakeVersions();
-    if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK)
-        FailLocked(sqlite3_extended_errcode(conn_), QString::fromUtf8(sqlite3_errmsg(conn_)));
+    if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK) {
+        const int rc = sqlite3_extended_errcode(conn_);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
+        // Refused because a file lost its name to another (see Connection.h):
+        // the message names that table as replaced.
+        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
+            for (size_t i = 0; i < files_.size(); ++i) {
+                if (!HasMoved(conn_, SchemaOf(i).toUtf8().constData())) continue;
+                const auto files = files_;
+                Rollback();
+                files[i]->FailWith(rc, {}, detail);
+            }
+        }
+        FailLocked(rc, detail);
+    }
     if (CommitObserver()) CommitObserver()();
     Close(true);
 }

@@ -4,6 +4,7 @@
 // own code, and a table file that carries SQL of its own.
 
 #include "DbFixture.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
 
@@ -131,8 +132,10 @@ TEST_F(CursorOrder, SearchesUnderAFilterOfTheProgramsOwnCodeFindBeyondTheFirstCa
     EXPECT_FALSE(ds->FindKey({2019, "NL"}));
 }
 
-// A trigger stored in the file (say, in a restored backup) does not run
-// when the program writes: adding a bird leaves the others.
+// A trigger stored in the file (say, in a restored backup, or added by
+// another program while the table is open) does not run when the program
+// writes: the file is judged as opening it judges it, the bird is refused
+// in Dutch and the others stay.
 TEST_F(CursorOrder, ATriggerStoredInTheFileDoesNotRun) {
     auto ds = OpenBirds();
     {
@@ -143,7 +146,13 @@ TEST_F(CursorOrder, ATriggerStoredInTheFileDoesNotRun) {
     const QString path = ds->File()->Path();
     db::testing::RunSql(path,
                         "CREATE TRIGGER wis AFTER INSERT ON data BEGIN DELETE FROM data WHERE rowid <> new.rowid; END");
-    Add(*ds, 2021, "NL", "9999");
-    EXPECT_EQ(db::testing::RowCount(path), 501);
-    EXPECT_EQ(ds->RecordCount(), 501);
+    const QString why = db::ForeignSchema(path, nullptr);
+    ASSERT_TRUE(why.contains("wis")) << why.toStdString();
+    try {
+        Add(*ds, 2021, "NL", "9999");
+        ADD_FAILURE() << "added";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.Message(), QString("Geen geldige tabel: %1 (%2)").arg(path, why));
+    }
+    EXPECT_EQ(db::testing::RowCount(path), 500);
 }

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "DbFixture.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/testing/DbTesting.h"
 
 using db::Dataset;
@@ -93,16 +94,21 @@ TEST_F(DbFixture, DuplicateKeyReachesPostErrorWithKeyViolationAndKeepsTypedValue
     EXPECT_EQ(e.Message(), "Fout in tabel Birds.db: sleutel bestaat al");
 }
 
-// A row that breaks a rule the file itself carries is refused in the
-// user's language, naming the rule.
+// A rule another program gives the table while it is open here is judged
+// as opening the table judges it: the post is refused in the user's
+// language, naming the rule, nothing is written, and the record stays in
+// its edit.
 TEST_F(DbFixture, ARuleOfTheFileThatRefusesAPostIsNamedInDutch) {
     auto ds = OpenBirds();
     db::testing::AddCheck(ds->FilePath(), "geenNul", "Ring <> '0'");
     ds->Insert();
     ds->FieldByName("Jaar").SetAsInteger(2021);
     ds->FieldByName("Ring").SetAsString("0");
-    EXPECT_EQ(PostError(*ds).Message(), "Fout in tabel Birds.db: de rij voldoet niet aan de regel geenNul van de tabel");
+    const QString why = db::ForeignSchema(ds->FilePath(), nullptr);
+    ASSERT_TRUE(why.contains("geenNul")) << why.toStdString();
+    EXPECT_EQ(PostError(*ds).Message(), QString("Geen geldige tabel: %1 (%2)").arg(ds->FilePath(), why));
     EXPECT_EQ(ds->State(), db::DsState::Insert);
+    EXPECT_EQ(db::testing::RowCount(ds->FilePath()), 0);
     ds->Cancel();
 }
 

@@ -245,9 +245,9 @@ TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
     EXPECT_EQ(dads.mid(0, 4), QStringList({"B", "A", "B", "A"}));
     ander->SetRange({"B"}, {"B"});
     EXPECT_EQ(ander->RecordCount(), 50);
-    // A row refused by the file refuses the whole statement.
-    db::testing::AddCheck(ds->File()->Path(), "weiger", "Ring <> '1099' OR Dad <> 'C'");
-    EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Dad"}, {"C"}), db::DbError);
+    // A row refused by the file refuses the whole statement: the second odd
+    // ring written as "X" would double the first one's key.
+    EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Ring", "Dad"}, {"X", "C"}), db::DbError);
     ander->SetRange({"C"}, {"C"});
     EXPECT_EQ(ander->RecordCount(), 0);
 }

@@ -2,13 +2,19 @@
 // makes the table anew (Create) or renames another table onto its name.
 // The next read of this program shows the table that now has the name; a
 // change that was pending is refused, naming the table as replaced, and
-// nothing is ever written into the file that lost the name.
+// nothing is ever written into the file that lost the name. Another program
+// may also copy a table over it in place (the same file, new content): a
+// table of another layout is refused, one of the same layout is read anew.
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <csignal>
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
@@ -44,6 +50,8 @@ public:
         RecreateOther = 'o',   // W.db made anew with another layout, 1 row "anders"
         RenameOnto = 'r',      // S.db renamed onto W.db
         RemoveIt = 'x',        // W.db removed
+        MoveOnto = 'm',        // S.db renamed onto W.db as a tool does: one rename, no lock taken
+        CopyOver = 'p',        // the bytes of C.db written over W.db in place, as cp does
     };
 
     explicit OtherWorkstation(const QString& folder) {
@@ -94,6 +102,20 @@ private:
                 break;
             case RenameOnto: db::TableFile::Rename(folder, "S.db", "W.db"); break;
             case RemoveIt: db::TableFile::Remove(folder, "W.db"); break;
+            case MoveOnto:
+                if (::rename(QFile::encodeName(folder + "/S.db").constData(), QFile::encodeName(folder + "/W.db").constData()) != 0)
+                    throw std::runtime_error("rename");
+                break;
+            case CopyOver: {
+                QFile from(folder + "/C.db");
+                if (!from.open(QIODevice::ReadOnly)) throw std::runtime_error("C.db");
+                const QByteArray bytes = from.readAll();
+                const int fd = ::open(QFile::encodeName(folder + "/W.db").constData(), O_WRONLY | O_TRUNC);
+                const bool whole = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+                if (fd >= 0) ::close(fd);
+                if (!whole) throw std::runtime_error("W.db");
+                break;
+            }
         }
     }
     pid_t child_ = -1;
@@ -126,6 +148,17 @@ struct ReplacedTable : ::testing::Test {
     }
     // What the file under the name holds, read by a connection of its own.
     QString OnDisk() const { return Rows(w, "SELECT group_concat(Naam) FROM (SELECT Naam FROM data ORDER BY Nr)"); }
+    // After a refresh the cursor shows the rows `after`, and a record it
+    // adds goes into the file under the name after them.
+    void ShowsAndTakes(db::Dataset& ds, const std::string& after) {
+        ds.Refresh();
+        EXPECT_EQ(Names(ds).toStdString(), after);
+        ds.Append();
+        ds.FieldByName("Nr").SetAsInteger(99);
+        ds.FieldByName("Naam").SetAsString("mijn");
+        EXPECT_NO_THROW(ds.Post());
+        EXPECT_EQ(OnDisk().toStdString(), after + ",mijn");
+    }
 };
 
 // The replacements of another workstation, and what the table then holds.
@@ -151,13 +184,7 @@ TEST_F(ReplacedTable, TheNextReadOrTransactionUsesTheTableThatNowHasTheName) {
         auto ds = OpenW();
         ASSERT_EQ(Names(*ds).toStdString(), "oud,oud,oud");
         ASSERT_TRUE(other.Run(r.job));
-        ds->Refresh();
-        EXPECT_EQ(Names(*ds).toStdString(), r.after);
-        ds->Append();
-        ds->FieldByName("Nr").SetAsInteger(99);
-        ds->FieldByName("Naam").SetAsString("mijn");
-        EXPECT_NO_THROW(ds->Post());
-        EXPECT_EQ(OnDisk().toStdString(), std::string(r.after) + ",mijn");
+        ShowsAndTakes(*ds, r.after);
     }
     for (const Replacement& r : kReplacements) {
         SCOPED_TRACE(std::string(r.name) + ", then a transaction");
@@ -275,6 +302,148 @@ TEST_F(ReplacedTable, ATableOfAnotherLayoutOrNoneIsNamedInDutch) {
             ADD_FAILURE() << "read: " << Names(*ds).toStdString();
         } catch (const db::DbError& e) {
             EXPECT_EQ(e.Message().toStdString(), c.message.arg(w).toStdString());
+        }
+    }
+}
+
+// A change under way while another program renames a table onto the name,
+// as a tool does, without a lock: the commit would go into the file that
+// lost the name. It is refused, naming the table as replaced, and nothing
+// of it is saved, in either file of a transaction over two. The next
+// transaction goes into the table that now has the name.
+TEST_F(ReplacedTable, ACommitIntoATableThatLostItsNameIsRefused) {
+    struct Case {
+        const char* name;
+        std::vector<QString> files;  // W.db: the table renamed onto; the first is the transaction's main file
+    } cases[] = {
+        {"one table", {"W.db"}},
+        {"two tables, the first renamed onto", {"W.db", "V.db"}},
+        {"two tables, the second renamed onto", {"V.db", "W.db"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        db::TableFile::Create(folder.Path(), WorkDef("V.db"));
+        OtherWorkstation other(folder.Path());
+        std::vector<std::shared_ptr<db::TableFile>> files;
+        for (const QString& name : c.files) files.push_back(db::TableFile::Open(folder.Path(), name));
+        std::shared_ptr<db::AttachedFiles> group;
+        if (files.size() > 1) group = db::AttachedFiles::Begin(files);
+        else files.front()->Begin();
+        for (auto& f : files) f->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+        ASSERT_TRUE(other.Run(OtherWorkstation::MoveOnto));
+        try {
+            if (group) group->Commit();
+            else files.front()->Commit();
+            ADD_FAILURE() << "committed";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Message().toStdString(), kReplaced.arg(w).toStdString());
+        }
+        EXPECT_EQ(OnDisk().toStdString(), "ander,ander,ander,ander,ander");
+        EXPECT_EQ(db::testing::RowCount(folder.File("V.db")), 0);
+        EXPECT_FALSE(files.front()->InTransaction());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        file->Begin();
+        file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+        EXPECT_NO_THROW(file->Commit());
+        EXPECT_EQ(OnDisk().toStdString(), "ander,ander,ander,ander,ander,mijn");
+    }
+}
+
+// The file's bytes as they are on disk.
+QByteArray BytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program copies a table over W.db in place. A copy of another
+// layout is refused in Dutch at the next read and at a write, and stays as
+// it was copied, byte for byte; one of the same layout is read anew as after
+// another program's write, and a write goes into it. Also where the copy
+// carries the very counters of W.db's header (the change counter, the page
+// count and the free list, bytes 24-39, and the counter and version of the
+// last write, bytes 92-99), so that the engine takes nothing for changed.
+TEST_F(ReplacedTable, ATableCopiedOverInPlaceIsJudgedAnew) {
+    const QString kOtherLayout = QStringLiteral(
+        "Tabel %1 is door een ander programma vervangen door een tabel van een andere opbouw; sluit de tabel en open haar opnieuw");
+    struct Case {
+        const char* name;
+        bool otherLayout;
+        bool sameCounters;
+        const char* after;  // the rows the copy shows, for a copy of the same layout
+    } cases[] = {
+        {"another layout, other counters", true, false, nullptr},
+        {"another layout, the same counters", true, true, nullptr},
+        {"the same layout, other counters", false, false, "kopie,kopie"},
+        {"the same layout and counters, another user version", false, true, "kopie,kopie"},
+    };
+    // The copy, as C.db: made with 1 or 2 rows, so its change counter is not W.db's (4 commits).
+    const auto makeCopy = [&](const Case& c) {
+        const QString copy = folder.File("C.db");
+        QFile::remove(copy);
+        if (c.otherLayout) {
+            db::TableFile::Create(folder.Path(), WorkDef("C.db", "Extra"));
+            Fill(folder.Path(), "C.db", 1, "anders");
+        } else {
+            db::TableFile::Create(folder.Path(), WorkDef("C.db"));
+            Fill(folder.Path(), "C.db", 2, "kopie");
+            // A header that differs from W.db's beyond the counters.
+            if (c.sameCounters) db::testing::RunSql(copy, "PRAGMA user_version=7");
+        }
+        QByteArray bytes = BytesOf(copy);
+        if (c.sameCounters) {
+            const QByteArray now = BytesOf(w);
+            EXPECT_EQ(bytes.size(), now.size());  // as many pages as the header taken from W.db says
+            bytes.replace(24, 16, now.mid(24, 16));
+            bytes.replace(92, 8, now.mid(92, 8));
+            QFile out(copy);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size());
+        }
+        return bytes;
+    };
+    const auto refused = [&](const std::function<void()>& use) {
+        try {
+            use();
+            ADD_FAILURE() << "done";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.Message().toStdString(), kOtherLayout.arg(w).toStdString());
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto ds = OpenW();
+        ASSERT_EQ(Names(*ds).toStdString(), "oud,oud,oud");
+        const QByteArray copy = makeCopy(c);
+        ASSERT_TRUE(other.Run(OtherWorkstation::CopyOver));
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        if (c.otherLayout) {
+            refused([&] { ds->Refresh(); });
+            refused([&] { file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"}); });
+            refused([&] { file->Begin(); });
+            EXPECT_TRUE(BytesOf(w) == copy);
+        } else {
+            ShowsAndTakes(*ds, c.after);
+            EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
+        }
+    }
+    // A write that comes first, before any read.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", then a write");
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        ASSERT_EQ(OnDisk().toStdString(), "oud,oud,oud");
+        const QByteArray copy = makeCopy(c);
+        ASSERT_TRUE(other.Run(OtherWorkstation::CopyOver));
+        if (c.otherLayout) {
+            refused([&] { file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"}); });
+            EXPECT_TRUE(BytesOf(w) == copy);
+        } else {
+            EXPECT_NO_THROW(file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"}));
+            EXPECT_EQ(OnDisk().toStdString(), std::string(c.after) + ",mijn");
+            EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
         }
     }
 }
