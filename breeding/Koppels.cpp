@@ -2,6 +2,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Reader.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TableFile.h"
 
 namespace breeding {
@@ -18,9 +19,13 @@ bool ZetOuder(db::Dataset& duiven, const Ring& ouder, const QString& baknr) {
     const QString hok = baknr.left(2), bak = baknr.mid(2, 2);
     if (Tekst(duiven, "DuifJaar").trimmed().isEmpty()) {
         // The pigeon table's key rule writes no row without a year: the loft
-        // and box of such a bird go into its row directly.
-        duiven.File()->Update(duiven.GetBookmark(), {QStringLiteral("Dad"), QStringLiteral("Bak")}, {hok, bak});
+        // and box of such a bird go into its row directly, while it is still
+        // the bird found.
+        db::RowWrites schrijven(duiven);
+        schrijven.Add(duiven.GetBookmark(), {QStringLiteral("Dad"), QStringLiteral("Bak")}, {hok, bak});
+        const std::vector<qint64> anders = schrijven.Write();
         duiven.Refresh();
+        if (!anders.empty()) throw schrijven.ChangedError(anders);
         return true;
     }
     duiven.Edit();
@@ -82,25 +87,23 @@ int SelecteerVerkort(db::Dataset& zoekKoppel, bool vader, const QString& kortJaa
     const char* ringVeld = vader ? "VaderRing" : "MoederRing";
     const QString j = QStringLiteral("J"), nee = QStringLiteral("N");
     int n = 0;
-    db::Transaction t({&zoekKoppel});
     // Every pair is read first, in one forward read; then only the marks
-    // that change are written, set-wise, so no row is placed anew in the view.
-    std::vector<db::Dataset::Bookmark> wordtJa, wordtNee;
+    // that change are written, set-wise, so no row is placed anew in the
+    // view; each only while the pair is still as read.
+    db::RowWrites schrijven(zoekKoppel, {QLatin1String(jaarVeld), QLatin1String(ringVeld), QStringLiteral("Selectie")});
+    const QStringList kolom = {QStringLiteral("Selectie")};
     {
-        db::RecordReader koppels(zoekKoppel, {QLatin1String(jaarVeld), QLatin1String(ringVeld), QStringLiteral("Selectie")},
-                                 db::RecordReader::Order::Stored);  // the marks do not depend on the order
+        db::RecordReader koppels(zoekKoppel, schrijven.Fields(), db::RecordReader::Order::Stored);  // the marks do not depend on the order
         while (koppels.Next()) {
             const bool ja = Tekst(zoekKoppel, jaarVeld) == kortJaar && KorteRing(Tekst(zoekKoppel, ringVeld)) == kortRing;
             n += ja;
             if (Tekst(zoekKoppel, "Selectie") == (ja ? j : nee)) continue;
-            (ja ? wordtJa : wordtNee).push_back(koppels.Bookmark());
+            schrijven.Add(koppels.Bookmark(), kolom, {ja ? j : nee});
         }
     }
-    const QStringList kolom = {QStringLiteral("Selectie")};
-    zoekKoppel.File()->UpdateRows(wordtJa, kolom, {j});
-    zoekKoppel.File()->UpdateRows(wordtNee, kolom, {nee});
-    t.Commit();
+    const std::vector<qint64> anders = schrijven.Write();
     zoekKoppel.Refresh();
+    if (!anders.empty()) throw schrijven.ChangedError(anders);
     return n;
 }
 

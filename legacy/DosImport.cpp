@@ -7,6 +7,7 @@
 #include "legacy/DosVelden.h"
 #include "legacy/Tabelschrijver.h"
 #include "platform/db/Dataset.h"
+#include "platform/fs/Cause.h"
 #include "platform/fs/FindName.h"
 
 namespace legacy {
@@ -104,7 +105,7 @@ DosVerslag ImporteerDos(DosEditie editie, const QString& importMap, const QStrin
         }
         QFile f(QDir(importMap).filePath(naam));
         if (!f.open(QIODevice::ReadOnly)) {
-            verslag.stop = QStringLiteral("%1 kan niet gelezen worden: %2").arg(f.fileName(), f.errorString());
+            verslag.stop = QStringLiteral("%1 kan niet gelezen worden: %2").arg(f.fileName(), fs::Cause(f));
             break;
         }
         if (f.size() > kMaxBestand) {

@@ -13,6 +13,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Paradox.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Cause.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
 #include "platform/text/Rtf.h"
@@ -519,7 +520,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
     const QString doel = QDir(in_.startMap).filePath(doelNaam);
     QFile bron(QDir(in_.bronMap).filePath(gevonden));
     if (!bron.open(QIODevice::ReadOnly)) {
-        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), bron.errorString());
+        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), fs::Cause(bron));
         return false;
     }
     // The copy takes the file's place in one step, once it is whole on the disk.
@@ -530,7 +531,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
         const qint64 n = bron.read(buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0)
-            fout = bron.errorString();
+            fout = fs::Cause(bron);
         else if (kopie.File().write(buffer.constData(), n) != n)
             fout = kopie.WriteError();
     }

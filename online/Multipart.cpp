@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/fs/Cause.h"
+
 namespace online {
 
 namespace {
@@ -37,10 +39,10 @@ bool TBody::WriteFieldPart(const QByteArray& naam, const QByteArray& waarde, Reg
 bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, f.errorString()));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, fs::Cause(f)));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(pad, f.errorString()));
+        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(pad, fs::Cause(f)));
     if (bytes.contains(kBoundary))
         return Weiger(QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(pad));
     QByteArray naam = bestandsnaam;
@@ -53,7 +55,7 @@ bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& best
 bool TBody::WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, f.errorString()));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, fs::Cause(f)));
     QByteArray naam = bestandsnaam;
     naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
     data_ += Grens() + "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload" +
@@ -67,7 +69,7 @@ QString TBody::SchrijfNaar(const QString& pad) const {
     if (!Goed()) return fout_;
     QFile uit(pad);
     if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(pad, uit.errorString());
+        return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(pad, fs::Cause(uit));
     const auto schrijf = [&uit](const char* data, qint64 n) { return uit.write(data, n) == n; };
     const QString schrijfFout = QStringLiteral("Kan bestand %1 niet schrijven").arg(pad);
     qsizetype vanaf = 0;
@@ -76,7 +78,7 @@ QString TBody::SchrijfNaar(const QString& pad) const {
         vanaf = deel.na;
         QFile in(deel.pad);
         if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("Kan bestand %1 niet openen: %2").arg(deel.pad, in.errorString());
+            return QStringLiteral("Kan bestand %1 niet openen: %2").arg(deel.pad, fs::Cause(in));
         // The boundary may straddle two pieces: each piece is searched
         // together with the end of the one before.
         const qsizetype overlap = qsizetype(sizeof kBoundary) - 2;
@@ -84,7 +86,7 @@ QString TBody::SchrijfNaar(const QString& pad) const {
         for (;;) {
             const QByteArray stuk = in.read(1 << 20);
             if (in.error() != QFileDevice::NoError)
-                return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(deel.pad, in.errorString());
+                return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(deel.pad, fs::Cause(in));
             if (stuk.isEmpty()) break;
             if ((vorige + stuk).contains(kBoundary))
                 return QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(deel.pad);

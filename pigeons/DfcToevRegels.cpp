@@ -4,6 +4,7 @@
 
 #include "core/Hulpfuncties.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TableFile.h"
 
 namespace pigeons {
@@ -65,13 +66,12 @@ int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) 
     const db::Field& ring = ds.FieldByName(QStringLiteral("DuifRing"));
 
     // First read every bird, then write the birds that change: the walk
-    // reads in blocks that a write in between would break up.
-    struct Wijziging {
-        db::Dataset::Bookmark bird;
-        QStringList kolommen;
-        QVariantList waarden;
-    };
-    std::vector<Wijziging> wijzigingen;
+    // reads in blocks that a write in between would break up. A bird is
+    // written only while its codes are still as read; one another
+    // workstation changed meanwhile keeps what that workstation wrote.
+    QStringList gelezen = {QStringLiteral("DuifJaar"), QStringLiteral("DuifRing")};
+    for (int i = 0; i < kCodes; ++i) gelezen << CodeVeld(i);
+    db::RowWrites schrijven(ds, gelezen);
     {
         db::ReadScope lezen;
         for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -80,22 +80,22 @@ int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) 
             const QStringList was = codes;
             if (!VervangCode(codes, van, naar)) continue;
             if (jaar.AsString().isEmpty() || ring.AsString().trimmed().isEmpty()) continue;
-            Wijziging w{ds.GetBookmark(), {}, {}};
+            QStringList kolommen;
+            QVariantList waarden;
             for (int i = 0; i < kCodes; ++i) {
                 if (codes[i] == was[i]) continue;
-                w.kolommen << CodeVeld(i);
-                w.waarden << QVariant(codes[i].isEmpty() ? QStringLiteral("") : codes[i]);  // text is stored as "", never NULL
+                kolommen << CodeVeld(i);
+                waarden << QVariant(codes[i].isEmpty() ? QStringLiteral("") : codes[i]);  // text is stored as "", never NULL
             }
-            wijzigingen.push_back(std::move(w));
+            schrijven.Add(ds.GetBookmark(), kolommen, waarden);
         }
     }
-    if (wijzigingen.empty()) return 0;
+    if (schrijven.Empty()) return 0;
 
-    db::Transaction tx({&ds});
-    for (const Wijziging& w : wijzigingen) ds.File()->Update(w.bird, w.kolommen, w.waarden);
-    tx.Commit();
+    const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
-    return int(wijzigingen.size());
+    if (!anders.empty()) throw schrijven.ChangedError(anders);
+    return schrijven.Count();
 }
 
 }  // namespace pigeons

@@ -6,6 +6,7 @@
 
 #include "platform/db/Dataset.h"
 #include "platform/db/Reader.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TableFile.h"
 
 namespace pigeons {
@@ -157,30 +158,30 @@ int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     // change. The calculated fields of a bird are worked out only when its
     // stored fields do not hold the text.
     const std::vector<Veld> velden = Velden(ds, &mark, zoek);
-    std::vector<db::Dataset::Bookmark> nuGevonden, nietMeer;
+    const QStringList kolom = {QLatin1String(kSelectieVeld)};
+    // A mark is written only while the bird is still as read: the search
+    // looked at every field of it.
+    db::RowWrites schrijven(ds);
     int gevonden = 0;
     {
         db::ReadScope lezen;  // the birds and their lookups under one lock per file
-        db::RecordReader duiven(ds, {}, db::RecordReader::Order::Stored);  // the marks do not depend on the order
+        db::RecordReader duiven(ds, schrijven.Fields(), db::RecordReader::Order::Stored);  // the marks do not depend on the order
         while (duiven.Next()) {
             const bool match = Bevat(velden, zoek, &duiven);
             if (match) ++gevonden;
             if (mark.AsString() == (match ? ja : QString())) continue;
             // The key rule of the pigeon file: a bird without year or ring is never written.
             if (jaar.AsString().isEmpty() || ring.AsString().trimmed().isEmpty()) continue;
-            (match ? nuGevonden : nietMeer).push_back(duiven.Bookmark());
+            // Only the mark is written, so the rows are updated in place,
+            // set-wise, rather than posted whole through the cursor.
+            schrijven.Add(duiven.Bookmark(), kolom, {match ? ja : QString()});
         }
     }
-    if (nuGevonden.empty() && nietMeer.empty()) return gevonden;
+    if (schrijven.Empty()) return gevonden;
 
-    // Only the mark is written, so the rows are updated in place, set-wise,
-    // rather than posted whole through the cursor.
-    const QStringList kolom = {QLatin1String(kSelectieVeld)};
-    db::Transaction tx({&ds});
-    ds.File()->UpdateRows(nuGevonden, kolom, {ja});
-    ds.File()->UpdateRows(nietMeer, kolom, {QString()});
-    tx.Commit();
+    const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
+    if (!anders.empty()) throw schrijven.ChangedError(anders);
     return gevonden;
 }
 

@@ -4,6 +4,8 @@
 #include "breeding/tests/KweekFixture.h"
 #include "core/Klok.h"
 #include "core/tests/QStringPrint.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 
 using namespace breeding;
 
@@ -88,6 +90,45 @@ TEST_F(KoppelsTest, ShortRingMarksEveryPairOfEveryYear) {
     EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "", "567"), 0);
     AddKoppel(2024, "0105", 1, {"NL", "", "7777567"}, {});
     EXPECT_EQ(SelecteerVerkort(dm->tbZoekKoppel, true, "", "567"), 1);
+}
+
+// Another workstation changes a pair between the selection's read and its
+// write: that pair keeps what the other workstation wrote, and its mark; the
+// others are marked, and the message names the pair.
+TEST_F(KoppelsTest, APairAnotherWorkstationChangedMeanwhileKeepsItsMark) {
+    AddKoppel(2024, "0101", 1, {"NL", "2024", "1234567"}, {});
+    AddKoppel(2024, "0102", 1, {"NL", "2024", "9999567"}, {});
+    AddKoppel(2024, "0103", 1, {"NL", "2023", "1234567"}, {});
+    dm->tbZoekKoppel.Open();
+    const QString pad = dm->tbZoekKoppel.File()->Path();
+    db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET VaderRing='9999568' WHERE Baknr='0102'");
+    const QString said = db::testing::Refusal([&] { SelecteerVerkort(dm->tbZoekKoppel, true, "2024", "567"); });
+    EXPECT_TRUE(said.contains("0102")) << said.toStdString();
+    EXPECT_FALSE(said.contains("0101")) << said.toStdString();
+    ASSERT_TRUE(ander.Ran());
+    EXPECT_EQ(ander.Said(), "");
+    EXPECT_EQ(db::testing::Rows(pad, "SELECT Baknr, VaderRing, coalesce(Selectie, '') FROM data ORDER BY Baknr"),
+              "0101|1234567|J\n0102|9999568|\n0103|1234567|N");
+}
+
+// A parent without a year gets its box written straight into its row: not
+// when another workstation changed that bird after it was found.
+TEST_F(KoppelsTest, AParentAnotherWorkstationChangedMeanwhileKeepsItsBox) {
+    {
+        db::Dataset bestand;
+        bestand.SetTableName("Duiven.db");
+        bestand.Open();
+        Put(bestand, {{"DuifOrgan", "BE"}, {"DuifJaar", ""}, {"DuifRing", "5555555"}, {"Dad", "01"}});
+    }
+    dm->tbDuiven.Refresh();
+    const QString pad = dm->tbDuiven.File()->Path();
+    db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Dad='07' WHERE DuifRing='5555555'");
+    const QString said =
+        db::testing::Refusal([&] { ZetDadBak(dm->tbDuiven, {"2024", "0312", "1", {"BE", "", "5555555"}, {"", "", ""}, ""}); });
+    EXPECT_TRUE(said.contains("5555555")) << said.toStdString();
+    ASSERT_TRUE(ander.Ran());
+    EXPECT_EQ(ander.Said(), "");
+    EXPECT_EQ(db::testing::Rows(pad, "SELECT Dad, coalesce(Bak, '') FROM data WHERE DuifRing='5555555'"), "07|");
 }
 
 TEST_F(KoppelsTest, CopyAddsOnlyTheMissingPairs) {

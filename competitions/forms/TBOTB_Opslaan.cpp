@@ -18,6 +18,7 @@
 #include "competitions/forms/CompetitieHulp.h"
 #include "core/Diensten.h"
 #include "core/forms/hoofmenu.h"
+#include "platform/fs/Cause.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -149,7 +150,7 @@ void TfmTBOTB_Opslaan::bbInsturenClick() {
         StatusBar1->clearMessage();
     }
     if (!gemaakt) {
-        ui::MessageBox(QStringLiteral("Insturen is afgebroken!") + QStringLiteral("\n\n") + (werk.isValid() ? fout : werk.errorString()),
+        ui::MessageBox(QStringLiteral("Insturen is afgebroken!") + QStringLiteral("\n\n") + (werk.isValid() ? fout : QStringLiteral("De werkmap kan niet gemaakt worden: %1").arg(fs::Cause(werk))),
                        QStringLiteral("Veldrinax"), ui::Icon::Stop);
         return;
     }

@@ -3,6 +3,7 @@
 #include "pigeons/DfcToevRegels.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ TEST_F(CodesVervangen, EveryBirdOfThePigeonFileOnlyChangedOnesWritten) {
     EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "", "Y"), 0);
     EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "X", "X"), 0);
     EXPECT_EQ(Codes(), QStringList({"..........", "..........", ".X........", ".........."}));
+}
+
+// Another workstation changes a bird's codes between the replacement's read
+// and its write: that bird keeps what the other workstation wrote, the
+// others are replaced, and the message names the bird.
+TEST_F(CodesVervangen, ABirdAnotherWorkstationChangedMeanwhileKeepsItsCodes) {
+    const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
+    db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'");
+    const QString said = db::testing::Refusal([&] { pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N"); });
+    EXPECT_TRUE(said.contains("2021 NL 1000202")) << said.toStdString();
+    EXPECT_FALSE(said.contains("1000404")) << said.toStdString();
+    ASSERT_TRUE(ander.Ran());
+    EXPECT_EQ(ander.Said(), "");
+    // 1000202 as the other workstation left it: Q, and its O and N untouched.
+    EXPECT_EQ(Codes(), QStringList({"N.........", "Q.N.......", ".X........", ".........N"}));
 }
 
 }  // namespace

@@ -172,3 +172,30 @@ TEST_F(TekstZoeken, MatchesWhatEachFieldShowsInUpperCase) {
         EXPECT_EQ(gemarkeerd, c.rings);
     }
 }
+
+// Another workstation changes a bird between the search's read and its
+// write: that bird keeps what the other workstation wrote, and no mark; the
+// others are marked, and the message names the bird.
+TEST_F(TekstZoeken, ABirdAnotherWorkstationChangedMeanwhileIsLeftAndNamed) {
+    const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
+    db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifnaam='Anders' WHERE DuifRing='1000202'");
+    const QString said = db::testing::Refusal([&] { Zoek("ja"); });
+    EXPECT_TRUE(said.contains("2020 NL 1000202")) << said.toStdString();
+    EXPECT_FALSE(said.contains("1000101")) << said.toStdString();
+    ASSERT_TRUE(ander.Ran());
+    EXPECT_EQ(ander.Said(), "");
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));
+    EXPECT_EQ(db::testing::Rows(pad, "SELECT Duifnaam, coalesce(Selectie, '') FROM data WHERE DuifRing='1000202'"), "Anders|");
+    EXPECT_EQ(dm->tbZoekRing.State(), db::DsState::Browse);
+}
+
+// Another workstation's change of a bird the search does not write is no
+// reason to leave the birds it does: each of those is compared and found as read.
+TEST_F(TekstZoeken, AnotherWorkstationsChangeOfAnotherBirdLeavesTheMarksWhole) {
+    const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
+    db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifnaam='Anders' WHERE DuifRing='1000404'");
+    EXPECT_EQ(Zoek("jan"), 2);  // Blauwe Jan / Jansen, and Janssens
+    ASSERT_TRUE(ander.Ran());
+    EXPECT_EQ(ander.Said(), "");
+    EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));
+}

@@ -112,12 +112,13 @@ void Dataset::WriteRecord() {
     }
     if (state_ == DsState::Insert) {
         currentRowid_ = file_->Insert(storedNames_, values);
-    } else if (edit_ && edit_->Active() && edit_->Rowid() == currentRowid_) {
+    } else {
         // Written only while the record is as the edit read it: another
         // program's change or delete since is not overwritten or lost unseen.
-        if (const Refused why = edit_->Post(*file_, values); why != Refused::No) throw RefusalError(why, FileDef().fileName);
-    } else {
-        file_->Update(currentRowid_, storedNames_, values);
+        // Without the edit's read of this row nothing tells what the row
+        // held, so nothing is written.
+        const Refused why = edit_ && edit_->Rowid() == currentRowid_ ? edit_->Post(*file_, values) : Refused::ByOther;
+        if (why != Refused::No) throw RefusalError(why, FileDef().fileName);
     }
 }
 

@@ -13,6 +13,11 @@ QString LockCause() { return QStringLiteral("vergrendeld door een ander programm
 QString LockMessage(const QString& path) { return QStringLiteral("Tabel is %1: %2").arg(LockCause(), path); }
 
 QString EngineFailureText(int rc, const QString& engineText) {
+    const QString cause = EngineCause(rc, engineText);
+    return cause.isEmpty() ? QStringLiteral("databasefout %1").arg(rc) : cause;
+}
+
+QString EngineCause(int rc, const QString& engineText) {
     switch (rc) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY: return QStringLiteral("sleutel bestaat al");
@@ -29,18 +34,18 @@ QString EngineFailureText(int rc, const QString& engineText) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT: return QStringLiteral("de rij voldoet niet aan een regel van de tabel");
         case SQLITE_FULL: return fs::Cause(ENOSPC);
-        case SQLITE_READONLY: return QStringLiteral("de tabel kan alleen gelezen worden");
+        case SQLITE_READONLY: return QStringLiteral("het bestand is alleen-lezen");
         case SQLITE_IOERR: return fs::Cause(EIO);
         case SQLITE_CANTOPEN: return QStringLiteral("het bestand kan niet geopend worden");
         case SQLITE_PERM:
         case SQLITE_AUTH: return QStringLiteral("geen toegang tot het bestand");
-        case SQLITE_NOMEM: return QStringLiteral("onvoldoende geheugen");
+        case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");
         case SQLITE_TOOBIG: return QStringLiteral("een waarde is te groot");
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: return QStringLiteral("het bestand is beschadigd");
+        case SQLITE_CORRUPT: return QStringLiteral("het bestand is beschadigd");
+        case SQLITE_NOTADB: return QStringLiteral("geen tabel (het bestand is geen SQLite-bestand)");
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return LockCause();
-        default: return QStringLiteral("databasefout %1").arg(rc);
+        default: return {};
     }
 }
 

@@ -46,6 +46,9 @@ public:
 // result code, `engineText` its own (English) text, of which only a name
 // it gives (the rule a row broke) is taken over.
 QString EngineFailureText(int rc, const QString& engineText);
+// The same words, the one table of them; empty for a code they do not word
+// (a plain SQL error, success), where the caller says more of its own.
+QString EngineCause(int rc, const QString& engineText);
 
 // What every message of the layer says of a table another program or
 // workstation holds: the cause in a few words, and the whole message.

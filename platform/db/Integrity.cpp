@@ -20,24 +20,12 @@
 
 namespace db {
 
-namespace {
-
-// The engine's answer to a check in a few Dutch words: the kind of fault,
-// and the index when only indexes disagree with their rows (indexing
-// mends those).
-QString Reason(int rc, const QStringList& lines) {
-    switch (rc & 0xff) {
-        case SQLITE_NOTADB: return QStringLiteral("geen tabel (het bestand is geen SQLite-bestand)");
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return LockCause();
-        case SQLITE_CANTOPEN: return QStringLiteral("kan niet geopend worden");
-        case SQLITE_IOERR: return QStringLiteral("kan niet gelezen worden");
-        case SQLITE_NOMEM: return QStringLiteral("te weinig geheugen");
-        case SQLITE_FULL: return QStringLiteral("de schijf is vol");
-        case SQLITE_READONLY: return QStringLiteral("het bestand is alleen-lezen");
-        case SQLITE_CORRUPT: return QStringLiteral("beschadigd");
-        default: break;
-    }
+// The engine's answer to a check in a few Dutch words: a failure of the
+// engine in the layer's own words for it, else the kind of fault the check
+// found, and the index when only indexes disagree with their rows
+// (indexing mends those).
+QString CheckReason(int rc, const QStringList& lines) {
+    if (const QString cause = EngineCause(rc, {}); !cause.isEmpty()) return cause;
     if (lines.isEmpty()) return QStringLiteral("beschadigd (de controle gaf geen antwoord)");
     static const QRegularExpression index(QStringLiteral("^(?:row \\d+ missing from index|wrong # of entries in index|"
                                                          "non-unique entry in index) (\\S+)"));
@@ -56,6 +44,8 @@ QString Reason(int rc, const QStringList& lines) {
                              : QStringLiteral("beschadigd (%1 fouten gevonden)").arg(lines.size());
 }
 
+namespace {
+
 // Runs one of the engine's checks ("PRAGMA quick_check" or
 // "PRAGMA integrity_check") on the file, opened read-only or for writing,
 // through a connection set up as every connection of the table layer; on
@@ -70,7 +60,7 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
     int rc = SQLITE_OK;
     sqlite3* db = Connect(info.absoluteFilePath(), write ? Access::ReadWrite : Access::ReadOnly, Wait::ForLocks, &rc);
     if (!db) {
-        result.reason = Reason(rc, {});
+        result.reason = CheckReason(rc, {});
         return result;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -82,7 +72,7 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
     sqlite3_finalize(stmt);
     result.ok = rc == SQLITE_DONE && lines == QStringList{QStringLiteral("ok")};
     result.locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-    if (!result.ok) result.reason = Reason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
+    if (!result.ok) result.reason = CheckReason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
     if (result.ok && keep)
         *keep = db;
     else
@@ -116,7 +106,7 @@ IntegrityResult Reindex(const QString& path) {
             const int kind = rc & 0xff;
             result.reason = kind == SQLITE_ERROR || kind == SQLITE_INTERNAL || kind == SQLITE_MISUSE || kind == SQLITE_CONSTRAINT
                                 ? QStringLiteral("kan niet opnieuw geïndexeerd worden")
-                                : Reason(rc, {});
+                                : CheckReason(rc, {});
             break;
         }
     }

@@ -17,6 +17,11 @@ struct IntegrityResult {
     bool locked = false;  // not ok because another program or workstation holds the file
 };
 
+// The reason a check gives for the engine's result code `rc` and the
+// findings of the check: for a failure of the engine, the words every
+// message of the table layer has for it (EngineFailureText).
+QString CheckReason(int rc, const QStringList& findings);
+
 // Opens the file read-only (it is never created) and runs PRAGMA
 // quick_check. A missing file, a file that is no table and a damaged one
 // are not ok.

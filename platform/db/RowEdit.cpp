@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 
 namespace db {
@@ -31,6 +32,10 @@ void TakeValues(HeldRow& h, const QStringList& columns, const QVariantList& valu
 
 // Deletes of this program remembered, for a refusal to name who deleted a record.
 constexpr size_t kDeletesKept = 4096;
+
+// Two values of a field of type `t`, as a record buffer holds them: the same
+// when the file stores them the same.
+bool SameStored(FieldType t, const QVariant& a, const QVariant& b) { return ToStorage(t, a) == ToStorage(t, b); }
 
 }  // namespace
 
@@ -133,7 +138,7 @@ bool RowEdit::SameRecord(const std::vector<QVariant>& shown, const std::vector<Q
     for (int i : identity_) {
         const size_t k = size_t(i);
         if (k >= shown.size() || k >= read.size()) return false;
-        if (ToStorage(types_[k], shown[k]) != ToStorage(types_[k], read[k])) return false;
+        if (!SameStored(types_[k], shown[k], read[k])) return false;
     }
     return true;
 }
@@ -255,6 +260,130 @@ Refused RowEdit::Delete(TableFile& file, qint64 rowid, uint64_t shownGen, const 
     }
     if (own) file.Commit();
     return why;
+}
+
+// ---- RowWrites ----------------------------------------------------------------------
+
+namespace {
+
+std::function<void()>& WriteObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+// Rows named in one message; the others are counted.
+constexpr size_t kRowsNamed = 10;
+
+}  // namespace
+
+void RowWrites::ObserveWrite(std::function<void()> observer) { WriteObserver() = std::move(observer); }
+
+RowWrites::RowWrites(Dataset& ds, const QStringList& fields) : ds_(ds), file_(ds.SharedFile()) {
+    if (!file_) throw DbError(GeneralError, QStringLiteral("%1: tabel is niet geopend").arg(ds.Name()));
+    const auto has = [this](const QString& name) {
+        return std::any_of(fields_.begin(), fields_.end(), [&](const QString& f) { return f.compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const Field& f = ds.FieldAt(i);
+        if (f.Kind() == FieldKind::Data && (fields.isEmpty() || fields.contains(f.FieldName(), Qt::CaseInsensitive)) &&
+            !has(f.FieldName()))
+            fields_ << f.FieldName();
+    }
+    for (const QString& key : file_->Def().primaryKey) {
+        if (!has(key)) fields_ << ds.FieldByName(key).FieldName();
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_[i].compare(key, Qt::CaseInsensitive) == 0) key_.push_back(i);
+    }
+    for (const QString& f : fields_) {
+        read_.push_back(&ds.FieldByName(f));
+        types_.push_back(read_.back()->DataType());
+    }
+    // What other programs wrote before the walk is in what it reads.
+    file_->Sync();
+    otherWrites_ = file_->OtherWrites();
+}
+
+void RowWrites::Add(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    Row row{rowid, {}, columns, values};
+    row.read.reserve(read_.size());
+    for (const Field* f : read_) row.read.push_back(f->Value());
+    rows_.push_back(std::move(row));
+}
+
+bool RowWrites::StillAsRead(Stmt& now, const Row& row) const {
+    now.Reset();
+    now.Bind(1, row.rowid);
+    if (!now.Step()) return false;
+    for (size_t i = 0; i < types_.size(); ++i)
+        if (!SameStored(types_[i], row.read[i], now.FieldValue(int(i), types_[i]))) return false;
+    return true;
+}
+
+std::vector<qint64> RowWrites::Write() {
+    std::vector<qint64> changed;
+    if (rows_.empty()) return changed;
+    TableFile& file = *file_;
+    file.EndRead();
+    if (WriteObserver()) WriteObserver()();
+    const bool own = !file.InTransaction();
+    if (own) file.Begin();  // its look at the file sees every write another program committed
+    try {
+        file.Sync();
+        std::vector<const Row*> same;
+        same.reserve(rows_.size());
+        if (file.OtherWrites() == otherWrites_) {
+            for (const Row& row : rows_) same.push_back(&row);
+        } else {
+            QStringList names;
+            for (const QString& f : fields_) names << QuoteIdent(f);
+            Stmt now = file.Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
+            for (const Row& row : rows_) {
+                if (StillAsRead(now, row)) same.push_back(&row);
+                else changed.push_back(row.rowid);
+            }
+        }
+        // Rows that take the same values are written set-wise.
+        struct Alike {
+            const QStringList* columns;
+            const QVariantList* values;
+            std::vector<qint64> rowids;
+        };
+        std::vector<Alike> groups;
+        for (const Row* row : same) {
+            auto it = std::find_if(groups.rbegin(), groups.rend(), [&](const Alike& g) {
+                return *g.columns == row->columns && *g.values == row->values;
+            });
+            if (it == groups.rend()) groups.push_back({&row->columns, &row->values, {row->rowid}});
+            else it->rowids.push_back(row->rowid);
+        }
+        for (const Alike& g : groups) {
+            if (g.rowids.size() == 1) file.Update(g.rowids.front(), *g.columns, *g.values);
+            else file.UpdateRows(g.rowids, *g.columns, *g.values);
+        }
+    } catch (...) {
+        if (own) file.Rollback();
+        throw;
+    }
+    if (own) file.Commit();
+    return changed;
+}
+
+DbError RowWrites::ChangedError(const std::vector<qint64>& changed) const {
+    QStringList named;
+    for (const Row& row : rows_) {
+        if (size_t(named.size()) == kRowsNamed) break;
+        if (std::find(changed.begin(), changed.end(), row.rowid) == changed.end()) continue;
+        QStringList key;
+        for (int i : key_)
+            if (const QString v = row.read[size_t(i)].toString().trimmed(); !v.isEmpty()) key << v;
+        named << (key.isEmpty() ? QStringLiteral("rij %1").arg(row.rowid) : key.join(' '));
+    }
+    QString list = named.join(QStringLiteral(", "));
+    if (changed.size() > size_t(named.size())) list += QStringLiteral(" en nog %1").arg(changed.size() - size_t(named.size()));
+    return DbError(GeneralError,
+                   QStringLiteral("Records zijn gewijzigd of verwijderd door een andere gebruiker en niet bijgewerkt (%1): %2")
+                       .arg(ds_.FileDef().fileName, list),
+                   file_->Path());
 }
 
 }  // namespace db

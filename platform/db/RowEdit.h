@@ -28,6 +28,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,6 +38,9 @@
 
 namespace db {
 
+class Dataset;
+class Field;
+class Stmt;
 class TableFile;
 
 // Why an edit or a delete is refused.
@@ -144,6 +148,60 @@ private:
     std::vector<int> identity_;
     QString identitySql_;
     std::shared_ptr<HeldRow> held_;
+};
+
+// A write of many rows that a walk read first and changes after: the same
+// rule as the edit of one record. Each row is written only while it still
+// holds what the walk read of it; a row another program changed or deleted
+// since is left as that program wrote it, and named. The check and the
+// writes are made under one write lock, in one transaction (or in the one
+// that is open). While no other program wrote to the file since the walk
+// began, the rows are known as read and are not compared.
+class RowWrites {
+public:
+    // `fields`: the stored fields of `ds` the walk's choices rest on (none:
+    // all). With the fields of the file's key they are what the walk reads
+    // of each row (Fields) and what is compared. Made before the walk reads.
+    RowWrites(Dataset& ds, const QStringList& fields = {});
+    RowWrites(const RowWrites&) = delete;
+    RowWrites& operator=(const RowWrites&) = delete;
+
+    // The stored fields to read of each row: for a db::RecordReader.
+    const QStringList& Fields() const { return fields_; }
+    // The record the dataset (or a reader on it) shows now, its bookmark
+    // `rowid`, as read; and what to write to it: `values` (in storage form)
+    // in `columns`.
+    void Add(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    bool Empty() const { return rows_.empty(); }
+    int Count() const { return int(rows_.size()); }
+
+    // Writes the rows that are still as read. The rows another program
+    // changed or deleted since the walk read them, unwritten.
+    std::vector<qint64> Write();
+    // The message for those rows, named by their key as read.
+    DbError ChangedError(const std::vector<qint64>& changed) const;
+
+    // Tests only: called when the writes are about to take the write lock,
+    // after the walk; an empty function to stop.
+    static void ObserveWrite(std::function<void()> observer);
+
+private:
+    struct Row {
+        qint64 rowid;
+        std::vector<QVariant> read;  // of fields_, as the dataset's fields hold them
+        QStringList columns;
+        QVariantList values;
+    };
+    bool StillAsRead(Stmt& now, const Row& row) const;
+
+    Dataset& ds_;
+    std::shared_ptr<TableFile> file_;
+    QStringList fields_;
+    std::vector<const Field*> read_;  // the dataset's fields of fields_
+    std::vector<FieldType> types_;
+    std::vector<int> key_;  // the places of the key's fields among fields_
+    uint64_t otherWrites_ = 0;
+    std::vector<Row> rows_;
 };
 
 }  // namespace db

@@ -117,6 +117,10 @@ private:
 };
 
 class AttachedFiles;
+class BatchMove;
+namespace testing {
+struct RowWriter;
+}
 
 class TableFile {
 public:
@@ -200,12 +204,10 @@ public:
     void EndRead();
     void Exec(const QString& sql);
 
-    // Writes; values are in storage form and match `columns`.
+    // Writes; values are in storage form and match `columns`. A row already
+    // there is written by a cursor's edit (RowEdit) or, for many rows that a
+    // walk read, by RowWrites: each checks that the row is still the one read.
     qint64 Insert(const QStringList& columns, const QVariantList& values);
-    void Update(qint64 rowid, const QStringList& columns, const QVariantList& values);
-    // The same values written to many rows, set-wise.
-    void UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values);
-    void Delete(qint64 rowid);
     void DeleteAll();
 
     // Transactions (nestable; only the outermost commits).
@@ -287,6 +289,15 @@ public:
 private:
     friend class AttachedFiles;
     friend class Transaction;
+    // The writes by row number: only for those that checked the row first.
+    friend class RowEdit;
+    friend class RowWrites;
+    friend class BatchMove;
+    friend struct testing::RowWriter;
+    void Update(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    // The same values written to many rows, set-wise.
+    void UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values);
+    void Delete(qint64 rowid);
     TableFile(const QString& path);
     // The file opened and judged, not yet shared.
     static std::unique_ptr<TableFile> Load(const QString& path);

@@ -7,11 +7,23 @@
 
 #include <QString>
 
+class QFileDevice;
+class QProcess;
+class QTemporaryDir;
+
 namespace fs {
 
 // The cause of a failure of the file system (an errno) in Dutch, for the
 // messages ("de schijf is vol", "geen schrijfrechten", ...); "systeemfout n"
 // for a number the table does not know.
 QString Cause(int number);
+
+// The cause of the last failure of a file (QFile, QSaveFile) or of a
+// program started, in the same words: from the system's number where the
+// failure came with one, else from the kind of failure.
+QString Cause(const QFileDevice& file);
+QString Cause(const QProcess& process);
+// Why a temporary folder could not be made.
+QString Cause(const QTemporaryDir& folder);
 
 }  // namespace fs

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "platform/fs/Cause.h"
 #include "platform/shell/Shell.h"
 
 namespace mail {
@@ -81,7 +82,7 @@ SendResult Send(const Message& message) {
     if (withLoop) QObject::connect(process, &QProcess::finished, &loop, &QEventLoop::quit);
     process->start();
     if (!process->waitForStarted(-1)) {
-        SendResult failed = Failure(process->errorString());
+        SendResult failed = Failure(fs::Cause(*process));
         delete process;
         return failed;
     }

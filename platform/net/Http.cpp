@@ -1,6 +1,7 @@
 #include "platform/net/Http.h"
 
 #include "platform/dl/Bibliotheek.h"
+#include "platform/fs/Cause.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -255,14 +256,14 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     QFile bestand(verzoek.naarBestand);
     if (!verzoek.naarBestand.isEmpty() && !bestand.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         antwoord.fout = Antwoord::Fout::Bestand;
-        antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
+        antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(verzoek.naarBestand, fs::Cause(bestand));
         return antwoord;
     }
     QFile bron(verzoek.bodyBestand);
     const bool bodyUitBestand = verzoek.methode == Verzoek::Methode::Post && !verzoek.bodyBestand.isEmpty();
     if (bodyUitBestand && !bron.open(QIODevice::ReadOnly)) {
         antwoord.fout = Antwoord::Fout::Bestand;
-        antwoord.oorzaak = QStringLiteral("cannot read %1: %2").arg(verzoek.bodyBestand, bron.errorString());
+        antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet lezen: %2").arg(verzoek.bodyBestand, fs::Cause(bron));
         return antwoord;
     }
     ClientStand::Zet(this, 0, bodyUitBestand ? bron.size() : verzoek.body.size(), 0, 0);
@@ -387,7 +388,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;
     if (antwoord.fout != Antwoord::Fout::Geen) {
         if (ontvangst.leesFout)
-            antwoord.oorzaak = QStringLiteral("cannot read %1: %2").arg(verzoek.bodyBestand, bron.errorString());
+            antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet lezen: %2").arg(verzoek.bodyBestand, fs::Cause(bron));
         else if (resultaat == CURLE_ABORTED_BY_CALLBACK)
             antwoord.oorzaak = QStringLiteral("cancelled");
         else if (stil)
@@ -395,7 +396,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         else if (ontvangst.teGroot || resultaat == CURLE_FILESIZE_EXCEEDED)
             antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
         else if (ontvangst.schrijfFout)
-            antwoord.oorzaak = QStringLiteral("cannot write %1: %2").arg(verzoek.naarBestand, bestand.errorString());
+            antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(verzoek.naarBestand, fs::Cause(bestand));
         else
             antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : Curl().easy_strerror(resultaat));
     }

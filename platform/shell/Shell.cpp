@@ -1,5 +1,6 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/fs/Cause.h"
 #include "platform/fs/Replace.h"
 
 #include <QCoreApplication>
@@ -113,7 +114,7 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments) {
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     process.start();
     if (!process.waitForStarted(-1)) {
-        result.error = "Programma " + Native(program) + " kon niet worden gestart: " + process.errorString();
+        result.error = "Programma " + Native(program) + " kon niet worden gestart: " + fs::Cause(process);
         return result;
     }
     result.started = true;
@@ -164,7 +165,7 @@ bool CopyFile(const QString& from, const QString& to, bool replace, QString* err
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            SetError(error, "Bestand " + Native(from) + " kon niet worden gelezen: " + in.errorString());
+            SetError(error, "Bestand " + Native(from) + " kon niet worden gelezen: " + fs::Cause(in));
             return false;
         }
         if (n == 0) break;
@@ -192,7 +193,7 @@ bool DeleteFile(const QString& path, QString* error) {
     }
     QFile file(path);
     if (!file.remove()) {
-        SetError(error, "Bestand " + Native(path) + " kon niet worden verwijderd: " + file.errorString());
+        SetError(error, "Bestand " + Native(path) + " kon niet worden verwijderd: " + fs::Cause(file));
         return false;
     }
     return true;
@@ -211,7 +212,7 @@ bool RenameFile(const QString& from, const QString& to, QString* error) {
     }
     QFile file(from);
     if (!file.rename(to)) {
-        SetError(error, "Bestand " + Native(from) + " kon niet worden hernoemd: " + file.errorString());
+        SetError(error, "Bestand " + Native(from) + " kon niet worden hernoemd: " + fs::Cause(file));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/text/TextFile.h"
 
+#include "platform/fs/Cause.h"
 #include "platform/fs/Replace.h"
 
 #include <QFile>
@@ -20,8 +21,7 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
     result.exists = true;
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        if (result.error.isEmpty()) result.error = QStringLiteral("geen bestand");
+        result.error = QFileInfo(path).isDir() ? QStringLiteral("geen bestand") : fs::Cause(file);
         return result;
     }
     // Read in pieces: a single read of maxBytes would set aside the whole
@@ -33,7 +33,7 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
         data += part;
     }
     if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
+        result.error = fs::Cause(file);
         return result;
     }
     result.truncated = !file.atEnd();

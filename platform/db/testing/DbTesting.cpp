@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "platform/db/TableFile.h"
+
 namespace db::testing {
 
 namespace {
@@ -300,6 +302,30 @@ void ExitAt(CrashPoint point, int n) {
     crashAfter = n;
     seen = 0;
     sqlite3_vfs_register(&crashVfs, 1);
+}
+
+void RowWriter::UpdateRows(TableFile& file, const std::vector<qint64>& rowids, const QStringList& columns,
+                           const QVariantList& values) {
+    file.UpdateRows(rowids, columns, values);
+}
+
+WriteBeforeRowWrites::WriteBeforeRowWrites(const QString& path, const QString& sql) {
+    RowWrites::ObserveWrite([this, path, sql] {
+        if (ran_) return;
+        ran_ = true;
+        said_ = RunSqlInOtherProcess(path, sql);
+    });
+}
+
+WriteBeforeRowWrites::~WriteBeforeRowWrites() { RowWrites::ObserveWrite({}); }
+
+QString Refusal(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.Message();
+    }
+    return {};
 }
 
 }  // namespace db::testing

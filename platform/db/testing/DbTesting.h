@@ -6,11 +6,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+
+#include <functional>
+#include <vector>
 
 struct sqlite3;
 
+namespace db {
+class TableFile;
+}
+
 namespace db::testing {
+
+// Writes of rows by row number with no look at what they hold, as the
+// layer makes them once it checked: for tests that set rows up or write
+// set-wise without a walk.
+struct RowWriter {
+    static void UpdateRows(TableFile& file, const std::vector<qint64>& rowids, const QStringList& columns,
+                           const QVariantList& values);
+};
 
 // Another program holding the file: a connection of its own with a read
 // transaction open (readers keep writers from committing), a write lock
@@ -45,6 +61,27 @@ public:
 private:
     sqlite3* conn_ = nullptr;
 };
+
+// Another workstation's program that runs `sql` on the file, in another
+// process, in the moment a db::RowWrites of this process is about to write:
+// between a walk's read of the rows and its write. Once; stops with the object.
+class WriteBeforeRowWrites {
+public:
+    WriteBeforeRowWrites(const QString& path, const QString& sql);
+    ~WriteBeforeRowWrites();
+    WriteBeforeRowWrites(const WriteBeforeRowWrites&) = delete;
+    WriteBeforeRowWrites& operator=(const WriteBeforeRowWrites&) = delete;
+    bool Ran() const { return ran_; }
+    // What the other process said: "" when its write went well.
+    const QString& Said() const { return said_; }
+
+private:
+    bool ran_ = false;
+    QString said_;
+};
+
+// What `f` says when the table layer refuses it (DbError); "" when it goes through.
+QString Refusal(const std::function<void()>& f);
 
 // Runs SQL on the file through a connection of its own, as another program would.
 void RunSql(const QString& path, const char* sql);

@@ -235,8 +235,8 @@ TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
     for (ds->First(); !ds->Eof(); ds->Next())
         (ds->FieldByName("Ring").AsInteger() % 2 ? oneven : even).push_back(ds->GetBookmark());
     ds->First();
-    ds->File()->UpdateRows(even, {"Dad"}, {"B"});
-    ds->File()->UpdateRows({}, {"Dad"}, {"C"});  // no rows: nothing written
+    db::testing::RowWriter::UpdateRows(*ds->File(), even, {"Dad"}, {"B"});
+    db::testing::RowWriter::UpdateRows(*ds->File(), {}, {"Dad"}, {"C"});  // no rows: nothing written
     // Read on in order and through another index, without a refresh.
     QStringList dads;
     for (ds->First(); !ds->Eof(); ds->Next()) dads << ds->FieldByName("Dad").AsString();
@@ -247,7 +247,7 @@ TEST_F(DbFixture, TheSameValuesWrittenToManyRowsSetWiseAreSeenByEveryCursor) {
     EXPECT_EQ(ander->RecordCount(), 50);
     // A row refused by the file refuses the whole statement: the second odd
     // ring written as "X" would double the first one's key.
-    EXPECT_THROW(ds->File()->UpdateRows(oneven, {"Ring", "Dad"}, {"X", "C"}), db::DbError);
+    EXPECT_THROW(db::testing::RowWriter::UpdateRows(*ds->File(), oneven, {"Ring", "Dad"}, {"X", "C"}), db::DbError);
     ander->SetRange({"C"}, {"C"});
     EXPECT_EQ(ander->RecordCount(), 0);
 }

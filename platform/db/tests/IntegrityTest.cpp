@@ -448,3 +448,28 @@ TEST(TableHead, ATableWhosePagesAfterItsSchemaAreEmptyIsRefusedByItsHead) {
     one.replace(qsizetype(rootOfData - 1) * 4096, 4096, QByteArray(4096, '\0'));
     EXPECT_EQ(db::JudgeTableHead(one, one.size(), &def).verdict, db::TableHead::Damaged);
 }
+
+// A failure of the engine reads the same from a check of a table as from
+// every other message of the table layer: one table of its words.
+TEST(EngineCauses, TheCheckAndTheLayerWordEachFailureOfTheEngineAlike) {
+    const int codes[] = {SQLITE_PERM,          SQLITE_BUSY,     SQLITE_BUSY_SNAPSHOT,   SQLITE_LOCKED,  SQLITE_NOMEM,
+                         SQLITE_READONLY,      SQLITE_IOERR,    SQLITE_IOERR_READ,      SQLITE_IOERR_SHORT_READ,
+                         SQLITE_CORRUPT,       SQLITE_FULL,     SQLITE_CANTOPEN,        SQLITE_CANTOPEN_ISDIR,
+                         SQLITE_TOOBIG,        SQLITE_CONSTRAINT, SQLITE_AUTH,          SQLITE_NOTADB};
+    for (const int rc : codes) {
+        SCOPED_TRACE(rc);
+        const std::string said = db::EngineFailureText(rc, {}).toStdString();
+        EXPECT_NE(said.rfind("databasefout", 0), 0u) << said;
+        EXPECT_EQ(db::CheckReason(rc, {}).toStdString(), said);
+        EXPECT_EQ(db::CheckReason(rc, {"row 3 missing from index vx_primary"}).toStdString(), said)
+            << "the engine's failure goes first";
+    }
+    // A few of them, as the rest of the program words them.
+    EXPECT_EQ(db::CheckReason(SQLITE_IOERR_READ, {}).toStdString(), "de schijf gaf een lees- of schrijffout");
+    EXPECT_EQ(db::CheckReason(SQLITE_FULL, {}).toStdString(), "de schijf is vol");
+    EXPECT_EQ(db::CheckReason(SQLITE_BUSY, {}), db::LockCause());
+    // Where the engine says no more than that the check failed, the check's findings speak.
+    EXPECT_EQ(db::CheckReason(SQLITE_OK, {"row 3 missing from index vx_primary"}).toStdString(),
+              "beschadigd: de index vx_primary klopt niet met de rijen");
+    EXPECT_EQ(db::CheckReason(SQLITE_ERROR, {}).toStdString(), "beschadigd (de controle gaf geen antwoord)");
+}

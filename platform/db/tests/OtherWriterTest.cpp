@@ -7,6 +7,7 @@
 
 #include <QScopeGuard>
 
+#include "platform/db/Reader.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using db::Dataset;
+using db::testing::Refusal;
 using db::testing::Rows;
 using db::testing::RunSql;
 
@@ -23,15 +25,6 @@ QString ChangedElsewhere(const QString& file) {
     return QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(file);
 }
 
-// What `f` says when it refuses; "" when it goes through.
-QString Refusal(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const db::DbError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 struct OtherWriter : DbFixture {
     std::unique_ptr<Dataset> ds;
@@ -203,7 +196,7 @@ TEST_F(OtherWriter, AChangeThroughAnotherCursorOfThisProgramDoesNotRefuseThePost
         {"a set-wise change",
          [](Dataset& d) {
              ASSERT_TRUE(d.Locate("Ring", {"4"}));
-             d.File()->UpdateRows({d.GetBookmark()}, {"Naam"}, {QString("Eigen")});
+             db::testing::RowWriter::UpdateRows(*d.File(), {d.GetBookmark()}, {"Naam"}, {QString("Eigen")});
          }},
     };
     for (const Case& c : cases) {
@@ -455,3 +448,54 @@ TEST_F(OtherWriter, ARecordDeletedInThisProgramIsNotBlamedOnAnotherUser) {
 }
 
 }  // namespace
+
+// A walk reads rows 2 and 4 and writes their loft after: another program's
+// write in between leaves a row it changed or replaced as that program left
+// it, and only that row; a change of a field the walk did not read, or of
+// another row, keeps no row from being written.
+TEST_F(OtherWriter, AWriteOfManyRowsLeavesEachRowAnotherProgramChangedSinceTheWalkReadIt) {
+    struct Case {
+        const char* name;
+        const char* sql;  // run by another process between the walk and the write; nullptr: none
+        bool row4Written;
+        const char* row4;  // Jaar|Naam|Notities of row 4 after
+    };
+    const Case cases[] = {
+        {"no other write", nullptr, true, "2020|vier|"},
+        {"a field read changed", "UPDATE data SET Naam='anders' WHERE Ring='4'", false, "2020|anders|"},
+        {"a field not read changed", "UPDATE data SET Notities='memo' WHERE Ring='4'", true, "2020|vier|memo"},
+        {"another row changed", "UPDATE data SET Naam='anders' WHERE Ring='5'", true, "2020|vier|"},
+        {"the row deleted", "DELETE FROM data WHERE Ring='4'", false, ""},
+        {"the row deleted and another in its rowid",
+         "DELETE FROM data WHERE Ring='4'; INSERT INTO data (rowid, Jaar, Organ, Ring, Naam) VALUES (4, 2021, 'NL', '4', 'vier')",
+         false, "2021|vier|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        std::optional<db::testing::WriteBeforeRowWrites> other;
+        if (c.sql) other.emplace(path, c.sql);
+        db::RowWrites writes(*ds, {"Naam"});
+        qint64 row4 = -1;
+        {
+            db::RecordReader rows(*ds, writes.Fields());
+            while (rows.Next()) {
+                const QString ring = Text("Ring");
+                if (ring == "4") row4 = rows.Bookmark();
+                if (ring == "2" || ring == "4") writes.Add(rows.Bookmark(), {"Dad"}, {QString("XY")});
+            }
+        }
+        ASSERT_EQ(row4, 4);
+        const std::vector<qint64> changed = writes.Write();
+        if (other) {
+            ASSERT_TRUE(other->Ran());
+            EXPECT_EQ(other->Said(), "");
+        }
+        EXPECT_EQ(changed, c.row4Written ? std::vector<qint64>{} : std::vector<qint64>{row4});
+        EXPECT_EQ(Row4(), c.row4);
+        EXPECT_EQ(Rows(path, "SELECT Ring FROM data WHERE Dad='XY' ORDER BY Ring"), c.row4Written ? "2\n4" : "2");
+        if (!changed.empty())
+            EXPECT_EQ(writes.ChangedError(changed).Message(),
+                      "Records zijn gewijzigd of verwijderd door een andere gebruiker en niet bijgewerkt (Birds.db): 2020 NL 4");
+    }
+}

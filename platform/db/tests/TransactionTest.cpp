@@ -351,11 +351,11 @@ TEST_F(TwoFiles, ALargeSetWiseChangeIsSavedWhole) {
         return check->RecordCount();
     };
 
-    file->UpdateRows(rows, {"Dad"}, {"B"});
+    db::testing::RowWriter::UpdateRows(*file, rows, {"Dad"}, {"B"});
     EXPECT_EQ(metDad("B"), kRijen + 3);
     {
         db::Transaction tx({birds.get(), nests_.get()});
-        birds->File()->UpdateRows(rows, {"Dad"}, {"C"});
+        db::testing::RowWriter::UpdateRows(*birds->File(), rows, {"Dad"}, {"C"});
         Add(*nests_, 2021, "NL", "11");
         tx.Commit();
     }
@@ -384,12 +384,12 @@ TEST_F(TwoFiles, ALargeChangeHoldsItsPagesOnlyUntilItIsSaved) {
     };
     ASSERT_EQ(cacheSize(), -2000);
 
-    file->UpdateRows(rows, {"Dad"}, {"A"});
+    db::testing::RowWriter::UpdateRows(*file, rows, {"Dad"}, {"A"});
     EXPECT_EQ(cacheSize(), -2000);
 
     for (const bool commit : {true, false}) {
         file->Begin();
-        file->UpdateRows(rows, {"Dad"}, {"B"});
+        db::testing::RowWriter::UpdateRows(*file, rows, {"Dad"}, {"B"});
         EXPECT_EQ(cacheSize(), -32768) << commit;  // until the transaction ends
         if (commit)
             file->Commit();
@@ -399,7 +399,7 @@ TEST_F(TwoFiles, ALargeChangeHoldsItsPagesOnlyUntilItIsSaved) {
     }
     {
         db::Transaction tx({birds.get(), nests_.get()});
-        birds->File()->UpdateRows(rows, {"Dad"}, {"C"});
+        db::testing::RowWriter::UpdateRows(*birds->File(), rows, {"Dad"}, {"C"});
         tx.Commit();
     }
     EXPECT_EQ(cacheSize(), -2000);

@@ -128,7 +128,9 @@ TEST(Http, RefusesWhatItMayNotDo) {
     // A reply file that cannot be written.
     net::Verzoek n = Post(server.Adres() + "groot");
     n.naarBestand = QStringLiteral("/nonexistent-folder/x.bin");
-    EXPECT_EQ(client.Stuur(n).fout, Antwoord::Fout::Bestand);
+    const Antwoord nergens = client.Stuur(n);
+    EXPECT_EQ(nergens.fout, Antwoord::Fout::Bestand);
+    EXPECT_EQ(nergens.oorzaak, "Kan bestand /nonexistent-folder/x.bin niet schrijven: de map bestaat niet");
 }
 
 TEST(Http, CancelAndNoSecondRequestWhileBusy) {
@@ -173,6 +175,7 @@ TEST(Http, BodyFromAFileAndStalls) {
     v.bodyBestand = map.File("ontbreekt.bin");
     const Antwoord geen = client.Stuur(v);
     EXPECT_EQ(geen.fout, Antwoord::Fout::Bestand);
+    EXPECT_EQ(geen.oorzaak, "Kan bestand " + v.bodyBestand + " niet lezen: het bestand bestaat niet");
     EXPECT_EQ(server.Verzoeken().size(), 1u);
 
     server.Script("/up", {200, "laat", 5000, HttpAntwoord::Gedrag::Normaal});
