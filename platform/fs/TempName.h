@@ -96,9 +96,10 @@ bool Hold(int fd);
 int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
 
 // Holds a file or folder that has a fixed name for as long as the object
-// lives: a job's own work folder that must be found again by its name, or
-// a leftover that a clean-up or a settling takes (Leftover: where the lock
-// cannot tell, only one as old as kLeftoverAge).
+// lives: a job's own work folder that must be found again by its name
+// (Own), or what a cut-off job may have left, which a clean-up or the
+// settling of that job's work takes (Leftover: where the lock cannot tell,
+// only once it is as old as kLeftoverAge).
 class Holder {
 public:
     enum Of { Own, Leftover };
@@ -108,9 +109,9 @@ public:
     Holder& operator=(const Holder&) = delete;
     // False when it is not there or another job holds it, or when the file
     // system holds nothing (a share without a lock service): a fixed name is
-    // then no one's alone, and a job that needs it cannot go on. A leftover
-    // there counts as held while it is younger than kLeftoverAge, and as
-    // this clean-up's once it is older.
+    // then no one's alone, and a job that needs it cannot go on. A Leftover
+    // is held where the lock cannot tell only once it is old enough, and
+    // then also where the file system holds nothing (IsHeld).
     bool Holds() const { return fd_ >= 0; }
     // Why not, for Cause(): EWOULDBLOCK (another job holds it, or may: a
     // young leftover on a share), ENOLCK (the file system holds nothing),

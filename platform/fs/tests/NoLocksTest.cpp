@@ -7,18 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include "platform/fs/Cause.h"
 #include "platform/fs/TempName.h"
+#include "testsupport/Ouder.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -55,19 +52,6 @@ Answer Helper(const QStringList& arguments, Locks locks) {
 // on this one as it is.
 Answer Helper(const QStringList& arguments, bool withoutLocks = true) {
     return Helper(arguments, withoutLocks ? Locks::None : Locks::AsTheyAre);
-}
-
-// Sets the last change of the file, or of the folder and everything in it,
-// back by the given time.
-void MakeOlder(const QString& path, std::chrono::seconds by) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const struct timespec then[2] = {{now.tv_sec - time_t(by.count()), 0}, {now.tv_sec - time_t(by.count()), 0}};
-    const QFileInfo info(path);
-    if (info.isDir() && !info.isSymLink())
-        for (const QString& name : QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            MakeOlder(QDir(path).filePath(name), by);
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 class NoLocks : public ::testing::Test {
@@ -131,15 +115,15 @@ TEST_P(ShareWithoutWorkingLocks, TheCleanUpTakesOnlyWhatIsAnHourOldAndARunningJo
     folder.Write("Settings.cfg", "oud");
     // Left by killed jobs: older than the hour, and just within it.
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
-    MakeOlder(folder.File(".Settings.cfg.0a1b2c3d.nieuw"), hour + fiveMinutes);
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".Settings.cfg.0a1b2c3d.nieuw"), hour + fiveMinutes));
     folder.Write(".controle-0a1b2c3d/binnen/Duiven.db", "half");
-    MakeOlder(folder.File(".controle-0a1b2c3d"), hour + fiveMinutes);
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-0a1b2c3d"), hour + fiveMinutes));
     folder.Write(".Duiven.db.1a2b3c4d.nieuw", "half");
-    MakeOlder(folder.File(".Duiven.db.1a2b3c4d.nieuw"), hour - fiveMinutes);
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".Duiven.db.1a2b3c4d.nieuw"), hour - fiveMinutes));
     // An old folder in which something changed within the hour.
     folder.Write(".controle-1a2b3c4d/binnen/Duiven.db", "half");
-    MakeOlder(folder.File(".controle-1a2b3c4d"), hour + fiveMinutes);
-    MakeOlder(folder.File(".controle-1a2b3c4d/binnen/Duiven.db"), hour - fiveMinutes);
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-1a2b3c4d"), hour + fiveMinutes));
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-1a2b3c4d/binnen/Duiven.db"), hour - fiveMinutes));
 
     // Another workstation saves the settings and packs a backup, with its check.
     const auto names = [&] { return QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
@@ -152,6 +136,14 @@ TEST_P(ShareWithoutWorkingLocks, TheCleanUpTakesOnlyWhatIsAnHourOldAndARunningJo
     QStringList atWork = names();
     for (const QString& name : before) atWork.removeAll(name);
     ASSERT_EQ(atWork.size(), 3) << atWork.join(u' ').toStdString();
+
+    // Every clean-up asks the same: a settling that holds a leftover by its
+    // fixed name, and one that asks whether a job holds it.
+    for (const QString& name : atWork)
+        EXPECT_EQ(Helper({"leftover", folder.File(name)}, locks).said.toStdString(), "held left") << name.toStdString();
+    EXPECT_EQ(Helper({"leftover", folder.File(".Duiven.db.1a2b3c4d.nieuw")}, locks).said.toStdString(), "held left");
+    EXPECT_EQ(Helper({"leftover", folder.File(".controle-1a2b3c4d")}, locks).said.toStdString(), "held left");
+    EXPECT_EQ(Helper({"leftover", folder.File(".controle-0a1b2c3d")}, locks).said.toStdString(), "unheld taken");
 
     // This workstation's start: the two old leftovers go.
     EXPECT_EQ(Helper({"cleanup", folder.Path()}, locks).said.toStdString(), "2");

@@ -10,6 +10,7 @@
 //   ZonderSloten workfolder <parent>       a WorkFolder with a file in it
 //   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
 //   ZonderSloten hold <path>               a Holder, and IsHeld
+//   ZonderSloten leftover <path>           IsHeld, and a Holder of a Leftover
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
         return Say(QString("%1 %2 %3").arg(holder.Holds() ? "holds" : "free", fs::Cause(holder.Failure()),
                                            fs::IsHeld(path) ? "held" : "unheld"),
                    0);
+    }
+    if (what == u"leftover") {
+        const bool held = fs::IsHeld(path);
+        const fs::Holder holder(path, fs::Holder::Leftover);
+        return Say(QString("%1 %2").arg(held ? "held" : "unheld", holder.Holds() ? "taken" : "left"), 0);
     }
     return Say("onbekende opdracht", 2);
 }
