@@ -1261,7 +1261,7 @@ void TableFile::RemoveLeftovers(const QString& folder) {
         if (CreateWorkName().Recognises(CompanionOf(name))) work << dir.filePath(CompanionOf(name));
     work.removeDuplicates();
     for (const QString& tmp : work) {
-        const fs::Holder held(tmp);
+        const fs::Holder held(tmp, fs::Holder::Leftover);
         if (held.Holds()) QFile::remove(tmp);
         if (!QFileInfo::exists(tmp)) RemoveCompanions(tmp);
     }

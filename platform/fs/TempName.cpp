@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDirIterator>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace fs {
@@ -38,7 +41,69 @@ Holding TakeHold(int fd, int* cause = nullptr) {
     return errno == EWOULDBLOCK ? Holding::ByAnother : Holding::NotHere;
 }
 
+// Whether a hold on the open file or folder excludes every job that could
+// use it: not on a share, whose locks may be this machine's alone.
+bool LockTells(int fd) {
+    struct statfs on {};
+    return ::fstatfs(fd, &on) == 0 && !IsNetworkFileSystemType(long(on.f_type));
+}
+
+// Whether the open file or folder, or anything in it, changed less than
+// kLeftoverAge ago (or, by another workstation's clock, changes in the future).
+bool IsYoung(int fd, const QString& path) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t old = now.tv_sec - time_t(kLeftoverAge.count());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_mtim.tv_sec > old) return true;
+    if (!S_ISDIR(st.st_mode)) return false;
+    // Below it no link is followed: what a link leads to is not the job's.
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (::lstat(Encoded(it.next()).constData(), &st) != 0 || st.st_mtim.tv_sec > old) return true;
+    }
+    return false;
+}
+
+// Whether a clean-up may take the open leftover: a job that runs holds it,
+// and where that hold cannot tell, one changed within kLeftoverAge may be a
+// running job's on another workstation. Taken, the hold (where there is one)
+// stays with fd; otherwise the cause in *cause.
+bool MayTake(int fd, const QString& path, int* cause = nullptr) {
+    int failure = 0;
+    const Holding hold = TakeHold(fd, &failure);
+    if (hold == Holding::ByAnother) {
+        if (cause) *cause = failure;
+        return false;
+    }
+    if (hold == Holding::Taken && LockTells(fd)) return true;
+    if (!IsYoung(fd, path)) return true;
+    if (hold == Holding::Taken) ::flock(fd, LOCK_UN);
+    if (cause) *cause = hold == Holding::Taken ? EWOULDBLOCK : failure;
+    return false;
+}
+
 }  // namespace
+
+bool IsNetworkFileSystemType(long type) {
+    switch (static_cast<unsigned long>(type) & 0xffffffffUL) {
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+        case 0x5346414F:  // AFS
+        case 0x6B414653:  // kAFS
+        case 0x73757245:  // Coda
+        case 0x564C:      // NCP
+        case 0x00C36400:  // Ceph
+        case 0x01021997:  // 9P
+        case 0x65735546:  // FUSE
+            return true;
+        default:
+            return false;
+    }
+}
 
 TempName::TempName(const QString& pattern, Makes makes) : pattern_(pattern), makes_(makes) {
     static const QRegularExpression kRun(QStringLiteral("X{6,}"));
@@ -99,13 +164,14 @@ const TempName& PrintName() {
 
 bool Hold(int fd) { return TakeHold(fd) == Holding::Taken; }
 
-Holder::Holder(const QString& path) {
+Holder::Holder(const QString& path, Of of) {
     const int fd = OpenForHold(path);
     if (fd < 0) {
         failure_ = errno;
         return;
     }
-    if (TakeHold(fd, &failure_) == Holding::Taken && IsStill(fd, path)) {
+    const bool held = of == Leftover ? MayTake(fd, path, &failure_) : TakeHold(fd, &failure_) == Holding::Taken;
+    if (held && IsStill(fd, path)) {
         fd_ = fd;
         failure_ = 0;
         return;
@@ -122,8 +188,7 @@ Holder::~Holder() {
 bool IsHeld(const QString& path) {
     const int fd = OpenForHold(path);
     if (fd < 0) return false;
-    // Where nothing can be held, nothing is known to be free.
-    const bool free = TakeHold(fd) == Holding::Taken;
+    const bool free = MayTake(fd, path);
     ::close(fd);
     return !free;
 }
@@ -139,13 +204,12 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         const int fd = OpenForHold(path);
         if (fd < 0) continue;
         // Only what the kind makes: a folder under a file's name is not ours.
-        // Removed only while this clean-up holds it itself, so that a job
-        // that takes it at this moment finds it gone and makes another. On a
-        // file system that holds nothing it cannot tell a running job's
-        // name from a dead one's: it stays.
+        // Removed only while this clean-up may take it (held by it, where a
+        // hold tells), so that a job that takes it at this moment finds it
+        // gone and makes another.
         struct stat st {};
         const bool made = ::fstat(fd, &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-        if (made && TakeHold(fd) == Holding::Taken && IsStill(fd, path)) {
+        if (made && MayTake(fd, path) && IsStill(fd, path)) {
             const bool ok = kind.MakesFolders() ? QDir(path).removeRecursively() : QFile::remove(path);
             if (ok) ++removed;
         }

@@ -11,9 +11,25 @@
 // no running job holds. The pattern that makes a name is the one that
 // recognises it, exactly: a file of the user that looks like one (another
 // case, other digits) stays.
+//
+// Where the lock cannot tell, the age decides. On a share that other
+// machines reach (NFS, SMB/CIFS, AFS, 9p, FUSE, ...: IsNetworkFileSystemType)
+// a hold may be this machine's alone (NFS mounted with "nolock" or
+// "local_lock=flock" takes every flock and excludes no other workstation),
+// and on a file system without a lock service no hold can be taken at all.
+// There a clean-up takes a leftover only when it, and everything in it, was
+// last changed an hour ago or more (kLeftoverAge): a running job writes its
+// work files as it goes, and the longest (a backup or a restore of a large
+// loft) takes minutes, so an hour leaves room for slow shares and clocks
+// that differ between workstations. A job cut off there leaves its work
+// files until they are that old. On a local file system the hold alone
+// decides, at once. Every clean-up asks through RemoveLeftovers, IsHeld or
+// a Holder of a Leftover, which share this one rule.
 
 #include <QRegularExpression>
 #include <QString>
+
+#include <chrono>
 
 #include "platform/fs/Cause.h"  // fs::Cause, for the messages of every job that uses these
 
@@ -60,6 +76,15 @@ const TempName& DownloadName();  // "~%1.XXXXXX.part"
 // A document printed to a PDF file %1, until it is whole.
 const TempName& PrintName();  // ".%1.XXXXXX.part"
 
+// How long since its last change a leftover stays where the lock cannot tell
+// whether a job still runs (see above).
+inline constexpr std::chrono::seconds kLeftoverAge{3600};
+
+// Whether a file system type (statfs's f_type) is that of a share that
+// other machines reach too, or that a program serves (FUSE: sshfs and the
+// like): its locks need not exclude another workstation.
+bool IsNetworkFileSystemType(long type);
+
 // Takes the hold on an open file or folder; false when another job holds it.
 bool Hold(int fd);
 
@@ -71,19 +96,26 @@ bool Hold(int fd);
 int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
 
 // Holds a file or folder that has a fixed name for as long as the object
-// lives (a job's work folder that must be found again by its name).
+// lives: a job's own work folder that must be found again by its name
+// (Own), or what a cut-off job may have left, which a clean-up or the
+// settling of that job's work takes (Leftover: where the lock cannot tell,
+// only once it is as old as kLeftoverAge).
 class Holder {
 public:
-    explicit Holder(const QString& path);
+    enum Of { Own, Leftover };
+    explicit Holder(const QString& path, Of of = Own);
     ~Holder();
     Holder(const Holder&) = delete;
     Holder& operator=(const Holder&) = delete;
     // False when it is not there or another job holds it, or when the file
     // system holds nothing (a share without a lock service): a fixed name is
-    // then no one's alone, and a job that needs it cannot go on.
+    // then no one's alone, and a job that needs it cannot go on. A Leftover
+    // is held where the lock cannot tell only once it is old enough, and
+    // then also where the file system holds nothing (IsHeld).
     bool Holds() const { return fd_ >= 0; }
-    // Why not, for Cause(): EWOULDBLOCK (another job holds it), ENOLCK (the
-    // file system holds nothing), ENOENT, ...; 0 while it holds.
+    // Why not, for Cause(): EWOULDBLOCK (another job holds it, or may: a
+    // young leftover on a share), ENOLCK (the file system holds nothing),
+    // ENOENT, ...; 0 while it holds.
     int Failure() const { return failure_; }
 
 private:
@@ -91,15 +123,15 @@ private:
     int failure_ = 0;
 };
 
-// True when a running job holds the file or folder, or when the file system
-// holds nothing (then no job can tell whether another uses it).
+// True when a running job holds the file or folder, or may hold it where the
+// lock cannot tell: on a share or a file system that holds nothing, while it
+// is younger than kLeftoverAge.
 bool IsHeld(const QString& path);
 
 // Removes from the folder every file (or folder, for a kind of folders)
 // whose name the kind recognises (for that target when given) and that no
-// running job holds; a link is never followed, nor anything else under such
-// a name, and on a file system that holds nothing every name
-// stays. The number removed.
+// running job holds (IsHeld); a link is never followed, nor anything else
+// under such a name. The number removed.
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {});
 
 // A folder of the kind's name (for %1 = `target`, may be empty) in `parent`,

@@ -15,6 +15,7 @@
 #include <sys/vfs.h>
 
 #include "platform/fs/FindName.h"
+#include "platform/fs/TempName.h"
 
 namespace shell {
 
@@ -246,23 +247,7 @@ QString FindFile(const QString& path) {
 
 // ---- Folders --------------------------------------------------------------
 
-bool IsNetworkFileSystemType(long type) {
-    switch (static_cast<unsigned long>(type) & 0xffffffffUL) {
-        case 0x6969:      // NFS
-        case 0x517B:      // SMB
-        case 0xFF534D42:  // CIFS
-        case 0xFE534D42:  // SMB2
-        case 0x5346414F:  // AFS
-        case 0x6B414653:  // kAFS
-        case 0x73757245:  // Coda
-        case 0x564C:      // NCP
-        case 0x00C36400:  // Ceph
-        case 0x01021997:  // 9P
-            return true;
-        default:
-            return false;
-    }
-}
+bool IsNetworkFileSystemType(long type) { return fs::IsNetworkFileSystemType(type); }
 
 bool IsNetworkFolder(const QString& path) {
     QFileInfo info(QFileInfo(path).absoluteFilePath());

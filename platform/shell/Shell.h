@@ -95,7 +95,8 @@ QString FindFile(const QString& path);
 // Whether the folder (or, when it does not exist, the nearest folder above
 // it) lies on a network file system: NFS, SMB/CIFS, AFS and the like.
 bool IsNetworkFolder(const QString& path);
-// The same for a file system type as statfs reports it.
+// The same for a file system type as statfs reports it (the table is
+// fs::IsNetworkFileSystemType, which the clean-ups ask as well).
 bool IsNetworkFileSystemType(long type);
 
 // The start folder: the current folder at launch. Every relative name of the

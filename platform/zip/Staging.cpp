@@ -151,7 +151,7 @@ int SettleLeftoverStaging(const QString& folder) {
         const QString staging = dir.absoluteFilePath(name);
         // Settled only while held here (a link is never held): a running
         // unpacking holds its own.
-        const fs::Holder hold(staging);
+        const fs::Holder hold(staging, fs::Holder::Leftover);
         if (!hold.Holds()) continue;
         if (Exists(PlanPath(staging))) {
             std::vector<Staging::Move> moves;

@@ -16,7 +16,7 @@ TEST(EmptFil, HoldsEveryTableWithItsFieldsKeysAndIndexes) {
     testsupport::TempFolder map(false);
     QProcess unzip;
     unzip.start("unzip", {"-q", archief, "-d", map.Path()});
-    ASSERT_TRUE(unzip.waitForFinished());
+    ASSERT_TRUE(unzip.waitForFinished(-1));
     ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
 
     const QStringList verwacht = {"Duiven.db",   "Duifcods.db", "DfKleur.db",  "Landen.db",   "Rassen.db",   "Eigenaar.db",

@@ -2,12 +2,19 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/fs/TempName.h"
 #include "testsupport/TempFolder.h"
@@ -17,6 +24,60 @@
 // here, each file its own content, so that every copy can be told apart.
 
 namespace {
+
+// A run of the set-up: its exit code (-1 when it was killed) and what it
+// wrote to its error output.
+struct Afloop {
+    int code = -1;
+    QByteArray fouten;
+};
+
+// Runs the set-up as scripts/run does, with the extra environment given
+// (NAME=value), in a process group of its own, and comes back once every
+// process of that group has ended: a stand-in program that the set-up
+// started may outlive it, holding what the set-up opened.
+Afloop Opzetten(const QString& kaarten, const QString& map, const QStringList& extra = {}) {
+    // Whatever the set-up leaves running comes to this process when its
+    // parent ends, so that it can be waited for.
+    static const bool ontvanger = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    EXPECT_TRUE(ontvanger);
+    const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+    std::vector<std::string> argumenten = {bash.toStdString(),
+                                           (testsupport::SourceDir() + "/tools/kaart-in-startmap").toStdString(),
+                                           kaarten.toStdString(), map.toStdString()};
+    std::vector<std::string> omgeving;
+    for (char** e = environ; *e; ++e) omgeving.emplace_back(*e);
+    for (const QString& e : extra) omgeving.push_back(e.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argumenten) argv.push_back(a.data());
+    for (std::string& e : omgeving) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const int fouten = ::memfd_create("fouten", MFD_CLOEXEC);
+    EXPECT_GE(fouten, 0);
+    const pid_t opzet = ::fork();
+    if (opzet == 0) {
+        ::setpgid(0, 0);
+        ::dup2(fouten, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::setpgid(opzet, opzet);
+    Afloop afloop;
+    int status = 0;
+    while (::waitpid(opzet, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) afloop.code = WEXITSTATUS(status);
+    // Then the rest of its group.
+    while (::waitpid(-opzet, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    ::lseek(fouten, 0, SEEK_SET);
+    while ((n = ::read(fouten, buffer, sizeof buffer)) > 0) afloop.fouten.append(buffer, n);
+    ::close(fouten);
+    return afloop;
+}
 
 struct Geval {
     const char* naam;
@@ -37,11 +98,8 @@ protected:
     }
 
     void Zet() const {
-        QProcess p;
-        p.start(QStringLiteral("bash"),
-                {testsupport::SourceDir() + "/tools/kaart-in-startmap", kaarten.Path(), start.Path()});
-        ASSERT_TRUE(p.waitForFinished());
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const Afloop afloop = Opzetten(kaarten.Path(), start.Path());
+        ASSERT_EQ(afloop.code, 0) << afloop.fouten.toStdString();
     }
 
     QStringList Kaartbestanden() const {
@@ -122,13 +180,8 @@ TEST_P(KaartAfgebroken, LeavesOnlyANameTheStartUpRemoves) {
     bin.Write("cp", QByteArray("#!/bin/bash\nhead -c 4 \"$1\" > \"$2\"\n") + a.daarna + "\n");
     QFile::setPermissions(bin.File("cp"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     start.Write("NLD.9", {});
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PATH", bin.Path() + ":" + env.value("PATH"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {testsupport::SourceDir() + "/tools/kaart-in-startmap", kaarten.Path(), start.Path()});
-    ASSERT_TRUE(p.waitForFinished());
-    EXPECT_TRUE(p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0);
+    const Afloop afloop = Opzetten(kaarten.Path(), start.Path(), {"PATH=" + bin.Path() + ":" + qEnvironmentVariable("PATH")});
+    EXPECT_NE(afloop.code, 0);
     const QStringList over = QDir(start.Path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QStringList verwacht{"NLD.9"};
     if (a.gedood) {
@@ -148,10 +201,25 @@ TEST_P(KaartAfgebroken, LeavesOnlyANameTheStartUpRemoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Afbrekingen, KaartAfgebroken,
-                         ::testing::Values(Afgebroken{"Gedood", "kill -KILL $PPID", true},
+                         // Killed, the set-up leaves its copy running a moment longer,
+                         // with the hold on the work file that the copy inherited.
+                         ::testing::Values(Afgebroken{"Gedood", "kill -KILL $PPID; sleep 0.3", true},
                                            Afgebroken{"Gestopt", "kill -TERM $PPID", false},
                                            Afgebroken{"Mislukt", "exit 1", false}),
                          [](const auto& info) { return std::string(info.param.naam); });
+
+// On a share without a lock service (every flock fails: ENOLCK) the map goes
+// in unheld under a name of its own, as the program's own copies do: the
+// set-up says nothing, leaves nothing else and ends well, so that
+// scripts/run goes on to start the program.
+TEST_F(Startmap, WithoutLocksTheMapComesInAndNothingElseStays) {
+    start.Write("NLD.9", {});
+    const Afloop afloop = Opzetten(kaarten.Path(), start.Path(), {QStringLiteral("LD_PRELOAD=") + GEEN_FLOCK});
+    EXPECT_EQ(afloop.code, 0);
+    EXPECT_EQ(afloop.fouten.toStdString(), "");
+    EXPECT_EQ(testsupport::Entries(start.Path()), "NLD.9 W_Europa.bmp W_Europa.coo");
+    for (const QString& n : kGewoon) EXPECT_EQ(testsupport::ReadFile(start.File(n)), testsupport::ReadFile(kaarten.File(n)));
+}
 
 // A folder whose edition changed, with maps of the fancier's own beside the
 // shipped ones: it gets the shipped map of its new grid unless it holds a

@@ -1,14 +1,22 @@
 // Runs one job of platform/fs in a process of its own, so that a test can
-// run it on a file system without locks (GeenFlock preloaded). Prints what
-// the job says; exit code 0 when it did what it was asked.
+// run it on a file system without locks (GeenFlock preloaded) or on a share
+// whose locks exclude nobody (GeenUitsluiting preloaded). Prints what the
+// job says; exit code 0 when it did what it was asked.
 //
 //   ZonderSloten replace <target> <text>    a ReplacementFile, committed
+//   ZonderSloten running <folder>          a save of Settings.cfg and a backup
+//                                          to Pluvak9.bck with its check folder,
+//                                          at work until a line comes in
 //   ZonderSloten workfolder <parent>       a WorkFolder with a file in it
 //   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
 //   ZonderSloten hold <path>               a Holder, and IsHeld
+//   ZonderSloten leftover <path>           IsHeld, and a Holder of a Leftover
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +43,26 @@ int main(int argc, char** argv) {
         QString error;
         return file.Commit(fs::Durability::Durable, &error) ? Say("ok", 0) : Say(error, 1);
     }
+    if (what == u"running") {
+        const QDir folder(path);
+        fs::ReplacementFile save(folder.filePath("Settings.cfg")), archive(folder.filePath("Pluvak9.bck"));
+        auto check = std::make_unique<fs::WorkFolder>(folder.path(), fs::CheckFolderName());
+        if (!save.IsOpen() || !archive.IsOpen() || !check->IsValid()) return Say("niet begonnen", 1);
+        save.File().write("nieuw");
+        archive.File().write("archief");
+        QFile member(QDir(check->Path()).filePath("Duiven.db"));
+        if (!member.open(QIODevice::WriteOnly) || member.write("tabel") != 5) return Say("geen bestand in de werkmap", 1);
+        member.close();
+        Say("bezig", 0);
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        check.reset();
+        QString error;
+        if (!save.Commit(fs::Durability::Durable, &error) || !archive.Commit(fs::Durability::Durable, &error))
+            return Say(error, 1);
+        return Say("ok", 0);
+    }
     if (what == u"workfolder") {
         const fs::WorkFolder work(path, fs::CheckFolderName());
         if (!work.IsValid()) return Say(work.Error(), 1);
@@ -51,6 +79,11 @@ int main(int argc, char** argv) {
         return Say(QString("%1 %2 %3").arg(holder.Holds() ? "holds" : "free", fs::Cause(holder.Failure()),
                                            fs::IsHeld(path) ? "held" : "unheld"),
                    0);
+    }
+    if (what == u"leftover") {
+        const bool held = fs::IsHeld(path);
+        const fs::Holder holder(path, fs::Holder::Leftover);
+        return Say(QString("%1 %2").arg(held ? "held" : "unheld", holder.Holds() ? "taken" : "left"), 0);
     }
     return Say("onbekende opdracht", 2);
 }
