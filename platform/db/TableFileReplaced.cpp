@@ -29,7 +29,6 @@ bool SameLayout(const TableDef& a, const TableDef& b) {
            std::equal(a.indexes.begin(), a.indexes.end(), b.indexes.begin(), b.indexes.end(), sameIndex);
 }
 
-
 // The bytes of the header that every commit moves, left out of the first
 // page as it is compared: the change counter, the page count and the free
 // list (24-39: the engine compares these itself at each lock, and reads the
