@@ -74,8 +74,9 @@ Oordeel KeurBestand(const QString& naam, const QString& pad, const db::Integrity
     const qint64 grootte = f.size();
     const QByteArray kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
     f.close();
+    // Bytes that could not all be read leave the judgment to the whole file.
     Oordeel oordeel;
-    if (KeurKop(naam, kop, grootte, &oordeel) != zipfile::Judgement::Good) return oordeel;
+    if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) return oordeel;
     const db::TableVerdict v = db::JudgeTableFile(pad, core::MadeDefs(naam), check);
     switch (v.kind) {
         case db::TableVerdict::Good: return {};
