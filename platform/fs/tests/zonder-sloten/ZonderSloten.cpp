@@ -6,6 +6,7 @@
 //   ZonderSloten workfolder <parent>       a WorkFolder with a file in it
 //   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
 //   ZonderSloten hold <path>               a Holder, and IsHeld
+//   ZonderSloten swap <home> <folder>      a SwapJob in the home that takes the folder too
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <QFile>
 
 #include "platform/fs/Replace.h"
+#include "platform/fs/Swap.h"
 #include "platform/fs/TempName.h"
 
 namespace {
@@ -26,7 +28,7 @@ int Say(const QString& text, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Say("ZonderSloten replace|workfolder|cleanup|hold <path> [text]", 2);
+    if (argc < 3) return Say("ZonderSloten replace|workfolder|cleanup|hold|swap <path> [text|folder]", 2);
     const QString what = QString::fromLocal8Bit(argv[1]), path = QFile::decodeName(argv[2]);
     if (what == u"replace" && argc == 4) {
         fs::ReplacementFile file(path);
@@ -51,6 +53,13 @@ int main(int argc, char** argv) {
         return Say(QString("%1 %2 %3").arg(holder.Holds() ? "holds" : "free", fs::Cause(holder.Failure()),
                                            fs::IsHeld(path) ? "held" : "unheld"),
                    0);
+    }
+    if (what == u"swap" && argc == 4) {
+        static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), {});
+        fs::SwapJob job(kind, path);
+        if (!job.Error().isEmpty()) return Say(job.Error(), 1);
+        const QString why = job.Take(QFile::decodeName(argv[3]));
+        return why.isEmpty() ? Say("ok", 0) : Say(why, 1);
     }
     return Say("onbekende opdracht", 2);
 }
