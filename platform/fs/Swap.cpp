@@ -444,8 +444,14 @@ struct SwapJob::Impl {
                     .arg(Shown(path));
             }
             if (hold->Failure() != EWOULDBLOCK && hold->Failure() != ENOENT) {
-                // Nothing can be held here (a share without a lock service):
-                // the job cannot keep its folder to itself, and leaves nothing.
+                // Nothing can be held here (a share without a lock service).
+                // A name of the job's own, made exclusively, is still its own
+                // alone (and no settling there takes it); a fixed name is no
+                // one's alone: the job cannot go on, and leaves nothing.
+                if (made && kind.MakesOwnNames()) {
+                    holds.push_back(std::move(hold));
+                    return {};
+                }
                 if (made) ::rmdir(Native(path).constData());
                 return QStringLiteral("Map %1 kan niet voor dit werk worden vastgehouden: %2. Op deze schijf kan niet "
                                       "worden teruggezet of uitgepakt.")

@@ -59,6 +59,8 @@ public:
     SwapKind(const QString& folderName, Options options);
 
     bool Recognises(const QString& name) const;
+    // Whether each job's work folders get a name of their own.
+    bool MakesOwnNames() const { return names_.has_value(); }
     QString MakeName() const;
     bool Allows(const QString& part) const;
     const Options& options() const { return options_; }

@@ -94,6 +94,17 @@ TEST_F(NoLocks, ASwapIsRefusedNamingTheCauseAndLeavesNothing) {
         EXPECT_EQ(testsupport::Entries(folder.Path()), before);
         EXPECT_EQ(testsupport::Entries(other.Path()), "Duiven.db");
     }
-    // Where locks work, the same job is taken.
+    // Where locks work, the same job is done and leaves only its files.
     EXPECT_EQ(Helper({"swap", folder.Path(), other.Path()}, false).said.toStdString(), "ok");
+    EXPECT_EQ(testsupport::Entries(other.Path()), "Duiven.db Nieuw.db");
+}
+
+// A job whose work folders have names of its own (an unpacking's) goes on
+// unheld there, as a work folder does, and leaves only its files.
+TEST_F(NoLocks, ASwapWithWorkFoldersOfItsOwnNameGoesOnUnheld) {
+    testsupport::TempFolder other(false);
+    const Answer run = Helper({"swapown", folder.Path(), other.Path()});
+    EXPECT_EQ(run.said.toStdString(), "ok");
+    EXPECT_EQ(testsupport::Entries(other.Path()), "Nieuw.db");
+    EXPECT_EQ(testsupport::ReadFile(folder.File("Nieuw.db")), "nieuw");
 }

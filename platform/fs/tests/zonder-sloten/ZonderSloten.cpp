@@ -6,7 +6,9 @@
 //   ZonderSloten workfolder <parent>       a WorkFolder with a file in it
 //   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
 //   ZonderSloten hold <path>               a Holder, and IsHeld
-//   ZonderSloten swap <home> <folder>      a SwapJob in the home that takes the folder too
+//   ZonderSloten swap <home> <folder>      a SwapJob in the home that takes the folder too, and
+//                                          moves a new file into each (work folders of a fixed name)
+//   ZonderSloten swapown <home> <folder>   the same, each job's work folders of a name of its own
 
 #include <cstdio>
 #include <cstring>
@@ -54,12 +56,21 @@ int main(int argc, char** argv) {
                                            fs::IsHeld(path) ? "held" : "unheld"),
                    0);
     }
-    if (what == u"swap" && argc == 4) {
-        static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), {});
-        fs::SwapJob job(kind, path);
+    if ((what == u"swap" || what == u"swapown") && argc == 4) {
+        static const fs::SwapKind fixed(QStringLiteral(".wissel-proef"), {});
+        static const fs::SwapKind own(QStringLiteral(".wissel-XXXXXXXX"), {});
+        const QString folder = QFile::decodeName(argv[3]);
+        fs::SwapJob job(what == u"swap" ? fixed : own, path);
         if (!job.Error().isEmpty()) return Say(job.Error(), 1);
-        const QString why = job.Take(QFile::decodeName(argv[3]));
-        return why.isEmpty() ? Say("ok", 0) : Say(why, 1);
+        if (const QString why = job.Take(folder); !why.isEmpty()) return Say(why, 1);
+        std::vector<fs::SwapJob::Step> steps;
+        for (const QString& f : {path, folder}) {
+            QFile fresh(job.Staged(f, QStringLiteral("/Nieuw.db")));
+            if (!fresh.open(QIODevice::WriteOnly) || fresh.write("nieuw") != 5) return Say("niet klaargezet", 1);
+            steps.push_back({f, QStringLiteral("/Nieuw.db")});
+        }
+        const fs::SwapJob::Outcome out = job.Run(steps);
+        return out.ok ? Say("ok", 0) : Say(out.why, 1);
     }
     return Say("onbekende opdracht", 2);
 }
