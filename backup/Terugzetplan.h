@@ -21,10 +21,8 @@ namespace backup::terugzet {
 // The name of a restore's work folder, in each folder it writes to.
 extern const QString kWerkmap;
 
-// The restore's kind of swap: a plan of it puts only the loft's own files
-// (tables, settings files, photos) in place, directly in its folders; a
-// table's journal goes aside with the table it replaces; and each table is
-// held while it is replaced, as the table layer holds a table it replaces.
+// The restore's kind of swap: a plan of it puts files only directly in its
+// folders, and a table's journal goes aside with the table it replaces.
 const fs::SwapKind& Soort();
 
 }  // namespace backup::terugzet
