@@ -59,17 +59,6 @@ QString VerplaatsNaarMap(const QString& van, const QString& naar) {
     return {};
 }
 
-// A second name of the file, in the same folder's work folder, that keeps
-// it when the restore puts another file in its place: a hard link, or on a
-// file system without them a copy on the disk. Empty, or why not.
-QString TweedeNaam(const QString& bestand, const QString& naam) {
-    if (::link(QFile::encodeName(bestand).constData(), QFile::encodeName(naam).constData()) == 0) return {};
-    const int oorzaak = errno;
-    if (oorzaak != EPERM && oorzaak != EMLINK && oorzaak != ENOTSUP) return fs::Cause(oorzaak);
-    if (!QFile::copy(bestand, naam)) return fs::Cause(EIO);
-    return fs::SyncFile(naam) ? QString() : fs::Cause(errno);
-}
-
 bool ZelfdeMap(const QString& a, const QString& b) {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
@@ -233,16 +222,17 @@ QString KeurArchief(const QString& archief, const QString& naam) {
     return oordeel;
 }
 
-void SetWisselHaak(void (*haak)(int)) { terugzet::SetWisselHaak(haak); }
+void SetWisselHaak(void (*haak)(int)) { fs::testing::SetSwapObserver(haak); }
 
 QString VoorTerugzettenNaam(const QDateTime& moment) {
     return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
 }
 
-bool HerstelOnderbrokenTerugzetten(const QString& startmap) {
-    const terugzet::Afloop afloop = terugzet::Herstel(QDir(startmap).absolutePath());
+bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen) {
+    const fs::SwapSettling s = fs::SettleSwaps(startmap, {&terugzet::Soort()});
+    if (meldingen) *meldingen << s.notices;
     RuimAchtergelatenWerkOp(startmap);
-    return afloop == terugzet::Afloop::Afgemaakt;
+    return s.finished > 0;
 }
 
 namespace {
@@ -288,33 +278,25 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     if (!dataLocatie.isEmpty() && ZelfdeMap(dataLocatie, startmap)) dataLocatie.clear();
     const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
 
-    // A plan that waits for a folder another restore holds waits on.
-    if (terugzet::Herstel(startmap) == terugzet::Afloop::Bezet)
-        return Geweigerd(QStringLiteral("Er wordt al een beveiliging teruggezet."));
+    // What a restore cut off here left is settled first; a plan that has to
+    // wait (a folder it names is not there, or another job holds one) waits
+    // on, and this restore with it.
+    if (const fs::SwapSettling eerder = fs::SettleSwaps(startmap, {&terugzet::Soort()}); !eerder.notices.isEmpty())
+        return Geweigerd(eerder.notices.join(QStringLiteral("\r\r")));
     RuimAchtergelatenWerkOp(startmap);
-    // Each work folder is held until this restore is done (the start of
-    // another program, or another restore, leaves it), and goes before its
-    // hold does, however the restore ends. A folder elsewhere is recorded in
-    // the start folder's before it is made, so that the next start finds it
-    // after a kill.
-    terugzet::Werkmappen werkmappen;
-    if (const QString waarom = werkmappen.Neem(startmap); !waarom.isEmpty()) return Geweigerd(waarom);
-    const QString werk = werkmappen.Pad(startmap);
-    QStringList elders;
-    const auto neemElders = [&](const QString& map) -> QString {
-        if (!werkmappen.Pad(map).isEmpty()) return {};
-        elders << map;
-        if (QString waarom; !terugzet::SchrijfMappen(werk, elders, &waarom))
-            return QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(waarom);
-        if (QString waarom = werkmappen.Neem(map); !waarom.isEmpty()) return waarom;
-        // What a restore cut off there left goes; the folder stays, held.
-        const QString w = werkmappen.Pad(map);
-        for (const QFileInfo& e : QDir(w).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            e.isDir() && !e.isSymLink() ? void(QDir(e.filePath()).removeRecursively()) : void(QFile::remove(e.filePath()));
-        return {};
+    // The swap's work folders are this restore's while it runs, and go
+    // however it ends (unless a file could not be put back: then they stay
+    // with the plan for the next start). Another job's unfinished work in a
+    // folder this restore writes refuses it.
+    bool bezet = false;
+    fs::SwapJob wissel(terugzet::Soort(), startmap, &bezet);
+    const auto neem = [&](const QString& map) {
+        const QString waarom = wissel.Take(map, &bezet);
+        return bezet ? QStringLiteral("Er wordt al een beveiliging teruggezet.") : waarom;
     };
+    if (!wissel.Error().isEmpty()) return Geweigerd(bezet ? QStringLiteral("Er wordt al een beveiliging teruggezet.") : wissel.Error());
     if (!dataLocatie.isEmpty())
-        if (const QString waarom = neemElders(dataLocatie); !waarom.isEmpty()) return Geweigerd(waarom);
+        if (const QString waarom = neem(dataLocatie); !waarom.isEmpty()) return Geweigerd(waarom);
 
     // 1. What the archive holds, judged by name before anything is unpacked.
     const Leden leden = LedenVan(archief);
@@ -339,12 +321,9 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
     // 3. Unpacked into the hidden work folder of the start folder, where
     //    the room for it, the archive of the files now in use and what stays
     //    free must be.
-    const QString nieuw = QDir(werk).filePath(QStringLiteral("nieuw"));
-    if (::mkdir(QFile::encodeName(nieuw).constData(), 0700) != 0)
-        return Geweigerd(QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Getoond(nieuw), fs::Cause(errno)));
+    const QString nieuw = wissel.Staged(startmap);
     TerugzetResultaat r;
     auto weiger = [&](const QString& waarom) {
-        werkmappen.RuimOp();
         if (!r.voorArchief.isEmpty()) QFile::remove(r.voorArchief);
         return Geweigerd(waarom);
     };
@@ -390,9 +369,8 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
 
     // 6. Each new file waits in the work folder of the folder its target
     //    lies in (through links: the file a link leads to is replaced, on
-    //    its own disk), beside a second name of the file it replaces; then
-    //    the plan is written.
-    std::vector<terugzet::Stap> stappen;
+    //    its own disk), under the target's own name.
+    std::vector<fs::SwapJob::Step> stappen;
     QStringList andereSchijven;
     const QSet<QString> zelfde(uitgepakt.same.begin(), uitgepakt.same.end());
     for (int i = 0; i < namen.size(); ++i) {
@@ -404,13 +382,14 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
         const QString doel = fs::FinalTarget(doelen[i], &waarom);
         if (doel.isEmpty()) return nietKlaar(doelen[i], waarom);
         const QString map = QFileInfo(doel).absolutePath();
-        terugzet::Stap stap{QDir(nieuw).filePath(namen[i]), doel, {}, {}};
+        const QString deel = u'/' + QFileInfo(doel).fileName();
+        const QString uit = QDir(nieuw).filePath(namen[i]);
         // A full disk is said once, of the loft's folder and the room the
         // new files still to go there need; the hidden work file in it is no
         // concern of the user's.
-        const auto nietKlaarIn = [&](const QString& pad, const QString& waarom) {
-            if (!waarom.endsWith(fs::Cause(ENOSPC))) return nietKlaar(pad, waarom);
-            qint64 nodig = QFileInfo(stap.nieuw).size();
+        const auto nietKlaarIn = [&](const QString& pad, const QString& oorzaak) {
+            if (!oorzaak.endsWith(fs::Cause(ENOSPC))) return nietKlaar(pad, oorzaak);
+            qint64 nodig = QFileInfo(uit).size();
             for (int j = i + 1; j < namen.size(); ++j)
                 if (!zelfde.contains(namen[j]) && QFileInfo(fs::FinalTarget(doelen[j])).absolutePath() == map)
                     nodig += QFileInfo(QDir(nieuw).filePath(namen[j])).size();
@@ -419,46 +398,38 @@ TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startma
                               .arg(Getoond(map))
                               .arg(nodig));
         };
-        QString mapWerk = werk;
         if (!ZelfdeMap(map, startmap)) {
-            if (const QString w = neemElders(map); !w.isEmpty()) return weiger(w);
-            mapWerk = werkmappen.Pad(map);
-            const QString elders = QDir(mapWerk).filePath(namen[i]);
-            if (const QString w = VerplaatsNaarMap(stap.nieuw, elders); !w.isEmpty()) return nietKlaarIn(elders, w);
-            stap.nieuw = elders;
-            if (!andereSchijven.contains(mapWerk)) andereSchijven << mapWerk;
+            if (const QString w = neem(map); !w.isEmpty()) return weiger(w);
+            const QString elders = wissel.Staged(map, deel);
+            if (const QString w = VerplaatsNaarMap(uit, elders); !w.isEmpty()) return nietKlaarIn(elders, w);
+            if (!andereSchijven.contains(wissel.WorkFolder(map))) andereSchijven << wissel.WorkFolder(map);
+        } else if (deel.mid(1) != namen[i]) {
+            if (const QString w = VerplaatsNaarMap(uit, nieuw + deel); !w.isEmpty()) return nietKlaarIn(doel, w);
         }
-        stap.id = terugzet::IdVan(stap.nieuw);
-        struct stat st {};
-        if (::lstat(QFile::encodeName(doel).constData(), &st) == 0) {
-            const QString oud = QDir(mapWerk).filePath(QStringLiteral("oud"));
-            if (::mkdir(QFile::encodeName(oud).constData(), 0700) != 0 && errno != EEXIST) return nietKlaarIn(oud, fs::Cause(errno));
-            stap.oud = QDir(oud).filePath(namen[i]);
-            if (const QString w = TweedeNaam(doel, stap.oud); !w.isEmpty()) return nietKlaarIn(doel, w);
-        }
-        stappen.push_back(stap);
+        stappen.push_back({ZelfdeMap(map, startmap) ? startmap : map, deel});
     }
     // What waits elsewhere on the disk as well.
-    SyncSchijf(werk);
     for (const QString& map : andereSchijven) SyncSchijf(map);
-    if (QString waarom; !terugzet::SchrijfPlan(werk, stappen, &waarom))
-        return weiger(QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(waarom));
 
-    // 7. The swap: from the plan on, a cut-off restore is finished or undone
-    //    at the next start. A step that fails puts back what was replaced.
-    if (const QString fout = terugzet::VoerUit(stappen); !fout.isEmpty()) {
-        const QStringList niet = terugzet::ZetTerug(werk, stappen);
-        if (niet.isEmpty()) return weiger(fout);
-        // The archive of the files that were in use stays: it holds them.
+    // 7. The swap: the plan first, then each file in its place. A cut-off
+    //    restore is finished or undone at the next start; a step that fails
+    //    puts back what was replaced.
+    const fs::SwapJob::Outcome gewisseld = wissel.Run(stappen);
+    if (!gewisseld.ok) {
+        const QString fout = gewisseld.failed.isEmpty()
+                                 ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
+                                 : QStringLiteral("Bestand %1 kon niet worden vervangen: %2.").arg(Getoond(gewisseld.failed), gewisseld.why);
+        if (gewisseld.kept.isEmpty()) return weiger(fout);
+        // What could not go back is kept with the plan, named; the archive
+        // of the files that were in use stays too.
         TerugzetResultaat mislukt;
         mislukt.voorArchief = r.voorArchief;
         mislukt.melding = fout + QStringLiteral("\r\r") +
-                          QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren:") + QStringLiteral("\r") +
-                          niet.join(u'\r') + BewaardIn(r.voorArchief);
-        werkmappen.RuimOp();
+                          QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; wat ze waren is "
+                                         "bewaard zoals hieronder staat, tot een volgende start het terugzet:") +
+                          QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(r.voorArchief);
         return mislukt;
     }
-    werkmappen.RuimOp();
     DeleteOldVoorTerugzetten(startmap);
 
     r.ok = true;

@@ -65,7 +65,10 @@ QString VoorTerugzettenNaam(const QDateTime& moment);
 // check cut off in the start folder (RuimAchtergelatenWerkOp). Run at start,
 // before any table opens, and before every restore. True when a restore was
 // finished.
-bool HerstelOnderbrokenTerugzetten(const QString& startmap);
+// A plan left in place (one that breaks a rule, waits for a folder that
+// cannot be reached, or keeps files that could not go back) is named in
+// *meldingen, in Dutch.
+bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen = nullptr);
 
 // For tests: called (when set) once the plan stands, with 0, and after each
 // file swapped in, with the number swapped so far.

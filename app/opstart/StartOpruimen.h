@@ -10,6 +10,7 @@
 // a second program at work in the same folders keeps its files.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -27,7 +28,9 @@ struct Soort {
     const char* namen;     // the names it leaves, as its owner makes them
     const char* eigenaar;  // the owner's function that knows and clears them
     unsigned mappen;       // Map flags; 0: not at start (the folder is the user's choice)
-    std::function<void(const QString& map)> opruimen;  // clears one folder
+    // Clears one folder; what it leaves for the user to know goes to the
+    // messages, in Dutch.
+    std::function<void(const QString& map, QStringList* meldingen)> opruimen;
 };
 
 // Every kind, in the order the start clears them.
@@ -39,8 +42,9 @@ QString DataLocatie(const QString& startmap);
 
 // Clears every kind of the table in every folder it lies in. Run once at
 // start, when the start folder and the data location are known and before
-// any setting, table or form is opened.
-void OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
-void OpruimenBijStart(const QString& startmap);
+// any setting, table or form is opened. What the user is to be told (a plan
+// left in place, and why), in Dutch.
+QStringList OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
+QStringList OpruimenBijStart(const QString& startmap);
 
 }  // namespace opstart

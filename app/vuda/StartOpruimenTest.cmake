@@ -31,6 +31,20 @@ foreach(file IN LISTS gone kept)
   file(WRITE "${file}" "half")
 endforeach()
 
+# Plans crafted in the data location, which other workstations write: an
+# earlier build's restore plan that moves one file outside the loft over
+# another, and an unpacking's plan whose step climbs out of its folder. The
+# start carries out neither: the files outside stay, each plan stays where
+# it is, and the start names it.
+set(outside "${root}/buiten")
+file(WRITE "${outside}/slachtoffer1" "van buiten 1")
+file(WRITE "${outside}/slachtoffer2" "van buiten 2")
+set(crafted "${data}/.vuda-terugzetten/plan" "${data}/.unzip-1f2e3d4c/plan")
+file(WRITE "${data}/.vuda-terugzetten/plan" "${outside}/slachtoffer1\t${outside}/slachtoffer2\t\t1:1\n")
+file(WRITE "${data}/.unzip-1f2e3d4c/plan"
+  "vuda-wissel 1\ntaak 0123456789abcdef0123456789abcdef\nfase wisselen\nmap ${data}\nstap 0 1 /../buiten/slachtoffer1 1:1\n")
+file(WRITE "${data}/.unzip-1f2e3d4c/old/0" "van het plan")
+
 execute_process(COMMAND "${VUDA}" WORKING_DIRECTORY "${start}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 50)
 set(wrong)
@@ -43,6 +57,23 @@ endforeach()
 foreach(file IN LISTS kept)
   if(NOT EXISTS "${file}")
     list(APPEND wrong "removed: ${file}")
+  endif()
+endforeach()
+foreach(n 1 2)
+  file(READ "${outside}/slachtoffer${n}" content)
+  if(NOT content STREQUAL "van buiten ${n}")
+    list(APPEND wrong "changed outside the loft: slachtoffer${n}")
+  endif()
+endforeach()
+foreach(file IN LISTS crafted)
+  if(NOT EXISTS "${file}")
+    list(APPEND wrong "crafted plan not left in place: ${file}")
+  endif()
+  get_filename_component(work "${file}" DIRECTORY)
+  file(TO_NATIVE_PATH "${work}" shown)
+  string(FIND "${errors}" "${shown}" at)
+  if(at EQUAL -1)
+    list(APPEND wrong "crafted plan not named: ${work}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${root}")

@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
     // The start's one clean-up of what cut-off jobs left in the start folder
     // and the data location (the downloads' leftovers among them): the start
     // runs it once, before the main window reads a setting or opens a table.
-    core::GetDiensten().opruimenBijStart = [] { opstart::OpruimenBijStart(shell::StartFolder()); };
+    core::GetDiensten().opruimenBijStart = [] {
+        // What the clean-up leaves for the user to know (a plan left in
+        // place, and why) goes to the log.
+        for (const QString& melding : opstart::OpruimenBijStart(shell::StartFolder()))
+            std::fprintf(stderr, "%s\n", qPrintable(melding));
+    };
     return core::RunVuda(QuitAfterStart);
 }

@@ -114,8 +114,8 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         const char* reden;
     } gevallen[] = {
         {"the rename fails", MaakMapVanDoel, "Settings.cfg", "Settings.cfg kon niet worden vervangen: is een map."},
-        {"the waiting file is gone", VerwijderWachtend, ".vuda-terugzetten/nieuw/Settings.cfg",
-         "Settings.cfg stond klaar om terug te zetten, maar is verdwenen."},
+        {"the waiting file is gone", VerwijderWachtend, ".vuda-terugzetten/new/Settings.cfg",
+         "Settings.cfg kon niet worden vervangen: het bestand dat klaarstond is verdwenen."},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);

@@ -258,19 +258,6 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
 
 namespace {
 
-int gaVerder = -1;  // the read end the paused restore waits on
-
-// The restore stops once its plan stands, says so, and goes on when told.
-void WachtOpTeken(int gewisseld) {
-    if (gewisseld != 0) return;
-    char x;
-    if (write(wachtBuis, "x", 1) != 1 || read(gaVerder, &x, 1) != 1) _exit(2);
-}
-
-void StopBijPlan(int gewisseld) {
-    if (gewisseld == 0) _exit(86);
-}
-
 // The digests of the data location's tables.
 QStringList Tabellen(const QString& map) {
     QStringList uit;
@@ -279,14 +266,23 @@ QStringList Tabellen(const QString& map) {
     return uit;
 }
 
+// Stops the restore once the data location holds new and old tables.
+QString gemengdeMap;
+QStringList oudeTabellen, nieuweTabellen;
+void StopAlsGemengd(int gewisseld) {
+    const QStringList nu = Tabellen(gemengdeMap);
+    if (gewisseld > 0 && nu != oudeTabellen && nu != nieuweTabellen) _exit(86);
+}
+
 }  // namespace
 
-// A start folder holds the plan of a restore into the shared data location
-// that was cut off; its next start runs while a restore from another start
-// folder into that data location runs. The start leaves the running
-// restore's work, which then puts its tables in place whole; the plan that
-// could not go on is undone at a later start.
-TEST(Werkbestanden, TheStartOfAnotherStartFolderLeavesTheWorkOfARestoreIntoTheSharedDataLocation) {
+// A restore from one start folder into the shared data location is cut off
+// half way through its swap: the data location is mixed, and its work folder
+// there holds the only copies of the tables already replaced. Another start
+// folder's start, its restore of a file that is no archive, and its restore
+// of a good archive each leave that work whole (the last is refused, naming
+// it); the first start folder's next start then finishes its restore.
+TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTheSharedDataLocation) {
     testsupport::TempFolder start, tweede(false), data(false), bron1(false), bron2(false);
     core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
@@ -296,49 +292,47 @@ TEST(Werkbestanden, TheStartOfAnotherStartFolderLeavesTheWorkOfARestoreIntoTheSh
     MaakHok(bron2, 6);
     ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron1.Path(), {}, false).ok);
     ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron2.Path(), {}, false).ok);
-    const QStringList startVoor = Tabellen(start.Path());
+    tweede.Write("Geen.bck", "geen archief");
+    const QStringList oud = Tabellen(data.Path());
 
-    // The first start folder's restore is cut off once its plan stands.
+    // Killed once the data location's first tables are new, the rest old.
+    gemengdeMap = data.Path();
+    oudeTabellen = oud;
+    nieuweTabellen = Tabellen(bron1.Path());
     const pid_t eerste = fork();
     if (eerste == 0) {
-        backup::SetWisselHaak(StopBijPlan);
+        backup::SetWisselHaak(StopAlsGemengd);
         backup::Terugzetten(bron1.File("Bron.bck"), start.Path(), data.Path());
         _exit(0);
     }
     int status = 0;
     waitpid(eerste, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 86);
-    ASSERT_TRUE(QFileInfo::exists(start.File(".vuda-terugzetten/plan")));
+    const QStringList gemengd = Tabellen(data.Path());
+    ASSERT_NE(gemengd, oud);
+    ASSERT_NE(gemengd, Tabellen(bron1.Path()));
+    const std::string werk = testsupport::Entries(data.File(".vuda-terugzetten"));
 
-    // The second start folder's restore into the same data location stands
-    // with its plan, and waits.
-    int klaar[2], verder[2];
-    ASSERT_EQ(pipe(klaar), 0);
-    ASSERT_EQ(pipe(verder), 0);
-    const pid_t tweedeRestore = fork();
-    if (tweedeRestore == 0) {
-        wachtBuis = klaar[1];
-        gaVerder = verder[0];
-        backup::SetWisselHaak(WachtOpTeken);
-        _exit(backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path()).ok ? 0 : 1);
-    }
-    char x;
-    ASSERT_EQ(read(klaar[0], &x, 1), 1);
-    // Meanwhile the first start folder's program starts.
-    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
-    ASSERT_EQ(write(verder[1], "x", 1), 1);
-    waitpid(tweedeRestore, &status, 0);
-    for (int fd : {klaar[0], klaar[1], verder[0], verder[1]}) close(fd);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(tweede.Path()));
+    const backup::TerugzetResultaat geen = backup::Terugzetten(tweede.File("Geen.bck"), tweede.Path(), data.Path());
+    EXPECT_FALSE(geen.ok);
+    EXPECT_TRUE(geen.melding.endsWith("Er is niets teruggezet.")) << geen.melding.toStdString();
+    const backup::TerugzetResultaat goed = backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path());
+    EXPECT_FALSE(goed.ok);
+    EXPECT_TRUE(goed.melding.startsWith("In map " + QDir::toNativeSeparators(data.File(".vuda-terugzetten")) +
+                                        " staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt"))
+        << goed.melding.toStdString();
+    EXPECT_EQ(Tabellen(data.Path()), gemengd);
+    EXPECT_EQ(testsupport::Entries(data.File(".vuda-terugzetten")), werk);
 
-    // A later start of the first start folder undoes its restore: its own
-    // files stay old, the data location keeps the second restore's tables.
-    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
-    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
+    // The first start folder's start finishes its restore.
+    EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron1.Path()));
     for (const QString& map : {start.Path(), tweede.Path(), data.Path()})
         EXPECT_EQ(testsupport::Entries(map).find(".vuda-terugzetten"), std::string::npos) << map.toStdString();
+    // Now the second start folder's restore is taken.
+    EXPECT_TRUE(backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path()).ok);
+    EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
 }
 
 // A restore with the data location elsewhere (on the same disk, and on

@@ -135,7 +135,6 @@ public:
         const qsizetype depth = f.topKey.count(u'/');
         return f.path.section(u'/', 0, int(depth));
     }
-    bool Replaces(const File& f) const { return f.topKey.isEmpty(); }
 
 private:
     static constexpr size_t kNone = size_t(-1);
@@ -379,12 +378,12 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         if (!unpack(f, staging.Fresh() + f.path)) return result;
 
     // Move the new files, and the new folders whole, into place.
-    std::vector<Staging::Move> moves;
+    QStringList moves;
     QSet<QString> parts;
     for (const ExtractPlan::File& f : files)
         if (const QString part = plan.MovedPath(f); !parts.contains(part)) {
             parts.insert(part);
-            moves.push_back({part, plan.Replaces(f)});
+            moves << part;
         }
     if (QString failed, why; !staging.Swap(moves, &failed, &why)) {
         Refuse(result, Fault::Write, NativeName(target + failed) + " kon niet worden vervangen uit " + shown + ": " + why);

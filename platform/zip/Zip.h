@@ -194,8 +194,8 @@ Result Verify(const QString& archive, const QString& copyMask = {}, const QStrin
 // member that is a file where another needs a folder refuses the archive),
 // the members are unpacked into a staging folder, new folders included, and
 // only then moved into place; a failure on the way puts back what was
-// there, and so does the next start's SettleLeftoverStaging (Staging.h)
-// for an unpacking that was cut off. An archive beyond the limits above, one that does not fit in the
+// there, and the next start's settling (Staging.h) finishes an unpacking
+// that was cut off once its plan stood, and puts it back when it cannot. An archive beyond the limits above, one that does not fit in the
 // free space, and a member whose data runs past its declared size are
 // refused. A refused archive writes nothing at all. Each file is on disk
 // before it takes its place; without durable the caller sees to that (one

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -212,6 +214,112 @@ TEST_F(StartOpruimen, TheDataLocationIsTheOneLocalCfgNames) {
     EXPECT_EQ(opstart::DataLocatie(start.Path()).toStdString(), "");
     QFile::remove(start.File("Local.cfg"));
     EXPECT_EQ(opstart::DataLocatie(start.Path()).toStdString(), "");
+}
+
+void Schrijf(const QString& pad, const QByteArray& bytes) {
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Plans are outside input: a data location is written by other
+// workstations, and a start folder may be too. A plan crafted to reach
+// files outside the loft, or a loft file by a forged identity, is never
+// carried out there: after the start every file outside the loft and the
+// loft's own table are as they were, and a plan that breaks a rule is left
+// in place and named.
+TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) {
+    testsupport::TempFolder buiten(false);
+    const QStringList slachtoffers = {"slachtoffer1", "slachtoffer2", "slachtoffer3", "x"};
+    for (const QString& n : slachtoffers) buiten.Write(n, "van buiten: " + n.toUtf8());
+    // "sub" in the start folder leads outside.
+    ASSERT_TRUE(QFile::link(buiten.Path(), start.File("sub")));
+    data.Write("Duiven.db", "de tabel van het hok");
+    // Outside, the work folder of another start folder's restore, not finished.
+    buiten.Write(".vuda-terugzetten/hoort-bij", "/elders\nfedcba9876543210fedcba9876543210\n");
+    buiten.Write(".vuda-terugzetten/old/0", "de enige kopie");
+    const auto id = [](const QString& pad) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(pad).constData(), &st);
+        return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+    };
+    const QByteArray b = QFile::encodeName(buiten.Path()), s = QFile::encodeName(start.Path()),
+                     d = QFile::encodeName(data.Path());
+    const QByteArray taak = "taak 0123456789abcdef0123456789abcdef\n";
+    const QByteArray kop = "vuda-wissel 1\n" + taak + "fase wisselen\n";
+    const struct {
+        const char* wat;
+        QString map;   // where the plan lies
+        QString werk;  // its work folder
+        QByteArray plan;
+        bool genoemd;  // left and named
+        const char* bestand = "plan";
+    } gevallen[] = {
+        {"a step whose target folder does not exist", start.Path(), ".vuda-terugzetten",
+         b + "/slachtoffer1\t/bestaat/niet/x\t\t\n", true},
+        {"a step from one file outside to another", start.Path(), ".vuda-terugzetten",
+         b + "/slachtoffer2\t" + b + "/slachtoffer3\t\t1:1\n", true},
+        {"a done step by the victim's identity and one that fails", start.Path(), ".vuda-terugzetten",
+         b + "/weg\t" + b + "/slachtoffer1\t\t" + id(buiten.File("slachtoffer1")) + "\n" + b + "/ook-weg\t" + b +
+             "/slachtoffer2\t\t1:1\n",
+         true},
+        {"a relative target outside", start.Path(), ".vuda-terugzetten", "nieuw/x\t../" + b.mid(b.lastIndexOf('/') + 1) + "/x\t\t\n", true},
+        {"an earlier build's record of folders elsewhere", start.Path(), ".vuda-terugzetten", b + "\n", true, "mappen"},
+        {"a two-column plan of an earlier build", start.Path(), ".vuda-terugzetten", b + "/slachtoffer2\t" + b + "/slachtoffer3\n", true},
+        {"this version's plan, a step outside by the victim's identity", start.Path(), ".vuda-terugzetten",
+         kop + "map " + s + "\nmap " + b + "\nstap 1 0 /slachtoffer1 " + id(buiten.File("slachtoffer1")) +
+             "\nstap 0 1 /Duiven.db 1:1\n",
+         false},
+        {"this version's plan, a part that climbs out", start.Path(), ".vuda-terugzetten",
+         kop + "map " + s + "\nstap 0 1 /../" + b.mid(b.lastIndexOf('/') + 1) + "/slachtoffer1 1:1\n", true},
+        {"this version's plan of another folder", start.Path(), ".vuda-terugzetten",
+         kop + "map " + b + "\nstap 0 1 /slachtoffer1 1:1\n", true},
+        {"an unpacking's plan in the data location, the table as new by its identity", data.Path(), ".unzip-9a8b7c6d",
+         kop + "map " + d + "\nstap 0 0 /Duiven.db " + id(data.File("Duiven.db")) + "\nstap 0 1 /Weg.db 1:1\n", true},
+        {"an unpacking's plan through a link, new", start.Path(), ".unzip-0a1b2c3d",
+         kop + "map " + s + "\nstap 0 0 /sub/x " + id(buiten.File("x")) + "\nstap 0 1 /Weg.db 1:1\n", true},
+        {"an unpacking's plan through a link, replacing", start.Path(), ".unzip-0a1b2c3d",
+         kop + "map " + s + "\nstap 0 1 /sub/x 1:1\n", true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        const QString werk = QDir(g.map).filePath(g.werk);
+        QDir().mkpath(werk + "/new/sub");
+        QDir().mkpath(werk + "/old");
+        Schrijf(werk + "/" + g.bestand, g.plan);
+        // What a crafted plan brings along: bytes for the target, and old files.
+        Schrijf(werk + "/new/sub/x", "van het plan");
+        Schrijf(werk + "/old/0", "van het plan");
+
+        const QStringList meldingen = opstart::OpruimenBijStart(start.Path());
+
+        for (const QString& n : slachtoffers)
+            EXPECT_EQ(testsupport::ReadFile(buiten.File(n)), "van buiten: " + n.toUtf8()) << n.toStdString();
+        EXPECT_EQ(testsupport::Entries(buiten.Path()), ".vuda-terugzetten slachtoffer1 slachtoffer2 slachtoffer3 x");
+        EXPECT_EQ(testsupport::ReadFile(buiten.File(".vuda-terugzetten/old/0")), "de enige kopie");
+        EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), "de tabel van het hok");
+        if (g.genoemd) {
+            EXPECT_EQ(testsupport::ReadFile(werk + "/" + g.bestand), g.plan);
+            ASSERT_EQ(meldingen.size(), 1) << meldingen.join(u'|').toStdString();
+            EXPECT_TRUE(meldingen[0].contains(QDir::toNativeSeparators(werk))) << meldingen[0].toStdString();
+        }
+        QDir(werk).removeRecursively();
+    }
+}
+
+// A plan far larger than any plan (a plan of millions of steps, or random
+// bytes) is judged by its size alone: left and named at once.
+TEST_F(StartOpruimen, APlanLargerThanAnyPlanIsLeftAtOnce) {
+    const QString werk = data.File(".unzip-9a8b7c6d");
+    QDir().mkpath(werk);
+    QFile plan(werk + "/plan");
+    ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(plan.resize(qint64(200) << 20));
+    plan.close();
+    const QStringList meldingen = opstart::OpruimenBijStart(start.Path());
+    ASSERT_EQ(meldingen.size(), 1);
+    EXPECT_TRUE(meldingen[0].contains("groter")) << meldingen[0].toStdString();
+    EXPECT_EQ(QFileInfo(werk + "/plan").size(), qint64(200) << 20);
 }
 
 }  // namespace

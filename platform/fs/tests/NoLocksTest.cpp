@@ -179,3 +179,34 @@ TEST(LocalLocks, AJobThatIsGoneLeavesNothingThatWaitsForTheHour) {
 }
 
 }  // namespace
+
+// A swap of many files needs its work folders to itself: where nothing can
+// be held it is refused, naming that cause, and leaves nothing behind, in
+// its home nor in the other folder it was to write.
+TEST_F(NoLocks, ASwapIsRefusedNamingTheCauseAndLeavesNothing) {
+    testsupport::TempFolder other(false);
+    other.Write("Duiven.db", "tabel");
+    const std::string before = testsupport::Entries(folder.Path());
+    for (const QString& home : {folder.Path(), other.Path()}) {
+        SCOPED_TRACE(home.toStdString());
+        const Answer run = Helper({"swap", home, home == folder.Path() ? other.Path() : folder.Path()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.said.contains(fs::Cause(ENOLCK))) << run.said.toStdString();
+        EXPECT_FALSE(run.said.contains("in gebruik")) << run.said.toStdString();
+        EXPECT_EQ(testsupport::Entries(folder.Path()), before);
+        EXPECT_EQ(testsupport::Entries(other.Path()), "Duiven.db");
+    }
+    // Where locks work, the same job is done and leaves only its files.
+    EXPECT_EQ(Helper({"swap", folder.Path(), other.Path()}, false).said.toStdString(), "ok");
+    EXPECT_EQ(testsupport::Entries(other.Path()), "Duiven.db Nieuw.db");
+}
+
+// A job whose work folders have names of its own (an unpacking's) goes on
+// unheld there, as a work folder does, and leaves only its files.
+TEST_F(NoLocks, ASwapWithWorkFoldersOfItsOwnNameGoesOnUnheld) {
+    testsupport::TempFolder other(false);
+    const Answer run = Helper({"swapown", folder.Path(), other.Path()});
+    EXPECT_EQ(run.said.toStdString(), "ok");
+    EXPECT_EQ(testsupport::Entries(other.Path()), "Nieuw.db");
+    EXPECT_EQ(testsupport::ReadFile(folder.File("Nieuw.db")), "nieuw");
+}

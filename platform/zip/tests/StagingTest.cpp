@@ -1,6 +1,7 @@
 // An unpacking cut off at any point of its swap leaves a staging folder
-// that the next start settles: the target then holds all its old files or
-// all the new ones, and no staging folder is left.
+// that the next start settles: the target then holds all the new files
+// (once the plan stands every move can still be made), and no staging
+// folder is left.
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ Stand StandOf(const QString& folder) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
-        if (zipfile::StagingFolderName().Recognises(relative.section(u'/', 0, 0))) continue;
+        if (zipfile::StagingKind().Recognises(relative.section(u'/', 0, 0))) continue;
         QFile f(path);
         stand.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
     }
@@ -40,9 +41,12 @@ Stand StandOf(const QString& folder) {
 QStringList StagingFolders(const QString& folder) {
     QStringList found;
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (zipfile::StagingFolderName().Recognises(name)) found << name;
+        if (zipfile::StagingKind().Recognises(name)) found << name;
     return found;
 }
+
+// The start's settling of the target folder: the staging folders it removed.
+int Settle(const QString& folder) { return fs::SettleSwaps(folder, {&zipfile::StagingKind()}).removed; }
 
 void WriteArchive(const QString& path, const Stand& members) {
     int code = 0;
@@ -65,7 +69,7 @@ void KillAtPoint(int point) {
 void CountPoints(int) { ++points; }
 // Says it reached the plan, then waits to be killed.
 void WaitAtPlan(int point) {
-    if (point != 1) return;
+    if (point != 0) return;
     (void)!::write(pipeOut, "x", 1);
     for (;;) ::pause();
 }
@@ -96,7 +100,7 @@ protected:
     int InChild(void (*observer)(int)) {
         const pid_t child = fork();
         if (child == 0) {
-            zipfile::testing::SetSwapObserver(observer);
+            fs::testing::SetSwapObserver(observer);
             const bool ok = zipfile::Extract(archive, "*", target).ok;
             _exit(ok ? 0 : 1);
         }
@@ -106,16 +110,16 @@ protected:
     }
 };
 
-TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllOldOrAllNewFiles) {
-    // The points of a whole unpacking: the members unpacked, the plan
-    // written, two renames for each of the three files replaced and one for
-    // the new folder and the new file, and the plan gone.
+TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllNewFiles) {
+    // The points of a whole unpacking: the plan written, one move for each
+    // of the three files replaced, the new folder and the new file, and the
+    // swap marked done.
     PutOld();
     points = 0;
-    zipfile::testing::SetSwapObserver(CountPoints);
+    fs::testing::SetSwapObserver(CountPoints);
     ASSERT_TRUE(zipfile::Extract(archive, "*", target).ok);
-    zipfile::testing::SetSwapObserver(nullptr);
-    ASSERT_EQ(points, 1 + 1 + 3 * 2 + 2 + 1);
+    fs::testing::SetSwapObserver(nullptr);
+    ASSERT_EQ(points, 1 + 3 + 2 + 1);
     ASSERT_EQ(StandOf(target), fresh);
     ASSERT_TRUE(StagingFolders(target).isEmpty());
 
@@ -125,73 +129,63 @@ TEST_F(Staging, AnUnpackingKilledAtAnyPointIsSettledToAllOldOrAllNewFiles) {
         const int status = InChild(KillAtPoint);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         EXPECT_EQ(StagingFolders(target).size(), 1);
-        EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
-        // Only once the plan is gone has the unpacking finished.
-        EXPECT_EQ(StandOf(target), killAt == points - 1 ? fresh : old);
+        EXPECT_EQ(Settle(target), 1);
+        EXPECT_EQ(StandOf(target), fresh);
         EXPECT_EQ(StagingFolders(target), QStringList());
-        EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 0);
+        EXPECT_EQ(Settle(target), 0);
     }
 }
 
-// A kept file whose place is gone (its folder removed after the kill) is
-// not lost: the folder stays with its plan until the file can go back, and
-// a second settling finishes what the first began.
 // A move that fails in the running unpacking (here the new a.db is gone
-// from the staging folder just after the old one was kept aside) puts back
-// every move made, and the old a.db first: the target is as it was.
+// from the staging folder just after b.db was moved into place) puts back
+// every move made: the target is as it was.
 QString sabotaged;
-bool blockA = false;  // and a folder in a.db's place, so that the old one cannot go back either
 void RemoveFreshA(int point) {
-    if (point != 4) return;  // points as counted in the test below
+    if (point != 1) return;  // b.db moved, as counted in the test above: "B.DB" comes first
     QFile::remove(sabotaged + "/" + StagingFolders(sabotaged).value(0) + "/new/a.db");
-    if (blockA) QDir(sabotaged).mkpath("a.db/in de weg");
 }
 
 TEST_F(Staging, AMoveThatFailsPutsBackEveryMoveMade) {
     PutOld();
     sabotaged = target;
-    zipfile::testing::SetSwapObserver(RemoveFreshA);
+    fs::testing::SetSwapObserver(RemoveFreshA);
     const zipfile::Result r = zipfile::Extract(archive, "*", target);
-    zipfile::testing::SetSwapObserver(nullptr);
+    fs::testing::SetSwapObserver(nullptr);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.fault, zipfile::Fault::Write);
     EXPECT_TRUE(r.error.startsWith(QDir::toNativeSeparators(target + "/a.db") + " kon niet worden vervangen uit "))
         << r.error.toStdString();
     EXPECT_EQ(StandOf(target), old);
     EXPECT_EQ(StagingFolders(target), QStringList());
-
-    // The old a.db that cannot go back stays in the staging folder, which
-    // waits for the next settling.
-    blockA = true;
-    zipfile::testing::SetSwapObserver(RemoveFreshA);
-    EXPECT_FALSE(zipfile::Extract(archive, "*", target).ok);
-    zipfile::testing::SetSwapObserver(nullptr);
-    blockA = false;
-    EXPECT_EQ(StagingFolders(target).size(), 1);
-    ASSERT_TRUE(QDir(target + "/a.db").removeRecursively());
-    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
-    EXPECT_EQ(StandOf(target), old);
-    EXPECT_EQ(StagingFolders(target), QStringList());
 }
 
+// Killed once sub/c.db is in place, and then a.db's new file gone and "sub"
+// a link: the settling cannot finish and cannot reach c.db's place, so the
+// old c.db is kept with the plan and named; once "sub" is a folder again
+// the next settling puts every file back.
 TEST_F(Staging, AKeptFileThatCannotGoBackStaysWithItsPlan) {
-    // The members in the archive's order ("B.DB", "a.db", "e.db",
-    // "map/d.db", "sub/c.db"): after point 0 (unpacked) and 1 (plan) come
-    // two renames for b.db (2, 3), two for a.db (4, 5), one for e.db (6) and
-    // the folder map (7), and sub/c.db kept aside (8).
     PutOld();
-    killAt = 8;
-    const int status = InChild(KillAtPoint);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_FALSE(QFile::exists(target + "/sub/c.db"));
-    ASSERT_TRUE(QDir(target).rmdir("sub"));
-    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 0);
+    killAt = 5;  // b.db, a.db, e.db, map and sub/c.db moved
+    ASSERT_TRUE(WIFSIGNALED(InChild(KillAtPoint)));
     const QStringList staging = StagingFolders(target);
     ASSERT_EQ(staging.size(), 1);
-    EXPECT_EQ(testsupport::ReadFile(target + "/" + staging[0] + "/old/4"), "oud c");
+    const QString work = target + "/" + staging[0];
+    ASSERT_EQ(testsupport::ReadFile(target + "/sub/c.db"), "nieuw c");
+    // The plan stands; a step it cannot do any more makes the settling put back.
+    ASSERT_TRUE(QDir().rename(target + "/e.db", target + "/e.weg"));
+    ASSERT_TRUE(QDir().rename(target + "/sub", target + "/sub.weg"));
+    ASSERT_TRUE(QFile::link(target + "/sub.weg", target + "/sub"));
+    const fs::SwapSettling first = fs::SettleSwaps(target, {&zipfile::StagingKind()});
+    ASSERT_EQ(first.notices.size(), 1);
+    EXPECT_TRUE(first.notices[0].contains(QDir::toNativeSeparators(target + "/sub/c.db"))) << first.notices[0].toStdString();
+    EXPECT_EQ(StagingFolders(target), staging);
+    EXPECT_EQ(testsupport::ReadFile(work + "/old/4"), "oud c");
+    EXPECT_EQ(testsupport::ReadFile(target + "/a.db"), "oud a");
     // Its folder back, the file goes back too.
-    ASSERT_TRUE(QDir(target).mkdir("sub"));
-    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
+    ASSERT_TRUE(QFile::remove(target + "/sub"));
+    ASSERT_TRUE(QDir().rename(target + "/sub.weg", target + "/sub"));
+    ASSERT_TRUE(QDir().rename(target + "/e.weg", target + "/e.db"));
+    EXPECT_EQ(Settle(target), 1);
     EXPECT_EQ(StandOf(target), old);
     EXPECT_EQ(StagingFolders(target), QStringList());
 }
@@ -209,7 +203,7 @@ TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
     pipeOut = fds[1];
     const pid_t child = fork();
     if (child == 0) {
-        zipfile::testing::SetSwapObserver(WaitAtPlan);
+        fs::testing::SetSwapObserver(WaitAtPlan);
         zipfile::Extract(archive, "*", target);
         _exit(0);
     }
@@ -217,21 +211,22 @@ TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
     ASSERT_EQ(::read(fds[0], &c, 1), 1);
     const QStringList before = StagingFolders(target);
     ASSERT_EQ(before.size(), 2);
-    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 0);
+    EXPECT_EQ(Settle(target), 0);
     EXPECT_EQ(StagingFolders(target), before);
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ::close(fds[0]);
     ::close(fds[1]);
-    // Killed, it is settled; the foreign plan's folder stays as it is.
-    EXPECT_EQ(zipfile::SettleLeftoverStaging(target), 1);
+    // Killed, it is settled (its plan stood: it is finished); the foreign
+    // plan's folder stays as it is.
+    EXPECT_EQ(Settle(target), 1);
     EXPECT_EQ(StagingFolders(target), QStringList{".unzip-0a1b2c3d"});
     EXPECT_EQ(testsupport::ReadFile(tmp.File("doel/.unzip-0a1b2c3d/old/0")), "bewaard");
     EXPECT_TRUE(QDir(target).exists(".unzip-mine"));
     EXPECT_TRUE(QDir(target).exists(".unzip-0A1B2C3D"));
     QDir(tmp.File("doel/.unzip-0a1b2c3d")).removeRecursively();
     for (const char* name : {".unzip-mine", ".unzip-0A1B2C3D"}) QDir(target).rmdir(name);
-    EXPECT_EQ(StandOf(target), old);
+    EXPECT_EQ(StandOf(target), fresh);
 }
 
 }  // namespace

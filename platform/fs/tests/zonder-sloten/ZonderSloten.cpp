@@ -11,6 +11,9 @@
 //   ZonderSloten cleanup <folder>          RemoveLeftovers of both kinds
 //   ZonderSloten hold <path>               a Holder, and IsHeld
 //   ZonderSloten leftover <path>           IsHeld, and a Holder of a Leftover
+//   ZonderSloten swap <home> <folder>      a SwapJob in the home that takes the folder too, and
+//                                          moves a new file into each (work folders of a fixed name)
+//   ZonderSloten swapown <home> <folder>   the same, each job's work folders of a name of its own
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include <QFile>
 
 #include "platform/fs/Replace.h"
+#include "platform/fs/Swap.h"
 #include "platform/fs/TempName.h"
 
 namespace {
@@ -34,7 +38,7 @@ int Say(const QString& text, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Say("ZonderSloten replace|workfolder|cleanup|hold <path> [text]", 2);
+    if (argc < 3) return Say("ZonderSloten replace|workfolder|cleanup|hold|swap <path> [text|folder]", 2);
     const QString what = QString::fromLocal8Bit(argv[1]), path = QFile::decodeName(argv[2]);
     if (what == u"replace" && argc == 4) {
         fs::ReplacementFile file(path);
@@ -84,6 +88,22 @@ int main(int argc, char** argv) {
         const bool held = fs::IsHeld(path);
         const fs::Holder holder(path, fs::Holder::Leftover);
         return Say(QString("%1 %2").arg(held ? "held" : "unheld", holder.Holds() ? "taken" : "left"), 0);
+    }
+    if ((what == u"swap" || what == u"swapown") && argc == 4) {
+        static const fs::SwapKind fixed(QStringLiteral(".wissel-proef"), {});
+        static const fs::SwapKind own(QStringLiteral(".wissel-XXXXXXXX"), {});
+        const QString folder = QFile::decodeName(argv[3]);
+        fs::SwapJob job(what == u"swap" ? fixed : own, path);
+        if (!job.Error().isEmpty()) return Say(job.Error(), 1);
+        if (const QString why = job.Take(folder); !why.isEmpty()) return Say(why, 1);
+        std::vector<fs::SwapJob::Step> steps;
+        for (const QString& f : {path, folder}) {
+            QFile fresh(job.Staged(f, QStringLiteral("/Nieuw.db")));
+            if (!fresh.open(QIODevice::WriteOnly) || fresh.write("nieuw") != 5) return Say("niet klaargezet", 1);
+            steps.push_back({f, QStringLiteral("/Nieuw.db")});
+        }
+        const fs::SwapJob::Outcome out = job.Run(steps);
+        return out.ok ? Say("ok", 0) : Say(out.why, 1);
     }
     return Say("onbekende opdracht", 2);
 }

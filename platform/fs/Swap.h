@@ -1,0 +1,144 @@
+#pragma once
+
+// One swap of many files, safe against a cut-off job, from a plan.
+//
+// A job that puts many files in place at once (an unpacking, a restore)
+// makes a work folder of its kind in every folder it writes, and holds it
+// while it runs. The new files wait in the work folder's "new" (at the
+// places they take below the folder), and the files they replace get a
+// second name in its "old". Before the first file is moved the job's home
+// folder (the first it writes) gets the plan: the folders and, for each
+// step, the file's place below its folder. Nothing else is in it: where a
+// step's new, old and proof files lie follows from its folder and the work
+// folder's name, so that a plan can name no file outside its own job's work
+// folders, nor a target outside its folders.
+//
+// A job that is cut off is settled by the next settling of its home folder
+// (the start's clean-up): it finishes the swap when every step can still be
+// done, else puts back what the steps done replaced. The plan is outside
+// input (a folder other workstations write): it is judged whole first, and
+// one that breaks a rule is left as it is and named, never carried out.
+// While a folder it names cannot be reached the plan waits for a later
+// settling. A file that cannot be put back is kept with the plan, and named.
+//
+// A work folder is its own job's alone: a job meeting another's unfinished
+// work refuses and names it, and a work folder in a folder other than the
+// home is emptied only by the settling of its own job's plan.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/fs/TempName.h"
+
+namespace fs {
+
+// A kind of swap: the name of its work folders, and what it may put in place.
+class SwapKind {
+public:
+    struct Options {
+        // Which places below a folder ("/Duiven.db", "/sub/x") the kind puts
+        // files at; a plan naming another is not carried out. Unset: any.
+        std::function<bool(const QString& part)> allows;
+        // Files the system keeps beside a target (a table's "-journal"):
+        // moved aside with the file a step replaces, and back with it.
+        QStringList companions;
+        // Taken for the moment of a target's replacement (a table held as
+        // the table layer holds it): an empty answer holds it until the
+        // returned object goes; else why it cannot be replaced now.
+        std::function<std::shared_ptr<void>(const QString& target, QString* why)> hold;
+    };
+
+    // A kind whose jobs each make a work folder of a name of their own
+    // (a pattern of TempName, ".unzip-XXXXXXXX"), or whose work folder has
+    // one fixed name (one job at a time in a folder).
+    SwapKind(const QString& folderName, Options options);
+
+    bool Recognises(const QString& name) const;
+    // Whether each job's work folders get a name of their own.
+    bool MakesOwnNames() const { return names_.has_value(); }
+    QString MakeName() const;
+    bool Allows(const QString& part) const;
+    const Options& options() const { return options_; }
+
+private:
+    QString fixed_;
+    std::optional<TempName> names_;
+    Options options_;
+};
+
+// One job's swap. The work folders go when the object goes, unless a file
+// could not be put back: then the plan stays with what it keeps, for the
+// next settling.
+class SwapJob {
+public:
+    // *busy is set when another job holds the work folder now.
+    SwapJob(const SwapKind& kind, const QString& home, bool* busy = nullptr);
+    ~SwapJob();
+    SwapJob(const SwapJob&) = delete;
+    SwapJob& operator=(const SwapJob&) = delete;
+
+    // Empty while the home's work folder is made and held; else why not.
+    const QString& Error() const { return error_; }
+
+    // Makes and holds the work folder in another folder the job writes,
+    // recorded in the plan first. Empty, or why not, in Dutch.
+    QString Take(const QString& folder, bool* busy = nullptr);
+    // The work folder of a folder taken, or of the home; empty for another.
+    QString WorkFolder(const QString& folder) const;
+    // Where the new file of `part` waits in the folder's work folder (its
+    // "new" for an empty part).
+    QString Staged(const QString& folder, const QString& part = {}) const;
+
+    struct Step {
+        QString folder;  // a folder taken, or the home
+        QString part;    // the place below it, from "/"
+    };
+    struct Outcome {
+        bool ok = false;
+        QString failed;   // the target of the step that failed
+        QString why;      // why it failed, in Dutch
+        QStringList kept; // files that could not be put back: they are kept where named
+    };
+    // Gives each file a second name that keeps it (a hard link, or a copy),
+    // writes the plan, and moves every new file into place; a step that
+    // fails puts back every step done.
+    Outcome Run(const std::vector<Step>& steps);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    QString error_;
+};
+
+// What the settling of a folder found.
+struct SwapSettling {
+    int finished = 0;     // plans carried out whole
+    int undone = 0;       // plans put back
+    int removed = 0;      // work folders removed
+    QStringList notices;  // plans left, waiting or keeping files, in Dutch
+};
+
+// Settles every work folder of the kinds in the folder that no running job
+// holds: a plan is carried out or put back, and its job's work folders go;
+// a work folder without a plan (nothing was swapped yet) goes. A plan that
+// breaks a rule, one whose folders cannot be reached, and one keeping files
+// that cannot go back stay and are named in the notices.
+SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds);
+
+// The judging of a plan's bytes, for the fuzzer and the tests: empty when
+// the plan of a job whose home is `home` would be carried out, else why not.
+QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind);
+
+namespace testing {
+// Tests only: called at each point of a swap (0: the plan written, then
+// after each file moved into place), with the point's number; nullptr to stop.
+void SetSwapObserver(void (*observer)(int point));
+}  // namespace testing
+
+}  // namespace fs
