@@ -7,6 +7,7 @@
 // does nothing and answers "no".
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace core {
@@ -27,8 +28,10 @@ struct Diensten {
     std::function<void()> deleteTempFiles;
     // Removes what cut-off jobs left in the start folder and the data
     // location (the program's one start clean-up); run once at start, before
-    // a setting is read or a table opened.
-    std::function<void()> opruimenBijStart;
+    // a setting is read or a table opened. Returns what it left in place
+    // that the user is to know (a plan not carried out, a plan waiting for
+    // a folder, files kept), in Dutch; the start shows it in one warning.
+    std::function<QStringList()> opruimenBijStart;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
     // Cancels the online request that is waiting (a start-up check, when the

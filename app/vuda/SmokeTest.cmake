@@ -1,7 +1,7 @@
 # Runs Vuda in a temporary start folder holding the empty tables, an edition
-# marker and the data-folder marker; it must paint its main window and end
-# with 0, leaving the workstation file, the settings and the day's automatic
-# backup behind and nothing else.
+# marker and the data-folder marker; it must paint its main window, show no
+# message and end with 0, leaving the workstation file, the settings and the
+# day's automatic backup behind and nothing else.
 string(RANDOM LENGTH 10 suffix)
 set(folder "$ENV{TMPDIR}")
 if(NOT folder)
@@ -25,6 +25,10 @@ if(NOT result EQUAL 0)
 endif()
 if(NOT output MATCHES "first-paint-ns=[0-9]+")
   message(FATAL_ERROR "Vuda ended without painting its main window\n${output}\n${errors}")
+endif()
+# A start with nothing left behind tells the user nothing.
+if(output MATCHES "message=")
+  message(FATAL_ERROR "Vuda showed a message at start\n${output}")
 endif()
 list(REMOVE_ITEM written ${before})
 list(SORT written)

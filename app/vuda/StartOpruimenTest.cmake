@@ -35,7 +35,8 @@ endforeach()
 # earlier build's restore plan that moves one file outside the loft over
 # another, and an unpacking's plan whose step climbs out of its folder. The
 # start carries out neither: the files outside stay, each plan stays where
-# it is, and the start names it.
+# it is, and the start names it in its one warning (the program, run to
+# quit after its start, writes each message box it closes to its output).
 set(outside "${root}/buiten")
 file(WRITE "${outside}/slachtoffer1" "van buiten 1")
 file(WRITE "${outside}/slachtoffer2" "van buiten 2")
@@ -48,6 +49,14 @@ file(WRITE "${data}/.unzip-1f2e3d4c/old/0" "van het plan")
 execute_process(COMMAND "${VUDA}" WORKING_DIRECTORY "${start}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 50)
 set(wrong)
+# One warning, with the product name as caption; what follows it up to the
+# first paint is its text.
+string(REGEX MATCHALL "message=" shown "${output}")
+list(LENGTH shown messages)
+string(REGEX MATCH "message=Veldrinax: .*first-paint-ns=" warning "${output}")
+if(NOT messages EQUAL 1 OR NOT warning)
+  list(APPEND wrong "not one warning at start: ${output}")
+endif()
 foreach(file IN LISTS gone)
   string(REGEX REPLACE "^(${start}|${data})/([^/]+).*$" "\\1/\\2" entry "${file}")
   if(EXISTS "${entry}")
@@ -71,9 +80,9 @@ foreach(file IN LISTS crafted)
   endif()
   get_filename_component(work "${file}" DIRECTORY)
   file(TO_NATIVE_PATH "${work}" shown)
-  string(FIND "${errors}" "${shown}" at)
+  string(FIND "${warning}" "${shown}" at)
   if(at EQUAL -1)
-    list(APPEND wrong "crafted plan not named: ${work}")
+    list(APPEND wrong "crafted plan not named in the warning: ${work}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${root}")

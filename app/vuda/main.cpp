@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -38,8 +39,29 @@ namespace {
 // the program writes the moment the main window was first painted (monotonic
 // clock, nanoseconds) to standard output, and closes the main window once the
 // checks of that first paint have run.
+bool QuitAfterStartAsked() { return qEnvironmentVariable("VUDA_QUIT_AFTER_START") == QLatin1String("1"); }
+
+// In that mode every modal window, from the start on, is closed as a user
+// closes it, unchanged: a message the start shows, and the cloud-backup
+// reminder the closing shows. A message box's caption and text are first
+// written to standard output ("message=<caption>: <text>").
+void SluitModaleVensters() {
+    if (!QuitAfterStartAsked()) return;
+    auto* sluiter = new QTimer(qApp);
+    QObject::connect(sluiter, &QTimer::timeout, [] {
+        auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!venster) return;
+        if (auto* box = qobject_cast<QMessageBox*>(venster)) {
+            std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            std::fflush(stdout);
+        }
+        venster->reject();
+    });
+    sluiter->start(100);
+}
+
 void QuitAfterStart() {
-    if (qEnvironmentVariable("VUDA_QUIT_AFTER_START") != QLatin1String("1")) return;
+    if (!QuitAfterStartAsked()) return;
     QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EersteTekening, fmHoofdScherm, [] {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -51,16 +73,8 @@ void QuitAfterStart() {
         std::printf("first-paint-cpu-ns=%lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
         std::fflush(stdout);
     });
-    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm, [] {
-        // A window that the closing shows (the cloud-backup reminder) is
-        // closed as a user closes it, unchanged.
-        auto* sluiter = new QTimer(qApp);
-        QObject::connect(sluiter, &QTimer::timeout, [] {
-            if (auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget())) venster->reject();
-        });
-        sluiter->start(100);
-        QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); });
-    });
+    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm,
+                     [] { QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); }); });
 }
 
 }  // namespace
@@ -93,11 +107,8 @@ int main(int argc, char** argv) {
     // The start's one clean-up of what cut-off jobs left in the start folder
     // and the data location (the downloads' leftovers among them): the start
     // runs it once, before the main window reads a setting or opens a table.
-    core::GetDiensten().opruimenBijStart = [] {
-        // What the clean-up leaves for the user to know (a plan left in
-        // place, and why) goes to the log.
-        for (const QString& melding : opstart::OpruimenBijStart(shell::StartFolder()))
-            std::fprintf(stderr, "%s\n", qPrintable(melding));
-    };
+    // What it leaves in place the start shows the user.
+    core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(shell::StartFolder()); };
+    SluitModaleVensters();
     return core::RunVuda(QuitAfterStart);
 }

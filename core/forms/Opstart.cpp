@@ -155,7 +155,12 @@ bool StartVuda() {
     // What cut-off jobs left (a restore to finish, work files, an unverified
     // installer, a half results file): settled before anything else looks at
     // the start folder or the data location.
-    if (const auto& opruimen = GetDiensten().opruimenBijStart) opruimen();
+    if (const auto& opruimen = GetDiensten().opruimenBijStart) {
+        // What it left in place the user sees at once, in one warning,
+        // before the main window opens a table.
+        const QStringList meldingen = opruimen();
+        if (!meldingen.isEmpty()) ui::Warning(meldingen.join(QStringLiteral("\r\r")));
+    }
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
 

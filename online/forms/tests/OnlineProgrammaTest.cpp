@@ -31,7 +31,7 @@ protected:
         online::RegistreerOnlineForms();
         online::InstallDiensten();
         // The start's one clean-up, as the program sets it.
-        core::GetDiensten().opruimenBijStart = [] { opstart::OpruimenBijStart(QDir::currentPath()); };
+        core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(QDir::currentPath()); };
     }
     void Instellingen(bool metAdressen) {
         QByteArray cfg = "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\nOnlineScript7=d7.php\r\n"
