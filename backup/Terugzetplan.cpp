@@ -1,5 +1,10 @@
 #include "backup/Terugzetplan.h"
 
+#include <QFileInfo>
+
+#include "backup/Backup.h"
+#include "platform/db/WriteHold.h"
+
 namespace backup::terugzet {
 
 const QString kWerkmap = QStringLiteral(".vuda-terugzetten");
@@ -11,6 +16,15 @@ const fs::SwapKind& Soort() {
         // target may bear any name).
         o.allows = [](const QString& deel) { return deel.lastIndexOf(u'/') == 0; };
         o.companions = {QStringLiteral("-journal")};
+        // A table is held against the writers of every program and
+        // workstation: one that is writing to it is waited for a moment,
+        // else the restore refuses and names it.
+        o.hold = [](const QString& doel, QString* waarom) -> std::shared_ptr<void> {
+            if (SoortVan(QFileInfo(doel).fileName()) != Soort::Tabel) return nullptr;
+            auto vast = std::make_shared<db::TableWriteHold>(doel);
+            if (!vast->Error().isEmpty()) *waarom = vast->Error();
+            return vast;
+        };
         return o;
     }());
     return soort;

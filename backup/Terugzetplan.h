@@ -22,7 +22,8 @@ namespace backup::terugzet {
 extern const QString kWerkmap;
 
 // The restore's kind of swap: a plan of it puts files only directly in its
-// folders, and a table's journal goes aside with the table it replaces.
+// folders, a table's journal goes aside with the table it replaces, and
+// every table it replaces is held against writers while it swaps.
 const fs::SwapKind& Soort();
 
 }  // namespace backup::terugzet

@@ -1,6 +1,6 @@
 // The swap of a restore: through links onto another disk, a step that fails
-// (everything replaced goes back), and a work folder that cannot be made or
-// held named by its cause.
+// (everything replaced goes back), a work folder that cannot be made or held
+// named by its cause, and a table another workstation is writing to.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/LockHolder.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 
@@ -37,7 +44,7 @@ void MaakHok(const testsupport::TempFolder& map, int variant, const QString& dat
 QMap<QString, QByteArray> Inhoud(const QString& map) {
     QMap<QString, QByteArray> uit;
     for (const QFileInfo& f : QDir(map).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        uit.insert(f.fileName(), QCryptographicHash::hash(testsupport::ReadFile(f.filePath()), QCryptographicHash::Sha1));
+        uit.insert(f.fileName(), QCryptographicHash::hash(testsupport::ReadFile(f.filePath()), QCryptographicHash::Sha1).toHex());
     return uit;
 }
 
@@ -180,4 +187,146 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
         QFile::remove(data.File(".vuda-terugzetten"));
     }
     EXPECT_TRUE(backup::Terugzetten(archief, start.Path(), data.Path()).ok);
+}
+
+// Another workstation writing to PRESTATS.DB (a process of its own in a
+// write transaction) while the restore comes to replace it: the restore
+// waits for it; one that does not finish in time refuses the restore, which
+// names the table and replaces nothing. One that finishes while the restore
+// waits (it lets go the moment the restore begins to wait) lets it go on.
+TEST_F(Wissel, ATableAnotherWorkstationWritesToIsWaitedForOrTheRestoreRefuses) {
+    const struct {
+        const char* wat;
+        int busyMs;
+        bool schrijverStopt;
+    } gevallen[] = {
+        {"the writer goes on", 300, false},
+        {"the writer finishes within the wait", 600000, true},
+    };
+    const int busy = db::BusyTimeout();
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        QDir(start.Path()).removeRecursively();
+        QDir().mkpath(start.Path());
+        MaakHok(start, 30);
+        const QString tabel = start.File("PRESTATS.DB");
+        const QMap<QString, QByteArray> voor = Inhoud(start.Path());
+        ASSERT_NE(voor.value("PRESTATS.DB"), Inhoud(bron.Path()).value("PRESTATS.DB"));
+
+        db::SetBusyTimeout(g.busyMs);
+        db::testing::LockingProcess schrijver(tabel);
+        ASSERT_TRUE(schrijver.Holds());
+        bool gewacht = false;
+        db::TableFile::ObserveSteps([&](const char* stap) {
+            if (std::string(stap) != "waiting") return;
+            gewacht = true;
+            if (g.schrijverStopt) schrijver.Release();
+        });
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        db::TableFile::ObserveSteps({});
+        db::SetBusyTimeout(busy);
+        schrijver.Release();
+
+        EXPECT_TRUE(gewacht);
+        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-terugzetten")));
+        if (g.schrijverStopt) {
+            ASSERT_TRUE(r.ok) << r.melding.toStdString();
+            EXPECT_EQ(Inhoud(start.Path()).value("PRESTATS.DB"), Inhoud(bron.Path()).value("PRESTATS.DB"));
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        const QString inGebruik = db::LockMessage(QFileInfo(tabel).canonicalFilePath());
+        EXPECT_TRUE(r.melding.contains(inGebruik)) << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
+        EXPECT_EQ(Inhoud(start.Path()), voor);  // every file as it was; no pre-restore archive
+    }
+}
+
+namespace {
+
+// A workstation that has PRESTATS.DB open (a process of its own) and, once
+// told, empties it: what the table layer said of that write, or "" when it
+// was written.
+class Werkstation {
+public:
+    explicit Werkstation(const QString& map) {
+        int heen[2], terug[2];
+        if (::pipe(heen) != 0 || ::pipe(terug) != 0) return;
+        kind_ = ::fork();
+        if (kind_ == 0) {
+            ::close(heen[1]);
+            ::close(terug[0]);
+            QByteArray antwoord = "kon niet openen";
+            std::shared_ptr<db::TableFile> tabel;
+            try {
+                tabel = db::TableFile::Open(map, "PRESTATS.DB");
+                antwoord = "open";
+            } catch (const db::DbError& e) {
+                antwoord = e.Message().toUtf8();
+            }
+            Zeg(terug[1], antwoord);
+            char c = 0;
+            if (::read(heen[0], &c, 1) != 1 || !tabel) _exit(0);
+            try {
+                tabel->DeleteAll();
+                antwoord.clear();
+            } catch (const db::DbError& e) {
+                antwoord = e.Message().toUtf8();
+            }
+            Zeg(terug[1], antwoord);
+            _exit(0);
+        }
+        ::close(heen[0]);
+        ::close(terug[1]);
+        naar_ = heen[1];
+        van_ = terug[0];
+    }
+    ~Werkstation() {
+        if (naar_ >= 0) ::close(naar_);
+        if (van_ >= 0) ::close(van_);
+        if (kind_ > 0) ::waitpid(kind_, nullptr, 0);
+    }
+    QString Antwoord() {
+        quint32 n = 0;
+        QByteArray b;
+        if (::read(van_, &n, sizeof n) == sizeof n) {
+            b.resize(n);
+            qsizetype gelezen = 0;
+            while (gelezen < n) {
+                const ssize_t r = ::read(van_, b.data() + gelezen, n - gelezen);
+                if (r <= 0) break;
+                gelezen += r;
+            }
+        }
+        return QString::fromUtf8(b);
+    }
+    QString Schrijf() {
+        const char c = 'w';
+        return ::write(naar_, &c, 1) == 1 ? Antwoord() : QStringLiteral("geen werkstation");
+    }
+
+private:
+    static void Zeg(int fd, const QByteArray& b) {
+        const quint32 n = quint32(b.size());
+        if (::write(fd, &n, sizeof n) != sizeof n || ::write(fd, b.constData(), n) != ssize_t(n)) _exit(2);
+    }
+    pid_t kind_ = -1;
+    int naar_ = -1, van_ = -1;
+};
+
+}  // namespace
+
+// A workstation that had the table open while the restore replaced it, and
+// then writes to it: the write is refused as one meant for a replaced table,
+// and the restored table keeps every row.
+TEST_F(Wissel, AWriteOfAWorkstationThatHadTheTableOpenIsRefusedAfterTheRestore) {
+    MaakHok(start, 30);
+    Werkstation werkstation(start.Path());
+    ASSERT_EQ(werkstation.Antwoord().toStdString(), "open");
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    const QString antwoord = werkstation.Schrijf();
+    EXPECT_TRUE(antwoord.contains("is vervangen door een ander programma; de wijziging is niet opgeslagen")) << antwoord.toStdString();
+    EXPECT_TRUE(antwoord.contains("PRESTATS.DB")) << antwoord.toStdString();
+    EXPECT_EQ(Inhoud(start.Path()).value("PRESTATS.DB"), Inhoud(bron.Path()).value("PRESTATS.DB"));
 }

@@ -233,6 +233,20 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
 
 QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return Encoded(home) + '\n' + job + '\n'; }
 
+// The kind's hold on each of the targets, all taken before any is replaced
+// and kept while the swap carries steps out or puts them back. When one
+// cannot be held none is, and *why says which and why (in Dutch).
+std::vector<std::shared_ptr<void>> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
+    std::vector<std::shared_ptr<void>> held;
+    if (!kind.options().hold) return held;
+    for (const QString& target : targets) {
+        std::shared_ptr<void> h = kind.options().hold(target, why);
+        if (!why->isEmpty()) return {};
+        if (h) held.push_back(std::move(h));
+    }
+    return held;
+}
+
 // ---- One job's folders, as the job and the settling see them ------------------------------
 
 // The steps of a plan against the disk: what each finds, carries out and
@@ -294,12 +308,6 @@ struct Swapper {
         const Fd old = Sub(s.folder, kOld);
         const QByteArray kept = QByteArray::number(qulonglong(n));
         if (s.replaces && (!old.ok() || !ExistsAt(old.get(), kept))) return QStringLiteral("de tweede naam van het oude bestand is verdwenen");
-        std::shared_ptr<void> held;
-        if (kind.options().hold) {
-            QString why;
-            held = kind.options().hold(Target(s), &why);
-            if (!why.isEmpty()) return why;
-        }
         for (const QString& c : kind.options().companions) {
             const QByteArray name = leaf + Native(c);
             if (!ExistsAt(parent.get(), name)) continue;
@@ -344,6 +352,12 @@ struct Swapper {
         const Fd stagedParent = fresh.ok() ? OpenParent(fresh.get(), s.part, &stagedLeaf) : Fd();
         return stagedParent.ok() &&
                ::renameat(parent.get(), leaf.constData(), stagedParent.get(), stagedLeaf.constData()) == 0;
+    }
+
+    std::vector<std::shared_ptr<void>> HoldTargets(QString* why) const {
+        QStringList targets;
+        for (const Plan::Step& s : plan.steps) targets << Target(s);
+        return HoldAll(kind, targets, why);
     }
 
     // Every step done put back, the last first; the targets that could not
@@ -539,6 +553,13 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         out.why = why;
         return out;
     };
+    // Every target held first: no other program writes to one while its
+    // old file gets a second name and the new file takes its place.
+    QStringList targets;
+    for (const Step& step : steps) targets << RealFolder(step.folder) + step.part;
+    QString unheld;
+    const std::vector<std::shared_ptr<void>> held = HoldAll(d.kind, targets, &unheld);
+    if (!unheld.isEmpty()) return fail({}, unheld);
     // Each file's proof and, where it replaces one, the second name that keeps the old.
     for (const Step& step : steps) {
         const int f = d.IndexOf(step.folder);
@@ -666,6 +687,14 @@ void SettleOne(const QString& home, const QString& name, const SwapKind& kind, S
     if (plan.swapping && ExistsAt(workFd.get(), kDone)) {
         ++result->finished;
     } else if (plan.swapping) {
+        QString unheld;
+        const std::vector<std::shared_ptr<void>> held = swapper.HoldTargets(&unheld);
+        if (!unheld.isEmpty()) {
+            result->notices << QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: %2. "
+                                              "Het plan blijft staan tot een volgende start.")
+                                   .arg(Shown(work), unheld);
+            return;
+        }
         bool back = ExistsAt(workFd.get(), kBack);
         if (!back) {
             for (size_t n = 0; n < plan.steps.size() && !back; ++n) back = !swapper.CarryOut(n).isEmpty();

@@ -47,9 +47,12 @@ public:
         // Files the system keeps beside a target (a table's "-journal"):
         // moved aside with the file a step replaces, and back with it.
         QStringList companions;
-        // Taken for the moment of a target's replacement (a table held as
-        // the table layer holds it): an empty answer holds it until the
-        // returned object goes; else why it cannot be replaced now.
+        // Taken on every target before a swap replaces any (a table held
+        // against its writers), and kept until each step is carried out or
+        // put back: what it returns holds the target until it goes (null:
+        // nothing to hold). *why set: why the target cannot be replaced now;
+        // the job then refuses before it moves anything, and a settling
+        // leaves the plan for a later one.
         std::function<std::shared_ptr<void>(const QString& target, QString* why)> hold;
     };
 

@@ -21,6 +21,21 @@ const fs::SwapKind& Kind() {
     return kind;
 }
 
+// The same kind with a hold on each target: Duiven.db cannot be held while
+// another program is said to write to it.
+bool duivenInUse = false;
+const fs::SwapKind& HoldingKind() {
+    static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), [] {
+        fs::SwapKind::Options o;
+        o.hold = [](const QString& target, QString* why) -> std::shared_ptr<void> {
+            if (duivenInUse && target.endsWith("/Duiven.db")) *why = "in gebruik: " + target;
+            return nullptr;
+        };
+        return o;
+    }());
+    return kind;
+}
+
 using Stand = QMap<QString, QByteArray>;
 
 // The files directly in the folder and in its "sub", work folders left out.
@@ -61,8 +76,8 @@ protected:
 
     // The job: three files in the home (two replaced, one new), one in the
     // data folder.
-    fs::SwapJob::Outcome Run() {
-        fs::SwapJob job(Kind(), home.Path());
+    fs::SwapJob::Outcome Run(const fs::SwapKind& kind = Kind()) {
+        fs::SwapJob job(kind, home.Path());
         EXPECT_EQ(job.Error(), "");
         EXPECT_EQ(job.Take(data.Path()), "");
         const std::vector<fs::SwapJob::Step> steps{
@@ -130,6 +145,42 @@ TEST_F(Swap, APlanWhoseFolderIsOfflineWaitsAndIsFinishedWhenItIsBack) {
     const fs::SwapSettling back = fs::SettleSwaps(home.Path(), {&Kind()});
     EXPECT_EQ(back.notices, QStringList());
     EXPECT_EQ(back.finished, 1);
+    EXPECT_EQ(StandOf(home.Path()), newHome);
+    EXPECT_EQ(StandOf(data.Path()), newData);
+    EXPECT_FALSE(HasWorkFolder(home.Path()));
+    EXPECT_FALSE(HasWorkFolder(data.Path()));
+}
+
+// A target that cannot be held (another program writes to it) refuses the
+// job before any file is moved, naming it; a settling of a cut-off job then
+// leaves its plan to wait, and finishes it once the target can be held.
+TEST_F(Swap, ATargetThatCannotBeHeldRefusesTheJobOrLetsThePlanWait) {
+    Lay(home, oldHome);
+    Lay(data, oldData);
+    duivenInUse = true;
+    const fs::SwapJob::Outcome refused = Run(HoldingKind());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.failed.toStdString(), "");
+    EXPECT_EQ(refused.why.toStdString(), ("in gebruik: " + data.File("Duiven.db")).toStdString());
+    EXPECT_EQ(StandOf(home.Path()), oldHome);
+    EXPECT_EQ(StandOf(data.Path()), oldData);
+    EXPECT_FALSE(HasWorkFolder(home.Path()));
+    EXPECT_FALSE(HasWorkFolder(data.Path()));
+
+    killAt = 1;  // after a.db
+    ASSERT_TRUE(WIFSIGNALED(RunInChild(KillAt)));
+    const Stand half = StandOf(home.Path());
+    const fs::SwapSettling waits = fs::SettleSwaps(home.Path(), {&HoldingKind()});
+    ASSERT_EQ(waits.notices.size(), 1);
+    EXPECT_TRUE(waits.notices[0].contains("in gebruik: " + data.File("Duiven.db"))) << waits.notices[0].toStdString();
+    EXPECT_EQ(waits.finished + waits.undone, 0);
+    EXPECT_EQ(StandOf(home.Path()), half);
+    EXPECT_EQ(StandOf(data.Path()), oldData);
+
+    duivenInUse = false;
+    const fs::SwapSettling settled = fs::SettleSwaps(home.Path(), {&HoldingKind()});
+    EXPECT_EQ(settled.notices, QStringList());
+    EXPECT_EQ(settled.finished, 1);
     EXPECT_EQ(StandOf(home.Path()), newHome);
     EXPECT_EQ(StandOf(data.Path()), newData);
     EXPECT_FALSE(HasWorkFolder(home.Path()));
