@@ -21,12 +21,13 @@ set(gone
   "${start}/.Settings.cfg.0a1b2c3d.nieuw" "${start}/.controle-0a1b2c3d/binnen/Duiven.db"
   "${start}/~kvupd9.exe.a1b2c3.part" "${start}/.vuda-terugzetten/nieuw/Duiven.db" "${start}/DuifSel.db.tmp-create"
   "${start}/~Pluvak9.0a1b2c3d.bck" "${start}/.unzip-0a1b2c3d/binnen/Duiven.db" "${data}/.vuda-schrijfproef-9a8b7c6d"
-  "${data}/.Duiven.db.0a1b2c3d.nieuw" "${data}/.controle-9a8b7c6d/binnen/Duiven.db" "${data}/Duiven.db.tmp-create")
+  "${data}/.Duiven.db.0a1b2c3d.nieuw" "${data}/.controle-9a8b7c6d/binnen/Duiven.db" "${data}/Duiven.db.tmp-create"
+  "${start}/~Pluvak9.bck")
 # The user's own: another case, a digit short, a folder under a file's name.
 set(kept
   "${start}/.Settings.cfg.0A1B2C3D.nieuw" "${start}/.Settings.cfg.1a2b3c4d.nieuw/binnen/Duiven.db"
   "${start}/~kvupd9.exe.a1b2c.part" "${data}/.Duiven.db.0a1b2c3.nieuw" "${data}/Duiven.db.tmp-created"
-  "${start}/~Pluvak9.bck")
+  "${start}/~pluvak9.bck")
 foreach(file IN LISTS gone kept)
   file(WRITE "${file}" "half")
 endforeach()

@@ -1,7 +1,12 @@
+#include <memory>
+
 #include "core/tests/DataModuleFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "pigeons/ZoekRingTekst.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RowEdit.h"
+#include "platform/db/testing/LockHolder.h"
 #include "platform/db/testing/DbTesting.h"
 
 namespace {
@@ -97,10 +102,19 @@ TEST_F(TekstZoeken, HostileTextsAreValuesAndOnlyMarksAreWritten) {
 
 TEST_F(TekstZoeken, AFailingWriteLeavesEveryMarkAsItWas) {
     Zoek("Witpen");
-    // The file refuses the mark of the second bird that changes.
-    db::testing::AddCheck(db::TableFile::ResolvePath({}, "Duiven.db"), "vergrendeld",
-                          "DuifRing <> '1000202' OR coalesce(Selectie, '') = ''");
+    // Another workstation takes the table just as the marks are to be
+    // written, and keeps it past the wait: nothing of the write may stay.
+    const int busy = db::BusyTimeout();
+    db::SetBusyTimeout(200);
+    std::unique_ptr<db::testing::LockingProcess> ander;
+    db::RowWrites::ObserveWrite([&] {
+        if (!ander) ander = std::make_unique<db::testing::LockingProcess>(db::TableFile::ResolvePath({}, "Duiven.db"));
+    });
     EXPECT_THROW(Zoek("e"), db::DbError);
+    db::RowWrites::ObserveWrite({});
+    db::SetBusyTimeout(busy);
+    ASSERT_TRUE(ander && ander->Holds());
+    ander.reset();
     EXPECT_EQ(dm->tbZoekRing.State(), db::DsState::Browse);
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000404"}));
 }
