@@ -31,7 +31,7 @@ function(vuda_tests name)
   if(NOT VUDA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT_MAIN" "SOURCE_DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "SOURCE_DIR;SHARDS" "DEPS" ${ARGN})
   if(NOT ARG_SOURCE_DIR)
     set(ARG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
@@ -45,10 +45,20 @@ function(vuda_tests name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest_main GTest::gmock)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;VUDA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VUDA_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    TIMEOUT 600)
+  set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;VUDA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VUDA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(ARG_SHARDS)
+    # A long program runs as that many entries, each a share of its tests,
+    # so that each stays well inside the time-out on a machine of two cores.
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}_${i} COMMAND ${name})
+      set_tests_properties(${name}_${i} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  endif()
 endfunction()
 
 # vuda_bench(<name> <source> DEPS ...)
