@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include "platform/net/Cause.h"
 
 #include <algorithm>
 #include <limits>
@@ -113,7 +114,7 @@ Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TB
         u.status = 404;
         u.postFailed = true;
         u.fout = net::Antwoord::Fout::Bestand;
-        u.oorzaak = QStringLiteral("no temporary file can be made beside %1").arg(doel);
+        u.oorzaak = QStringLiteral("naast %1 kan geen tijdelijk bestand worden gemaakt").arg(doel);
         qWarning().noquote() << "online:" << u.oorzaak;
         return u;
     }
@@ -147,7 +148,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     Uitkomst u;
     if (client_.Bezig()) {
         u.postFailed = true;
-        u.oorzaak = QStringLiteral("another request is still running");
+        u.oorzaak = net::Cause(net::Antwoord::Fout::Bezig);
         return u;
     }
     RequestKind = kind;
@@ -208,7 +209,9 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
         u.oorzaak = heel ? QString::fromLatin1(a.reden) : a.oorzaak;
         DisplayMemo << QStringLiteral("POST Failed !") << QStringLiteral("StatusCode   = %1").arg(u.status)
                     << QStringLiteral("ReasonPhrase = ") + (heel ? QString::fromLatin1(a.reden) : a.oorzaak);
-        if (!heel) qWarning().noquote() << "online: request" << kind << "to" << url << "failed:" << a.oorzaak;
+        if (!heel)
+            qWarning().noquote() << "online: request" << kind << "to" << url << "failed:" << a.oorzaak
+                                 << (a.detail.isEmpty() ? QString() : QStringLiteral("(%1)").arg(a.detail));
         return u;
     }
     DisplayMemo << QStringLiteral("StatusCode = %1").arg(a.status);

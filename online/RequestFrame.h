@@ -18,9 +18,9 @@
 // connection, a failed name look-up, a time-out, a broken connection or a
 // body shorter than announced, a reply over its cap); u.fout then says which
 // (the messages name it, but for a failed look-up or connection) and
-// u.oorzaak holds curl's words, which are also in the protocol log
-// (DisplayMemo) and on the error stream. A cancelled request (Annuleer, or
-// the form closing) gives u.afgebroken.
+// u.oorzaak the cause in Dutch (net::Cause), which is also in the protocol
+// log (DisplayMemo); libcurl's own words go to the error stream only. A
+// cancelled request (Annuleer, or the form closing) gives u.afgebroken.
 //
 // A reply that is a file (results file, installer, cloud backup) goes
 // through PostNaarBestand: it is received into a temporary file beside the

@@ -173,6 +173,38 @@ TEST_F(Frame, AKeptFileReplyIsOnTheDiskBeforeItTakesItsName) {
     EXPECT_EQ(synced[1], QFileInfo(start.Path()).fileName());
 }
 
+// Why a request got no reply, as the protocol log and the message show it:
+// in Dutch, from the network's table of causes, never libcurl's English.
+TEST_F(Frame, WhyARequestFailedIsSaidInDutchInTheLogAndTheOutcome) {
+    quint16 dicht = 0;
+    {
+        testsupport::TestHttpServer weg;
+        dicht = weg.Poort();
+    }
+    const online::Uitkomst geweigerd = frame.Post(online::kNaw, QStringLiteral("http://127.0.0.1:%1/s.php").arg(dicht), Body());
+    EXPECT_EQ(geweigerd.status, 404);
+    EXPECT_EQ(geweigerd.fout, net::Antwoord::Fout::Verbinding);
+    EXPECT_EQ(geweigerd.oorzaak, "de server weigert de verbinding");
+    EXPECT_TRUE(frame.DisplayMemo.contains("ReasonPhrase = de server weigert de verbinding"))
+        << frame.DisplayMemo.join(" | ").toStdString();
+
+    // A second request while one runs, and no temporary file beside the target.
+    server.Script("/s.php", {200, "laat", 3000, HttpAntwoord::Gedrag::Normaal});
+    online::Uitkomst tweede;
+    frame.tussendoor = [&] {
+        if (tweede.oorzaak.isEmpty()) tweede = frame.Post(online::kNaw, Url(), Body());
+        frame.Annuleer();
+    };
+    const online::Uitkomst eerste = frame.Post(online::kNaw, Url(), Body());
+    frame.tussendoor = {};
+    EXPECT_TRUE(eerste.afgebroken);
+    EXPECT_EQ(eerste.oorzaak, "afgebroken");
+    EXPECT_TRUE(tweede.postFailed);
+    EXPECT_EQ(tweede.oorzaak, "er loopt nog een ander verzoek");
+    const online::Uitkomst zonder = frame.PostNaarTijdelijk(online::kBackup, Url(), Body(), QString(), start.File("Pluvak9Cloud.BCK"));
+    EXPECT_EQ(zonder.oorzaak, "naast " + start.File("Pluvak9Cloud.BCK") + " kan geen tijdelijk bestand worden gemaakt");
+}
+
 TEST_F(Frame, RefusedBodyIsNotSent) {
     TBody b;
     b.WriteFieldPart("Naam", kGrens);

@@ -2,11 +2,13 @@
 
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Cause.h"
+#include "platform/net/Cause.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 
 // libcurl is opened when the first request is made (dl::Bibliotheek).
 #define CURL_DISABLE_TYPECHECK
@@ -80,7 +82,7 @@ CurlApi Laad() {
         return api;
     }
     if (const CURLcode c = api.global_init(CURL_GLOBAL_DEFAULT); c != CURLE_OK) {
-        api.fout = QStringLiteral("libcurl could not start: %1").arg(QString::fromUtf8(api.easy_strerror(c)));
+        api.fout = QString::fromUtf8(api.easy_strerror(c));
         return api;
     }
     return api;
@@ -191,6 +193,12 @@ int Debug(CURL*, curl_infotype soort, char* data, size_t size, void* user) {
     return 0;
 }
 
+// A time in whole seconds, rounded up: "1 seconde", "60 seconden".
+QString Seconden(int ms) {
+    const int s = (ms + 999) / 1000;
+    return s == 1 ? QStringLiteral("1 seconde") : QStringLiteral("%1 seconden").arg(s);
+}
+
 Antwoord::Fout FoutVan(CURLcode code) {
     switch (code) {
     case CURLE_OK: return Antwoord::Fout::Geen;
@@ -239,7 +247,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     Antwoord antwoord;
     if (bezig_.exchange(true)) {
         antwoord.fout = Antwoord::Fout::Bezig;
-        antwoord.oorzaak = QStringLiteral("another request is still running");
+        antwoord.oorzaak = Cause(antwoord.fout);
         return antwoord;
     }
     annuleer_ = false;
@@ -250,20 +258,21 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
 
     if (!Curl().fout.isEmpty()) {
         antwoord.fout = Antwoord::Fout::Anders;
-        antwoord.oorzaak = Curl().fout;
+        antwoord.oorzaak = QStringLiteral("de netwerkbibliotheek (libcurl) kan niet worden gebruikt");
+        antwoord.detail = Curl().fout;
         return antwoord;
     }
     QFile bestand(verzoek.naarBestand);
     if (!verzoek.naarBestand.isEmpty() && !bestand.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         antwoord.fout = Antwoord::Fout::Bestand;
-        antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(verzoek.naarBestand, fs::Cause(bestand));
+        antwoord.oorzaak = WriteFailure(verzoek.naarBestand, fs::Cause(bestand));
         return antwoord;
     }
     QFile bron(verzoek.bodyBestand);
     const bool bodyUitBestand = verzoek.methode == Verzoek::Methode::Post && !verzoek.bodyBestand.isEmpty();
     if (bodyUitBestand && !bron.open(QIODevice::ReadOnly)) {
         antwoord.fout = Antwoord::Fout::Bestand;
-        antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet lezen: %2").arg(verzoek.bodyBestand, fs::Cause(bron));
+        antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron));
         return antwoord;
     }
     ClientStand::Zet(this, 0, bodyUitBestand ? bron.size() : verzoek.body.size(), 0, 0);
@@ -272,7 +281,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
 
     Handles h;
     if (!h.multi || !h.easy) {
-        antwoord.oorzaak = QStringLiteral("libcurl could not start a request");
+        antwoord.oorzaak = Cause(CURLE_FAILED_INIT);
         return antwoord;
     }
     CURL* e = h.easy;
@@ -341,7 +350,8 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         const CURLMcode mc = Curl().multi_perform(h.multi, &lopend);
         if (mc != CURLM_OK) {
             antwoord.fout = Antwoord::Fout::Anders;
-            antwoord.oorzaak = QString::fromUtf8(Curl().multi_strerror(mc));
+            antwoord.oorzaak = Cause(CURLE_FAILED_INIT);
+            antwoord.detail = QString::fromUtf8(Curl().multi_strerror(mc));
             return antwoord;
         }
         int berichten = 0;
@@ -387,18 +397,27 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     if (ontvangst.schrijfFout || ontvangst.leesFout) antwoord.fout = Antwoord::Fout::Bestand;
     if (bestand.isOpen() && !bestand.flush()) antwoord.fout = Antwoord::Fout::Bestand;
     if (antwoord.fout != Antwoord::Fout::Geen) {
+        // libcurl's own words go to the log; the user reads the table's.
+        antwoord.detail = QString::fromUtf8(foutBuffer[0] ? foutBuffer : Curl().easy_strerror(resultaat));
+        long systeemfout = 0;
+        Curl().easy_getinfo(e, CURLINFO_OS_ERRNO, &systeemfout);
+        curl_off_t verbonden = 0;
+        Curl().easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &verbonden);
         if (ontvangst.leesFout)
-            antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet lezen: %2").arg(verzoek.bodyBestand, fs::Cause(bron));
-        else if (resultaat == CURLE_ABORTED_BY_CALLBACK)
-            antwoord.oorzaak = QStringLiteral("cancelled");
+            antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron));
+        else if (ontvangst.schrijfFout || antwoord.fout == Antwoord::Fout::Bestand)
+            antwoord.oorzaak = WriteFailure(verzoek.naarBestand, fs::Cause(bestand));
         else if (stil)
-            antwoord.oorzaak = QStringLiteral("no byte moved for %1 ms").arg(verzoek.stilteTimeoutMs);
-        else if (ontvangst.teGroot || resultaat == CURLE_FILESIZE_EXCEEDED)
-            antwoord.oorzaak = QStringLiteral("reply larger than %1 bytes").arg(verzoek.maxBody);
-        else if (ontvangst.schrijfFout)
-            antwoord.oorzaak = QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(verzoek.naarBestand, fs::Cause(bestand));
+            antwoord.oorzaak = QStringLiteral("er is %1 lang niets verzonden of ontvangen").arg(Seconden(verzoek.stilteTimeoutMs));
+        else if (antwoord.fout == Antwoord::Fout::TeGroot)
+            antwoord.oorzaak = QStringLiteral("het antwoord is groter dan %1 bytes").arg(verzoek.maxBody);
+        else if (resultaat == CURLE_OPERATION_TIMEDOUT && verbonden == 0)
+            // The time ran out before a connection was made.
+            antwoord.oorzaak = Cause(CURLE_COULDNT_CONNECT, ETIMEDOUT);
+        else if (const QString woorden = Cause(antwoord.fout); !woorden.isEmpty())
+            antwoord.oorzaak = woorden;
         else
-            antwoord.oorzaak = QString::fromUtf8(foutBuffer[0] ? foutBuffer : Curl().easy_strerror(resultaat));
+            antwoord.oorzaak = Cause(int(resultaat), int(systeemfout));
     }
     curl_off_t op = 0, af = 0;
     Curl().easy_getinfo(e, CURLINFO_SIZE_UPLOAD_T, &op);

@@ -11,7 +11,7 @@
 //   v.contentType = "multipart/form-data; boundary=...";
 //   v.body = bytes;                       // or methode = Get
 //   net::Antwoord a = client.Stuur(v, [] { QCoreApplication::processEvents(); });
-//   if (!a.Gelukt()) log(a.oorzaak);      // no reply: the real cause
+//   if (!a.Gelukt()) show(a.oorzaak);     // no reply: the real cause, in Dutch
 //   else if (a.status == 200) use(a.body);
 //
 // HTTPS certificates and host names are verified against the system's
@@ -83,7 +83,8 @@ struct Antwoord {
     };
     Fout fout = Fout::Anders;
     int status = 0;              // HTTP status of the last reply; 0 when none came
-    QString oorzaak;             // curl's own words, for the log (empty when Geen)
+    QString oorzaak;             // why, in Dutch (net::Cause, fs::Cause); empty when Geen
+    QString detail;              // libcurl's own words, for the program's log only: never shown
     QByteArray reden;            // reason phrase of the status line
     QList<QByteArray> verzonden; // the request head as sent, one line each (no CR LF)
     QList<QByteArray> kopRegels; // the reply's header lines (status line first)

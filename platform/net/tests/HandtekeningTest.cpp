@@ -246,3 +246,36 @@ TEST(Handtekening, KeysNoHonestSignerHasAreRefused) {
             << fout.toStdString();
     }
 }
+
+// Why a check refused, as the update's log and messages say it: in Dutch,
+// a file that cannot be read with the file system's cause.
+TEST(Handtekening, EachRefusalSaysWhyInDutch) {
+    testsupport::TempFolder map;
+    const QByteArray data = "MZ installer bytes";
+    map.Write("installer.exe", data);
+    const Paar p = Onderteken(data);
+    const Paar ander = Onderteken(data);
+    const QByteArray neutraal = QByteArray::fromHex("0100000000000000000000000000000000000000000000000000000000000000");
+    const QString ontbreekt = map.File("ontbreekt.exe");
+    const struct {
+        const char* naam;
+        QString bestand;
+        QByteArray sig, sleutel;
+        QString fout;
+    } gevallen[] = {
+        {"a key of 31 bytes", map.File("installer.exe"), p.handtekening, p.publiek.left(31),
+         "de publieke sleutel is geen 32 bytes lang"},
+        {"a signature of 63 bytes", map.File("installer.exe"), p.handtekening.left(63), p.publiek,
+         "de handtekening is geen 64 bytes lang"},
+        {"the neutral point as key", map.File("installer.exe"), p.handtekening, neutraal, "de publieke sleutel is niet bruikbaar"},
+        {"another signer's key", map.File("installer.exe"), p.handtekening, ander.publiek, "de handtekening klopt niet"},
+        {"a file that is not there", ontbreekt, p.handtekening, p.publiek,
+         "Kan bestand " + ontbreekt + " niet lezen: het bestand bestaat niet"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        QString fout;
+        EXPECT_FALSE(net::VerifieerEd25519Bestand(g.bestand, g.sig, g.sleutel, &fout));
+        EXPECT_EQ(fout.toStdString(), g.fout.toStdString());
+    }
+}

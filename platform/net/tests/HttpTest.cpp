@@ -145,6 +145,9 @@ TEST(Http, CancelAndNoSecondRequestWhileBusy) {
     });
     EXPECT_EQ(a.fout, Antwoord::Fout::Afgebroken);
     EXPECT_EQ(tweede.fout, Antwoord::Fout::Bezig);
+    // In the words the online windows show.
+    EXPECT_EQ(a.oorzaak, "afgebroken");
+    EXPECT_EQ(tweede.oorzaak, "er loopt nog een ander verzoek");
     EXPECT_FALSE(client.Bezig());
     EXPECT_EQ(server.Verzoeken().size(), 1u);
 }
@@ -184,7 +187,7 @@ TEST(Http, BodyFromAFileAndStalls) {
     stil.stilteTimeoutMs = 800;
     const Antwoord s = client.Stuur(stil);
     EXPECT_EQ(s.fout, Antwoord::Fout::TimeOut);
-    EXPECT_TRUE(s.oorzaak.contains("no byte moved")) << s.oorzaak.toStdString();
+    EXPECT_EQ(s.oorzaak, "er is 1 seconde lang niets verzonden of ontvangen");
 }
 
 // A reply over its cap stops exactly at the cap, in memory and in a file:
@@ -234,7 +237,7 @@ TEST(Http, AReplyStopsAtItsCap) {
 }
 
 // Replies no well-behaved server sends each end with a cause of their own,
-// which the callers name; curl's words stay in oorzaak, for the log.
+// which the callers name; curl's own words stay in detail, for the log.
 TEST(Http, RepliesOfAHostileServerNameTheirCause) {
     const QByteArray reuzenRegel = "X-Groot: " + QByteArray(1 << 20, 'a') + "\r\n";
     struct Geval {

@@ -9,75 +9,44 @@
 #include <QByteArray>
 #include <QString>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
+#include "platform/net/tests/Luisteraar.h"
 
 namespace nettest {
 
 class RuweServer {
 public:
-    explicit RuweServer(QByteArray antwoord) : antwoord_(std::move(antwoord)) {
-        luister_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(luister_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(luister_, 16);
-        socklen_t len = sizeof a;
-        ::getsockname(luister_, reinterpret_cast<sockaddr*>(&a), &len);
-        poort_ = ntohs(a.sin_port);
-        draad_ = std::thread([this] { Luister(); });
-    }
-    ~RuweServer() {
-        stop_ = true;
-        draad_.join();
-        ::close(luister_);
-    }
-    RuweServer(const RuweServer&) = delete;
-    RuweServer& operator=(const RuweServer&) = delete;
+    explicit RuweServer(QByteArray antwoord) : antwoord_(std::move(antwoord)) {}
 
-    QString Adres() const { return QStringLiteral("http://127.0.0.1:%1/").arg(poort_); }
-    int Verbindingen() const { return verbindingen_; }
+    QString Adres() const { return QStringLiteral("http://127.0.0.1:%1/").arg(luisteraar_.Poort()); }
+    int Verbindingen() const { return luisteraar_.Verbindingen(); }
 
 private:
-    void Luister() {
-        while (!stop_) {
-            pollfd p{luister_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int s = ::accept(luister_, nullptr, nullptr);
-            if (s < 0) continue;
-            ++verbindingen_;
-            QByteArray kop;
-            char buf[4096];
-            while (!kop.contains("\r\n\r\n")) {
-                pollfd q{s, POLLIN, 0};
-                if (::poll(&q, 1, 1000) <= 0) break;
-                const ssize_t n = ::recv(s, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                kop.append(buf, qsizetype(n));
-            }
-            for (qsizetype van = 0; van < antwoord_.size();) {
-                const ssize_t n = ::send(s, antwoord_.constData() + van, size_t(antwoord_.size() - van), MSG_NOSIGNAL);
-                if (n <= 0) break;
-                van += n;
-            }
-            ::shutdown(s, SHUT_RDWR);
-            ::close(s);
+    void Behandel(int s) const {
+        QByteArray kop;
+        char buf[4096];
+        while (!kop.contains("\r\n\r\n")) {
+            pollfd q{s, POLLIN, 0};
+            if (::poll(&q, 1, 1000) <= 0) break;
+            const ssize_t n = ::recv(s, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            kop.append(buf, qsizetype(n));
         }
+        for (qsizetype van = 0; van < antwoord_.size();) {
+            const ssize_t n = ::send(s, antwoord_.constData() + van, size_t(antwoord_.size() - van), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            van += n;
+        }
+        ::shutdown(s, SHUT_RDWR);
+        ::close(s);
     }
 
-    QByteArray antwoord_;
-    int luister_ = -1;
-    quint16 poort_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> verbindingen_{0};
-    std::thread draad_;
+    const QByteArray antwoord_;
+    // Last: it stops taking connections before the rest goes.
+    Luisteraar luisteraar_{[this](int s) { Behandel(s); }};
 };
 
 }  // namespace nettest
