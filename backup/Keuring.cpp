@@ -55,10 +55,15 @@ zipfile::Judgement KeurKop(const QString& naam, QByteArrayView kop, qint64 groot
         case db::TableHead::Good: return zipfile::Judgement::Good;
         case db::TableHead::More:
             if (meer) return zipfile::Judgement::More;
-            // The program writes a table's schema on its first pages; only
-            // SQL of another maker (hundreds of indexes) pushes it on.
+            // The program writes a table's schema on its first pages: one
+            // that lies further on, with no more at hand than the program
+            // makes, is not laid out as any maker of tables lays it out.
             *oordeel = {Oorzaak::AndersGebouwd, QStringLiteral("de beschrijving van de tabel staat niet vooraan in het bestand")};
             return zipfile::Judgement::Bad;
+        case db::TableHead::Beyond:
+            // SQL of another maker, more than fits in the first bytes: the
+            // whole file's judgment names it, as Open does.
+            return meer ? zipfile::Judgement::More : zipfile::Judgement::Good;
         case db::TableHead::Damaged: *oordeel = {Oorzaak::Beschadigd, h.reason}; break;
         case db::TableHead::Foreign: *oordeel = {Oorzaak::AndersGebouwd, h.reason}; break;
         case db::TableHead::Journal: *oordeel = {Oorzaak::Logboek, h.reason}; break;

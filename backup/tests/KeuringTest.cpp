@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
@@ -13,6 +14,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -139,6 +141,11 @@ TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndThe
     QByteArray veelIndexen = "BEGIN;";
     for (int i = 0; i < 1200; ++i) veelIndexen += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Fokker);";
     veelIndexen += "COMMIT";
+    // Their statements fill more than the first 4 MiB the unpacking judges
+    // a table by; the first five are named, then how many more.
+    QStringList eerste;
+    for (int i = 0; i < 5; ++i) eerste << "een extra index (extra" + QString::number(i) + ")";
+    const QString veleIndexen = eerste.join(", ") + " en nog " + QString::number(1200 - 5) + " extra indexen";
     const QString a = QDir::toNativeSeparators(uit.File("Pluvak9.bck"));
     const QString anders = "Het archief " + a +
                            " is geweigerd: deze tabellen zijn anders opgebouwd dan Veldrinax ze maakt (met SQL die "
@@ -158,7 +165,7 @@ TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndThe
         {"an index dropped", "DROP INDEX vx_ix_OpVader", "Duiven.db: index vx_ix_OpVader ontbreekt", anders},
         {"UNIQUE taken off", "DROP INDEX vx_primary; CREATE INDEX vx_primary ON data (DuifJaar, DuifOrgan, DuifRing)",
          "Duiven.db: index vx_primary zonder UNIQUE", anders},
-        {"1,200 extra indexes", veelIndexen, "Duiven.db: de beschrijving van de tabel staat niet vooraan in het bestand", anders},
+        {"1,200 extra indexes", veelIndexen, "Duiven.db: " + veleIndexen, anders},
         {"an empty file", {}, "Duiven.db: het bestand is leeg, er staat geen tabel in", geenTabel},
     };
     for (const auto& g : gevallen) {
@@ -174,7 +181,13 @@ TEST_F(Keuring, EachRefusalSaysWhatTheTableHoldsInTheSameWordsForTheBackupAndThe
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.fout, "Deze tabellen zouden bij het terugzetten geweigerd worden:\r" + g.regel);
     }
-    // The layer says of an empty file what the backup and the restore say.
+    // The layer says what the backup and the restore say: of the table
+    // with 1,200 extra indexes, and of an empty file.
+    hok.Write("Duiven.db", gaaf);
+    db::testing::RunSql(duiven, veelIndexen.constData());
+    ASSERT_GT(QFileInfo(duiven).size(), zipfile::kJudgedHead);
+    const QString geopend = OpenWeigering(hok.Path(), "Duiven.db");
+    EXPECT_TRUE(geopend.contains("(" + veleIndexen + ")")) << geopend.toStdString();
     hok.Write("Duiven.db", {});
     EXPECT_EQ(OpenWeigering(hok.Path(), "Duiven.db"),
               "Geen geldige tabel: " + duiven + " (het bestand is leeg, er staat geen tabel in)");

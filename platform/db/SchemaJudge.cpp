@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace db {
@@ -523,6 +524,47 @@ bool NeededBeyond(const HeadSource& source, size_t loaded, const std::vector<qin
     return false;
 }
 
+// The rows of the schema on the pages at hand: the cells of each leaf page
+// of the engine's own table of statements (its tree begins on page 1) that
+// lies within `head`, found from page 1 down. A page past the head, or of
+// another kind, counts nothing, and the walk visits no more pages than the
+// head holds.
+qint64 SchemaRowsAtHand(QByteArrayView head, qint64 pageSize) {
+    const qint64 pages = head.size() / pageSize;
+    const auto be16 = [&head](qint64 at) { return qint64((uint(uchar(head[at])) << 8) | uchar(head[at + 1])); };
+    qint64 rows = 0, visits = 0;
+    const std::function<void(qint64, int)> walk = [&](qint64 page, int depth) {
+        if (page < 1 || page > pages || depth > 8 || ++visits > pages) return;
+        const qint64 start = (page - 1) * pageSize, header = start + (page == 1 ? 100 : 0);
+        const qint64 cells = be16(header + 3);
+        if (uchar(head[header]) == 0x0d) {
+            rows += cells;
+            return;
+        }
+        // An interior page: a child's number begins each cell, the last
+        // child's stands in the page's header.
+        if (uchar(head[header]) != 0x05 || header + 12 + 2 * cells > start + pageSize) return;
+        for (qint64 i = 0; i < cells; ++i) {
+            const qint64 cell = start + be16(header + 12 + 2 * i);
+            if (cell + 4 <= start + pageSize) walk(Be32(head, cell), depth + 1);
+        }
+        walk(Be32(head, header + 8), depth + 1);
+    };
+    walk(1, 0);
+    return rows;
+}
+
+// The most statements the program makes in a file of any of the
+// declarations: the table, the two of its own declaration, the engine's
+// two of statistics, and the indexes. Without a declaration, no bound.
+qint64 MostRowsMade(std::span<const TableDef> accepted) {
+    if (accepted.empty()) return std::numeric_limits<qint64>::max();
+    qint64 most = 0;
+    for (const TableDef& def : accepted)
+        most = std::max<qint64>(most, 5 + (def.primaryKey.isEmpty() ? 0 : 1) + qint64(def.indexes.size()));
+    return most;
+}
+
 }  // namespace
 
 QString EmptyFileReason() { return QStringLiteral("het bestand is leeg, er staat geen tabel in"); }
@@ -559,7 +601,13 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     const SchemaVerdict v = JudgeSchema(db, accepted);
     const QString roots = v.kind == SchemaVerdict::Sound ? RootPageProblem(db, head, pageSize, pages) : QString();
     sqlite3_close(db);
-    if (!whole && NeededBeyond(source, loaded, statisticsRoots, pageSize)) return verdict(TableHead::More);
+    if (!whole && NeededBeyond(source, loaded, statisticsRoots, pageSize)) {
+        // The program's own statements fill no more than the first pages; a
+        // schema that reaches on with more of them at hand than the program
+        // makes holds SQL of another maker, which only the whole file names.
+        const bool more = SchemaRowsAtHand(head, pageSize) > MostRowsMade(accepted);
+        return verdict(more ? TableHead::Beyond : TableHead::More);
+    }
     if (!roots.isEmpty()) return verdict(TableHead::Damaged, roots);
     switch (v.kind) {
         case SchemaVerdict::Sound: return verdict(TableHead::Good);

@@ -75,6 +75,12 @@ struct TableHead {
         Foreign,    // a table that holds more than the rules allow
         Journal,    // a table kept in WAL mode
         NoTable,    // no table at all (an empty file)
+        // The schema lies further on, and the part of it at hand already
+        // holds more statements than the program makes for the table: SQL
+        // of another maker (a tool's hundreds of indexes). Show more; where
+        // no more can be shown, only the whole file can say what it holds
+        // (JudgeTableFile, in the words Open uses).
+        Beyond,
     };
     Verdict verdict = More;
     QString reason;  // for the refusals, in a few words
@@ -85,7 +91,8 @@ struct TableHead {
 // every page the engine counts), then the schema by its SQL, read from the
 // pages at hand; the pages of the rows and indexes are never needed, nor
 // those of the engine's statistics. More when the schema's own pages lie
-// beyond `head`.
+// beyond `head`, or Beyond when those at hand already hold more than the
+// program makes.
 TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const TableDef> accepted);
 inline TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, const TableDef* expected) {
     return expected ? JudgeTableHead(head, fileSize, std::span<const TableDef>(expected, 1)) : JudgeTableHead(head, fileSize, std::span<const TableDef>());

@@ -148,6 +148,46 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
     EXPECT_EQ(db::JudgeTableHead(far, far.size(), &def).verdict, db::TableHead::Damaged);
 }
 
+// A tool added 300 indexes: their statements lie between the pages of
+// their roots, all through the file. While the schema reaches past what is
+// at hand, the statements at hand already outnumber what the program makes
+// for the table (the table, the two of its declaration, the two of the
+// statistics, its primary index and its three others: 9), and the head
+// says so, to be judged
+// whole; the whole file names the indexes. A schema out of reach with
+// nothing at hand stays a request for more.
+TEST(TableHead, ASchemaFullOfAnotherMakersStatementsIsLeftToTheWholeFile) {
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    db::TableFile::Create(folder.Path(), def);
+    QByteArray sql = "BEGIN;";
+    for (int i = 0; i < 300; ++i) sql += "CREATE INDEX extra" + QByteArray::number(i) + " ON data (Ring);";
+    db::testing::RunSql(folder.File(def.fileName), (sql + "COMMIT").constData());
+    QFile f(folder.File(def.fileName));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray whole = f.readAll();
+    const qint64 pages = whole.size() / 4096;
+    ASSERT_GT(pages, 300);  // a root page for each index
+    const db::TableHead all = db::JudgeTableHead(whole, whole.size(), &def);
+    EXPECT_EQ(all.verdict, db::TableHead::Foreign);
+    EXPECT_TRUE(all.reason.startsWith("een extra index (extra0), een extra index (extra1)")) << all.reason.toStdString();
+    EXPECT_TRUE(all.reason.endsWith(" en nog 295 extra indexen")) << all.reason.toStdString();
+    // Half the file: half the statements at hand, the rest beyond.
+    const qsizetype half = qsizetype(pages / 2) * 4096;
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(half), whole.size(), &def).verdict, db::TableHead::Beyond);
+    // Every prefix: never Good; once the last statement is at hand, the
+    // same words as the whole file.
+    for (qsizetype n = 4096; n < whole.size(); n += 16 * 4096) {
+        const db::TableHead head = db::JudgeTableHead(QByteArrayView(whole).first(n), whole.size(), &def);
+        EXPECT_TRUE(head.verdict == db::TableHead::More || head.verdict == db::TableHead::Beyond ||
+                    (head.verdict == db::TableHead::Foreign && head.reason == all.reason))
+            << n << head.reason.toStdString();
+    }
+    // No statement at hand: page 1 points at a page out of reach.
+    const QByteArray crafted = db::testing::InteriorFirstPage(4096 * 4096, 4096, 3000);
+    EXPECT_EQ(db::JudgeTableHead(QByteArrayView(crafted).first(1024 * 4096), crafted.size(), &def).verdict, db::TableHead::More);
+}
+
 namespace {
 
 QByteArray Bytes(const QString& path) {
