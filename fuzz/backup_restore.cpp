@@ -45,11 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QMap<QString, QByteArray> before = Picture(loft);
 
     // The judge of a table's first bytes, on the bytes as they are: against
-    // the declaration they carry, and against the catalogue's birds' table.
+    // the declaration they carry, and against the catalogue's birds' table;
+    // whole, and with only its first half at hand (the rest to come).
     for (const db::TableDef* def : {static_cast<const db::TableDef*>(nullptr), core::FindTableDef("Duiven.db")}) {
-        const db::TableHead head = db::JudgeTableHead(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)),
-                                                      qint64(size), def);
-        FUZZ_CHECK(head.verdict == db::TableHead::Good || head.verdict == db::TableHead::More || !head.reason.isEmpty());
+        for (const size_t atHand : {size, size / 2}) {
+            const db::TableHead head = db::JudgeTableHead(
+                QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(atHand)), qint64(size), def);
+            FUZZ_CHECK(head.verdict == db::TableHead::Good || head.verdict == db::TableHead::More ||
+                       head.verdict == db::TableHead::Beyond || !head.reason.isEmpty());
+            // Only what is not all at hand can need more.
+            FUZZ_CHECK(atHand < size || (head.verdict != db::TableHead::More && head.verdict != db::TableHead::Beyond));
+        }
     }
 
     const backup::TerugzetResultaat r = backup::Terugzetten(archive, loft, {});
