@@ -169,7 +169,7 @@ QString BackupMasker(bool fotos) {
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                            bool fotos, QStringList* geweigerd, LosseKoppeling losse) {
     const QDir start(startmap);
-    const QString doel = QFileInfo(start.absoluteFilePath(archief)).absoluteFilePath();
+    const QString doel = fs::AbsolutePath(archief, startmap);
     const bool elders = !dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() != start.canonicalPath();
     const QStringList vanDataLocatie = elders ? DataLocatieBestanden() : QStringList();
 
@@ -332,7 +332,7 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
 ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, bool tabellenControleren, int niveau,
                                 const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
                                 const QHash<QString, QString>& getoond) {
-    const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
+    const QString doel = fs::AbsolutePath(archief, startmap);
     // What a backup into this folder cut off earlier left there goes first
     // (a job that still runs holds its files).
     if (const QString plaats = fs::FinalTarget(doel); !plaats.isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "platform/fs/Replace.h"
+
 namespace backup {
 
 namespace {
@@ -38,8 +40,9 @@ QString EditieCode(Edition editie) {
 }
 
 QString EmailArchiefNaam(const QString& startmap, Edition editie, const QString& lidnummer, const QString& eigenaar) {
-    return QDir(startmap).absolutePath() + QStringLiteral("/V9") + EditieCode(editie) + u'_' + AlleenVeilig(lidnummer) + u'_' +
-           AlleenVeilig(NaamZonderSpaties(eigenaar)) + QStringLiteral(".bck");
+    return fs::AbsolutePath(QStringLiteral("V9") + EditieCode(editie) + u'_' + AlleenVeilig(lidnummer) + u'_' +
+                                AlleenVeilig(NaamZonderSpaties(eigenaar)) + QStringLiteral(".bck"),
+                            startmap);
 }
 
 mail::Message BeveiligingsBericht(const QString& ontvanger, bool toevoegen, const QString& archief) {

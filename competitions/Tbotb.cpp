@@ -11,6 +11,7 @@
 #include "core/PrintSettings.h"
 #include "platform/print/Canvas.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Replace.h"
 #include "platform/text/Format.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TextFile.h"
@@ -596,7 +597,7 @@ std::function<TbotbDuif(const QString&, int, const QString&)> TbotbDuivenVan(con
 }
 
 bool SchrijfTbotbBestanden(const QString& map, const QString& lid, const TbotbUitkomst& u, QString* fout) {
-    const QString dir = QFileInfo(map.isEmpty() ? QStringLiteral(".") : map).absoluteFilePath() + u'/';
+    const QString dir = fs::AbsolutePath(map) + u'/';
     const auto schrijf = [&](const QString& naam, const QStringList& regels) {
         return text::WriteLinesAtomic(dir + naam, regels, text::CodePage::Cp1252, fout);
     };
@@ -614,7 +615,7 @@ bool SchrijfTbotbBestanden(const QString& map, const QString& lid, const TbotbUi
 
 bool MaakTbotbArchief(const QString& startMap, const QString& doelMap, const QString& lid, QString* fout) {
     const QDir start(startMap.isEmpty() ? QStringLiteral(".") : startMap);
-    zipfile::Packer p(QDir(doelMap).absoluteFilePath(ArchiefNaam(lid)));
+    zipfile::Packer p(fs::AbsolutePath(ArchiefNaam(lid), doelMap));
     for (const QString& naam : {DuiBestand(lid), VluBestand(lid)}) {
         if (!QFileInfo::exists(start.absoluteFilePath(naam))) {
             if (fout) *fout = QStringLiteral("Bestand niet gevonden: ") + naam;

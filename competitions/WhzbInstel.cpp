@@ -4,6 +4,7 @@
 
 #include "core/Melding.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/Replace.h"
 #include "platform/text/TextFile.h"
 
 namespace competitions {
@@ -63,7 +64,7 @@ int BasisIndex(const QString& sleutel) {
 // folder has, or under the given name when it is not there.
 QString PadIn(const QString& map, const QString& naam) {
     const QString gevonden = fs::FindName(map, naam);
-    const QString dir = QFileInfo(map.isEmpty() ? QStringLiteral(".") : map).absoluteFilePath();
+    const QString dir = fs::AbsolutePath(map);
     return dir + u'/' + (gevonden.isEmpty() ? naam : gevonden);
 }
 

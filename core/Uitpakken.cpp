@@ -3,13 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/fs/Replace.h"
+
 #include "platform/zip/Zip.h"
 
 namespace core {
 
 UitpakResultaat PakUit(const QString& archief, const QString& masker, const QString& map) {
     UitpakResultaat r;
-    const QString doel = map.isEmpty() ? QDir::currentPath() : QDir(map).absolutePath();
+    const QString doel = fs::AbsolutePath(map);
     const QString bron = QFileInfo(archief).absoluteFilePath();
     if (!QFileInfo(bron).isFile()) {
         r.fout = QStringLiteral("Bestand niet gevonden: %1").arg(bron);

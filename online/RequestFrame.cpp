@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include "platform/fs/Replace.h"
 #include "platform/net/Cause.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ qint64 TRequestFrame::MaxAntwoord(int kind, const QString& doel) const {
     case kUpdate: return maxInstaller;
     case kBackup: {
         // An archive may be as large as the loft; it may not fill the disk.
-        const QString map = QFileInfo(doel).absolutePath();
+        const QString map = QFileInfo(fs::AbsolutePath(doel)).absolutePath();
         const qint64 vrij = vrijeRuimte ? vrijeRuimte(map) : QStorageInfo(map).bytesAvailable();
         // A file system that does not tell: the disk itself is the limit.
         if (vrij < 0) return std::numeric_limits<qint64>::max() / 2;
@@ -125,7 +126,7 @@ Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TB
 
 Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBody& body, const QString& doel,
                                         const Keuring& keur) {
-    QDir().mkpath(QFileInfo(doel).absolutePath());
+    QDir().mkpath(QFileInfo(fs::AbsolutePath(doel)).absolutePath());
     TTijdelijkBestand tijdelijk(doel);
     Uitkomst u = PostNaarTijdelijk(kind, url, body, tijdelijk.Pad(), doel);
     if (u.status == 200 && !u.postFailed) {
@@ -192,7 +193,7 @@ Uitkomst TRequestFrame::Stuur(int kind, const QString& url, const TBody& body, c
     v.transferTimeoutMs = archief ? archiefTimeoutMs : transferTimeoutMs;
     v.stilteTimeoutMs = archief ? archiefStilteMs : 0;
     v.caBestand = caBestand;
-    if (!naarBestand.isEmpty()) QDir().mkpath(QFileInfo(naarBestand).absolutePath());
+    if (!naarBestand.isEmpty()) QDir().mkpath(QFileInfo(fs::AbsolutePath(naarBestand)).absolutePath());
     const net::Antwoord a = client_.Stuur(v, [this] {
         if (voortgang) voortgang(client_.Stand());
         if (tussendoor) tussendoor();

@@ -46,7 +46,7 @@ int TfmBackup::ZipBestanden(const QString& archief, int, QString* fout) {
 }
 
 void TfmBackup::bbStartBeveiligenClick() {
-    const QString doel = QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"));
+    const QString doel = fs::AbsolutePath(QStringLiteral("Pluvak9.bck"), Map());
     lbBestandPad->setText(QDir::toNativeSeparators(doel));
     lbBestandPad->repaint();
     backup::NaarStartMap();

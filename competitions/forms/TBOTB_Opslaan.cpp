@@ -19,6 +19,7 @@
 #include "core/Diensten.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/fs/Cause.h"
+#include "platform/fs/Replace.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -98,7 +99,7 @@ void TfmTBOTB_Opslaan::SetMap(const QString& map) {
 QString TfmTBOTB_Opslaan::BepaalBestandPad() {
     const QString lid = fmHoofdScherm ? fmHoofdScherm->GetLidnummer() : QString();
     const QString map = Map();
-    const QString pad = map.isEmpty() ? QString() : QDir(map).absoluteFilePath(competitions::ArchiefNaam(lid));
+    const QString pad = map.isEmpty() ? QString() : fs::AbsolutePath(competitions::ArchiefNaam(lid), map);
     edBestandPad->setText(QDir::toNativeSeparators(pad));
     edBestandPad->repaint();
     return pad;

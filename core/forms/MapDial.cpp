@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/fs/Replace.h"
 #include "platform/ui/Vorm.h"
 
 TfmMapDialog* fmMapDialog = nullptr;
@@ -32,7 +33,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QWidget(parent), list_(n
 void TDirectoryListBox::SetDirectory(const QString& path) {
     QFileInfo info(path);
     if (!info.isDir()) return;
-    directory_ = QDir::cleanPath(info.absoluteFilePath());
+    directory_ = fs::AbsolutePath(path);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon dicht = style()->standardIcon(QStyle::SP_DirClosedIcon);
 

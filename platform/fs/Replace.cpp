@@ -76,16 +76,24 @@ QByteArray Joined(const QByteArray& folder, const QByteArray& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
-// The path from the current folder, as the system takes a relative one: the
-// current folder put in front, the text itself untouched. Cleaning it (as
-// QDir and QFileInfo do) would take a ".." after a link back beside the link
-// instead of to the parent of the folder the link leads to.
-QByteArray FromCurrentFolder(const QString& path) {
-    const QByteArray given = QFile::encodeName(path);
-    return given.startsWith('/') ? given : Joined(QFile::encodeName(QDir::currentPath()), given);
-}
-
 }  // namespace
+
+QString AbsolutePath(const QString& path, const QString& folder) {
+    QByteArray given = QFile::encodeName(path);
+    if (!given.startsWith('/'))
+        given = Joined(QFile::encodeName(folder.isEmpty() ? QDir::currentPath() : AbsolutePath(folder)), given);
+    // Its names; "." and empty ones (doubled slashes) say nothing.
+    QList<QByteArray> names;
+    for (const QByteArray& name : given.split('/'))
+        if (!name.isEmpty() && name != ".") names << name;
+    const qsizetype last = names.lastIndexOf(QByteArrayLiteral(".."));
+    const QByteArray rest = names.mid(last + 1).join('/');
+    if (last < 0) return QFile::decodeName('/' + rest);
+    // The folder the system reaches at the last "..", links followed.
+    const QByteArray reached = RealPath('/' + names.first(last + 1).join('/'));
+    if (reached.isEmpty()) return path.startsWith(u'/') ? path : QFile::decodeName(given);
+    return QFile::decodeName(rest.isEmpty() ? reached : Joined(reached, rest));
+}
 
 QString FinalTarget(const QString& path, QString* error) {
     // As the system follows links: every folder on the way (links and ".."
@@ -98,7 +106,8 @@ QString FinalTarget(const QString& path, QString* error) {
         if (error) *error = Cause(cause);
         return QString();
     };
-    QByteArray at = FromCurrentFolder(path);
+    // No text of it is cleaned (see AbsolutePath).
+    QByteArray at = QFile::encodeName(AbsolutePath(path));
     for (int hops = 0; hops <= 40; ++hops) {
         auto [folder, name] = SplitLast(at);
         if (name.isEmpty() || name == "." || name == "..") {

@@ -31,6 +31,21 @@ enum class Rights {
     Usual,     // the usual rights of a new file (0666 less the umask)
 };
 
+// The absolute form of a path as it was typed, for a file to be written or
+// a folder to be written into: a relative one taken from `folder` (itself
+// taken so from the current folder; the current folder when empty). The
+// part up to its last ".." becomes the folder the system reaches there,
+// links followed as the system follows them: a ".." after a link leads to
+// the parent of the folder the link names, never back beside the link. The
+// rest stays as typed (a link in it stays, for the write to go through),
+// without "." or doubled slashes. Such a path holds no "..", so a later
+// cleaning of its text (QDir, QFileInfo) changes nothing. Where the part up
+// to the last ".." is not there, the text is kept as it is (never cleaned),
+// and the write says why. Every path the program writes to is made so, or
+// taken as the user gave it; never with QFileInfo::absoluteFilePath,
+// QDir::absolutePath or QDir::cleanPath, which take ".." away as text.
+QString AbsolutePath(const QString& path, const QString& folder = QString());
+
 // The file a replace of `path` writes, as the system resolves the path: its
 // folders real (links and ".." followed as the system follows them), then
 // the end of its chain of links, each link read from the real folder it lies

@@ -25,18 +25,8 @@ void Link(const QString& text, const QString& at) {
     ASSERT_EQ(::symlink(QFile::encodeName(text).constData(), QFile::encodeName(at).constData()), 0) << at.toStdString();
 }
 
-// The system's resolution of the path; empty when it ends nowhere.
-QString RealPath(const QString& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(QFile::encodeName(path).constData(), resolved) ? QFile::decodeName(resolved) : QString();
-}
-
-// The file an open() through the path reaches, as device and inode.
-std::pair<dev_t, ino_t> Reached(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
-}
+using testsupport::Reached;
+using testsupport::RealPath;
 
 // A share "nas" with "backups" and "archief", and beside it the target
 // folder "doel": a link to nas/backups, as a user makes one to a share.
@@ -196,6 +186,64 @@ TEST_F(LinkShapes, ADotDotTypedAfterAFolderLinkGoesWhereTheSystemGoes) {
     EXPECT_EQ(testsupport::ReadFile(folder.File("archief/Pluvak9.bck")), "van de gebruiker");
     EXPECT_EQ(testsupport::Entries(folder.File("archief")), "Pluvak9.bck");
     EXPECT_EQ(testsupport::Entries(folder.File("weg")), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The absolute form of a typed path: where the system reaches the part up
+// to its last "..", the rest as typed. Qt's cleaning of its text then
+// changes nothing, and a write through it lands where the system goes.
+TEST_F(LinkShapes, TheAbsoluteFormOfATypedPathIsWhereTheSystemGoesAndStaysSoWhenCleaned) {
+    const QString real = RealPath(folder.Path());
+    const struct {
+        const char* what;
+        QString path, from;
+        QString expected;  // "" for the text itself, left uncleaned
+    } cases[] = {
+        {"'..' after a folder link", "doel/../archief/Pluvak9.bck", folder.Path(), real + "/nas/archief/Pluvak9.bck"},
+        {"typed whole", folder.File("doel/../archief/Pluvak9.bck"), "/", real + "/nas/archief/Pluvak9.bck"},
+        {"from a folder typed with '..' after the link", "Pluvak9.bck", folder.File("doel/../archief"),
+         real + "/nas/archief/Pluvak9.bck"},
+        {"ending in '..'", "doel/..", folder.Path(), real + "/nas"},
+        {"no '..': the link stays, '.' and doubled slashes go", ".//doel/./Pluvak9.bck", folder.Path(),
+         folder.Path() + "/doel/Pluvak9.bck"},
+        {"a folder on the way that is not there", "weg/../archief/Pluvak9.bck", folder.Path(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString made = fs::AbsolutePath(c.path, c.from);
+        const QString typed = c.path.startsWith('/') ? c.path : c.from + '/' + c.path;
+        if (c.expected.isEmpty()) {
+            // Kept as typed: the write says the folder is not there.
+            EXPECT_EQ(made.toStdString(), typed.toStdString());
+            QString error;
+            EXPECT_EQ(fs::FinalTarget(made, &error), QString());
+            EXPECT_EQ(error, fs::Cause(ENOENT));
+            continue;
+        }
+        EXPECT_EQ(made.toStdString(), c.expected.toStdString());
+        EXPECT_EQ(QDir::cleanPath(made), made);
+        EXPECT_EQ(QFileInfo(made).absoluteFilePath(), made);
+        // The system reaches the same place through the typed text (its
+        // folder, for a file still to be made).
+        if (const QString reached = RealPath(typed); !reached.isEmpty()) {
+            EXPECT_EQ(RealPath(made).toStdString(), reached.toStdString());
+        } else {
+            EXPECT_EQ(RealPath(QFileInfo(made).absolutePath()).toStdString(), RealPath(typed.section('/', 0, -2)).toStdString());
+        }
+    }
+    // Written through it: the file the system reaches, the user's beside
+    // "doel" left.
+    folder.Write("archief/Pluvak9.bck", "van de gebruiker");
+    QString error;
+    ASSERT_TRUE(fs::WriteReplacing(QDir::cleanPath(fs::AbsolutePath("doel/../archief/Pluvak9.bck", folder.Path())), "new",
+                                   fs::Durability::Durable, &error))
+        << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(Nas("archief/Pluvak9.bck")), "new");
+    EXPECT_EQ(Reached(folder.File("doel/../archief/Pluvak9.bck")), Reached(Nas("archief/Pluvak9.bck")));
+    EXPECT_EQ(testsupport::ReadFile(folder.File("archief/Pluvak9.bck")), "van de gebruiker");
 }
 
 }  // namespace
