@@ -5,10 +5,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <climits>
-#include <cstdlib>
-#include <sys/stat.h>
-
 namespace testsupport {
 
 TempFolder::TempFolder(bool makeCurrent) : madeCurrent_(makeCurrent) {
@@ -44,17 +40,6 @@ QString BinaryDir() { return qEnvironmentVariable("VUDA_BINARY_DIR", QStringLite
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString RealPath(const QString& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(QFile::encodeName(path).constData(), resolved) ? QFile::decodeName(resolved) : QString();
-}
-
-std::pair<dev_t, ino_t> Reached(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {0, 0};
-    return {st.st_dev, st.st_ino};
 }
 
 std::string Entries(const QString& folder) {

@@ -4,9 +4,6 @@
 #include <QString>
 
 #include <string>
-#include <utility>
-
-#include <sys/types.h>
 
 namespace testsupport {
 
@@ -39,14 +36,6 @@ QByteArray ReadFile(const QString& path);
 // The names in the folder, hidden ones too, in name order, in one string
 // with a space between.
 std::string Entries(const QString& folder);
-
-// The system's own resolution of a path (realpath(3)): the reference for
-// where a path with links and ".." leads. Empty when it leads nowhere.
-QString RealPath(const QString& path);
-
-// The file an open() through the path reaches, as device and inode; {0, 0}
-// when there is none.
-std::pair<dev_t, ino_t> Reached(const QString& path);
 
 // Folder of the source tree and of the build tree, for test data.
 QString SourceDir();

@@ -37,8 +37,10 @@
 #include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/zip/Zip.h"
+#include "testsupport/Koppelingen.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
+#include "testsupport/Vormen.h"
 
 namespace {
 
@@ -110,7 +112,10 @@ TEST_F(Schrijvers, EveryWriterWritesWhereTheSystemResolvesAPathTypedWithDotDotAf
         {"the backup window, into a folder typed", "Pluvak9.bck", false,
          [&](const QString&, const QString& map) {
              TfmBackup venster;
+             if (!testsupport::Toon(venster)) return QStringLiteral("het venster is niet getoond");
+             // As the folder list takes it: the folder the system reaches.
              venster.SetMap(map);
+             testsupport::Schermafdruk(venster, "beveiliging-getypte-map");
              venster.bbStartBeveiligen->click();
              return Gemeld("Beveiliging bestanden is voltooid ...");
          },

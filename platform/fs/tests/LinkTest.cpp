@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testsupport/Koppelingen.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
