@@ -58,3 +58,27 @@ TEST(FindNameCurrentFolder, EmptyFolderIsTheCurrentFolder) {
 }
 
 }  // namespace
+
+// A folder typed with ".." after a link is the folder the system reaches
+// ("doel" leads to "nas/backups", so "doel/../archief" is "nas/archief"),
+// not the "archief" beside "doel", for the exact name and for the others.
+TEST(FindNameThroughALink, AFolderTypedWithDotDotAfterALinkIsTheOneTheSystemReaches) {
+    testsupport::TempFolder folder(false);
+    QDir(folder.Path()).mkpath("nas/backups");
+    QDir(folder.Path()).mkpath("nas/archief");
+    QDir(folder.Path()).mkpath("archief");
+    ASSERT_TRUE(QFile::link(folder.File("nas/backups"), folder.File("doel")));
+    folder.Write("nas/archief/WHZB2010.CFG", "van het programma");
+    folder.Write("archief/whzb2010.cfg", "van de gebruiker");
+    folder.Write("archief/Alleen.cfg", "van de gebruiker");
+    const QString typed = folder.File("doel/../archief");
+    for (const QString& from : {typed, QStringLiteral("doel/../archief")}) {
+        SCOPED_TRACE(from.toStdString());
+        const QString before = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.Path()));
+        EXPECT_EQ(fs::FindName(from, "whzb2010.CFG"), "WHZB2010.CFG");
+        EXPECT_EQ(fs::NamesLike(from, "WHZB2010.cfg"), QStringList{"WHZB2010.CFG"});
+        EXPECT_EQ(fs::FindName(from, "Alleen.cfg"), QString());
+        ASSERT_TRUE(QDir::setCurrent(before));
+    }
+}
