@@ -135,9 +135,10 @@ TEST_F(Swap, APlanWhoseFolderIsOfflineWaitsAndIsFinishedWhenItIsBack) {
     ASSERT_TRUE(QDir().rename(data.Path(), away));
 
     const fs::SwapSettling offline = fs::SettleSwaps(home.Path(), {&Kind()});
-    ASSERT_EQ(offline.notices.size(), 1);
-    EXPECT_TRUE(offline.notices[0].contains(QDir::toNativeSeparators(data.Path()) + " is niet bereikbaar"))
-        << offline.notices[0].toStdString();
+    ASSERT_EQ(offline.waiting.size(), 1);
+    EXPECT_TRUE(offline.waiting[0].why.contains(QDir::toNativeSeparators(data.Path()) + " is niet bereikbaar"))
+        << offline.waiting[0].why.toStdString();
+    EXPECT_EQ(offline.notices, QStringList());
     EXPECT_EQ(StandOf(home.Path()), half);
     EXPECT_TRUE(QFileInfo::exists(home.File(".wissel-proef/plan")));
 
@@ -171,8 +172,8 @@ TEST_F(Swap, ATargetThatCannotBeHeldRefusesTheJobOrLetsThePlanWait) {
     ASSERT_TRUE(WIFSIGNALED(RunInChild(KillAt)));
     const Stand half = StandOf(home.Path());
     const fs::SwapSettling waits = fs::SettleSwaps(home.Path(), {&HoldingKind()});
-    ASSERT_EQ(waits.notices.size(), 1);
-    EXPECT_TRUE(waits.notices[0].contains("in gebruik: " + data.File("Duiven.db"))) << waits.notices[0].toStdString();
+    ASSERT_EQ(waits.waiting.size(), 1);
+    EXPECT_TRUE(waits.waiting[0].why.contains("in gebruik: " + data.File("Duiven.db"))) << waits.waiting[0].why.toStdString();
     EXPECT_EQ(waits.finished + waits.undone, 0);
     EXPECT_EQ(StandOf(home.Path()), half);
     EXPECT_EQ(StandOf(data.Path()), oldData);
@@ -218,8 +219,8 @@ TEST_F(Swap, AFileThatCannotGoBackIsKeptWithThePlanAndNamed) {
 
     // While the place is a link the plan stays, named.
     const fs::SwapSettling still = fs::SettleSwaps(home.Path(), {&Kind()});
-    ASSERT_EQ(still.notices.size(), 1);
-    EXPECT_TRUE(still.notices[0].contains(out.kept[0])) << still.notices[0].toStdString();
+    ASSERT_EQ(still.waiting.size(), 1);
+    EXPECT_TRUE(still.waiting[0].why.contains(QDir::toNativeSeparators(home.File("sub/c.db")))) << still.waiting[0].why.toStdString();
     EXPECT_EQ(testsupport::ReadFile(kept), "oud c");
 
     ASSERT_TRUE(QFile::remove(home.File("sub")));
