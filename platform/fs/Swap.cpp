@@ -260,9 +260,11 @@ bool IsEmptyDir(int dir) {
 // Removes everything in the open folder: a link goes as a link, a folder is
 // opened below this one (never through a link) and emptied first. False when
 // something stayed.
-bool EmptyBelow(int dir, int depth = 0) {
+bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr) {
     QList<QByteArray> names;
     if (!NamesIn(dir, &names)) return false;
+    // The one named to go last does.
+    if (last && names.removeAll(QByteArray(last)) > 0) names << QByteArray(last);
     bool all = true;
     for (const QByteArray& n : names) {
         if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
@@ -276,7 +278,9 @@ bool EmptyBelow(int dir, int depth = 0) {
 // Removes a work folder held open as `work`, found as `name` in the open
 // `folder`: emptied below the descriptor, and its name removed only while it
 // is still that folder. The plan of a home's work folder goes last but for
-// the marks, so that a work folder with a plan always has its marks.
+// the marks, so that a work folder with a plan always has its marks; the
+// record of the job in a work folder elsewhere goes last of all, so that a
+// work folder with anything in it always says whose it is.
 bool RemoveWork(int folder, const QByteArray& name, int work) {
     struct stat st {};
     if (StatAt(work, kPlan, &st)) {
@@ -286,7 +290,7 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
         }
         if (::unlinkat(work, kPlan, 0) != 0 || ::fsync(work) != 0) return false;
     }
-    if (!EmptyBelow(work)) return false;
+    if (!EmptyBelow(work, 0, kBelongs)) return false;
     return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
 }
 
@@ -1176,6 +1180,9 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
                                                    ? !ReadBelongs(taken.work.get(), &belongsTo, &job)
                                                    : ReadBelongs(taken.work.get(), &belongsTo, &job) && belongsTo == home &&
                                                          job == plan.job);
+            // Settled, a work folder emptied all but its name is the rest of
+            // the job's own removal.
+            const bool rest = failure == 0 && !ours && loose && IsEmptyDir(taken.work.get());
             if (failure == EWOULDBLOCK)
                 return Wait(work, home, WaitSentence(work, QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(QDir(folder).filePath(name)))));
             if (!ours && !loose) {
@@ -1186,7 +1193,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
                                                               "juiste schijf aangekoppeld?)")
                                                    .arg(Shown(folder), name)));
             }
-            if (ours) {
+            if (ours || rest) {
                 w = Fd(::dup(taken.work.get()));
                 others.push_back(std::move(taken));
             }
