@@ -109,11 +109,6 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
         if (f.size() != 5 || f[0] != "stap" || int(p->steps.size()) >= kMaxSteps) return NotALine(i);
         SwapPlan::Step s;
         if (!index(f[1], &s.folder)) return QStringLiteral("regel %1 noemt een map die het plan niet heeft").arg(i + 1);
-        const QByteArray& place = identities ? f[3] : f[2];
-        if (!ReadPart(place, kind, true, &s.part)) return NotAllowed(i);
-        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
-        s.staged = QStringLiteral("new") + s.part;
-        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
         if (identities) {
             // The identity that build recorded is not evidence (it changes
             // when the disk is mounted again): it is only checked for shape.
@@ -125,6 +120,10 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
             if (f[4] != "-" && !ReadEvidence(f[4], &s.old)) return NotALine(i);
             s.replaces = s.old.kind != SwapPlan::Evidence::None;
         }
+        if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
+        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
+        s.staged = QStringLiteral("new") + s.part;
+        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
         if (s.replaces) s.kept = QStringLiteral("old/") + QString::fromLatin1(n);
         if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
         seen.insert({s.folder, s.part});
@@ -143,16 +142,14 @@ QString JudgeColumns(const QList<QByteArray>& lines, const QByteArray* folders, 
     p->format = SwapPlan::Format::FourColumns;
     p->swapping = true;
     p->folders << home;
+    // The folders "mappen" records are judged, but only those a step writes
+    // to are the plan's: the work folder in another is no evidence of this job.
     if (folders) {
         const QList<QByteArray> named = folders->split('\n');
-        for (qsizetype i = 0; i < named.size(); ++i) {
-            if (named[i].isEmpty()) continue;
-            const QString folder = QString::fromUtf8(named[i]);
-            if (!IsCleanFolder(folder) || named[i].contains('\0'))
+        if (named.size() > kMaxFolders + 1) return QStringLiteral("mappen noemt te veel mappen");
+        for (qsizetype i = 0; i < named.size(); ++i)
+            if (!named[i].isEmpty() && (named[i].contains('\0') || !IsCleanFolder(QString::fromUtf8(named[i]))))
                 return QStringLiteral("regel %1 van mappen noemt geen map").arg(i + 1);
-            if (!p->folders.contains(folder)) p->folders << folder;
-            if (p->folders.size() > kMaxFolders) return QStringLiteral("mappen noemt te veel mappen");
-        }
     }
     bool columns2 = false, columns4 = false;
     QSet<QString> seen;
