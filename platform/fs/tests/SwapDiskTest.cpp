@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -188,6 +190,20 @@ TEST_F(DiskComesBack, AFailedSwapOnADiskWithoutHardLinksPutsEveryFileBack) {
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
     EXPECT_FALSE(HasWorkFolder(home));
     EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// On a disk without hard links the old file's second name is a copy: a disk
+// too full for it is said to be full, before anything is moved.
+TEST_F(DiskComesBack, ADiskTooFullForTheCopyOfTheOldFileIsSaidToBeFull) {
+    LayOld();
+    const Helped h = Helper({"job-vol", home, data, QString::number(1 << 20)}, {GEEN_KOPPELINGEN});
+    if (h.code == 77) GTEST_SKIP() << "no small disk can be mounted here (mount namespaces not allowed)";
+    EXPECT_EQ(h.code, 1);
+    const QStringList why = h.lines.filter(QRegularExpression("^waarom "));
+    ASSERT_EQ(why.size(), 1) << h.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(why[0].endsWith(fs::Cause(ENOSPC))) << why[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_FALSE(HasWorkFolder(home));
 }
 
 // The data folder is an empty folder at the settling (a share not yet

@@ -277,3 +277,33 @@ TEST_F(Swap, ACraftedPlanByIdentityTouchesNoFileOrFolderOfTheLoft) {
         QDir(data.File(".wissel-proef")).removeRecursively();
     }
 }
+
+namespace {
+
+QString takenPlace;  // where another program puts a file of its own once the plan stands
+void AnotherProgramTakesThePlace(int point) {
+    if (point == 0) Write(takenPlace, "van een ander programma");
+}
+
+}  // namespace
+
+// Once the plan stands another program puts a file of its own where a new
+// file is to go: the swap says that the place is taken, puts back what it
+// replaced, and leaves that program's file as it is.
+TEST_F(Swap, ANewFilesPlaceTakenByAnotherProgramIsSaidAndEverythingGoesBack) {
+    Lay(home, oldHome);
+    Lay(data, oldData);
+    takenPlace = home.File("e.db");
+    fs::testing::SetSwapObserver(AnotherProgramTakesThePlace);
+    const fs::SwapJob::Outcome out = Run();
+    fs::testing::SetSwapObserver(nullptr);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.failed, home.File("e.db"));
+    EXPECT_EQ(out.why, "op die plaats staat al een bestand dat een ander programma er heeft neergezet");
+    EXPECT_EQ(out.kept, QStringList());
+    Stand expected = oldHome;
+    expected.insert("e.db", "van een ander programma");
+    EXPECT_EQ(StandOf(home.Path()), expected);
+    EXPECT_EQ(StandOf(data.Path()), oldData);
+    EXPECT_FALSE(HasWorkFolder(home.Path()));
+}
