@@ -129,7 +129,10 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         QDir(start.Path()).removeRecursively();
         QDir().mkpath(start.Path());
         MaakHok(start, 30);
-        start.Write("PRESTATS.DB-journal", "journal of the old table");
+        // A journal whose header is still zeroed (a writer's cut short before
+        // it wrote the file): SQLite never plays it back, so it stays as it
+        // is; a hot one would be played back, as opening the table does.
+        start.Write("PRESTATS.DB-journal", QByteArray(1, '\0') + "journal of the old table");
         QMap<QString, QByteArray> voor = Inhoud(start.Path());
         voor.remove("Settings.cfg");
         teBreken = start.File(g.breek);
