@@ -317,6 +317,32 @@ QString RealFolder(const QString& folder) {
     return real.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : real;
 }
 
+// What the home's work folder of a job shows of it, read without holding it.
+enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
+
+JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
+    const Fd homeFd = OpenReal(home);
+    if (!homeFd.ok()) return JobState::Unreachable;
+    const Fd work = OpenDirAt(homeFd.get(), Native(name));
+    QByteArray bytes;
+    if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
+    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
+    return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
+}
+
+// Whether anything of a job is kept in a work folder: the second name of a
+// file it replaced.
+bool KeepsOldFiles(int work) {
+    for (const char* sub : {kOld, "oud"}) {
+        const Fd d = OpenDirAt(work, sub);
+        if (d.ok() && !IsEmptyDir(d.get())) return true;
+    }
+    return false;
+}
+
+
 // ---- A work folder, held -----------------------------------------------------------
 
 // A folder of a job (opened by its real path) and its work folder in it,
@@ -728,23 +754,29 @@ struct SwapJob::Impl {
     // What is said depends on what it is: work a start will finish, or work
     // no start will ever carry out.
     QString Unfinished(const QString& path, int workFd) const {
-        QByteArray bytes;
+        const QString name = QFileInfo(path).fileName(), folder = QFileInfo(path).absolutePath();
         QString home;
-        QByteArray job;
-        const QString name = QFileInfo(path).fileName();
-        if (ReadBelongs(workFd, &home, &job) || (ReadSmall(workFd, kPlan, &bytes) &&
-                                                 JudgePlan(bytes, QFileInfo(path).absolutePath(), kind, name, nullptr, nullptr).isEmpty())) {
-            if (home.isEmpty()) home = QFileInfo(path).absolutePath();
+        QByteArray job, bytes;
+        const bool belongs = ReadBelongs(workFd, &home, &job);
+        const bool planned = !belongs && ReadSmall(workFd, kPlan, &bytes) &&
+                             JudgePlan(bytes, folder, kind, name, nullptr, nullptr).isEmpty();
+        if (planned || (belongs && StateOfJob(home, name, job) != JobState::Missing))
             return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. "
                                   "Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in "
                                   "startmap %2, die het begon.")
-                .arg(Shown(path), Shown(home));
-        }
-        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk "
-                              "van deze versie van het programma, of het plan ervan ontbreekt. Er is niets mee gedaan. "
-                              "Bekijk wat erin staat en verwijder de map daarna; dan kan hier weer worden teruggezet "
-                              "of uitgepakt.")
-            .arg(Shown(path));
+                .arg(Shown(path), Shown(belongs ? home : folder));
+        const QString look = QStringLiteral("Er is niets mee gedaan. Bekijk wat erin staat en verwijder de map daarna; dan kan "
+                                            "hier weer worden teruggezet of uitgepakt.");
+        if (belongs)
+            return QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
+                                  "ontbreekt: het wordt nooit afgemaakt of teruggedraaid. ")
+                       .arg(Shown(path), Shown(home)) +
+                   (KeepsOldFiles(workFd) ? QStringLiteral("In de map old staan de bestanden die het verving. ") : QString()) +
+                   look;
+        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk van "
+                              "deze versie van het programma, of het plan ervan ontbreekt. ")
+                   .arg(Shown(path)) +
+               look;
     }
 
     QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
@@ -1029,34 +1061,6 @@ QString WaitSentence(const QString& work, const QString& why) {
                           "tot een volgende start.")
         .arg(Shown(work), why);
 }
-
-// What the home's work folder of a job shows of it, read without holding it.
-enum class JobState { Missing, Preparing, Swapping, Settled };
-
-JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
-    const Fd homeFd = OpenReal(home);
-    const Fd work = homeFd.ok() ? OpenDirAt(homeFd.get(), Native(name)) : Fd();
-    QByteArray bytes;
-    if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
-    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
-    return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
-}
-
-// Whether anything of a job is kept in a work folder: the second name of a
-// file it replaced.
-bool KeepsOldFiles(int work) {
-    for (const char* sub : {kOld, "oud"}) {
-        const Fd d = OpenDirAt(work, sub);
-        if (d.ok() && !IsEmptyDir(d.get())) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-namespace {
 
 struct Settler {
     const QString home;      // real
