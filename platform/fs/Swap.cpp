@@ -997,9 +997,9 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
             if (::linkat(tAt.get(), tLeaf.constData(), old.get(), number.constData(), 0) == 0) {
                 s.old.kind = SwapPlan::Evidence::Link;
             } else if (const int cause = errno; !NoHardLinks(cause)) {
-                return fail(target, file.given, Cause(cause));
+                return noEvidence(cause);
             } else if (const int copied = CopyAt(tAt.get(), tLeaf, old.get(), number, &kept); copied != 0) {
-                return fail(target, file.given, Cause(copied));
+                return noEvidence(copied);
             } else {
                 s.old.kind = SwapPlan::Evidence::Copy;
             }
