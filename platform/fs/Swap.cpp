@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -68,7 +69,14 @@ private:
 // Descriptors of files the swap reads while the kind holds them: closing a
 // descriptor of a file lets go of every lock this process has on it (the
 // table layer's among them), so they stay open until the holds are gone.
-using Kept = std::vector<Fd>;
+// A swap that holds nothing (`hold` false) closes each one at once.
+struct Kept {
+    bool hold = true;
+    std::vector<Fd> fds;
+    void Add(Fd fd) {
+        if (fd.ok()) fds.push_back(std::move(fd));
+    }
+};
 
 Fd OpenDirAt(int at, const QByteArray& name) {
     return Fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -157,8 +165,8 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
 
 // ---- Content ----------------------------------------------------------------------------
 
-// Reads a plain file below a folder, piece by piece, into `sink`; the
-// descriptor stays in *kept. A link's content is the text it holds. False,
+// Reads a plain file below a folder, piece by piece, into `sink`; its
+// descriptor goes to *kept. A link's content is the text it holds. False,
 // with errno, when it cannot be read.
 bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
     struct stat st {};
@@ -176,7 +184,9 @@ bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool
     Fd fd(::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.ok()) return false;
     const int raw = fd.get();
-    kept->push_back(std::move(fd));
+    // Closed as this returns, or kept open while the holds are.
+    const Fd closing = kept->hold ? Fd() : std::move(fd);
+    kept->Add(std::move(fd));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (off_t at2 = 0;;) {
         const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);
@@ -459,7 +469,12 @@ struct Swapper {
         }
         const bool proof = Exists(pAt, pLeaf, &P);
         const bool old = Exists(oAt, oLeaf, &O);
-        const auto digest = [&](const Fd& at, const QByteArray& leaf) { return DigestAt(at.get(), leaf, kept); };
+        // Each file's content read once.
+        QHash<const Fd*, QByteArray> read;
+        const auto digest = [&](const Fd& at, const QByteArray& leaf) {
+            if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
+            return read.value(&at);
+        };
         const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
             const QByteArray x = digest(a, al);
             return !x.isEmpty() && x == digest(b, bl);
@@ -850,7 +865,7 @@ QString SwapJob::Stage(const QString& folder, const QString& part, const QString
     const QFileInfo source(from);
     const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fromDir.ok()) return Cause(errno);
-    Kept kept;
+    Kept kept{false};
     if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept); cause != 0) return Cause(cause);
     if (::fsync(at.get()) != 0) return Cause(errno);
     ::unlinkat(fromDir.get(), Native(source.fileName()).constData(), 0);
@@ -904,7 +919,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     plan.steps.clear();
     plan.made.clear();
     // The descriptors of what is read go after the holds (see Kept).
-    Kept kept;
+    Kept kept{bool(d.kind.options().hold)};
     struct Release {
         std::vector<Held>& held;
         ~Release() { held.clear(); }
@@ -1155,7 +1170,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits. Once the job is settled (klaar) or
     // before it moved anything, a work folder already gone is no matter.
-    Kept kept;
+    Kept kept{bool(kind.options().hold)};
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
