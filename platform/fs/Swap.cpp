@@ -1103,8 +1103,8 @@ struct Settler {
             Wait(work, belongsTo,
                  QStringLiteral("Map %1 hoort bij een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
                                 "ontbreekt; het kan niet worden afgemaakt of teruggedraaid. Er is niets aan veranderd. "
-                                "In de map staan de bestanden die het verving (in old). Zet ze zelf terug of zet een "
-                                "beveiliging terug, en verwijder de map daarna.")
+                                "In de map old staan de bestanden die het verving: zet ze zelf terug als u die wilt "
+                                "houden, en verwijder de map daarna.")
                      .arg(Shown(work), shownHome));
             return;
         }
