@@ -219,9 +219,15 @@ namespace {
 // 64-bit extras.
 constexpr qint64 kKopPerLid = 256;
 
-QString BewaardIn(const QString& voorArchief) {
-    return voorArchief.isEmpty() ? QString()
-                                 : QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(voorArchief));
+// What is said of the archive of the present files: where it is, and, when
+// the judge of backups refuses it (the loft's own tables were not in order),
+// why it cannot be put back as it is.
+QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
+    if (voorArchief.isEmpty()) return {};
+    QString tekst = QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(voorArchief));
+    if (!oordeel.isEmpty())
+        tekst += QStringLiteral(", zoals ze waren; het kan niet worden teruggezet zoals het is:") + QStringLiteral("\r") + oordeel;
+    return tekst;
 }
 
 // Room the restore needs beside the members it unpacks, on the start
@@ -379,7 +385,10 @@ private:
     }
 
     // The files now in use are kept in an archive of their own, the held
-    // tables read through their holds, and judged as every backup is.
+    // tables read through their holds, and judged as every backup is. A
+    // loft whose own tables the judge refuses (damaged ones are what a
+    // restore is often for) is kept all the same, as it was, and the
+    // restore says that this archive cannot be put back as it is.
     QString Bewaar() {
         if (BackupBestanden(QString(), startmap_, dataLocatie_, true).empty()) return {};
         voorArchief_ = QDir(startmap_).absoluteFilePath(VoorTerugzettenNaam(moment_));
@@ -387,10 +396,13 @@ private:
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
         const ArchiefResultaat bewaard =
-            SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, true, 1, LosseKoppeling::Overslaan, &vast);
-        if (bewaard.ok) return {};
-        voorArchief_.clear();  // nothing of it is left
-        return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
+            SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast);
+        if (!bewaard.ok) {
+            voorArchief_.clear();  // nothing of it is left
+            return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
+        }
+        voorOordeel_ = KeurArchief(voorArchief_);
+        return {};
     }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
@@ -427,7 +439,7 @@ private:
             mislukt.melding = fout + QStringLiteral("\r\r") +
                               QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; wat ze waren is "
                                              "bewaard zoals hieronder staat, tot een volgende start het terugzet:") +
-                              QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(voorArchief_);
+                              QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(voorArchief_, voorOordeel_);
             return mislukt;
         }
         wissel_.reset();
@@ -436,7 +448,7 @@ private:
         r.ok = true;
         r.aantal = int(namen_.size());
         r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
-        r.melding += BewaardIn(voorArchief_);
+        r.melding += BewaardIn(voorArchief_, voorOordeel_);
         r.voorArchief = voorArchief_;
         return r;
     }
@@ -453,7 +465,7 @@ private:
     std::unique_ptr<fs::SwapJob> wissel_;
     bool bezet_ = false;
     QStringList namen_, doelen_;
-    QString melding_, nieuw_, voorArchief_;
+    QString melding_, nieuw_, voorArchief_, voorOordeel_;
     QSet<QString> zelfde_;
     std::vector<fs::SwapJob::Step> stappen_;
 };

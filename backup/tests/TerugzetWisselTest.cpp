@@ -504,3 +504,28 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
         for (const testsupport::TempFolder* m : {&start, &data, &tweede}) QDir(m->File(werk)).removeRecursively();
     }
 }
+
+// A loft whose table is damaged (what a restore is often for): the restore
+// puts the backup back, keeps the damaged table as it was in the archive of
+// the present files, and says that archive cannot be put back as it is.
+TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
+    MaakHok(start, 30);
+    QByteArray duiven = testsupport::ReadFile(start.File("Duiven.db"));
+    ASSERT_GT(duiven.size(), 4 * 4096);
+    // A page in the middle overwritten, the header and the schema whole.
+    duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+    {
+        QFile f(start.File("Duiven.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(duiven);
+    }
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
+    ASSERT_FALSE(r.voorArchief.isEmpty());
+    EXPECT_TRUE(r.melding.contains("De vorige gegevens zijn bewaard in " + QDir::toNativeSeparators(r.voorArchief) +
+                                   ", zoals ze waren; het kan niet worden teruggezet zoals het is:"))
+        << r.melding.toStdString();
+    EXPECT_TRUE(r.melding.contains("Duiven.db")) << r.melding.toStdString();
+    EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, "Duiven.db"), duiven);
+}
