@@ -539,6 +539,17 @@ QString SwapJob::Staged(const QString& folder, const QString& part) const {
     return fresh + part;
 }
 
+QString SwapJob::Stage(const QString& folder, const QString& part, const QString& from) {
+    const QString to = Staged(folder, part);
+    if (to.isEmpty()) return Cause(ENOENT);
+    QDir().mkpath(QFileInfo(to).path());
+    if (::rename(Native(from).constData(), Native(to).constData()) == 0) return {};
+    if (errno != EXDEV) return Cause(errno);
+    if (!QFile::copy(from, to) || !SyncFile(to)) return Cause(EIO);
+    QFile::remove(from);
+    return {};
+}
+
 SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     Outcome out;
     Impl& d = *impl_;
@@ -726,7 +737,8 @@ void SettleOne(const QString& home, const QString& name, const SwapKind& kind, S
 
 }  // namespace
 
-SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds) {
+SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds, const QString& startFolder) {
+    (void)startFolder;
     SwapSettling result;
     const QString home = RealFolder(folder);
     const QStringList names = QDir(home).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -96,6 +96,11 @@ public:
     // Where the new file of `part` waits in the folder's work folder (its
     // "new" for an empty part).
     QString Staged(const QString& folder, const QString& part = {}) const;
+    // Puts the file `from` where the new file of `part` waits in the
+    // folder's work folder (the folder taken first): a rename, else a copy
+    // that is on the disk before `from` goes. Empty, or why not in Dutch
+    // (its cause last, as Cause() words it).
+    QString Stage(const QString& folder, const QString& part, const QString& from);
 
     struct Step {
         QString folder;  // a folder taken, or the home
@@ -121,18 +126,34 @@ private:
 
 // What the settling of a folder found.
 struct SwapSettling {
-    int finished = 0;     // plans carried out whole
-    int undone = 0;       // plans put back
-    int removed = 0;      // work folders removed
-    QStringList notices;  // plans left, waiting or keeping files, in Dutch
+    int finished = 0;  // plans carried out whole
+    int undone = 0;    // plans put back
+    int removed = 0;   // work folders removed
+    // A plan left for a later settling: its work folder, the folder of the
+    // job it belongs to (the start folder that began it), and why, in Dutch.
+    struct Waiting {
+        QString folder;
+        QString home;
+        QString why;
+    };
+    // While this is not empty the folders it names may hold old and new
+    // files side by side: the loft must not be opened for work.
+    std::vector<Waiting> waiting;
+    QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
+    QStringList notices;  // the rest to be said: plans never carried out, in Dutch
 };
 
 // Settles every work folder of the kinds in the folder that no running job
 // holds: a plan is carried out or put back, and its job's work folders go;
-// a work folder without a plan (nothing was swapped yet) goes. A plan that
-// breaks a rule, one whose folders cannot be reached, and one keeping files
-// that cannot go back stay and are named in the notices.
-SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds);
+// a work folder without a plan (nothing was swapped yet) goes. `startFolder`
+// is the start folder of the program that settles: a plan whose home it is
+// is this start folder's own job, settled at once unless a running job of
+// this machine holds it; other plans only once the rule of leftovers
+// (Holder::Leftover) lets them be taken. A plan that breaks a rule is named
+// in the notices and never carried out; one that cannot be settled now
+// waits, named in `waiting`.
+SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
+                         const QString& startFolder = {});
 
 // The judging of a plan's bytes, for the fuzzer and the tests: empty when
 // the plan of a job whose home is `home` would be carried out, else why not.
