@@ -2,7 +2,7 @@
 // as the start folder, so that a test can run it on a share whose locks
 // exclude nobody (a library preloaded), or kill it at any moment. Prints
 // each message for the user on a line of its own ("melding=", its lines
-// joined by " | "), then "ok" when done.
+// joined by " | "), and each work that waits ("wacht="), then "ok" when done.
 
 #include <cstdio>
 
@@ -11,8 +11,9 @@
 #include "app/opstart/StartOpruimen.h"
 
 int main() {
-    for (QString melding : opstart::OpruimenBijStart(QDir::currentPath()))
-        std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
+    const core::Opruiming uit = opstart::OpruimenBijStart(QDir::currentPath());
+    for (QString melding : uit.meldingen) std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
+    for (QString wacht : uit.wachtend) std::printf("wacht=%s\n", qPrintable(wacht.replace(u'\r', QStringLiteral(" | "))));
     std::printf("ok\n");
     return 0;
 }
