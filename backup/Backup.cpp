@@ -19,10 +19,12 @@
 #include "core/Hulpfuncties.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
+#include "platform/db/Committed.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/WriteHold.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
@@ -296,13 +298,46 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     return r;
 }
 
+// A table of the loft as a member of the archive: its committed bytes,
+// read as the packer comes to it, through the hold that holds it if any.
+class TabelBron : public zipfile::MemberSource {
+public:
+    TabelBron(const QString& pad, const db::TableWriteHold* vast)
+        : pad_(pad), bytes_(vast ? db::CommittedBytes(*vast) : db::CommittedBytes(pad)) {}
+    qint64 Open(QString* waarom) override {
+        if (bytes_.Begin()) return bytes_.Size();
+        *waarom = bytes_.Error();
+        return -1;
+    }
+    qint64 Read(char* naar, qint64 n, QString* waarom) override {
+        const qint64 gelezen = bytes_.Read(naar, n);
+        if (gelezen < 0) *waarom = bytes_.Error();
+        return gelezen;
+    }
+    void Close() override { bytes_.End(); }
+    QDateTime Modified() const override { return QFileInfo(pad_).lastModified(); }
+
+private:
+    QString pad_;
+    db::CommittedBytes bytes_;
+};
+
+// The hold among `vast` that holds the file at `pad`.
+const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad) {
+    if (!vast) return nullptr;
+    for (const std::shared_ptr<db::TableWriteHold>& h : *vast)
+        if (h && h->IsOf(pad)) return h.get();
+    return nullptr;
+}
+
 // Packs the files into the temporary and checks it there, naming it as
 // `doel` in a failure, which discards the temporary; `getoond` names the
 // damaged tables. Files of the loft that could not be taken (`geweigerd`)
-// fail it before anything is packed.
+// fail it before anything is packed. Each table goes in as its committed
+// bytes (TabelBron), read through its hold when one of `vast` holds it.
 ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int niveau, bool tabellenControleren,
                        const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
-                       const QHash<QString, QString>& getoond) {
+                       const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
     auto mislukt = [&](QString fout) {
         const QString pad = tijdelijk.Path();
         tijdelijk.Discard();
@@ -316,9 +351,10 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
     zipfile::Packer packer(doel);
     packer.SetLevel(niveau);
     for (const BackupBestand& b : bestanden) {
-        // A table a tool left in WAL mode goes back to the rollback journal first.
-        if (SoortVan(b.naam) == Soort::Tabel) db::LeaveWal(b.pad);
-        packer.AddFile(b.pad, b.naam);
+        if (SoortVan(b.naam) == Soort::Tabel)
+            packer.AddSource(std::make_shared<TabelBron>(b.pad, HoudtVast(vast, b.pad)), b.naam);
+        else
+            packer.AddFile(b.pad, b.naam);
     }
     const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
     if (!geschreven.ok) return mislukt(geschreven.error);
@@ -331,7 +367,7 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
 // Writes and checks the archive; `getoond` names the damaged tables.
 ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, bool tabellenControleren, int niveau,
                                 const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
-                                const QHash<QString, QString>& getoond) {
+                                const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
     const QString doel = QFileInfo(QDir(startmap).absoluteFilePath(archief)).absoluteFilePath();
     // What a backup into this folder cut off earlier left there goes first
     // (a job that still runs holds its files).
@@ -341,7 +377,7 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     // a link leads to), held while this job runs; only a sound archive takes
     // the name.
     fs::ReplacementFile tijdelijk(doel);
-    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, geweigerd, getoond);
+    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast);
     if (r.ok && !tijdelijk.Commit(fs::Durability::Durable, &r.fout)) {
         r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout)};
     }
@@ -359,10 +395,11 @@ bool IsGoedeBackup(const QString& archief) {
 }
 
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                      bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse) {
+                                      bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse,
+                                      const Vastgehouden* vast) {
     QStringList geweigerd;
     const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse);
-    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {});
+    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast);
 }
 
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {

@@ -29,6 +29,10 @@
 
 #include "platform/db/Integrity.h"
 
+namespace db {
+class TableWriteHold;
+}  // namespace db
+
 namespace fs {
 class ReplacementFile;
 class TempName;
@@ -129,6 +133,10 @@ ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen);
 // True when the archive reads back whole and holds at least one table.
 bool IsGoedeBackup(const QString& archief);
 
+// The holds a job of this program has on tables (a restore holds each
+// table it replaces): a backup reads a table held through its hold.
+using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
+
 // Writes the archive (a relative name means the start folder) from the
 // start folder and, when dataLocatie is not empty, the data location. The
 // tables must be closed. The archive is checked before it takes its name
@@ -137,9 +145,17 @@ bool IsGoedeBackup(const QString& archief);
 // is a link leading to no regular file is refused, naming it
 // (BackupBestanden, with `losse` for a dangling one), and nothing is
 // written. niveau is deflate's level (1 fastest .. 9 smallest).
+//
+// Every backup packs each table as one committed state of it
+// (db::CommittedBytes): a journal a killed writer left is played back
+// first, as opening the table does, and another program's or
+// workstation's commit waits while the table is read; one that holds the
+// table past the busy time-out fails the backup with the layer's lock
+// message, naming the table. A table one of `vast` holds is read through
+// that hold, and never opened again.
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren = true, int niveau = 6,
-                                      LosseKoppeling losse = LosseKoppeling::Weigeren);
+                                      LosseKoppeling losse = LosseKoppeling::Weigeren, const Vastgehouden* vast = nullptr);
 
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables

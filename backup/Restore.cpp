@@ -41,24 +41,6 @@ TerugzetResultaat Geweigerd(const QString& waarom) {
     return r;
 }
 
-// Puts everything written to the disk of the folder on that disk.
-void SyncSchijf(const QString& map) {
-    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::syncfs(fd);
-    ::close(fd);
-}
-
-// Moves a file into another folder: a rename on the same disk, else a copy
-// that is on the disk before the original goes. Empty, or why not.
-QString VerplaatsNaarMap(const QString& van, const QString& naar) {
-    if (std::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0) return {};
-    if (errno != EXDEV) return fs::Cause(errno);
-    if (QString waarom; !shell::CopyFile(van, naar, true, &waarom)) return waarom.isEmpty() ? fs::Cause(EIO) : waarom;
-    QFile::remove(van);
-    return {};
-}
-
 bool ZelfdeMap(const QString& a, const QString& b) {
     return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
@@ -229,8 +211,11 @@ QString VoorTerugzettenNaam(const QDateTime& moment) {
 }
 
 bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen) {
-    const fs::SwapSettling s = fs::SettleSwaps(startmap, {&terugzet::Soort()});
-    if (meldingen) *meldingen << s.notices;
+    const fs::SwapSettling s = fs::SettleSwaps(startmap, {&terugzet::Soort()}, startmap);
+    if (meldingen) {
+        for (const fs::SwapSettling::Waiting& w : s.waiting) *meldingen << w.why;
+        *meldingen << s.putBack << s.notices;
+    }
     RuimAchtergelatenWerkOp(startmap);
     return s.finished > 0;
 }
@@ -271,172 +256,218 @@ Ruimte RuimteVoorTerugzetten(const QString& startmap, const QString& dataLocatie
 
 }  // namespace
 
-TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
-                              const QDateTime& moment) {
-    const QString startmap = QDir(startmapNaam).absolutePath();
-    QString dataLocatie = dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath();
-    if (!dataLocatie.isEmpty() && ZelfdeMap(dataLocatie, startmap)) dataLocatie.clear();
-    const QString archief = QDir(startmap).absoluteFilePath(archiefNaam);
+namespace {
 
+// One restore, from the archive's names to the swap, in the order it goes.
+// Each stage returns empty, or why the restore is refused; nothing is
+// replaced before the swap, and what a refusal leaves goes with the job.
+class Terugzetting {
+public:
+    Terugzetting(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam, const QDateTime& moment)
+        : startmap_(QDir(startmapNaam).absolutePath()),
+          dataLocatie_(dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath()),
+          archief_(QDir(startmap_).absoluteFilePath(archiefNaam)),
+          moment_(moment) {
+        if (!dataLocatie_.isEmpty() && ZelfdeMap(dataLocatie_, startmap_)) dataLocatie_.clear();
+    }
+
+    TerugzetResultaat Voer() {
+        if (QString w = EerderWerk(); !w.isEmpty()) return Geweigerd(w);
+        if (QString w = Werkmappen(); !w.isEmpty()) return Geweigerd(w);
+        if (QString w = Leden(); !w.isEmpty()) return Geweigerd(w);
+        if (!melding_.isEmpty()) {
+            TerugzetResultaat r;
+            r.melding = melding_;
+            return r;
+        }
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit, &Terugzetting::KeurEnBewaar,
+                                                &Terugzetting::ZetKlaar})
+            if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
+        return Wissel();
+    }
+
+private:
     // What a restore cut off here left is settled first; a plan that has to
-    // wait (a folder it names is not there, or another job holds one) waits
-    // on, and this restore with it.
-    if (const fs::SwapSettling eerder = fs::SettleSwaps(startmap, {&terugzet::Soort()}); !eerder.notices.isEmpty())
-        return Geweigerd(eerder.notices.join(QStringLiteral("\r\r")));
-    RuimAchtergelatenWerkOp(startmap);
+    // wait (a folder it names is not there, another job holds one, its
+    // files cannot be told) waits on, and this restore with it.
+    QString EerderWerk() {
+        const fs::SwapSettling eerder = fs::SettleSwaps(startmap_, {&terugzet::Soort()}, startmap_);
+        RuimAchtergelatenWerkOp(startmap_);
+        QStringList wacht;
+        for (const fs::SwapSettling::Waiting& w : eerder.waiting) wacht << w.why;
+        return wacht.join(QStringLiteral("\r\r"));
+    }
+
     // The swap's work folders are this restore's while it runs, and go
     // however it ends (unless a file could not be put back: then they stay
     // with the plan for the next start). Another job's unfinished work in a
     // folder this restore writes refuses it.
-    bool bezet = false;
-    fs::SwapJob wissel(terugzet::Soort(), startmap, &bezet);
-    const auto neem = [&](const QString& map) {
-        const QString waarom = wissel.Take(map, &bezet);
-        return bezet ? QStringLiteral("Er wordt al een beveiliging teruggezet.") : waarom;
-    };
-    if (!wissel.Error().isEmpty()) return Geweigerd(bezet ? QStringLiteral("Er wordt al een beveiliging teruggezet.") : wissel.Error());
-    if (!dataLocatie.isEmpty())
-        if (const QString waarom = neem(dataLocatie); !waarom.isEmpty()) return Geweigerd(waarom);
+    QString Werkmappen() {
+        wissel_ = std::make_unique<fs::SwapJob>(terugzet::Soort(), startmap_, &bezet_);
+        if (!wissel_->Error().isEmpty()) return bezet_ ? AlBezig() : wissel_->Error();
+        return dataLocatie_.isEmpty() ? QString() : Neem(dataLocatie_);
+    }
+    QString Neem(const QString& map) {
+        const QString waarom = wissel_->Take(map, &bezet_);
+        return bezet_ ? AlBezig() : waarom;
+    }
+    static QString AlBezig() { return QStringLiteral("Er wordt al een beveiliging teruggezet."); }
 
-    // 1. What the archive holds, judged by name before anything is unpacked.
-    const Leden leden = LedenVan(archief);
-    if (!leden.weigering.isEmpty()) return Geweigerd(leden.weigering);
-    if (!leden.melding.isEmpty()) {
+    // What the archive holds, judged by name before anything is unpacked.
+    QString Leden() {
+        const backup::Leden leden = LedenVan(archief_);
+        namen_ = leden.namen;
+        melding_ = leden.melding;
+        return leden.weigering;
+    }
+
+    // Every target must be free: a table this program still has open would
+    // go on writing to the old file.
+    QString Doelen() {
+        for (const QString& naam : namen_) {
+            const QString doel = DoelVan(naam, startmap_, dataLocatie_);
+            if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
+            doelen_ << doel;
+        }
+        return {};
+    }
+
+    // Unpacked into the hidden work folder of the start folder, where the
+    // room for it, the archive of the files now in use and what stays free
+    // must be. A photo or settings file the same as the one in place stays
+    // where it is (nothing to replace); tables are always unpacked for their
+    // checks.
+    QString PakUit() {
+        nieuw_ = wissel_->Staged(startmap_);
+        QHash<QString, qsizetype> plek;  // an archive may hold very many members
+        plek.reserve(namen_.size());
+        for (qsizetype i = 0; i < namen_.size(); ++i) plek.insert(namen_[i], i);
+        const auto inGebruik = [&](const QString& naam) {
+            const auto i = plek.constFind(naam);
+            return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen_[*i];
+        };
+        const Ruimte ruimte = RuimteVoorTerugzetten(startmap_, dataLocatie_);
+        const zipfile::Result uitgepakt =
+            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_), ruimte.marge);
+        zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
+        // The user knows the start folder, not the work folder in it.
+        return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
+    }
+
+    // While every table is checked (one of ours, whole, with every column),
+    // the files now in use are kept in an archive of their own.
+    QString KeurEnBewaar() {
+        std::optional<ArchiefResultaat> bewaard;
+        {
+            // The thread is waited for however this block is left.
+            std::jthread bewaarder;
+            if (!BackupBestanden(QString(), startmap_, dataLocatie_, true).empty()) {
+                voorArchief_ = QDir(startmap_).absoluteFilePath(VoorTerugzettenNaam(moment_));
+                // The quick level of deflate: this copy is for going back, and
+                // the restore waits for it.
+                bewaarder = std::jthread([&] {
+                    bewaard = SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan);
+                });
+            }
+            const QString afgekeurd = KeurTabellen(nieuw_, namen_).Melding(archief_);
+            if (bewaarder.joinable()) bewaarder.join();
+            if (bewaard && !bewaard->ok) voorArchief_.clear();  // nothing of it is left
+            if (!afgekeurd.isEmpty()) return afgekeurd;
+        }
+        if (bewaard && !bewaard->ok) return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard->fout;
+        return {};
+    }
+
+    // Each new file waits in the work folder of the folder its target lies
+    // in (through links: the file a link leads to is replaced, on its own
+    // disk), under the target's own name: the swap stages it there.
+    QString ZetKlaar() {
+        for (int i = 0; i < namen_.size(); ++i) {
+            if (zelfde_.contains(namen_[i])) continue;
+            QString waarom;
+            const QString doel = fs::FinalTarget(doelen_[i], &waarom);
+            if (doel.isEmpty()) return NietKlaar(doelen_[i], waarom);
+            const QString map = ZelfdeMap(QFileInfo(doel).absolutePath(), startmap_) ? startmap_ : QFileInfo(doel).absolutePath();
+            const QString deel = u'/' + QFileInfo(doel).fileName();
+            if (map != startmap_)
+                if (const QString w = Neem(map); !w.isEmpty()) return w;
+            if (map != startmap_ || deel.mid(1) != namen_[i])
+                if (const QString w = wissel_->Stage(map, deel, QDir(nieuw_).filePath(namen_[i])); !w.isEmpty())
+                    return NietKlaarIn(i, map, doel, w);
+            stappen_.push_back({map, deel});
+        }
+        return {};
+    }
+    QString NietKlaar(const QString& pad, const QString& waarom) const {
+        return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
+    }
+    // A full disk is said once, of the loft's folder and the room the new
+    // files still to go there need; the hidden work file in it is no concern
+    // of the user's.
+    QString NietKlaarIn(int i, const QString& map, const QString& doel, const QString& oorzaak) const {
+        if (!oorzaak.endsWith(fs::Cause(ENOSPC))) return NietKlaar(doel, oorzaak);
+        qint64 nodig = QFileInfo(QDir(nieuw_).filePath(namen_[i])).size();
+        for (int j = i + 1; j < namen_.size(); ++j)
+            if (!zelfde_.contains(namen_[j]) && QFileInfo(fs::FinalTarget(doelen_[j])).absolutePath() == map)
+                nodig += QFileInfo(QDir(nieuw_).filePath(namen_[j])).size();
+        return QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog %2 bytes nodig.")
+            .arg(Getoond(map))
+            .arg(nodig);
+    }
+
+    // The swap: the plan first, then each file in its place. A cut-off
+    // restore is finished or undone at the next start; a step that fails
+    // puts back what was replaced.
+    TerugzetResultaat Wissel() {
+        const fs::SwapJob::Outcome gewisseld = wissel_->Run(stappen_);
+        if (!gewisseld.ok) {
+            const QString fout = gewisseld.failed.isEmpty()
+                                     ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
+                                     : QStringLiteral("Bestand %1 kon niet worden vervangen: %2.").arg(Getoond(gewisseld.failed), gewisseld.why);
+            if (gewisseld.kept.isEmpty()) return Weiger(fout);
+            // What could not go back is kept with the plan, named; the archive
+            // of the files that were in use stays too.
+            TerugzetResultaat mislukt;
+            mislukt.voorArchief = voorArchief_;
+            mislukt.melding = fout + QStringLiteral("\r\r") +
+                              QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; wat ze waren is "
+                                             "bewaard zoals hieronder staat, tot een volgende start het terugzet:") +
+                              QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(voorArchief_);
+            return mislukt;
+        }
+        wissel_.reset();
+        DeleteOldVoorTerugzetten(startmap_);
         TerugzetResultaat r;
-        r.melding = leden.melding;
+        r.ok = true;
+        r.aantal = int(namen_.size());
+        r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
+        r.melding += BewaardIn(voorArchief_);
+        r.voorArchief = voorArchief_;
         return r;
     }
-    const QStringList& namen = leden.namen;
 
-    // 2. Every target must be free: a table this program still has open
-    //    would go on writing to the old file.
-    QList<QString> doelen;
-    for (const QString& naam : namen) {
-        const QString doel = DoelVan(naam, startmap, dataLocatie);
-        if (db::TableFile::IsOpen(doel))
-            return Geweigerd(QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel)));
-        doelen << doel;
-    }
-
-    // 3. Unpacked into the hidden work folder of the start folder, where
-    //    the room for it, the archive of the files now in use and what stays
-    //    free must be.
-    const QString nieuw = wissel.Staged(startmap);
-    TerugzetResultaat r;
-    auto weiger = [&](const QString& waarom) {
-        if (!r.voorArchief.isEmpty()) QFile::remove(r.voorArchief);
+    TerugzetResultaat Weiger(const QString& waarom) {
+        if (!voorArchief_.isEmpty()) QFile::remove(voorArchief_);
         return Geweigerd(waarom);
-    };
-    // A photo or settings file the same as the one in place stays where it
-    // is (nothing to replace); tables are always unpacked for their checks.
-    QHash<QString, qsizetype> plek;  // an archive may hold very many members
-    plek.reserve(namen.size());
-    for (qsizetype i = 0; i < namen.size(); ++i) plek.insert(namen[i], i);
-    const auto inGebruik = [&](const QString& naam) {
-        const auto i = plek.constFind(naam);
-        return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen[*i];
-    };
-    const Ruimte ruimte = RuimteVoorTerugzetten(startmap, dataLocatie);
-    const zipfile::Result uitgepakt =
-        zipfile::ExtractIntoWorkFolder(archief, QStringLiteral("*"), nieuw, inGebruik, TabelKeurder(archief), ruimte.marge);
-    // The user knows the start folder, not the work folder in it.
-    if (!uitgepakt.ok) return weiger(ArchiefMelding(archief, uitgepakt).replace(Getoond(nieuw), Getoond(startmap)));
-
-    // 4. and 5. While every table is checked (one of ours, whole, with every
-    //    column), the files now in use are kept in an archive of their own,
-    //    and the unpacked files go to the disk (they must be on it before the
-    //    plan is written, step 6).
-    std::optional<ArchiefResultaat> bewaard;
-    {
-        // Both threads are waited for however this block is left.
-        std::jthread opSchijf([&nieuw] { SyncSchijf(nieuw); });
-        std::jthread bewaarder;
-        if (!BackupBestanden(QString(), startmap, dataLocatie, true).empty()) {
-            r.voorArchief = QDir(startmap).absoluteFilePath(VoorTerugzettenNaam(moment));
-            // The quick level of deflate: this copy is for going back, and
-            // the restore waits for it.
-            bewaarder = std::jthread([&] { bewaard = SchrijfBackupArchief(r.voorArchief, startmap, dataLocatie, true, false, 1,
-                                                                         LosseKoppeling::Overslaan); });
-        }
-        const QString afgekeurd = KeurTabellen(nieuw, namen).Melding(archief);
-        if (bewaarder.joinable()) bewaarder.join();
-        opSchijf.join();
-        if (bewaard && !bewaard->ok) r.voorArchief.clear();  // nothing of it is left
-        if (!afgekeurd.isEmpty()) return weiger(afgekeurd);
     }
-    if (bewaard && !bewaard->ok)
-        return weiger(QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard->fout);
 
-    // 6. Each new file waits in the work folder of the folder its target
-    //    lies in (through links: the file a link leads to is replaced, on
-    //    its own disk), under the target's own name.
-    std::vector<fs::SwapJob::Step> stappen;
-    QStringList andereSchijven;
-    const QSet<QString> zelfde(uitgepakt.same.begin(), uitgepakt.same.end());
-    for (int i = 0; i < namen.size(); ++i) {
-        if (zelfde.contains(namen[i])) continue;
-        const auto nietKlaar = [&](const QString& pad, const QString& waarom) {
-            return weiger(QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom));
-        };
-        QString waarom;
-        const QString doel = fs::FinalTarget(doelen[i], &waarom);
-        if (doel.isEmpty()) return nietKlaar(doelen[i], waarom);
-        const QString map = QFileInfo(doel).absolutePath();
-        const QString deel = u'/' + QFileInfo(doel).fileName();
-        const QString uit = QDir(nieuw).filePath(namen[i]);
-        // A full disk is said once, of the loft's folder and the room the
-        // new files still to go there need; the hidden work file in it is no
-        // concern of the user's.
-        const auto nietKlaarIn = [&](const QString& pad, const QString& oorzaak) {
-            if (!oorzaak.endsWith(fs::Cause(ENOSPC))) return nietKlaar(pad, oorzaak);
-            qint64 nodig = QFileInfo(uit).size();
-            for (int j = i + 1; j < namen.size(); ++j)
-                if (!zelfde.contains(namen[j]) && QFileInfo(fs::FinalTarget(doelen[j])).absolutePath() == map)
-                    nodig += QFileInfo(QDir(nieuw).filePath(namen[j])).size();
-            return weiger(QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog %2 bytes "
-                                         "nodig.")
-                              .arg(Getoond(map))
-                              .arg(nodig));
-        };
-        if (!ZelfdeMap(map, startmap)) {
-            if (const QString w = neem(map); !w.isEmpty()) return weiger(w);
-            const QString elders = wissel.Staged(map, deel);
-            if (const QString w = VerplaatsNaarMap(uit, elders); !w.isEmpty()) return nietKlaarIn(elders, w);
-            if (!andereSchijven.contains(wissel.WorkFolder(map))) andereSchijven << wissel.WorkFolder(map);
-        } else if (deel.mid(1) != namen[i]) {
-            if (const QString w = VerplaatsNaarMap(uit, nieuw + deel); !w.isEmpty()) return nietKlaarIn(doel, w);
-        }
-        stappen.push_back({ZelfdeMap(map, startmap) ? startmap : map, deel});
-    }
-    // What waits elsewhere on the disk as well.
-    for (const QString& map : andereSchijven) SyncSchijf(map);
+    const QString startmap_;
+    QString dataLocatie_;
+    const QString archief_;
+    const QDateTime moment_;
+    std::unique_ptr<fs::SwapJob> wissel_;
+    bool bezet_ = false;
+    QStringList namen_, doelen_;
+    QString melding_, nieuw_, voorArchief_;
+    QSet<QString> zelfde_;
+    std::vector<fs::SwapJob::Step> stappen_;
+};
 
-    // 7. The swap: the plan first, then each file in its place. A cut-off
-    //    restore is finished or undone at the next start; a step that fails
-    //    puts back what was replaced.
-    const fs::SwapJob::Outcome gewisseld = wissel.Run(stappen);
-    if (!gewisseld.ok) {
-        const QString fout = gewisseld.failed.isEmpty()
-                                 ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
-                                 : QStringLiteral("Bestand %1 kon niet worden vervangen: %2.").arg(Getoond(gewisseld.failed), gewisseld.why);
-        if (gewisseld.kept.isEmpty()) return weiger(fout);
-        // What could not go back is kept with the plan, named; the archive
-        // of the files that were in use stays too.
-        TerugzetResultaat mislukt;
-        mislukt.voorArchief = r.voorArchief;
-        mislukt.melding = fout + QStringLiteral("\r\r") +
-                          QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; wat ze waren is "
-                                         "bewaard zoals hieronder staat, tot een volgende start het terugzet:") +
-                          QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(r.voorArchief);
-        return mislukt;
-    }
-    DeleteOldVoorTerugzetten(startmap);
+}  // namespace
 
-    r.ok = true;
-    r.aantal = int(namen.size());
-    r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
-    r.melding += BewaardIn(r.voorArchief);
-    return r;
+TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
+                              const QDateTime& moment) {
+    return Terugzetting(archiefNaam, startmapNaam, dataLocatieNaam, moment).Voer();
 }
 
 }  // namespace backup

@@ -7,7 +7,8 @@
 
 namespace backup::terugzet {
 
-const QString kWerkmap = QStringLiteral(".vuda-terugzetten");
+const QString kWerkmap = QStringLiteral(".vuda-wissel-terugzetten");
+const QString kEerdereWerkmap = QStringLiteral(".vuda-terugzetten");
 
 const fs::SwapKind& Soort() {
     static const fs::SwapKind soort(kWerkmap, [] {
@@ -16,6 +17,9 @@ const fs::SwapKind& Soort() {
         // target may bear any name).
         o.allows = [](const QString& deel) { return deel.lastIndexOf(u'/') == 0; };
         o.companions = {QStringLiteral("-journal")};
+        // The builds before settle and empty that folder as theirs: a plan of
+        // this build lies where they never look.
+        o.earlierName = kEerdereWerkmap;
         // A table is held against the writers of every program and
         // workstation: one that is writing to it is waited for a moment,
         // else the restore refuses and names it.

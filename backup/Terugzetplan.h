@@ -3,7 +3,7 @@
 // The swap of a restore: a swap of many files (fs::SwapJob) of the
 // restore's own kind.
 //
-// A restore writes into a hidden work folder ".vuda-terugzetten" in each
+// A restore writes into a hidden work folder ".vuda-wissel-terugzetten" in each
 // folder it writes to: the start folder (its home, with the plan), the data
 // location, and the folder of each file a link leads to. Each new file waits
 // in the work folder of the folder its target (the end of the target's
@@ -20,6 +20,8 @@ namespace backup::terugzet {
 
 // The name of a restore's work folder, in each folder it writes to.
 extern const QString kWerkmap;
+// Its name in the builds before (their plans there are settled too).
+extern const QString kEerdereWerkmap;
 
 // The restore's kind of swap: a plan of it puts files only directly in its
 // folders, a table's journal goes aside with the table it replaces, and

@@ -102,7 +102,7 @@ TEST_F(Herstel, ABackupPutBackInAFreshLoftGivesTheSameRowsSettingsAndPhotos) {
     QStringList voorNamen;
     for (const auto& m : voor.members) voorNamen << m.name;
     EXPECT_TRUE(voorNamen.contains("Duiven.db") && voorNamen.contains("Duif1.jpg"));
-    EXPECT_FALSE(QDir(start.Path()).exists(".vuda-terugzetten"));
+    EXPECT_FALSE(QDir(start.Path()).exists(".vuda-wissel-terugzetten"));
 }
 
 TEST_F(Herstel, WithADataLocationItsTablesAreBackedUpAndPutBack) {
@@ -127,7 +127,7 @@ TEST_F(Herstel, WithADataLocationItsTablesAreBackedUpAndPutBack) {
     }
     EXPECT_EQ(Rijen(data.Path(), "Duiven.db").size(), 43);
     EXPECT_TRUE(QFile::exists(data.File("Pluvak9.cfg")));
-    EXPECT_FALSE(QDir(data.Path()).exists(".vuda-terugzetten"));
+    EXPECT_FALSE(QDir(data.Path()).exists(".vuda-wissel-terugzetten"));
 }
 
 namespace {
@@ -442,7 +442,7 @@ TEST_F(Herstel, KilledAtAnyMomentTheLoftHoldsAllOldOrAllNewFilesAndEveryTableIsW
         (stand == oudeStand ? oudGebleven : nieuwGeworden)++;
         for (const QString& tabel : AlleTabellen(core::TabelPlaats::DataLocatie))
             EXPECT_EQ(db::testing::IntegrityCheck(start.File(tabel)), "ok") << tabel.toStdString();
-        EXPECT_FALSE(QDir(start.Path()).exists(".vuda-terugzetten"));
+        EXPECT_FALSE(QDir(start.Path()).exists(".vuda-wissel-terugzetten"));
     }
     std::printf("killed restores: %d left the old files, %d the new\n", oudGebleven, nieuwGeworden);
 }
@@ -469,7 +469,7 @@ TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
     int status = 0;
     waitpid(kind, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 86);
-    EXPECT_TRUE(QDir(start.Path()).exists(".vuda-terugzetten/plan"));
+    EXPECT_TRUE(QDir(start.Path()).exists(".vuda-wissel-terugzetten/plan"));
     EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
     EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
     EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));

@@ -84,7 +84,7 @@ TEST_F(Wissel, ALinkToAFileOnAnotherDiskIsWrittenThrough) {
         EXPECT_EQ(testsupport::ReadFile(daar), testsupport::ReadFile(bron.File(naam)));
         EXPECT_EQ(Inhoud(start.Path()).value("Settings.cfg"), Inhoud(bron.Path()).value("Settings.cfg"));
         EXPECT_EQ(QDir(andere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{naam});
-        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-terugzetten")));
+        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-wissel-terugzetten")));
         QFile::remove(start.File(naam));
         QFile::remove(daar);
     }
@@ -121,7 +121,7 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         const char* reden;
     } gevallen[] = {
         {"the rename fails", MaakMapVanDoel, "Settings.cfg", "Settings.cfg kon niet worden vervangen: is een map."},
-        {"the waiting file is gone", VerwijderWachtend, ".vuda-terugzetten/new/Settings.cfg",
+        {"the waiting file is gone", VerwijderWachtend, ".vuda-wissel-terugzetten/new/Settings.cfg",
          "Settings.cfg kon niet worden vervangen: het bestand dat klaarstond is verdwenen."},
     };
     for (const auto& g : gevallen) {
@@ -129,7 +129,10 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         QDir(start.Path()).removeRecursively();
         QDir().mkpath(start.Path());
         MaakHok(start, 30);
-        start.Write("PRESTATS.DB-journal", "journal of the old table");
+        // A journal whose header is still zeroed (a writer's cut short before
+        // it wrote the file): SQLite never plays it back, so it stays as it
+        // is; a hot one would be played back, as opening the table does.
+        start.Write("PRESTATS.DB-journal", QByteArray(1, '\0') + "journal of the old table");
         QMap<QString, QByteArray> voor = Inhoud(start.Path());
         voor.remove("Settings.cfg");
         teBreken = start.File(g.breek);
@@ -142,7 +145,7 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         QMap<QString, QByteArray> na = Inhoud(start.Path());
         na.remove("Settings.cfg");
         EXPECT_EQ(na, voor);  // every table, photo and the old journal as it was; no pre-restore archive
-        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-terugzetten")));
+        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-wissel-terugzetten")));
         EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
         QDir(teBreken).removeRecursively();
     }
@@ -153,7 +156,7 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
 TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
     testsupport::TempFolder data(false), elders(false);
     MaakHok(start, 30, data.Path());
-    const auto werk = [](const testsupport::TempFolder& m) { return QDir::toNativeSeparators(m.File(".vuda-terugzetten")); };
+    const auto werk = [](const testsupport::TempFolder& m) { return QDir::toNativeSeparators(m.File(".vuda-wissel-terugzetten")); };
     const struct {
         const char* wat;
         const testsupport::TempFolder& map;
@@ -165,9 +168,9 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
         {"a data location that cannot be written", data, [] {},
          "Map " + werk(data) + " kon niet worden gemaakt: geen schrijfrechten"},
         {"a link of that name in the start folder", elders,
-         [&] { QFile::link(elders.Path(), start.File(".vuda-terugzetten")); },
+         [&] { QFile::link(elders.Path(), start.File(".vuda-wissel-terugzetten")); },
          "Map " + werk(start) + " kon niet worden gemaakt: er staat een koppeling met die naam"},
-        {"a file of that name in the data location", elders, [&] { data.Write(".vuda-terugzetten", "van de gebruiker"); },
+        {"a file of that name in the data location", elders, [&] { data.Write(".vuda-wissel-terugzetten", "van de gebruiker"); },
          "Map " + werk(data) + " kon niet worden gemaakt: er staat een bestand met die naam"},
     };
     for (const auto& g : gevallen) {
@@ -183,8 +186,8 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
         EXPECT_EQ(r.melding, g.melding + "\r\rEr is niets teruggezet.");
         EXPECT_EQ(Inhoud(start.Path()), voor);
         EXPECT_EQ(Inhoud(data.Path()), voorData);
-        QFile::remove(start.File(".vuda-terugzetten"));
-        QFile::remove(data.File(".vuda-terugzetten"));
+        QFile::remove(start.File(".vuda-wissel-terugzetten"));
+        QFile::remove(data.File(".vuda-wissel-terugzetten"));
     }
     EXPECT_TRUE(backup::Terugzetten(archief, start.Path(), data.Path()).ok);
 }
@@ -228,7 +231,7 @@ TEST_F(Wissel, ATableAnotherWorkstationWritesToIsWaitedForOrTheRestoreRefuses) {
         schrijver.Release();
 
         EXPECT_TRUE(gewacht);
-        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-terugzetten")));
+        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-wissel-terugzetten")));
         if (g.schrijverStopt) {
             ASSERT_TRUE(r.ok) << r.melding.toStdString();
             EXPECT_EQ(Inhoud(start.Path()).value("PRESTATS.DB"), Inhoud(bron.Path()).value("PRESTATS.DB"));

@@ -146,7 +146,7 @@ TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreT
         while (waitpid(kind, &status, WNOHANG) == 0) {
             for (const QString& naam : QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                 if (backup::IsAchtergelatenWerk(naam, false) || backup::IsAchtergelatenWerk(naam, true) ||
-                    naam == ".vuda-terugzetten")
+                    naam == ".vuda-wissel-terugzetten")
                     ++gezien;
             backup::HerstelOnderbrokenTerugzetten(start.Path());
             backup::RuimAchtergelatenWerkOp(start.Path());
@@ -251,8 +251,8 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
         // The next start of the first program finishes its restore.
         EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
         EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
-        EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-terugzetten"), std::string::npos);
-        EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-wissel-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-wissel-terugzetten"), std::string::npos);
     }
 }
 
@@ -311,7 +311,7 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     const QStringList gemengd = Tabellen(data.Path());
     ASSERT_NE(gemengd, oud);
     ASSERT_NE(gemengd, Tabellen(bron1.Path()));
-    const std::string werk = testsupport::Entries(data.File(".vuda-terugzetten"));
+    const std::string werk = testsupport::Entries(data.File(".vuda-wissel-terugzetten"));
 
     EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(tweede.Path()));
     const backup::TerugzetResultaat geen = backup::Terugzetten(tweede.File("Geen.bck"), tweede.Path(), data.Path());
@@ -319,17 +319,17 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     EXPECT_TRUE(geen.melding.endsWith("Er is niets teruggezet.")) << geen.melding.toStdString();
     const backup::TerugzetResultaat goed = backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path());
     EXPECT_FALSE(goed.ok);
-    EXPECT_TRUE(goed.melding.startsWith("In map " + QDir::toNativeSeparators(data.File(".vuda-terugzetten")) +
+    EXPECT_TRUE(goed.melding.startsWith("In map " + QDir::toNativeSeparators(data.File(".vuda-wissel-terugzetten")) +
                                         " staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt"))
         << goed.melding.toStdString();
     EXPECT_EQ(Tabellen(data.Path()), gemengd);
-    EXPECT_EQ(testsupport::Entries(data.File(".vuda-terugzetten")), werk);
+    EXPECT_EQ(testsupport::Entries(data.File(".vuda-wissel-terugzetten")), werk);
 
     // The first start folder's start finishes its restore.
     EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
     EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron1.Path()));
     for (const QString& map : {start.Path(), tweede.Path(), data.Path()})
-        EXPECT_EQ(testsupport::Entries(map).find(".vuda-terugzetten"), std::string::npos) << map.toStdString();
+        EXPECT_EQ(testsupport::Entries(map).find(".vuda-wissel-terugzetten"), std::string::npos) << map.toStdString();
     // Now the second start folder's restore is taken.
     EXPECT_TRUE(backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path()).ok);
     EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
@@ -369,8 +369,8 @@ TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterT
             backup::HerstelOnderbrokenTerugzetten(start.Path());
             const QStringList stand = Tabellen(data);
             EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
-            EXPECT_EQ(testsupport::Entries(data).find(".vuda-terugzetten"), std::string::npos);
-            EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-terugzetten"), std::string::npos);
+            EXPECT_EQ(testsupport::Entries(data).find(".vuda-wissel-terugzetten"), std::string::npos);
+            EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-wissel-terugzetten"), std::string::npos);
         }
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineFile.h"
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/WriteHold.h"
 
 #include <sqlite3.h>
 
@@ -940,6 +940,12 @@ void Step(const char* name) {
     if (StepObserver()) StepObserver()(name);
 }
 
+}  // namespace
+
+void detail::TableStep(const char* name) { Step(name); }
+
+namespace {
+
 bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // A table file that is about to be replaced, removed or moved, held the
@@ -1078,67 +1084,6 @@ bool SuperJournalNeeded(const QString& super) {
 }
 
 }  // namespace
-
-TableWriteHold::TableWriteHold(const QString& path) {
-    if (!QFileInfo(path).isFile()) return;
-    int rc = SQLITE_OK;
-    conn_ = Connect(path, Access::ReadWrite, Wait::Never, &rc);
-    if (conn_ && sqlite3_file_control(conn_, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK) file_ = nullptr;
-    const auto refuse = [&](const QString& why) {
-        error_ = why;
-        sqlite3_close(conn_);
-        conn_ = nullptr;
-        file_ = nullptr;
-    };
-    const auto notHeld = [&](int code) {
-        return QStringLiteral("Tabel %1 kan niet worden vastgehouden: %2").arg(path, ConnectCause(code));
-    };
-    if (!file_ || !file_->pMethods) {
-        refuse(notHeld(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc));
-        return;
-    }
-    // The steps a writer of SQLite takes: a shared lock, the reserved lock,
-    // then the exclusive one. Refused the reserved lock (another writer has
-    // it) this lets go of all, so as not to stand in that writer's way to
-    // its commit; refused the exclusive one it keeps the pending lock, as
-    // SQLite does, so no new reader comes in while the last ones finish.
-    const sqlite3_io_methods* io = file_->pMethods;
-    QElapsedTimer waited;
-    waited.start();
-    int level = SQLITE_LOCK_NONE;
-    bool waiting = false;
-    for (;;) {
-        if (level == SQLITE_LOCK_NONE) {
-            rc = io->xLock(file_, SQLITE_LOCK_SHARED);
-            if (rc == SQLITE_OK) level = SQLITE_LOCK_SHARED;
-        }
-        if (level == SQLITE_LOCK_SHARED) {
-            rc = io->xLock(file_, SQLITE_LOCK_RESERVED);
-            if (rc == SQLITE_OK) {
-                level = SQLITE_LOCK_RESERVED;
-            } else {
-                io->xUnlock(file_, SQLITE_LOCK_NONE);
-                level = SQLITE_LOCK_NONE;
-            }
-        }
-        if (level == SQLITE_LOCK_RESERVED) {
-            rc = io->xLock(file_, SQLITE_LOCK_EXCLUSIVE);
-            if (rc == SQLITE_OK) return;
-        }
-        if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= BusyTimeout()) break;
-        if (!waiting) Step("waiting");
-        waiting = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    io->xUnlock(file_, SQLITE_LOCK_NONE);
-    refuse((rc & 0xff) == SQLITE_BUSY ? LockMessage(path) : notHeld(rc));
-}
-
-TableWriteHold::~TableWriteHold() {
-    if (!conn_) return;
-    file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
-    sqlite3_close(conn_);
-}
 
 void TableFile::ObserveSteps(std::function<void(const char* step)> observer) { StepObserver() = std::move(observer); }
 

@@ -2,12 +2,26 @@
 
 // A table file held against every writer while something else takes its
 // place: the lock SQLite itself takes on a file it writes to (its exclusive
-// lock, the same locks another program's or workstation's SQLite honours),
-// taken without reading the file, so that nothing beside it (a journal) is
-// played back or removed. A running writer is waited for as long as the
-// busy time-out says; one that does not finish refuses the hold.
+// lock, the same locks another program's or workstation's SQLite honours).
+// The file is first settled as opening it settles it: a journal a killed
+// writer left is played back by the engine, and a file a tool left in WAL
+// mode goes back to the rollback journal; a file the engine cannot read as a
+// table (damaged, or no table at all) is held without being read. A running
+// writer is waited for as long as the busy time-out says; one that does not
+// finish refuses the hold.
+//
+// A file this program may read but not write (no write permission, in a
+// folder it may write) is held by read locks on every byte SQLite's writers
+// lock: no writer of any program can begin or commit while it is held.
+//
+// While held, the file's bytes are read through the hold's own handle of it
+// (ReadCommitted): never by another descriptor of this process, which would
+// lose the hold's locks the moment it closed, nor by another connection,
+// which the hold's own lock would keep out.
 
 #include <QString>
+#include <functional>
+#include <sys/types.h>
 
 struct sqlite3;
 struct sqlite3_file;
@@ -25,10 +39,33 @@ public:
     // Empty while the file is held (or there was none); else why not, in
     // Dutch (the layer's lock message when another program writes to it).
     const QString& Error() const { return error_; }
+    // The path it was asked to hold.
+    const QString& Path() const { return path_; }
+    // True while a file is held.
+    bool Holds() const { return conn_ != nullptr || fd_ >= 0; }
+    // True when the file at `path` is the one held (the same file on its
+    // disk, by whatever name).
+    bool IsOf(const QString& path) const;
+
+    // The held file's bytes, the state its last commit left, streamed into
+    // `sink` in pieces in order from the first byte; a sink that answers
+    // false stops it. False with why in *why (a failing sink gives none).
+    bool ReadCommitted(const std::function<bool(const char*, qint64)>& sink, QString* why) const;
+    // The same piece by piece: the held file's size, or -1 with *why; and
+    // `n` of its bytes from `offset` into `into`, false with *why.
+    qint64 Size(QString* why) const;
+    bool ReadAt(qint64 offset, char* into, qint64 n, QString* why) const;
 
 private:
+    void HoldReadOnly();
+
+    QString path_;
     sqlite3* conn_ = nullptr;
     sqlite3_file* file_ = nullptr;
+    bool inTransaction_ = false;  // held by the engine's own exclusive transaction
+    int fd_ = -1;                 // a read-only file, held by read locks of its own descriptor
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
     QString error_;
 };
 

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -20,22 +22,14 @@ namespace fs {
 
 namespace {
 
-// The plan's first line; a plan of another version (an earlier build's) is
-// judged foreign and left alone.
-const QByteArray kHead = QByteArrayLiteral("vuda-wissel 1");
-// A loft has under a hundred files, an unpacking a few thousand: a plan
-// beyond these is no plan of a job of ours.
-constexpr qint64 kMaxPlanBytes = 1 << 20;
-constexpr int kMaxSteps = 20000;
-constexpr int kMaxFolders = 64;
-
 const char kPlan[] = "plan";
-const char kBack[] = "terug";     // written before a put-back starts: never forward again
-const char kDone[] = "klaar";     // written once every step is done: what is left is only to go
-const char kBelongs[] = "hoort-bij";  // in a work folder outside the home: its home and job
+const char kMappen[] = "mappen";  // an earlier build's record of the folders elsewhere
+const char kBack[] = "terug";
+const char kDone[] = "klaar";
+const char kBelongs[] = "hoort-bij";
 const char kNew[] = "new";
 const char kOld[] = "old";
-const char kProof[] = "in";       // a second name of each new file, the proof that a target is the job's
+const char kProof[] = "in";
 
 void (*swapObserver)(int) = nullptr;
 
@@ -59,13 +53,22 @@ public:
     int get() const { return fd_; }
     bool ok() const { return fd_ >= 0; }
     void Reset() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) {
+            const int saved = errno;
+            ::close(fd_);
+            errno = saved;
+        }
         fd_ = -1;
     }
 
 private:
     int fd_;
 };
+
+// Descriptors of files the swap reads while the kind holds them: closing a
+// descriptor of a file lets go of every lock this process has on it (the
+// table layer's among them), so they stay open until the holds are gone.
+using Kept = std::vector<Fd>;
 
 Fd OpenDirAt(int at, const QByteArray& name) {
     return Fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -86,137 +89,58 @@ Fd OpenReal(const QString& path) {
     return at;
 }
 
-// The folder that holds a part's last component, below `at`; its name in *leaf.
-Fd OpenParent(int at, const QString& part, QByteArray* leaf) {
-    QStringList pieces = part.split(u'/', Qt::SkipEmptyParts);
+// The folder that holds the last piece of a place ("sub/x", "/sub/x"), below
+// `at`, made where `make` and missing; that last piece in *leaf.
+Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make = false) {
+    QStringList pieces = place.split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || at < 0) {
+        errno = ENOENT;
+        return Fd();
+    }
     *leaf = Native(pieces.takeLast());
     Fd dir(::dup(at));
     for (const QString& p : pieces) {
         if (!dir.ok()) break;
+        if (make && ::mkdirat(dir.get(), Native(p).constData(), 0700) != 0 && errno != EEXIST) return Fd();
         dir = OpenDirAt(dir.get(), Native(p));
     }
     return dir;
 }
 
 bool StatAt(int at, const QByteArray& name, struct stat* st) {
-    return ::fstatat(at, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    return at >= 0 && ::fstatat(at, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 bool ExistsAt(int at, const QByteArray& name) {
     struct stat st {};
     return StatAt(at, name, &st);
 }
-
-QString IdOf(const struct stat& st) { return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino)); }
-
-// Removes a folder with everything in it; a link in it goes as a link.
-void RemoveTree(const QString& path) { QDir(path).removeRecursively(); }
-
-bool ValidPart(const QString& part) {
-    if (!part.startsWith(u'/') || part.contains(QChar(0))) return false;
-    for (const QString& piece : part.mid(1).split(u'/'))
-        if (piece.isEmpty() || piece == u"." || piece == u"..") return false;
-    return true;
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Whether the name in the folder is the open file or folder now.
+bool IsStill(int at, const QByteArray& name, int fd) {
+    struct stat named {}, open {};
+    return StatAt(at, name, &named) && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
-// ---- The plan ----------------------------------------------------------------------------
-
-struct Plan {
-    QByteArray job;      // 32 hexadecimal digits, the same in each work folder's record
-    bool swapping = false;  // false while the job prepares (nothing is moved yet)
-    QStringList folders;    // real paths; the first is the home
-    struct Step {
-        int folder = 0;
-        bool replaces = false;
-        QString part;
-        QString id;  // device and inode of the new file
-    };
-    std::vector<Step> steps;
-};
-
-QByteArray Encoded(const QString& text) { return Native(text).toPercentEncoding("/"); }
-
-QByteArray PlanBytes(const Plan& p) {
-    QByteArray b = kHead + '\n' + "taak " + p.job + '\n' + (p.swapping ? "fase wisselen\n" : "fase klaarzetten\n");
-    for (const QString& f : p.folders) b += "map " + Encoded(f) + '\n';
-    for (const Plan::Step& s : p.steps)
-        b += "stap " + QByteArray::number(s.folder) + (s.replaces ? " 1 " : " 0 ") + Encoded(s.part) + ' ' + s.id.toLatin1() + '\n';
-    return b;
-}
-
-bool IsHex(const QByteArray& b) {
-    for (char c : b)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-bool IsId(const QByteArray& b) {
-    const QList<QByteArray> two = b.split(':');
-    if (two.size() != 2) return false;
-    for (const QByteArray& n : two) {
-        bool ok = false;
-        n.toULongLong(&ok);
-        if (!ok || n.isEmpty() || n.startsWith('+') || n.startsWith('-')) return false;
+// A file written below a held folder and on the disk, under its name, before
+// this returns: made under a name of its own, synced, renamed over the name,
+// and the folder synced. Empty, or the cause.
+QString WriteAt(int dir, const char* name, const QByteArray& bytes) {
+    const QByteArray fresh = QByteArray(".") + name + ".nieuw";
+    ::unlinkat(dir, fresh.constData(), 0);
+    Fd fd(::openat(dir, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.ok()) return Cause(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Cause(n < 0 ? errno : EIO);
+        done += n;
     }
-    return true;
-}
-
-// Judges the bytes of a plan whole: empty, with the plan in *plan, when
-// every line is as a job of ours writes it and every step stays in the job's
-// folders; else why not.
-QString Judge(const QByteArray& bytes, const QString& home, const SwapKind& kind, Plan* plan) {
-    if (bytes.size() > kMaxPlanBytes) return QStringLiteral("het plan is groter dan een plan van dit programma kan zijn");
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 4 || !lines.back().isEmpty() || lines[0] != kHead)
-        return QStringLiteral("het is geen plan van deze versie van het programma");
-    Plan p;
-    const QByteArray job = lines[1];
-    if (!job.startsWith("taak ") || job.size() != 5 + 32 || !IsHex(job.mid(5))) return QStringLiteral("de taak ontbreekt");
-    p.job = job.mid(5);
-    if (lines[2] == "fase wisselen") p.swapping = true;
-    else if (lines[2] != "fase klaarzetten") return QStringLiteral("de fase ontbreekt");
-    QSet<QPair<int, QString>> seen;
-    for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (line.startsWith("map ")) {
-            if (!p.steps.empty() || p.folders.size() >= kMaxFolders) return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1);
-            const QByteArray raw = QByteArray::fromPercentEncoding(line.mid(4));
-            const QString folder = QFile::decodeName(raw);
-            if (raw.contains('\0') || !folder.startsWith(u'/') || QDir::cleanPath(folder) != folder)
-                return QStringLiteral("regel %1 noemt geen map").arg(i + 1);
-            if (p.folders.contains(folder)) return QStringLiteral("regel %1 noemt een map twee keer").arg(i + 1);
-            p.folders << folder;
-            continue;
-        }
-        const QList<QByteArray> f = line.split(' ');
-        if (f.size() != 5 || f[0] != "stap" || int(p.steps.size()) >= kMaxSteps)
-            return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1);
-        Plan::Step s;
-        bool ok = false;
-        s.folder = f[1].toInt(&ok);
-        if (!ok || f[1] != QByteArray::number(s.folder) || s.folder < 0 || s.folder >= p.folders.size())
-            return QStringLiteral("regel %1 noemt een map die het plan niet heeft").arg(i + 1);
-        if (f[2] != "0" && f[2] != "1") return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1);
-        s.replaces = f[2] == "1";
-        const QByteArray raw = QByteArray::fromPercentEncoding(f[3]);
-        s.part = QFile::decodeName(raw);
-        if (raw.contains('\0') || !ValidPart(s.part) || !kind.Allows(s.part) ||
-            kind.Recognises(s.part.mid(1).section(u'/', 0, 0)))
-            return QStringLiteral("regel %1 noemt een bestand dat het niet mag vervangen").arg(i + 1);
-        if (!IsId(f[4])) return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1);
-        s.id = QString::fromLatin1(f[4]);
-        if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
-        seen.insert({s.folder, s.part});
-        p.steps.push_back(s);
-    }
-    if (p.folders.isEmpty() || p.folders.front() != home)
-        return QStringLiteral("het plan hoort bij een andere map");
-    if (!p.swapping && !p.steps.empty()) return QStringLiteral("het plan is niet af");
-    *plan = std::move(p);
+    if (::fsync(fd.get()) != 0 || ::renameat(dir, fresh.constData(), dir, name) != 0 || ::fsync(dir) != 0) return Cause(errno);
     return {};
 }
 
-// The bytes of a plan file, not following a link; false when it is not a
-// plain file or is larger than any plan.
+// The bytes of a small file below a folder, not following a link; false when
+// it is not a plain file. One larger than any plan reads as such.
 bool ReadSmall(int at, const char* name, QByteArray* bytes) {
     Fd fd(::openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
@@ -231,161 +155,156 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
     return true;
 }
 
-QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return Encoded(home) + '\n' + job + '\n'; }
+// ---- Content ----------------------------------------------------------------------------
 
-// The kind's hold on each of the targets, all taken before any is replaced
-// and kept while the swap carries steps out or puts them back. When one
-// cannot be held none is, and *why says which and why (in Dutch).
-std::vector<std::shared_ptr<void>> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
-    std::vector<std::shared_ptr<void>> held;
-    if (!kind.options().hold) return held;
-    for (const QString& target : targets) {
-        std::shared_ptr<void> h = kind.options().hold(target, why);
-        if (!why->isEmpty()) return {};
-        if (h) held.push_back(std::move(h));
+// Reads a plain file below a folder, piece by piece, into `sink`; the
+// descriptor stays in *kept. A link's content is the text it holds. False,
+// with errno, when it cannot be read.
+bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
+    struct stat st {};
+    if (!StatAt(at, name, &st)) return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlinkat(at, name.constData(), text.data(), size_t(text.size()));
+        if (n < 0) return false;
+        return sink("->", 2) && sink(text.constData(), n);
     }
-    return held;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    Fd fd(::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.ok()) return false;
+    const int raw = fd.get();
+    kept->push_back(std::move(fd));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (off_t at2 = 0;;) {
+        const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!sink(buffer.constData(), n)) return false;
+        at2 += n;
+    }
 }
 
-// ---- One job's folders, as the job and the settling see them ------------------------------
+// The digest the plan keeps of a file's content; empty when it cannot be read.
+QByteArray DigestAt(int at, const QByteArray& name, Kept* kept) {
+    ContentDigest d;
+    if (!ReadAt(at, name, kept, [&](const char* b, qint64 n) { d.Add(b, n); return true; })) return {};
+    return d.Result();
+}
 
-// The steps of a plan against the disk: what each finds, carries out and
-// puts back. `work` is the work folders' name, the same in each folder.
-struct Swapper {
-    const SwapKind& kind;
-    const Plan& plan;
-    QString work;
-    std::vector<Fd> folders;  // open, real, per plan folder
-    std::vector<bool> ours;   // whether the folder's work folder is this job's
-
-    QString Folder(int i) const { return plan.folders[i]; }
-    QString Target(const Plan::Step& s) const { return Folder(s.folder) + s.part; }
-    QString WorkPath(int i) const { return QDir(Folder(i)).filePath(work); }
-    QString OldPath(size_t n) const {
-        return WorkPath(plan.steps[n].folder) + u'/' + QLatin1String(kOld) + u'/' + QString::number(n);
+// A copy of a file (or link) below one folder under a name below another,
+// on the disk before it returns. 0, or the cause.
+int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept) {
+    struct stat st {};
+    if (!StatAt(fromAt, from, &st)) return errno;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlinkat(fromAt, from.constData(), text.data(), size_t(text.size()) - 1);
+        if (n < 0) return errno;
+        text.truncate(n);
+        return ::symlinkat(text.constData(), toAt, to.constData()) == 0 ? 0 : errno;
     }
-
-    Fd Sub(int folder, const char* sub) const {
-        if (!ours[folder]) return Fd();
-        Fd w = OpenDirAt(folders[folder].get(), Native(work));
-        return w.ok() ? OpenDirAt(w.get(), sub) : Fd();
-    }
-
-    // Whether the step's new file is in its target's place: its staged name
-    // gone, and the target the very file the job staged (its proof, a second
-    // name, and the identity the plan gives).
-    // Unknown when the target's place cannot be reached.
-    enum class State { No, Yes, Unknown };
-    State StateOf(size_t n) const {
-        const Plan::Step& s = plan.steps[n];
-        QByteArray leaf, stagedLeaf;
-        const Fd parent = OpenParent(folders[s.folder].get(), s.part, &leaf);
-        const Fd fresh = Sub(s.folder, kNew);
-        if (!fresh.ok()) return State::No;
-        if (!parent.ok()) return State::Unknown;
-        const Fd stagedParent = OpenParent(fresh.get(), s.part, &stagedLeaf);
-        if (stagedParent.ok() && ExistsAt(stagedParent.get(), stagedLeaf)) return State::No;
-        struct stat t {}, p {};
-        if (!StatAt(parent.get(), leaf, &t) || IdOf(t) != s.id) return State::No;
-        const Fd proof = Sub(s.folder, kProof);
-        return !proof.ok() || !StatAt(proof.get(), QByteArray::number(qulonglong(n)), &p) ||
-                       (p.st_dev == t.st_dev && p.st_ino == t.st_ino)
-                   ? State::Yes
-                   : State::No;
-    }
-    bool Done(size_t n) const { return StateOf(n) == State::Yes; }
-
-    // Moves one new file into place. Empty, or why not.
-    QString CarryOut(size_t n) const {
-        const Plan::Step& s = plan.steps[n];
-        QByteArray leaf, stagedLeaf;
-        const Fd parent = OpenParent(folders[s.folder].get(), s.part, &leaf);
-        const Fd fresh = Sub(s.folder, kNew);
-        const Fd stagedParent = fresh.ok() ? OpenParent(fresh.get(), s.part, &stagedLeaf) : Fd();
-        if (!parent.ok()) return Cause(errno);
-        if (!stagedParent.ok() || !ExistsAt(stagedParent.get(), stagedLeaf))
-            return Done(n) ? QString() : QStringLiteral("het bestand dat klaarstond is verdwenen");
-        const Fd old = Sub(s.folder, kOld);
-        const QByteArray kept = QByteArray::number(qulonglong(n));
-        if (s.replaces && (!old.ok() || !ExistsAt(old.get(), kept))) return QStringLiteral("de tweede naam van het oude bestand is verdwenen");
-        for (const QString& c : kind.options().companions) {
-            const QByteArray name = leaf + Native(c);
-            if (!ExistsAt(parent.get(), name)) continue;
-            if (!old.ok() || ::renameat(parent.get(), name.constData(), old.get(), (kept + Native(c)).constData()) != 0)
-                return Cause(errno);
-        }
-        if (!s.replaces) {
-            if (::renameat2(stagedParent.get(), stagedLeaf.constData(), parent.get(), leaf.constData(), RENAME_NOREPLACE) == 0)
-                return {};
-            if (errno != EINVAL && errno != ENOSYS) return Cause(errno);
-            if (ExistsAt(parent.get(), leaf)) return Cause(EEXIST);
-        }
-        if (::renameat(stagedParent.get(), stagedLeaf.constData(), parent.get(), leaf.constData()) != 0) return Cause(errno);
-        return {};
-    }
-
-    // Puts back what a step done replaced: the kept file back in its place,
-    // or a new file back into the work folder. False when that could not be done.
-    bool PutBack(size_t n) const {
-        const Plan::Step& s = plan.steps[n];
-        QByteArray leaf, stagedLeaf;
-        const Fd parent = OpenParent(folders[s.folder].get(), s.part, &leaf);
-        const QByteArray kept = QByteArray::number(qulonglong(n));
-        if (!parent.ok()) return false;
-        if (s.replaces) {
-            const Fd old = Sub(s.folder, kOld);
-            if (!old.ok() || ::renameat(old.get(), kept.constData(), parent.get(), leaf.constData()) != 0) return false;
-            for (const QString& c : kind.options().companions)
-                if (ExistsAt(old.get(), kept + Native(c)))
-                    ::renameat(old.get(), (kept + Native(c)).constData(), parent.get(), (leaf + Native(c)).constData());
-            return true;
-        }
-        // A file that was new goes back into the work folder only when its
-        // proof shows it is the very file the job put there; else it stays.
-        // A new folder (which has no second name) by its identity.
-        const Fd proof = Sub(s.folder, kProof);
-        struct stat t {}, p {};
-        if (!StatAt(parent.get(), leaf, &t) || IdOf(t) != s.id) return false;
-        const bool proven = proof.ok() && StatAt(proof.get(), kept, &p) && p.st_dev == t.st_dev && p.st_ino == t.st_ino;
-        if (!proven && !S_ISDIR(t.st_mode)) return false;
-        const Fd fresh = Sub(s.folder, kNew);
-        const Fd stagedParent = fresh.ok() ? OpenParent(fresh.get(), s.part, &stagedLeaf) : Fd();
-        return stagedParent.ok() &&
-               ::renameat(parent.get(), leaf.constData(), stagedParent.get(), stagedLeaf.constData()) == 0;
-    }
-
-    std::vector<std::shared_ptr<void>> HoldTargets(QString* why) const {
-        QStringList targets;
-        for (const Plan::Step& s : plan.steps) targets << Target(s);
-        return HoldAll(kind, targets, why);
-    }
-
-    // Every step done put back, the last first; the targets that could not
-    // be, each with where its old file is kept.
-    QStringList PutBackAll() const {
-        QStringList kept;
-        for (size_t n = plan.steps.size(); n-- > 0;) {
-            const State state = StateOf(n);
-            if (state == State::No) continue;
-            if (state == State::Unknown || !PutBack(n)) {
-                const Plan::Step& s = plan.steps[n];
-                kept << (s.replaces ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(OldPath(n)))
-                                    : Shown(Target(s)));
+    Fd out(::openat(toAt, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.ok()) return errno;
+    int failure = 0;
+    const bool read = ReadAt(fromAt, from, kept, [&](const char* b, qint64 n) {
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(out.get(), b + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                failure = w < 0 ? errno : EIO;
+                return false;
             }
+            done += w;
         }
-        SyncTargets();
-        return kept;
-    }
+        return true;
+    });
+    if (!read && failure == 0) failure = errno ? errno : EIO;
+    if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
+    if (failure != 0) ::unlinkat(toAt, to.constData(), 0);
+    return failure;
+}
 
-    void SyncTargets() const {
-        QSet<QString> done;
-        for (const Plan::Step& s : plan.steps) {
-            const QString dir = QFileInfo(Target(s)).absolutePath();
-            if (!done.contains(dir)) SyncFolder(dir);
-            done.insert(dir);
-        }
+// Whether a hard link cannot be made on this disk at all (as opposed to a
+// failure that a copy would meet too).
+bool NoHardLinks(int cause) {
+    return cause == EPERM || cause == EMLINK || cause == ENOTSUP || cause == EOPNOTSUPP || cause == EXDEV || cause == ENOSYS ||
+           cause == EACCES;
+}
+
+// ---- Removal below a held descriptor -----------------------------------------------
+
+// The names in an open folder but "." and "..", read through a descriptor of
+// its own; false when it cannot be read.
+bool NamesIn(int dir, QList<QByteArray>* names) {
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) ::close(listing);
+        return false;
     }
-};
+    while (const dirent* e = ::readdir(d))
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) *names << QByteArray(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+bool IsEmptyDir(int dir) {
+    QList<QByteArray> names;
+    return NamesIn(dir, &names) && names.isEmpty();
+}
+
+// Removes everything in the open folder: a link goes as a link, a folder is
+// opened below this one (never through a link) and emptied first. False when
+// something stayed.
+bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr) {
+    QList<QByteArray> names;
+    if (!NamesIn(dir, &names)) return false;
+    // The one named to go last does.
+    if (last && names.removeAll(QByteArray(last)) > 0) names << QByteArray(last);
+    bool all = true;
+    for (const QByteArray& n : names) {
+        if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
+        const Fd sub = depth < 64 ? OpenDirAt(dir, n) : Fd();
+        const bool emptied = sub.ok() && IsStill(dir, n, sub.get()) && EmptyBelow(sub.get(), depth + 1);
+        all = emptied && ::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 && all;
+    }
+    return all;
+}
+
+// Removes a work folder held open as `work`, found as `name` in the open
+// `folder`: emptied below the descriptor, and its name removed only while it
+// is still that folder. The plan of a home's work folder goes last but for
+// the marks, so that a work folder with a plan always has its marks; the
+// record of the job in a work folder elsewhere goes last of all, so that a
+// work folder with anything in it always says whose it is.
+bool RemoveWork(int folder, const QByteArray& name, int work) {
+    struct stat st {};
+    if (StatAt(work, kPlan, &st)) {
+        for (const char* sub : {kNew, kProof, kOld}) {
+            const Fd d = OpenDirAt(work, sub);
+            if (d.ok()) EmptyBelow(d.get());
+        }
+        if (::unlinkat(work, kPlan, 0) != 0 || ::fsync(work) != 0) return false;
+    }
+    if (!EmptyBelow(work, 0, kBelongs)) return false;
+    return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+}
+
+QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return Native(home).toPercentEncoding("/") + '\n' + job + '\n'; }
+
+bool ReadBelongs(int work, QString* home, QByteArray* job) {
+    QByteArray bytes;
+    if (!ReadSmall(work, kBelongs, &bytes)) return false;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() != 3 || !lines[2].isEmpty() || lines[1].size() != 32) return false;
+    *home = QFile::decodeName(QByteArray::fromPercentEncoding(lines[0]));
+    *job = lines[1];
+    return true;
+}
 
 QString RandomJob() {
     QByteArray job;
@@ -398,8 +317,337 @@ QString RealFolder(const QString& folder) {
     return real.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : real;
 }
 
-bool IsEmptyFolder(const QString& path) {
-    return QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+// ---- A work folder, held -----------------------------------------------------------
+
+// A folder of a job (opened by its real path) and its work folder in it,
+// opened below it and held: the name checked to be the held folder.
+struct Work {
+    Fd folder;
+    Fd work;
+    std::unique_ptr<Holder> hold;  // none where the disk holds nothing and the home's hold decides
+};
+
+// Opens the work folder `name` in the open folder whose real path is `path`,
+// held as `of`; where `unheldToo`, a disk that holds nothing does not stop it.
+// 0, or why not (EWOULDBLOCK: a job holds it, or may).
+int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of, bool unheldToo, Work* w) {
+    auto hold = std::make_unique<Holder>(QDir(path).filePath(name), of);
+    if (!hold->Holds()) {
+        if (!unheldToo || hold->Failure() == EWOULDBLOCK || hold->Failure() == ENOENT) return hold->Failure();
+        hold.reset();
+    }
+    Fd work = OpenDirAt(folder, Native(name));
+    if (!work.ok()) return errno;
+    struct stat named {};
+    if (!StatAt(folder, Native(name), &named) || !IsStill(folder, Native(name), work.get())) return EWOULDBLOCK;
+    w->folder = Fd(::dup(folder));
+    w->work = std::move(work);
+    w->hold = std::move(hold);
+    return 0;
+}
+
+// The hold on a work folder in a folder being settled: a plan whose home is
+// the start folder that settles is its own job's, held by a running job of
+// this machine or not at all; elsewhere the rule of leftovers decides.
+std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder) {
+    if (ownStartFolder) {
+        auto own = std::make_unique<Holder>(path, Holder::Own);
+        if (own->Holds() || own->Failure() == EWOULDBLOCK || own->Failure() == ENOENT) return own;
+    }
+    return std::make_unique<Holder>(path, Holder::Leftover);
+}
+
+// ---- One job's folders, as the job and the settling see them ------------------------------
+
+// What a step's names show at a settling.
+enum class Where {
+    Waiting,  // the new file waits in the work folder: not done
+    InPlace,  // the new file is the target: done
+    Back,     // put back: the old file is in its place again
+    Unknown,  // it cannot be told: the plan waits
+};
+
+struct Look {
+    Where where = Where::Unknown;
+    bool unchanged = false;  // Waiting: the target is as the job left it, so the step may be carried out
+    bool canGoBack = false;  // InPlace: the old file's second name is the job's, so it may be put back
+    QString why;             // Unknown: why, in Dutch
+    bool unreachable = false;  // Unknown: its place cannot be reached now (it may be later)
+};
+
+// The steps of a plan against the disk: what each shows, carries out and
+// puts back. `work` is the work folders' name, the same in each folder.
+struct Swapper {
+    const SwapKind& kind;
+    const SwapPlan& plan;
+    QByteArray work;
+    std::vector<Fd> folders;  // open, real, per plan folder
+    std::vector<Fd> works;    // each folder's work folder, held (not open: none there)
+    Kept* kept = nullptr;
+
+    QString Folder(int i) const { return plan.folders[i]; }
+    QString Target(const SwapPlan::Step& s) const { return Folder(s.folder) + s.part; }
+    QString WorkPath(int i) const { return QDir(Folder(i)).filePath(QFile::decodeName(work)); }
+    int WorkFd(int i) const { return works[i].ok() ? works[i].get() : -1; }
+    QByteArray Companion(size_t n) const {
+        const SwapPlan::Step& s = plan.steps[n];
+        if (!s.kept.isEmpty()) return Native(s.kept);
+        return plan.Earlier() && plan.format != SwapPlan::Format::Identities
+                   ? "oud/" + Native(s.staged.section(u'/', -1))
+                   : "old/" + QByteArray::number(qulonglong(n));
+    }
+
+    // A file below a folder's work folder: its folder (made where `make`),
+    // and its name in *leaf.
+    Fd InWork(int i, const QString& place, QByteArray* leaf, bool make = false) const {
+        return OpenParent(WorkFd(i), place, leaf, make);
+    }
+
+    bool Exists(const Fd& at, const QByteArray& leaf, struct stat* st) const { return at.ok() && StatAt(at.get(), leaf, st); }
+
+    Look LookAt(size_t n) const {
+        const SwapPlan::Step& s = plan.steps[n];
+        Look look;
+        QByteArray sLeaf, tLeaf, pLeaf, oLeaf;
+        const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+        const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+        const int tCause = errno;
+        const Fd pAt = s.proof.isEmpty() ? Fd() : InWork(s.folder, s.proof, &pLeaf);
+        const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &oLeaf);
+        struct stat S {}, T {}, P {}, O {};
+        const bool staged = Exists(sAt, sLeaf, &S) && !S_ISDIR(S.st_mode);
+        // A target whose folder is not there is not there; one whose folder
+        // cannot be reached (now a link, say) cannot be told.
+        if (!tAt.ok() && tCause != ENOENT) {
+            look.why = QStringLiteral("de map kan niet worden bereikt (%1)").arg(Cause(tCause));
+            look.unreachable = true;
+            return look;
+        }
+        const bool target = Exists(tAt, tLeaf, &T);
+        // A folder in the target's place is never taken for a file of the
+        // job's: a step not done then stays not done, any other is not told.
+        if (target && S_ISDIR(T.st_mode)) {
+            look.where = staged ? Where::Waiting : Where::Unknown;
+            look.why = QStringLiteral("daar staat een map");
+            return look;
+        }
+        const bool proof = Exists(pAt, pLeaf, &P);
+        const bool old = Exists(oAt, oLeaf, &O);
+        const auto digest = [&](const Fd& at, const QByteArray& leaf) { return DigestAt(at.get(), leaf, kept); };
+        const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
+            const QByteArray x = digest(a, al);
+            return !x.isEmpty() && x == digest(b, bl);
+        };
+        switch (plan.format) {
+            case SwapPlan::Format::Current: {
+                const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
+                if (staged) {
+                    const bool ours = linked ? proof && SameFile(S, P) : digest(sAt, sLeaf) == s.fresh.digest;
+                    if (!ours) {
+                        look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+                        return look;
+                    }
+                    look.where = Where::Waiting;
+                    if (!s.replaces) {
+                        look.unchanged = !target;
+                    } else {
+                        const bool oldOurs = old && (s.old.kind == SwapPlan::Evidence::Link
+                                                         ? target && SameFile(T, O)
+                                                         : digest(oAt, oLeaf) == s.old.digest);
+                        look.unchanged = target && oldOurs && digest(tAt, tLeaf) == s.old.digest;
+                    }
+                    return look;
+                }
+                if (target && (!linked || (proof && SameFile(T, P))) && digest(tAt, tLeaf) == s.fresh.digest) {
+                    look.where = Where::InPlace;
+                    look.canGoBack = !s.replaces || (old && digest(oAt, oLeaf) == s.old.digest);
+                    return look;
+                }
+                if (s.replaces && !old && target && digest(tAt, tLeaf) == s.old.digest) {
+                    look.where = Where::Back;
+                    return look;
+                }
+                // Not done, and never to be: the new file is gone from the
+                // work folder, the target as it was. Nothing to put back.
+                const bool oldInPlace = s.replaces ? target && old &&
+                                                         (s.old.kind == SwapPlan::Evidence::Link ? SameFile(T, O)
+                                                                                                 : digest(oAt, oLeaf) == s.old.digest) &&
+                                                         digest(tAt, tLeaf) == s.old.digest
+                                                   : !target;
+                if (oldInPlace) {
+                    look.where = Where::Waiting;
+                    look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                    return look;
+                }
+                look.why = target ? QStringLiteral("het is veranderd nadat het werk werd afgebroken")
+                                  : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            case SwapPlan::Format::Identities:
+            case SwapPlan::Format::FourColumns: {
+                if (staged) {
+                    look.where = Where::Waiting;
+                    look.unchanged = s.replaces ? target && old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)) : !target;
+                    return look;
+                }
+                const bool inPlace = plan.format == SwapPlan::Format::Identities
+                                         ? target && proof && SameFile(T, P)
+                                         : target && (!s.replaces || (old && !SameFile(T, O)));
+                if (inPlace) {
+                    look.where = Where::InPlace;
+                    return look;
+                }
+                if (s.replaces ? target && old && SameFile(T, O) : !target) {
+                    look.where = Where::Waiting;
+                    look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                    return look;
+                }
+                look.why = QStringLiteral("dat plan van een eerdere versie laat niet zien of het al is vervangen");
+                return look;
+            }
+            case SwapPlan::Format::TwoColumns:
+                // That build's plan promised to go forward whatever happened,
+                // and kept nothing to compare the target with.
+                if (staged || target) {
+                    look.where = staged ? Where::Waiting : Where::InPlace;
+                    look.unchanged = true;
+                    return look;
+                }
+                look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+                return look;
+        }
+        return look;
+    }
+
+    // Moves one new file into place (its target unchanged). Empty, or why not.
+    QString CarryOut(size_t n) const {
+        const SwapPlan::Step& s = plan.steps[n];
+        QByteArray tLeaf, sLeaf, cLeaf;
+        const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+        if (!tAt.ok()) return Cause(errno);
+        const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+        if (!sAt.ok() || !ExistsAt(sAt.get(), sLeaf)) return QStringLiteral("het bestand dat klaarstond is verdwenen");
+        const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf, true);
+        for (const QString& c : kind.options().companions) {
+            const QByteArray name = tLeaf + Native(c);
+            if (!ExistsAt(tAt.get(), name)) continue;
+            if (!cAt.ok() || ::renameat(tAt.get(), name.constData(), cAt.get(), (cLeaf + Native(c)).constData()) != 0)
+                return Cause(errno);
+        }
+        const bool overwrite = s.replaces || plan.format == SwapPlan::Format::TwoColumns;
+        if (!overwrite) {
+            if (::renameat2(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData(), RENAME_NOREPLACE) == 0) return {};
+            if (errno == EEXIST || ((errno == EINVAL || errno == ENOSYS) && ExistsAt(tAt.get(), tLeaf)))
+                return QStringLiteral("op die plaats staat al een bestand dat een ander programma er heeft neergezet");
+            if (errno != EINVAL && errno != ENOSYS) return Cause(errno);
+        }
+        if (::renameat(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData()) != 0) return Cause(errno);
+        return {};
+    }
+
+    // Puts back what a step done replaced: the kept file back in its place,
+    // or a new file back into the work folder. False when that could not be done.
+    bool PutBack(size_t n) const {
+        const SwapPlan::Step& s = plan.steps[n];
+        QByteArray tLeaf, leaf;
+        const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+        if (!tAt.ok()) return false;
+        if (s.replaces) {
+            const Fd oAt = InWork(s.folder, s.kept, &leaf);
+            if (!oAt.ok() || ::renameat(oAt.get(), leaf.constData(), tAt.get(), tLeaf.constData()) != 0) return false;
+            CompanionsBack(n);
+            return true;
+        }
+        const Fd sAt = InWork(s.folder, s.staged, &leaf, true);
+        return sAt.ok() && ::renameat(tAt.get(), tLeaf.constData(), sAt.get(), leaf.constData()) == 0;
+    }
+
+    // The files kept beside a target that went aside with it, back beside it.
+    void CompanionsBack(size_t n) const {
+        const SwapPlan::Step& s = plan.steps[n];
+        QByteArray tLeaf, cLeaf;
+        const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+        const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf);
+        if (!tAt.ok() || !cAt.ok()) return;
+        for (const QString& c : kind.options().companions)
+            if (ExistsAt(cAt.get(), cLeaf + Native(c)) && !ExistsAt(tAt.get(), tLeaf + Native(c)))
+                ::renameat(cAt.get(), (cLeaf + Native(c)).constData(), tAt.get(), (tLeaf + Native(c)).constData());
+    }
+
+    // The folders the job makes, parents first; empty, or why not.
+    QString MakeFolders() const {
+        for (const SwapPlan::Made& m : plan.made) {
+            QByteArray leaf;
+            const Fd at = OpenParent(folders[m.folder].get(), m.part, &leaf);
+            if (!at.ok()) return Cause(errno);
+            struct stat st {};
+            if (::mkdirat(at.get(), leaf.constData(), 0777) != 0 && !(errno == EEXIST && StatAt(at.get(), leaf, &st) && S_ISDIR(st.st_mode)))
+                return Cause(errno == EEXIST ? ENOTDIR : errno);
+        }
+        return {};
+    }
+    // Those folders gone again, the deepest first, where they are empty: a
+    // folder with anything in it stays.
+    void RemoveMadeFolders() const {
+        for (auto it = plan.made.rbegin(); it != plan.made.rend(); ++it) {
+            QByteArray leaf;
+            const Fd at = OpenParent(folders[it->folder].get(), it->part, &leaf);
+            if (at.ok()) ::unlinkat(at.get(), leaf.constData(), AT_REMOVEDIR);
+        }
+    }
+
+    void SyncTargets() const {
+        QSet<QString> done;
+        for (const SwapPlan::Step& s : plan.steps) {
+            const QString dir = QFileInfo(Target(s)).absolutePath();
+            if (!done.contains(dir)) SyncFolder(dir);
+            done.insert(dir);
+        }
+    }
+
+    // The kind's hold on every target, all taken before any is read or
+    // replaced; when one cannot be held none is, and *why says which.
+    std::vector<SwapJob::Held> HoldTargets(QString* why) const;
+
+    // Every step done put back, the last first; the files this job changed
+    // that could not be, each with where its old file is kept (where it is).
+    QStringList PutBackAll() const {
+        QStringList left;
+        for (size_t n = plan.steps.size(); n-- > 0;) {
+            const Look look = LookAt(n);
+            if (look.where == Where::Back || look.where == Where::Waiting) CompanionsBack(n);
+            if (look.where == Where::Waiting || look.where == Where::Back) continue;
+            // Done and not put back, or not to be told: it stays with the plan.
+            if (look.where == Where::InPlace && look.canGoBack && PutBack(n)) continue;
+            const SwapPlan::Step& s = plan.steps[n];
+            QByteArray leaf;
+            struct stat st {};
+            const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &leaf);
+            left << (oAt.ok() && StatAt(oAt.get(), leaf, &st)
+                         ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
+                         : Shown(Target(s)));
+        }
+        if (left.isEmpty()) RemoveMadeFolders();
+        SyncTargets();
+        return left;
+    }
+};
+
+std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
+    std::vector<SwapJob::Held> held;
+    if (!kind.options().hold) return held;
+    for (const QString& target : targets) {
+        std::shared_ptr<void> h = kind.options().hold(target, why);
+        if (!why->isEmpty()) return {};
+        if (h) held.push_back({target, std::move(h)});
+    }
+    return held;
+}
+
+std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
+    QStringList targets;
+    for (const SwapPlan::Step& s : plan.steps) targets << Target(s);
+    return HoldAll(kind, targets, why);
 }
 
 }  // namespace
@@ -413,7 +661,9 @@ SwapKind::SwapKind(const QString& folderName, Options options) : options_(std::m
         fixed_ = folderName;
 }
 
-bool SwapKind::Recognises(const QString& name) const { return names_ ? names_->Recognises(name) : name == fixed_; }
+bool SwapKind::Recognises(const QString& name) const {
+    return IsEarlierName(name) || (names_ ? names_->Recognises(name) : name == fixed_);
+}
 QString SwapKind::MakeName() const { return names_ ? names_->Make({}) : fixed_; }
 bool SwapKind::Allows(const QString& part) const { return !options_.allows || options_.allows(part); }
 
@@ -421,55 +671,49 @@ bool SwapKind::Allows(const QString& part) const { return !options_.allows || op
 
 struct SwapJob::Impl {
     const SwapKind& kind;
-    Plan plan;
-    QString work;  // the work folders' name
-    std::vector<std::unique_ptr<Holder>> holds;  // per plan folder
-    bool keep = false;  // a file could not be put back: everything stays for the next settling
+    SwapPlan plan;
+    QString work;             // the work folders' name
+    std::vector<Work> works;  // per plan folder, once made and held
+    std::vector<Held> held;   // the targets' holds
+    bool keep = false;        // a file could not be put back: everything stays for the next settling
 
     explicit Impl(const SwapKind& k) : kind(k) {}
 
-    QString PlanPath() const { return QDir(plan.folders.front()).filePath(work) + u'/' + QLatin1String(kPlan); }
     int IndexOf(const QString& folder) const { return int(plan.folders.indexOf(RealFolder(folder))); }
+    int HomeWork() const { return works.empty() ? -1 : works.front().work.get(); }
 
     // Makes the work folder in `folder` and holds it. Empty, or why not.
     QString Make(const QString& folder, bool* busy) {
         const QString path = QDir(folder).filePath(work);
         const QString notMade = QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Shown(path));
+        const Fd at = OpenReal(folder);
+        if (!at.ok()) return notMade.arg(Cause(errno));
         // Made, then held: another program's settling may hold a work folder
         // a moment while it looks in it, or remove it as an empty leftover in
         // the moment between; so it is tried again for about a second.
         for (int attempt = 0;; ++attempt) {
-            const bool made = ::mkdir(Native(path).constData(), 0700) == 0;
+            const bool made = ::mkdirat(at.get(), Native(work).constData(), 0700) == 0;
             if (!made && errno != EEXIST) return notMade.arg(Cause(errno));
             struct stat st {};
-            if (::lstat(Native(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode))
                 return notMade.arg(S_ISLNK(st.st_mode) ? QStringLiteral("er staat een koppeling met die naam")
                                                        : QStringLiteral("er staat een bestand met die naam"));
-            auto hold = std::make_unique<Holder>(path);
-            if (hold->Holds()) {
-                if (made || IsEmptyFolder(path)) {
-                    holds.push_back(std::move(hold));
+            Work w;
+            const int failure = TakeWork(folder, at.get(), work, Holder::Own, made && kind.MakesOwnNames(), &w);
+            if (failure == 0) {
+                if (made || IsEmptyDir(w.work.get())) {
+                    works.push_back(std::move(w));
                     return {};
                 }
-                // Another job's work, cut off and not yet settled: never ours to empty.
-                return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt "
-                                      "(van deze of een andere startmap). Het wordt afgemaakt of teruggedraaid bij de "
-                                      "volgende start van het programma in de startmap die het begon.")
-                    .arg(Shown(path));
+                return Unfinished(path, w.work.get());
             }
-            if (hold->Failure() != EWOULDBLOCK && hold->Failure() != ENOENT) {
-                // Nothing can be held here (a share without a lock service).
-                // A name of the job's own, made exclusively, is still its own
-                // alone (and no settling there takes it); a fixed name is no
-                // one's alone: the job cannot go on, and leaves nothing.
-                if (made && kind.MakesOwnNames()) {
-                    holds.push_back(std::move(hold));
-                    return {};
-                }
-                if (made) ::rmdir(Native(path).constData());
+            if (failure != EWOULDBLOCK && failure != ENOENT) {
+                // Nothing can be held here (a share without a lock service):
+                // a fixed name is no one's alone, and the job cannot go on.
+                if (made) ::unlinkat(at.get(), Native(work).constData(), AT_REMOVEDIR);
                 return QStringLiteral("Map %1 kan niet voor dit werk worden vastgehouden: %2. Op deze schijf kan niet "
                                       "worden teruggezet of uitgepakt.")
-                    .arg(Shown(path), Cause(hold->Failure()));
+                    .arg(Shown(path), Cause(failure));
             }
             if (attempt == 50) {
                 if (busy) *busy = true;
@@ -480,14 +724,35 @@ struct SwapJob::Impl {
         }
     }
 
-    bool WritePlan(QString* why) { return WriteReplacing(PlanPath(), PlanBytes(plan), Durability::Durable, why); }
+    // Another job's work, cut off and not yet settled: never ours to empty.
+    // What is said depends on what it is: work a start will finish, or work
+    // no start will ever carry out.
+    QString Unfinished(const QString& path, int workFd) const {
+        QByteArray bytes;
+        QString home;
+        QByteArray job;
+        const QString name = QFileInfo(path).fileName();
+        if (ReadBelongs(workFd, &home, &job) || (ReadSmall(workFd, kPlan, &bytes) &&
+                                                 JudgePlan(bytes, QFileInfo(path).absolutePath(), kind, name, nullptr, nullptr).isEmpty())) {
+            if (home.isEmpty()) home = QFileInfo(path).absolutePath();
+            return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. "
+                                  "Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in "
+                                  "startmap %2, die het begon.")
+                .arg(Shown(path), Shown(home));
+        }
+        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk "
+                              "van deze versie van het programma, of het plan ervan ontbreekt. Er is niets mee gedaan. "
+                              "Bekijk wat erin staat en verwijder de map daarna; dan kan hier weer worden teruggezet "
+                              "of uitgepakt.")
+            .arg(Shown(path));
+    }
+
+    QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
 
     void RemoveAll() {
         // The folders elsewhere first: the home's, with the plan, goes last.
-        for (int i = int(plan.folders.size()); i-- > 0;) {
-            if (i < int(holds.size()) && holds[i]) RemoveTree(QDir(plan.folders[i]).filePath(work));
-        }
-        holds.clear();
+        for (size_t i = works.size(); i-- > 0;) RemoveWork(works[i].folder.get(), Native(work), works[i].work.get());
+        works.clear();
     }
 };
 
@@ -500,6 +765,7 @@ SwapJob::SwapJob(const SwapKind& kind, const QString& home, bool* busy) : impl_(
 }
 
 SwapJob::~SwapJob() {
+    impl_->held.clear();
     if (!impl_->keep) impl_->RemoveAll();
 }
 
@@ -509,46 +775,91 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
     if (impl_->plan.folders.contains(real)) return {};
     // Recorded before it is made, so that a settling after a kill finds it.
     impl_->plan.folders << real;
-    if (QString why; !impl_->WritePlan(&why)) {
+    if (const QString why = impl_->WritePlan(); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
         return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
     }
     if (QString why = impl_->Make(real, busy); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
-        impl_->holds.resize(impl_->plan.folders.size());
-        impl_->WritePlan(nullptr);
+        impl_->WritePlan();
         return why;
     }
-    const QString belongs = QDir(real).filePath(impl_->work) + u'/' + QLatin1String(kBelongs);
-    if (QString why; !WriteReplacing(belongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job), Durability::Durable, &why))
+    if (const QString why = WriteAt(impl_->works.back().work.get(), kBelongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job));
+        !why.isEmpty())
         return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
     return {};
 }
 
 QString SwapJob::WorkFolder(const QString& folder) const {
     const int i = impl_->IndexOf(folder);
-    return i < 0 || i >= int(impl_->holds.size()) || !impl_->holds[i] ? QString()
-                                                                       : QDir(impl_->plan.folders[i]).filePath(impl_->work);
+    return i < 0 || i >= int(impl_->works.size()) ? QString() : QDir(impl_->plan.folders[i]).filePath(impl_->work);
 }
 
 QString SwapJob::Staged(const QString& folder, const QString& part) const {
-    const QString w = WorkFolder(folder);
-    if (w.isEmpty()) return {};
-    const QString fresh = w + u'/' + QLatin1String(kNew);
-    QDir().mkpath(fresh);
-    return fresh + part;
+    const int i = impl_->IndexOf(folder);
+    if (i < 0 || i >= int(impl_->works.size())) return {};
+    ::mkdirat(impl_->works[i].work.get(), kNew, 0700);
+    return WorkFolder(folder) + u'/' + QLatin1String(kNew) + part;
 }
 
 QString SwapJob::Stage(const QString& folder, const QString& part, const QString& from) {
-    const QString to = Staged(folder, part);
-    if (to.isEmpty()) return Cause(ENOENT);
-    QDir().mkpath(QFileInfo(to).path());
-    if (::rename(Native(from).constData(), Native(to).constData()) == 0) return {};
+    const int i = impl_->IndexOf(folder);
+    if (!error_.isEmpty()) return error_;
+    if (i < 0 || i >= int(impl_->works.size()) || !IsValidPart(part)) return Cause(ENOENT);
+    const int w = impl_->works[i].work.get();
+    ::mkdirat(w, kNew, 0700);
+    QByteArray leaf;
+    const Fd fresh = OpenDirAt(w, kNew);
+    const Fd at = fresh.ok() ? OpenParent(fresh.get(), part, &leaf, true) : Fd();
+    if (!at.ok()) return Cause(errno);
+    if (::renameat(AT_FDCWD, Native(from).constData(), at.get(), leaf.constData()) == 0) return {};
     if (errno != EXDEV) return Cause(errno);
-    if (!QFile::copy(from, to) || !SyncFile(to)) return Cause(EIO);
-    QFile::remove(from);
+    // Another disk: copied, on the disk, and only then is `from` gone.
+    const QFileInfo source(from);
+    const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fromDir.ok()) return Cause(errno);
+    Kept kept;
+    if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept); cause != 0) return Cause(cause);
+    if (::fsync(at.get()) != 0) return Cause(errno);
+    ::unlinkat(fromDir.get(), Native(source.fileName()).constData(), 0);
     return {};
 }
+
+QString SwapJob::Hold(const std::vector<Step>& steps) {
+    if (!error_.isEmpty()) return error_;
+    QStringList targets;
+    for (const Step& step : steps) targets << RealFolder(step.folder) + step.part;
+    QString why;
+    impl_->held = HoldAll(impl_->kind, targets, &why);
+    return why;
+}
+
+const std::vector<SwapJob::Held>& SwapJob::Holds() const { return impl_->held; }
+
+namespace {
+
+// The files below a new folder waiting in a work folder, as places below the
+// target's folder (files), and the folders among them to make, parents first.
+bool Expand(int at, const QString& place, int depth, QStringList* files, QStringList* folders) {
+    QList<QByteArray> names;
+    if (depth > 64 || !NamesIn(at, &names)) return false;
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (!StatAt(at, n, &st)) return false;
+        const QString sub = place + u'/' + QFile::decodeName(n);
+        if (!S_ISDIR(st.st_mode)) {
+            *files << sub;
+            continue;
+        }
+        *folders << sub;
+        const Fd inner = OpenDirAt(at, n);
+        if (!inner.ok() || !Expand(inner.get(), sub, depth + 1, files, folders)) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     Outcome out;
@@ -557,76 +868,153 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         out.why = error_;
         return out;
     }
-    Plan& plan = d.plan;
+    SwapPlan& plan = d.plan;
     plan.steps.clear();
-    const auto fail = [&](const QString& target, const QString& why) {
+    plan.made.clear();
+    // The descriptors of what is read go after the holds (see Kept).
+    Kept kept;
+    struct Release {
+        std::vector<Held>& held;
+        ~Release() { held.clear(); }
+    } release{d.held};
+    const auto fail = [&](const QString& target, const QString& part, const QString& why) {
         out.failed = target;
+        out.part = part;
         out.why = why;
         return out;
     };
     // Every target held first: no other program writes to one while its
     // old file gets a second name and the new file takes its place.
-    QStringList targets;
-    for (const Step& step : steps) targets << RealFolder(step.folder) + step.part;
-    QString unheld;
-    const std::vector<std::shared_ptr<void>> held = HoldAll(d.kind, targets, &unheld);
-    if (!unheld.isEmpty()) return fail({}, unheld);
-    // Each file's proof and, where it replaces one, the second name that keeps the old.
+    if (d.held.empty())
+        if (const QString unheld = Hold(steps); !unheld.isEmpty()) return fail({}, {}, unheld);
+
+    // The steps as files: a new folder whole is its files, and the folders
+    // among them made first.
+    struct File {
+        int folder;
+        QString part, given;  // the place, and the step's own
+    };
+    std::vector<File> files;
     for (const Step& step : steps) {
         const int f = d.IndexOf(step.folder);
         const QString target = RealFolder(step.folder) + step.part;
-        if (f < 0 || !ValidPart(step.part)) return fail(target, Cause(ENOENT));
-        const QString w = QDir(plan.folders[f]).filePath(d.work);
-        const size_t n = plan.steps.size();
-        const QString staged = w + u'/' + QLatin1String(kNew) + step.part;
-        struct stat st {}, t {};
-        if (::lstat(Native(staged).constData(), &st) != 0) return fail(target, Cause(errno));
-        QDir().mkpath(w + u'/' + QLatin1String(kProof));
-        QDir().mkpath(w + u'/' + QLatin1String(kOld));
-        if (!S_ISDIR(st.st_mode))
-            ::link(Native(staged).constData(), Native(w + u'/' + QLatin1String(kProof) + u'/' + QString::number(n)).constData());
-        const bool replaces = ::lstat(Native(target).constData(), &t) == 0;
-        if (replaces) {
-            if (S_ISDIR(t.st_mode)) return fail(target, Cause(EISDIR));
-            QDir().mkpath(w + u'/' + QLatin1String(kOld));
-            const QString kept = w + u'/' + QLatin1String(kOld) + u'/' + QString::number(n);
-            if (::link(Native(target).constData(), Native(kept).constData()) != 0) {
-                const int cause = errno;
-                if (cause != EPERM && cause != EMLINK && cause != ENOTSUP && cause != EXDEV) return fail(target, Cause(cause));
-                if (!QFile::copy(target, kept)) return fail(target, Cause(EIO));
-                if (!SyncFile(kept)) return fail(target, Cause(errno));
-            }
+        if (f < 0 || f >= int(d.works.size()) || !IsValidPart(step.part)) return fail(target, step.part, Cause(ENOENT));
+        QByteArray leaf;
+        const Fd fresh = OpenDirAt(d.works[f].work.get(), kNew);
+        const Fd at = fresh.ok() ? OpenParent(fresh.get(), step.part, &leaf) : Fd();
+        struct stat st {};
+        if (!at.ok() || !StatAt(at.get(), leaf, &st)) return fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (!S_ISDIR(st.st_mode)) {
+            files.push_back({f, step.part, step.part});
+            continue;
         }
-        plan.steps.push_back({f, replaces, step.part, IdOf(st)});
+        QStringList inner, folders;
+        const Fd dir = OpenDirAt(at.get(), leaf);
+        if (!dir.ok() || !Expand(dir.get(), step.part, 0, &inner, &folders)) return fail(target, step.part, Cause(errno ? errno : EIO));
+        plan.made.push_back({f, step.part});
+        for (const QString& folder : folders) plan.made.push_back({f, folder});
+        for (const QString& file : inner) files.push_back({f, file, step.part});
     }
-    for (qsizetype i = 0; i < plan.folders.size(); ++i) {
-        const QString w = QDir(plan.folders[i]).filePath(d.work);
-        for (const char* sub : {kNew, kOld, kProof}) SyncFolder(w + u'/' + QLatin1String(sub));
+    if (int(files.size()) > kMaxSteps) return fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
+
+    // The evidence of each file: a second name of the new file (its proof)
+    // and of the file it replaces, hard links where the disk makes them,
+    // else copies; and the digest of each one's content.
+    for (const Work& w : d.works)
+        for (const char* sub : {kNew, kOld, kProof}) ::mkdirat(w.work.get(), sub, 0700);
+    for (const File& file : files) {
+        const size_t n = plan.steps.size();
+        const QByteArray number = QByteArray::number(qulonglong(n));
+        const QString target = plan.folders[file.folder] + file.part;
+        const auto noEvidence = [&](int cause) {
+            return fail(target, file.given,
+                        QStringLiteral("op de schijf van map %1 kan niet worden bewaard wat nodig is om dit werk na een "
+                                       "onderbreking af te maken of terug te draaien: %2")
+                            .arg(Shown(plan.folders[file.folder]), Cause(cause)));
+        };
+        const int w = d.works[file.folder].work.get();
+        const Fd fresh = OpenDirAt(w, kNew), proof = OpenDirAt(w, kProof), old = OpenDirAt(w, kOld);
+        QByteArray sLeaf, tLeaf;
+        const Fd sAt = fresh.ok() ? OpenParent(fresh.get(), file.part, &sLeaf) : Fd();
+        const Fd folder = OpenReal(plan.folders[file.folder]);
+        if (!sAt.ok() || !proof.ok() || !old.ok() || !folder.ok()) return fail(target, file.given, Cause(errno));
+        SwapPlan::Step s;
+        s.folder = file.folder;
+        s.part = file.part;
+        s.staged = QLatin1String(kNew) + file.part;
+        s.proof = QStringLiteral("in/") + QString::fromLatin1(number);
+        s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
+        if (s.fresh.digest.isEmpty()) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (::linkat(sAt.get(), sLeaf.constData(), proof.get(), number.constData(), 0) == 0) {
+            s.fresh.kind = SwapPlan::Evidence::Link;
+        } else if (const int cause = errno; !NoHardLinks(cause)) {
+            return noEvidence(cause);
+        } else if (const int copied = CopyAt(sAt.get(), sLeaf, proof.get(), number, &kept); copied != 0) {
+            return noEvidence(copied);
+        } else {
+            s.fresh.kind = SwapPlan::Evidence::Copy;
+        }
+        const Fd tAt = OpenParent(folder.get(), file.part, &tLeaf);
+        struct stat t {};
+        if (tAt.ok() && StatAt(tAt.get(), tLeaf, &t)) {
+            if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
+            s.replaces = true;
+            s.kept = QStringLiteral("old/") + QString::fromLatin1(number);
+            s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
+            if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
+            if (::linkat(tAt.get(), tLeaf.constData(), old.get(), number.constData(), 0) == 0) {
+                s.old.kind = SwapPlan::Evidence::Link;
+            } else if (const int cause = errno; !NoHardLinks(cause)) {
+                return fail(target, file.given, Cause(cause));
+            } else if (const int copied = CopyAt(tAt.get(), tLeaf, old.get(), number, &kept); copied != 0) {
+                return fail(target, file.given, Cause(copied));
+            } else {
+                s.old.kind = SwapPlan::Evidence::Copy;
+            }
+        } else if (!tAt.ok() && errno != ENOENT) {
+            return fail(target, file.given, Cause(errno));
+        }
+        plan.steps.push_back(s);
+    }
+    // Everything the plan relies on is on the disk before the plan.
+    for (const Work& w : d.works) {
+        ::syncfs(w.work.get());
+        for (const char* sub : {kNew, kOld, kProof})
+            if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
+        ::fsync(w.work.get());
     }
     plan.swapping = true;
-    if (QString why; !d.WritePlan(&why)) return fail({}, why);
+    if (const QString why = d.WritePlan(); !why.isEmpty())
+        return fail({}, {}, QStringLiteral("het plan kon niet worden geschreven: %1").arg(why));
     int point = 0;
     if (swapObserver) swapObserver(point++);
 
-    Swapper swapper{d.kind, plan, d.work, {}, {}};
-    for (const QString& folder : plan.folders) {
-        swapper.folders.push_back(OpenReal(folder));
-        swapper.ours.push_back(true);
+    Swapper swapper{d.kind, plan, Native(d.work), {}, {}, &kept};
+    for (const Work& w : d.works) {
+        swapper.folders.push_back(Fd(::dup(w.folder.get())));
+        swapper.works.push_back(Fd(::dup(w.work.get())));
     }
-    for (size_t n = 0; n < plan.steps.size(); ++n) {
-        if (QString why = swapper.CarryOut(n); !why.isEmpty()) {
-            out.failed = swapper.Target(plan.steps[n]);
-            out.why = why;
-            WriteReplacing(QDir(plan.folders.front()).filePath(d.work) + u'/' + QLatin1String(kBack), {}, Durability::Durable);
-            out.kept = swapper.PutBackAll();
-            d.keep = !out.kept.isEmpty();
-            return out;
-        }
-        if (swapObserver) swapObserver(point++);
+    QString why = swapper.MakeFolders();
+    size_t n = 0;
+    for (; why.isEmpty() && n < plan.steps.size(); ++n) {
+        why = swapper.CarryOut(n);
+        if (why.isEmpty() && swapObserver) swapObserver(point++);
+    }
+    if (!why.isEmpty()) {
+        const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
+        const File& file = files[n == 0 ? 0 : n - 1];
+        out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
+        out.part = file.given;
+        out.why = why;
+        WriteAt(d.HomeWork(), kBack, {});
+        out.kept = swapper.PutBackAll();
+        d.keep = !out.kept.isEmpty();
+        if (!d.keep) WriteAt(d.HomeWork(), kDone, {});
+        return out;
     }
     swapper.SyncTargets();
     // Done: from here on the work folders hold only what is to go.
-    WriteReplacing(QDir(plan.folders.front()).filePath(d.work) + u'/' + QLatin1String(kDone), {}, Durability::Durable);
+    WriteAt(d.HomeWork(), kDone, {});
     if (swapObserver) swapObserver(point++);
     out.ok = true;
     return out;
@@ -636,129 +1024,333 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
 
 namespace {
 
-// Settles one work folder of a kind found in `home`, held by `hold`.
-void SettleOne(const QString& home, const QString& name, const SwapKind& kind, SwapSettling* result) {
-    const QString work = QDir(home).filePath(name);
+QString WaitSentence(const QString& work, const QString& why) {
+    return QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: %2. Het plan blijft staan "
+                          "tot een volgende start.")
+        .arg(Shown(work), why);
+}
+
+// What the home's work folder of a job shows of it, read without holding it.
+enum class JobState { Missing, Preparing, Swapping, Settled };
+
+JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
     const Fd homeFd = OpenReal(home);
-    const Fd workFd = homeFd.ok() ? OpenDirAt(homeFd.get(), Native(name)) : Fd();
-    if (!workFd.ok()) return;
-    // A work folder outside its job's home goes only with its own job's plan.
-    if (ExistsAt(workFd.get(), kBelongs)) return;
+    const Fd work = homeFd.ok() ? OpenDirAt(homeFd.get(), Native(name)) : Fd();
     QByteArray bytes;
-    if (!ExistsAt(workFd.get(), kPlan)) {
-        // Nothing was swapped yet, or all is done. An earlier build's work
-        // folder that kept old files or recorded folders elsewhere ("oud",
-        // "mappen") may hold the only copies of files its plan replaced: it
-        // stays as it is.
-        for (const char* earlier : {"oud", "mappen"})
-            if (ExistsAt(workFd.get(), earlier)) {
-                result->notices << QStringLiteral("Map %1 is van een eerdere versie van het programma en is gelaten zoals ze is.")
-                                       .arg(Shown(work));
+    if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
+    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
+    return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
+}
+
+// Whether anything of a job is kept in a work folder: the second name of a
+// file it replaced.
+bool KeepsOldFiles(int work) {
+    for (const char* sub : {kOld, "oud"}) {
+        const Fd d = OpenDirAt(work, sub);
+        if (d.ok() && !IsEmptyDir(d.get())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+struct Settler {
+    const QString home;      // real
+    const QString startFolder;
+    SwapSettling* result;
+
+    void Wait(const QString& work, const QString& belongs, const QString& why) {
+        result->waiting.push_back({Shown(work), Shown(belongs), why});
+    }
+
+    // A work folder whose hoort-bij names another home: that job's own
+    // settling takes it; meanwhile the folder may hold old and new files.
+    void Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job) {
+        const QString shownHome = Shown(belongsTo);
+        const JobState state = StateOfJob(belongsTo, name, job);
+        if (belongsTo == startFolder) {
+            if (state != JobState::Missing) return;  // its home's settling says what becomes of it
+            // This start folder's job, whose plan is gone: nothing can finish
+            // or undo it. Without kept files it holds nothing of the user's.
+            if (!KeepsOldFiles(workFd)) {
+                Fd folder = OpenReal(home);
+                if (folder.ok() && RemoveWork(folder.get(), Native(name), workFd)) ++result->removed;
                 return;
             }
-        RemoveTree(work);
-        ++result->removed;
+            Wait(work, belongsTo,
+                 QStringLiteral("Map %1 hoort bij een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
+                                "ontbreekt; het kan niet worden afgemaakt of teruggedraaid. Er is niets aan veranderd. "
+                                "In de map staan de bestanden die het verving (in old). Zet ze zelf terug of zet een "
+                                "beveiliging terug, en verwijder de map daarna.")
+                     .arg(Shown(work), shownHome));
+            return;
+        }
+        if (state == JobState::Preparing || state == JobState::Settled) return;  // nothing here is swapped half
+        Wait(work, belongsTo,
+             QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 dat niet is "
+                            "afgemaakt: de bestanden in %3 kunnen deels oud en deels nieuw zijn. Het wordt afgemaakt of "
+                            "teruggedraaid bij de volgende start van het programma in startmap %2.")
+                 .arg(Shown(work), shownHome, Shown(home)));
+    }
+
+    void Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own);
+};
+
+void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own) {
+    const QString work = QDir(home).filePath(name);
+    const int workFd = own.work.get();
+    const QByteArray nameBytes = Native(name);
+    {
+        QString belongsTo;
+        QByteArray job;
+        if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, workFd, belongsTo, job);
+    }
+    QByteArray bytes;
+    if (!ExistsAt(workFd, kPlan)) {
+        // Nothing was swapped yet, or all is settled. An earlier build's work
+        // folder that kept old files or recorded folders elsewhere ("oud",
+        // "mappen") without a plan moved nothing; what it keeps is left.
+        if (ExistsAt(workFd, kBelongs)) {
+            result->notices << QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het "
+                                              "zegt niet bij welk werk het hoort. Er is niets mee gedaan. Bekijk wat "
+                                              "erin staat en verwijder de map daarna.")
+                                   .arg(Shown(work));
+            return;
+        }
+        // In a folder other than its home it may be the work folder of an
+        // earlier build's plan (which recorded no home in it).
+        if (kind.IsEarlierName(name) && (ExistsAt(workFd, "oud") || ExistsAt(workFd, kMappen) ||
+                                         (home != startFolder && !IsEmptyDir(workFd)))) {
+            result->notices << QStringLiteral("Map %1 is van een eerdere versie van het programma, die er niets mee heeft "
+                                              "vervangen (er staat geen plan in). Er is niets mee gedaan. Bekijk wat "
+                                              "erin staat en verwijder de map daarna.")
+                                   .arg(Shown(work));
+            return;
+        }
+        if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
         return;
     }
-    Plan plan;
-    QString why = ReadSmall(workFd.get(), kPlan, &bytes) ? Judge(bytes, home, kind, &plan)
-                                                         : QStringLiteral("het plan kan niet worden gelezen");
+    SwapPlan plan;
+    QByteArray folders;
+    const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
+    const QString why = ReadSmall(workFd, kPlan, &bytes)
+                            ? JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, &plan)
+                            : QStringLiteral("het plan kan niet worden gelezen");
     if (!why.isEmpty()) {
-        result->notices << QStringLiteral("In map %1 staat een plan om bestanden te vervangen dat niet is uitgevoerd: %2. "
-                                          "De map is gelaten zoals ze is.")
+        result->notices << QStringLiteral("In map %1 staat een plan om bestanden te vervangen dat dit programma niet "
+                                          "uitvoert: %2. Er is niets mee gedaan, en dat gebeurt ook later niet. Bekijk "
+                                          "wat erin staat en verwijder de map daarna.")
                                .arg(Shown(work), why);
         return;
     }
-    // Every folder of the plan must be there and its work folder this job's,
-    // held here; else the plan waits.
-    Swapper swapper{kind, plan, name, {}, {}};
-    std::vector<std::unique_ptr<Holder>> holds;
+    const bool done = ExistsAt(workFd, kDone), back = ExistsAt(workFd, kBack);
+    // Every folder of the plan must be there with this job's work folder,
+    // held here; else the plan waits. Once the job is settled (klaar) or
+    // before it moved anything, a work folder already gone is no matter.
+    Kept kept;
+    Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
+    std::vector<Work> others;
+    const bool loose = done || !plan.swapping;
     for (qsizetype i = 0; i < plan.folders.size(); ++i) {
         const QString folder = plan.folders[i];
-        Fd fd = OpenReal(folder);
-        const auto wait = [&](const QString& cause) {
-            result->notices << QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: map %2 "
-                                              "is niet bereikbaar (%3). Het plan blijft staan tot een volgende start.")
-                                   .arg(Shown(work), Shown(folder), cause);
-        };
-        if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) return wait(Cause(errno));
-        bool ours = i == 0;
-        struct stat st {};
-        if (i > 0 && StatAt(fd.get(), Native(name), &st) && S_ISDIR(st.st_mode)) {
-            auto hold = std::make_unique<Holder>(QDir(folder).filePath(name), Holder::Leftover);
-            if (!hold->Holds()) return wait(Cause(hold->Failure()));
-            const Fd other = OpenDirAt(fd.get(), Native(name));
-            QByteArray belongs;
-            ours = other.ok() && ReadSmall(other.get(), kBelongs, &belongs) && belongs == BelongsBytes(home, plan.job);
-            if (ours) holds.push_back(std::move(hold));
+        Fd fd = i == 0 ? Fd(::dup(homeFd.get())) : OpenReal(folder);
+        if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
+            if (loose && errno == ENOENT) {
+                swapper.folders.push_back(Fd());
+                swapper.works.push_back(Fd());
+                continue;
+            }
+            return Wait(work, home, WaitSentence(work, QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno))));
+        }
+        Fd w;
+        if (i == 0) {
+            w = Fd(::dup(workFd));
+        } else {
+            struct stat st {};
+            const bool there = StatAt(fd.get(), nameBytes, &st);
+            Work taken;
+            const int failure = there ? TakeWork(folder, fd.get(), name, Holder::Own, true, &taken) : ENOENT;
+            QString belongsTo;
+            QByteArray job;
+            const bool ours = failure == 0 && (plan.Earlier() && plan.format != SwapPlan::Format::Identities
+                                                   ? !ReadBelongs(taken.work.get(), &belongsTo, &job)
+                                                   : ReadBelongs(taken.work.get(), &belongsTo, &job) && belongsTo == home &&
+                                                         job == plan.job);
+            // Settled, a work folder emptied all but its name is the rest of
+            // the job's own removal.
+            const bool rest = failure == 0 && !ours && loose && IsEmptyDir(taken.work.get());
+            if (failure == EWOULDBLOCK)
+                return Wait(work, home, WaitSentence(work, QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(QDir(folder).filePath(name)))));
+            if (!ours && !loose) {
+                // A folder without the job's work folder: another disk mounted
+                // there, or one not yet mounted on its mount point.
+                return Wait(work, home,
+                            WaitSentence(work, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de "
+                                                              "juiste schijf aangekoppeld?)")
+                                                   .arg(Shown(folder), name)));
+            }
+            if (ours || rest) {
+                w = Fd(::dup(taken.work.get()));
+                others.push_back(std::move(taken));
+            }
         }
         swapper.folders.push_back(std::move(fd));
-        swapper.ours.push_back(ours);
+        swapper.works.push_back(std::move(w));
     }
-    if (plan.swapping && ExistsAt(workFd.get(), kDone)) {
-        ++result->finished;
-    } else if (plan.swapping) {
+    // Removes the work folders: every other first, the home's (with its
+    // plan) last; `klaar` is on the disk before.
+    const auto removeAll = [&] {
+        for (size_t i = plan.folders.size(); i-- > 1;)
+            if (swapper.works[i].ok() && swapper.folders[i].ok() && RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
+                ++result->removed;
+        if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
+    };
+    const QString putBack = QStringLiteral("Het vervangen van bestanden volgens het plan in %1 was afgebroken en is "
+                                           "teruggedraaid: de bestanden zijn weer zoals ze waren voordat het begon.")
+                                .arg(Shown(work));
+    if (!plan.swapping || done) {
+        if (done) ++(back ? result->undone : result->finished);
+        if (done && back) result->putBack << putBack;
+        removeAll();
+        return;
+    }
+    std::vector<SwapJob::Held> held;
+    {
         QString unheld;
-        const std::vector<std::shared_ptr<void>> held = swapper.HoldTargets(&unheld);
-        if (!unheld.isEmpty()) {
-            result->notices << QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: %2. "
-                                              "Het plan blijft staan tot een volgende start.")
-                                   .arg(Shown(work), unheld);
+        held = swapper.HoldTargets(&unheld);
+        if (!unheld.isEmpty()) return Wait(work, home, WaitSentence(work, unheld));
+    }
+    struct Release {
+        std::vector<SwapJob::Held>& held;
+        ~Release() { held.clear(); }
+    } release{held};
+    // What each step allows: to go forward, the new file must wait with its
+    // target as the job left it (or be in place); to go back, the file in
+    // place must be the job's and its old file's second name the job's (or
+    // the step not done). A step that allows neither keeps the plan waiting.
+    std::vector<Look> looks;
+    QStringList forwardBlocked, neither;
+    bool backward = true;  // every step can go back now
+    for (size_t n = 0; n < plan.steps.size(); ++n) {
+        const Look look = swapper.LookAt(n);
+        const QString target = Shown(swapper.Target(plan.steps[n]));
+        const bool forward = look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged);
+        const bool back = look.where == Where::Waiting || look.where == Where::Back ||
+                          (look.where == Where::InPlace && look.canGoBack);
+        if (!forward)
+            forwardBlocked << QStringLiteral("%1: %2").arg(
+                target, look.why.isEmpty() ? QStringLiteral("het is veranderd nadat het werk werd afgebroken") : look.why);
+        if (!back && look.where == Where::InPlace) {
+            neither << QStringLiteral("%1: %2").arg(
+                target, plan.Earlier() ? QStringLiteral("dat plan van een eerdere versie laat niet zien of het daarna is veranderd")
+                                       : QStringLiteral("het bewaarde oude bestand is niet meer dat van dit werk"));
+        } else if (!forward && !back && !look.unreachable) {
+            neither << forwardBlocked.back();
+        }
+        backward = backward && back;
+        looks.push_back(look);
+    }
+    // A step whose place cannot be reached now stays as it is while the rest
+    // goes back; the plan then keeps it for a later settling.
+    const bool forwardOk = forwardBlocked.isEmpty() && !back;
+    if (!forwardOk && (!neither.isEmpty() || (plan.Earlier() && !backward))) {
+        QStringList oldFolders;
+        for (size_t i = 0; i < swapper.works.size(); ++i)
+            if (swapper.works[i].ok() && KeepsOldFiles(swapper.works[i].get())) oldFolders << Shown(swapper.WorkPath(int(i)));
+        QStringList said = neither;
+        for (const QString& f : (back ? QStringList() : forwardBlocked))
+            if (!said.contains(f)) said << f;
+        return Wait(work, home,
+                    QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en niet "
+                                   "teruggedraaid: van deze bestanden kan niet worden vastgesteld of ze al zijn vervangen, "
+                                   "of ze zijn daarna veranderd:")
+                            .arg(Shown(work)) +
+                        u'\r' + said.join(u'\r') + u'\r' +
+                        QStringLiteral("Er is niets veranderd; het plan en wat het bewaart blijven staan.") +
+                        (oldFolders.isEmpty() ? QString()
+                                              : u' ' + QStringLiteral("De bestanden die het verving staan in %1.")
+                                                           .arg(oldFolders.join(QStringLiteral(", ")))) +
+                        u' ' +
+                        QStringLiteral("Kies zelf welke bestanden u houdt en verwijder daarna de map %1.").arg(Shown(work)));
+    }
+    bool goBack = back || !forwardOk;
+    if (goBack && !back) WriteAt(workFd, kBack, {});
+    if (!goBack) {
+        QString failed = swapper.MakeFolders();
+        for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
+            if (looks[n].where == Where::Waiting) failed = swapper.CarryOut(n);
+        if (!failed.isEmpty()) {
+            // Plans of the builds before keep no evidence that a target is
+            // unchanged since: they are never put back.
+            if (plan.Earlier())
+                return Wait(work, home, WaitSentence(work, QStringLiteral("een bestand kon niet worden vervangen (%1)").arg(failed)));
+            WriteAt(workFd, kBack, {});
+            goBack = true;
+        }
+    }
+    if (goBack) {
+        const QStringList left = swapper.PutBackAll();
+        if (!left.isEmpty()) {
+            Wait(work, home,
+                 QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; ze zijn bewaard met het plan "
+                                "in %1:")
+                         .arg(Shown(work)) +
+                     u'\r' + left.join(u'\r'));
             return;
         }
-        bool back = ExistsAt(workFd.get(), kBack);
-        if (!back) {
-            for (size_t n = 0; n < plan.steps.size() && !back; ++n) back = !swapper.CarryOut(n).isEmpty();
-            if (back) WriteReplacing(work + u'/' + QLatin1String(kBack), {}, Durability::Durable);
-        }
-        if (back) {
-            const QStringList kept = swapper.PutBackAll();
-            if (!kept.isEmpty()) {
-                result->notices << QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; ze zijn "
-                                                  "bewaard met het plan in %1:")
-                                           .arg(Shown(work)) +
-                                       u'\r' + kept.join(u'\r');
-                return;
-            }
-            ++result->undone;
-        } else {
-            swapper.SyncTargets();
-            ++result->finished;
-        }
+        ++result->undone;
+        result->putBack << putBack;
+    } else {
+        swapper.SyncTargets();
+        ++result->finished;
     }
-    for (qsizetype i = plan.folders.size(); i-- > 1;)
-        if (swapper.ours[i]) {
-            RemoveTree(QDir(plan.folders[i]).filePath(name));
-            ++result->removed;
-        }
-    RemoveTree(work);
-    ++result->removed;
+    held.clear();
+    if (WriteAt(workFd, kDone, {}).isEmpty()) removeAll();
 }
 
 }  // namespace
 
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds, const QString& startFolder) {
-    (void)startFolder;
     SwapSettling result;
     const QString home = RealFolder(folder);
+    const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == home;
+    Settler settler{home, startFolder.isEmpty() ? QString() : RealFolder(startFolder), &result};
+    const Fd homeFd = OpenReal(home);
+    if (!homeFd.ok()) return result;
     const QStringList names = QDir(home).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         for (const SwapKind* kind : kinds) {
             if (!kind->Recognises(name)) continue;
             struct stat st {};
-            if (::lstat(Native(QDir(home).filePath(name)).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) break;
-            // A running job holds its own; where nothing can be held, nothing
-            // is known to be free.
-            const Holder hold(QDir(home).filePath(name), Holder::Leftover);
-            if (hold.Holds()) SettleOne(home, name, *kind, &result);
+            if (!StatAt(homeFd.get(), Native(name), &st) || !S_ISDIR(st.st_mode)) break;
+            const QString path = QDir(home).filePath(name);
+            const std::unique_ptr<Holder> hold = HoldForSettling(path, own);
+            Work w;
+            w.work = OpenDirAt(homeFd.get(), Native(name));
+            if (!w.work.ok() || !IsStill(homeFd.get(), Native(name), w.work.get())) break;
+            if (!hold->Holds()) {
+                // A running job's (or, on a share, one that may run): a work
+                // folder of another start folder's job in a folder of the
+                // loft says that the loft may be half swapped.
+                QString belongsTo;
+                QByteArray job;
+                if (ReadBelongs(w.work.get(), &belongsTo, &job) && belongsTo != settler.startFolder &&
+                    StateOfJob(belongsTo, name, job) != JobState::Preparing)
+                    settler.Wait(path, belongsTo,
+                                 QStringLiteral("In map %1 wordt nu teruggezet of uitgepakt vanuit startmap %2, of dat werk "
+                                                "is daar afgebroken en nog niet afgemaakt: de bestanden in %3 kunnen deels "
+                                                "oud en deels nieuw zijn.")
+                                     .arg(Shown(path), Shown(belongsTo), Shown(home)));
+                break;
+            }
+            settler.Settle(name, *kind, homeFd, w);
             break;
         }
     return result;
-}
-
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind) {
-    Plan plan;
-    return Judge(bytes, home, kind, &plan);
 }
 
 namespace testing {

@@ -5,25 +5,42 @@
 // A job that puts many files in place at once (an unpacking, a restore)
 // makes a work folder of its kind in every folder it writes, and holds it
 // while it runs. The new files wait in the work folder's "new" (at the
-// places they take below the folder), and the files they replace get a
-// second name in its "old". Before the first file is moved the job's home
-// folder (the first it writes) gets the plan: the folders and, for each
-// step, the file's place below its folder. Nothing else is in it: where a
-// step's new, old and proof files lie follows from its folder and the work
-// folder's name, so that a plan can name no file outside its own job's work
-// folders, nor a target outside its folders.
+// places they take below the folder). Before the plan stands the job makes
+// the evidence it will need to know each file again, whatever becomes of
+// the disk's device and inode numbers: a second name of each new file in
+// "in" and of each file it replaces in "old" (hard links; copies where the
+// disk makes none), and a digest of each one's content in the plan
+// (SwapPlan.h). Then it writes the plan in its home folder (the first it
+// writes) and moves the files into place one by one.
 //
 // A job that is cut off is settled by the next settling of its home folder
 // (the start's clean-up): it finishes the swap when every step can still be
-// done, else puts back what the steps done replaced. The plan is outside
+// done, else puts back what the steps done replaced. A step counts as done,
+// and a file is put back, only on that evidence as it stands on the disk at
+// the settling: its names compared there (the target the same file as the
+// proof), or, for copies, their content. Where a step can be proven neither
+// done nor not done, or its target changed after the job was cut off, or a
+// folder of the plan (or its work folder) is not there, the plan waits with
+// everything it keeps, named, and nothing is moved. The plan is outside
 // input (a folder other workstations write): it is judged whole first, and
 // one that breaks a rule is left as it is and named, never carried out.
-// While a folder it names cannot be reached the plan waits for a later
-// settling. A file that cannot be put back is kept with the plan, and named.
+//
+// The states of a job on the disk, in its work folders:
+//   plan       in the home's work folder: the folders and steps, with its
+//              "fase": klaarzetten (nothing moved yet) or wisselen;
+//   terug      the job is being put back, never forward again;
+//   klaar      every step done (or, with terug, put back): what is left is
+//              only for the work folders to go; it is on the disk before
+//              anything is removed, and the home's work folder goes last;
+//   hoort-bij  in a work folder outside the home: its home and job;
+//   new, in, old  the new files, their second names (the proof that a
+//              target is the job's file), and those of the files replaced.
 //
 // A work folder is its own job's alone: a job meeting another's unfinished
 // work refuses and names it, and a work folder in a folder other than the
-// home is emptied only by the settling of its own job's plan.
+// home is emptied only by the settling of its own job's plan. Work folders
+// are emptied, removed and marked only below the descriptor the job or the
+// settling holds; a link put under a work folder's name is never followed.
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +50,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fs/SwapPlan.h"
 #include "platform/fs/TempName.h"
 
 namespace fs {
@@ -54,6 +72,11 @@ public:
         // the job then refuses before it moves anything, and a settling
         // leaves the plan for a later one.
         std::function<std::shared_ptr<void>(const QString& target, QString* why)> hold;
+        // The name the kind's work folders had in the builds before, when it
+        // was another: the plans found there are of those builds (their
+        // formats, SwapPlan.h), settled under the same rules with the
+        // evidence they kept. This build's jobs never write there.
+        QString earlierName;
     };
 
     // A kind whose jobs each make a work folder of a name of their own
@@ -61,7 +84,12 @@ public:
     // one fixed name (one job at a time in a folder).
     SwapKind(const QString& folderName, Options options);
 
+    // Whether a name is that of a work folder of the kind (of this build or
+    // of the builds before).
     bool Recognises(const QString& name) const;
+    bool IsEarlierName(const QString& name) const { return !options_.earlierName.isEmpty() && name == options_.earlierName; }
+    bool HasEarlierName() const { return !options_.earlierName.isEmpty(); }
+    const QString& EarlierName() const { return options_.earlierName; }
     // Whether each job's work folders get a name of their own.
     bool MakesOwnNames() const { return names_.has_value(); }
     QString MakeName() const;
@@ -104,17 +132,32 @@ public:
 
     struct Step {
         QString folder;  // a folder taken, or the home
-        QString part;    // the place below it, from "/"
+        QString part;    // the place below it, from "/": a file, or a new folder whole
     };
     struct Outcome {
         bool ok = false;
-        QString failed;   // the target of the step that failed
+        QString failed;   // the target of the step that failed (empty: the job failed before any)
+        QString part;     // its place below the folder given in its step
         QString why;      // why it failed, in Dutch
-        QStringList kept; // files that could not be put back: they are kept where named
+        QStringList kept; // files this job changed that could not be put back: they are kept where named
     };
-    // Gives each file a second name that keeps it (a hard link, or a copy),
-    // writes the plan, and moves every new file into place; a step that
-    // fails puts back every step done.
+
+    // Takes the kind's hold on the target of each step (Options::hold),
+    // before the files it replaces are read or kept: empty when every one is
+    // held, else why not (and none is). Run keeps the holds it finds and
+    // takes them itself when this was not called.
+    QString Hold(const std::vector<Step>& steps);
+    struct Held {
+        QString target;
+        std::shared_ptr<void> hold;
+    };
+    // The holds taken, each with its target (what the kind's hold returned).
+    const std::vector<Held>& Holds() const;
+
+    // Makes the evidence of each file (its second names and digests; a job
+    // that cannot make it refuses here, naming the disk), writes the plan,
+    // and moves every new file into place; a step that fails puts back every
+    // step done. The holds go when it returns.
     Outcome Run(const std::vector<Step>& steps);
 
     struct Impl;
@@ -154,10 +197,6 @@ struct SwapSettling {
 // waits, named in `waiting`.
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
-
-// The judging of a plan's bytes, for the fuzzer and the tests: empty when
-// the plan of a job whose home is `home` would be carried out, else why not.
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind);
 
 namespace testing {
 // Tests only: called at each point of a swap (0: the plan written, then

@@ -19,7 +19,9 @@ bool Staging::Swap(const QStringList& parts, QString* failed, QString* why) {
     for (const QString& part : parts) steps.push_back({target_, part});
     const fs::SwapJob::Outcome out = job_.Run(steps);
     if (out.ok) return true;
-    *failed = out.failed.startsWith(target_) ? out.failed.mid(target_.size()) : QString();
+    // The place below the target as the caller named it (the job works in
+    // its real path, which differs where the target is reached by a link).
+    *failed = out.part;
     *why = out.why;
     if (!out.kept.isEmpty())
         *why += QStringLiteral("; deze bestanden konden niet worden teruggezet en zijn bewaard in de map %1: %2")

@@ -417,6 +417,10 @@ void Packer::AddFile(const QString& source, const QString& name) {
     entries_.push_back({source, name.isEmpty() ? QFileInfo(source).fileName() : name});
 }
 
+void Packer::AddSource(std::shared_ptr<MemberSource> source, const QString& name) {
+    entries_.push_back({QString(), name, std::move(source)});
+}
+
 int Packer::AddFolder(const QString& folder, const QString& mask) {
     const QString self = QFileInfo(archive_).absoluteFilePath();
     QDir dir(folder);
@@ -505,6 +509,71 @@ zip_int64_t FileSinkCallback(void* state, void* data, zip_uint64_t length, zip_s
     }
 }
 
+// A member's source as libzip's source of the member's data. libzip asks
+// for its size just before it reads it: the source is opened then (not
+// when the member is added), and closed once read, so that one source at a
+// time is open.
+struct SourceFeed {
+    MemberSource* source = nullptr;
+    enum { Fresh, Reading, Done } state = Fresh;
+    qint64 size = 0, read = 0;
+    QString why;  // the source's message when it failed
+    zip_error_t error{};
+
+    zip_int64_t Fail(const QString& message) {
+        why = message;
+        Zip().error_set(&error, ZIP_ER_READ, 0);
+        return -1;
+    }
+    bool Begin() {
+        if (state != Fresh) return true;
+        QString message;
+        size = source->Open(&message);
+        if (size < 0) {
+            state = Done;
+            Fail(message);
+            return false;
+        }
+        state = Reading;
+        return true;
+    }
+    void End() {
+        if (state == Reading) source->Close();
+        state = Done;
+    }
+};
+
+zip_int64_t SourceFeedCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    SourceFeed& f = *static_cast<SourceFeed*>(state);
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
+        case ZIP_SOURCE_STAT: {
+            if (!f.why.isEmpty() || !f.Begin()) return -1;
+            auto* st = static_cast<zip_stat_t*>(data);
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            st->size = zip_uint64_t(f.state == SourceFeed::Done ? f.read : f.size);
+            st->mtime = time_t(f.source->Modified().toSecsSinceEpoch());
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_OPEN:
+            // Read once only: a second reading could give other bytes.
+            if (f.state == SourceFeed::Done) return f.Fail(QStringLiteral("een bestand werd twee keer gelezen"));
+            return f.Begin() ? 0 : -1;
+        case ZIP_SOURCE_READ: {
+            if (f.state != SourceFeed::Reading) return 0;
+            QString message;
+            const qint64 n = f.source->Read(static_cast<char*>(data), qint64(std::min<zip_uint64_t>(length, INT64_MAX)), &message);
+            if (n < 0) return f.Fail(message);
+            f.read += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE: f.End(); return 0;
+        case ZIP_SOURCE_ERROR: return Zip().error_to_data(&f.error, data, length);
+        case ZIP_SOURCE_FREE: f.End(); return 0;
+        default: Zip().error_set(&f.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
 }  // namespace
 
 Result Packer::Write() {
@@ -539,7 +608,7 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
             return result;
         }
         seen.insert(folded);
-        if (!QFileInfo(e.source).isFile()) {
+        if (!e.from && !QFileInfo(e.source).isFile()) {
             result.error = "Bestand " + NativeName(e.source) + " niet gevonden voor archief " + shown;
             return result;
         }
@@ -559,6 +628,8 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) return fail(ontbreekt);
     FileSink sink;
     sink.fd = file.File().handle();
+    // Before the archive: libzip frees the sources when it goes.
+    std::vector<std::unique_ptr<SourceFeed>> feeds;
     zip_error_t error{};
     zip_source_t* target = Zip().source_function_create(FileSinkCallback, &sink, &error);
     if (!target) return fail(ErrorText(&error));
@@ -568,8 +639,16 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
         return fail(ErrorText(&error));
     }
     for (const Entry& e : entries_) {
-        zip_source_t* src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
-        if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
+        zip_source_t* src = nullptr;
+        if (e.from) {
+            feeds.push_back(std::make_unique<SourceFeed>());
+            feeds.back()->source = e.from.get();
+            src = Zip().source_function_create(SourceFeedCallback, feeds.back().get(), &error);
+            if (!src) return fail(e.name + ": " + ErrorText(&error));
+        } else {
+            src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
+            if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
+        }
         const zip_int64_t index = Zip().file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
             Zip().source_free(src);
@@ -581,8 +660,19 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
                                        stored ? 0 : zip_uint32_t(std::clamp(level_, 1, 9))) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
-    if (Zip().close(za.get()) != 0)
+    if (Zip().close(za.get()) != 0) {
+        // A source that could not be read says so itself, naming what it read.
+        for (size_t i = 0, f = 0; i < entries_.size(); ++i) {
+            if (!entries_[i].from) continue;
+            if (const QString& why = feeds[f++]->why; !why.isEmpty()) {
+                result.error = "Archief " + shown + " is niet gemaakt: " + why;
+                result.fault = Fault::Write;
+                result.member = entries_[i].name;
+                return result;
+            }
+        }
         return fail(sink.failure != 0 ? fs::Cause(sink.failure) : ArchiveErrorText(za.get()));
+    }
     za.release();  // closed
 
     result.ok = true;

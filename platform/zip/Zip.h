@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fs {
@@ -55,7 +56,7 @@ enum class Fault {
     TooMany,      // more members than kMaxMembers
     NoSpace,      // the declared sizes and the margin do not fit in the free space of the target
     Unsafe,       // a name that leaves the folder, a link, a file where a folder must be
-    Write,        // the target or the archive could not be written
+    Write,        // the target or the archive could not be written, or a member's source read
     Refused,      // the caller's HeadJudge refused a member by its first bytes (error is its message)
 };
 
@@ -133,6 +134,26 @@ bool MatchesMask(const QString& name, const QString& mask);
 // file name may be, no drive letter and no control characters.
 bool IsSafeMemberName(const QString& name);
 
+// A member's bytes that the caller gives while the archive is written,
+// streamed: read in order from the first, in pieces, between Open and
+// Close, and never whole in memory. The packer opens one source at a time,
+// when it comes to its member, and closes it before the next.
+class MemberSource {
+public:
+    virtual ~MemberSource() = default;
+    // Before the first byte: the member's size as it stands now, or -1 with
+    // the whole message in *why (naming what could not be read).
+    virtual qint64 Open(QString* why) = 0;
+    // The next at most `n` bytes into `into`: how many, 0 at the end, or -1
+    // with the whole message in *why.
+    virtual qint64 Read(char* into, qint64 n, QString* why) = 0;
+    // After the last byte, or when the packing stops; not after an Open
+    // that failed.
+    virtual void Close() = 0;
+    // The member's time.
+    virtual QDateTime Modified() const = 0;
+};
+
 // Collects files and writes them as one archive.
 class Packer {
 public:
@@ -141,6 +162,10 @@ public:
     // Adds a file under the given name inside the archive (the file's bare
     // name when empty).
     void AddFile(const QString& source, const QString& name = {});
+    // Adds a member whose bytes the source gives while the archive is
+    // written. A source that fails fails the archive with its message
+    // (Result::error, Fault::Write, Result::member its name).
+    void AddSource(std::shared_ptr<MemberSource> source, const QString& name);
     // Adds the plain files directly in the folder whose names match the mask,
     // under their bare names, in name order; the archive itself, links and
     // hidden files (ours are temporary) are skipped.
@@ -163,6 +188,7 @@ private:
     struct Entry {
         QString source;
         QString name;
+        std::shared_ptr<MemberSource> from;  // instead of the file `source`
     };
     QString archive_;
     std::vector<Entry> entries_;

@@ -1,6 +1,7 @@
 #include "platform/db/testing/DbTesting.h"
 
 #include <sqlite3.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QProcess>
@@ -36,9 +37,12 @@ sqlite3_io_methods crashMethods;
 CrashPoint crashPoint = CrashPoint::TableSynced;
 int crashAfter = 0;
 int seen = 0;
+bool killed = false;  // SIGKILL rather than an exit
 
 void Count(CrashPoint p) {
-    if (p == crashPoint && ++seen == crashAfter) _exit(kCrashExitCode);
+    if (p != crashPoint || ++seen != crashAfter) return;
+    if (killed) ::raise(SIGKILL);
+    _exit(kCrashExitCode);
 }
 
 sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<CrashFile*>(f)->real; }
@@ -301,7 +305,13 @@ void ExitAt(CrashPoint point, int n) {
     crashPoint = point;
     crashAfter = n;
     seen = 0;
+    killed = false;
     sqlite3_vfs_register(&crashVfs, 1);
+}
+
+void KillAt(CrashPoint point, int n) {
+    ExitAt(point, n);
+    killed = true;
 }
 
 void RowWriter::UpdateRows(TableFile& file, const std::vector<qint64>& rowids, const QStringList& columns,

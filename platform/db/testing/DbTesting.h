@@ -125,5 +125,8 @@ constexpr int kCrashExitCode = 86;
 // From now on, every connection opened in this process ends the process
 // with kCrashExitCode at that point. Meant for a forked child.
 void ExitAt(CrashPoint point, int n);
+// The same, but the process is killed there (SIGKILL), as a user or the
+// system kills a program.
+void KillAt(CrashPoint point, int n);
 
 }  // namespace db::testing

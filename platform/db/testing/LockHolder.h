@@ -27,4 +27,27 @@ private:
     bool holds_ = false;
 };
 
+// Another workstation writing to the file all the while: a process of its
+// own that runs `sql` with ?1 bound to 1, 2, 3, ..., each a transaction of
+// its own, one every `everyMs` milliseconds, until it is stopped. A write
+// that meets a lock waits for it (up to a minute) and is made again.
+class StreamingWriter {
+public:
+    StreamingWriter(const QString& path, const QString& sql, int everyMs);
+    ~StreamingWriter();
+    StreamingWriter(const StreamingWriter&) = delete;
+    StreamingWriter& operator=(const StreamingWriter&) = delete;
+    // True once its first write was committed (the constructor waits for it).
+    bool Writes() const { return writes_; }
+    // Stops it and waits for it: how many writes it committed (?1 = 1 .. n,
+    // each reported done by the engine), or -1 when one failed otherwise
+    // than by a lock.
+    long long Stop();
+
+private:
+    pid_t child_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+    bool writes_ = false;
+};
+
 }  // namespace db::testing

@@ -8,18 +8,20 @@
 #include <QMap>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/fs/Swap.h"
+#include "platform/fs/tests/wissel-hulp/Proefwissel.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
-const fs::SwapKind& Kind() {
-    static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), {});
-    return kind;
-}
+using proefwissel::Kind;
+using proefwissel::Stand;
+using proefwissel::StandOf;
 
 // The same kind with a hold on each target: Duiven.db cannot be held while
 // another program is said to write to it.
@@ -34,17 +36,6 @@ const fs::SwapKind& HoldingKind() {
         return o;
     }());
     return kind;
-}
-
-using Stand = QMap<QString, QByteArray>;
-
-// The files directly in the folder and in its "sub", work folders left out.
-Stand StandOf(const QString& folder) {
-    Stand stand;
-    for (const QString& sub : {QString(), QStringLiteral("sub/")})
-        for (const QString& name : QDir(folder + u'/' + sub).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            stand.insert(sub + name, testsupport::ReadFile(folder + u'/' + sub + name));
-    return stand;
 }
 
 bool HasWorkFolder(const QString& folder) { return QFileInfo::exists(folder + "/.wissel-proef"); }
@@ -63,32 +54,16 @@ void KillAt(int point) {
 class Swap : public ::testing::Test {
 protected:
     testsupport::TempFolder home{false}, data{false};
-    const Stand oldHome{{"a.db", "oud a"}, {"sub/c.db", "oud c"}, {"eigen.txt", "van de gebruiker"}};
-    const Stand newHome{{"a.db", "nieuw a"}, {"sub/c.db", "nieuw c"}, {"e.db", "nieuw e"}, {"eigen.txt", "van de gebruiker"}};
-    const Stand oldData{{"Duiven.db", "oud d"}};
-    const Stand newData{{"Duiven.db", "nieuw d"}};
+    const Stand& oldHome = proefwissel::OldHome();
+    const Stand& newHome = proefwissel::NewHome();
+    const Stand& oldData = proefwissel::OldData();
+    const Stand& newData = proefwissel::NewData();
 
-    void Lay(const testsupport::TempFolder& folder, const Stand& stand) {
-        QDir(folder.Path()).removeRecursively();
-        QDir().mkpath(folder.Path() + "/sub");
-        for (auto it = stand.begin(); it != stand.end(); ++it) folder.Write(it.key(), it.value());
-    }
+    void Lay(const testsupport::TempFolder& folder, const Stand& stand) { proefwissel::Lay(folder.Path(), stand); }
 
     // The job: three files in the home (two replaced, one new), one in the
     // data folder.
-    fs::SwapJob::Outcome Run(const fs::SwapKind& kind = Kind()) {
-        fs::SwapJob job(kind, home.Path());
-        EXPECT_EQ(job.Error(), "");
-        EXPECT_EQ(job.Take(data.Path()), "");
-        const std::vector<fs::SwapJob::Step> steps{
-            {home.Path(), "/a.db"}, {home.Path(), "/sub/c.db"}, {home.Path(), "/e.db"}, {data.Path(), "/Duiven.db"}};
-        for (const auto& s : steps) {
-            QDir().mkpath(QFileInfo(job.Staged(s.folder, s.part)).path());
-            const Stand& fresh = s.folder == home.Path() ? newHome : newData;
-            Write(job.Staged(s.folder, s.part), fresh.value(s.part.mid(1)));
-        }
-        return job.Run(steps);
-    }
+    fs::SwapJob::Outcome Run(const fs::SwapKind& kind = Kind()) { return proefwissel::Run(home.Path(), data.Path(), kind); }
 
     int RunInChild(void (*observer)(int)) {
         const pid_t child = fork();
@@ -103,8 +78,9 @@ protected:
 };
 
 TEST_F(Swap, KilledAtAnyPointTheNextSettlingLeavesAllOldOrAllNewFilesAndNoWorkFolder) {
-    // The points: the plan written, each of the four files moved, the plan gone.
-    constexpr int kPoints = 1 + 4 + 1;  // numbered from 0: killAt == kPoints kills none
+    // The points: the plan written, each of the four files moved, the plan
+    // done; numbered from 0: killAt == kPoints kills none.
+    constexpr int kPoints = proefwissel::kPoints;
     for (killAt = 0; killAt <= kPoints; ++killAt) {
         SCOPED_TRACE(killAt);
         Lay(home, oldHome);
@@ -135,9 +111,10 @@ TEST_F(Swap, APlanWhoseFolderIsOfflineWaitsAndIsFinishedWhenItIsBack) {
     ASSERT_TRUE(QDir().rename(data.Path(), away));
 
     const fs::SwapSettling offline = fs::SettleSwaps(home.Path(), {&Kind()});
-    ASSERT_EQ(offline.notices.size(), 1);
-    EXPECT_TRUE(offline.notices[0].contains(QDir::toNativeSeparators(data.Path()) + " is niet bereikbaar"))
-        << offline.notices[0].toStdString();
+    ASSERT_EQ(offline.waiting.size(), 1);
+    EXPECT_TRUE(offline.waiting[0].why.contains(QDir::toNativeSeparators(data.Path()) + " is niet bereikbaar"))
+        << offline.waiting[0].why.toStdString();
+    EXPECT_EQ(offline.notices, QStringList());
     EXPECT_EQ(StandOf(home.Path()), half);
     EXPECT_TRUE(QFileInfo::exists(home.File(".wissel-proef/plan")));
 
@@ -171,8 +148,8 @@ TEST_F(Swap, ATargetThatCannotBeHeldRefusesTheJobOrLetsThePlanWait) {
     ASSERT_TRUE(WIFSIGNALED(RunInChild(KillAt)));
     const Stand half = StandOf(home.Path());
     const fs::SwapSettling waits = fs::SettleSwaps(home.Path(), {&HoldingKind()});
-    ASSERT_EQ(waits.notices.size(), 1);
-    EXPECT_TRUE(waits.notices[0].contains("in gebruik: " + data.File("Duiven.db"))) << waits.notices[0].toStdString();
+    ASSERT_EQ(waits.waiting.size(), 1);
+    EXPECT_TRUE(waits.waiting[0].why.contains("in gebruik: " + data.File("Duiven.db"))) << waits.waiting[0].why.toStdString();
     EXPECT_EQ(waits.finished + waits.undone, 0);
     EXPECT_EQ(StandOf(home.Path()), half);
     EXPECT_EQ(StandOf(data.Path()), oldData);
@@ -218,8 +195,8 @@ TEST_F(Swap, AFileThatCannotGoBackIsKeptWithThePlanAndNamed) {
 
     // While the place is a link the plan stays, named.
     const fs::SwapSettling still = fs::SettleSwaps(home.Path(), {&Kind()});
-    ASSERT_EQ(still.notices.size(), 1);
-    EXPECT_TRUE(still.notices[0].contains(out.kept[0])) << still.notices[0].toStdString();
+    ASSERT_EQ(still.waiting.size(), 1);
+    EXPECT_TRUE(still.waiting[0].why.contains(QDir::toNativeSeparators(home.File("sub/c.db")))) << still.waiting[0].why.toStdString();
     EXPECT_EQ(testsupport::ReadFile(kept), "oud c");
 
     ASSERT_TRUE(QFile::remove(home.File("sub")));
@@ -234,3 +211,99 @@ TEST_F(Swap, AFileThatCannotGoBackIsKeptWithThePlanAndNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray IdentityOf(const QString& path) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+}  // namespace
+
+// Plans another user of a shared folder may write, naming the loft's own
+// files and folders by their device and inode (which anyone who can see a
+// file can read) as done, with a step that fails so that they would be put
+// back: no file or folder of the loft is touched, and what the plan brings
+// along stays with it.
+TEST_F(Swap, ACraftedPlanByIdentityTouchesNoFileOrFolderOfTheLoft) {
+    const QByteArray h = QFile::encodeName(QDir(home.Path()).canonicalPath()), d = QFile::encodeName(QDir(data.Path()).canonicalPath());
+    const QByteArray job = "0123456789abcdef0123456789abcdef";
+    const QByteArray head = "vuda-wissel 1\ntaak " + job + "\nfase wisselen\nmap " + h + "\n";
+    const struct {
+        const char* what;
+        std::function<QByteArray()> plan;  // made once the loft is laid
+        bool inData;                        // with a work folder of the job in the data folder
+    } cases[] = {
+        {"Settings.cfg done by its identity, then a step that fails",
+         [&] { return head + "stap 0 1 /Settings.cfg " + IdentityOf(home.File("Settings.cfg")) + "\nstap 0 1 /weg.db 1:1\n"; }, false},
+        {"the data folder's Duiven.db done by its identity",
+         [&] { return head + "map " + d + "\nstap 1 1 /Duiven.db " + IdentityOf(data.File("Duiven.db")) + "\nstap 0 1 /weg.db 1:1\n"; },
+         true},
+        {"the Fotos folder, new, by its identity",
+         [&] { return head + "stap 0 0 /Fotos " + IdentityOf(home.File("Fotos")) + "\nstap 0 1 /weg.db 1:1\n"; }, false},
+        {"a plan of this version naming an identity",
+         [&] { return "vuda-wissel 2\ntaak " + job + "\nfase wisselen\nmap " + h + "\nstap 0 /Settings.cfg " +
+                      IdentityOf(home.File("Settings.cfg")) + " -\n"; },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lay(home, oldHome);
+        Lay(data, oldData);
+        home.Write("Settings.cfg", "instellingen");
+        QDir().mkpath(home.File("Fotos"));
+        home.Write("Fotos/duif.jpg", "foto");
+        const QByteArray plan = c.plan();
+        for (const QString& w : {home.File(".wissel-proef"), data.File(".wissel-proef")}) {
+            QDir().mkpath(w + "/old");
+            QDir().mkpath(w + "/new");
+            Write(w + "/old/0", "van het plan");
+        }
+        Write(home.File(".wissel-proef/plan"), plan);
+        if (c.inData) Write(data.File(".wissel-proef/hoort-bij"), QByteArray(h).toPercentEncoding("/") + "\n" + job + "\n");
+        else QDir(data.File(".wissel-proef")).removeRecursively();
+
+        fs::SettleSwaps(home.Path(), {&Kind()}, home.Path());
+
+        EXPECT_EQ(testsupport::ReadFile(home.File("Settings.cfg")), "instellingen");
+        EXPECT_EQ(testsupport::ReadFile(home.File("Fotos/duif.jpg")), "foto");
+        EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), "oud d");
+        EXPECT_EQ(testsupport::ReadFile(home.File(".wissel-proef/old/0")), "van het plan");
+        EXPECT_EQ(testsupport::ReadFile(home.File(".wissel-proef/plan")), plan);
+        if (c.inData) EXPECT_EQ(testsupport::ReadFile(data.File(".wissel-proef/old/0")), "van het plan");
+        QDir(home.File(".wissel-proef")).removeRecursively();
+        QDir(data.File(".wissel-proef")).removeRecursively();
+    }
+}
+
+namespace {
+
+QString takenPlace;  // where another program puts a file of its own once the plan stands
+void AnotherProgramTakesThePlace(int point) {
+    if (point == 0) Write(takenPlace, "van een ander programma");
+}
+
+}  // namespace
+
+// Once the plan stands another program puts a file of its own where a new
+// file is to go: the swap says that the place is taken, puts back what it
+// replaced, and leaves that program's file as it is.
+TEST_F(Swap, ANewFilesPlaceTakenByAnotherProgramIsSaidAndEverythingGoesBack) {
+    Lay(home, oldHome);
+    Lay(data, oldData);
+    takenPlace = home.File("e.db");
+    fs::testing::SetSwapObserver(AnotherProgramTakesThePlace);
+    const fs::SwapJob::Outcome out = Run();
+    fs::testing::SetSwapObserver(nullptr);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.failed, home.File("e.db"));
+    EXPECT_EQ(out.why, "op die plaats staat al een bestand dat een ander programma er heeft neergezet");
+    EXPECT_EQ(out.kept, QStringList());
+    Stand expected = oldHome;
+    expected.insert("e.db", "van een ander programma");
+    EXPECT_EQ(StandOf(home.Path()), expected);
+    EXPECT_EQ(StandOf(data.Path()), oldData);
+    EXPECT_FALSE(HasWorkFolder(home.Path()));
+}

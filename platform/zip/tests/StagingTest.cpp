@@ -159,6 +159,22 @@ TEST_F(Staging, AMoveThatFailsPutsBackEveryMoveMade) {
     EXPECT_EQ(StagingFolders(target), QStringList());
 }
 
+// The same through a link to the target folder: the file is named as the
+// caller named it, below the link, not the folder alone.
+TEST_F(Staging, AMoveThatFailsThroughALinkNamesTheFile) {
+    PutOld();
+    const QString link = tmp.File("via");
+    ASSERT_TRUE(QFile::link(target, link));
+    sabotaged = target;
+    fs::testing::SetSwapObserver(RemoveFreshA);
+    const zipfile::Result r = zipfile::Extract(archive, "*", link);
+    fs::testing::SetSwapObserver(nullptr);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QDir::toNativeSeparators(link + "/a.db") + " kon niet worden vervangen uit "))
+        << r.error.toStdString();
+    EXPECT_EQ(StandOf(target), old);
+}
+
 // Killed once sub/c.db is in place, and then a.db's new file gone and "sub"
 // a link: the settling cannot finish and cannot reach c.db's place, so the
 // old c.db is kept with the plan and named; once "sub" is a folder again
@@ -176,8 +192,8 @@ TEST_F(Staging, AKeptFileThatCannotGoBackStaysWithItsPlan) {
     ASSERT_TRUE(QDir().rename(target + "/sub", target + "/sub.weg"));
     ASSERT_TRUE(QFile::link(target + "/sub.weg", target + "/sub"));
     const fs::SwapSettling first = fs::SettleSwaps(target, {&zipfile::StagingKind()});
-    ASSERT_EQ(first.notices.size(), 1);
-    EXPECT_TRUE(first.notices[0].contains(QDir::toNativeSeparators(target + "/sub/c.db"))) << first.notices[0].toStdString();
+    ASSERT_EQ(first.waiting.size(), 1);
+    EXPECT_TRUE(first.waiting[0].why.contains(QDir::toNativeSeparators(target + "/sub/c.db"))) << first.waiting[0].why.toStdString();
     EXPECT_EQ(StagingFolders(target), staging);
     EXPECT_EQ(testsupport::ReadFile(work + "/old/4"), "oud c");
     EXPECT_EQ(testsupport::ReadFile(target + "/a.db"), "oud a");

@@ -1,0 +1,269 @@
+// What every kind of backup packs of a table another workstation is writing
+// (a process of its own beside it): one state that workstation committed,
+// which the restore's judge takes; of a table a killed writer left with a
+// hot journal: the state before the killed transaction; of a table held
+// past the busy time-out: nothing, and the table and the lock are named.
+// And a restore by an ordinary user of a loft with a read-only table.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/ArchiefLeden.h"
+#include "backup/tests/HokVuller.h"
+#include "core/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/WriteHold.h"
+#include "platform/db/testing/DbTesting.h"
+#include "platform/db/testing/LockHolder.h"
+#include "platform/db/testing/OrdinaryUser.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using db::testing::IntegrityCheck;
+using db::testing::Rows;
+
+constexpr int kDuiven = 3000;
+
+// A loft of kDuiven birds with their results, in the start folder.
+void MaakHok(const QString& map, int duiven, int variant) {
+    core::CreateTables(map, core::TabelPlaats::DataLocatie);
+    core::CreateTables(map, core::TabelPlaats::Startmap);
+    backuptest::VulHok(map, duiven, duiven, variant);
+    QFile instellingen(QDir(map).filePath("Settings.cfg"));
+    if (instellingen.open(QIODevice::WriteOnly)) instellingen.write("EigenaarNaam=Hok\r\n");
+}
+
+// An archive a kind of backup made, or why it made none.
+struct Gemaakt {
+    bool ok = false;
+    QString fout;
+    QString archief;
+};
+
+// Each kind of backup of the start folder (the current folder), as the
+// program makes it.
+struct Soort {
+    const char* naam;
+    std::function<Gemaakt(const QString& start)> maak;
+};
+
+Gemaakt Van(const backup::ArchiefResultaat& r, const QString& archief) { return {r.ok, r.fout, archief}; }
+
+// The holds the restore takes on every table it replaces.
+backup::Vastgehouden HoudElkeTabel(const QString& start) {
+    backup::Vastgehouden vast;
+    for (const backup::BackupBestand& b : backup::BackupBestanden(QString(), start, {}, true))
+        if (backup::SoortVan(b.naam) == backup::Soort::Tabel) vast.push_back(std::make_shared<db::TableWriteHold>(b.pad));
+    return vast;
+}
+
+const Soort kSoorten[] = {
+    {"the Backup window",
+     [](const QString& start) {
+         QString fout;
+         const bool ok = backup::ZipBestanden("Pluvak9.bck", {}, true, &fout) > 0;
+         return Gemaakt{ok, fout, QDir(start).filePath("Pluvak9.bck")};
+     }},
+    {"the automatic backup at closing",
+     [](const QString& start) {
+         const QString naam = backup::AutoBackupNaam(QDate::currentDate());
+         QString fout;
+         const bool ok = backup::MaakAutoBackup(naam, {}, &fout) > 0;
+         return Gemaakt{ok, fout, QDir(start).filePath(naam)};
+     }},
+    {"the e-mail and cloud backups' own archive",
+     [](const QString& start) {
+         backup::TijdelijkArchief tijdelijk(start);
+         QString fout;
+         const bool ok = tijdelijk.Schrijf({}, false, &fout) > 0;
+         // Kept beyond the job, which takes its own away.
+         const QString kopie = QDir(start).filePath("Verstuurd.bck");
+         if (ok) QFile::copy(tijdelijk.Pad(), kopie);
+         return Gemaakt{ok, fout, kopie};
+     }},
+    {"the restore's archive of the present files",
+     [](const QString& start) {
+         const QString archief = QDir(start).filePath(backup::VoorTerugzettenNaam(QDateTime::currentDateTime()));
+         return Van(backup::SchrijfBackupArchief(archief, start, {}, true, false, 1, backup::LosseKoppeling::Overslaan), archief);
+     }},
+    {"the restore's archive of the present files, from the tables it holds, judged",
+     [](const QString& start) {
+         const backup::Vastgehouden vast = HoudElkeTabel(start);
+         for (const auto& h : vast)
+             if (!h->Error().isEmpty()) return Gemaakt{false, h->Error(), {}};
+         const QString archief = QDir(start).filePath(backup::VoorTerugzettenNaam(QDateTime::currentDateTime()));
+         return Van(backup::SchrijfBackupArchief(archief, start, {}, true, true, 1, backup::LosseKoppeling::Overslaan, &vast),
+                    archief);
+     }},
+};
+
+// The packed birds' table, as a file of its own.
+QString Uitgepakt(const testsupport::TempFolder& map, const QString& archief) {
+    const QString pad = map.File("Duiven.db");
+    QFile::remove(pad);
+    map.Write("Duiven.db", backuptest::MemberBytes(archief, "Duiven.db"));
+    return pad;
+}
+
+// The other workstation's birds: a ring of its own for each, numbered by
+// the write, with parents that touch every index of the table.
+const char* kNieuweDuif =
+    "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, DuifRingKort, Duifnaam, Geslacht, Kleur, Fokker, VaderJaar, "
+    "VaderOrgan, VaderRing, MoederJaar, MoederOrgan, MoederRing, Dad) VALUES (2026, 'NL', printf('%07d', ?1), "
+    "printf('%03d', ?1 % 1000), 'Nieuw ' || ?1, 'M', 'Schimmel', 'Schrijver', 2020 + ?1 % 5, 'NL', printf('%07d', ?1 % 500), "
+    "2021, 'BE', printf('%07d', ?1 % 300), 'D')";
+
+}  // namespace
+
+// A workstation adds a bird every 2 ms to a loft of 3,000 birds while each
+// kind of backup runs: the archive is made, the restore's judge takes it,
+// and its birds' table is sound and holds the loft and the first k birds
+// of that workstation, 1 .. k without a gap, k no more than it committed.
+TEST(Vastgelegd, EveryKindOfBackupBesideAStreamingWriterPacksAStateItCommitted) {
+    testsupport::TempFolder start;
+    testsupport::TempFolder uit(false);
+    MaakHok(start.Path(), kDuiven, 1);
+    for (const Soort& soort : kSoorten) {
+        SCOPED_TRACE(soort.naam);
+        db::testing::StreamingWriter schrijver(start.File("Duiven.db"), kNieuweDuif, 2);
+        ASSERT_TRUE(schrijver.Writes());
+        const Gemaakt g = soort.maak(start.Path());
+        const long long geschreven = schrijver.Stop();
+        ASSERT_GT(geschreven, 0);
+        ASSERT_TRUE(g.ok) << g.fout.toStdString();
+        EXPECT_EQ(backup::KeurArchief(g.archief), "");
+        const QString duiven = Uitgepakt(uit, g.archief);
+        EXPECT_EQ(IntegrityCheck(duiven), "ok");
+        EXPECT_EQ(Rows(duiven, "SELECT count(*) FROM data WHERE Fokker <> 'Schrijver'"), QString::number(kDuiven));
+        const QStringList nieuw =
+            Rows(duiven, "SELECT count(*), coalesce(min(CAST(DuifRing AS INTEGER)), 1), coalesce(max(CAST(DuifRing AS INTEGER)), 0) "
+                         "FROM data WHERE Fokker = 'Schrijver'")
+                .split('|');
+        ASSERT_EQ(nieuw.size(), 3);
+        const long long k = nieuw[0].toLongLong();
+        EXPECT_EQ(nieuw[1], "1");
+        EXPECT_EQ(nieuw[2].toLongLong(), k);
+        EXPECT_LE(k, geschreven);
+        // The next kind begins from what the table holds now.
+        db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
+    }
+}
+
+// A writer killed in its commit, right after its new pages reached the
+// table file and before the journal that undoes them was gone: every kind
+// of backup packs the birds before the killed transaction (played back as
+// opening the table plays it back), never the transaction that did not
+// commit, and is not refused.
+TEST(Vastgelegd, EveryKindOfBackupAfterAWriterKilledInItsCommitPacksTheCommittedBirds) {
+    testsupport::TempFolder start;
+    testsupport::TempFolder sjabloon(false);
+    testsupport::TempFolder uit(false);
+    MaakHok(sjabloon.Path(), kDuiven, 2);
+    const struct {
+        const char* wat;
+        const char* sql;
+    } transacties[] = {
+        {"a large transaction: 600 birds more, every bird another colour",
+         "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+         "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Fokker) SELECT 2026, 'NL', printf('%07d', i), 'Schrijver' FROM n; "
+         "UPDATE data SET Kleur = 'Rood'; COMMIT;"},
+        {"a small transaction: one bird renamed", "BEGIN; UPDATE data SET Duifnaam = 'Nooit bewaard' WHERE rowid = 7; COMMIT;"},
+    };
+    for (const Soort& soort : kSoorten) {
+        for (const auto& t : transacties) {
+            SCOPED_TRACE(std::string(soort.naam) + ", " + t.wat);
+            for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(start.File(naam));
+            for (const QString& naam : QDir(sjabloon.Path()).entryList(QDir::Files))
+                ASSERT_TRUE(QFile::copy(sjabloon.File(naam), start.File(naam)));
+            const QString tabel = start.File("Duiven.db");
+            const pid_t kind = ::fork();
+            if (kind == 0) {
+                db::testing::KillAt(db::testing::CrashPoint::TableSynced, 1);
+                sqlite3* conn = nullptr;
+                sqlite3_open_v2(QFile::encodeName(tabel).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+                sqlite3_exec(conn, t.sql, nullptr, nullptr, nullptr);
+                _exit(3);
+            }
+            int status = 0;
+            ::waitpid(kind, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            const QByteArray journaal = testsupport::ReadFile(tabel + "-journal");
+            ASSERT_TRUE(!journaal.isEmpty() && journaal[0] != 0);  // hot: the table holds what never committed
+
+            const Gemaakt g = soort.maak(start.Path());
+            ASSERT_TRUE(g.ok) << g.fout.toStdString();
+            EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            const QString duiven = Uitgepakt(uit, g.archief);
+            EXPECT_EQ(Rows(duiven, "SELECT count(*), sum(Kleur = 'Rood'), sum(Duifnaam = 'Nooit bewaard') FROM data") + " " +
+                          IntegrityCheck(duiven),
+                      QString("%1|0|0 ok").arg(kDuiven));
+        }
+    }
+}
+
+// Another workstation holds the birds' table in its commit past the busy
+// time-out: every kind of backup refuses, naming the table and the lock,
+// never calling it damaged, and leaves no archive.
+TEST(Vastgelegd, EveryKindOfBackupNamesATableLockedPastTheBusyTimeAsALock) {
+    testsupport::TempFolder start;
+    MaakHok(start.Path(), 30, 3);
+    const QString tabel = start.File("Duiven.db");
+    const int busy = db::BusyTimeout();
+    for (const Soort& soort : kSoorten) {
+        SCOPED_TRACE(soort.naam);
+        db::SetBusyTimeout(300);
+        db::testing::LockingProcess schrijver(tabel);
+        ASSERT_TRUE(schrijver.Holds());
+        const QStringList voor = QDir(start.Path()).entryList(QDir::Files | QDir::Hidden);
+        const Gemaakt g = soort.maak(start.Path());
+        schrijver.Release();
+        db::SetBusyTimeout(busy);
+        EXPECT_FALSE(g.ok);
+        EXPECT_TRUE(g.fout.contains(db::LockMessage(tabel))) << g.fout.toStdString();
+        EXPECT_FALSE(g.fout.contains("beschadigd")) << g.fout.toStdString();
+        EXPECT_EQ(QDir(start.Path()).entryList(QDir::Files | QDir::Hidden), voor);
+    }
+}
+
+// An ordinary user restores a loft whose Landen.db it may read but not
+// write (its folder it may write): the restore holds it like any table and
+// replaces it, as it replaces every other file.
+TEST(Vastgelegd, AnOrdinaryUsersRestoreReplacesATableItMayOnlyRead) {
+    testsupport::TempFolder start(false);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron.Path(), 20, 31);
+    const QString archief = bron.File("Pluvak9.bck");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(archief, bron.Path(), {}, true).ok);
+    MaakHok(start.Path(), 20, 30);
+    QString waaromNiet;
+    if (!db::testing::GiveToOrdinaryUser(start.Path(), &waaromNiet)) GTEST_SKIP() << waaromNiet.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(start.File("Landen.db")).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bron.Path()).constData(), 0755), 0);
+
+    const std::optional<QByteArray> gezegd = db::testing::AsOrdinaryUser(
+        [&] {
+            const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+            return (QString(r.ok ? "ok\n" : "niet\n") + r.melding).toUtf8();
+        },
+        &waaromNiet);
+    if (!gezegd) GTEST_SKIP() << waaromNiet.toStdString();
+    EXPECT_TRUE(gezegd->startsWith("ok\n")) << gezegd->toStdString();
+    EXPECT_TRUE(gezegd->contains("bestanden teruggezet")) << gezegd->toStdString();
+    for (const char* naam : {"Landen.db", "Duiven.db"})
+        EXPECT_EQ(testsupport::ReadFile(start.File(naam)), testsupport::ReadFile(bron.File(naam))) << naam;
+}

@@ -1,0 +1,81 @@
+#include "platform/db/EngineFile.h"
+#include "platform/db/Errors.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace db::detail {
+
+sqlite3_file* MainFile(sqlite3* conn) {
+    sqlite3_file* file = nullptr;
+    if (!conn || sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK) return nullptr;
+    return file && file->pMethods ? file : nullptr;
+}
+
+qint64 EngineSize(sqlite3_file* file, const QString& path, QString* why) {
+    sqlite3_int64 size = 0;
+    const int rc = file->pMethods->xFileSize(file, &size);
+    if (rc == SQLITE_OK) return size;
+    *why = ReadFailure(path, EngineFailureText(rc, {}));
+    return -1;
+}
+
+bool EngineRead(sqlite3_file* file, const QString& path, qint64 offset, char* into, qint64 n, QString* why) {
+    // The engine reads at most an int at a time.
+    for (qint64 done = 0; done < n;) {
+        const int piece = int(std::min<qint64>(n - done, 1 << 30));
+        const int rc = file->pMethods->xRead(file, into + done, piece, offset + done);
+        if (rc != SQLITE_OK) {
+            // Short: the file ends before its size said, which a held file cannot do.
+            *why = ReadFailure(path, EngineFailureText(rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR : rc, {}));
+            return false;
+        }
+        done += piece;
+    }
+    return true;
+}
+
+bool SaysWal(const char* head, qint64 n) {
+    // Bytes 18 and 19 of SQLite's header: the versions that write and read
+    // the file, 2 for WAL.
+    static constexpr char kMagic[] = "SQLite format 3";
+    return n >= 20 && std::equal(kMagic, kMagic + 16, head) && (head[18] == 2 || head[19] == 2);
+}
+
+bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qint64 n, QString* why)>& readAt,
+            const std::function<bool(const char*, qint64)>& sink, QString* why) {
+    static constexpr qint64 kPiece = 256 * 1024;
+    std::vector<char> piece(size_t(std::min(size, kPiece)));
+    for (qint64 at = 0; at < size;) {
+        const qint64 n = std::min(size - at, kPiece);
+        if (!readAt(at, piece.data(), n, why)) return false;
+        if (!sink(piece.data(), n)) return false;
+        at += n;
+    }
+    return true;
+}
+
+QString ReadFailure(const QString& path, const QString& cause) {
+    return QStringLiteral("Tabel %1 kon niet worden gelezen: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+WriterWait::WriterWait() { since_.start(); }
+
+bool WriterWait::Again() {
+    if (!told_) TableStep("waiting");
+    told_ = true;
+    if (since_.elapsed() >= BusyTimeout()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
+}
+
+int WriterWait::Handler(void* wait, int) { return static_cast<WriterWait*>(wait)->Again() ? 1 : 0; }
+
+}  // namespace db::detail

@@ -1,0 +1,56 @@
+#pragma once
+
+// Reading a table file through the engine's own handle of it (the
+// sqlite3_file of a connection), for the readers of a file's committed
+// bytes (Committed.h, WriteHold.h). Inside the table layer only.
+
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_file;
+
+namespace db::detail {
+
+// The connection's handle of its main file; nullptr when it has none.
+sqlite3_file* MainFile(sqlite3* conn);
+
+// The file's size, or -1 with why in *why (naming `path`).
+qint64 EngineSize(sqlite3_file* file, const QString& path, QString* why);
+// `n` bytes from `offset` into `into`; false with why in *why.
+bool EngineRead(sqlite3_file* file, const QString& path, qint64 offset, char* into, qint64 n, QString* why);
+
+// True when the first bytes of the file (at least 20 of them) say it is
+// kept in WAL mode.
+bool SaysWal(const char* head, qint64 n);
+
+// The bytes of a file of `size` bytes, read piece by piece with `readAt`,
+// into `sink` in order; false when a read fails (with its *why) or the
+// sink answers false.
+bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qint64 n, QString* why)>& readAt,
+            const std::function<bool(const char*, qint64)>& sink, QString* why);
+
+// The "what happened" of a failed read of a table file, naming it.
+QString ReadFailure(const QString& path, const QString& cause);
+
+// Tells the tests' observer of TableFile's steps (TableFile::ObserveSteps).
+void TableStep(const char* name);
+
+// The wait for another program's writer: as long as the busy time-out says,
+// from the moment the object is made; the tests' observer of the steps
+// hears "waiting" when it first waits.
+class WriterWait {
+public:
+    WriterWait();
+    // False once the time is up; else waits a moment and says true.
+    bool Again();
+    // The same as the engine's busy handler of a connection (`wait` this).
+    static int Handler(void* wait, int tries);
+
+private:
+    QElapsedTimer since_;
+    bool told_ = false;
+};
+
+}  // namespace db::detail

@@ -1,0 +1,234 @@
+#include "platform/db/WriteHold.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EngineFile.h"
+#include "platform/db/Errors.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/Cause.h"
+
+namespace db {
+
+namespace {
+
+// SQLite's lock bytes on every file it opens: the pending byte at 1 GiB,
+// the reserved byte after it, then the 510 bytes of the shared locks.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kLockBytes = 2 + 510;
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+bool SameFile(const QString& path, dev_t dev, ino_t ino) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+}
+
+QString NotHeld(const QString& path, const QString& cause) {
+    return QStringLiteral("Tabel %1 kan niet worden vastgehouden: %2").arg(path, cause);
+}
+
+// A journal that SQLite would play back into the file: one whose header is
+// filled in (a journal is written with it zeroed, and filled in only before
+// the file itself is written).
+bool HotJournalBeside(const QString& path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    char first = 0;
+    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+}
+
+}  // namespace
+
+TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
+    if (!QFileInfo(path).isFile()) return;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+    }
+    int rc = SQLITE_OK;
+    conn_ = Connect(path, Access::ReadWrite, Wait::Never, &rc);
+    file_ = detail::MainFile(conn_);
+    const auto refuse = [&](const QString& why) {
+        error_ = why;
+        if (inTransaction_) sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction_ = false;
+        sqlite3_close(conn_);
+        conn_ = nullptr;
+        file_ = nullptr;
+    };
+    if (!file_) {
+        refuse(NotHeld(path, ConnectCause(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc)));
+        return;
+    }
+    if (sqlite3_db_readonly(conn_, "main") == 1) {
+        // The system lets this program read the file, not write it.
+        sqlite3_close(conn_);
+        conn_ = nullptr;
+        file_ = nullptr;
+        HoldReadOnly();
+        return;
+    }
+
+    // The engine settles the file and takes its exclusive lock, as a writer
+    // of SQLite does: a shared lock (a killed writer's journal played back,
+    // the first page read), the reserved lock, then the exclusive one.
+    // Refused the reserved lock (another writer has it) it lets go of all
+    // between tries, so as not to stand in that writer's way to its commit;
+    // refused the exclusive one it keeps the pending lock, so no new reader
+    // comes in while the last ones finish.
+    detail::WriterWait wachten;
+    sqlite3_busy_handler(conn_, detail::WriterWait::Handler, &wachten);
+    for (int keer = 0; keer < 2; ++keer) {
+        rc = sqlite3_exec(conn_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(conn_);
+        if (rc != SQLITE_OK) break;
+        inTransaction_ = true;
+        // A file a tool left in WAL mode goes back to the rollback journal
+        // first (its WAL lock holds no writer of the file itself).
+        char head[20] = {};
+        QString why;
+        if (keer > 0 || Size(&why) < qint64(sizeof head) || !ReadAt(0, head, sizeof head, &why) ||
+            !detail::SaysWal(head, sizeof head))
+            break;
+        sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction_ = false;
+        if (sqlite3_exec(conn_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK &&
+            IsBusy(sqlite3_extended_errcode(conn_))) {
+            rc = SQLITE_BUSY;
+            break;
+        }
+    }
+    if (inTransaction_) {
+        sqlite3_busy_handler(conn_, nullptr, nullptr);
+        return;
+    }
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
+        sqlite3_busy_handler(conn_, nullptr, nullptr);
+        refuse(IsBusy(rc) ? LockMessage(path) : NotHeld(path, ConnectCause(rc)));
+        return;
+    }
+
+    // A file the engine cannot read as a table: the same locks, taken by
+    // hand without reading it.
+    const sqlite3_io_methods* io = file_->pMethods;
+    int level = SQLITE_LOCK_NONE;
+    for (;;) {
+        if (level == SQLITE_LOCK_NONE) {
+            rc = io->xLock(file_, SQLITE_LOCK_SHARED);
+            if (rc == SQLITE_OK) level = SQLITE_LOCK_SHARED;
+        }
+        if (level == SQLITE_LOCK_SHARED) {
+            rc = io->xLock(file_, SQLITE_LOCK_RESERVED);
+            if (rc == SQLITE_OK) {
+                level = SQLITE_LOCK_RESERVED;
+            } else {
+                io->xUnlock(file_, SQLITE_LOCK_NONE);
+                level = SQLITE_LOCK_NONE;
+            }
+        }
+        if (level == SQLITE_LOCK_RESERVED) {
+            rc = io->xLock(file_, SQLITE_LOCK_EXCLUSIVE);
+            if (rc == SQLITE_OK) break;
+        }
+        if (!IsBusy(rc) || !wachten.Again()) break;
+    }
+    sqlite3_busy_handler(conn_, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    io->xUnlock(file_, SQLITE_LOCK_NONE);
+    refuse(IsBusy(rc) ? LockMessage(path) : NotHeld(path, ConnectCause(rc)));
+}
+
+void TableWriteHold::HoldReadOnly() {
+    // Read locks on the bytes every writer of SQLite must lock to write:
+    // the pending and reserved bytes and the shared range. No writer can
+    // begin or commit while they are held; readers still read. Locks of the
+    // descriptor itself (open file description locks), so that no other
+    // descriptor of this process, closed, takes them away.
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = NotHeld(path_, fs::Cause(errno));
+        return;
+    }
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kPendingByte;
+    lock.l_len = kLockBytes;
+    detail::WriterWait wachten;
+    int oorzaak = 0;
+    while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
+        oorzaak = errno;
+        if ((oorzaak != EAGAIN && oorzaak != EACCES) || !wachten.Again()) break;
+        oorzaak = 0;
+    }
+    QString why;
+    if (oorzaak == EAGAIN || oorzaak == EACCES) {
+        why = LockMessage(path_);
+    } else if (oorzaak != 0) {
+        why = NotHeld(path_, fs::Cause(oorzaak));
+    } else if (HotJournalBeside(path_)) {
+        // A killed writer's change that only a writer can play back.
+        why = NotHeld(path_, QStringLiteral("het bestand is alleen-lezen, en een onafgemaakte wijziging ernaast (%1) kan "
+                                            "daardoor niet worden teruggedraaid")
+                                 .arg(path_ + QStringLiteral("-journal")));
+    } else {
+        char head[20] = {};
+        const qint64 size = Size(&why);
+        if (size >= qint64(sizeof head) && ReadAt(0, head, sizeof head, &why) && detail::SaysWal(head, sizeof head))
+            why = NotHeld(path_, QStringLiteral("het bestand is alleen-lezen en wordt met een logboek (WAL) bijgehouden"));
+    }
+    if (why.isEmpty()) return;
+    error_ = why;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+TableWriteHold::~TableWriteHold() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!conn_) return;
+    if (inTransaction_)
+        sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else
+        file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+    sqlite3_close(conn_);
+}
+
+bool TableWriteHold::IsOf(const QString& path) const { return Holds() && SameFile(path, dev_, ino_); }
+
+qint64 TableWriteHold::Size(QString* why) const {
+    if (conn_) return detail::EngineSize(file_, path_, why);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) return st.st_size;
+    *why = detail::ReadFailure(path_, fd_ >= 0 ? fs::Cause(errno) : error_);
+    return -1;
+}
+
+bool TableWriteHold::ReadAt(qint64 offset, char* into, qint64 n, QString* why) const {
+    if (conn_) return detail::EngineRead(file_, path_, offset, into, n, why);
+    for (qint64 done = 0; done < n;) {
+        const ssize_t r = fd_ >= 0 ? ::pread(fd_, into + done, size_t(n - done), off_t(offset + done)) : -1;
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            *why = detail::ReadFailure(path_, fd_ < 0 ? error_ : fs::Cause(r < 0 ? errno : EIO));
+            return false;
+        }
+        done += r;
+    }
+    return true;
+}
+
+bool TableWriteHold::ReadCommitted(const std::function<bool(const char*, qint64)>& sink, QString* why) const {
+    const qint64 size = Size(why);
+    if (size < 0) return false;
+    return detail::Stream(size, [this](qint64 at, char* into, qint64 n, QString* waarom) { return ReadAt(at, into, n, waarom); },
+                          sink, why);
+}
+
+}  // namespace db

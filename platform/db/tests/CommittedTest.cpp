@@ -1,0 +1,300 @@
+// A table file's committed bytes, read beside other processes: a writer
+// killed in its commit (its journal is played back first), a writer that
+// goes on writing (every copy is one state it committed), a writer that
+// holds its lock too long (named as a lock), and files the engine cannot
+// read as a table. And the hold of a restore: the same reading through its
+// own handle, and a file an ordinary user may only read.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <thread>
+
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/db/Committed.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Errors.h"
+#include "platform/db/WriteHold.h"
+#include "platform/db/testing/DbTesting.h"
+#include "platform/db/testing/LockHolder.h"
+#include "platform/db/testing/OrdinaryUser.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using db::testing::IntegrityCheck;
+using db::testing::Rows;
+using db::testing::RunSql;
+
+constexpr int kRows = 3000;
+
+// A table of kRows rows with two indexes, spread over many pages.
+void MakeTable(const QString& path) {
+    sqlite3* conn = nullptr;  // made, then filled as another program fills it
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_close(conn);
+    RunSql(path,
+           "CREATE TABLE data (id INTEGER PRIMARY KEY, name TEXT, colour TEXT);"
+           "CREATE INDEX by_name ON data(name); CREATE INDEX by_colour ON data(colour);"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+           "INSERT INTO data SELECT i, printf('bird %05d', i), 'blue' FROM n;");
+}
+
+// The bytes, as a file of their own.
+QString AsFile(const testsupport::TempFolder& folder, const QString& name, const QByteArray& bytes) {
+    folder.Write(name, bytes);
+    return folder.File(name);
+}
+
+QByteArray Committed(const QString& path, QString* why) {
+    QByteArray bytes;
+    if (!db::ReadCommitted(path, [&](const char* b, qint64 n) { return bytes.append(b, n), true; }, why)) return {};
+    return bytes;
+}
+
+QByteArray ThroughHold(const QString& path, QString* why) {
+    const db::TableWriteHold hold(path);
+    if (!hold.Error().isEmpty()) {
+        *why = hold.Error();
+        return {};
+    }
+    QByteArray bytes;
+    if (!hold.ReadCommitted([&](const char* b, qint64 n) { return bytes.append(b, n), true; }, why)) return {};
+    return bytes;
+}
+
+// A process of its own runs `sql` as one transaction on the file and is
+// killed (SIGKILL) in its commit, right after the file's new pages reached
+// the disk and before the journal that undoes them is gone: the journal is
+// hot, the file holds what was never committed.
+bool KilledInCommit(const QString& path, const char* sql) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        db::testing::KillAt(db::testing::CrashPoint::TableSynced, 1);
+        sqlite3* conn = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &conn, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(conn, sql, nullptr, nullptr, nullptr);
+        _exit(3);  // not killed: the test's premise failed
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool HotJournalBeside(const QString& path) {
+    const QByteArray journal = testsupport::ReadFile(path + "-journal");
+    return !journal.isEmpty() && journal[0] != 0;
+}
+
+struct Transaction {
+    const char* what;
+    const char* sql;
+};
+// A large one (the file grows by pages the committed header does not
+// count) and a small one (one page changed in place).
+const Transaction kKilled[] = {
+    {"a large transaction",
+     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 3001 UNION ALL SELECT i + 1 FROM n WHERE i < 3600) "
+     "INSERT INTO data SELECT i, printf('bird %05d', i), 'red' FROM n; UPDATE data SET colour = 'red'; COMMIT;"},
+    {"a small transaction", "BEGIN; UPDATE data SET name = 'renamed' WHERE id = 7; COMMIT;"},
+};
+
+// What a copy holds: its rows, how many are red or renamed, and whether the
+// engine finds it sound.
+QString Holds(const QString& copy) {
+    return Rows(copy, "SELECT count(*), sum(colour = 'red'), sum(name = 'renamed') FROM data") + " " + IntegrityCheck(copy);
+}
+
+}  // namespace
+
+// A writer killed in its commit left a hot journal: the reader of the
+// committed bytes, on its own or through a restore's hold, has the engine
+// play it back first and reads the rows before the killed transaction,
+// never the transaction that did not commit.
+TEST(CommittedBytes, AWriterKilledInItsCommitIsPlayedBackBeforeTheBytesAreRead) {
+    const struct {
+        const char* how;
+        QByteArray (*read)(const QString&, QString*);
+    } readers[] = {{"read on its own", Committed}, {"read through a hold", ThroughHold}};
+    for (const auto& reader : readers) {
+        for (const Transaction& t : kKilled) {
+            SCOPED_TRACE(std::string(reader.how) + ", " + t.what);
+            testsupport::TempFolder folder(false);
+            const QString table = folder.File("Duiven.db");
+            MakeTable(table);
+            ASSERT_TRUE(KilledInCommit(table, t.sql));
+            ASSERT_TRUE(HotJournalBeside(table));
+
+            QString why;
+            const QByteArray bytes = reader.read(table, &why);
+            ASSERT_FALSE(bytes.isEmpty()) << why.toStdString();
+            EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|0|0 ok").arg(kRows));
+            EXPECT_FALSE(QFile::exists(table + "-journal"));  // settled, as opening it settles it
+        }
+    }
+}
+
+// Another workstation adding a row every millisecond while the committed
+// bytes are read again and again: every copy is sound and holds the rows
+// of one of its commits, 1 .. n without a gap; every write it was told is
+// saved is in the table.
+TEST(CommittedBytes, EveryReadBesideAStreamingWriterIsOneStateItCommitted) {
+    testsupport::TempFolder folder(false);
+    const QString table = folder.File("Duiven.db");
+    MakeTable(table);
+    db::testing::StreamingWriter writer(table, "INSERT INTO data(name, colour) VALUES (printf('new %06d', ?1), 'green')", 1);
+    ASSERT_TRUE(writer.Writes());
+    long long seen = 0;
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        QString why;
+        const QByteArray bytes = Committed(table, &why);
+        ASSERT_FALSE(bytes.isEmpty()) << why.toStdString();
+        const QString copy = AsFile(folder, "copy.db", bytes);
+        ASSERT_EQ(IntegrityCheck(copy), "ok");
+        const QStringList found = Rows(copy, "SELECT count(*), min(name), max(name) FROM data WHERE colour = 'green'").split('|');
+        const long long n = found[0].toLongLong();
+        EXPECT_GE(n, seen);
+        if (n > 0) {
+            EXPECT_EQ(found[1], "new 000001");
+            EXPECT_EQ(found[2], QString("new %1").arg(n, 6, 10, QChar('0')));
+        }
+        seen = n;
+    }
+    const long long written = writer.Stop();
+    ASSERT_GT(written, 0);
+    EXPECT_GE(written, seen);
+    EXPECT_EQ(Rows(table, "SELECT count(*) FROM data WHERE colour = 'green'"), QString::number(written));
+}
+
+// A writer in its commit past the busy time-out: the read fails with the
+// layer's lock message naming the table, never as damage; one that lets go
+// within the wait is waited for.
+TEST(CommittedBytes, AWriterPastTheBusyTimeIsNamedAsALockAndOneWithinItIsWaitedFor) {
+    testsupport::TempFolder folder(false);
+    const QString table = folder.File("Duiven.db");
+    MakeTable(table);
+    const int busy = db::BusyTimeout();
+    const struct {
+        const char* what;
+        int busyMs, releaseAfterMs;
+        bool read;
+    } cases[] = {{"past the wait", 200, 0, false}, {"within the wait", 20000, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::SetBusyTimeout(c.busyMs);
+        db::testing::LockingProcess writer(table, c.releaseAfterMs);
+        ASSERT_TRUE(writer.Holds());
+        QString why;
+        const QByteArray own = Committed(table, &why);
+        const QString ownWhy = why;
+        why.clear();
+        const db::TableWriteHold hold(table);
+        writer.Release();
+        db::SetBusyTimeout(busy);
+        if (c.read) {
+            EXPECT_EQ(Holds(AsFile(folder, "copy.db", own)), QString("%1|0|0 ok").arg(kRows)) << ownWhy.toStdString();
+            EXPECT_EQ(hold.Error(), "");
+        } else {
+            EXPECT_EQ(ownWhy, db::LockMessage(table));
+            EXPECT_EQ(hold.Error(), db::LockMessage(table));
+        }
+    }
+}
+
+// Files the engine does not read as a table are copied as they are, for
+// the backup's judge to name; a table a tool left in WAL mode is first
+// brought back to the rollback journal, its last commit in it.
+TEST(CommittedBytes, AFileNoTableIsCopiedAsItIsAndAWalTableLeavesItsLog) {
+    testsupport::TempFolder folder(false);
+    const QByteArray text = "no table at all, just words\n";
+    const QByteArray damaged = db::testing::InteriorFirstPage(3 * 4096, 9, 7);  // says 9 pages, has 3
+    for (const QByteArray& bytes : {text, damaged, QByteArray()}) {
+        const QString file = AsFile(folder, "Vreemd.db", bytes);
+        QString why;
+        QByteArray copied;
+        ASSERT_TRUE(db::ReadCommitted(file, [&](const char* b, qint64 n) { return copied.append(b, n), true; }, &why))
+            << why.toStdString();
+        EXPECT_EQ(copied, bytes);
+    }
+
+    const QString wal = folder.File("Wal.db");
+    MakeTable(wal);
+    sqlite3* keeper = nullptr;  // keeps the log from being checkpointed at its close
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(wal).constData(), &keeper), SQLITE_OK);
+    sqlite3_db_config(keeper, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(keeper, "PRAGMA journal_mode=WAL; UPDATE data SET colour = 'red' WHERE id <= 10;", nullptr, nullptr, nullptr);
+    sqlite3_close(keeper);
+    ASSERT_GT(QFileInfo(wal + "-wal").size(), 0);  // the update is in the log, not yet in the file
+    ASSERT_EQ(testsupport::ReadFile(wal).mid(18, 2), QByteArray("\2\2", 2));  // the header says WAL
+    QString why;
+    const QByteArray bytes = Committed(wal, &why);
+    ASSERT_GE(bytes.size(), 100) << why.toStdString();
+    EXPECT_EQ(bytes[18], 1);
+    EXPECT_EQ(bytes[19], 1);
+    EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|10|0 ok").arg(kRows));
+}
+
+// A table file an ordinary user may read but not write, in a folder the
+// user may write: the restore's hold takes it (read locks on every byte a
+// writer must lock) and reads it; no writer of another process can commit
+// while it is held, and once let go the writer can.
+TEST(TableWriteHold, AReadOnlyTableIsHeldAgainstEveryWriterForAnOrdinaryUser) {
+    testsupport::TempFolder folder(false);
+    const QString table = folder.File("Landen.db");
+    MakeTable(table);
+    QString whyNot;
+    if (!db::testing::GiveToOrdinaryUser(folder.Path(), &whyNot)) GTEST_SKIP() << whyNot.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(table).constData(), 0444), 0);
+
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    // The hold, as the ordinary user in a process of its own: it says 'h'
+    // once it holds, then holds until told to let go; 'x' comes instead
+    // when that process could not be had.
+    std::optional<QByteArray> said;
+    std::thread user([&] {
+        said = db::testing::AsOrdinaryUser(
+            [&] {
+                ::close(toChild[1]);
+                const db::TableWriteHold hold(table);
+                QByteArray bytes;
+                QString why;
+                const bool read = hold.Error().isEmpty() &&
+                                  hold.ReadCommitted([&](const char* b, qint64 n) { return bytes.append(b, n), true; }, &why);
+                const QByteArray report = (hold.Error() + "|" + why + "|" + QString::number(read ? bytes.size() : -1)).toUtf8();
+                if (::write(fromChild[1], "h", 1) != 1) return QByteArray("no pipe");
+                char go = 0;
+                (void)!::read(toChild[0], &go, 1);
+                return report;
+            },
+            &whyNot);
+        (void)!::write(fromChild[1], "x", 1);
+    });
+    char held = 0;
+    const bool holds = ::read(fromChild[0], &held, 1) == 1 && held == 'h';
+    // Root writes a file of any mode; the locks keep it out all the same.
+    const bool writtenWhileHeld = holds && db::testing::TryWrite(table, "UPDATE data SET colour = 'red' WHERE id = 1");
+    ::close(toChild[1]);
+    user.join();
+    for (int fd : {toChild[0], fromChild[0], fromChild[1]}) ::close(fd);
+    if (!said) GTEST_SKIP() << whyNot.toStdString();
+
+    ASSERT_TRUE(holds);
+    const QStringList report = QString::fromUtf8(*said).split('|');
+    ASSERT_EQ(report.size(), 3);
+    EXPECT_EQ(report[0], "");
+    EXPECT_EQ(report[1], "");
+    EXPECT_EQ(report[2].toLongLong(), QFileInfo(table).size());
+    EXPECT_FALSE(writtenWhileHeld);
+    EXPECT_TRUE(db::testing::TryWrite(table, "UPDATE data SET colour = 'red' WHERE id = 1"));
+}

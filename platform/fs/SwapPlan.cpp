@@ -1,0 +1,262 @@
+#include "platform/fs/SwapPlan.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include "platform/fs/Swap.h"
+
+namespace fs {
+
+namespace {
+
+const QByteArray kHead = QByteArrayLiteral("vuda-wissel 2");
+const QByteArray kHeadIdentities = QByteArrayLiteral("vuda-wissel 1");
+constexpr int kDigestBytes = 16;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray Encoded(const QString& text) { return Native(text).toPercentEncoding("/"); }
+
+bool IsHex(const QByteArray& b) {
+    for (char c : b)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool IsNumber(const QByteArray& n) {
+    bool ok = false;
+    n.toULongLong(&ok);
+    return ok && !n.isEmpty() && !n.startsWith('+') && !n.startsWith('-');
+}
+
+// "device:inode", as the build before wrote a step's new file.
+bool IsIdentity(const QByteArray& b) {
+    const QList<QByteArray> two = b.split(':');
+    return two.size() == 2 && IsNumber(two[0]) && IsNumber(two[1]);
+}
+
+QByteArray EvidenceBytes(const SwapPlan::Evidence& e) {
+    if (e.kind == SwapPlan::Evidence::None) return "-";
+    return (e.kind == SwapPlan::Evidence::Link ? "k:" : "c:") + e.digest;
+}
+
+bool ReadEvidence(const QByteArray& b, SwapPlan::Evidence* e) {
+    if (b.size() != 2 + 2 * kDigestBytes || b[1] != ':' || (b[0] != 'k' && b[0] != 'c') || !IsHex(b.mid(2))) return false;
+    e->kind = b[0] == 'k' ? SwapPlan::Evidence::Link : SwapPlan::Evidence::Copy;
+    e->digest = b.mid(2);
+    return true;
+}
+
+QString NotALine(qsizetype i) { return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1); }
+QString NotAllowed(qsizetype i) { return QStringLiteral("regel %1 noemt een bestand dat het niet mag vervangen").arg(i + 1); }
+
+// A place as a plan gives it: percent-encoded, valid, allowed by the kind,
+// and not in a work folder of the kind.
+bool ReadPart(const QByteArray& field, const SwapKind& kind, bool file, QString* part) {
+    const QByteArray raw = QByteArray::fromPercentEncoding(field);
+    *part = QFile::decodeName(raw);
+    return !raw.contains('\0') && IsValidPart(*part) && (!file || kind.Allows(*part)) &&
+           !kind.Recognises(part->mid(1).section(u'/', 0, 0));
+}
+
+// A folder as a plan names it: an absolute path, written as clean.
+bool IsCleanFolder(const QString& folder) { return folder.startsWith(u'/') && QDir::cleanPath(folder) == folder; }
+
+QString ReadFolder(const QByteArray& field, QString* folder) {
+    const QByteArray raw = QByteArray::fromPercentEncoding(field);
+    *folder = QFile::decodeName(raw);
+    return raw.contains('\0') || !IsCleanFolder(*folder) ? QStringLiteral("noemt geen map") : QString();
+}
+
+// The plans this build writes, and those of the build with identities.
+QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKind& kind, SwapPlan* p) {
+    p->format = identities ? SwapPlan::Format::Identities : SwapPlan::Format::Current;
+    const QByteArray& job = lines[1];
+    if (!job.startsWith("taak ") || job.size() != 5 + 32 || !IsHex(job.mid(5))) return QStringLiteral("de taak ontbreekt");
+    p->job = job.mid(5);
+    if (lines[2] == "fase wisselen")
+        p->swapping = true;
+    else if (lines[2] != "fase klaarzetten")
+        return QStringLiteral("de fase ontbreekt");
+    QSet<QPair<int, QString>> seen, made;
+    const auto index = [&](const QByteArray& f, int* folder) {
+        bool ok = false;
+        *folder = f.toInt(&ok);
+        return ok && f == QByteArray::number(*folder) && *folder >= 0 && *folder < p->folders.size();
+    };
+    for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.startsWith("map ")) {
+            if (!p->steps.empty() || !p->made.empty() || p->folders.size() >= kMaxFolders) return NotALine(i);
+            QString folder;
+            if (!ReadFolder(line.mid(4), &folder).isEmpty()) return QStringLiteral("regel %1 noemt geen map").arg(i + 1);
+            if (p->folders.contains(folder)) return QStringLiteral("regel %1 noemt een map twee keer").arg(i + 1);
+            p->folders << folder;
+            continue;
+        }
+        const QList<QByteArray> f = line.split(' ');
+        if (!identities && f.size() == 3 && f[0] == "mapje") {
+            SwapPlan::Made m;
+            if (!p->steps.empty() || int(p->made.size()) >= kMaxSteps) return NotALine(i);
+            if (!index(f[1], &m.folder)) return QStringLiteral("regel %1 noemt een map die het plan niet heeft").arg(i + 1);
+            if (!ReadPart(f[2], kind, false, &m.part)) return NotAllowed(i);
+            if (made.contains({m.folder, m.part})) return QStringLiteral("regel %1 noemt een map twee keer").arg(i + 1);
+            made.insert({m.folder, m.part});
+            p->made.push_back(m);
+            continue;
+        }
+        if (f.size() != 5 || f[0] != "stap" || int(p->steps.size()) >= kMaxSteps) return NotALine(i);
+        SwapPlan::Step s;
+        if (!index(f[1], &s.folder)) return QStringLiteral("regel %1 noemt een map die het plan niet heeft").arg(i + 1);
+        if (identities) {
+            // The identity that build recorded is not evidence (it changes
+            // when the disk is mounted again): it is only checked for shape.
+            if ((f[2] != "0" && f[2] != "1") || !IsIdentity(f[4])) return NotALine(i);
+            s.replaces = f[2] == "1";
+        } else {
+            // Identities are refused: this build's plans name none.
+            if (!ReadEvidence(f[3], &s.fresh)) return NotALine(i);
+            if (f[4] != "-" && !ReadEvidence(f[4], &s.old)) return NotALine(i);
+            s.replaces = s.old.kind != SwapPlan::Evidence::None;
+        }
+        if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
+        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
+        s.staged = QStringLiteral("new") + s.part;
+        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
+        if (s.replaces) s.kept = QStringLiteral("old/") + QString::fromLatin1(n);
+        if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
+        seen.insert({s.folder, s.part});
+        p->steps.push_back(s);
+    }
+    if (!p->swapping && (!p->steps.empty() || !p->made.empty())) return QStringLiteral("het plan is niet af");
+    return {};
+}
+
+// The plans of columns an earlier build wrote in a restore's work folder
+// `workName`: absolute paths, each new file waiting in the work folder of its
+// target's folder (in the home, below its "nieuw"), each old file's second
+// name in that work folder's "oud". `folders`: the lines of "mappen".
+QString JudgeColumns(const QList<QByteArray>& lines, const QByteArray* folders, const QString& home, const QString& workName,
+                     const SwapKind& kind, SwapPlan* p) {
+    p->format = SwapPlan::Format::FourColumns;
+    p->swapping = true;
+    p->folders << home;
+    // The folders "mappen" records are judged, but only those a step writes
+    // to are the plan's: the work folder in another is no evidence of this job.
+    if (folders) {
+        const QList<QByteArray> named = folders->split('\n');
+        if (named.size() > kMaxFolders + 1) return QStringLiteral("mappen noemt te veel mappen");
+        for (qsizetype i = 0; i < named.size(); ++i)
+            if (!named[i].isEmpty() && (named[i].contains('\0') || !IsCleanFolder(QString::fromUtf8(named[i]))))
+                return QStringLiteral("regel %1 van mappen noemt geen map").arg(i + 1);
+    }
+    bool columns2 = false, columns4 = false;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty()) continue;
+        const QList<QByteArray> f = lines[i].split('\t');
+        if ((f.size() != 2 && f.size() != 4) || lines[i].contains('\0') || int(p->steps.size()) >= kMaxSteps)
+            return NotALine(i);
+        (f.size() == 2 ? columns2 : columns4) = true;
+        const QString fresh = QString::fromUtf8(f[0]), target = QString::fromUtf8(f[1]);
+        const QString kept = f.size() == 4 ? QString::fromUtf8(f[2]) : QString();
+        if (f.size() == 4 && !f[3].isEmpty() && !IsIdentity(f[3])) return NotALine(i);
+        if (!IsCleanFolder(target) || target == u"/") return QStringLiteral("regel %1 noemt geen bestand").arg(i + 1);
+        const QString folder = target.left(target.lastIndexOf(u'/')).isEmpty() ? QStringLiteral("/")
+                                                                                 : target.left(target.lastIndexOf(u'/'));
+        const QString name = target.mid(target.lastIndexOf(u'/') + 1);
+        const QString work = QDir(folder).filePath(workName) + u'/';
+        SwapPlan::Step s;
+        s.part = u'/' + name;
+        if (!kind.Allows(s.part) || kind.Recognises(name)) return NotAllowed(i);
+        // The new file waits in the work folder of its target's folder, the
+        // old one's second name in its "oud": each by a plain name.
+        const QString waiting = fresh.startsWith(work) ? fresh.mid(work.size()) : QString();
+        const bool plain = !waiting.isEmpty() && IsValidPart(u'/' + waiting) &&
+                           (!waiting.contains(u'/') || (folder == home && waiting.count(u'/') == 1 &&
+                                                         waiting.startsWith(QStringLiteral("nieuw/"))));
+        if (!IsCleanFolder(fresh) || !plain) return QStringLiteral("regel %1 noemt een nieuw bestand buiten de werkmap").arg(i + 1);
+        if (!kept.isEmpty()) {
+            const QString old = kept.startsWith(work + QStringLiteral("oud/")) ? kept.mid(work.size()) : QString();
+            if (!IsCleanFolder(kept) || old.count(u'/') != 1 || !IsValidPart(u'/' + old))
+                return QStringLiteral("regel %1 noemt een oud bestand buiten de werkmap").arg(i + 1);
+            s.kept = old;
+            s.replaces = true;
+        }
+        if (seen.contains(target)) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
+        seen.insert(target);
+        if (!p->folders.contains(folder)) {
+            if (p->folders.size() >= kMaxFolders) return QStringLiteral("het plan noemt te veel mappen");
+            p->folders << folder;
+        }
+        s.folder = int(p->folders.indexOf(folder));
+        s.staged = waiting;
+        p->steps.push_back(s);
+    }
+    // Without the old files' second names that plan went only forward.
+    if (columns2 && !columns4) p->format = SwapPlan::Format::TwoColumns;
+    if (columns2 && columns4) return QStringLiteral("het plan heeft regels van twee soorten");
+    return {};
+}
+
+}  // namespace
+
+bool IsValidPart(const QString& part) {
+    if (!part.startsWith(u'/') || part.contains(QChar(0))) return false;
+    for (const QString& piece : part.mid(1).split(u'/'))
+        if (piece.isEmpty() || piece == u"." || piece == u"..") return false;
+    return true;
+}
+
+QByteArray PlanBytes(const SwapPlan& p) {
+    QByteArray b = kHead + '\n' + "taak " + p.job + '\n' + (p.swapping ? "fase wisselen\n" : "fase klaarzetten\n");
+    for (const QString& f : p.folders) b += "map " + Encoded(f) + '\n';
+    for (const SwapPlan::Made& m : p.made) b += "mapje " + QByteArray::number(m.folder) + ' ' + Encoded(m.part) + '\n';
+    for (const SwapPlan::Step& s : p.steps)
+        b += "stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' +
+             EvidenceBytes(s.old) + '\n';
+    return b;
+}
+
+struct ContentDigest::Impl {
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+};
+ContentDigest::ContentDigest() : impl_(new Impl) {}
+ContentDigest::~ContentDigest() { delete impl_; }
+void ContentDigest::Add(const char* bytes, qint64 size) { impl_->hash.addData(QByteArrayView(bytes, size)); }
+QByteArray ContentDigest::Result() { return impl_->hash.result().left(kDigestBytes).toHex(); }
+
+QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
+                  const QByteArray* folders, SwapPlan* plan) {
+    if (bytes.size() > kMaxPlanBytes) return QStringLiteral("het plan is groter dan een plan van dit programma kan zijn");
+    // Where the kind has an earlier work folder name, the plans of the
+    // builds before lie only there, and this build's only under its own.
+    const bool earlierFolder = kind.IsEarlierName(workName);
+    const bool earlierAllowed = earlierFolder || !kind.HasEarlierName();
+    const QList<QByteArray> lines = bytes.split('\n');
+    SwapPlan p;
+    QString why;
+    if (!lines.back().isEmpty()) {
+        why = QStringLiteral("het plan is niet af");
+    } else if (lines[0] == kHead || lines[0] == kHeadIdentities) {
+        const bool identities = lines[0] == kHeadIdentities;
+        if (identities ? !earlierAllowed : earlierFolder) return QStringLiteral("het plan ligt in een werkmap van een andere versie");
+        if (lines.size() < 4) return QStringLiteral("het plan is niet af");
+        why = JudgeLines(lines, identities, kind, &p);
+        if (why.isEmpty() && (p.folders.isEmpty() || p.folders.front() != home))
+            why = QStringLiteral("het plan hoort bij een andere map");
+    } else if (earlierFolder && !bytes.startsWith("vuda-")) {
+        why = JudgeColumns(lines, folders, home, workName, kind, &p);
+    } else {
+        why = QStringLiteral("het is geen plan van een versie van dit programma");
+    }
+    if (why.isEmpty() && plan) *plan = std::move(p);
+    return why;
+}
+
+QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier) {
+    return JudgePlan(bytes, home, kind, earlier ? kind.EarlierName() : kind.MakeName(), nullptr, nullptr);
+}
+
+}  // namespace fs

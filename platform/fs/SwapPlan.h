@@ -1,0 +1,128 @@
+#pragma once
+
+// The plan of a swap of many files (Swap.h): its lines on the disk, the
+// judging of a plan found there, and the caps that keep a judged plan small.
+//
+// The plan lies in the job's work folder in its home, the first folder the
+// job writes. This build writes:
+//
+//   vuda-wissel 2
+//   taak <32 hexadecimal digits>     the job; the same in each "hoort-bij"
+//   fase klaarzetten | wisselen      wisselen: every file waits with its proofs, moves may begin
+//   map <folder>                     a folder the job writes, by its real path; the first is the home
+//   mapje <map> <place>              a folder the job makes below one of its folders, parents first
+//   stap <map> <place> <new> <old>   a file put in place
+//
+// <map> is the number of a map line (from 0), <place> a place below that
+// folder ("/Duiven.db"; bytes percent-encoded). <new> is the evidence the job
+// made of the new file: "k" when its second name in "in" is a hard link of
+// it, "c" when it is a copy (a disk without hard links), then ':' and the
+// first 16 bytes of the SHA-256 of its content in hexadecimal. <old> is the
+// same for the second name in "old" of the file the step replaces, or "-"
+// when it replaces none. Where a step's new file, proof and old file lie
+// follows from its folder, the work folder's name and the step's number, so
+// that a plan names no file outside its own job's work folders. A plan
+// records no device or inode numbers: they change when a disk is mounted
+// again, and anyone who can see a file can name them.
+//
+// Plans of the builds before are read too, to be settled under the same
+// rules with what evidence they kept: "vuda-wissel 1" (steps with a device
+// and inode, which are not used), and, in a restore's earlier work folder,
+// lines of two or four columns separated by tabs (new file, target, old
+// file, identity; absolute paths) with a file "mappen" of the folders
+// elsewhere.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fs {
+
+class SwapKind;
+
+// Caps: a loft has under a hundred files, an unpacking a few thousand. A
+// plan beyond these is no plan of a job of ours, and is judged by its size
+// alone, at once.
+inline constexpr qint64 kMaxPlanBytes = 8 << 20;
+inline constexpr int kMaxSteps = 20000;
+inline constexpr int kMaxFolders = 64;
+
+struct SwapPlan {
+    enum class Format {
+        Current,      // vuda-wissel 2
+        Identities,   // vuda-wissel 1: proofs in "in" where a hard link was made, no digests
+        FourColumns,  // new, target, old, identity
+        TwoColumns,   // new, target: a plan to go forward only
+    };
+    Format format = Format::Current;
+    QByteArray job;         // 32 hexadecimal digits ("" in a plan of columns)
+    bool swapping = false;  // false while the job prepares: nothing is moved yet
+    QStringList folders;    // real paths; the first is the home
+
+    // What a job made of a file to know it again: a second name that is a
+    // hard link of it, or a copy; and the digest of its content ("" where
+    // the plan kept none).
+    struct Evidence {
+        enum Kind { None, Link, Copy };
+        Kind kind = None;
+        QByteArray digest;
+    };
+    struct Made {
+        int folder = 0;
+        QString part;
+    };
+    std::vector<Made> made;  // folders the job makes, parents first
+
+    struct Step {
+        int folder = 0;
+        QString part;        // the place below the folder, from "/"
+        bool replaces = false;
+        // Below the folder's work folder: where the new file waits, its
+        // proof, and the old file's second name (empty where there is none).
+        QString staged, proof, kept;
+        Evidence fresh, old;
+    };
+    std::vector<Step> steps;
+
+    bool Earlier() const { return format != Format::Current; }
+};
+
+// The bytes this build writes for a plan.
+QByteArray PlanBytes(const SwapPlan& plan);
+
+// The digest the plan keeps of a file's content, from its bytes as they
+// come: Add each piece, then Result().
+class ContentDigest {
+public:
+    ContentDigest();
+    ~ContentDigest();
+    ContentDigest(const ContentDigest&) = delete;
+    ContentDigest& operator=(const ContentDigest&) = delete;
+    void Add(const char* bytes, qint64 size);
+    QByteArray Result();
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+// Judges the bytes of a plan whole: empty, with the plan in *plan, when it
+// is a plan a job of the kind in `home` would have written (every line as
+// such a job writes it, every step in the job's folders and allowed by the
+// kind); else why not, in Dutch. `workName` is the name of the work folder
+// the plan lies in (the kind's own, or its earlier one: only there are the
+// plans of the builds before read), and `folders` the bytes of an earlier
+// build's "mappen" beside it (null when there is none).
+QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
+                  const QByteArray* folders, SwapPlan* plan);
+
+// The same for the fuzzer and the tests: a plan in the kind's own work
+// folder, or in its earlier one when `earlier`.
+QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier = false);
+
+// A place below a folder: from "/", no empty piece, ".", ".." or NUL.
+bool IsValidPart(const QString& part);
+
+}  // namespace fs

@@ -1,0 +1,373 @@
+// A swap of many files cut off, and its disk as disks come back: under
+// another device number, with other inode numbers (a copy of the tree), on
+// a disk without hard links, not yet mounted (an empty folder in its place),
+// with a link raced in for a work folder, on a share whose locks exclude
+// nobody, and the settling itself cut off. The job and the settling run in
+// a helper process (wissel_hulp) with stand-ins preloaded for the disk.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/fs/Swap.h"
+#include "platform/fs/tests/wissel-hulp/Proefwissel.h"
+#include "testsupport/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using proefwissel::Stand;
+using proefwissel::StandOf;
+
+struct Helped {
+    bool killed = false;
+    int code = -1;
+    QStringList lines;
+    // Of a settling: what it found.
+    int finished = 0, undone = 0, removed = 0;
+    QStringList waiting, putBack, notices;
+};
+
+// The helper with the stand-ins preloaded and the settings in its
+// environment; `keep` are descriptors it inherits.
+Helped Helper(const QStringList& arguments, const QStringList& preload = {}, const QStringList& settings = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
+    if (!preload.isEmpty()) {
+        env.push_back("LD_PRELOAD=" + preload.join(u':').toStdString());
+        // The stand-ins come before the sanitizer's runtime.
+        env.emplace_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    } else {
+        env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    }
+    for (const QString& s : settings) env.push_back(s.toStdString());
+    std::vector<std::string> args{WISSEL_HULP};
+    for (const QString& a : arguments) args.push_back(a.toStdString());
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    int out[2];
+    Helped h;
+    if (::pipe(out) != 0) return h;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    ::close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    h.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    h.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    h.lines = QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : h.lines) {
+        const QString rest = line.section(u' ', 1);
+        if (line.startsWith("klaar ")) {
+            h.finished = line.section(u' ', 1, 1).toInt();
+            h.undone = line.section(u' ', 2, 2).toInt();
+            h.removed = line.section(u' ', 3, 3).toInt();
+        } else if (line.startsWith("wacht ")) {
+            h.waiting << rest;
+        } else if (line.startsWith("terug ")) {
+            h.putBack << rest;
+        } else if (line.startsWith("melding ")) {
+            h.notices << rest;
+        }
+    }
+    return h;
+}
+
+Helped Job(const QString& home, const QString& data, int killAt, const QStringList& preload = {}, const QString& extra = {}) {
+    QStringList args{"job", home, data, QString::number(killAt)};
+    if (!extra.isEmpty()) args << extra;
+    return Helper(args, preload);
+}
+
+Helped Settle(const QString& folder, const QString& startFolder = {}, const QStringList& preload = {},
+              const QStringList& settings = {}) {
+    QStringList args{"settle", folder};
+    if (!startFolder.isEmpty()) args << startFolder;
+    return Helper(args, preload, settings);
+}
+
+bool HasWorkFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder + "/.wissel-proef").constData(), &st) == 0;
+}
+
+// A copy of the folder's whole tree (`cp -a`: hard links among its files kept
+// as such) put in its place: every file as it was, under other inode numbers.
+bool CopiedInPlace(const QString& folder) {
+    const QString copy = folder + ".kopie", away = folder + ".weg";
+    if (QProcess::execute("cp", {"-a", folder, copy}) != 0) return false;
+    return QDir().rename(folder, away) && QDir().rename(copy, folder) && QDir(away).removeRecursively();
+}
+
+class DiskComesBack : public ::testing::Test {
+protected:
+    testsupport::TempFolder root{false};
+    const QString home = root.File("hok"), data = root.File("data");
+
+    void LayOld() {
+        proefwissel::Lay(home, proefwissel::OldHome());
+        proefwissel::Lay(data, proefwissel::OldData());
+    }
+    void ExpectAllNewAndNoWorkFolder() {
+        EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(data), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(home));
+        EXPECT_FALSE(HasWorkFolder(data));
+    }
+};
+
+}  // namespace
+
+// Killed at each point of its swap, the job's disks come back as disks do;
+// the next settling (the start's, of this start folder) finishes the swap:
+// its evidence is its own names compared on the disk as it is now, and the
+// copies of its content where the disk made no hard links.
+TEST_F(DiskComesBack, EveryKillIsSettledToAllNewFilesWhateverNumbersTheDiskComesBackWith) {
+    const struct {
+        const char* how;
+        QStringList jobStandIns;          // the disk the job ran on
+        bool copied;                      // the trees copied in place (other inode numbers)
+        QStringList settleStandIns, settings;  // the disk as the settling sees it
+    } ways[] = {
+        {"as it was", {}, false, {}, {}},
+        {"under another device number", {}, false, {ANDER_APPARAAT}, {"VUDA_APPARAAT=4096"}},
+        {"with other inode numbers", {}, true, {}, {}},
+        {"without hard links, then with other inode numbers", {GEEN_KOPPELINGEN}, true, {}, {}},
+        {"without hard links, under another device number", {GEEN_KOPPELINGEN}, false, {ANDER_APPARAAT}, {"VUDA_APPARAAT=77"}},
+    };
+    for (const auto& w : ways) {
+        for (int killAt = 0; killAt < proefwissel::kPoints; ++killAt) {
+            SCOPED_TRACE(std::string(w.how) + ", killed at point " + std::to_string(killAt));
+            LayOld();
+            ASSERT_TRUE(Job(home, data, killAt, w.jobStandIns).killed);
+            if (w.copied) {
+                ASSERT_TRUE(CopiedInPlace(home));
+                ASSERT_TRUE(CopiedInPlace(data));
+            }
+            const Helped s = Settle(home, home, w.settleStandIns, w.settings);
+            EXPECT_EQ(s.code, 0);
+            EXPECT_EQ(s.waiting, QStringList());
+            EXPECT_EQ(s.notices, QStringList());
+            ExpectAllNewAndNoWorkFolder();
+        }
+    }
+}
+
+// On a disk without hard links a swap whose later step fails puts every
+// file back, the new one too, and keeps nothing: the copies it made are its
+// evidence.
+TEST_F(DiskComesBack, AFailedSwapOnADiskWithoutHardLinksPutsEveryFileBack) {
+    LayOld();
+    const Helped job = Job(home, data, -1, {GEEN_KOPPELINGEN}, "zonder-duiven");
+    EXPECT_EQ(job.code, 1);
+    EXPECT_TRUE(job.lines.filter("bewaard ").isEmpty()) << job.lines.join(u'\n').toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// On a disk without hard links the old file's second name is a copy: a disk
+// too full for it is said to be full, before anything is moved.
+TEST_F(DiskComesBack, ADiskTooFullForTheCopyOfTheOldFileIsSaidToBeFull) {
+    LayOld();
+    const Helped h = Helper({"job-vol", home, data, QString::number(1 << 20)}, {GEEN_KOPPELINGEN});
+    if (h.code == 77) GTEST_SKIP() << "no small disk can be mounted here (mount namespaces not allowed)";
+    EXPECT_EQ(h.code, 1);
+    const QStringList why = h.lines.filter(QRegularExpression("^waarom "));
+    ASSERT_EQ(why.size(), 1) << h.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(why[0].endsWith(fs::Cause(ENOSPC))) << why[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_FALSE(HasWorkFolder(home));
+}
+
+// The data folder is an empty folder at the settling (a share not yet
+// mounted on its mount point): the plan waits, named, and nothing is put
+// back; with the share mounted again the next settling finishes the swap.
+TEST_F(DiskComesBack, AnEmptyFolderWhereTheDataFolderWasLetsThePlanWait) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2, {}).killed);  // a.db and sub/c.db moved
+    const Stand half = StandOf(home);
+    ASSERT_EQ(half.value("a.db"), "nieuw a");
+    const QString mounted = data + ".share";
+    ASSERT_TRUE(QDir().rename(data, mounted));
+    ASSERT_TRUE(QDir().mkdir(data));
+
+    const Helped waits = Settle(home, home);
+    ASSERT_EQ(waits.waiting.size(), 1) << waits.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(waits.waiting[0].contains("in map " + QDir::toNativeSeparators(data) + " ontbreekt de werkmap"))
+        << waits.waiting[0].toStdString();
+    EXPECT_EQ(waits.finished + waits.undone, 0);
+    EXPECT_EQ(StandOf(home), half);
+    EXPECT_TRUE(HasWorkFolder(home));
+    EXPECT_TRUE(HasWorkFolder(mounted));
+
+    ASSERT_TRUE(QDir().rmdir(data));
+    ASSERT_TRUE(QDir().rename(mounted, data));
+    const Helped settled = Settle(home, home);
+    EXPECT_EQ(settled.waiting, QStringList());
+    EXPECT_EQ(settled.finished, 1);
+    ExpectAllNewAndNoWorkFolder();
+}
+
+// The settling itself killed right after each of its calls that change a
+// name, the disk coming back under another device number between the kills:
+// the settling after the last kill leaves all new files and no work folder,
+// and no settling in between leaves the plan without the work it names.
+TEST_F(DiskComesBack, ASettlingKilledAfterAnyChangeOfANameIsFinishedByTheNext) {
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("the settling killed after its change " + std::to_string(k));
+        LayOld();
+        ASSERT_TRUE(Job(home, data, 1).killed);  // a.db moved
+        // Killed there twice in a row, each time under another device number.
+        bool ranThrough = false;
+        for (int round = 0; round < 2 && !ranThrough; ++round)
+            ranThrough = !Settle(home, home, {ANDER_APPARAAT, TEL_EN_STOP},
+                                 {"VUDA_APPARAAT=" + QString::number(2 * k + round), "VUDA_STOP_BIJ=" + QString::number(k)})
+                              .killed;
+        const Helped last = Settle(home, home, {ANDER_APPARAAT}, {"VUDA_APPARAAT=999"});
+        EXPECT_EQ(last.waiting, QStringList());
+        ExpectAllNewAndNoWorkFolder();
+        if (ranThrough) break;
+        ++kills;
+        ASSERT_LT(k, 400);
+    }
+    EXPECT_GT(kills, 5);
+}
+
+namespace {
+
+// A folder of the user's outside the loft, with files and a folder in it.
+struct Victim {
+    explicit Victim(const QString& path) : path(path) {
+        QDir().mkpath(path + "/map");
+        for (const char* name : {"brief.txt", "foto.jpg", "lijst.csv", "notities.txt", "map/binnen.txt"}) {
+            QFile f(path + "/" + name);
+            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray("van de gebruiker: ") + name);
+        }
+    }
+    std::string Entries() const { return testsupport::Entries(path) + " | " + testsupport::Entries(path + "/map"); }
+    QString path;
+};
+
+}  // namespace
+
+// Another process renames the data folder's work folder away and puts a link
+// to a folder of the user's in its place at the very moment the settling has
+// marked the plan to be put back, or the running job has moved its last
+// file: the work folder is emptied and removed below the descriptor held,
+// and the folder the link leads to keeps every file.
+TEST_F(DiskComesBack, ALinkPutInPlaceOfAWorkFolderLeadsNothingToBeRemovedThere) {
+    const Victim victim(root.File("gebruiker"));
+    const std::string untouched = victim.Entries();
+    const struct {
+        const char* when;
+        const char* atRename;  // the name whose rename the helper stops at
+        bool settling;
+    } moments[] = {
+        {"the settling has marked the plan to be put back", "terug", true},
+        {"the running job has moved its last file and marked its plan done", "klaar", false},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.when);
+        LayOld();
+        if (m.settling) {
+            ASSERT_TRUE(Job(home, data, 2).killed);
+            // The new e.db is gone: the swap cannot be finished, and goes back.
+            ASSERT_TRUE(QFile::remove(home + "/.wissel-proef/new/e.db"));
+        }
+        int stopped[2], go[2];
+        ASSERT_EQ(::pipe(stopped), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        // The second process: at the helper's word, the work folder away and
+        // a link in its place; then the helper goes on.
+        const pid_t racer = ::fork();
+        if (racer == 0) {
+            char c;
+            if (::read(stopped[0], &c, 1) != 1) _exit(1);
+            const QByteArray work = QFile::encodeName(data + "/.wissel-proef");
+            const bool swapped = ::rename(work.constData(), (work + ".weg").constData()) == 0 &&
+                                 ::symlink(QFile::encodeName(victim.path).constData(), work.constData()) == 0;
+            _exit(::write(go[1], "x", 1) == 1 && swapped ? 0 : 1);
+        }
+        const QStringList settings{"VUDA_WACHT_NA=" + QString::fromLatin1(m.atRename),
+                                   QStringLiteral("VUDA_WACHT_FD=%1,%2").arg(stopped[1]).arg(go[0])};
+        const Helped h = m.settling ? Settle(home, home, {TEL_EN_STOP}, settings)
+                                    : Helper({"job", home, data, "-1"}, {TEL_EN_STOP}, settings);
+        int status = 0;
+        ::waitpid(racer, &status, 0);
+        for (int fd : {stopped[0], stopped[1], go[0], go[1]}) ::close(fd);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the link was not raced in";
+        EXPECT_EQ(victim.Entries(), untouched);
+        // The link itself stays: it was never the work folder.
+        EXPECT_TRUE(QFileInfo(data + "/.wissel-proef").isSymLink());
+        const Stand loft = StandOf(home);
+        EXPECT_TRUE(loft == proefwissel::OldHome() || loft == proefwissel::NewHome()) << h.lines.join(u'\n').toStdString();
+        QFile::remove(data + "/.wissel-proef");
+        QDir(data + "/.wissel-proef.weg").removeRecursively();
+    }
+}
+
+// A plan of this start folder on a share whose locks exclude nobody (NFS
+// mounted "nolock"): the start of this start folder settles it at once, as
+// no running job of this machine holds it; another start folder's program
+// leaves it until it is an hour old.
+TEST_F(DiskComesBack, AStartFoldersOwnPlanIsSettledAtOnceOnAShareWhoseLocksExcludeNobody) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2).killed);
+    const Stand half = StandOf(home);
+    const Helped other = Settle(home, root.File("andere-startmap"), {GEEN_UITSLUITING});
+    EXPECT_EQ(other.finished + other.undone, 0);
+    EXPECT_EQ(StandOf(home), half);
+
+    const Helped own = Settle(home, home, {GEEN_UITSLUITING});
+    EXPECT_EQ(own.finished, 1) << own.lines.join(u'\n').toStdString();
+    ExpectAllNewAndNoWorkFolder();
+}
+
+// The data folder holds the work folder of another start folder's job that
+// was cut off half way: the settling of that folder by this start folder
+// says so (the loft must not open), and touches nothing; once that start
+// folder's start has finished the job, nothing waits.
+TEST_F(DiskComesBack, ADataFolderHalfSwappedByAnotherStartFoldersJobWaitsForThatStartFolder) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2).killed);
+    const QString second = root.File("tweede");
+    QDir().mkpath(second);
+    const Helped waits = Settle(data, second);
+    ASSERT_EQ(waits.waiting.size(), 1) << waits.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(waits.waiting[0].contains("startmap " + QDir::toNativeSeparators(home))) << waits.waiting[0].toStdString();
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_TRUE(HasWorkFolder(data));
+
+    EXPECT_EQ(Settle(home, home).finished, 1);
+    const Helped after = Settle(data, second);
+    EXPECT_EQ(after.waiting, QStringList());
+    ExpectAllNewAndNoWorkFolder();
+}

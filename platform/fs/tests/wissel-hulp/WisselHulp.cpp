@@ -1,0 +1,106 @@
+// A helper for the swap's tests: a job or a settling in a process of its
+// own, so that a test can preload a stand-in for the disk (another device
+// number, no hard links, a share whose locks exclude nobody) or a kill at
+// the K-th change of a name.
+//
+//   wissel_hulp job <home> <data> <point> [zonder-duiven]
+//                                            the tests' job (three files in the home, one in
+//                                            the data folder), killed at that point of the swap
+//                                            (-1: never); exit 0 when it swapped, else it prints
+//                                            "waarom <why>" and "bewaard <file>" for each kept.
+//                                            zonder-duiven: the data folder's new Duiven.db is
+//                                            gone once the home's files are moved (its step fails)
+//   wissel_hulp job-vol <home> <data> <bytes>
+//                                            the same job with the data folder a disk of its own
+//                                            of that many bytes (a tmpfs in a mount namespace of
+//                                            the helper's), two thirds of it the old Duiven.db;
+//                                            exit 77 when no such disk can be made here
+//   wissel_hulp settle <folder> [<start>]    the settling of the folder; prints what it found:
+//                                            "klaar <finished> <undone> <removed>", then a line
+//                                            "wacht <why>", "terug <text>" or "melding <text>" each
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "platform/fs/Swap.h"
+#include "platform/fs/tests/wissel-hulp/Proefwissel.h"
+
+namespace {
+
+int killAt = -1;
+QString lostAtThree;  // the staged file that goes at point 3
+void KillAt(int point) {
+    if (point == 3 && !lostAtThree.isEmpty()) QFile::remove(lostAtThree);
+    if (point == killAt) ::raise(SIGKILL);
+}
+
+QByteArray OneLine(const QString& text) { return text.toUtf8().replace('\r', '|').replace('\n', '|'); }
+
+bool WriteAll(const char* path, const QByteArray& bytes) {
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// A disk of `bytes` bytes on the folder, for this process alone: a tmpfs in
+// a mount namespace of its own (with a user namespace where no other is
+// allowed).
+bool SmallDiskOn(const QString& folder, qint64 bytes) {
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        WriteAll("/proc/self/setgroups", "deny");
+        if (!WriteAll("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !WriteAll("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return false;
+    }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("wissel-proef", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                   ("size=" + QByteArray::number(bytes)).constData()) == 0;
+}
+
+int Job(const QString& home, const QString& data) {
+    const fs::SwapJob::Outcome out = proefwissel::Run(home, data);
+    if (out.ok) return 0;
+    std::printf("waarom %s\n", OneLine(out.why).constData());
+    for (const QString& k : out.kept) std::printf("bewaard %s\n", OneLine(k).constData());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() >= 5 && a[1] == "job") {
+        killAt = a[4].toInt();
+        if (a.size() > 5 && a[5] == "zonder-duiven") lostAtThree = QDir(a[3]).filePath(".wissel-proef/new/Duiven.db");
+        fs::testing::SetSwapObserver(KillAt);
+        return Job(a[2], a[3]);
+    }
+    if (a.size() >= 5 && a[1] == "job-vol") {
+        const qint64 bytes = a[4].toLongLong();
+        if (!SmallDiskOn(a[3], bytes)) return 77;
+        QFile old(QDir(a[3]).filePath("Duiven.db"));
+        if (!old.open(QIODevice::WriteOnly) || old.write(QByteArray(bytes * 2 / 3, 'd')) != bytes * 2 / 3) return 3;
+        old.close();
+        return Job(a[2], a[3]);
+    }
+    if (a.size() >= 3 && a[1] == "settle") {
+        const fs::SwapSettling s = fs::SettleSwaps(a[2], {&proefwissel::Kind()}, a.size() > 3 ? a[3] : QString());
+        std::printf("klaar %d %d %d\n", s.finished, s.undone, s.removed);
+        for (const fs::SwapSettling::Waiting& w : s.waiting) std::printf("wacht %s\n", OneLine(w.why).constData());
+        for (const QString& t : s.putBack) std::printf("terug %s\n", OneLine(t).constData());
+        for (const QString& t : s.notices) std::printf("melding %s\n", OneLine(t).constData());
+        return 0;
+    }
+    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>]\n");
+    return 2;
+}
