@@ -99,16 +99,18 @@ QString DataLocatie(const QString& startmap) {
 }
 
 QString WachtMelding(const QString& werkmap, const QString& waarom, const QString& thuis, const QString& startmap) {
-    QString reden = waarom.trimmed();
-    if (reden.endsWith(u'.')) reden.chop(1);
+    const QString getoond = QDir::toNativeSeparators(thuis);
+    // The settling's words name the work folder, and mostly the start
+    // folder too; where they do not, the start folder is said after them.
+    QString melding = waarom.trimmed();
+    if (!melding.contains(QDir::toNativeSeparators(werkmap)))
+        melding = QStringLiteral("Werk in map %1: %2").arg(QDir::toNativeSeparators(werkmap), melding);
+    if (melding.contains(QStringLiteral("startmap ") + getoond)) return melding;
+    if (!melding.endsWith(u'.')) melding += u'.';
     const bool eigen = QDir(thuis).canonicalPath() == QDir(startmap).canonicalPath() || thuis == startmap;
-    const QString begonnen =
-        eigen ? QStringLiteral("Het is begonnen vanuit deze startmap (%1).").arg(QDir::toNativeSeparators(thuis))
-              : QStringLiteral("Het is begonnen vanuit startmap %1 en wacht op een start van het programma daar.")
-                    .arg(QDir::toNativeSeparators(thuis));
-    return QStringLiteral("In map %1 staat een terugzetten of uitpakken dat niet is afgemaakt: %2. ")
-               .arg(QDir::toNativeSeparators(werkmap), reden) +
-           begonnen;
+    return melding + u' ' +
+           (eigen ? QStringLiteral("Het is begonnen vanuit deze startmap (%1).").arg(getoond)
+                  : QStringLiteral("Het is begonnen vanuit startmap %1.").arg(getoond));
 }
 
 core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie) {

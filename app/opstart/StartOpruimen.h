@@ -53,9 +53,9 @@ QString DataLocatie(const QString& startmap);
 core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
 core::Opruiming OpruimenBijStart(const QString& startmap);
 
-// How the start says a plan that waits: the folder its work lies in, why
-// it waits, and the start folder that began it (this one, or another that
-// shares the data location).
+// How the start says a plan that waits: the settling's words of why it
+// waits, with the work folder and the start folder that began it (this one,
+// or another that shares the data location) where they do not name them.
 QString WachtMelding(const QString& werkmap, const QString& waarom, const QString& thuis, const QString& startmap);
 
 }  // namespace opstart

@@ -240,10 +240,20 @@ namespace {
 struct Programma {
     QString uitvoer;
     bool Geopend() const { return uitvoer.contains("first-paint-ns="); }
+    // Each message box closed, "<caption>: <text>", its lines joined by CR.
     QStringList Berichten() const {
         QStringList uit;
-        for (const QString& regel : uitvoer.split(u'\n'))
-            if (regel.startsWith("message=")) uit << regel.mid(8);
+        bool inBericht = false;
+        for (const QString& regel : uitvoer.split(u'\n')) {
+            if (regel.startsWith("message=")) {
+                uit << regel.mid(8);
+                inBericht = true;
+            } else if (regel.startsWith("first-paint")) {
+                inBericht = false;
+            } else if (inBericht) {
+                uit.back() += u'\r' + regel;
+            }
+        }
         return uit;
     }
 };
