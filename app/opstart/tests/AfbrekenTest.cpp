@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,9 +55,11 @@ struct Afloop {
 // Runs a program of the build in the folder, its calls that change a name
 // below `loft` counted (the count in the file `count`, each call a line of
 // the file `log`) and the process killed right after call `killAt` (0:
-// never), every stat's device moved by `generation`.
+// never), every stat's device moved by `generation`; `extra` are more
+// variables of its environment.
 Afloop RunCounted(const QString& program, const QStringList& args, const QString& folder, const QString& loft,
-                  const QString& count, const QString& log, long killAt, int generation) {
+                  const QString& count, const QString& log, long killAt, int generation,
+                  const QList<std::pair<QByteArray, QByteArray>>& extra = {}) {
     QFile::remove(log);
     int out[2];
     if (::pipe(out) != 0) return {};
@@ -80,6 +83,7 @@ Afloop RunCounted(const QString& program, const QStringList& args, const QString
         ::setenv("VUDA_TELLER_LOG", logName.constData(), 1);
         ::setenv("VUDA_TELLER_DOOD", dood.constData(), 1);
         ::setenv("VUDA_APPARAAT", apparaat.constData(), 1);
+        for (const auto& [name, value] : extra) ::setenv(name.constData(), value.constData(), 1);
         std::vector<char*> list;
         for (QByteArray& a : argv) list.push_back(a.data());
         list.push_back(nullptr);
@@ -225,9 +229,13 @@ struct Loft {
         return OtherInodes(Path("loft/start")) && OtherInodes(Path("loft/gegevens"));
     }
 
-    Afloop Restore(long killAt) const {
+    // The restore; `broken`: the settings file in the start folder becomes a
+    // folder once the plan stands, so that the restore puts back all it did.
+    Afloop Restore(long killAt, bool broken = false) const {
+        QList<std::pair<QByteArray, QByteArray>> extra;
+        if (broken) extra.append(std::make_pair(QByteArray("VUDA_BREEK"), QByteArray("Settings.cfg")));
         return RunCounted(TERUGZETTEN_LOS, {Archive(), Path("loft/start"), Path("loft/gegevens")}, Path("loft/start"),
-                          Path("loft"), Path("stand"), Path("log"), killAt, 0);
+                          Path("loft"), Path("stand"), Path("log"), killAt, 0, extra);
     }
     Afloop Start(long killAt, int generation) const {
         if (Way() == u"inodes" || Way() == u"geen") generation = 0;
@@ -306,65 +314,116 @@ QString Judge(const Loft& loft, const Afloop& start, const State& before, const 
     QString wrong;
     if (start.code != 0)
         wrong = "de start eindigde met " + QString::number(start.code);
+    else if (now == before)
+        ;
     else if (now == after)
         wrong = KeptWhole(loft.Path("loft/start"), before, after, loft.Path("archief-uit"));
-    else if (now != before)
+    else
         wrong = Describe(now, before, after);
     if (Outside(loft.Path("buiten")) != outside) wrong += "; buiten de loft veranderd";
     if (!wrong.isEmpty()) wrong += "; meldingen: " + QString(start.output).trimmed().replace(u'\n', QStringLiteral(" / "));
     return wrong;
 }
 
-TEST(Afbreken, ARestoreAndTheStartsAfterItKilledAtAnyNameChangeOnADiskThatComesBackLeaveTheLoftAllOldOrAllNew) {
+// The loft, the archive, and what a restore run to its end makes of it,
+// made once for the tests below.
+class Afbreken : public ::testing::Test {
+protected:
+    struct Shared {
+        Loft loft;
+        State before, after, outside;
+        State broken;           // after a restore whose step failed: all old, the settings a folder
+        long restoreCalls = 0;  // the calls that change a name of a restore run to its end
+        long firstMove = 0, lastMove = 0;
+        long brokenCalls = 0;   // of a restore whose step fails
+        QStringList brokenLog;
+    };
+    static inline std::unique_ptr<Shared> shared;
+
+    static void TearDownTestSuite() { shared.reset(); }
+    void SetUp() override {
+        if (!shared) ASSERT_NO_FATAL_FAILURE(Prepare());
+    }
+
+    static void Prepare() {
+        auto d = std::make_unique<Shared>();
+        Loft& loft = d->loft;
+        loft.MakeOriginal();
+        ASSERT_TRUE(backup::SchrijfBackupArchief(loft.Archive(), loft.Path("bron"), {}, true).ok);
+        d->before = StateOf(loft.Path("origineel"));
+        d->outside = Outside(loft.Path("buiten"));
+
+        // The restore and a start run to their end: the new state, how many
+        // calls that change a name the restore makes, and where its swap begins.
+        ASSERT_TRUE(loft.Lay());
+        const Afloop whole = loft.Restore(0);
+        ASSERT_EQ(whole.code, 0) << whole.output.toStdString();
+        d->restoreCalls = whole.calls;
+        const std::vector<long> moves = Moves(whole.log);
+        if (std::getenv("VUDA_AFBREKEN_LOG")) std::printf("%s\n", qPrintable(whole.log.join(u'\n')));
+        ASSERT_GT(moves.size(), 2u) << whole.log.join(u'\n').toStdString();
+        d->firstMove = moves.front();
+        d->lastMove = moves.back();
+        ASSERT_GT(d->firstMove, 1);
+        const Afloop settled = loft.Start(0, 0);
+        ASSERT_EQ(settled.code, 0) << settled.output.toStdString();
+        d->after = StateOf(loft.Path("loft"));
+        // Files of both folders change: the settings and a photo in the start
+        // folder, the tables in the data location.
+        for (const char* changed : {"start/Settings.cfg", "start/Duif1.bmp", "gegevens/Duiven.db", "gegevens/PRESTATS.DB"})
+            ASSERT_NE(d->after.value(changed), d->before.value(changed)) << changed;
+
+        // A restore whose step fails puts back what it did: all old, but for
+        // the settings file that became a folder.
+        ASSERT_TRUE(loft.Lay());
+        const Afloop broken = loft.Restore(0, true);
+        ASSERT_EQ(broken.code, 1) << broken.output.toStdString();
+        d->brokenCalls = broken.calls;
+        d->brokenLog = broken.log;
+        d->broken = d->before;
+        d->broken["start/Settings.cfg"] = "map";
+        ASSERT_EQ(StateOf(loft.Path("loft")), d->broken) << Describe(StateOf(loft.Path("loft")), d->before, d->after).toStdString();
+        shared = std::move(d);
+    }
+};
+
+TEST_F(Afbreken, ARestoreAndTheStartsAfterItKilledAtAnyNameChangeOnADiskThatComesBackLeaveTheLoftAllOldOrAllNew) {
     const long seed = FromEnvironment("VUDA_AFBREKEN_ZAAD", 59);
-    const long series = FromEnvironment("VUDA_AFBREKEN_SERIES", 5);
+    const long series = FromEnvironment("VUDA_AFBREKEN_SERIES", 6);
     const bool verbose = FromEnvironment("VUDA_AFBREKEN_VERSLAG", 0) != 0;
     std::mt19937 draw(static_cast<std::mt19937::result_type>(seed));
     const auto between = [&](long low, long high) { return std::uniform_int_distribution<long>(low, std::max(low, high))(draw); };
-
-    Loft loft;
-    loft.MakeOriginal();
-    ASSERT_TRUE(backup::SchrijfBackupArchief(loft.Archive(), loft.Path("bron"), {}, true).ok);
-    const State before = StateOf(loft.Path("origineel"));
-    const State outside = Outside(loft.Path("buiten"));
-
-    // The restore and a start run to their end: the new state, how many
-    // calls that change a name the restore makes, and where its swap begins.
-    ASSERT_TRUE(loft.Lay());
-    const Afloop whole = loft.Restore(0);
-    ASSERT_EQ(whole.code, 0) << whole.output.toStdString();
-    const long restoreCalls = whole.calls;
-    const std::vector<long> moves = Moves(whole.log);
-    if (std::getenv("VUDA_AFBREKEN_LOG")) std::printf("%s\n", qPrintable(whole.log.join(u'\n')));
-    ASSERT_GT(moves.size(), 2u) << whole.log.join(u'\n').toStdString();
-    const long firstMove = moves.front(), lastMove = moves.back();
-    ASSERT_GT(firstMove, 1);
-    const Afloop settled = loft.Start(0, 0);
-    ASSERT_EQ(settled.code, 0) << settled.output.toStdString();
-    const State after = StateOf(loft.Path("loft"));
-    // Files of both folders change: the settings and a photo in the start
-    // folder, the tables in the data location.
-    for (const char* changed : {"start/Settings.cfg", "start/Duif1.bmp", "gegevens/Duiven.db", "gegevens/PRESTATS.DB"})
-        ASSERT_NE(after.value(changed), before.value(changed)) << changed;
+    const Shared& d = *shared;
+    const Loft& loft = d.loft;
 
     QStringList failed;
     for (long s = 0; s < series; ++s) {
         ASSERT_TRUE(loft.Lay());
-        // Three series of five are cut off while the new files move into
+        // Of six series three are cut off while the new files move into
         // place, one after (the work folders going), one before (the
-        // unpacking, the second names of the old files, the plan).
-        const long restoreKill = s % 5 == 1   ? between(lastMove, restoreCalls)
-                                 : s % 5 == 3 ? between(1, firstMove - 1)
-                                              : between(firstMove, lastMove - 1);
-        const Afloop restore = loft.Restore(restoreKill);
-        QString trail = restore.killed ? QStringLiteral("terugzetten gedood na %1 van %2 (%3)").arg(restoreKill).arg(restoreCalls).arg(LastCall(restore))
+        // unpacking, the second names of the old files, the plan), and one in
+        // a restore whose step fails, while it moves or puts back.
+        const bool broken = s % 6 == 5;
+        const long calls = broken ? d.brokenCalls : d.restoreCalls;
+        const long restoreKill = broken       ? between(d.firstMove, d.brokenCalls)
+                                 : s % 6 == 1 ? between(d.lastMove, d.restoreCalls)
+                                 : s % 6 == 3 ? between(1, d.firstMove - 1)
+                                              : between(d.firstMove, d.lastMove - 1);
+        const Afloop restore = loft.Restore(restoreKill, broken);
+        QString trail = restore.killed ? QStringLiteral("terugzetten%1 gedood na %2 van %3 (%4)")
+                                             .arg(broken ? QStringLiteral(" met een stap die faalt") : QString())
+                                             .arg(restoreKill)
+                                             .arg(calls)
+                                             .arg(LastCall(restore))
                                        : QStringLiteral("terugzetten liep af: %1").arg(restore.output.trimmed());
+        const State& old = broken ? d.broken : d.before;
+        const State& fresh = broken ? d.broken : d.after;
         // The disk comes back; a start runs to its end, its calls counted.
         int generation = 1;
         ASSERT_TRUE(loft.DiskBack());
         ASSERT_TRUE(loft.Keep());
         const Afloop counted = loft.Start(0, generation);
-        if (const QString wrong = Judge(loft, counted, before, after, outside); !wrong.isEmpty())
+        if (const QString wrong = Judge(loft, counted, old, fresh, d.outside); !wrong.isEmpty())
             failed << QStringLiteral("serie %1 (%2, een start): %3").arg(s).arg(trail, wrong);
         // Back as it was before that start: the starts are killed again and
         // again within the calls it made, the disk back between the kills.
@@ -377,12 +436,38 @@ TEST(Afbreken, ARestoreAndTheStartsAfterItKilledAtAnyNameChangeOnADiskThatComesB
             trail += QStringLiteral(", start gedood na %1 van %2 (%3)").arg(at).arg(counted.calls).arg(LastCall(start));
         }
         const Afloop last = loft.Start(0, ++generation);
-        const QString wrong = Judge(loft, last, before, after, outside);
+        const QString wrong = Judge(loft, last, old, fresh, d.outside);
         if (!wrong.isEmpty()) failed << QStringLiteral("serie %1 (%2, laatste start): %3").arg(s).arg(trail, wrong);
         if (verbose) std::printf("serie %ld (%s, laatste start): %s\n", s, qPrintable(trail), wrong.isEmpty() ? "heel" : qPrintable(wrong));
     }
     EXPECT_TRUE(failed.isEmpty()) << "zaad " << seed << ", " << series << " series; niet heel na de start:\n"
                                   << failed.join(u'\n').toStdString();
+}
+
+// A restore whose step failed is cut off while it puts back what it had
+// replaced: the next start puts back the rest and says that the restore was
+// undone, naming its work folder.
+TEST_F(Afbreken, ARestoreCutOffWhileItPutsBackIsPutBackAtTheNextStartAndSaidSo) {
+    const Shared& d = *shared;
+    // The call after which the restore has marked its plan to go back (the
+    // mark's name given to it).
+    long back = 0;
+    for (const QString& line : d.brokenLog)
+        if (!back && line.section(u' ', 1, 1).startsWith("rename") && line.section(u' ', -1).endsWith("/terug"))
+            back = line.section(u' ', 0, 0).toLong();
+    ASSERT_GT(back, 0) << d.brokenLog.join(u'\n').toStdString();
+    ASSERT_TRUE(d.loft.Lay());
+    const Afloop restore = d.loft.Restore(back, true);
+    ASSERT_TRUE(restore.killed) << restore.output.toStdString();
+    ASSERT_NE(StateOf(d.loft.Path("loft")), d.broken);
+    const QString work = restore.log.back().section(u' ', -1).section(u'/', 0, 1);
+
+    const Afloop start = d.loft.Start(0, 0);
+    EXPECT_EQ(StateOf(d.loft.Path("loft")), d.broken) << Describe(StateOf(d.loft.Path("loft")), d.before, d.after).toStdString();
+    const QStringList said = start.output.split(u'\n').filter(QRegularExpression("^melding="));
+    ASSERT_EQ(said.size(), 1) << start.output.toStdString();
+    EXPECT_TRUE(said[0].contains(d.loft.Path("loft/" + work))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains("teruggedraaid")) << said[0].toStdString();
 }
 
 }  // namespace
