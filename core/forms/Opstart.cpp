@@ -8,6 +8,7 @@
 #include "core/forms/MapDial.h"
 #include "core/forms/Melding.h"
 #include "core/forms/Preview.h"
+#include "core/forms/QtVertalingen.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/StartSch.h"
 #include "core/forms/VudaStijl.h"
@@ -173,6 +174,9 @@ bool StartVuda() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
+    // What the start asks before the main window is made speaks the
+    // edition's language too, its buttons included.
+    LaadQtVertalingen(KiesEditie(LeesEditieMarkers(QDir::currentPath())));
     // What cut-off jobs left (a restore to finish, work files, an unverified
     // installer, a half results file): settled before anything else looks at
     // the start folder or the data location.

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -230,6 +234,34 @@ TEST_F(WachtendWerk, WorkThatWaitsIsAskedAboutUntilItIsSettledOrTheUserEnds) {
         EXPECT_EQ(keer, g.vragen + (g.opent ? 1 : 0));  // once for each question, and once when it opens
         core::StopVuda();
     }
+}
+
+// The question is asked before the main window is made, in the edition's
+// language: its buttons say "Ja" and "Nee" in the Dutch edition.
+TEST(WachtendWerkVraag, TheQuestionSpeaksTheEditionsLanguage) {
+    testsupport::TempFolder start;
+    start.Write("NLD.9", "");
+    core::GetDiensten().opruimenBijStart = [] {
+        core::Opruiming o;
+        o.wachtend << "Het terugzetten wacht.";
+        return o;
+    };
+    QStringList knoppen;
+    QTimer kijk;
+    kijk.setInterval(20);
+    QObject::connect(&kijk, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        kijk.stop();
+        for (QAbstractButton* b : box->buttons()) knoppen << b->text().remove(u'&');
+        box->button(QMessageBox::No)->click();
+    });
+    kijk.start();
+    EXPECT_FALSE(core::StartVuda());
+    core::StopVuda();
+    core::GetDiensten() = {};
+    knoppen.sort();
+    EXPECT_EQ(knoppen.join(u' ').toStdString(), "Ja Nee");
 }
 
 namespace {
