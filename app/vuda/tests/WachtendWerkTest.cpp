@@ -7,11 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCryptographicHash>
-#include <QMessageBox>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -33,6 +29,7 @@
 #include "platform/db/TableFile.h"
 #include "testsupport/Ouder.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Vormen.h"
 
 namespace {
 
@@ -246,18 +243,7 @@ TEST(WachtendWerkVraag, TheQuestionSpeaksTheEditionsLanguage) {
         o.wachtend << "Het terugzetten wacht.";
         return o;
     };
-    QStringList knoppen;
-    QTimer kijk;
-    kijk.setInterval(20);
-    QObject::connect(&kijk, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        kijk.stop();
-        for (QAbstractButton* b : box->buttons()) knoppen << b->text().remove(u'&');
-        box->button(QMessageBox::No)->click();
-    });
-    kijk.start();
-    EXPECT_FALSE(core::StartVuda());
+    QStringList knoppen = testsupport::KnoppenVanVraag([] { EXPECT_FALSE(core::StartVuda()); });
     core::StopVuda();
     core::GetDiensten() = {};
     knoppen.sort();
