@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The texts of the buttons of the question the program shows (accelerator
