@@ -5,16 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTextStream>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <optional>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
+#include <memory>
 
 #include "backup/Backup.h"
 #include "backup/Keuring.h"
@@ -24,7 +17,6 @@
 #include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
-#include "platform/shell/Shell.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -280,8 +272,8 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit, &Terugzetting::KeurEnBewaar,
-                                                &Terugzetting::ZetKlaar})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit, &Terugzetting::Keur,
+                                                &Terugzetting::ZetKlaar, &Terugzetting::HoudVast, &Terugzetting::Bewaar})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
         return Wissel();
     }
@@ -354,29 +346,8 @@ private:
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
 
-    // While every table is checked (one of ours, whole, with every column),
-    // the files now in use are kept in an archive of their own.
-    QString KeurEnBewaar() {
-        std::optional<ArchiefResultaat> bewaard;
-        {
-            // The thread is waited for however this block is left.
-            std::jthread bewaarder;
-            if (!BackupBestanden(QString(), startmap_, dataLocatie_, true).empty()) {
-                voorArchief_ = QDir(startmap_).absoluteFilePath(VoorTerugzettenNaam(moment_));
-                // The quick level of deflate: this copy is for going back, and
-                // the restore waits for it.
-                bewaarder = std::jthread([&] {
-                    bewaard = SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan);
-                });
-            }
-            const QString afgekeurd = KeurTabellen(nieuw_, namen_).Melding(archief_);
-            if (bewaarder.joinable()) bewaarder.join();
-            if (bewaard && !bewaard->ok) voorArchief_.clear();  // nothing of it is left
-            if (!afgekeurd.isEmpty()) return afgekeurd;
-        }
-        if (bewaard && !bewaard->ok) return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard->fout;
-        return {};
-    }
+    // Every table is checked: one of ours, whole, with every column.
+    QString Keur() { return KeurTabellen(nieuw_, namen_).Melding(archief_); }
 
     // Each new file waits in the work folder of the folder its target lies
     // in (through links: the file a link leads to is replaced, on its own
@@ -398,6 +369,30 @@ private:
         }
         return {};
     }
+    // Every table the restore replaces is held against every writer, of
+    // this program and of other workstations, from here until the swap is
+    // done or put back: what another workstation commits before is in the
+    // archive of the present files, and nothing it writes comes between.
+    QString HoudVast() {
+        const QString waarom = wissel_->Hold(stappen_);
+        return waarom.isEmpty() ? QString() : QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(waarom);
+    }
+
+    // The files now in use are kept in an archive of their own, the held
+    // tables read through their holds, and judged as every backup is.
+    QString Bewaar() {
+        if (BackupBestanden(QString(), startmap_, dataLocatie_, true).empty()) return {};
+        voorArchief_ = QDir(startmap_).absoluteFilePath(VoorTerugzettenNaam(moment_));
+        const Vastgehouden vast = terugzet::Tabellen(*wissel_);
+        // The quick level of deflate: this copy is for going back, and the
+        // restore waits for it.
+        const ArchiefResultaat bewaard =
+            SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, true, 1, LosseKoppeling::Overslaan, &vast);
+        if (bewaard.ok) return {};
+        voorArchief_.clear();  // nothing of it is left
+        return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
+    }
+
     QString NietKlaar(const QString& pad, const QString& waarom) const {
         return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
     }

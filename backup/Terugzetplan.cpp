@@ -34,4 +34,11 @@ const fs::SwapKind& Soort() {
     return soort;
 }
 
+Vastgehouden Tabellen(const fs::SwapJob& job) {
+    // The kind's hold makes a table's hold and nothing else.
+    Vastgehouden vast;
+    for (const fs::SwapJob::Held& h : job.Holds()) vast.push_back(std::static_pointer_cast<db::TableWriteHold>(h.hold));
+    return vast;
+}
+
 }  // namespace backup::terugzet

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include "backup/Backup.h"
 #include "platform/fs/Swap.h"
 
 namespace backup::terugzet {
@@ -27,5 +28,9 @@ extern const QString kEerdereWerkmap;
 // folders, a table's journal goes aside with the table it replaces, and
 // every table it replaces is held against writers while it swaps.
 const fs::SwapKind& Soort();
+
+// The holds a job of that kind has taken on the tables it replaces
+// (SwapJob::Hold), for the archive of the present files to read them through.
+Vastgehouden Tabellen(const fs::SwapJob& job);
 
 }  // namespace backup::terugzet

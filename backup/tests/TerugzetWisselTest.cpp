@@ -8,18 +8,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/Terugzetplan.h"
 #include "backup/tests/AndereSchijf.h"
+#include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
@@ -332,4 +337,170 @@ TEST_F(Wissel, AWriteOfAWorkstationThatHadTheTableOpenIsRefusedAfterTheRestore) 
     EXPECT_TRUE(antwoord.contains("is vervangen door een ander programma; de wijziging is niet opgeslagen")) << antwoord.toStdString();
     EXPECT_TRUE(antwoord.contains("PRESTATS.DB")) << antwoord.toStdString();
     EXPECT_EQ(Inhoud(start.Path()).value("PRESTATS.DB"), Inhoud(bron.Path()).value("PRESTATS.DB"));
+}
+
+namespace {
+
+// Another workstation adding a bird to the loft's table every 2 ms: python's
+// sqlite3 in a process of its own, which prints the number of each bird once
+// its commit has returned.
+class Vogelaar {
+public:
+    explicit Vogelaar(const QString& tabel) {
+        static const char* script =
+            "import sqlite3, sys, time\n"
+            "db = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)\n"
+            "sql = sys.argv[2]\n"
+            "i = 0\n"
+            "while True:\n"
+            "    i += 1\n"
+            "    db.execute(sql, (i,))\n"
+            "    print(i, flush=True)\n"
+            "    time.sleep(0.002)\n";
+        static const char* sql =
+            "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, DuifRingKort, Duifnaam, Geslacht, Kleur, Dad) "
+            "VALUES (2026, 'NL', printf('%07d', ?1), printf('%03d', ?1 % 1000), 'Nieuw ' || ?1, 'M', 'Schimmel', 'D')";
+        int uit[2];
+        if (::pipe(uit) != 0) return;
+        const QByteArray pad = QFile::encodeName(tabel);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(uit[1], 1);
+            ::close(uit[0]);
+            ::execlp("python3", "python3", "-c", script, pad.constData(), sql, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(uit[1]);
+        uit_ = uit[0];
+        // Once its first bird is saved it writes all the while.
+        char c;
+        while (::read(uit_, &c, 1) == 1 && c != '\n') gelezen_ += c;
+    }
+    ~Vogelaar() { Stop(); }
+    pid_t Pid() const { return pid_; }
+    // Stops it where it is and says which birds it was told were saved.
+    QList<int> Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            char blok[4096];
+            for (ssize_t n; (n = ::read(uit_, blok, sizeof blok)) > 0;) gelezen_.append(blok, n);
+            ::close(uit_);
+        }
+        QList<int> nummers;
+        for (const QByteArray& regel : gelezen_.split('\n'))
+            if (!regel.isEmpty()) nummers << regel.toInt();
+        return nummers;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int uit_ = -1;
+    QByteArray gelezen_;
+};
+
+pid_t stilTeZetten = -1;
+// The moment the swap begins (its plan stands): the workstation is stopped
+// where it is, so that what it says it saved was saved before.
+void ZetStilBijWissel(int gewisseld) {
+    if (gewisseld == 0 && stilTeZetten > 0) ::kill(stilTeZetten, SIGSTOP);
+}
+
+// The birds of the 2026 rings in a table's bytes.
+QSet<int> NieuweDuiven(const QByteArray& tabel) {
+    testsupport::TempFolder map(false);
+    map.Write("Duiven.db", tabel);
+    QSet<int> ringen;
+    for (const QString& ring :
+         db::testing::Rows(map.File("Duiven.db"), "SELECT DuifRing FROM data WHERE DuifJaar = 2026").split(u'\n', Qt::SkipEmptyParts))
+        ringen.insert(ring.toInt());
+    return ringen;
+}
+
+}  // namespace
+
+// Another workstation adds a bird every 2 ms while the restore runs: every
+// bird it was told was saved before the swap began is in the restored loft or
+// in the archive of the present files the restore keeps, as the restore
+// holds each table it replaces before it makes that archive.
+TEST_F(Wissel, EveryBirdAWorkstationSavedBeforeTheSwapIsInTheRestoredLoftOrTheArchiveOfThePresentFiles) {
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(start.Path(), 2000, 4000, 30);
+    start.Write("Settings.cfg", "EigenaarNaam=Hok 30\r\n");
+    Vogelaar vogelaar(start.File("Duiven.db"));
+    ASSERT_GT(vogelaar.Pid(), 0);
+    stilTeZetten = vogelaar.Pid();
+    backup::SetWisselHaak(ZetStilBijWissel);
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+    backup::SetWisselHaak(nullptr);
+    stilTeZetten = -1;
+    const QList<int> gezegd = vogelaar.Stop();
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    ASSERT_GT(gezegd.size(), 10) << "the workstation hardly wrote during the restore";
+    const QSet<int> hok = NieuweDuiven(testsupport::ReadFile(start.File("Duiven.db")));
+    const QSet<int> bewaard = NieuweDuiven(backuptest::MemberBytes(r.voorArchief, "Duiven.db"));
+    QList<int> nergens;
+    for (int n : gezegd)
+        if (!hok.contains(n) && !bewaard.contains(n)) nergens << n;
+    EXPECT_TRUE(nergens.isEmpty()) << nergens.size() << " of " << gezegd.size() << " birds saved are in neither, the first "
+                                   << nergens.value(0);
+}
+
+// Work a restore meets in a folder it writes: work a start will finish is
+// said to be so, naming the start folder that will; a plan no start will
+// ever carry out (refused by the judge, or one whose plan is gone) is never
+// said to be finished by a start, but what is in it and what to do.
+TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
+    testsupport::TempFolder data(false), tweede(false);
+    MaakHok(start, 30, data.Path());
+    const QString werk = backup::terugzet::kWerkmap;
+    const QByteArray taak = "0123456789abcdef0123456789abcdef";
+    const auto echt = [](const testsupport::TempFolder& m) { return QFile::encodeName(QDir(m.Path()).canonicalPath()); };
+    const struct {
+        const char* wat;
+        std::function<void()> leg;
+        QString map;      // the work folder named
+        QStringList zegt;  // what the message says
+        bool volgendeStart;
+    } gevallen[] = {
+        {"a plan the judge refuses, in the start folder",
+         [&] { start.Write(werk + "/plan", "vuda-wissel 2\ngeen plan\n"); },
+         start.File(werk),
+         {"staat werk dat dit programma niet afmaakt of terugdraait", "Bekijk wat erin staat en verwijder de map daarna"},
+         false},
+        {"this start folder's work whose plan is gone, in the data location",
+         [&] {
+             data.Write(werk + "/hoort-bij", QByteArray(echt(start)).toPercentEncoding("/") + "\n" + taak + "\n");
+             data.Write(werk + "/old/0", "de enige kopie");
+         },
+         data.File(werk),
+         {"vanuit startmap " + QDir::toNativeSeparators(QDir(start.Path()).canonicalPath()) + " waarvan het plan ontbreekt",
+          "In de map old staan de bestanden die het verving"},
+         false},
+        {"another start folder's work, cut off, in the data location",
+         [&] {
+             tweede.Write(werk + "/plan", "vuda-wissel 2\ntaak " + taak + "\nfase wisselen\nmap " + echt(tweede) + "\nmap " +
+                                              echt(data) + "\n");
+             data.Write(werk + "/hoort-bij", QByteArray(echt(tweede)).toPercentEncoding("/") + "\n" + taak + "\n");
+         },
+         data.File(werk),
+         {"Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in startmap " +
+          QDir::toNativeSeparators(QDir(tweede.Path()).canonicalPath())},
+         true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        g.leg();
+        const QMap<QString, QByteArray> voor = Inhoud(data.Path());
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), data.Path());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.startsWith("In map " + QDir::toNativeSeparators(g.map))) << r.melding.toStdString();
+        for (const QString& z : g.zegt) EXPECT_TRUE(r.melding.contains(z)) << r.melding.toStdString();
+        EXPECT_EQ(r.melding.contains("volgende start"), g.volgendeStart) << r.melding.toStdString();
+        EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
+        EXPECT_EQ(Inhoud(data.Path()), voor);
+        for (const testsupport::TempFolder* m : {&start, &data, &tweede}) QDir(m->File(werk)).removeRecursively();
+    }
 }

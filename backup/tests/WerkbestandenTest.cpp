@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "backup/Backup.h"
@@ -463,4 +465,120 @@ TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
     EXPECT_TRUE(backup::IsGoedeBackup(start.File(gelaten[0])));
     backup::HerstelOnderbrokenTerugzetten(start.Path());
     EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+}
+
+namespace {
+
+void Leg(const QString& pad, const QByteArray& inhoud) {
+    QDir().mkpath(QFileInfo(pad).path());
+    QFile f(pad);
+    if (f.open(QIODevice::WriteOnly)) f.write(inhoud);
+}
+
+// A rename over what is there, as the swap makes it.
+bool Hernoem(const QString& van, const QString& naar) {
+    return ::rename(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0;
+}
+
+bool Koppel(const QString& van, const QString& naar) {
+    QDir().mkpath(QFileInfo(naar).path());
+    return ::link(QFile::encodeName(van).constData(), QFile::encodeName(naar).constData()) == 0;
+}
+
+QByteArray Id(const QString& pad) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(pad).constData(), &st);
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
+
+}  // namespace
+
+// A restore cut off under a build before this one, after two of its three
+// swaps (Settings.cfg and a photo new in the start folder, the data
+// location's table still old), as each of those builds left it in its work
+// folders ".vuda-terugzetten": this build's next start finishes it under its
+// own rules, with the evidence that build kept, and leaves no work folder.
+TEST(Werkbestanden, ARestoreCutOffByABuildBeforeIsFinishedByThisBuildsStart) {
+    testsupport::TempFolder start, data(false);
+    const QString s = QDir(start.Path()).canonicalPath(), d = QDir(data.Path()).canonicalPath();
+    const QString werk = QStringLiteral("/.vuda-terugzetten");
+    const QByteArray taak = "0123456789abcdef0123456789abcdef";
+    // What the loft held before, and what the archive brings.
+    const auto legOud = [&] {
+        for (const QString& m : {s, d}) {
+            QDir(m).removeRecursively();
+            QDir().mkpath(m);
+        }
+        Leg(s + "/Settings.cfg", "oude instellingen");
+        Leg(s + "/Duif1.bmp", "oude foto");
+        Leg(d + "/Duiven.db", "oude tabel");
+    };
+    struct Bestand {
+        QString map, naam;
+        QByteArray nieuw;
+    };
+    const std::vector<Bestand> bestanden = {{s, "Settings.cfg", "nieuwe instellingen"}, {s, "Duif1.bmp", "nieuwe foto"},
+                                            {d, "Duiven.db", "nieuwe tabel"}};
+    // The builds of columns: new files waited in the start folder's "nieuw"
+    // or directly in the work folder elsewhere, and (four columns) the old
+    // ones' second names in "oud", with a record of the folders elsewhere.
+    const auto kolommen = [&](bool vier) {
+        QByteArray plan;
+        for (const Bestand& b : bestanden) {
+            const QString w = b.map + werk, wacht = b.map == s ? w + "/nieuw/" + b.naam : w + "/" + b.naam;
+            const QString doel = b.map + "/" + b.naam;
+            Leg(wacht, b.nieuw);
+            QStringList kolom{wacht, doel};
+            if (vier) {
+                Koppel(doel, w + "/oud/" + b.naam);
+                kolom << w + "/oud/" + b.naam << QString::fromLatin1(Id(wacht));
+            }
+            plan += kolom.join(u'\t').toUtf8() + "\n";
+            if (b.map == s) Hernoem(wacht, doel);
+        }
+        if (vier) Leg(s + werk + "/mappen", QFile::encodeName(d) + "\n");
+        Leg(s + werk + "/plan", plan);
+    };
+    const struct {
+        const char* bouw;
+        std::function<void()> snijAf;
+    } bouwen[] = {
+        {"the build that recorded identities",
+         [&] {
+             // Each new file waited in "new" with its proof in "in", each old
+             // one's second name in "old"; the plan names the data location.
+             QByteArray plan = "vuda-wissel 1\ntaak " + taak + "\nfase wisselen\nmap " + QFile::encodeName(s) + "\nmap " +
+                               QFile::encodeName(d) + "\n";
+             Leg(d + werk + "/hoort-bij", QFile::encodeName(s).toPercentEncoding("/") + "\n" + taak + "\n");
+             for (size_t n = 0; n < bestanden.size(); ++n) {
+                 const Bestand& b = bestanden[n];
+                 const QString w = b.map + werk, nr = QString::number(n);
+                 Leg(w + "/new/" + b.naam, b.nieuw);
+                 Koppel(w + "/new/" + b.naam, w + "/in/" + nr);
+                 Koppel(b.map + "/" + b.naam, w + "/old/" + nr);
+                 plan += "stap " + QByteArray(b.map == s ? "0" : "1") + " 1 /" + b.naam.toUtf8() + " " + Id(w + "/new/" + b.naam) + "\n";
+                 // The first two swapped in.
+                 if (n < 2) Hernoem(w + "/new/" + b.naam, b.map + "/" + b.naam);
+             }
+             Leg(s + werk + "/plan", plan);
+         }},
+        {"the build of four columns", [&] { kolommen(true); }},
+        // A plan that promised to go forward, whatever happened.
+        {"the build of two columns", [&] { kolommen(false); }},
+    };
+    for (const auto& b : bouwen) {
+        SCOPED_TRACE(b.bouw);
+        legOud();
+        b.snijAf();
+        ASSERT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
+        ASSERT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "oude tabel");
+        QStringList meldingen;
+        EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path(), &meldingen));
+        EXPECT_EQ(meldingen, QStringList());
+        EXPECT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
+        EXPECT_EQ(testsupport::ReadFile(s + "/Duif1.bmp"), "nieuwe foto");
+        EXPECT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "nieuwe tabel");
+        EXPECT_EQ(testsupport::Entries(s), "Duif1.bmp Settings.cfg");
+        EXPECT_EQ(testsupport::Entries(d), "Duiven.db");
+    }
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -68,7 +69,14 @@ private:
 // Descriptors of files the swap reads while the kind holds them: closing a
 // descriptor of a file lets go of every lock this process has on it (the
 // table layer's among them), so they stay open until the holds are gone.
-using Kept = std::vector<Fd>;
+// A swap that holds nothing (`hold` false) closes each one at once.
+struct Kept {
+    bool hold = true;
+    std::vector<Fd> fds;
+    void Add(Fd fd) {
+        if (fd.ok()) fds.push_back(std::move(fd));
+    }
+};
 
 Fd OpenDirAt(int at, const QByteArray& name) {
     return Fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -157,8 +165,8 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
 
 // ---- Content ----------------------------------------------------------------------------
 
-// Reads a plain file below a folder, piece by piece, into `sink`; the
-// descriptor stays in *kept. A link's content is the text it holds. False,
+// Reads a plain file below a folder, piece by piece, into `sink`; its
+// descriptor goes to *kept. A link's content is the text it holds. False,
 // with errno, when it cannot be read.
 bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
     struct stat st {};
@@ -176,7 +184,9 @@ bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool
     Fd fd(::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd.ok()) return false;
     const int raw = fd.get();
-    kept->push_back(std::move(fd));
+    // Closed as this returns, or kept open while the holds are.
+    const Fd closing = kept->hold ? Fd() : std::move(fd);
+    kept->Add(std::move(fd));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (off_t at2 = 0;;) {
         const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);
@@ -317,6 +327,32 @@ QString RealFolder(const QString& folder) {
     return real.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : real;
 }
 
+// What the home's work folder of a job shows of it, read without holding it.
+enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
+
+JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
+    const Fd homeFd = OpenReal(home);
+    if (!homeFd.ok()) return JobState::Unreachable;
+    const Fd work = OpenDirAt(homeFd.get(), Native(name));
+    QByteArray bytes;
+    if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
+    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
+    return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
+}
+
+// Whether anything of a job is kept in a work folder: the second name of a
+// file it replaced.
+bool KeepsOldFiles(int work) {
+    for (const char* sub : {kOld, "oud"}) {
+        const Fd d = OpenDirAt(work, sub);
+        if (d.ok() && !IsEmptyDir(d.get())) return true;
+    }
+    return false;
+}
+
+
 // ---- A work folder, held -----------------------------------------------------------
 
 // A folder of a job (opened by its real path) and its work folder in it,
@@ -433,7 +469,12 @@ struct Swapper {
         }
         const bool proof = Exists(pAt, pLeaf, &P);
         const bool old = Exists(oAt, oLeaf, &O);
-        const auto digest = [&](const Fd& at, const QByteArray& leaf) { return DigestAt(at.get(), leaf, kept); };
+        // Each file's content read once.
+        QHash<const Fd*, QByteArray> read;
+        const auto digest = [&](const Fd& at, const QByteArray& leaf) {
+            if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
+            return read.value(&at);
+        };
         const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
             const QByteArray x = digest(a, al);
             return !x.isEmpty() && x == digest(b, bl);
@@ -728,23 +769,29 @@ struct SwapJob::Impl {
     // What is said depends on what it is: work a start will finish, or work
     // no start will ever carry out.
     QString Unfinished(const QString& path, int workFd) const {
-        QByteArray bytes;
+        const QString name = QFileInfo(path).fileName(), folder = QFileInfo(path).absolutePath();
         QString home;
-        QByteArray job;
-        const QString name = QFileInfo(path).fileName();
-        if (ReadBelongs(workFd, &home, &job) || (ReadSmall(workFd, kPlan, &bytes) &&
-                                                 JudgePlan(bytes, QFileInfo(path).absolutePath(), kind, name, nullptr, nullptr).isEmpty())) {
-            if (home.isEmpty()) home = QFileInfo(path).absolutePath();
+        QByteArray job, bytes;
+        const bool belongs = ReadBelongs(workFd, &home, &job);
+        const bool planned = !belongs && ReadSmall(workFd, kPlan, &bytes) &&
+                             JudgePlan(bytes, folder, kind, name, nullptr, nullptr).isEmpty();
+        if (planned || (belongs && StateOfJob(home, name, job) != JobState::Missing))
             return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. "
                                   "Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in "
                                   "startmap %2, die het begon.")
-                .arg(Shown(path), Shown(home));
-        }
-        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk "
-                              "van deze versie van het programma, of het plan ervan ontbreekt. Er is niets mee gedaan. "
-                              "Bekijk wat erin staat en verwijder de map daarna; dan kan hier weer worden teruggezet "
-                              "of uitgepakt.")
-            .arg(Shown(path));
+                .arg(Shown(path), Shown(belongs ? home : folder));
+        const QString look = QStringLiteral("Er is niets mee gedaan. Bekijk wat erin staat en verwijder de map daarna; dan kan "
+                                            "hier weer worden teruggezet of uitgepakt.");
+        if (belongs)
+            return QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
+                                  "ontbreekt: het wordt nooit afgemaakt of teruggedraaid. ")
+                       .arg(Shown(path), Shown(home)) +
+                   (KeepsOldFiles(workFd) ? QStringLiteral("In de map old staan de bestanden die het verving. ") : QString()) +
+                   look;
+        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk van "
+                              "deze versie van het programma, of het plan ervan ontbreekt. ")
+                   .arg(Shown(path)) +
+               look;
     }
 
     QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
@@ -818,7 +865,7 @@ QString SwapJob::Stage(const QString& folder, const QString& part, const QString
     const QFileInfo source(from);
     const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fromDir.ok()) return Cause(errno);
-    Kept kept;
+    Kept kept{false};
     if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept); cause != 0) return Cause(cause);
     if (::fsync(at.get()) != 0) return Cause(errno);
     ::unlinkat(fromDir.get(), Native(source.fileName()).constData(), 0);
@@ -872,7 +919,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     plan.steps.clear();
     plan.made.clear();
     // The descriptors of what is read go after the holds (see Kept).
-    Kept kept;
+    Kept kept{bool(d.kind.options().hold)};
     struct Release {
         std::vector<Held>& held;
         ~Release() { held.clear(); }
@@ -965,9 +1012,9 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
             if (::linkat(tAt.get(), tLeaf.constData(), old.get(), number.constData(), 0) == 0) {
                 s.old.kind = SwapPlan::Evidence::Link;
             } else if (const int cause = errno; !NoHardLinks(cause)) {
-                return fail(target, file.given, Cause(cause));
+                return noEvidence(cause);
             } else if (const int copied = CopyAt(tAt.get(), tLeaf, old.get(), number, &kept); copied != 0) {
-                return fail(target, file.given, Cause(copied));
+                return noEvidence(copied);
             } else {
                 s.old.kind = SwapPlan::Evidence::Copy;
             }
@@ -1029,34 +1076,6 @@ QString WaitSentence(const QString& work, const QString& why) {
                           "tot een volgende start.")
         .arg(Shown(work), why);
 }
-
-// What the home's work folder of a job shows of it, read without holding it.
-enum class JobState { Missing, Preparing, Swapping, Settled };
-
-JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
-    const Fd homeFd = OpenReal(home);
-    const Fd work = homeFd.ok() ? OpenDirAt(homeFd.get(), Native(name)) : Fd();
-    QByteArray bytes;
-    if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
-    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
-    return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
-}
-
-// Whether anything of a job is kept in a work folder: the second name of a
-// file it replaced.
-bool KeepsOldFiles(int work) {
-    for (const char* sub : {kOld, "oud"}) {
-        const Fd d = OpenDirAt(work, sub);
-        if (d.ok() && !IsEmptyDir(d.get())) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-namespace {
 
 struct Settler {
     const QString home;      // real
@@ -1151,7 +1170,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits. Once the job is settled (klaar) or
     // before it moved anything, a work folder already gone is no matter.
-    Kept kept;
+    Kept kept{bool(kind.options().hold)};
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;

@@ -193,7 +193,8 @@ TEST_F(DiskComesBack, AFailedSwapOnADiskWithoutHardLinksPutsEveryFileBack) {
 }
 
 // On a disk without hard links the old file's second name is a copy: a disk
-// too full for it is said to be full, before anything is moved.
+// too full for it refuses the job before anything is moved, naming the disk
+// and saying it is full.
 TEST_F(DiskComesBack, ADiskTooFullForTheCopyOfTheOldFileIsSaidToBeFull) {
     LayOld();
     const Helped h = Helper({"job-vol", home, data, QString::number(1 << 20)}, {GEEN_KOPPELINGEN});
@@ -202,6 +203,8 @@ TEST_F(DiskComesBack, ADiskTooFullForTheCopyOfTheOldFileIsSaidToBeFull) {
     const QStringList why = h.lines.filter(QRegularExpression("^waarom "));
     ASSERT_EQ(why.size(), 1) << h.lines.join(u'\n').toStdString();
     EXPECT_TRUE(why[0].endsWith(fs::Cause(ENOSPC))) << why[0].toStdString();
+    EXPECT_TRUE(why[0].contains("op de schijf van map " + QDir::toNativeSeparators(QDir(data).canonicalPath())))
+        << why[0].toStdString();
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
     EXPECT_FALSE(HasWorkFolder(home));
 }
