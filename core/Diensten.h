@@ -12,6 +12,19 @@
 
 namespace core {
 
+// What the start's one clean-up tells the start.
+struct Opruiming {
+    // What it left in place, kept or put back, that the user is to know, in
+    // Dutch (each a message of its own).
+    QStringList meldingen;
+    // Work cut off that could not be settled now and waits for a later
+    // settling (a restore or an unpacking half done), each said in Dutch
+    // with the folder it lies in and the start folder that began it. While
+    // any waits the loft may hold old and new files side by side: it is not
+    // opened, and nothing in it is changed.
+    QStringList wachtend;
+};
+
 struct Diensten {
     // ---- Online service and backup
     // Keeps the five newest automatic backups of the start folder.
@@ -27,11 +40,11 @@ struct Diensten {
     // Removes the online service's request and reply files.
     std::function<void()> deleteTempFiles;
     // Removes what cut-off jobs left in the start folder and the data
-    // location (the program's one start clean-up); run once at start, before
-    // a setting is read or a table opened. Returns what it left in place
-    // that the user is to know (a plan not carried out, a plan waiting for
-    // a folder, files kept), in Dutch; the start shows it in one warning.
-    std::function<QStringList()> opruimenBijStart;
+    // location (the program's one start clean-up); run at start, before a
+    // setting is read or a table opened, and again when the user asks to
+    // try again while work waits. The start shows what it says in one
+    // warning; while work waits it opens nothing.
+    std::function<Opruiming()> opruimenBijStart;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
     // Cancels the online request that is waiting (a start-up check, when the

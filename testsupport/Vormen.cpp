@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -58,6 +61,22 @@ void Schermafdruk(QWidget& widget, const QString& name) {
     if (!SchermafdrukGevraagd()) return;
     QApplication::processEvents();
     Schermafdruk(widget.grab().toImage(), name);
+}
+
+QStringList KnoppenVanVraag(const std::function<void()>& vraag) {
+    QStringList teksten;
+    QTimer kijk;
+    kijk.setInterval(20);
+    QObject::connect(&kijk, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        kijk.stop();
+        for (QAbstractButton* b : box->buttons()) teksten << b->text().remove(u'&');
+        box->button(QMessageBox::No)->click();
+    });
+    kijk.start();
+    vraag();
+    return teksten;
 }
 
 }  // namespace testsupport

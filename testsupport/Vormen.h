@@ -5,6 +5,9 @@
 // own), and the one way to take pictures of forms.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QImage;
 class QWidget;
@@ -29,5 +32,10 @@ void Schermafdruk(const QImage& picture, const QString& name);
 // Whether VUDA_SCHERMAFDRUK names a folder (to spare drawing a picture
 // nobody asked for).
 bool SchermafdrukGevraagd();
+
+// Runs `vraag`, which shows a real message box with a No button; while it is
+// open, reads its buttons' texts (accelerator marks left out), then answers
+// No. The texts in the order of the box.
+QStringList KnoppenVanVraag(const std::function<void()>& vraag);
 
 }  // namespace testsupport

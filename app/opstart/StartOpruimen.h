@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/Diensten.h"
+
 namespace opstart {
 
 // The folders a kind lies in.
@@ -28,9 +30,10 @@ struct Soort {
     const char* namen;     // the names it leaves, as its owner makes them
     const char* eigenaar;  // the owner's function that knows and clears them
     unsigned mappen;       // Map flags; 0: not at start (the folder is the user's choice)
-    // Clears one folder; what it leaves for the user to know goes to the
-    // messages, in Dutch.
-    std::function<void(const QString& map, QStringList* meldingen)> opruimen;
+    // Clears one folder for the program of the start folder `startmap`; what
+    // it leaves for the user to know goes to *uit, in Dutch, and work that
+    // waits to its list of waiting work.
+    std::function<void(const QString& map, const QString& startmap, core::Opruiming* uit)> opruimen;
 };
 
 // Every kind, in the order the start clears them.
@@ -40,11 +43,19 @@ const std::vector<Soort>& Soorten();
 // when the data lies in the start folder.
 QString DataLocatie(const QString& startmap);
 
-// Clears every kind of the table in every folder it lies in. Run once at
-// start, when the start folder and the data location are known and before
-// any setting, table or form is opened. What the user is to be told (a plan
-// left in place, and why), in Dutch.
-QStringList OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
-QStringList OpruimenBijStart(const QString& startmap);
+// Clears every kind of the table in every folder it lies in. Run at start,
+// when the start folder and the data location are known and before any
+// setting, table or form is opened. What the user is to be told (a plan
+// left in place, and why; a restore put back), in Dutch. Work cut off that
+// waits (a swap that can be neither finished nor put back now) is named in
+// `wachtend`; then the kinds after it are not cleared: while it waits
+// nothing of the loft is changed.
+core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
+core::Opruiming OpruimenBijStart(const QString& startmap);
+
+// How the start says a plan that waits: the settling's words of why it
+// waits, with the work folder and the start folder that began it (this one,
+// or another that shares the data location) where they do not name them.
+QString WachtMelding(const QString& werkmap, const QString& waarom, const QString& thuis, const QString& startmap);
 
 }  // namespace opstart

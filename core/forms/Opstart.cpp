@@ -8,6 +8,7 @@
 #include "core/forms/MapDial.h"
 #include "core/forms/Melding.h"
 #include "core/forms/Preview.h"
+#include "core/forms/QtVertalingen.h"
 #include "core/forms/PrintIns.h"
 #include "core/forms/StartSch.h"
 #include "core/forms/VudaStijl.h"
@@ -94,6 +95,27 @@ void Maak(T*& instance) {
     });
 }
 
+// The start's clean-up of what cut-off jobs left, and what it says, in one
+// warning before anything of the loft is opened. While work cut off waits
+// (a restore half done) the loft may hold old and new files side by side:
+// the warning asks whether to try again, as for a table another program
+// holds, and the clean-up runs anew; No ends the program with nothing of
+// the loft opened or written. False when the program is to end.
+bool RuimOpBijStart(const std::function<Opruiming()>& opruimen) {
+    for (;;) {
+        const Opruiming opruiming = opruimen();
+        const QString sep = QStringLiteral("\r\r");
+        if (opruiming.wachtend.isEmpty()) {
+            if (!opruiming.meldingen.isEmpty()) ui::Warning(opruiming.meldingen.join(sep));
+            return true;
+        }
+        const QString tekst = (opruiming.meldingen + opruiming.wachtend).join(sep) + sep +
+                              QStringLiteral("Zolang dit werk wacht, worden de gegevens niet geopend.") + sep +
+                              QStringLiteral("Opnieuw proberen?");
+        if (ui::MessageBox(tekst, ui::AppTitle(), ui::Icon::Stop, ui::BtnYes | ui::BtnNo) != ui::mrYes) return false;
+    }
+}
+
 // The data module, made when the main window is first on the screen; it goes
 // after every window, as when it was made before them.
 void MaakDataModule() {
@@ -152,14 +174,17 @@ bool StartVuda() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
+    // What the start asks before the main window is made speaks the
+    // edition's language too, its buttons included.
+    LaadQtVertalingen(KiesEditie(LeesEditieMarkers(QDir::currentPath())));
     // What cut-off jobs left (a restore to finish, work files, an unverified
     // installer, a half results file): settled before anything else looks at
     // the start folder or the data location.
-    if (const auto& opruimen = GetDiensten().opruimenBijStart) {
-        // What it left in place the user sees at once, in one warning,
-        // before the main window opens a table.
-        const QStringList meldingen = opruimen();
-        if (!meldingen.isEmpty()) ui::Warning(meldingen.join(QStringLiteral("\r\r")));
+    if (const auto& opruimen = GetDiensten().opruimenBijStart; opruimen && !RuimOpBijStart(opruimen)) {
+        fmStartScherm->hide();
+        fmStartScherm->close();
+        Terminate();
+        return false;
     }
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);
     fmStartScherm->ProgressBar1()->setValue(fmStartScherm->ProgressBar1()->value() + 1);

@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 TfmHoofdScherm* fmHoofdScherm = nullptr;
@@ -490,6 +491,9 @@ void TfmHoofdScherm::ChooseDatabaseLocation() {
 
 void TfmHoofdScherm::mnNetwerkClick() {
     if (core::DM) core::CloseAllTables();
+    // The user chooses anew: what the new choice lacks is said, even when
+    // it is the same as before.
+    dataLocatieGezegd_.clear();
     ChooseDatabaseLocation();
     databaseOk_ = OpenDatabase();
     EnableMenus(databaseOk_);
@@ -509,14 +513,22 @@ bool TfmHoofdScherm::OpenDatabase() {
         }
     }
 
-    if (!core::CheckDatabasePad(markerPath_)) return false;
+    // A data location that cannot serve is said once in a run: the closing
+    // opens it once more for its backup and finds what the start said.
+    const auto eenKeer = [this](const QString& waarom, const std::function<void()>& zeg) {
+        if (waarom != std::exchange(dataLocatieGezegd_, waarom)) zeg();
+        return false;
+    };
+    if (!db::TableFile::Exists(QString(), markerPath_))
+        return eenKeer(QStringLiteral("pad ") + markerPath_, [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
     // is written, "Local.cfg" included.
     const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
-    if (!KanSchrijvenIn(map)) {
-        core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
-        return false;
-    }
+    if (!KanSchrijvenIn(map))
+        return eenKeer(QStringLiteral("schrijven ") + map, [&map] {
+            core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
+        });
+    dataLocatieGezegd_.clear();
     SaveLocalCfg(QStringLiteral("Local.cfg"));
     if (!core::DM) return true;
 

@@ -192,6 +192,9 @@ private:
     QStringList localCfgRegels_;  // what the file holds, as last read or written
     QString markerPath_;
     QString dataLocatie_;  // cfg_.databaseLocation as the system reaches it
+    // Why the data location could not serve, as last said to the user in
+    // this run ("" once it served): the same is not said twice.
+    QString dataLocatieGezegd_;
 
     // Start checks
     bool databaseOk_ = false;

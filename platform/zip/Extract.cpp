@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fs/SwapKinds.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/ZipLib.h"
@@ -195,6 +196,9 @@ bool Refuse(Result& result, Fault fault, const QString& error, const QString& me
 ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
                          Result& result, Survey& survey) {
     const QString shown = NativeName(archive);
+    // No archive makes a folder under the name of the unpacking's own work
+    // folders, nor of the program's other swaps (made known by the program).
+    if (safeNames) fs::KnowSwapKind(StagingKind());
     if (!CountFits(archive, layout::DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
     ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
     if (!za) return nullptr;
@@ -222,6 +226,13 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         if (name.endsWith(u'/') || !choose(name)) continue;
         if (safeNames && !IsSafeMemberName(name)) {
             Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
+            return nullptr;
+        }
+        // A folder of the archive under the name of a swap's work folder
+        // would hand the next settling a plan the program never wrote.
+        if (safeNames && fs::IsSwapWorkFolderName(name.section(u'/', 0, 0))) {
+            Refuse(result, Fault::Unsafe,
+                   "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name, name);
             return nullptr;
         }
         if (safeNames && IsLinkMember(za.get(), index)) {

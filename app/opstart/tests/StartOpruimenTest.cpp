@@ -291,7 +291,9 @@ TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) 
         Schrijf(werk + "/new/sub/x", "van het plan");
         Schrijf(werk + "/old/0", "van het plan");
 
-        const QStringList meldingen = opstart::OpruimenBijStart(start.Path());
+        // Named as a plan left, or as work that waits (and keeps the loft closed).
+        const core::Opruiming opruiming = opstart::OpruimenBijStart(start.Path());
+        const QStringList meldingen = opruiming.meldingen + opruiming.wachtend;
 
         for (const QString& n : slachtoffers)
             EXPECT_EQ(testsupport::ReadFile(buiten.File(n)), "van buiten: " + n.toUtf8()) << n.toStdString();
@@ -316,7 +318,7 @@ TEST_F(StartOpruimen, APlanLargerThanAnyPlanIsLeftAtOnce) {
     ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
     ASSERT_TRUE(plan.resize(qint64(200) << 20));
     plan.close();
-    const QStringList meldingen = opstart::OpruimenBijStart(start.Path());
+    const QStringList meldingen = opstart::OpruimenBijStart(start.Path()).meldingen;
     ASSERT_EQ(meldingen.size(), 1);
     EXPECT_TRUE(meldingen[0].contains("groter")) << meldingen[0].toStdString();
     EXPECT_EQ(QFileInfo(werk + "/plan").size(), qint64(200) << 20);

@@ -6,6 +6,7 @@
 #include "app/opstart/StartOpruimen.h"
 #include "core/Diensten.h"
 #include "core/forms/tests/ProgrammaFixture.h"
+#include "testsupport/Beperkingen.h"
 
 namespace {
 
@@ -57,6 +58,39 @@ TEST_F(StartMelding, NothingLeftShowsNoMessage) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
     ASSERT_NE(fmHoofdScherm, nullptr);
     EXPECT_TRUE(fmHoofdScherm->isVisible());
+}
+
+// A data location that cannot serve is said once in a run: at the start,
+// and not again when the program closes (the closing opens the tables once
+// more for its backup, and finds the same).
+TEST_F(StartMelding, ADataLocationThatCannotServeIsSaidOnceInARun) {
+    testsupport::TempFolder alleenLezen(false);
+    core::CreateTables(alleenLezen.Path(), core::TabelPlaats::DataLocatie);
+    alleenLezen.Write("Pluvak9.cfg", "");
+    const struct {
+        const char* wat;
+        QString map;
+        QString tekst;
+        QString titel;
+    } gevallen[] = {
+        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", "Netwerk fout"},
+        {"read-only", alleenLezen.Path(), "Geen schrijfrechten in map\r\r" + alleenLezen.Path(), "Veldrinax"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        start.Write("Local.cfg", "DatabaseLocation=" + g.map.toUtf8() + "\r\n");
+        script.Clear();
+        {
+            std::unique_ptr<testsupport::ReadOnlyFolder> dicht;
+            if (g.map == alleenLezen.Path()) dicht = std::make_unique<testsupport::ReadOnlyFolder>(g.map);
+            Start();
+            fmHoofdScherm->close();
+            core::StopVuda();
+        }
+        ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+        EXPECT_EQ(script.Messages().front().text, g.tekst);
+        EXPECT_EQ(script.Messages().front().caption, g.titel);
+    }
 }
 
 }  // namespace

@@ -3,32 +3,16 @@
 #include "core/tests/QStringPrint.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Vormen.h"
 
 #include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 namespace {
 
 // The texts of the buttons of the question the program shows (accelerator
 // marks left out), read while it is open; then "No" closes it.
 QStringList KnoppenVanVraag() {
-    QStringList teksten;
-    QTimer kijk;
-    kijk.setInterval(20);
-    QObject::connect(&kijk, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        kijk.stop();
-        for (QAbstractButton* b : box->buttons()) teksten << b->text().remove(u'&');
-        box->button(QMessageBox::No)->click();
-    });
-    kijk.start();
-    EXPECT_FALSE(ui::Ask(QStringLiteral("Doorgaan?"), QStringLiteral("Vraag")));
-    return teksten;
+    return testsupport::KnoppenVanVraag([] { EXPECT_FALSE(ui::Ask(QStringLiteral("Doorgaan?"), QStringLiteral("Vraag"))); });
 }
 
 struct TaalGeval {

@@ -1,6 +1,8 @@
 // The start's one clean-up in a process of its own, over the current folder
 // as the start folder, so that a test can run it on a share whose locks
-// exclude nobody (a library preloaded). Prints "ok" when done.
+// exclude nobody (a library preloaded), or kill it at any moment. Prints
+// each message for the user on a line of its own ("melding=", its lines
+// joined by " | "), and each work that waits ("wacht="), then "ok" when done.
 
 #include <cstdio>
 
@@ -9,7 +11,9 @@
 #include "app/opstart/StartOpruimen.h"
 
 int main() {
-    opstart::OpruimenBijStart(QDir::currentPath());
+    const core::Opruiming uit = opstart::OpruimenBijStart(QDir::currentPath());
+    for (QString melding : uit.meldingen) std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
+    for (QString wacht : uit.wachtend) std::printf("wacht=%s\n", qPrintable(wacht.replace(u'\r', QStringLiteral(" | "))));
     std::printf("ok\n");
     return 0;
 }
