@@ -172,10 +172,12 @@ void BM_BackupCpu(benchmark::State& state) {
         if (!r.ok) return state.SkipWithError(r.fout.toStdString().c_str());
         QFile::remove(h.hok.start.File(naam));
     }
+    double som = 0;
+    for (double c : cpu) som += c;
     state.counters["cpu_s"] = bench::Mediaan(cpu);
     state.counters["wall_s"] = bench::Mediaan(tijd);
-    std::printf("Automatic backup, %d results: CPU %.3f s, time %.3f s (medians of %d)\n", int(state.range(0)),
-                bench::Mediaan(cpu), bench::Mediaan(tijd), int(cpu.size()));
+    std::printf("Automatic backup, %d results: CPU %.3f s (mean %.3f s), time %.3f s (medians of %d)\n", int(state.range(0)),
+                bench::Mediaan(cpu), som / double(cpu.size()), bench::Mediaan(tijd), int(cpu.size()));
 }
 
 void BM_Terugzetten(benchmark::State& state) {
