@@ -261,8 +261,11 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     // and no margin on top.
     static constexpr zipfile::FreeSpaceMargin kAlleenDeKopieen{
         0, "naast de kopieën van de tabellen, die na de controle weer verdwijnen"};
-    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen ? TabelMasker() : QString(),
-                                                    tabellen ? uit->Path() : QString(), {}, kAlleenDeKopieen);
+    // Each table judged by its first bytes as they come out, once.
+    Koppen koppen;
+    const zipfile::Result gelezen =
+        zipfile::Verify(archief, tabellen ? TabelMasker() : QString(), tabellen ? uit->Path() : QString(),
+                        tabellen ? KoppenOpnemer(&koppen) : zipfile::HeadJudge(), kAlleenDeKopieen);
     if (!gelezen.ok && gelezen.fault == zipfile::Fault::NoSpace) {
         // Room, in the folder the archive goes to; the hidden folder of the
         // copies is no concern of the user's.
@@ -277,7 +280,7 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
         return r;
     }
     // Each table judged as the restore judges it.
-    const TabelKeuring keuring = tabellen ? KeurTabellen(uit->Path(), gelezen.names) : TabelKeuring{};
+    const TabelKeuring keuring = tabellen ? KeurTabellen(uit->Path(), gelezen.names, &koppen) : TabelKeuring{};
     if (!keuring.IsGoed()) {
         QStringList regels;
         for (const TabelKeuring::Tabel& t : keuring.tabellen) {

@@ -72,20 +72,27 @@ zipfile::Judgement KeurKop(const QString& naam, QByteArrayView kop, qint64 groot
     return zipfile::Judgement::Bad;
 }
 
-// The whole file: its first bytes, then the engine's check, its schema and
-// its declaration.
-Oordeel KeurBestand(const QString& naam, const QString& pad, const db::IntegrityResult& check) {
-    QFile f(pad);
-    const qint64 grootte = f.size();
-    const QByteArray kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
-    f.close();
-    // Bytes that could not all be read leave the judgment to the whole file.
-    Oordeel oordeel;
-    if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) return oordeel;
+// The whole file: its first bytes (unless `gekeurd` says what they are),
+// then the engine's check, its schema and its declaration.
+Oordeel KeurBestand(const QString& naam, const QString& pad, const db::IntegrityResult& check, const KopOordeel* gekeurd) {
+    bool paradox = false;
+    if (gekeurd) {
+        if (gekeurd->oorzaak != Oorzaak::Goed) return {gekeurd->oorzaak, gekeurd->reden};
+    } else {
+        QFile f(pad);
+        const qint64 grootte = f.size();
+        const QByteArray kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
+        f.close();
+        // Bytes that could not all be read leave the judgment to the whole file.
+        Oordeel oordeel;
+        if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) return oordeel;
+        paradox = LijktOpParadox(kop);
+    }
     const db::TableVerdict v = db::JudgeTableFile(pad, core::MadeDefs(naam), check);
     switch (v.kind) {
         case db::TableVerdict::Good: return {};
-        case db::TableVerdict::NoSqlite: return {LijktOpParadox(kop) ? Oorzaak::Oud : Oorzaak::GeenTabel, v.reason};
+        // (Never after a good judgment by the first bytes: they begin as SQLite's.)
+        case db::TableVerdict::NoSqlite: return {paradox ? Oorzaak::Oud : Oorzaak::GeenTabel, v.reason};
         case db::TableVerdict::NoTable: return {Oorzaak::Onleesbaar, v.reason};
         case db::TableVerdict::Journal: return {Oorzaak::Logboek, v.reason};
         case db::TableVerdict::Foreign: return {Oorzaak::AndersGebouwd, v.reason};
@@ -147,17 +154,30 @@ QString TabelKeuring::Melding(const QString& archief) const {
     return LijstVan(QStringLiteral("Het archief %1 is geweigerd: %2").arg(Getoond(archief), waarom), Regels());
 }
 
-zipfile::HeadJudge TabelKeurder(const QString& archief) {
-    return [archief](const QString& naam, QByteArrayView kop, qint64 grootte, QString* waarom) {
+zipfile::HeadJudge TabelKeurder(const QString& archief, Koppen* gekeurd) {
+    return [archief, gekeurd](const QString& naam, QByteArrayView kop, qint64 grootte, QString* waarom) {
         if (SoortVan(naam) != Soort::Tabel) return zipfile::Judgement::Good;
         Oordeel oordeel;
         const zipfile::Judgement j = KeurKop(naam, kop, grootte, &oordeel);
         if (j == zipfile::Judgement::Bad) *waarom = Een(naam, oordeel).Melding(archief);
+        if (j == zipfile::Judgement::Good && gekeurd) gekeurd->insert(naam, {});
         return j;
     };
 }
 
-TabelKeuring KeurTabellen(const QString& map, const QStringList& namen) {
+zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd) {
+    return [gekeurd](const QString& naam, QByteArrayView kop, qint64 grootte, QString*) {
+        if (SoortVan(naam) != Soort::Tabel) return zipfile::Judgement::Good;
+        Oordeel oordeel;
+        const zipfile::Judgement j = KeurKop(naam, kop, grootte, &oordeel);
+        if (j == zipfile::Judgement::More) return j;
+        gekeurd->insert(naam, {oordeel.oorzaak, oordeel.reden});
+        // Taken all the same: the verdict is KeurTabellen's, with every other table's.
+        return zipfile::Judgement::Good;
+    };
+}
+
+TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd) {
     QStringList paden, tabellen;
     for (const QString& naam : namen) {
         if (SoortVan(naam) != Soort::Tabel) continue;
@@ -167,7 +187,9 @@ TabelKeuring KeurTabellen(const QString& map, const QStringList& namen) {
     const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
     TabelKeuring keuring;
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
-        const Oordeel oordeel = KeurBestand(tabellen[i], paden[i], checks[size_t(i)]);
+        const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
+        const bool bekend = gekeurd && kop != gekeurd->cend();
+        const Oordeel oordeel = KeurBestand(tabellen[i], paden[i], checks[size_t(i)], bekend ? &*kop : nullptr);
         if (oordeel.oorzaak == Oorzaak::Goed) continue;
         // One cause at a time: the first in the order of the causes.
         if (keuring.IsGoed() || oordeel.oorzaak < keuring.oorzaak) keuring = {oordeel.oorzaak, {}};

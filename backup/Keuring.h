@@ -13,6 +13,7 @@
 // its bytes come out, so that a member that is no table of ours stops the
 // unpacking before the rest of it is written.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,6 @@ namespace backup {
 
 // What the restore says of an archive that holds tables of an older edition.
 const QString& OudeVersie();
-
-// The judge of each table member by its first bytes as it is unpacked
-// (zipfile::HeadJudge), in the restore's words, naming the archive.
-zipfile::HeadJudge TabelKeurder(const QString& archief);
 
 // The verdict on the tables of an archive: the first cause found, in the
 // order below, and each table refused for it.
@@ -58,8 +55,30 @@ struct TabelKeuring {
     QString Melding(const QString& archief) const;
 };
 
+// What the judge of a table by its first bytes found, kept per member name
+// while an archive is read, so that KeurTabellen judges each table's first
+// bytes once: as they came out of the archive, never read back from the
+// unpacked copy.
+struct KopOordeel {
+    TabelKeuring::Oorzaak oorzaak = TabelKeuring::Goed;
+    QString reden;
+};
+using Koppen = QHash<QString, KopOordeel>;
+
+// The judge of each table member by its first bytes as it is unpacked
+// (zipfile::HeadJudge), in the restore's words, naming the archive. With
+// `gekeurd`, what it found of each table it took is kept there.
+zipfile::HeadJudge TabelKeurder(const QString& archief, Koppen* gekeurd = nullptr);
+
+// The same judge for an archive that is read through whole before its
+// tables are judged (the backup's read-back): it refuses nothing, and keeps
+// what it found of each table in `gekeurd` for KeurTabellen.
+zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd);
+
 // Judges the tables among `namen` (names in the archive), unpacked into
-// `map` under those names; other files are passed over.
-TabelKeuring KeurTabellen(const QString& map, const QStringList& namen);
+// `map` under those names; other files are passed over. A table found in
+// `gekeurd` was judged by its first bytes as it came out of the archive,
+// and is not judged by them again.
+TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd = nullptr);
 
 }  // namespace backup

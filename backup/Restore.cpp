@@ -181,11 +181,12 @@ QString KeurArchiefZelf(const QString& archief) {
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
-    const zipfile::Result gelezen =
-        zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief), zipfile::kRestoreFreeSpaceMargin);
+    Koppen koppen;  // each table's first bytes judged once, as they come out
+    const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief, &koppen),
+                                                    zipfile::kRestoreFreeSpaceMargin);
     // Room is asked of the archive's own folder, not of the hidden folder of the copies.
     if (!gelezen.ok) return ArchiefMelding(archief, gelezen).replace(Getoond(uit.Path()), Getoond(QFileInfo(archief).absolutePath()));
-    return KeurTabellen(uit.Path(), leden.namen).Melding(archief);
+    return KeurTabellen(uit.Path(), leden.namen, &koppen).Melding(archief);
 }
 
 }  // namespace

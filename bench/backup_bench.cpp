@@ -6,6 +6,7 @@
 // other, so both see the same load; the medians and their ratio are printed.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUDA_BENCH=ON -DVUDA_TESTS=OFF
 //   cmake --build build-bench --target backup_bench && build-bench/bench/backup_bench
+// BM_BackupCpu gives the CPU one backup takes (cpu_s), for comparing builds.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 #include "backup/Backup.h"
 #include "backup/Reorgan.h"
@@ -144,6 +146,40 @@ void BM_AutoBackup(benchmark::State& state) {
     }
 }
 
+// The CPU of this process, every thread of it, in seconds.
+double ProcesCpu() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+// What a backup costs in CPU (its packing, the read-back and the judge of
+// every table on every thread): the automatic backup of the loft, its
+// tables only, per backup; the median of the CPU and of the time taken.
+void BM_BackupCpu(benchmark::State& state) {
+    GrootHok& h = Hok(int(state.range(0)));
+    std::vector<double> cpu, tijd;
+    int n = 0;
+    for (auto _ : state) {
+        const QString naam = backup::AutoBackupNaam(QDate(2026, 1, 1).addDays(n++));
+        const double voor = ProcesCpu();
+        QElapsedTimer klok;
+        klok.start();
+        const backup::ArchiefResultaat r = backup::SchrijfAutoBackup(naam, h.hok.start.Path(), {});
+        tijd.push_back(Seconden(klok));
+        cpu.push_back(ProcesCpu() - voor);
+        state.SetIterationTime(cpu.back());
+        if (!r.ok) return state.SkipWithError(r.fout.toStdString().c_str());
+        QFile::remove(h.hok.start.File(naam));
+    }
+    double som = 0;
+    for (double c : cpu) som += c;
+    state.counters["cpu_s"] = bench::Mediaan(cpu);
+    state.counters["wall_s"] = bench::Mediaan(tijd);
+    std::printf("Automatic backup, %d results: CPU %.3f s (mean %.3f s), time %.3f s (medians of %d)\n", int(state.range(0)),
+                bench::Mediaan(cpu), som / double(cpu.size()), bench::Mediaan(tijd), int(cpu.size()));
+}
+
 void BM_Terugzetten(benchmark::State& state) {
     GrootHok& h = Hok(int(state.range(0)));
     const QString unzip = QStandardPaths::findExecutable("unzip");
@@ -182,6 +218,7 @@ void BM_Indexeren(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Backup)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_BackupCpu)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Indexeren)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Backup)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -32,6 +32,9 @@
 #include "platform/db/testing/OrdinaryUser.h"
 #include "testsupport/TempFolder.h"
 
+// Readable failure output for texts.
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 using db::testing::IntegrityCheck;
@@ -39,11 +42,11 @@ using db::testing::Rows;
 
 constexpr int kDuiven = 3000;
 
-// A loft of kDuiven birds with their results, in the start folder.
+// A loft of that many birds with a few results, in the start folder.
 void MaakHok(const QString& map, int duiven, int variant) {
     core::CreateTables(map, core::TabelPlaats::DataLocatie);
     core::CreateTables(map, core::TabelPlaats::Startmap);
-    backuptest::VulHok(map, duiven, duiven, variant);
+    backuptest::VulHok(map, duiven, 60, variant);
     QFile instellingen(QDir(map).filePath("Settings.cfg"));
     if (instellingen.open(QIODevice::WriteOnly)) instellingen.write("EigenaarNaam=Hok\r\n");
 }
@@ -56,10 +59,12 @@ struct Gemaakt {
 };
 
 // Each kind of backup of the start folder (the current folder), as the
-// program makes it.
+// program makes it; whether it judges its tables as the restore does (else
+// the test asks the restore's judge).
 struct Soort {
     const char* naam;
     std::function<Gemaakt(const QString& start)> maak;
+    bool gekeurd = true;
 };
 
 Gemaakt Van(const backup::ArchiefResultaat& r, const QString& archief) { return {r.ok, r.fout, archief}; }
@@ -100,7 +105,8 @@ const Soort kSoorten[] = {
      [](const QString& start) {
          const QString archief = QDir(start).filePath(backup::VoorTerugzettenNaam(QDateTime::currentDateTime()));
          return Van(backup::SchrijfBackupArchief(archief, start, {}, true, false, 1, backup::LosseKoppeling::Overslaan), archief);
-     }},
+     },
+     false},
     {"the restore's archive of the present files, from the tables it holds, judged",
      [](const QString& start) {
          const backup::Vastgehouden vast = HoudElkeTabel(start);
@@ -120,45 +126,52 @@ QString Uitgepakt(const testsupport::TempFolder& map, const QString& archief) {
     return pad;
 }
 
-// The other workstation's birds: a ring of its own for each, numbered by
-// the write, with parents that touch every index of the table.
-const char* kNieuweDuif =
+// The other workstation's birds, ten at a time: rings of its own numbered
+// by the write (5000010 .. 5000019 for the first), spread over the pages of
+// every index of the table.
+const char* kNieuweDuiven =
+    "WITH n(j) AS (VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)) "
     "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, DuifRingKort, Duifnaam, Geslacht, Kleur, Fokker, VaderJaar, "
-    "VaderOrgan, VaderRing, MoederJaar, MoederOrgan, MoederRing, Dad) VALUES (2026, 'NL', printf('%07d', ?1), "
-    "printf('%03d', ?1 % 1000), 'Nieuw ' || ?1, 'M', 'Schimmel', 'Schrijver', 2020 + ?1 % 5, 'NL', printf('%07d', ?1 % 500), "
-    "2021, 'BE', printf('%07d', ?1 % 300), 'D')";
+    "VaderOrgan, VaderRing, MoederJaar, MoederOrgan, MoederRing, Dad) SELECT 2020 + (?1 * 10 + j) % 7, 'NL', "
+    "printf('%07d', 5000000 + ?1 * 10 + j), printf('%03d', (?1 * 10 + j) * 7919 % 1000), 'Nieuw ' || (?1 * 10 + j), 'M', "
+    "'Schimmel', 'Schrijver', 2020 + j % 5, 'NL', printf('%07d', (?1 * 10 + j) * 31 % 3000), 2021, 'BE', "
+    "printf('%07d', (?1 * 10 + j) * 17 % 3000), char(65 + j) FROM n";
 
 }  // namespace
 
-// A workstation adds a bird every 2 ms to a loft of 3,000 birds while each
-// kind of backup runs: the archive is made, the restore's judge takes it,
-// and its birds' table is sound and holds the loft and the first k birds
-// of that workstation, 1 .. k without a gap, k no more than it committed.
+// A workstation adds ten birds every millisecond to a loft of 3,000 birds
+// while each kind of backup runs: the archive is made, the restore's judge
+// takes it, and its birds' table is sound and holds the loft and the birds
+// of the first k writes of that workstation, without a gap, k no more than
+// it committed.
 TEST(Vastgelegd, EveryKindOfBackupBesideAStreamingWriterPacksAStateItCommitted) {
     testsupport::TempFolder start;
     testsupport::TempFolder uit(false);
     MaakHok(start.Path(), kDuiven, 1);
     for (const Soort& soort : kSoorten) {
         SCOPED_TRACE(soort.naam);
-        db::testing::StreamingWriter schrijver(start.File("Duiven.db"), kNieuweDuif, 2);
+        db::testing::StreamingWriter schrijver(start.File("Duiven.db"), kNieuweDuiven, 1);
         ASSERT_TRUE(schrijver.Writes());
         const Gemaakt g = soort.maak(start.Path());
         const long long geschreven = schrijver.Stop();
         ASSERT_GT(geschreven, 0);
-        ASSERT_TRUE(g.ok) << g.fout.toStdString();
-        EXPECT_EQ(backup::KeurArchief(g.archief), "");
-        const QString duiven = Uitgepakt(uit, g.archief);
-        EXPECT_EQ(IntegrityCheck(duiven), "ok");
-        EXPECT_EQ(Rows(duiven, "SELECT count(*) FROM data WHERE Fokker <> 'Schrijver'"), QString::number(kDuiven));
-        const QStringList nieuw =
-            Rows(duiven, "SELECT count(*), coalesce(min(CAST(DuifRing AS INTEGER)), 1), coalesce(max(CAST(DuifRing AS INTEGER)), 0) "
-                         "FROM data WHERE Fokker = 'Schrijver'")
-                .split('|');
-        ASSERT_EQ(nieuw.size(), 3);
-        const long long k = nieuw[0].toLongLong();
-        EXPECT_EQ(nieuw[1], "1");
-        EXPECT_EQ(nieuw[2].toLongLong(), k);
-        EXPECT_LE(k, geschreven);
+        EXPECT_TRUE(g.ok) << g.fout.toStdString();
+        if (g.ok) {
+            if (!soort.gekeurd) EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            const QString duiven = Uitgepakt(uit, g.archief);
+            EXPECT_EQ(IntegrityCheck(duiven), "ok");
+            EXPECT_EQ(Rows(duiven, "SELECT count(*) FROM data WHERE Fokker <> 'Schrijver'"), QString::number(kDuiven));
+            const QStringList nieuw =
+                Rows(duiven, "SELECT count(*), coalesce(min(CAST(DuifRing AS INTEGER) - 5000000), 1), "
+                             "coalesce(max(CAST(DuifRing AS INTEGER) - 5000000), 0) FROM data WHERE Fokker = 'Schrijver'")
+                    .split('|');
+            ASSERT_EQ(nieuw.size(), 3);
+            const long long k = nieuw[0].toLongLong() / 10;
+            EXPECT_EQ(nieuw[0].toLongLong(), 10 * k);
+            EXPECT_EQ(nieuw[1], k > 0 ? "10" : "1");
+            EXPECT_EQ(nieuw[2].toLongLong(), 10 * k + (k > 0 ? 9 : 0));
+            EXPECT_LE(k, geschreven);
+        }
         // The next kind begins from what the table holds now.
         db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
     }
@@ -184,7 +197,11 @@ TEST(Vastgelegd, EveryKindOfBackupAfterAWriterKilledInItsCommitPacksTheCommitted
          "UPDATE data SET Kleur = 'Rood'; COMMIT;"},
         {"a small transaction: one bird renamed", "BEGIN; UPDATE data SET Duifnaam = 'Nooit bewaard' WHERE rowid = 7; COMMIT;"},
     };
-    for (const Soort& soort : kSoorten) {
+    // Each way a backup reaches a table: on its own (the window's and the
+    // automatic backup; the e-mail and cloud backups and the restore's
+    // archive of the present files take the same path) and through a
+    // restore's hold.
+    for (const Soort& soort : {kSoorten[0], kSoorten[1], kSoorten[4]}) {
         for (const auto& t : transacties) {
             SCOPED_TRACE(std::string(soort.naam) + ", " + t.wat);
             for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(start.File(naam));
@@ -207,7 +224,7 @@ TEST(Vastgelegd, EveryKindOfBackupAfterAWriterKilledInItsCommitPacksTheCommitted
 
             const Gemaakt g = soort.maak(start.Path());
             ASSERT_TRUE(g.ok) << g.fout.toStdString();
-            EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            if (!soort.gekeurd) EXPECT_EQ(backup::KeurArchief(g.archief), "");
             const QString duiven = Uitgepakt(uit, g.archief);
             EXPECT_EQ(Rows(duiven, "SELECT count(*), sum(Kleur = 'Rood'), sum(Duifnaam = 'Nooit bewaard') FROM data") + " " +
                           IntegrityCheck(duiven),

@@ -664,16 +664,4 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
     return {};
 }
 
-bool LeaveWal(const QString& path) {
-    QFile f(path);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
-    f.close();
-    if (header.size() < 20 || !header.startsWith(QByteArrayView(kMagic, 16)) || (header[18] != 2 && header[19] != 2)) return true;
-    sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadWrite);
-    if (!db) return false;
-    const bool ok = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 }  // namespace db

@@ -127,8 +127,4 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
 // kind, whole numbers of either width.
 bool SameKind(FieldType a, FieldType b);
 
-// Brings a table file a tool left in WAL mode back to the rollback journal
-// (as opening it does); true when it is kept so now (or is no SQLite file).
-bool LeaveWal(const QString& path);
-
 }  // namespace db
