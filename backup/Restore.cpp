@@ -347,14 +347,14 @@ private:
         };
         const Ruimte ruimte = RuimteVoorTerugzetten(startmap_, dataLocatie_);
         const zipfile::Result uitgepakt =
-            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_), ruimte.marge);
+            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_), ruimte.marge);
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
         // The user knows the start folder, not the work folder in it.
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
 
     // Every table is checked: one of ours, whole, with every column.
-    QString Keur() { return KeurTabellen(nieuw_, namen_).Melding(archief_); }
+    QString Keur() { return KeurTabellen(nieuw_, namen_, &koppen_).Melding(archief_); }
 
     // Each new file waits in the work folder of the folder its target lies
     // in (through links: the file a link leads to is replaced, on its own
@@ -468,6 +468,7 @@ private:
     QStringList namen_, doelen_;
     QString melding_, nieuw_, voorArchief_, voorOordeel_;
     QSet<QString> zelfde_;
+    Koppen koppen_;  // each table's first bytes, judged once as they come out
     std::vector<fs::SwapJob::Step> stappen_;
 };
 

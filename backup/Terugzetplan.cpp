@@ -4,6 +4,7 @@
 
 #include "backup/Backup.h"
 #include "platform/db/WriteHold.h"
+#include "platform/fs/SwapKinds.h"
 
 namespace backup::terugzet {
 
@@ -33,6 +34,10 @@ const fs::SwapKind& Soort() {
     }());
     return soort;
 }
+
+// Known from the program's first moment, before anything is unpacked: no
+// archive may plant a work folder of the restore, whatever runs first.
+[[maybe_unused]] const bool kBekend = (fs::KnowSwapKind(Soort()), true);
 
 Vastgehouden Tabellen(const fs::SwapJob& job) {
     // The kind's hold makes a table's hold and nothing else.
