@@ -436,8 +436,9 @@ int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* 
 
 // In the start folder itself: a link or a folder there of any name has no
 // say in where it goes.
-TijdelijkArchief::TijdelijkArchief(const QString& startmap)
+TijdelijkArchief::TijdelijkArchief(const QString& startmap, const QString& doel)
     : startmap_(QDir(startmap).absolutePath()),
+      doel_(doel),
       bestand_(std::make_unique<fs::ReplacementFile>(fs::ReplacementFile::InFolder{startmap_}, TijdelijkArchiefNaam())) {}
 
 TijdelijkArchief::~TijdelijkArchief() = default;
@@ -446,8 +447,9 @@ bool TijdelijkArchief::IsOpen() const { return bestand_->IsOpen(); }
 
 QString TijdelijkArchief::Fout() const {
     if (IsOpen()) return {};
-    return QStringLiteral("Tijdelijk archief %1 kon niet worden gemaakt: %2")
-        .arg(Getoond(QDir(startmap_).filePath(TijdelijkArchiefNaam().Pattern())), bestand_->Error());
+    return QStringLiteral("Archief %1 kon niet worden gemaakt: het wordt eerst ingepakt in %2, en daar kan geen bestand "
+                          "worden gemaakt (%3).")
+        .arg(Getoond(doel_), Getoond(startmap_), bestand_->Error());
 }
 
 QString TijdelijkArchief::Pad() const { return bestand_->Path(); }
@@ -461,18 +463,20 @@ int TijdelijkArchief::Schrijf(const QString& dataLocatie, bool fotos, QString* f
     const QString pad = Pad();
     QStringList geweigerd;
     const std::vector<BackupBestand> bestanden = BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd);
-    const ArchiefResultaat r = PakIn(*bestand_, pad, 6, true, bestanden, geweigerd, {});
+    // Its failures name the archive asked for: PakIn says `doel_` where its
+    // messages would name the temporary.
+    const ArchiefResultaat r = PakIn(*bestand_, doel_, 6, true, bestanden, geweigerd, {});
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }
 
-QDateTime ArchiefDatum(const QString& archief) {
+ArchiefMoment ArchiefDatum(const QString& archief) {
     const zipfile::Listing lijst = zipfile::List(archief);
-    QDateTime nieuwste;
-    if (!lijst.ok) return nieuwste;
-    for (const zipfile::Member& m : lijst.members)
-        if (!nieuwste.isValid() || m.modified > nieuwste) nieuwste = m.modified;
-    return nieuwste;
+    if (!lijst.ok) return {};
+    if (lijst.written.isValid()) return {ArchiefMoment::Gemaakt, lijst.written.toLocalTime()};
+    const QDateTime gewijzigd = QFileInfo(archief).lastModified();
+    if (!gewijzigd.isValid()) return {};
+    return {ArchiefMoment::Bestand, gewijzigd};
 }
 
 // ---- Automatic backups -----------------------------------------------------------------

@@ -178,16 +178,18 @@ int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* 
 // at once and held while the object lives, so that a
 // second program's backup in the same start folder packs into one of its
 // own, and the start-up of another program leaves it; it goes when the
-// object goes.
+// object goes. Its failures name the archive the user asked for (`doel`: a
+// path, or words such as "Pluvak9.bck voor Veldrinax-Cloud"), never the
+// temporary one, which is gone by the time the user reads them.
 class TijdelijkArchief {
 public:
-    explicit TijdelijkArchief(const QString& startmap);
+    TijdelijkArchief(const QString& startmap, const QString& doel);
     ~TijdelijkArchief();
     TijdelijkArchief(const TijdelijkArchief&) = delete;
     TijdelijkArchief& operator=(const TijdelijkArchief&) = delete;
 
-    // False when none could be made; Fout() says why, naming the folder
-    // and the kind of name.
+    // False when none could be made; Fout() says why, naming the archive
+    // asked for and the start folder it is packed in first.
     bool IsOpen() const;
     QString Fout() const;
     // Its path; empty when there is none (any more).
@@ -199,7 +201,7 @@ public:
     int Schrijf(const QString& dataLocatie, bool fotos, QString* fout = nullptr);
 
 private:
-    QString startmap_;
+    QString startmap_, doel_;
     std::unique_ptr<fs::ReplacementFile> bestand_;
 };
 
@@ -228,8 +230,20 @@ void DeleteOldBackups(const QString& map);
 // of the folder (made before a restore) and deletes the others.
 void DeleteOldVoorTerugzetten(const QString& map);
 
-// The moment an archive was made: its newest member's time; invalid when
-// the archive cannot be read.
-QDateTime ArchiefDatum(const QString& archief);
+// When an archive was made, as far as it tells.
+struct ArchiefMoment {
+    enum Bron {
+        Geen,      // the archive cannot be read
+        Gemaakt,   // the moment the program noted in it when it wrote it
+        Bestand,   // an archive without that note (another program's, an
+                   // earlier build's): the file's last change
+    };
+    Bron bron = Geen;
+    QDateTime moment;  // local time; invalid for Geen
+};
+
+// The moment of the archive: the one it notes, else its file's last change;
+// never the times of its members, which are their files' own.
+ArchiefMoment ArchiefDatum(const QString& archief);
 
 }  // namespace backup

@@ -89,7 +89,7 @@ void BM_TextSearch(benchmark::State& state) {
     db::Dataset& ds = TheHok(n).dm->tbZoekRing;
     int i = 0;
     for (auto _ : state) {
-        const int gevonden = pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen"));
+        const int gevonden = pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen")).aantal;
         if (gevonden == 0) state.SkipWithError("nothing found");
     }
 }

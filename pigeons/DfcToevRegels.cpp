@@ -56,9 +56,9 @@ bool VervangCode(QStringList& codes, const QString& oud, const QString& nieuw) {
     return gewijzigd;
 }
 
-int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) {
+Bijgewerkt VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) {
     const QString van = ZonderBlanco(oud), naar = ZonderBlanco(nieuw);
-    if (van.isEmpty() || van == naar) return 0;
+    if (van.isEmpty() || van == naar) return {};
     ds.CheckBrowseMode();
     std::vector<const db::Field*> velden;
     for (int i = 0; i < kCodes; ++i) velden.push_back(&ds.FieldByName(CodeVeld(i)));
@@ -90,12 +90,11 @@ int VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw) 
             schrijven.Add(ds.GetBookmark(), kolommen, waarden);
         }
     }
-    if (schrijven.Empty()) return 0;
+    if (schrijven.Empty()) return {};
 
     const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
-    if (!anders.empty()) throw schrijven.ChangedError(anders);
-    return schrijven.Count();
+    return {schrijven.Count() - int(anders.size()), anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
 }
 
 }  // namespace pigeons

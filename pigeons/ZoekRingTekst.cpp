@@ -146,7 +146,7 @@ bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters) {
     return Bevat(Velden(ds, ds.FindField(QLatin1String(kSelectieVeld)), zoek), zoek, nullptr);
 }
 
-int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
+Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     const Zoektekst zoek(zoektekst.toUpper());
     ds.CheckBrowseMode();
     const db::Field& mark = ds.FieldByName(QLatin1String(kSelectieVeld));
@@ -177,12 +177,11 @@ int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
             schrijven.Add(duiven.Bookmark(), kolom, {match ? ja : QString()});
         }
     }
-    if (schrijven.Empty()) return gevonden;
+    if (schrijven.Empty()) return {gevonden, {}};
 
     const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
-    if (!anders.empty()) throw schrijven.ChangedError(anders);
-    return gevonden;
+    return {gevonden, anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
 }
 
 bool VoegToeAanPrintList(db::Dataset& duiven, db::Dataset& printList) {

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "pigeons/Bijgewerkt.h"
+
 namespace db {
 class Dataset;
 }
@@ -25,9 +27,11 @@ bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters);
 // its filter off) and sets the mark of the birds that match to "J" and of
 // the others to empty, writing only the birds whose mark changes, all in one
 // transaction. A bird without year or ring (which the key rule never
-// writes) keeps its mark. Returns the number of matches. A failure of the
-// table (a lock) writes nothing and reaches the caller.
-int MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst);
+// writes) keeps its mark. The number of matches (aantal), and the birds
+// another workstation changed between the read and the write, whose marks
+// stay as they were (see Bijgewerkt). A failure of the table (a lock)
+// writes nothing and reaches the caller.
+Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst);
 
 // The print list: adds the bird that is current in `duiven` by its key (year
 // as text, organisation, ring) unless the list holds it already; the row is

@@ -63,7 +63,7 @@ void Schermafdruk(QWidget& widget, const QString& name) {
     Schermafdruk(widget.grab().toImage(), name);
 }
 
-QStringList KnoppenVanVraag(const std::function<void()>& vraag) {
+QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& afdruk) {
     QStringList teksten;
     QTimer kijk;
     kijk.setInterval(20);
@@ -71,6 +71,7 @@ QStringList KnoppenVanVraag(const std::function<void()>& vraag) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         kijk.stop();
+        if (!afdruk.isEmpty()) Schermafdruk(*box, afdruk);
         for (QAbstractButton* b : box->buttons()) teksten << b->text().remove(u'&');
         box->button(QMessageBox::No)->click();
     });

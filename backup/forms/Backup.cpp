@@ -53,7 +53,7 @@ void TfmBackup::bbStartBeveiligenClick() {
     // Packed in the start folder into an archive of this backup's own, held
     // while it runs; the earlier backup in the folder stays until the new
     // one is complete.
-    backup::TijdelijkArchief tijdelijk(backup::StartMap());
+    backup::TijdelijkArchief tijdelijk(backup::StartMap(), doel);
     int resultaat = 0;
     QString fout;
     {

@@ -15,11 +15,14 @@
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
 #include "core/Diensten.h"
+#include "core/HulpfunctiesDb.h"
 #include "core/Melding.h"
+#include "core/Unit3.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Vorm.h"
 
 namespace backup {
 
@@ -110,9 +113,17 @@ void InstallDiensten() {
             DeleteOldBackups(QDir::currentPath());
     };
     // The automatic backup is made by a backup dialog that is never shown:
-    // its photo choice is off. A damaged table stops it (see MakeAutoBackup).
+    // its photo choice is off. A damaged table stops it (see SchrijfAutoBackup).
+    // The tables close here, with the windows that show them; the archive is
+    // written on a thread of its own, so that the notice of the closing
+    // backup stays on the screen whatever passes over it meanwhile.
     d.zipBestanden = [](const QString& archief, const QString& dataLocatie, QString* fout) {
-        return MaakAutoBackup(archief, dataLocatie, fout) != 0;
+        if (core::DM) core::CloseAllTables();
+        const QString startmap = QDir::currentPath();
+        ArchiefResultaat r;
+        ui::BuitenDeLus([&] { r = SchrijfAutoBackup(archief, startmap, dataLocatie); });
+        if (fout) *fout = r.fout;
+        return r.ok;
     };
     d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };
     d.toonBericht = [](const QString& caption, const QString& tekst) {

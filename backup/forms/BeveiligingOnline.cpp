@@ -50,7 +50,7 @@ void TfmOnlineBeveiligingMaken::bbBeveiligingViaOutlookClick() {
                       : backup::EmailArchiefNaam(startmap, Edition::None, QString(), QString());
     backup::NaarStartMap();
     // Packed into an archive of this backup's own, held while it runs.
-    backup::TijdelijkArchief tijdelijk(startmap);
+    backup::TijdelijkArchief tijdelijk(startmap, bijlage);
     int resultaat = 0;
     QString fout;
     {

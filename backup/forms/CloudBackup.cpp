@@ -72,7 +72,8 @@ void TfmCloudBackup::MakeCloudBackup() {
 
         // Packed into an archive of this backup's own, held while the run
         // lasts and gone when it ends, whatever ends it.
-        backup::TijdelijkArchief archief(backup::StartMap());
+        backup::TijdelijkArchief archief(backup::StartMap(), QLatin1String(online::kCloudArchiefNaam) +
+                                                                   QStringLiteral(" voor Veldrinax-Cloud"));
         int resultaat = 0;
         QString fout;
         {

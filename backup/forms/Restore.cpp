@@ -16,6 +16,24 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
+namespace {
+
+// When the archive was made, and by what the question knows it: the moment
+// the backup noted in it, or else the file's last change (an archive of
+// another program or an earlier build, which a copy may have changed).
+QString Gemaakt(const backup::ArchiefMoment& m) {
+    const QString wanneer = m.moment.toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+    switch (m.bron) {
+        case backup::ArchiefMoment::Gemaakt: return QStringLiteral("gemaakt op ") + wanneer;
+        case backup::ArchiefMoment::Bestand:
+            return QStringLiteral("gemaakt op ?") + QStringLiteral("\r") + QStringLiteral("bestand laatst gewijzigd op ") + wanneer;
+        case backup::ArchiefMoment::Geen: break;
+    }
+    return QStringLiteral("gemaakt op ?");
+}
+
+}  // namespace
+
 TfmRestore::TfmRestore(QWidget* parent)
     : TMapVorm(parent, QStringLiteral("fmRestore"), QStringLiteral("Beveiliging terugzetten"),
                QStringLiteral("Lezen uit map"), QStringLiteral("bbStartRestore"), QStringLiteral("Start terugzetten"), 1610) {
@@ -33,10 +51,8 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         core::ShowMessage(geenBestanden);
         return false;
     }
-    const QDateTime datum = backup::ArchiefDatum(archief);
     const QString vraag = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") +
-                          QDir::toNativeSeparators(archief) + QStringLiteral("\r") + QStringLiteral("gemaakt op ") +
-                          (datum.isValid() ? datum.toString(QStringLiteral("dd-MM-yyyy HH:mm")) : QStringLiteral("?")) +
+                          QDir::toNativeSeparators(archief) + QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) +
                           QStringLiteral("\r\r") + QStringLiteral("De huidige gegevens worden vervangen. Doorgaan?");
     if (!ui::Ask(vraag, QStringLiteral("Beveiliging terugzetten"))) return false;
 

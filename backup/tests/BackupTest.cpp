@@ -18,6 +18,7 @@
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/Restore.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
@@ -315,4 +316,64 @@ TEST_F(Loft, TheArchiveCheckNamesTheArchivesFolderWhenRoomIsShort) {
     EXPECT_TRUE(oordeel.contains("te weinig vrije schijfruimte")) << oordeel.toStdString();
     EXPECT_TRUE(oordeel.contains(QDir::toNativeSeparators(elders.Path()))) << oordeel.toStdString();
     EXPECT_FALSE(oordeel.contains(".controle-")) << oordeel.toStdString();
+}
+
+// When an archive was made: the moment the backup notes in it, whatever
+// the times of its members (the loft's files, last changed a week before).
+// An archive without that note (another program's, an earlier build's, or
+// one whose comment only looks like it) is known by its file's last change
+// and says so; never by its newest member.
+TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
+    const QDateTime weekEerder = QDateTime::currentDateTime().addDays(-7);
+    for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(start.File(naam));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(weekEerder, QFileDevice::FileModificationTime));
+    }
+    const QDateTime gemaakt(QDate(2026, 12, 16), QTime(14, 47, 46));
+    {
+        Clock::Fixed klok(gemaakt);
+        ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", start.Path(), QString(), false).ok);
+    }
+    const backup::ArchiefMoment m = backup::ArchiefDatum(start.File("Pluvak9.bck"));
+    EXPECT_EQ(m.bron, backup::ArchiefMoment::Gemaakt);
+    EXPECT_EQ(m.moment, gemaakt);
+    // A copy keeps it, whatever time the copy's file gets.
+    ASSERT_TRUE(QFile::copy(start.File("Pluvak9.bck"), start.File("Kopie.bck")));
+    EXPECT_EQ(backup::ArchiefDatum(start.File("Kopie.bck")).moment, gemaakt);
+
+    const QDateTime bestandsTijd(QDate(2025, 3, 1), QTime(9, 5, 0));
+    const struct {
+        const char* wat;
+        QByteArray commentaar;
+    } zonder[] = {
+        {"no comment", ""},
+        {"another program's", "Made by some tool"},
+        {"the note's words without a moment", "Gemaakt door Veldrinax op gisteren"},
+        {"a moment without its offset", "Gemaakt door Veldrinax op 2026-12-16T14:47:46"},
+        {"more after the moment", "Gemaakt door Veldrinax op 2026-12-16T14:47:46+01:00 en later"},
+    };
+    for (const auto& z : zonder) {
+        SCOPED_TRACE(z.wat);
+        const QString ander = start.File("Ander.bck");
+        QFile::remove(ander);
+        QProcess zip;
+        zip.setWorkingDirectory(start.Path());
+        zip.start("zip", {"-q", "-z", ander, "Settings.cfg", "Duiven.db"});
+        ASSERT_TRUE(zip.waitForStarted());
+        zip.write(z.commentaar + "\n");
+        zip.closeWriteChannel();
+        ASSERT_TRUE(zip.waitForFinished(30000));
+        ASSERT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
+        {
+            QFile f(ander);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(bestandsTijd, QFileDevice::FileModificationTime));
+        }
+        const backup::ArchiefMoment a = backup::ArchiefDatum(ander);
+        EXPECT_EQ(a.bron, backup::ArchiefMoment::Bestand);
+        EXPECT_EQ(a.moment, bestandsTijd);
+    }
+    start.Write("Stuk.bck", "geen archief");
+    EXPECT_EQ(backup::ArchiefDatum(start.File("Stuk.bck")).bron, backup::ArchiefMoment::Geen);
 }

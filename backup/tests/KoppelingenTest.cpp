@@ -132,7 +132,7 @@ TEST_F(Gekoppeld, ALinkThatLeadsToNoFileIsNamedAndNothingIsWritten) {
         EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9.bck")), "eerder");
 
         // The backup windows' archive says the same and is gone.
-        backup::TijdelijkArchief tijdelijk(start.Path());
+        backup::TijdelijkArchief tijdelijk(start.Path(), start.File("Pluvak9.bck"));
         QString fout;
         EXPECT_EQ(tijdelijk.Schrijf({}, true, &fout), 0);
         EXPECT_TRUE(fout.contains(start.File(g.naam))) << fout.toStdString();
@@ -180,7 +180,7 @@ TEST_F(Gekoppeld, TheBackupWindowsArchiveLiesInTheStartFolderWhateverALinkOrFold
         SCOPED_TRACE(g.wat);
         g.maak();
         {
-            backup::TijdelijkArchief tijdelijk(start.Path());
+            backup::TijdelijkArchief tijdelijk(start.Path(), start.File("Pluvak9.bck"));
             ASSERT_TRUE(tijdelijk.IsOpen()) << tijdelijk.Fout().toStdString();
             EXPECT_EQ(QFileInfo(tijdelijk.Pad()).absolutePath(), start.Path());
             EXPECT_TRUE(backup::TijdelijkArchiefNaam().Recognises(QFileInfo(tijdelijk.Pad()).fileName()));
@@ -193,15 +193,20 @@ TEST_F(Gekoppeld, TheBackupWindowsArchiveLiesInTheStartFolderWhateverALinkOrFold
     }
 }
 
+// Said of the archive the user asked for and of the folder it is packed in
+// first; never by the temporary's name or its pattern, which the user never
+// sees.
 TEST_F(Gekoppeld, ATemporaryArchiveThatCannotBeMadeIsNamed) {
     QString fout;
     {
         testsupport::ReadOnlyFolder alleenLezen(start.Path());
-        backup::TijdelijkArchief tijdelijk(start.Path());
+        backup::TijdelijkArchief tijdelijk(start.Path(), elders.File("Pluvak9.bck"));
         EXPECT_FALSE(tijdelijk.IsOpen());
         EXPECT_EQ(tijdelijk.Schrijf({}, false, &fout), 0);
     }
-    EXPECT_TRUE(fout.contains(start.File("~Pluvak9.XXXXXXXX.bck"))) << fout.toStdString();
+    EXPECT_TRUE(fout.startsWith("Archief " + elders.File("Pluvak9.bck") + " kon niet worden gemaakt: ")) << fout.toStdString();
+    EXPECT_TRUE(fout.contains(start.Path())) << fout.toStdString();
+    EXPECT_FALSE(fout.contains("~Pluvak9")) << fout.toStdString();
 }
 
 // A restore into a data location on a disk too small for its new tables

@@ -409,7 +409,7 @@ TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArch
         if (kind != 0) return kind;
         bool gekopieerd = false;
         {
-            backup::TijdelijkArchief archief(start.Path());
+            backup::TijdelijkArchief archief(start.Path(), doel);
             char x;
             gekopieerd = archief.Schrijf({}, fotos) != 0 && write(gepakt[1], "x", 1) == 1 && read(verder[0], &x, 1) == 1 &&
                          shell::CopyFile(archief.Pad(), doel);
@@ -453,7 +453,7 @@ TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
     const std::string hok = testsupport::Entries(start.Path());
     const pid_t kind = fork();
     if (kind == 0) {
-        backup::TijdelijkArchief archief(start.Path());
+        backup::TijdelijkArchief archief(start.Path(), start.File("Pluvak9.bck"));
         if (archief.Schrijf({}, true) == 0) _exit(1);
         kill(getpid(), SIGKILL);
     }

@@ -15,8 +15,10 @@ namespace core {
 QString QtTaal(Edition edition);
 
 // Installs the translations of that language in place of the ones installed
-// before (none for English, or when the system has none). True when a
-// translation is now installed.
+// before (none for English). The standard buttons whose texts the
+// language's translation lacks, or all of them when the system has no
+// translation for it, get the program's own Dutch words. True when
+// anything is now installed (every edition but English).
 bool LaadQtVertalingen(Edition edition);
 
 }  // namespace core

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "core/Melding.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
 #include "core/forms/Help.h"
@@ -271,14 +272,23 @@ void TfmDfcToev::DuifcodesVervangen() {
         db::DataSource& ds;
         ~Weer() { ds.SetEnabled(true); }
     } weer{dm.dsZoekRing};
+    pigeons::Bijgewerkt vervangen;
     try {
-        pigeons::VervangDuifcodes(ds, oud, *nieuw);
+        vervangen = pigeons::VervangDuifcodes(ds, oud, *nieuw);
     } catch (...) {
-        // Nothing was written; the grids show the selection again.
+        // A failure of the table writes nothing; the grids show the
+        // selection again.
         dm.dsZoekRing.SetEnabled(true);
         StartSelectie();
         throw;
     }
     dm.dsZoekRing.SetEnabled(true);
     StartSelectie();
+    // The birds another workstation changed meanwhile keep their codes; the
+    // others have the new one.
+    if (!vervangen.Heel())
+        core::ToonWaarschuwing(vervangen.nietBijgewerkt + QStringLiteral("\r\r") +
+                               QStringLiteral("Bij de andere duiven is de code wel vervangen (%1). Vervang de code opnieuw "
+                                              "om ook deze duiven bij te werken.")
+                                   .arg(vervangen.aantal));
 }

@@ -16,6 +16,7 @@
 
 #include "core/EditionType.h"
 #include "core/Hulpfuncties.h"
+#include "core/Melding.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/RadioGroup.h"
@@ -469,25 +470,34 @@ void TfmZoekRing::ZoekTekst() {
     DBGrid1->SetDataSource(nullptr);
     DBGrid1->repaint();
 
-    int gevonden = 0;
-    // Whatever happens, the grid comes back with the marks as they stand.
-    struct Weer {
-        TfmZoekRing& fm;
-        core::TDM& dm;
-        const int& gevonden;
-        QString status;
-        ~Weer() {
-            dm.dsZoekRing.SetEnabled(true);
-            ui::Guard([this] {
-                pigeons::PasSelectieToe(dm.tbZoekRing, true,
-                                        db::Filter::Eq(QLatin1String(pigeons::kSelectieVeld), QLatin1String(pigeons::kGevonden)));
-            });
-            fm.DBGrid1->SetDataSource(&dm.dsZoekRing);
-            fm.lbStatus->setText(status + QString::number(gevonden));
-            fm.lbStatus->repaint();
-        }
-    } weer{*this, dm, gevonden, status};
-    gevonden = pigeons::MarkeerZoektekst(ds, edZoektekst->text());
+    pigeons::Bijgewerkt gevonden;
+    {
+        // Whatever happens, the grid comes back with the marks as they stand,
+        // and the count is of the birds it shows: a bird another workstation
+        // changed meanwhile keeps the mark it had.
+        struct Weer {
+            TfmZoekRing& fm;
+            core::TDM& dm;
+            QString status;
+            ~Weer() {
+                dm.dsZoekRing.SetEnabled(true);
+                int getoond = 0;
+                ui::Guard([this, &getoond] {
+                    pigeons::PasSelectieToe(dm.tbZoekRing, true,
+                                            db::Filter::Eq(QLatin1String(pigeons::kSelectieVeld), QLatin1String(pigeons::kGevonden)));
+                    getoond = dm.tbZoekRing.RecordCount();
+                });
+                fm.DBGrid1->SetDataSource(&dm.dsZoekRing);
+                fm.lbStatus->setText(status + QString::number(getoond));
+                fm.lbStatus->repaint();
+            }
+        } weer{*this, dm, status};
+        gevonden = pigeons::MarkeerZoektekst(ds, edZoektekst->text());
+    }
+    if (!gevonden.Heel())
+        core::ToonWaarschuwing(gevonden.nietBijgewerkt + QStringLiteral("\r\r") +
+                               QStringLiteral("De andere duiven zijn wel gemarkeerd. Zoek opnieuw om ook de markering van "
+                                              "deze duiven bij te werken."));
 }
 
 void TfmZoekRing::GridDblClick() {

@@ -103,7 +103,7 @@ protected:
 
 TEST_F(CodesVervangen, EveryBirdOfThePigeonFileOnlyChangedOnesWritten) {
     // A selection on the cursor does not limit the replacement: the caller switches it off.
-    const int n = pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N");
+    const int n = pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N").aantal;
     EXPECT_EQ(n, 3);
     EXPECT_EQ(Codes(), QStringList({"N.........", "N.........", ".X........", ".........N"}));
     db::Dataset check;
@@ -113,22 +113,24 @@ TEST_F(CodesVervangen, EveryBirdOfThePigeonFileOnlyChangedOnesWritten) {
     EXPECT_EQ(check.FieldByName("Duifnaam").AsString(), "Tien");
 
     // By the blank entry: the code goes everywhere
-    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", " "), 3);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", " ").aantal, 3);
     EXPECT_EQ(Codes(), QStringList({"..........", "..........", ".X........", ".........."}));
     // Nothing left to replace, nothing written
-    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", "Y"), 0);
-    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "", "Y"), 0);
-    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "X", "X"), 0);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "N", "Y").aantal, 0);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "", "Y").aantal, 0);
+    EXPECT_EQ(pigeons::VervangDuifcodes(dm->tbZoekRing, "X", "X").aantal, 0);
     EXPECT_EQ(Codes(), QStringList({"..........", "..........", ".X........", ".........."}));
 }
 
 // Another workstation changes a bird's codes between the replacement's read
 // and its write: that bird keeps what the other workstation wrote, the
-// others are replaced, and the message names the bird.
+// others are replaced and counted, and the message names the bird.
 TEST_F(CodesVervangen, ABirdAnotherWorkstationChangedMeanwhileKeepsItsCodes) {
     const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
     db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'");
-    const QString said = db::testing::Refusal([&] { pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N"); });
+    const pigeons::Bijgewerkt vervangen = pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N");
+    EXPECT_EQ(vervangen.aantal, 2);  // of the three with "O", all but 1000202
+    const QString& said = vervangen.nietBijgewerkt;
     EXPECT_TRUE(said.contains("2021 NL 1000202")) << said.toStdString();
     EXPECT_FALSE(said.contains("1000404")) << said.toStdString();
     ASSERT_TRUE(ander.Ran());

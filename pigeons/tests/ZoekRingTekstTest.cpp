@@ -37,15 +37,18 @@ protected:
             if (check.FieldByName("Selectie").AsString() == "J") out << check.FieldByName("DuifRing").AsString();
         return out;
     }
-    // Searches; `writes` counts the rows written to the file.
+    // Searches; `writes` counts the rows written to the file, `nietBijgewerkt`
+    // names the birds left as another workstation left them.
     int Zoek(const QString& tekst) {
         const auto voor = dm->tbZoekRing.File()->Generation();
-        const int n = pigeons::MarkeerZoektekst(dm->tbZoekRing, tekst);
+        const pigeons::Bijgewerkt n = pigeons::MarkeerZoektekst(dm->tbZoekRing, tekst);
         writes = int(dm->tbZoekRing.File()->Generation() - voor);
-        return n;
+        nietBijgewerkt = n.nietBijgewerkt;
+        return n.aantal;
     }
 
     int writes = 0;
+    QString nietBijgewerkt;
 };
 
 }  // namespace
@@ -189,11 +192,13 @@ TEST_F(TekstZoeken, MatchesWhatEachFieldShowsInUpperCase) {
 
 // Another workstation changes a bird between the search's read and its
 // write: that bird keeps what the other workstation wrote, and no mark; the
-// others are marked, and the message names the bird.
+// others are marked, the count is of every bird found, and the message
+// names the bird.
 TEST_F(TekstZoeken, ABirdAnotherWorkstationChangedMeanwhileIsLeftAndNamed) {
     const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
     db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifnaam='Anders' WHERE DuifRing='1000202'");
-    const QString said = db::testing::Refusal([&] { Zoek("ja"); });
+    EXPECT_EQ(Zoek("ja"), 3);
+    const QString& said = nietBijgewerkt;
     EXPECT_TRUE(said.contains("2020 NL 1000202")) << said.toStdString();
     EXPECT_FALSE(said.contains("1000101")) << said.toStdString();
     ASSERT_TRUE(ander.Ran());
@@ -209,6 +214,7 @@ TEST_F(TekstZoeken, AnotherWorkstationsChangeOfAnotherBirdLeavesTheMarksWhole) {
     const QString pad = db::TableFile::ResolvePath({}, "Duiven.db");
     db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifnaam='Anders' WHERE DuifRing='1000404'");
     EXPECT_EQ(Zoek("jan"), 2);  // Blauwe Jan / Jansen, and Janssens
+    EXPECT_EQ(nietBijgewerkt, "");
     ASSERT_TRUE(ander.Ran());
     EXPECT_EQ(ander.Said(), "");
     EXPECT_EQ(Gemarkeerd(), QStringList({"1000101", "2000303"}));

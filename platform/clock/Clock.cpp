@@ -41,6 +41,11 @@ QDateTime Clock::Now() {
     return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
+QDateTime Clock::NowUtc() {
+    const QDateTime fixed = FixedMoment();
+    return fixed.isValid() ? fixed.toUTC() : QDateTime::currentDateTimeUtc();
+}
+
 void Clock::SetFixed(const QDateTime& now) {
     std::lock_guard guard(Lock());
     Moment() = now;

@@ -14,6 +14,9 @@ class Clock {
 public:
     static QDate Today();
     static QDateTime Now();  // local time
+    // Now in UTC, read without the time zone (safe where the local time's
+    // conversion is not, as in a child process a test forks).
+    static QDateTime NowUtc();
 
     // Fixes the clock at the given moment; an invalid moment brings back the
     // real clock.

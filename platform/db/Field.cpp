@@ -174,6 +174,23 @@ bool Field::AsBoolean() const {
 
 QString Field::DisplayText() const { return TextOf(Value()); }
 
+QString Field::EditText() const {
+    const QVariant v = Value();
+    const bool getal = type_ == FieldType::Int16 || type_ == FieldType::Int32 || type_ == FieldType::Float;
+    if (!getal || v.isNull() || !v.isValid()) return AsString();
+    if (!editFormat.isEmpty()) return text::FormatFloat(editFormat, v.toDouble());
+    if (displayFormat.isEmpty()) return AsString();
+    // A display format that only pads ("00") is kept while the value is
+    // edited; one that leaves the value out (an empty zero), rounds it or
+    // adds other characters would write another value back, or none.
+    const QString getoond = TextOf(v);
+    try {
+        if (Convert(getoond) == Convert(v)) return getoond;
+    } catch (const DbError&) {
+    }
+    return AsString();
+}
+
 QString Field::TextOf(const QVariant& v) const {
     if (v.isNull() || !v.isValid() || (IsTextType(type_) && v.toString().isEmpty())) return {};
     switch (type_) {

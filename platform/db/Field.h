@@ -42,6 +42,11 @@ public:
     QString DisplayText() const;
     // The same for a value of this field taken from another record.
     QString TextOf(const QVariant& v) const;
+    // The value as a control shows it while it is edited: a number in its
+    // edit format; without one, as shown (a clock minute "09" stays "09"),
+    // when that text reads back as the same value; else as AsString. Other
+    // types as AsString.
+    QString EditText() const;
 
     // Writing (edit or insert state; calculated fields while calculating).
     void SetValue(const QVariant& v);

@@ -1,7 +1,5 @@
 #include "platform/ui/DataControls.h"
 
-#include "platform/text/Format.h"
-
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/text/EditMask.h"
@@ -136,12 +134,7 @@ void DBEdit::Load() {
         if (maxTyped_ > 0) width = std::min(width, maxTyped_);
         setMaxLength(width);
         if (link_.Editing()) {
-            // A number being edited shows in its edit format where it has one.
-            const bool getal = f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Int16 ||
-                               f->DataType() == db::FieldType::Int32;
-            const QVariant v = f->Value();
-            tekst = getal && !f->editFormat.isEmpty() && !v.isNull() ? text::FormatFloat(f->editFormat, v.toDouble())
-                                                                      : f->AsString();
+            tekst = f->EditText();
         } else {
             tekst = f->displayFormat.isEmpty() ? f->AsString() : f->DisplayText();
         }

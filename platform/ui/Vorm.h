@@ -61,6 +61,17 @@ void VolgendBijVol(QLineEdit* edit, QWidget* next, int length = 0);
 // texts fit that the width was meant for.
 int Breedte(int ontwerp, const QWidget* widget);
 
+// Runs `werk` on a thread of its own while this thread's event loop keeps
+// the windows on the screen: a window the window system uncovers meanwhile
+// (another window passing over it, a window manager that redraws) is drawn
+// again, which a loop held by the work itself could not do, and would
+// leave a black box for as long as the work lasts. Input to the windows,
+// timers and socket notifiers wait until the work is done, so nothing else
+// of the program runs beside it and the user cannot act meanwhile. The work
+// touches no window; an exception it throws is thrown here. The thread
+// starts with this thread's rights (a test's withdrawn rights hold there too).
+void BuitenDeLus(const std::function<void()>& werk);
+
 // The hourglass for as long as it lives.
 class Zandloper {
 public:

@@ -100,6 +100,15 @@ qint64 DeclaredMemberCount(const QString& archive) {
     return qint64(std::min<quint64>(end.count, quint64(INT64_MAX)));
 }
 
+bool CommentCutOff(const QString& archive) {
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray tail = Tail(file);
+    const qsizetype at = tail.lastIndexOf(kEnd);
+    if (at < 0 || at + 22 > tail.size()) return false;
+    return at + 22 + qsizetype(Le(tail, at + 20, 2)) > tail.size();
+}
+
 LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) return LocalNames::Unknown;

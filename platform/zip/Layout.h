@@ -15,6 +15,10 @@ namespace zipfile::layout {
 // is no such record (a damaged archive, which opening then refuses).
 qint64 DeclaredMemberCount(const QString& archive);
 
+// Whether the archive's last end record declares a comment longer than
+// the bytes that follow it: the file was cut off inside its comment.
+bool CommentCutOff(const QString& archive);
+
 enum class LocalNames {
     Agree,    // every member's local header holds the name of its entry
     Differ,   // one names another file (or is not there): see *member

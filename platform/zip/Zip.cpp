@@ -1,5 +1,6 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
 #include "platform/zip/Layout.h"
@@ -97,6 +98,8 @@ const ZipApi& Zip() {
         lib.Zoek("zip_source_seek_compute_offset", a.source_seek_compute_offset);
         lib.Zoek("zip_error_set", a.error_set);
         lib.Zoek("zip_error_to_data", a.error_to_data);
+        lib.Zoek("zip_set_archive_comment", a.set_archive_comment);
+        lib.Zoek("zip_get_archive_comment", a.get_archive_comment);
         a.fout = lib.Fout();
         return a;
     }();
@@ -187,6 +190,8 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         *why = cause;
         if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
+        else if (code == ZIP_ER_INCONS && layout::CommentCutOff(archive))
+            *fault = Fault::Truncated;  // cut off in the note of its moment
         else
             *fault = code == ZIP_ER_OPEN || code == ZIP_ER_READ ? Fault::Missing : Fault::Damaged;
         return nullptr;
@@ -438,6 +443,24 @@ int Packer::AddFolder(const QString& folder, const QString& mask) {
 
 namespace {
 
+// The note of the moment an archive was written, in its comment.
+constexpr char kWrittenNote[] = "Gemaakt door Veldrinax op ";
+
+// The moment in UTC ("2026-12-16T13:47:46Z"): no time zone is read for it.
+QByteArray WrittenNote(const QDateTime& utc) { return QByteArray(kWrittenNote) + utc.toString(Qt::ISODate).toLatin1(); }
+
+// The moment of a comment that is exactly such a note (or one with an
+// offset from UTC, "…+01:00"), as it stands there; else invalid.
+QDateTime WrittenMoment(QByteArrayView comment) {
+    const QByteArrayView note(kWrittenNote);
+    if (!comment.startsWith(note)) return {};
+    const QByteArrayView when = comment.sliced(note.size());
+    if (when.size() < 20 || when.size() > 25) return {};
+    const QDateTime moment = QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate);
+    if (!moment.isValid() || moment.timeSpec() == Qt::LocalTime) return {};
+    return moment;
+}
+
 // The archive being written, as libzip's place to write it: an open file of
 // the caller's own (a held replacement), so that libzip never makes a file
 // under a name of its own.
@@ -660,6 +683,9 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
                                        stored ? 0 : zip_uint32_t(std::clamp(level_, 1, 9))) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
     }
+    const QByteArray note = WrittenNote(Clock::NowUtc());
+    if (Zip().set_archive_comment(za.get(), note.constData(), zip_uint16_t(note.size())) != 0)
+        return fail(ArchiveErrorText(za.get()));
     if (Zip().close(za.get()) != 0) {
         // A source that could not be read says so itself, naming what it read.
         for (size_t i = 0, f = 0; i < entries_.size(); ++i) {
@@ -712,6 +738,9 @@ Listing List(const QString& archive) {
         m.isLink = IsLinkMember(za.get(), zip_uint64_t(i));
         listing.members.push_back(std::move(m));
     }
+    int length = 0;
+    if (const char* comment = Zip().get_archive_comment(za.get(), &length, ZIP_FL_ENC_RAW); comment && length > 0)
+        listing.written = WrittenMoment(QByteArrayView(comment, length));
     listing.ok = true;
     return listing;
 }

@@ -119,6 +119,10 @@ struct Member {
 struct Listing {
     bool ok = false;
     std::vector<Member> members;
+    // The moment the archive was written, as the packing below notes it in
+    // the archive's comment (in UTC); invalid for an archive without that
+    // note (another program's, or one of an earlier build).
+    QDateTime written;
     QString error;
     Fault fault = Fault::None;
     QString why;  // the fault in a few words, without the archive's name
@@ -178,7 +182,9 @@ public:
 
     // Writes the archive. It is built under a temporary name in the same
     // folder and takes the archive's name only when complete. Packing no file
-    // at all is a failure and writes nothing.
+    // at all is a failure and writes nothing. Every archive notes the moment
+    // it is written (Clock::NowUtc) in its comment, "Gemaakt door Veldrinax
+    // op " and the moment in ISO 8601, in UTC; List reads it back.
     Result Write();
     // Writes the archive into the caller's replacement of it (which the
     // caller checks and commits, or discards); nothing else is written.

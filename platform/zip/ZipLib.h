@@ -43,6 +43,8 @@ struct ZipApi {
     decltype(&::zip_source_seek_compute_offset) source_seek_compute_offset = nullptr;
     decltype(&::zip_error_set) error_set = nullptr;
     decltype(&::zip_error_to_data) error_to_data = nullptr;
+    decltype(&::zip_set_archive_comment) set_archive_comment = nullptr;
+    decltype(&::zip_get_archive_comment) get_archive_comment = nullptr;
 };
 
 const ZipApi& Zip();

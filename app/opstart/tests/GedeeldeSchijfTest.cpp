@@ -75,7 +75,7 @@ TEST(StartOnAShare, LeavesAnotherWorkstationsRunningWorkAndTakesWhatIsAnHourOld)
     ASSERT_EQ(::pipe(pijp), 0);
     const pid_t backup = ::fork();
     if (backup == 0) {
-        const backup::TijdelijkArchief archief(start.Path());
+        const backup::TijdelijkArchief archief(start.Path(), start.File("Pluvak9.bck"));
         (void)!::write(pijp[1], archief.IsOpen() ? "j" : "n", 1);
         for (;;) ::pause();
     }

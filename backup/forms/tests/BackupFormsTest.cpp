@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTimer>
+
+#include <optional>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -17,6 +21,7 @@
 #include "backup/forms/Backup.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/BeveiligingOnline.h"
+#include "backup/forms/TijdelijkArchief.h"
 #include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
@@ -31,6 +36,7 @@
 #include "platform/fs/TempName.h"
 #include "platform/mail/Mail.h"
 #include "platform/zip/Zip.h"
+#include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -178,6 +184,54 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
     EXPECT_TRUE(testsupport::ReadFile(start.File("Settings.cfg")).contains("EigenaarNaam=Nieuw"));
 }
 
+// The restore's question says when the archive was made: the moment its
+// backup noted in it, not the time of the newest file it holds (those were
+// changed before). An archive without that note says it does not know, and
+// when its file was last changed.
+TEST_F(BackupMenu, TheRestoreQuestionSaysWhenTheArchiveWasMade) {
+    testsupport::TempFolder map(false);
+    {
+        Clock::Fixed toen(QDateTime(QDate(2025, 3, 1), QTime(9, 5, 30)));
+        AndereBackup(map);
+    }
+    testsupport::TempFolder zonder(false);
+    ASSERT_TRUE(QFile::copy(map.File("Pluvak9.bck"), zonder.File("Pluvak9.bck")));
+    QProcess zip;  // the note taken out, as in an archive of another program
+    zip.start("zip", {"-q", "-z", zonder.File("Pluvak9.bck")});
+    ASSERT_TRUE(zip.waitForStarted());
+    zip.closeWriteChannel();
+    ASSERT_TRUE(zip.waitForFinished(30000));
+    ASSERT_EQ(zip.exitCode(), 0);
+    {
+        QFile f(zonder.File("Pluvak9.bck"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)), QFileDevice::FileModificationTime));
+    }
+    Start();
+    const struct {
+        const testsupport::TempFolder& map;
+        QString gemaakt;
+    } gevallen[] = {
+        {map, "\rgemaakt op 01-03-2025 09:05\r\r"},
+        {zonder, "\rgemaakt op ?\rbestand laatst gewijzigd op 03-02-2024 04:05\r\r"},
+    };
+    for (const auto& g : gevallen) {
+        script.Clear();
+        script.OnModal("fmRestore", [&](QDialog* d) {
+            auto* f = static_cast<TfmRestore*>(d);
+            f->SetMap(g.map.Path());
+            script.Answer(ui::mrNo);
+            f->bbStartRestore->click();
+            return f->result();
+        });
+        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], "Beveiliging terugzetten uit\r\r" + g.map.File("Pluvak9.bck") + g.gemaakt +
+                                     "De huidige gegevens worden vervangen. Doorgaan?");
+    }
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
+}
+
 TEST_F(BackupMenu, WithTheDataElsewhereTheLocalBackupRestoreAndReindexSaySoAndDoNothing) {
     testsupport::TempFolder data(false);
     core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
@@ -261,6 +315,58 @@ TEST_F(BackupMenu, TheEmailBackupHandsTheArchiveToTheMailProgramAndLeavesNoTempo
     EXPECT_TRUE(backup::IsGoedeBackup(bijlage));
     EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files).isEmpty());  // no temporary archive left
     EXPECT_TRUE(core::DM->tbDuiven.Active());
+}
+
+// A backup window that cannot make its archive says so of the archive the
+// user asked for (the chosen folder's "Pluvak9.bck", the e-mail's
+// attachment), never of the temporary one it packs into first, which is
+// gone when the message shows: on a full disk, and in a start folder where
+// no file can be made.
+TEST_F(BackupMenu, ABackupWindowsRefusalNamesTheArchiveAskedForNeverItsTemporary) {
+    start.Write("Settings.cfg", "CloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\nEigenaarNaam=Jan de Vries\r\n"
+                                "Lidnummer=4711\r\n");
+    QByteArray groot(400000, '\0');
+    for (char& c : groot) c = char(QRandomGenerator::global()->bounded(256));
+    start.Write("WHZB2004.CFG", groot);  // a season file larger than the disk takes
+    Start();
+    testsupport::TempFolder doel(false);
+    const struct {
+        const char* vorm;
+        const char* menu;
+        QString archief;
+        std::function<void(QDialog*)> begin;
+    } vensters[] = {
+        {"fmBackup", "Maken1", doel.File("Pluvak9.bck"),
+         [&](QDialog* d) {
+             auto* f = static_cast<TfmBackup*>(d);
+             f->SetMap(doel.Path());
+             f->bbStartBeveiligen->click();
+         }},
+        {"fmOnlineBeveiligingMaken", "mnOnlineBeveiliging", start.File("V9NL_4711_Jan_de_Vries.bck"),
+         [](QDialog* d) { static_cast<TfmOnlineBeveiligingMaken*>(d)->bbBeveiligingViaOutlook->click(); }},
+    };
+    for (const auto& v : vensters) {
+        for (const bool volleSchijf : {true, false}) {
+            SCOPED_TRACE(std::string(v.vorm) + (volleSchijf ? ", full disk" : ", read-only start folder"));
+            script.Clear();
+            script.OnModal(v.vorm, [&](QDialog* d) {
+                std::optional<testsupport::DiskFull> vol;
+                std::optional<testsupport::ReadOnlyFolder> alleenLezen;
+                if (volleSchijf) vol.emplace(200000);
+                else alleenLezen.emplace(start.Path());
+                v.begin(d);
+                return d->result();
+            });
+            fmHoofdScherm->MenuItem(v.menu)->trigger();
+            ASSERT_EQ(Messages().size(), 1u);
+            const QString& melding = Messages()[0];
+            EXPECT_TRUE(melding.startsWith(backup::kBeveiligingAfgebroken)) << melding.toStdString();
+            EXPECT_TRUE(melding.contains("Archief " + v.archief + " ")) << melding.toStdString();
+            EXPECT_FALSE(melding.contains("~Pluvak9")) << melding.toStdString();
+            EXPECT_FALSE(QFile::exists(v.archief));
+            EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files | QDir::Hidden).isEmpty());
+        }
+    }
 }
 
 TEST_F(BackupMenu, TheCloudReminderAtClosingCanBeSwitchedOffForGood) {

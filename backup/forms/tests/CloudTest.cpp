@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QTimer>
 
 #include "backup/Backup.h"
@@ -25,6 +26,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 #include "platform/zip/Zip.h"
+#include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/TestHttpServer.h"
 #include "testsupport/Vormen.h"
@@ -219,6 +221,31 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
         EXPECT_TRUE(QDir(start.Path()).entryList({"*Pluvak9Cloud*", "VoorTerugzetten*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+// A cloud backup whose archive cannot be made (a full disk) says so of the
+// backup the user asked for, never of the temporary archive it packs into
+// first, which is gone when the message shows. Nothing is sent. (A start
+// folder where nothing can be written is said before: the tables cannot be
+// opened.)
+TEST_F(CloudVensters, ARefusedBackupNamesTheCloudBackupNeverItsTemporaryArchive) {
+    QByteArray groot(400000, '\0');
+    for (char& c : groot) c = char(QRandomGenerator::global()->bounded(256));
+    start.Write("WHZB2004.CFG", groot);  // a season file larger than the disk takes
+    Starten();
+    script.OnModal("fmCloudBackup", [&](QDialog* d) {
+        testsupport::DiskFull vol(200000);
+        static_cast<TfmCloudBackup*>(d)->bbStartBeveiligen->click();
+        return int(ui::mrOk);
+    });
+    fmHoofdScherm->MenuItem("mnCloudBackup")->trigger();
+    ASSERT_EQ(Messages().size(), 1u) << Messages().join("|").toStdString();
+    const QString& melding = Messages()[0];
+    EXPECT_TRUE(melding.startsWith("Beveiliging bestanden is afgebroken!\r\rArchief Pluvak9.bck voor Veldrinax-Cloud "))
+        << melding.toStdString();
+    EXPECT_FALSE(melding.contains("~Pluvak9")) << melding.toStdString();
+    EXPECT_TRUE(Naar("/up/bck.php").empty());
+    EXPECT_TRUE(QDir(start.Path()).entryList({"~Pluvak9*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Without a selected backup the restore button does nothing; an empty list

@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <map>
+
 namespace {
 
 // The texts of the buttons of the question the program shows (accelerator
 // marks left out), read while it is open; then "No" closes it.
-QStringList KnoppenVanVraag() {
-    return testsupport::KnoppenVanVraag([] { EXPECT_FALSE(ui::Ask(QStringLiteral("Doorgaan?"), QStringLiteral("Vraag"))); });
+QStringList KnoppenVanVraag(const QString& naam) {
+    return testsupport::KnoppenVanVraag([] { EXPECT_FALSE(ui::Ask(QStringLiteral("Doorgaan?"), QStringLiteral("Vraag"))); },
+                                        QStringLiteral("vraag-") + naam);
 }
 
 struct TaalGeval {
@@ -35,7 +43,7 @@ TEST_P(QtVertalingenTest, QuestionButtonsSpeakTheEditionsLanguage) {
         ui::Script script;
         window = std::make_unique<TfmHoofdScherm>();
     }
-    QStringList knoppen = KnoppenVanVraag();
+    QStringList knoppen = KnoppenVanVraag(QString::fromLatin1(g.marker));
     knoppen.sort();
     QStringList verwacht = g.knoppen;
     verwacht.sort();
@@ -44,7 +52,42 @@ TEST_P(QtVertalingenTest, QuestionButtonsSpeakTheEditionsLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, QtVertalingenTest,
                          testing::Values(TaalGeval{"NLD.9", {"Ja", "Nee"}}, TaalGeval{"DEU.9", {"Ja", "Nein"}},
-                                         TaalGeval{"FR.9", {"Oui", "Non"}}, TaalGeval{"ENG.9", {"Yes", "No"}}));
+                                         TaalGeval{"FR.9", {"Oui", "Non"}}, TaalGeval{"ENG.9", {"Yes", "No"}},
+                                         TaalGeval{"SP.9", {"Sí", "No"}}, TaalGeval{"HNG.9", {"Igen", "Nem"}},
+                                         TaalGeval{"POL.9", {"Tak", "Nie"}},
+                                         // The system's Slovak translation has no words for the
+                                         // buttons: the program's own Dutch, not Qt's English.
+                                         TaalGeval{"SK.9", {"Ja", "Nee"}}),
+                         [](const testing::TestParamInfo<TaalGeval>& info) {
+                             return std::string(info.param.marker).substr(0, std::string(info.param.marker).find('.'));
+                         });
+
+// Where the edition's translation has no words for the standard buttons
+// (Slovak), every one of them reads as in the Dutch edition, whose words
+// come from the system's Dutch translation; none stays in English.
+TEST(QtKnoppen, EveryStandardButtonOfTheSlovakEditionReadsAsInTheDutchOne) {
+    const auto teksten = [](Edition editie) {
+        core::LaadQtVertalingen(editie);
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Open |
+                               QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
+                               QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Close |
+                               QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Help | QMessageBox::Apply |
+                               QMessageBox::Reset | QMessageBox::RestoreDefaults);
+        std::map<int, QString> uit;
+        for (QAbstractButton* b : box.buttons()) uit[int(box.standardButton(b))] = b->text();
+        return uit;
+    };
+    const std::map<int, QString> engels = teksten(Edition::EN), nederlands = teksten(Edition::NL),
+                                 slowaaks = teksten(Edition::SK);
+    core::LaadQtVertalingen(Edition::None);
+    ASSERT_EQ(engels.size(), 18u);
+    EXPECT_EQ(nederlands.at(QMessageBox::Cancel), "Annuleren");  // the system's Dutch translation is there
+    for (const auto& [knop, tekst] : engels) {
+        SCOPED_TRACE(tekst.toStdString());
+        EXPECT_EQ(slowaaks.at(knop), nederlands.at(knop));
+    }
+}
 
 TEST(QtTaal, EveryEditionHasItsLanguageOrEnglish) {
     const std::pair<Edition, const char*> gevallen[] = {

@@ -69,6 +69,33 @@ TEST_F(PresOndVormTest, RingFindsOrStartsTheResultOfTheFlight) {
     EXPECT_EQ(vorm->StatusBar1->currentMessage(), "2");
 }
 
+// The clock fields show two digits ("00") also while their result is
+// edited: found by its ring, and after a value out of range became 0.
+TEST_F(PresOndVormTest, ClockTimesKeepTheirTwoDigitsWhileTheResultIsEdited) {
+    Maak(Edition::NL);
+    Put(dm->tbPrest, {{"DuifJaar", "2021"}, {"DuifOrgan", "NL"}, {"DuifRing", "3333333"}, {"Vluchtdatum", "14-05-2022"},
+                      {"Vluchtcode", "A"}, {"KloktijdUur", "7"}, {"KloktijdMin", "9"}, {"KloktijdSec", "0"}});
+    TypRing("NL", "2021", "3333333");
+    ASSERT_EQ(dm->tbPrestats.State(), db::DsState::Edit);
+    ASSERT_EQ(Veld("KloktijdMin"), "9");
+    EXPECT_EQ(vorm->dbeKlokuur->text(), "07");
+    EXPECT_EQ(vorm->dbeKlokmin->text(), "09");
+    EXPECT_EQ(vorm->dbeKloksec->text(), "00");
+    Schermafdruk(*vorm, "fmPresOnd-kloktijd");
+
+    // Typed over, as a user does: the focus moves on at two characters.
+    vorm->dbeKlokuur->setFocus();
+    vorm->dbeKlokuur->selectAll();
+    QTest::keyClicks(vorm->dbeKlokuur, "24");
+    QApplication::processEvents();
+    EXPECT_TRUE(vorm->dbeKlokmin->hasFocus());
+    EXPECT_EQ(Veld("KloktijdUur"), "0");
+    EXPECT_EQ(vorm->dbeKlokuur->text(), "00");
+    vorm->bbOpslaan->click();
+    EXPECT_EQ(vorm->dbeKlokuur->text(), "00");
+    EXPECT_EQ(vorm->dbeKlokmin->text(), "09");
+}
+
 // "+" and then a new ring, as a user types it: the empty row goes, the
 // typed ring stays in the edits and starts that bird's result; what is
 // typed next goes into it, and the result the window showed before is

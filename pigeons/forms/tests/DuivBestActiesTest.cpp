@@ -11,6 +11,8 @@
 #include "pigeons/forms/StamOnd2.h"
 #include "pigeons/forms/StamOnd2Start.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/clock/Clock.h"
@@ -358,6 +360,31 @@ TEST_F(Bulk, CodesTypedDownAColumnAreAllKept) {
     EXPECT_EQ(CodesVan("1000101"), "A.X.......");
     EXPECT_EQ(CodesVan("1000202"), "A.Y.......");
     EXPECT_EQ(CodesVan("1000303"), ".KZ.......");
+    EXPECT_TRUE(script.Messages().empty());
+}
+
+// Another workstation changes a bird between the replacement's read and its
+// write: that bird keeps what the other workstation wrote, the others get
+// the new code, and the user is told which bird was left, how many were
+// replaced, and to replace again (it said nothing of the birds written).
+TEST_F(Bulk, ABirdAnotherWorkstationChangedMeanwhileIsSaidWithWhatToDo) {
+    {
+        db::testing::WriteBeforeRowWrites ander(db::TableFile::ResolvePath({}, "Duiven.db"),
+                                                "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'");
+        ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
+            KiesCodes(0, 3);  // "A - Aanwezig" by "K - Kweek"
+            f.bbVervangen->click();
+            EXPECT_EQ(Grid(), QStringList({"202", "303"}));
+        });
+        ASSERT_TRUE(ander.Ran());
+        EXPECT_EQ(ander.Said(), "");
+    }
+    EXPECT_EQ(CodesVan("1000101"), "K.........");
+    EXPECT_EQ(CodesVan("1000202"), "Q.........");
+    EXPECT_EQ(CodesVan("1000303"), ".K........");
+    VerwachtNietBijgewerkt("2021 NL 1000202", "1000101",
+                           "Bij de andere duiven is de code wel vervangen (1). Vervang de code opnieuw om ook deze duiven "
+                           "bij te werken.");
     EXPECT_TRUE(script.Messages().empty());
 }
 

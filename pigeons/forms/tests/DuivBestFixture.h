@@ -66,6 +66,18 @@ struct DuivBestFixture : DataModuleFixture {
         });
         return ui::ShowModal(&form);
     }
+    // The one warning shown (caption "Veldrinax", stop icon) after another
+    // workstation changed a bird of a write of many: it names that bird and
+    // no other, and ends with what the user is to do.
+    void VerwachtNietBijgewerkt(const QString& genoemd, const QString& nietGenoemd, const QString& advies) {
+        ASSERT_EQ(meldingen.Lijst().size(), 1u);
+        const auto& m = meldingen.Lijst()[0];
+        EXPECT_EQ(m.titel, "Veldrinax");
+        EXPECT_EQ(m.icoon, core::Icoon::Stop);
+        EXPECT_TRUE(m.tekst.contains(genoemd)) << m.tekst.toStdString();
+        EXPECT_FALSE(m.tekst.contains(nietGenoemd)) << m.tekst.toStdString();
+        EXPECT_TRUE(m.tekst.endsWith("\r\r" + advies)) << m.tekst.toStdString();
+    }
     static QStringList Messages(const ui::Script& s) {
         QStringList out;
         for (const auto& m : s.Messages()) out << m.text;

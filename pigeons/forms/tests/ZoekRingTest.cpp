@@ -8,6 +8,8 @@
 #include "core/forms/RadioGroup.h"
 #include "pigeons/forms/ZoekRing.h"
 #include "pigeons/forms/tests/DuivBestFixture.h"
+#include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/ui/DBGrid.h"
 
 namespace {
@@ -166,6 +168,36 @@ TEST_F(Zoeken, TextSearchShowsTheMarkedBirdsAndOpeningOnGoToShowsAllInKeyOrder) 
         z.PageControl1->setCurrentIndex(TfmZoekRing::TabVerkort);
     });
     EXPECT_EQ(settings->ReadInteger("ZoekschermTabblad"), TfmZoekRing::TabVerkort);
+}
+
+// Another workstation changes a found bird between the search's read and
+// its write: the others are marked, the status counts the birds the grid
+// shows (it said 0 once), and the user is told which bird was left and to
+// search again; a second search marks it.
+TEST_F(Zoeken, ABirdAnotherWorkstationChangedMeanwhileIsSaidAndTheCountIsOfTheBirdsShown) {
+    {
+        db::testing::WriteBeforeRowWrites ander(db::TableFile::ResolvePath({}, "Duiven.db"),
+                                                "UPDATE data SET Duifnaam='Rood' WHERE DuifRing='1000202'");
+        Toon(TfmZoekRing::TabTekst, [this](TfmZoekRing& z) {
+            z.edZoektekst->setText("ja");
+            QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
+            EXPECT_EQ(Grid(), QStringList({"NL-19-1000101"}));
+            EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 1");
+            testsupport::Schermafdruk(z, "fmZoekRing-ander-werkstation");
+        });
+        ASSERT_TRUE(ander.Ran());
+        EXPECT_EQ(ander.Said(), "");
+    }
+    VerwachtNietBijgewerkt("2020 NL 1000202", "1000101",
+                           "De andere duiven zijn wel gemarkeerd. Zoek opnieuw om ook de markering van deze duiven bij te "
+                           "werken.");
+
+    Toon(TfmZoekRing::TabTekst, [this](TfmZoekRing& z) {
+        QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
+        EXPECT_EQ(Grid(), QStringList({"NL-19-1000101", "NL-20-1000202"}));
+        EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 2");
+    });
+    EXPECT_EQ(meldingen.Lijst().size(), 1u);
 }
 
 TEST_F(Zoeken, SearchTextsOfAnyContentAreValues) {

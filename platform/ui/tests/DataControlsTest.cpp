@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/FormatSettings.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -300,4 +301,74 @@ TEST_F(Birds, AGridReportsARowItCannotReadInsteadOfShowingItBlank) {
     QApplication::processEvents();
     ASSERT_EQ(script.Messages().size(), 1u);  // once, not per cell
     EXPECT_TRUE(script.Messages().front().text.contains("vergrendeld"));
+}
+
+namespace {
+
+// One record with a whole number and a fractional one, each shown in a
+// format of its own.
+struct Getallen : ::testing::Test {
+    testsupport::TempFolder folder;
+    db::Dataset ds{"tbGetallen"};
+    db::DataSource src{&ds};
+    void SetUp() override {
+        db::TableDef d;
+        d.fileName = "Getallen.db";
+        d.fields = {db::TextField("Sleutel", 4), db::IntField("Heel"), db::FloatField("Deel")};
+        d.primaryKey = {"Sleutel"};
+        db::TableFile::Create(folder.Path(), d);
+        ds.SetDatabaseName(folder.Path());
+        ds.SetTableName("Getallen.db");
+        ds.Open();
+        ds.Insert();
+        ds.FieldByName("Sleutel").SetAsString("A");
+        ds.Post();
+    }
+};
+
+}  // namespace
+
+// While its record is edited, a number shows as it did before as long as
+// that text reads back as the same value: a clock minute 9 in "00" stays
+// "09". A format that would write another value back (an empty zero, a
+// rounding, other characters) gives way to the plain value, and an edit
+// format always leads.
+TEST_F(Getallen, ANumberBeingEditedKeepsTheTextItShowsWhereThatReadsBackAsTheSameValue) {
+    const QString komma(text::GetFormatSettings().decimalSeparator);
+    struct Geval {
+        const char* veld;
+        const char* formaat;
+        const char* bewerk;
+        QVariant waarde;
+        QString getoond, bewerkt;
+    };
+    const Geval gevallen[] = {
+        {"Heel", "00", "", 9, "09", "09"},
+        {"Heel", "00", "", 0, "00", "00"},
+        {"Heel", "00", "", 17, "17", "17"},
+        {"Heel", "00", "", QVariant(), "", ""},
+        {"Heel", "####", "", 0, "", "0"},  // "" would store no value
+        {"Heel", "####", "", 12, "12", "12"},
+        {"Deel", "###0.000", "", 12.3456, "12" + komma + "346", "12" + komma + "3456"},  // the rounding would store 12.346
+        {"Deel", "00:00:00", "", 93015.0, "09:30:15", "93015"},
+        {"Deel", "####0.00;;#", "####0.00", 0.0, "", "0" + komma + "00"},
+        {"Deel", "#0.0", "", 7.5, "7" + komma + "5", "7" + komma + "5"},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.veld) + " " + g.formaat + " " + g.waarde.toString().toStdString());
+        db::Field& veld = ds.FieldByName(g.veld);
+        veld.displayFormat = g.formaat;
+        veld.editFormat = g.bewerk;
+        ds.Edit();
+        veld.SetValue(g.waarde);
+        ds.Post();
+        ui::DBEdit edit;
+        edit.SetDataSource(&src);
+        edit.SetDataField(g.veld);
+        EXPECT_EQ(edit.text(), g.getoond);
+        ds.Edit();
+        EXPECT_EQ(edit.text(), g.bewerkt);
+        ds.Cancel();
+        EXPECT_EQ(edit.text(), g.getoond);
+    }
 }

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "platform/clock/Clock.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/tests/RawZip.h"
 #include "testsupport/TempFolder.h"
@@ -294,6 +295,41 @@ TEST_F(ZipTest, ADamagedArchiveUnpacksNothingAndSaysWhich) {
     zipfile::Result missing = zipfile::Extract(tmp.File("nowhere.zip"), "*.*", target);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.error.contains("nowhere.zip"));
+}
+
+// Every archive written notes its moment, which List reads back as it was
+// (to the second, with its offset from UTC); one of another program has
+// none. An archive cut off inside that note is a cut-off archive, as one
+// cut off anywhere else.
+TEST_F(ZipTest, AnArchiveNotesWhenItWasWrittenAndOneCutOffInThatNoteIsCutOff) {
+    tmp.Write("Duiven.db", "birds");
+    const QDateTime moment(QDate(2026, 12, 16), QTime(14, 47, 46));
+    {
+        Clock::Fixed klok(moment);
+        zipfile::Packer packer(archive);
+        packer.AddFile(tmp.File("Duiven.db"));
+        ASSERT_TRUE(packer.Write().ok);
+    }
+    const zipfile::Listing lijst = zipfile::List(archive);
+    ASSERT_TRUE(lijst.ok);
+    EXPECT_EQ(lijst.written, moment);
+    WriteRaw(tmp.File("raw.zip"), {{"Duiven.db", "birds"}});
+    EXPECT_FALSE(zipfile::List(tmp.File("raw.zip")).written.isValid());
+
+    // "Gemaakt door Veldrinax op " and the moment in UTC, "2026-12-16T…Z".
+    const QByteArray heel = Read(archive);
+    const qsizetype note = heel.size() - heel.lastIndexOf("Gemaakt door Veldrinax op ");
+    ASSERT_EQ(note, 26 + 20);
+    for (const qsizetype weg : {qsizetype(1), note / 2, note, note + 10}) {
+        SCOPED_TRACE(weg);
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(heel.left(heel.size() - weg));
+        f.close();
+        const zipfile::Result r = zipfile::Extract(archive, "*.*", target);
+        EXPECT_EQ(r.fault, zipfile::Fault::Truncated) << r.error.toStdString();
+        EXPECT_EQ(Entries(target), QStringList());
+    }
 }
 
 TEST_F(ZipTest, AFailedWriteLeavesTheEarlierArchive) {
