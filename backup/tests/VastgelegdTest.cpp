@@ -93,7 +93,7 @@ const Soort kSoorten[] = {
      }},
     {"the e-mail and cloud backups' own archive",
      [](const QString& start) {
-         backup::TijdelijkArchief tijdelijk(start);
+         backup::TijdelijkArchief tijdelijk(start, QDir(start).filePath("Verstuurd.bck"));
          QString fout;
          const bool ok = tijdelijk.Schrijf({}, false, &fout) > 0;
          // Kept beyond the job, which takes its own away.
