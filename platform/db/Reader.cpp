@@ -163,4 +163,13 @@ RecordReader::Stored RecordReader::Look(const Field& f, QByteArrayView* utf8) co
     return IsTextType(f.DataType()) ? Stored::Blank : Stored::Other;
 }
 
+bool RecordReader::Raw(const Field& f, RawValue* out) const {
+    const int i = f.bufferIndex;
+    if (rowid_ < 0 || !rows_ || i < 0 || i >= int(columns_.size()) || ds_.fields_[size_t(i)].get() != &f) return false;
+    const int column = columns_[size_t(i)];
+    if (column < 0) return false;
+    *out = rows_->Raw(column);
+    return true;
+}
+
 }  // namespace db

@@ -42,6 +42,7 @@ public:
     QByteArrayView Text(int column) const { return stmt_.Text(column); }
     Stmt::Kind Look(int column, QByteArrayView* text) const { return stmt_.Look(column, text); }
     QVariant FieldValue(int column, FieldType t) const { return stmt_.FieldValue(column, t); }
+    RawValue Raw(int column) const { return stmt_.Raw(column); }
     void ReadFieldValue(int column, FieldType t, QVariant& into) const { stmt_.ReadFieldValue(column, t, into); }
 
 private:
@@ -84,6 +85,9 @@ public:
     // value set while calculating): read it through the field.
     enum class Stored { Blank, Text, Other };
     Stored Look(const Field& f, QByteArrayView* utf8) const;
+    // A stored field of the record as the file holds it, valid until the
+    // next record; false where the reader does not read that field.
+    bool Raw(const Field& f, RawValue* out) const;
 
 private:
     friend class Dataset;
