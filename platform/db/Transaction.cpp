@@ -167,7 +167,7 @@ void AttachedFiles::Commit() {
 }
 
 QString AttachedFiles::LostMessage(const QStringList& gone, const QStringList& kept) {
-    QString said = gone.size() == 1 ? TableFile::ReplacedMessage(gone.front())
+    QString said = gone.size() == 1 ? TableFile::ReplacedError(gone.front()).Message()
                                     : QStringLiteral("Tabellen %1 zijn vervangen door een ander programma; de wijziging is daarin niet opgeslagen")
                                           .arg(gone.join(QStringLiteral(", ")));
     if (!kept.isEmpty())
