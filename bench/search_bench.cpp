@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 #include <strings.h>
+#include <type_traits>
 
 #include "pigeons/DfcToevRegels.h"
 #include "pigeons/ZoekRingTekst.h"
@@ -91,6 +92,15 @@ void BM_RawTextSearch(benchmark::State& state) {
     sqlite3_close(conn);
 }
 
+// The number a call of the search or the replacement gives: the count
+// itself, or the outcome that holds it (`aantal`), so that the benchmark
+// runs against the builds of either.
+template <class Uitkomst>
+int Aantal(const Uitkomst& uitkomst) {
+    if constexpr (std::is_integral_v<Uitkomst>) return uitkomst;
+    else return uitkomst.aantal;
+}
+
 void ReportPeak(benchmark::State& state, const bench::Piek& piek) {
     state.counters["peak_MB"] = piek.hoogste;
     state.counters["extra_MB"] = piek.erbij;
@@ -107,7 +117,7 @@ void BM_TextSearch(benchmark::State& state) {
         state.PauseTiming();
         piek.Begin();
         state.ResumeTiming();
-        const int gevonden = pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen"));
+        const int gevonden = Aantal(pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen")));
         state.PauseTiming();
         piek.Einde();
         state.ResumeTiming();
@@ -132,8 +142,8 @@ void BM_CodeReplace(benchmark::State& state) {
         const bool terug = ds.FieldByName(QStringLiteral("Duifcode1")).AsString() == QStringLiteral("B");
         piek.Begin();
         state.ResumeTiming();
-        const int vervangen = pigeons::VervangDuifcodes(ds, terug ? QStringLiteral("B") : QStringLiteral("A"),
-                                                        terug ? QStringLiteral("A") : QStringLiteral("B"));
+        const int vervangen = Aantal(pigeons::VervangDuifcodes(ds, terug ? QStringLiteral("B") : QStringLiteral("A"),
+                                                               terug ? QStringLiteral("A") : QStringLiteral("B")));
         state.PauseTiming();
         piek.Einde();
         state.ResumeTiming();
