@@ -267,15 +267,11 @@ Refused RowEdit::Delete(TableFile& file, qint64 rowid, uint64_t shownGen, const 
 // ---- RowPrint ------------------------------------------------------------------------
 
 void RowPrint::Mix(quint64 word) {
-    // Each word goes through a full mix (the finaliser of MurmurHash3): the
-    // print depends on every bit of every value and on their order.
-    quint64 k = h_ ^ word;
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdull;
-    k ^= k >> 33;
-    k *= 0xc4ceb9fe1a85ec53ull;
-    k ^= k >> 33;
-    h_ = k;
+    // Each word is folded in by a full 64 x 64 -> 128-bit multiply, its two
+    // halves joined: the print depends on every bit of every value and on
+    // their order.
+    const unsigned __int128 r = static_cast<unsigned __int128>(h_ ^ word) * 0x9e3779b97f4a7c15ull;
+    h_ = quint64(r) ^ quint64(r >> 64);
 }
 
 // A value: its kind and length, then its bytes, eight at a time.
@@ -340,15 +336,20 @@ void KeepValue(QByteArray& into, const RawValue& v) {
 
 // The value kept at `at` in storage form; `at` moves past it.
 QVariant KeptValue(const QByteArray& from, qsizetype& at) {
+    const qsizetype left = from.size() - at;
+    if (left < 1) return QVariant();
     const int type = from[at++] - '0';
+    const auto room = [&](qsizetype n) { return from.size() - at >= n; };
     switch (type) {
         case RawValue::Integer: {
+            if (!room(8)) return QVariant();
             qint64 i;
             std::memcpy(&i, from.constData() + at, 8);
             at += 8;
             return QVariant(i);
         }
         case RawValue::Real: {
+            if (!room(8)) return QVariant();
             double d;
             std::memcpy(&d, from.constData() + at, 8);
             at += 8;
@@ -356,8 +357,10 @@ QVariant KeptValue(const QByteArray& from, qsizetype& at) {
         }
         case RawValue::Text: {
             quint32 n;
+            if (!room(4)) return QVariant();
             std::memcpy(&n, from.constData() + at, 4);
             at += 4;
+            if (!room(qsizetype(n))) return QVariant();
             const QString t = QString::fromUtf8(from.constData() + at, qsizetype(n));
             at += qsizetype(n);
             return QVariant(t);
@@ -366,11 +369,12 @@ QVariant KeptValue(const QByteArray& from, qsizetype& at) {
     }
 }
 
-// A typed value of a field in storage form, as a value the engine could hold.
+// A typed value of a field in storage form, as a value the engine could
+// hold; a text in `text`, whose room is kept from one value to the next.
 RawValue StoredAsRaw(const QVariant& stored, QByteArray& text) {
     RawValue v;
     switch (stored.typeId()) {
-        case QMetaType::UnknownType: break;
+        case QMetaType::UnknownType: return v;
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
@@ -378,17 +382,32 @@ RawValue StoredAsRaw(const QVariant& stored, QByteArray& text) {
         case QMetaType::Bool:
             v.type = RawValue::Integer;
             v.integer = stored.toLongLong();
-            break;
+            return v;
         case QMetaType::Double:
         case QMetaType::Float:
             v.type = RawValue::Real;
             v.real = stored.toDouble();
+            return v;
+        case QMetaType::QString: {
+            // Plain ASCII, the common text, without a conversion of its own.
+            const QString& s = *static_cast<const QString*>(stored.constData());
+            const ushort* c = s.utf16();
+            const qsizetype n = s.size();
+            qsizetype i = 0;
+            while (i < n && c[i] < 0x80) ++i;
+            if (i == n) {
+                text.resize(n);
+                char* d = text.data();
+                for (qsizetype k = 0; k < n; ++k) d[k] = char(c[k]);
+            } else {
+                text = s.toUtf8();
+            }
             break;
-        default:
-            text = stored.toString().toUtf8();
-            v.type = RawValue::Text;
-            v.text = text;
+        }
+        default: text = stored.toString().toUtf8();
     }
+    v.type = RawValue::Text;
+    v.text = text;
     return v;
 }
 
@@ -421,14 +440,23 @@ RowWrites::RowWrites(Dataset& ds, const QStringList& fields) : ds_(ds), file_(ds
     otherWrites_ = file_->OtherWrites();
 }
 
+const std::vector<int>& RowWrites::ColumnsIn(const RecordReader& reader) {
+    if (columnsOf_ != reader.Serial()) {
+        columnsOf_ = reader.Serial();
+        columns_.clear();
+        for (const Field* f : read_) columns_.push_back(reader.ColumnOf(*f));
+    }
+    return columns_;
+}
+
 quint64 RowWrites::TakeRecord() {
     const RecordReader* reader = ds_.Reading();
+    const std::vector<int>* columns = reader ? &ColumnsIn(*reader) : nullptr;
     QByteArray text;
     // The file's own bytes where a reader has them; else the value the
     // field holds, in the form the file stores it.
     const auto value = [&](size_t i) {
-        RawValue v;
-        if (reader && reader->Raw(*read_[i], &v)) return v;
+        if (columns && (*columns)[i] >= 0) return reader->Raw((*columns)[i]);
         typed_ = true;
         return StoredAsRaw(ToStorage(types_[i], read_[i]->Value()), text);
     };

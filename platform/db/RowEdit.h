@@ -41,6 +41,7 @@ namespace db {
 
 class Dataset;
 class Field;
+class RecordReader;
 class Stmt;
 class TableFile;
 
@@ -234,6 +235,8 @@ private:
     };
     // The print of the record shown, and its key put in keys_.
     quint64 TakeRecord();
+    // The columns of fields_ in the rows of `reader` (-1: not read there).
+    const std::vector<int>& ColumnsIn(const RecordReader& reader);
     // The place among values_ of those values, kept (and checked) when new.
     quint32 ValuesFor(const QStringList& columns, QVariantList&& values);
     // The row at `rowid` still as read (`print`, of the kind `typed`).
@@ -249,6 +252,8 @@ private:
     std::vector<Row> rows_;
     std::vector<Values> values_;
     QByteArray keys_;       // the rows' keys as read, value after value
+    quint64 columnsOf_ = 0;  // the reader (Serial) columns_ are of
+    std::vector<int> columns_;
     // The prints were made from the fields' typed values, not from the
     // file's bytes: a row whose bytes differ is compared as the layer reads it.
     bool typed_ = false;

@@ -520,7 +520,9 @@ TEST_F(OtherWriter, AWriteOfManyRowsLeavesEachRowAnotherProgramChangedSinceTheWa
             QStringList written = {"2", "4"};
             for (const QString& ring : QString(c.notWritten).split(',', Qt::SkipEmptyParts)) written.removeAll(ring);
             EXPECT_EQ(Rows(path, "SELECT Ring FROM data WHERE Dad='XY' ORDER BY Ring"), written.join('\n'));
-            if (!changed.empty()) EXPECT_EQ(writes.ChangedError(changed).Message(), c.message);
+            if (!changed.empty()) {
+                EXPECT_EQ(writes.ChangedError(changed).Message(), c.message);
+            }
         }
     }
 }
