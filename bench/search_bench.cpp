@@ -1,7 +1,11 @@
 // The text search of the pigeon search over a loft of 20,000 and of 200,000
 // birds (alternately "jansen" and "vlieger", so that many marks change each
 // time), against raw SQLite reading every bird and matching each text
-// column without regard to case. The ratio project/raw is printed.
+// column without regard to case. The ratio project/raw is printed. Beside
+// it, the replacement of a pigeon code in every bird (alternately A by B
+// and back, so that every bird is written each time). The searches and the
+// replacement report the resident memory at its peak during a call
+// (peak_MB, of the whole process) and how far it rose in the call (extra_MB).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -12,12 +16,16 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 #include <strings.h>
+#include <type_traits>
 
+#include "pigeons/DfcToevRegels.h"
 #include "pigeons/ZoekRingTekst.h"
 #include "bench/BenchHok.h"
+#include "bench/Geheugen.h"
 #include "bench/Mediaan.h"
 #include "platform/db/TableFile.h"
 
@@ -84,14 +92,67 @@ void BM_RawTextSearch(benchmark::State& state) {
     sqlite3_close(conn);
 }
 
+// The number a call of the search or the replacement gives: the count
+// itself, or the outcome that holds it (`aantal`), so that the benchmark
+// runs against the builds of either.
+template <class Uitkomst>
+int Aantal(const Uitkomst& uitkomst) {
+    if constexpr (std::is_integral_v<Uitkomst>) return uitkomst;
+    else return uitkomst.aantal;
+}
+
+void ReportPeak(benchmark::State& state, const bench::Piek& piek) {
+    state.counters["peak_MB"] = piek.hoogste;
+    state.counters["extra_MB"] = piek.erbij;
+}
+
 void BM_TextSearch(benchmark::State& state) {
     const int n = int(state.range(0));
     db::Dataset& ds = TheHok(n).dm->tbZoekRing;
-    int i = 0;
+    // Alternately from one run of the benchmark to the next too (a run of
+    // one call each), so that each call changes the marks.
+    static int i = 0;
+    bench::Piek piek;
     for (auto _ : state) {
-        const int gevonden = pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen")).aantal;
-        if (gevonden == 0) state.SkipWithError("nothing found");
+        state.PauseTiming();
+        piek.Begin();
+        state.ResumeTiming();
+        const int gevonden = Aantal(pigeons::MarkeerZoektekst(ds, i++ % 2 ? QStringLiteral("vlieger") : QStringLiteral("jansen")));
+        state.PauseTiming();
+        piek.Einde();
+        state.ResumeTiming();
+        if (gevonden == 0) {
+            state.SkipWithError("nothing found");
+            break;
+        }
     }
+    ReportPeak(state, piek);
+}
+
+void BM_CodeReplace(benchmark::State& state) {
+    const int n = int(state.range(0));
+    db::Dataset& ds = TheHok(n).dm->tbZoekRing;
+    if (!ds.Active()) ds.Open();
+    ds.SetFiltered(false);
+    bench::Piek piek;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // From the code the birds hold now: every run of the benchmark goes on from the last.
+        ds.First();
+        const bool terug = ds.FieldByName(QStringLiteral("Duifcode1")).AsString() == QStringLiteral("B");
+        piek.Begin();
+        state.ResumeTiming();
+        const int vervangen = Aantal(pigeons::VervangDuifcodes(ds, terug ? QStringLiteral("B") : QStringLiteral("A"),
+                                                               terug ? QStringLiteral("A") : QStringLiteral("B")));
+        state.PauseTiming();
+        piek.Einde();
+        state.ResumeTiming();
+        if (vervangen != n) {
+            state.SkipWithError(("replaced " + std::to_string(vervangen) + " birds").c_str());
+            break;
+        }
+    }
+    ReportPeak(state, piek);
 }
 
 }  // namespace
@@ -105,6 +166,7 @@ int main(int argc, char** argv) {
                 const std::string naam = r.benchmark_name();
                 const int n = std::atoi(naam.substr(naam.find(':') + 1).c_str());
                 if (r.run_type != Run::RT_Iteration) continue;  // the median is taken below
+                if (naam.find("TextSearch") == std::string::npos) continue;
                 (naam.find("Raw") != std::string::npos ? g_raw : g_project)[n].push_back(r.GetAdjustedRealTime());
             }
             ConsoleReporter::ReportRuns(runs);
@@ -113,6 +175,7 @@ int main(int argc, char** argv) {
     for (int n : {20000, 200000}) {
         benchmark::RegisterBenchmark("BM_RawTextSearch", BM_RawTextSearch)->Arg(n)->ArgName("duiven")->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_TextSearch", BM_TextSearch)->Arg(n)->ArgName("duiven")->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_CodeReplace", BM_CodeReplace)->Arg(n)->ArgName("duiven")->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

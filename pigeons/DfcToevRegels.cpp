@@ -1,5 +1,6 @@
 #include "pigeons/DfcToevRegels.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/Hulpfuncties.h"
@@ -87,7 +88,7 @@ Bijgewerkt VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& 
                 kolommen << CodeVeld(i);
                 waarden << QVariant(codes[i].isEmpty() ? QStringLiteral("") : codes[i]);  // text is stored as "", never NULL
             }
-            schrijven.Add(ds.GetBookmark(), kolommen, waarden);
+            schrijven.Add(ds.GetBookmark(), kolommen, std::move(waarden));
         }
     }
     if (schrijven.Empty()) return {};

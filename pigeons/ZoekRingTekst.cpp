@@ -159,6 +159,8 @@ Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
     // stored fields do not hold the text.
     const std::vector<Veld> velden = Velden(ds, &mark, zoek);
     const QStringList kolom = {QLatin1String(kSelectieVeld)};
+    // The two marks, each one list that every bird given it shares.
+    const QVariantList wordtJa = {ja}, wordtLeeg = {QString()};
     // A mark is written only while the bird is still as read: the search
     // looked at every field of it.
     db::RowWrites schrijven(ds);
@@ -174,7 +176,7 @@ Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
             if (jaar.AsString().isEmpty() || ring.AsString().trimmed().isEmpty()) continue;
             // Only the mark is written, so the rows are updated in place,
             // set-wise, rather than posted whole through the cursor.
-            schrijven.Add(duiven.Bookmark(), kolom, {match ? ja : QString()});
+            schrijven.Add(duiven.Bookmark(), kolom, match ? wordtJa : wordtLeeg);
         }
     }
     if (schrijven.Empty()) return {gevonden, {}};

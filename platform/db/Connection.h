@@ -11,7 +11,8 @@
 // (or removed it) while the transaction was open. The commit would go into
 // a file nobody opens again. It is looked at while the transaction holds the
 // file's write lock, just before the commit, and the statement then fails
-// with SQLITE_CONSTRAINT_COMMITHOOK.
+// with SQLITE_CONSTRAINT_COMMITHOOK. The table layer's own connections
+// look further, at the commit and once it returned (TableFile).
 
 #include <QString>
 

@@ -502,6 +502,8 @@ QVariantList Dataset::FieldValues(const QString& names) {
     return out;
 }
 
+const RecordReader* Dataset::Reading() const { return reader_ && active_ == &reader_->buf_ ? reader_ : nullptr; }
+
 const QVariant& Dataset::BufferValue(int index) const {
     if (masterPending_) const_cast<Dataset*>(this)->SettleMaster();
     if (!active_ || index < 0 || size_t(index) >= active_->size()) return NullValue();

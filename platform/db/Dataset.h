@@ -174,6 +174,8 @@ public:
     void DetachSource(DataSource* s);
     void Notify(DataEvent e, Field* f = nullptr);
     TableFile* File() const { return file_.get(); }
+    // The reader whose record the fields show now; none while they show the cursor's.
+    const RecordReader* Reading() const;
     std::shared_ptr<TableFile> SharedFile() const { return file_; }
 
 protected:

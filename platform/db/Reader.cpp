@@ -25,7 +25,16 @@ bool Reader::Next() {
 
 // ---- RecordReader ---------------------------------------------------------------------
 
-RecordReader::RecordReader(Dataset& ds, const QStringList& fields, Order order) : ds_(ds) {
+namespace {
+
+quint64 NextReaderSerial() {
+    static quint64 serial = 0;
+    return ++serial;
+}
+
+}  // namespace
+
+RecordReader::RecordReader(Dataset& ds, const QStringList& fields, Order order) : ds_(ds), serial_(NextReaderSerial()) {
     if (ds_.Editing())
         throw DbError(GeneralError, QStringLiteral("%1 wordt bewerkt").arg(ds_.Name().isEmpty() ? ds_.TableName() : ds_.Name()));
     if (ds_.reader_) throw DbError(GeneralError, QStringLiteral("%1 wordt al gelezen").arg(ds_.Name()));
@@ -161,6 +170,12 @@ RecordReader::Stored RecordReader::Look(const Field& f, QByteArrayView* utf8) co
     }
     if (!utf8->isEmpty()) return Stored::Text;
     return IsTextType(f.DataType()) ? Stored::Blank : Stored::Other;
+}
+
+int RecordReader::ColumnOf(const Field& f) const {
+    const int i = f.bufferIndex;
+    if (!rows_ || i < 0 || i >= int(columns_.size()) || ds_.fields_[size_t(i)].get() != &f) return -1;
+    return columns_[size_t(i)];
 }
 
 }  // namespace db

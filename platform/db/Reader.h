@@ -42,6 +42,7 @@ public:
     QByteArrayView Text(int column) const { return stmt_.Text(column); }
     Stmt::Kind Look(int column, QByteArrayView* text) const { return stmt_.Look(column, text); }
     QVariant FieldValue(int column, FieldType t) const { return stmt_.FieldValue(column, t); }
+    RawValue Raw(int column) const { return stmt_.Raw(column); }
     void ReadFieldValue(int column, FieldType t, QVariant& into) const { stmt_.ReadFieldValue(column, t, into); }
 
 private:
@@ -84,6 +85,14 @@ public:
     // value set while calculating): read it through the field.
     enum class Stored { Blank, Text, Other };
     Stored Look(const Field& f, QByteArrayView* utf8) const;
+    // The column of the reader's rows that holds a stored field (-1: the
+    // reader does not read it), and a column of the record as the file
+    // holds it, valid until the next record.
+    int ColumnOf(const Field& f) const;
+    // Tells this reader from every other one of the process, also one made
+    // later in its place.
+    quint64 Serial() const { return serial_; }
+    RawValue Raw(int column) const { return rows_->Raw(column); }
 
 private:
     friend class Dataset;
@@ -105,6 +114,7 @@ private:
     qint64 rowid_ = -1;
     bool numbered_ = false;  // the rows carry no rowid: they are counted
     qint64 counted_ = 0;
+    quint64 serial_;
 };
 
 }  // namespace db

@@ -1,8 +1,10 @@
 #include "platform/db/RowEdit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/db/Dataset.h"
+#include "platform/db/Reader.h"
 #include "platform/db/TableFile.h"
 
 namespace db {
@@ -262,6 +264,44 @@ Refused RowEdit::Delete(TableFile& file, qint64 rowid, uint64_t shownGen, const 
     return why;
 }
 
+// ---- RowPrint ------------------------------------------------------------------------
+
+void RowPrint::Mix(quint64 word) {
+    // Each word is folded in by a full 64 x 64 -> 128-bit multiply, its two
+    // halves joined: the print depends on every bit of every value and on
+    // their order.
+    const unsigned __int128 r = static_cast<unsigned __int128>(h_ ^ word) * 0x9e3779b97f4a7c15ull;
+    h_ = quint64(r) ^ quint64(r >> 64);
+}
+
+// A value: its kind and length, then its bytes, eight at a time.
+void RowPrint::Bytes(char tag, const void* bytes, qsizetype n) {
+    Mix((quint64(uchar(tag)) << 56) ^ quint64(n));
+    const auto* p = static_cast<const uchar*>(bytes);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        Mix(w);
+    }
+    if (n > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(n));
+        Mix(w);
+    }
+}
+
+void RowPrint::Add(const RawValue& v, FieldType t) {
+    switch (v.type) {
+        case RawValue::Null:
+            if (IsTextType(t)) Bytes('T', nullptr, 0);
+            else Bytes('N', nullptr, 0);
+            break;
+        case RawValue::Integer: Bytes('I', &v.integer, 8); break;
+        case RawValue::Real: Bytes('R', &v.real, 8); break;
+        case RawValue::Text: Bytes('T', v.text.data(), v.text.size()); break;
+    }
+}
+
 // ---- RowWrites ----------------------------------------------------------------------
 
 namespace {
@@ -273,6 +313,103 @@ std::function<void()>& WriteObserver() {
 
 // Rows named in one message; the others are counted.
 constexpr size_t kRowsNamed = 10;
+
+// Rows given the same values mostly follow one another: so many of the
+// values given last are looked at for the same ones.
+constexpr size_t kValuesLookedBack = 8;
+
+// A key's value kept in a run of bytes: its kind, then its bytes.
+void KeepValue(QByteArray& into, const RawValue& v) {
+    into += char('0' + v.type);
+    switch (v.type) {
+        case RawValue::Null: break;
+        case RawValue::Integer: into.append(reinterpret_cast<const char*>(&v.integer), 8); break;
+        case RawValue::Real: into.append(reinterpret_cast<const char*>(&v.real), 8); break;
+        case RawValue::Text: {
+            const quint32 n = quint32(v.text.size());
+            into.append(reinterpret_cast<const char*>(&n), 4);
+            into.append(v.text.data(), v.text.size());
+            break;
+        }
+    }
+}
+
+// The value kept at `at` in storage form; `at` moves past it.
+QVariant KeptValue(const QByteArray& from, qsizetype& at) {
+    const qsizetype left = from.size() - at;
+    if (left < 1) return QVariant();
+    const int type = from[at++] - '0';
+    const auto room = [&](qsizetype n) { return from.size() - at >= n; };
+    switch (type) {
+        case RawValue::Integer: {
+            if (!room(8)) return QVariant();
+            qint64 i;
+            std::memcpy(&i, from.constData() + at, 8);
+            at += 8;
+            return QVariant(i);
+        }
+        case RawValue::Real: {
+            if (!room(8)) return QVariant();
+            double d;
+            std::memcpy(&d, from.constData() + at, 8);
+            at += 8;
+            return QVariant(d);
+        }
+        case RawValue::Text: {
+            quint32 n;
+            if (!room(4)) return QVariant();
+            std::memcpy(&n, from.constData() + at, 4);
+            at += 4;
+            if (!room(qsizetype(n))) return QVariant();
+            const QString t = QString::fromUtf8(from.constData() + at, qsizetype(n));
+            at += qsizetype(n);
+            return QVariant(t);
+        }
+        default: return QVariant();
+    }
+}
+
+// A typed value of a field in storage form, as a value the engine could
+// hold; a text in `text`, whose room is kept from one value to the next.
+RawValue StoredAsRaw(const QVariant& stored, QByteArray& text) {
+    RawValue v;
+    switch (stored.typeId()) {
+        case QMetaType::UnknownType: return v;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::Bool:
+            v.type = RawValue::Integer;
+            v.integer = stored.toLongLong();
+            return v;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            v.type = RawValue::Real;
+            v.real = stored.toDouble();
+            return v;
+        case QMetaType::QString: {
+            // Plain ASCII, the common text, without a conversion of its own.
+            const QString& s = *static_cast<const QString*>(stored.constData());
+            const ushort* c = s.utf16();
+            const qsizetype n = s.size();
+            qsizetype i = 0;
+            while (i < n && c[i] < 0x80) ++i;
+            if (i == n) {
+                text.resize(n);
+                char* d = text.data();
+                for (qsizetype k = 0; k < n; ++k) d[k] = char(c[k]);
+            } else {
+                text = s.toUtf8();
+            }
+            break;
+        }
+        default: text = stored.toString().toUtf8();
+    }
+    v.type = RawValue::Text;
+    v.text = text;
+    return v;
+}
 
 }  // namespace
 
@@ -303,20 +440,69 @@ RowWrites::RowWrites(Dataset& ds, const QStringList& fields) : ds_(ds), file_(ds
     otherWrites_ = file_->OtherWrites();
 }
 
-void RowWrites::Add(qint64 rowid, const QStringList& columns, const QVariantList& values) {
-    Row row{rowid, {}, columns, values};
-    row.read.reserve(read_.size());
-    for (const Field* f : read_) row.read.push_back(f->Value());
-    rows_.push_back(std::move(row));
+const std::vector<int>& RowWrites::ColumnsIn(const RecordReader& reader) {
+    if (columnsOf_ != reader.Serial()) {
+        columnsOf_ = reader.Serial();
+        columns_.clear();
+        for (const Field* f : read_) columns_.push_back(reader.ColumnOf(*f));
+    }
+    return columns_;
+}
+
+quint64 RowWrites::TakeRecord() {
+    const RecordReader* reader = ds_.Reading();
+    const std::vector<int>* columns = reader ? &ColumnsIn(*reader) : nullptr;
+    QByteArray text;
+    // The file's own bytes where a reader has them; else the value the
+    // field holds, in the form the file stores it.
+    const auto value = [&](size_t i) {
+        if (columns && (*columns)[i] >= 0) return reader->Raw((*columns)[i]);
+        typed_ = true;
+        return StoredAsRaw(ToStorage(types_[i], read_[i]->Value()), text);
+    };
+    RowPrint print;
+    for (size_t i = 0; i < read_.size(); ++i) print.Add(value(i), types_[i]);
+    for (int i : key_) KeepValue(keys_, value(size_t(i)));
+    return print.Value();
+}
+
+quint32 RowWrites::ValuesFor(const QStringList& columns, QVariantList&& values) {
+    const size_t from = values_.size() > kValuesLookedBack ? values_.size() - kValuesLookedBack : 0;
+    for (size_t i = values_.size(); i-- > from;)
+        if (values_[i].columns == columns && values_[i].values == values) return quint32(i);
+    // A column not compared: another program's change of it would be lost.
+    for (const QString& c : columns)
+        if (!std::any_of(fields_.begin(), fields_.end(), [&](const QString& f) { return f.compare(c, Qt::CaseInsensitive) == 0; }))
+            throw DbError(GeneralError,
+                          QStringLiteral("Veld %1 van %2 wordt geschreven zonder dat het is vergeleken: de wijziging van een ander "
+                                         "programma of werkstation zou ongezien worden overschreven")
+                              .arg(c, ds_.FileDef().fileName),
+                          file_->Path());
+    values_.push_back({columns, std::move(values)});
+    return quint32(values_.size() - 1);
+}
+
+void RowWrites::Add(qint64 rowid, const QStringList& columns, QVariantList values) {
+    const quint32 set = ValuesFor(columns, std::move(values));
+    const quint32 key = quint32(keys_.size());
+    const quint64 print = TakeRecord();
+    rows_.push_back({rowid, print, set, key});
 }
 
 bool RowWrites::StillAsRead(Stmt& now, const Row& row) const {
     now.Reset();
     now.Bind(1, row.rowid);
     if (!now.Step()) return false;
+    RowPrint print;
+    for (size_t i = 0; i < types_.size(); ++i) print.Add(now.Raw(int(i)), types_[i]);
+    if (print.Value() == row.print) return true;
+    if (!typed_) return false;
+    // Printed from the fields' values: the bytes as the layer reads them.
+    RowPrint read;
+    QByteArray text;
     for (size_t i = 0; i < types_.size(); ++i)
-        if (!SameStored(types_[i], row.read[i], now.FieldValue(int(i), types_[i]))) return false;
-    return true;
+        read.Add(StoredAsRaw(ToStorage(types_[i], now.FieldValue(int(i), types_[i])), text), types_[i]);
+    return read.Value() == row.print;
 }
 
 std::vector<qint64> RowWrites::Write() {
@@ -329,36 +515,23 @@ std::vector<qint64> RowWrites::Write() {
     if (own) file.Begin();  // its look at the file sees every write another program committed
     try {
         file.Sync();
-        std::vector<const Row*> same;
-        same.reserve(rows_.size());
+        // The rows to write, by the values they take: each set written set-wise.
+        std::vector<std::vector<qint64>> byValues(values_.size());
         if (file.OtherWrites() == otherWrites_) {
-            for (const Row& row : rows_) same.push_back(&row);
+            for (const Row& row : rows_) byValues[row.values].push_back(row.rowid);
         } else {
             QStringList names;
             for (const QString& f : fields_) names << QuoteIdent(f);
             Stmt now = file.Prepare(QStringLiteral("SELECT %1 FROM data WHERE rowid=?").arg(names.join(',')));
             for (const Row& row : rows_) {
-                if (StillAsRead(now, row)) same.push_back(&row);
+                if (StillAsRead(now, row)) byValues[row.values].push_back(row.rowid);
                 else changed.push_back(row.rowid);
             }
         }
-        // Rows that take the same values are written set-wise.
-        struct Alike {
-            const QStringList* columns;
-            const QVariantList* values;
-            std::vector<qint64> rowids;
-        };
-        std::vector<Alike> groups;
-        for (const Row* row : same) {
-            auto it = std::find_if(groups.rbegin(), groups.rend(), [&](const Alike& g) {
-                return *g.columns == row->columns && *g.values == row->values;
-            });
-            if (it == groups.rend()) groups.push_back({&row->columns, &row->values, {row->rowid}});
-            else it->rowids.push_back(row->rowid);
-        }
-        for (const Alike& g : groups) {
-            if (g.rowids.size() == 1) file.Update(g.rowids.front(), *g.columns, *g.values);
-            else file.UpdateRows(g.rowids, *g.columns, *g.values);
+        for (size_t i = 0; i < byValues.size(); ++i) {
+            const std::vector<qint64>& rowids = byValues[i];
+            if (rowids.size() == 1) file.Update(rowids.front(), values_[i].columns, values_[i].values);
+            else if (!rowids.empty()) file.UpdateRows(rowids, values_[i].columns, values_[i].values);
         }
     } catch (...) {
         if (own) file.Rollback();
@@ -374,16 +547,22 @@ DbError RowWrites::ChangedError(const std::vector<qint64>& changed) const {
         if (size_t(named.size()) == kRowsNamed) break;
         if (std::find(changed.begin(), changed.end(), row.rowid) == changed.end()) continue;
         QStringList key;
-        for (int i : key_)
-            if (const QString v = row.read[size_t(i)].toString().trimmed(); !v.isEmpty()) key << v;
+        qsizetype at = qsizetype(row.key);
+        for (int i : key_) {
+            const QVariant typed = FromStorage(types_[size_t(i)], KeptValue(keys_, at));
+            if (const QString v = typed.toString().trimmed(); !v.isEmpty()) key << v;
+        }
         named << (key.isEmpty() ? QStringLiteral("rij %1").arg(row.rowid) : key.join(' '));
     }
     QString list = named.join(QStringLiteral(", "));
     if (changed.size() > size_t(named.size())) list += QStringLiteral(" en nog %1").arg(changed.size() - size_t(named.size()));
-    return DbError(GeneralError,
-                   QStringLiteral("Records zijn gewijzigd of verwijderd door een andere gebruiker en niet bijgewerkt (%1): %2")
-                       .arg(ds_.FileDef().fileName, list),
-                   file_->Path());
+    const QString who = QStringLiteral("door een ander programma of werkstation");
+    const QString said =
+        changed.size() == 1
+            ? QStringLiteral("Record is gewijzigd of verwijderd %1 en niet bijgewerkt (%2): %3").arg(who, ds_.FileDef().fileName, list)
+            : QStringLiteral("%1 records zijn gewijzigd of verwijderd %2 en niet bijgewerkt (%3): %4")
+                  .arg(QString::number(changed.size()), who, ds_.FileDef().fileName, list);
+    return DbError(GeneralError, said, file_->Path());
 }
 
 }  // namespace db

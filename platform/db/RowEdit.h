@@ -24,6 +24,7 @@
 //   compared.
 // - A refusal says who changed the record: another user, or this program.
 
+#include <QByteArrayView>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -40,6 +41,7 @@ namespace db {
 
 class Dataset;
 class Field;
+class RecordReader;
 class Stmt;
 class TableFile;
 
@@ -150,6 +152,31 @@ private:
     std::shared_ptr<HeldRow> held_;
 };
 
+// A value of a column as the engine holds it, without a copy: its bytes
+// are valid until the statement it was read from steps on.
+struct RawValue {
+    enum Type { Null, Integer, Real, Text } type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView text;  // UTF-8
+};
+
+// A fingerprint of the values a row stores, one after the other: two rows
+// have the same print only where they store the same values (two different
+// ones share a print by a chance of about one in 2^64). A text field's no
+// value counts as its empty text, as the layer reads both.
+class RowPrint {
+public:
+    // A value as the engine holds it, of a field of type `t`.
+    void Add(const RawValue& v, FieldType t);
+    quint64 Value() const { return h_; }
+
+private:
+    void Mix(quint64 word);
+    void Bytes(char tag, const void* bytes, qsizetype n);
+    quint64 h_ = 0x243f6a8885a308d3ull;
+};
+
 // A write of many rows that a walk read first and changes after: the same
 // rule as the edit of one record. Each row is written only while it still
 // holds what the walk read of it; a row another program changed or deleted
@@ -157,6 +184,12 @@ private:
 // writes are made under one write lock, in one transaction (or in the one
 // that is open). While no other program wrote to the file since the walk
 // began, the rows are known as read and are not compared.
+//
+// What is kept of a row is small: its rowid, a print of what the walk read
+// of it (RowPrint, taken from the file's own bytes where a RecordReader
+// reads it), its key as read (to name it) and the values to write, which
+// rows given the same values share. Where another program wrote since the
+// walk, each row is read anew and its print compared.
 class RowWrites {
 public:
     // `fields`: the stored fields of `ds` the walk's choices rest on (none:
@@ -170,8 +203,11 @@ public:
     const QStringList& Fields() const { return fields_; }
     // The record the dataset (or a reader on it) shows now, its bookmark
     // `rowid`, as read; and what to write to it: `values` (in storage form)
-    // in `columns`.
-    void Add(qint64 rowid, const QStringList& columns, const QVariantList& values);
+    // in `columns`. Every column written must be among the fields compared
+    // (Fields): another program's change of any other would be written
+    // over unseen. A row that writes one is refused (DbError), and nothing
+    // of it is kept.
+    void Add(qint64 rowid, const QStringList& columns, QVariantList values);
     bool Empty() const { return rows_.empty(); }
     int Count() const { return int(rows_.size()); }
 
@@ -186,12 +222,24 @@ public:
     static void ObserveWrite(std::function<void()> observer);
 
 private:
-    struct Row {
-        qint64 rowid;
-        std::vector<QVariant> read;  // of fields_, as the dataset's fields hold them
+    // What rows are given to write: the columns and their values.
+    struct Values {
         QStringList columns;
         QVariantList values;
     };
+    struct Row {
+        qint64 rowid;
+        quint64 print;   // of the fields compared, as read
+        quint32 values;  // its Values, among values_
+        quint32 key;     // where its key as read begins in keys_
+    };
+    // The print of the record shown, and its key put in keys_.
+    quint64 TakeRecord();
+    // The columns of fields_ in the rows of `reader` (-1: not read there).
+    const std::vector<int>& ColumnsIn(const RecordReader& reader);
+    // The place among values_ of those values, kept (and checked) when new.
+    quint32 ValuesFor(const QStringList& columns, QVariantList&& values);
+    // The row at `rowid` still as read (`print`, of the kind `typed`).
     bool StillAsRead(Stmt& now, const Row& row) const;
 
     Dataset& ds_;
@@ -202,6 +250,13 @@ private:
     std::vector<int> key_;  // the places of the key's fields among fields_
     uint64_t otherWrites_ = 0;
     std::vector<Row> rows_;
+    std::vector<Values> values_;
+    QByteArray keys_;       // the rows' keys as read, value after value
+    quint64 columnsOf_ = 0;  // the reader (Serial) columns_ are of
+    std::vector<int> columns_;
+    // The prints were made from the fields' typed values, not from the
+    // file's bytes: a row whose bytes differ is compared as the layer reads it.
+    bool typed_ = false;
 };
 
 }  // namespace db

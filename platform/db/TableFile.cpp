@@ -92,6 +92,17 @@ int ExecRaw(sqlite3* db, const QString& sql) {
     return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
+// A failure that a statement of the layer's own meets where the file
+// under it is no longer the table it was prepared for: the engine no
+// longer finds the table (an empty file holds none).
+bool MetAnotherFile(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_ERROR:
+        case SQLITE_SCHEMA: return true;
+        default: return false;
+    }
+}
+
 int ErrorCodeFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
@@ -229,8 +240,11 @@ bool Stmt::Step() {
     const int code = ErrorCodeFor(ext);
     if (code == LockError) throw DbError(code, LockMessage(file_), file_);
     // A write into a file that lost its name (a commit refused for it, see Connection.h).
-    if (ext == SQLITE_READONLY_DBMOVED || ext == SQLITE_CONSTRAINT_COMMITHOOK)
-        throw DbError(code, TableFile::ReplacedMessage(file_), file_);
+    if (ext == SQLITE_READONLY_DBMOVED || ext == SQLITE_CONSTRAINT_COMMITHOOK) throw TableFile::ReplacedError(file_);
+    // The engine met a file that is no longer the table (cut to nothing or
+    // copied over as the statement began): said as Open says it.
+    if ((MetAnotherFile(ext) || (ext & 0xff) == SQLITE_CORRUPT || (ext & 0xff) == SQLITE_NOTADB) && TableFile::IsOpen(file_))
+        if (std::optional<DbError> refusal = TableFile::OpenRefusal(file_)) throw *refusal;
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
 }
 
@@ -338,6 +352,30 @@ Stmt::Kind Stmt::Look(int i, QByteArrayView* text) const {
             return Kind::Text;
         default: return Kind::Other;
     }
+}
+
+RawValue Stmt::Raw(int i) const {
+    sqlite3_value* v = sqlite3_column_value(st_, i);
+    RawValue r;
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            r.type = RawValue::Integer;
+            r.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            r.type = RawValue::Real;
+            r.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_BLOB:
+            r.type = RawValue::Text;
+            r.text = QByteArrayView(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+            break;
+        default:
+            r.type = RawValue::Text;
+            r.text = TextOf(v);
+    }
+    return r;
 }
 
 bool Stmt::IsNull(int i) const { return sqlite3_value_type(sqlite3_column_value(st_, i)) == SQLITE_NULL; }
@@ -466,6 +504,7 @@ void TableFile::OpenConnection() {
     own_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
     conn_ = own_;
     if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
+    WatchCommits();
     NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
@@ -478,6 +517,8 @@ void TableFile::OpenConnection() {
 
 [[noreturn]] void TableFile::FailWith(int rc, const QString& what, const QString& detail) const {
     const int code = ErrorCodeFor(rc);
+    if (MetAnotherFile(rc) && own_)
+        if (std::optional<DbError> refusal = OpenRefusal(path_)) throw *refusal;
     QString msg;
     if (code == NotATable)
         msg = QStringLiteral("Geen geldige tabel: %1").arg(path_);
@@ -486,7 +527,7 @@ void TableFile::OpenConnection() {
     else if (code == LockError)
         msg = LockMessage(path_);
     else if (rc == SQLITE_READONLY_DBMOVED || rc == SQLITE_CONSTRAINT_COMMITHOOK)
-        msg = ReplacedMessage(path_);
+        throw ReplacedError(path_);
     else
         msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, EngineFailureText(rc, detail));
     throw DbError(code, msg, path_);
@@ -499,16 +540,19 @@ void TableFile::LoadDef() {
     def_ = TableDef();
     TableDef declared;
     const SchemaVerdict v = JudgeSchema(own_, {}, &declared);
-    switch (v.kind) {
-        case SchemaVerdict::Sound: break;
-        case SchemaVerdict::Locked: throw DbError(LockError, LockMessage(path_), path_);
-        case SchemaVerdict::MissingColumn:
-            throw DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1 (%2)").arg(path_, v.reason), path_);
-        default: throw DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path_, v.reason), path_);
-    }
+    if (v.kind != SchemaVerdict::Sound) throw RefusalOf(v, path_);
     def_ = std::move(declared);
     def_.fileName = QFileInfo(path_).fileName();
     Sync();
+}
+
+DbError TableFile::RefusalOf(const SchemaVerdict& v, const QString& path) {
+    switch (v.kind) {
+        case SchemaVerdict::Locked: return DbError(LockError, LockMessage(path), path);
+        case SchemaVerdict::MissingColumn:
+            return DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1 (%2)").arg(path, v.reason), path);
+        default: return DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path, v.reason), path);
+    }
 }
 
 Stmt TableFile::Prepare(const QString& sql) {
@@ -617,14 +661,15 @@ void TableFile::Exec(const QString& sql) {
 // rolled back and reported when it cannot be.
 void TableFile::EnsureCommitted() {
     if (txDepth_ > 0) return;
-    if (sqlite3_get_autocommit(conn_)) {
+    // Committed by the statement itself, or now.
+    if (sqlite3_get_autocommit(conn_) || ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) {
+        const bool lost = LostAtCommit(conn_, "main");
         ReleaseHeldPages();
         TakeOwnFirstPage();
-        return;
-    }
-    if (ExecRaw(conn_, QStringLiteral("COMMIT")) == SQLITE_OK) {
-        ReleaseHeldPages();
-        TakeOwnFirstPage();
+        if (lost) {
+            InvalidateAll();
+            throw ReplacedError(path_);
+        }
         return;
     }
     const int rc = sqlite3_extended_errcode(conn_);
@@ -765,6 +810,8 @@ void TableFile::Begin() {
             Rollback();
             throw;
         }
+        // On the file that has the name now: its counters stay until the commit.
+        NoteLockedHeader(conn_, "main");
         held_.TransactionBegan(gen_);
         return;
     }
@@ -787,6 +834,7 @@ void TableFile::Commit() {
         if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
         txDepth_ = 0;
         versionKnown_ = false;
+        ForgetLockedHeader();
         ReleaseHeldPages();
         TakeOwnFirstPage();
         InvalidateAll();
@@ -795,9 +843,17 @@ void TableFile::Commit() {
     }
     txDepth_ = 0;
     versionKnown_ = false;
+    ForgetLockedHeader();
+    // Gone into a file that lost the name, or was copied over, while it was
+    // being written: not in the table under the name.
+    const bool lost = LostAtCommit(conn_, "main");
     ReleaseHeldPages();
     TakeOwnFirstPage();
-    held_.TransactionEnded(true);
+    held_.TransactionEnded(!lost);
+    if (lost) {
+        InvalidateAll();
+        throw ReplacedError(path_);
+    }
     Sync();
 }
 
@@ -809,6 +865,7 @@ void TableFile::Rollback() {
     }
     txDepth_ = 0;
     versionKnown_ = false;
+    ForgetLockedHeader();
     if (!sqlite3_get_autocommit(conn_)) ExecRaw(conn_, QStringLiteral("ROLLBACK"));
     ReleaseHeldPages();
     TakeOwnFirstPage();
@@ -838,6 +895,7 @@ void TableFile::Leave(bool committed) {
     schema_ = QStringLiteral("main");
     txDepth_ = 0;
     versionKnown_ = false;
+    ForgetLockedHeader();
     holdPages_ = false;  // raised on the shared connection, which closes with its pages
     TakeOwnFirstPage();
     if (!committed) InvalidateAll();

@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     QByteArrayView Text(int i) const;
     // What the column holds and, for a text, the text as Text gives it.
     Kind Look(int i, QByteArrayView* text) const;
+    // The column's value as the engine holds it, valid until the next step.
+    RawValue Raw(int i) const;
 
 private:
     // The texts bound in this use, copied once into memory of our own that
@@ -118,6 +121,7 @@ private:
 
 class AttachedFiles;
 class BatchMove;
+struct SchemaVerdict;
 namespace testing {
 struct RowWriter;
 }
@@ -283,8 +287,33 @@ public:
     // under way is then checked as RowEdit checks it). A copy whose first
     // page and counters are those of the table it replaces cannot be told
     // from it.
+    //
+    // A commit looks at the file it goes into twice: while it holds the
+    // write lock, before anything is written (the file under the name and
+    // its first page, as at each lock; inside a transaction, where nobody
+    // else commits, the counters of the header as well, as they were when
+    // the transaction took the lock), and once more when the commit has
+    // returned. Where the name changed hands or the file was copied over
+    // meanwhile, the change is not reported saved: the first look refuses
+    // the commit and nothing is written; the second comes too late to stop
+    // it and says that the change is not in the table under the name. A
+    // copy in place that lands after the first look, while the commit
+    // writes, cannot be told by its first page.
+    //
     // The message of a change refused because the table was replaced.
     static QString ReplacedMessage(const QString& path);
+    // What Open says of the file under `path` now, where it opens no table
+    // of this system (an empty file, another kind of file); nothing where
+    // it does, or where another program holds it.
+    static std::optional<DbError> OpenRefusal(const QString& path);
+    // The error of a change refused because the table under `path` was
+    // replaced: Open's refusal where the name now holds no table of this
+    // system, else ReplacedMessage.
+    static DbError ReplacedError(const QString& path);
+    // Tests only: called after each look at the file under the name that
+    // found it as it was (at a lock, before a write outside a transaction);
+    // an empty function to stop.
+    static void ObserveLooks(std::function<void()> observer);
 
 private:
     friend class AttachedFiles;
@@ -318,6 +347,8 @@ private:
     // Another program wrote: what is kept of the file is no longer known good.
     void NoteOtherWrite();
     void LoadDef();
+    // Open's refusal of a file its judge found no sound table of this system.
+    static DbError RefusalOf(const SchemaVerdict& verdict, const QString& path);
     void Note(qint64 rowid, ChangeOp op);
     void CheckVersion();
     // The identity of the file the connection has open, looked at by the name.
@@ -339,6 +370,25 @@ private:
     void TakeOwnFirstPage();
     // Before a write outside a transaction.
     void CheckBeforeWrite();
+    // The look of a commit at the file it goes into on `conn`, where it is
+    // `schema` (see ReplacedMessage): the file under the name is still the
+    // one the connection has open and the one opened here, with the first
+    // page judged (unless this program's own SQL may have changed it).
+    Under LookAtCommit(sqlite3* conn, const char* schema);
+    // The same while the commit holds the write lock, before it writes:
+    // with the header's counters as the transaction found them, where it
+    // noted them and nothing of it was written to the file yet.
+    bool ChangedBeforeCommit(sqlite3* conn, const char* schema);
+    // Notes the header's counters once the transaction holds the write lock.
+    void NoteLockedHeader(sqlite3* conn, const char* schema);
+    // Once the commit returned: true when it went into a file that is not
+    // the one under the name. The change is then taken as not saved.
+    bool LostAtCommit(sqlite3* conn, const char* schema) { return LookAtCommit(conn, schema) != Under::Same; }
+    // The commit hook of the own connection.
+    static int CommitHook(void* file);
+    void WatchCommits();
+    // A transaction's end, saved or not: what it kept for its commit goes.
+    void ForgetLockedHeader() { lockedHeader_.clear(); }
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);
 
     QString path_;
@@ -386,6 +436,12 @@ private:
     QByteArray firstPage_;
     int firstPageSize_ = 0;
     QByteArray pageNow_;     // the first page as last read, its room kept for the next read
+    // The header's counters when the open transaction took the write lock,
+    // the connection it holds it on and how many pages that connection had
+    // spilled to its files then (empty: not noted).
+    QByteArray lockedHeader_;
+    sqlite3* lockedConn_ = nullptr;
+    int lockedSpills_ = 0;
     bool ownSql_ = false;    // Exec ran since the first page was taken
     FileId refusedId_;       // a file under the name that cannot take this one's place
     QByteArray refusedPage_;  // its first page, where it is the file open here changed in place

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SchemaJudge.h"
 
 namespace db {
 
@@ -48,23 +49,38 @@ int PageSizeOf(QByteArrayView header) {
     return size >= 512 && (size & (size - 1)) == 0 ? size : 0;
 }
 
-// The first `size` bytes of the file the connection has open, read from the
-// file itself, past the engine's cache, into `into` (kept from one read to
-// the next, so that a read allocates nothing); what lies past the file's
-// end reads as zeros. Empty when the file cannot be read.
-void ReadStart(sqlite3* conn, int size, QByteArray& into) {
+// The first `size` bytes of the file the connection has open as `schema`,
+// read from the file itself, past the engine's cache, into `into` (kept
+// from one read to the next, so that a read allocates nothing); what lies
+// past the file's end reads as zeros. Empty when the file cannot be read.
+void ReadRaw(sqlite3* conn, const char* schema, int size, QByteArray& into) {
     sqlite3_file* file = nullptr;
     into.resize(size);
-    if (sqlite3_file_control(conn, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
+    if (sqlite3_file_control(conn, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods) {
         into.clear();
         return;
     }
     const int rc = file->pMethods->xRead(file, into.data(), size, 0);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
-        into.clear();
-        return;
-    }
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) into.clear();
+}
+
+// The same with the counters every commit moves left out.
+void ReadStart(sqlite3* conn, const char* schema, int size, QByteArray& into) {
+    ReadRaw(conn, schema, size, into);
     LeaveOutCounters(into);
+}
+
+// Those counters of a header, as one run of bytes.
+QByteArray CountersOf(const QByteArray& header) {
+    return header.size() < 100 ? QByteArray() : header.mid(24, 16) + header.mid(92, 8);
+}
+
+// How many pages the connection has written to its files in the middle of
+// a transaction, its cache being full: a page written so may carry new
+// counters before the commit.
+int SpilledPages(sqlite3* conn) {
+    int now = 0, highest = 0;
+    return sqlite3_db_status(conn, SQLITE_DBSTATUS_CACHE_SPILL, &now, &highest, 0) == SQLITE_OK ? now : -1;
 }
 
 }  // namespace
@@ -72,6 +88,22 @@ void ReadStart(sqlite3* conn, int size, QByteArray& into) {
 QString TableFile::ReplacedMessage(const QString& path) {
     return QStringLiteral("Tabel %1 is vervangen door een ander programma; de wijziging is niet opgeslagen").arg(path);
 }
+
+DbError TableFile::ReplacedError(const QString& path) {
+    if (std::optional<DbError> refusal = OpenRefusal(path)) return *refusal;
+    return DbError(GeneralError, ReplacedMessage(path), path);
+}
+
+namespace {
+
+std::function<void()>& LookObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+}  // namespace
+
+void TableFile::ObserveLooks(std::function<void()> observer) { LookObserver() = std::move(observer); }
 
 TableFile::Retired::~Retired() {
     for (sqlite3_stmt* st : stmts) sqlite3_finalize(st);
@@ -95,10 +127,10 @@ void TableFile::NoteIdentity() {
 
 void TableFile::NoteFirstPage() {
     QByteArray header;
-    ReadStart(own_, 100, header);
+    ReadStart(own_, "main", 100, header);
     firstPageSize_ = std::max(100, PageSizeOf(header));
     firstPage_.clear();
-    ReadStart(own_, firstPageSize_, firstPage_);
+    ReadStart(own_, "main", firstPageSize_, firstPage_);
 }
 
 void TableFile::TakeOwnFirstPage() {
@@ -112,8 +144,11 @@ TableFile::Under TableFile::LookAtName() {
     const FileId now = ::stat(nativePath_.constData(), &st) == 0 ? FileId{quint64(st.st_dev), quint64(st.st_ino)} : FileId{};
     if (now == fileId_ && now != FileId{}) {
         QByteArray& page = pageNow_;
-        ReadStart(own_, firstPageSize_, page);
-        if (page == firstPage_) return Under::Same;
+        ReadStart(own_, "main", firstPageSize_, page);
+        if (page == firstPage_) {
+            if (LookObserver()) LookObserver()();
+            return Under::Same;
+        }
         // Copied over in place by a table found unfit before: said again, without opening it anew.
         if (refusedKnown_ && now == refusedId_ && page == refusedPage_) throw DbError(NotATable, refusal_, path_);
         return Under::ChangedInPlace;
@@ -121,6 +156,58 @@ TableFile::Under TableFile::LookAtName() {
     // A file under the name that was found unfit before: said again, without opening it anew.
     if (refusedKnown_ && now == refusedId_) throw DbError(now == FileId{} ? TableNotFound : NotATable, refusal_, path_);
     return Under::Replaced;
+}
+
+TableFile::Under TableFile::LookAtCommit(sqlite3* conn, const char* schema) {
+    struct stat st {};
+    const FileId now = ::stat(nativePath_.constData(), &st) == 0 ? FileId{quint64(st.st_dev), quint64(st.st_ino)} : FileId{};
+    // The connection's own file by the name (a connection of a transaction
+    // over several files attaches the file by its name anew), and the one
+    // opened here.
+    if (now == FileId{} || now != fileId_ || HasMoved(conn, schema)) return Under::Replaced;
+    if (ownSql_) return Under::Same;
+    ReadStart(conn, schema, firstPageSize_, pageNow_);
+    return pageNow_ == firstPage_ ? Under::Same : Under::ChangedInPlace;
+}
+
+void TableFile::NoteLockedHeader(sqlite3* conn, const char* schema) {
+    QByteArray header;
+    ReadRaw(conn, schema, 100, header);
+    lockedHeader_ = CountersOf(header);
+    lockedConn_ = conn;
+    lockedSpills_ = SpilledPages(conn);
+}
+
+bool TableFile::ChangedBeforeCommit(sqlite3* conn, const char* schema) {
+    if (LookAtCommit(conn, schema) != Under::Same) return true;
+    // Under the write lock no other program commits: the counters are as
+    // the transaction found them, unless this connection wrote pages out.
+    if (lockedHeader_.isEmpty() || lockedConn_ != conn || lockedSpills_ < 0 || SpilledPages(conn) != lockedSpills_) return false;
+    QByteArray header;
+    ReadRaw(conn, schema, 100, header);
+    return CountersOf(header) != lockedHeader_;
+}
+
+int TableFile::CommitHook(void* arg) {
+    TableFile* f = static_cast<TableFile*>(arg);
+    try {
+        return f->ChangedBeforeCommit(f->own_, "main") ? 1 : 0;
+    } catch (...) {
+        return 1;  // not looked at: not written
+    }
+}
+
+void TableFile::WatchCommits() { sqlite3_commit_hook(own_, &TableFile::CommitHook, this); }
+
+std::optional<DbError> TableFile::OpenRefusal(const QString& path) {
+    // A connection of its own that never waits: the file may be held by
+    // the very transaction that met it.
+    sqlite3* conn = Connect(path, Access::ReadOnly, Wait::Never);
+    if (!conn) return std::nullopt;
+    const SchemaVerdict v = JudgeSchema(conn, {});
+    sqlite3_close(conn);
+    if (v.kind == SchemaVerdict::Sound || v.kind == SchemaVerdict::Locked) return std::nullopt;
+    return RefusalOf(v, path);
 }
 
 void TableFile::CheckBeforeWrite() {
@@ -176,6 +263,7 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
     fresh->ForgetRecent();
     own_ = conn_ = std::exchange(fresh->own_, nullptr);
     fresh->conn_ = nullptr;
+    WatchCommits();
     fileId_ = fresh->fileId_;
     firstPage_ = fresh->firstPage_;
     firstPageSize_ = fresh->firstPageSize_;

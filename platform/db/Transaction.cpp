@@ -94,8 +94,12 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         sqlite3_close_v2(conn);
         throw;
     }
-    for (size_t i = 0; i < g->files_.size(); ++i) g->files_[i]->Join(g.get(), conn, SchemaOf(i));
+    for (size_t i = 0; i < g->files_.size(); ++i) {
+        g->files_[i]->Join(g.get(), conn, SchemaOf(i));
+        g->files_[i]->NoteLockedHeader(conn, SchemaOf(i).toUtf8().constData());
+    }
     g->conn_ = conn;
+    sqlite3_commit_hook(conn, &AttachedFiles::CommitHook, g.get());
     return g;
 }
 
@@ -108,26 +112,67 @@ AttachedFiles::~AttachedFiles() {
     }
 }
 
+int AttachedFiles::CommitHook(void* arg) {
+    AttachedFiles* g = static_cast<AttachedFiles*>(arg);
+    try {
+        for (size_t i = 0; i < g->files_.size(); ++i) {
+            const QByteArray schema = SchemaOf(i).toUtf8();
+            if (sqlite3_txn_state(g->conn_, schema.constData()) != SQLITE_TXN_WRITE) continue;
+            if (!g->files_[i]->ChangedBeforeCommit(g->conn_, schema.constData())) continue;
+            g->refusedBy_ = int(i);
+            return 1;
+        }
+    } catch (...) {
+        return 1;  // not looked at: not written
+    }
+    return 0;
+}
+
 void AttachedFiles::Commit() {
     if (!conn_) throw DbError(GeneralError, QStringLiteral("De bewerking is afgebroken; er is niets opgeslagen"));
     TakeVersions();
+    refusedBy_ = -1;
     if (Run(conn_, QStringLiteral("COMMIT")) != SQLITE_OK) {
         const int rc = sqlite3_extended_errcode(conn_);
         const QString detail = QString::fromUtf8(sqlite3_errmsg(conn_));
-        // Refused because a file lost its name to another (see Connection.h):
-        // the message names that table as replaced.
-        if (rc == SQLITE_CONSTRAINT_COMMITHOOK) {
-            for (size_t i = 0; i < files_.size(); ++i) {
-                if (!HasMoved(conn_, SchemaOf(i).toUtf8().constData())) continue;
-                const auto files = files_;
+        // Refused because a file lost its name to another or was copied
+        // over: the message names that table as replaced.
+        if (rc == SQLITE_CONSTRAINT_COMMITHOOK && refusedBy_ >= 0) {
+            const auto files = files_;
+            // What the files' next look finds (a table of another layout)
+            // is said at their next use; this is the commit's refusal.
+            try {
                 Rollback();
-                files[i]->FailWith(rc, {}, detail);
+            } catch (const DbError&) {
             }
+            files[size_t(refusedBy_)]->FailWith(rc, {}, detail);
         }
         FailLocked(rc, detail);
     }
+    // Committed; a file that lost its name or was copied over while the
+    // commit wrote it does not have the change under its name.
+    std::vector<bool> lost(files_.size(), false);
+    QStringList gone, kept;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        lost[i] = files_[i]->LostAtCommit(conn_, SchemaOf(i).toUtf8().constData());
+        (lost[i] ? gone : kept) << files_[i]->Path();
+    }
     if (CommitObserver()) CommitObserver()();
-    Close(true);
+    if (gone.isEmpty()) return Close(true);
+    try {
+        Close(true, lost);
+    } catch (const DbError&) {
+    }
+    throw DbError(GeneralError, LostMessage(gone, kept), gone.front());
+}
+
+QString AttachedFiles::LostMessage(const QStringList& gone, const QStringList& kept) {
+    QString said = gone.size() == 1 ? TableFile::ReplacedError(gone.front()).Message()
+                                    : QStringLiteral("Tabellen %1 zijn vervangen door een ander programma; de wijziging is daarin niet opgeslagen")
+                                          .arg(gone.join(QStringLiteral(", ")));
+    if (!kept.isEmpty())
+        said += QStringLiteral(". In %1 is de wijziging wel opgeslagen").arg(kept.join(QStringLiteral(", ")));
+    return said;
 }
 
 void AttachedFiles::ObserveCommit(std::function<void()> observer) { CommitObserver() = std::move(observer); }
@@ -159,7 +204,7 @@ int64_t AttachedFiles::DataVersion(sqlite3* conn, size_t file) {
 
 QString AttachedFiles::SchemaOf(size_t file) { return file == 0 ? QStringLiteral("main") : QStringLiteral("vx%1").arg(file); }
 
-void AttachedFiles::Close(bool committed) {
+void AttachedFiles::Close(bool committed, const std::vector<bool>& lost) {
     const auto files = files_;  // a file's Leave may drop the last other reference to this group
     sqlite3* conn = conn_;
     conn_ = nullptr;
@@ -171,9 +216,10 @@ void AttachedFiles::Close(bool committed) {
     // Every file leaves, also when the look of one fails: none stays on the
     // connection that closes.
     std::exception_ptr failed;
-    for (const auto& f : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto& f = files[i];
         try {
-            f->Leave(committed);
+            f->Leave(committed && !(i < lost.size() && lost[i]));
         } catch (...) {
             if (!failed) failed = std::current_exception();
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -41,7 +42,14 @@ public:
 
 private:
     AttachedFiles() = default;
-    void Close(bool committed);
+    // Each file back on its own connection; `lost`: the files a commit
+    // went into after they lost their name (taken as not saved).
+    void Close(bool committed, const std::vector<bool>& lost = {});
+    // The commit hook of the shared connection: the look at each file (see
+    // TableFile::ReplacedMessage); the file that refused the commit is noted.
+    static int CommitHook(void* group);
+    // The message of a commit that went into files that lost their name.
+    static QString LostMessage(const QStringList& gone, const QStringList& kept);
     void TakeVersions();
     static int64_t DataVersion(sqlite3* conn, size_t file);
     static QString SchemaOf(size_t file);
@@ -51,6 +59,7 @@ private:
     sqlite3* conn_ = nullptr;
     std::vector<std::shared_ptr<TableFile>> files_;
     std::vector<int64_t> versions_;  // of each file, when the transaction ended
+    int refusedBy_ = -1;             // the file whose look refused the commit
 };
 
 // Runs work on several datasets as one transaction: all or nothing. Over

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include "platform/db/Reader.h"
@@ -452,50 +453,113 @@ TEST_F(OtherWriter, ARecordDeletedInThisProgramIsNotBlamedOnAnotherUser) {
 // A walk reads rows 2 and 4 and writes their loft after: another program's
 // write in between leaves a row it changed or replaced as that program left
 // it, and only that row; a change of a field the walk did not read, or of
-// another row, keeps no row from being written.
+// another row, keeps no row from being written. The same whether the walk
+// reads the rows forward (a RecordReader: the file's own bytes are kept of
+// each row) or through the cursor (its fields' values are kept). The rows
+// not written are named by their key as read, one in the singular, several
+// in the plural, in the layer's words for another program.
 TEST_F(OtherWriter, AWriteOfManyRowsLeavesEachRowAnotherProgramChangedSinceTheWalkReadIt) {
+    const QString kOne = QStringLiteral(
+        "Record is gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %1");
+    const QString kSeveral = QStringLiteral(
+        "%1 records zijn gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %2");
     struct Case {
         const char* name;
-        const char* sql;  // run by another process between the walk and the write; nullptr: none
-        bool row4Written;
-        const char* row4;  // Jaar|Naam|Notities of row 4 after
+        QStringList fields;  // compared, beside the key
+        const char* sql;     // run by another process between the walk and the write; nullptr: none
+        const char* notWritten;  // the rings of the rows left unwritten
+        const char* row4;        // Jaar|Naam|Notities of row 4 after
+        QString message;         // for the rows left
     };
     const Case cases[] = {
-        {"no other write", nullptr, true, "2020|vier|"},
-        {"a field read changed", "UPDATE data SET Naam='anders' WHERE Ring='4'", false, "2020|anders|"},
-        {"a field not read changed", "UPDATE data SET Notities='memo' WHERE Ring='4'", true, "2020|vier|memo"},
-        {"another row changed", "UPDATE data SET Naam='anders' WHERE Ring='5'", true, "2020|vier|"},
-        {"the row deleted", "DELETE FROM data WHERE Ring='4'", false, ""},
-        {"the row deleted and another in its rowid",
+        {"no other write", {"Naam", "Dad"}, nullptr, "", "2020|vier|", {}},
+        {"a field read changed", {"Naam", "Dad"}, "UPDATE data SET Naam='anders' WHERE Ring='4'", "4", "2020|anders|",
+         kOne.arg("2020 NL 4")},
+        {"a field not read changed", {"Naam", "Dad"}, "UPDATE data SET Notities='memo' WHERE Ring='4'", "", "2020|vier|memo", {}},
+        {"another row changed", {"Naam", "Dad"}, "UPDATE data SET Naam='anders' WHERE Ring='5'", "", "2020|vier|", {}},
+        {"the row deleted", {"Naam", "Dad"}, "DELETE FROM data WHERE Ring='4'", "4", "", kOne.arg("2020 NL 4")},
+        {"the row deleted and another in its rowid", {"Naam", "Dad"},
          "DELETE FROM data WHERE Ring='4'; INSERT INTO data (rowid, Jaar, Organ, Ring, Naam) VALUES (4, 2021, 'NL', '4', 'vier')",
-         false, "2021|vier|"},
+         "4", "2021|vier|", kOne.arg("2020 NL 4")},
+        {"both rows changed", {"Naam", "Dad"}, "UPDATE data SET Naam='anders' WHERE Ring IN ('2', '4')", "2,4", "2020|anders|",
+         kSeveral.arg("2", "2020 NL 2, 2020 NL 4")},
+        {"every field compared, the same values written again", {},
+         "UPDATE data SET Naam=Naam, Bedrag=Bedrag, Datum=Datum, Vlag=Vlag, Kleur=Kleur WHERE Ring='4'", "", "2020|vier|", {}},
+        {"every field compared, a number changed", {}, "UPDATE data SET Bedrag=2.5 WHERE Ring='4'", "4", "2020|vier|",
+         kOne.arg("2020 NL 4")},
+    };
+    for (const bool forward : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (forward ? ", read forward" : ", read through the cursor"));
+            Reset();
+            std::optional<db::testing::WriteBeforeRowWrites> other;
+            if (c.sql) other.emplace(path, c.sql);
+            db::RowWrites writes(*ds, c.fields);
+            QHash<QString, qint64> rowids;
+            const auto look = [&](qint64 rowid) {
+                const QString ring = Text("Ring");
+                rowids[ring] = rowid;
+                if (ring == "2" || ring == "4") writes.Add(rowid, {"Dad"}, {QString("XY")});
+            };
+            if (forward) {
+                db::RecordReader rows(*ds, writes.Fields());
+                while (rows.Next()) look(rows.Bookmark());
+            } else {
+                for (ds->First(); !ds->Eof(); ds->Next()) look(ds->GetBookmark());
+            }
+            ASSERT_EQ(rowids.value("4"), 4);
+            const std::vector<qint64> changed = writes.Write();
+            if (other) {
+                ASSERT_TRUE(other->Ran());
+                EXPECT_EQ(other->Said(), "");
+            }
+            std::vector<qint64> expected;
+            for (const QString& ring : QString(c.notWritten).split(',', Qt::SkipEmptyParts)) expected.push_back(rowids.value(ring));
+            EXPECT_EQ(changed, expected);
+            EXPECT_EQ(Row4(), c.row4);
+            QStringList written = {"2", "4"};
+            for (const QString& ring : QString(c.notWritten).split(',', Qt::SkipEmptyParts)) written.removeAll(ring);
+            EXPECT_EQ(Rows(path, "SELECT Ring FROM data WHERE Dad='XY' ORDER BY Ring"), written.join('\n'));
+            if (!changed.empty()) {
+                EXPECT_EQ(writes.ChangedError(changed).Message(), c.message);
+            }
+        }
+    }
+}
+
+// A row that writes a field the walk does not compare would write over
+// another program's change of that field unseen: refused when it is given,
+// and nothing of it is kept. A field compared (named, of the key, or all
+// fields) is taken, in any spelling.
+TEST_F(OtherWriter, AWriteOfManyRowsRefusesARowThatWritesAFieldItDoesNotCompare) {
+    const QString kRefused = QStringLiteral(
+        "Veld %1 van Birds.db wordt geschreven zonder dat het is vergeleken: de wijziging van een ander programma of "
+        "werkstation zou ongezien worden overschreven");
+    struct Case {
+        const char* name;
+        QStringList fields;   // compared
+        QStringList columns;  // written
+        QString refusal;      // "": taken
+    };
+    const Case cases[] = {
+        {"a field not compared", {"Naam"}, {"Dad"}, kRefused.arg("Dad")},
+        {"one compared, one not", {"Naam"}, {"Naam", "Notities"}, kRefused.arg("Notities")},
+        {"a compared field", {"Naam"}, {"Naam"}, {}},
+        {"a compared field in another spelling", {"Naam"}, {"NAAM"}, {}},
+        {"a field of the key", {"Naam"}, {"Ring"}, {}},
+        {"every field compared", {}, {"Dad", "Notities"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reset();
-        std::optional<db::testing::WriteBeforeRowWrites> other;
-        if (c.sql) other.emplace(path, c.sql);
-        db::RowWrites writes(*ds, {"Naam"});
-        qint64 row4 = -1;
-        {
-            db::RecordReader rows(*ds, writes.Fields());
-            while (rows.Next()) {
-                const QString ring = Text("Ring");
-                if (ring == "4") row4 = rows.Bookmark();
-                if (ring == "2" || ring == "4") writes.Add(rows.Bookmark(), {"Dad"}, {QString("XY")});
-            }
-        }
-        ASSERT_EQ(row4, 4);
-        const std::vector<qint64> changed = writes.Write();
-        if (other) {
-            ASSERT_TRUE(other->Ran());
-            EXPECT_EQ(other->Said(), "");
-        }
-        EXPECT_EQ(changed, c.row4Written ? std::vector<qint64>{} : std::vector<qint64>{row4});
-        EXPECT_EQ(Row4(), c.row4);
-        EXPECT_EQ(Rows(path, "SELECT Ring FROM data WHERE Dad='XY' ORDER BY Ring"), c.row4Written ? "2\n4" : "2");
-        if (!changed.empty())
-            EXPECT_EQ(writes.ChangedError(changed).Message(),
-                      "Records zijn gewijzigd of verwijderd door een andere gebruiker en niet bijgewerkt (Birds.db): 2020 NL 4");
+        db::RowWrites writes(*ds, c.fields);
+        OnRing4();
+        QVariantList values;
+        for (const QString& column : c.columns) values << (column == "Ring" ? QString("44") : QString("XY"));
+        EXPECT_EQ(Refusal([&] { writes.Add(ds->GetBookmark(), c.columns, values); }), c.refusal);
+        EXPECT_EQ(writes.Count(), c.refusal.isEmpty() ? 1 : 0);
+        EXPECT_TRUE(writes.Write().empty());
+        EXPECT_EQ(db::testing::RowCount(path), 5);
+        EXPECT_EQ(Rows(path, "SELECT count(*) FROM data WHERE Ring='4' AND Naam='vier' AND ifnull(Dad, '')=''"), c.refusal.isEmpty() ? "0" : "1");
     }
 }

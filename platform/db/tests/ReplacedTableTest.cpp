@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <string>
 #include <csignal>
 #include <functional>
 #include <stdexcept>
@@ -52,6 +55,7 @@ public:
         RemoveIt = 'x',        // W.db removed
         MoveOnto = 'm',        // S.db renamed onto W.db as a tool does: one rename, no lock taken
         CopyOver = 'p',        // the bytes of C.db written over W.db in place, as cp does
+        CutToNothing = 'z',    // W.db cut to 0 bytes, as cp leaves it for a moment
     };
 
     explicit OtherWorkstation(const QString& folder) {
@@ -106,6 +110,12 @@ private:
                 if (::rename(QFile::encodeName(folder + "/S.db").constData(), QFile::encodeName(folder + "/W.db").constData()) != 0)
                     throw std::runtime_error("rename");
                 break;
+            case CutToNothing: {
+                const int fd = ::open(QFile::encodeName(folder + "/W.db").constData(), O_WRONLY | O_TRUNC);
+                if (fd < 0) throw std::runtime_error("W.db");
+                ::close(fd);
+                break;
+            }
             case CopyOver: {
                 QFile from(folder + "/C.db");
                 if (!from.open(QIODevice::ReadOnly)) throw std::runtime_error("C.db");
@@ -445,6 +455,188 @@ TEST_F(ReplacedTable, ATableCopiedOverInPlaceIsJudgedAnew) {
             EXPECT_EQ(OnDisk().toStdString(), std::string(c.after) + ",mijn");
             EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
         }
+    }
+}
+
+// A commit of another process of this program (a helper), paused at the
+// sync of its rollback journal by a disk that takes its time (a library
+// preloaded into the helper), while this process, as another program, does
+// `meanwhile`. What the helper's table layer answered.
+QString CommitPausedWhile(const QStringList& arguments, const std::function<void()>& meanwhile) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
+    int tell[2], go[2], out[2];
+    if (pipe(tell) != 0 || pipe(go) != 0 || pipe(out) != 0) return "no pipes";
+    env.push_back(std::string("LD_PRELOAD=") + PAUSE_AT_JOURNAL_SYNC);
+    // The preloaded library comes before the sanitizer's runtime.
+    env.push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    env.push_back("VX_JOURNAL_PAUSE=" + std::to_string(tell[1]) + "," + std::to_string(go[0]));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {COMMIT_WRITER};
+    for (const QString& a : arguments) args.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(tell[0]);
+        close(go[1]);
+        close(out[0]);
+        close(out[1]);
+        execve(COMMIT_WRITER, argv.data(), envp.data());
+        _exit(127);
+    }
+    close(tell[1]);
+    close(go[0]);
+    close(out[1]);
+    char c = 0;
+    const bool paused = read(tell[0], &c, 1) == 1;
+    if (paused) meanwhile();
+    c = 'g';
+    const bool going = write(go[1], &c, 1) == 1;
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    close(tell[0]);
+    close(go[1]);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!paused || !going) return "not paused: " + QString::fromUtf8(said).trimmed();
+    return QString::fromUtf8(said).trimmed();
+}
+
+// Another program renames a table onto W.db while a commit into it is being
+// written (the commit waits at its journal's sync, as on a slow disk): the
+// change went into the file that lost the name and is not reported saved,
+// naming the table; in a transaction over two files, the other file has the
+// change under its name, and the message says so. The table under the name
+// stays as the other program left it.
+TEST_F(ReplacedTable, AChangeWhoseTableLosesItsNameWhileItsCommitIsWrittenIsNotReportedSaved) {
+    const QString savedInV = QStringLiteral(". In %1 is de wijziging wel opgeslagen");
+    struct Case {
+        const char* name;
+        QStringList arguments;  // of the helper, after the folder
+        bool two;
+    } cases[] = {
+        {"a post outside a transaction", {"insert", "W.db"}, false},
+        {"a transaction", {"transaction", "W.db"}, false},
+        {"a transaction over two files, the first renamed onto", {"two", "W.db", "V.db"}, true},
+        {"a transaction over two files, the second renamed onto", {"two", "V.db", "W.db"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        db::TableFile::Create(folder.Path(), WorkDef("V.db"));
+        OtherWorkstation other(folder.Path());
+        const QString said = CommitPausedWhile(QStringList{folder.Path()} + c.arguments, [&] {
+            EXPECT_TRUE(other.Run(OtherWorkstation::MoveOnto));
+        });
+        const QString expected = kReplaced.arg(w) + (c.two ? savedInV.arg(folder.File("V.db")) : QString());
+        EXPECT_EQ(said.toStdString(), expected.toStdString());
+        EXPECT_EQ(OnDisk().toStdString(), "ander,ander,ander,ander,ander");
+        EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
+        EXPECT_EQ(db::testing::RowCount(folder.File("V.db")), c.two ? 1 : 0);
+    }
+}
+
+// Another program copies a table over W.db in place while a change of this
+// program is under way in a transaction (its pages are in the engine's
+// cache, to be written at the commit): the commit is refused, naming the
+// table, and nothing of it is written into the copy, in either file of a
+// transaction over two. A copy of the same layout whose first page is W.db's
+// (only the header's counters differ, as for an older copy of the same
+// table), one whose first page differs, and one of another layout.
+TEST_F(ReplacedTable, ACommitIntoATableCopiedOverInPlaceMeanwhileIsRefused) {
+    struct Copy {
+        const char* name;
+        std::function<void(const QString& folder)> make;  // makes C.db
+    } copies[] = {
+        {"the same layout, the same first page", [](const QString& f) {
+             db::TableFile::Create(f, WorkDef("C.db"));
+             Fill(f, "C.db", 2, "kopie");
+         }},
+        {"the same layout, another first page", [](const QString& f) {
+             db::TableFile::Create(f, WorkDef("C.db"));
+             Fill(f, "C.db", 2, "kopie");
+             db::testing::RunSql(f + "/C.db", "PRAGMA user_version=7");
+         }},
+        {"another layout", [](const QString& f) {
+             db::TableFile::Create(f, WorkDef("C.db", "Extra"));
+             Fill(f, "C.db", 1, "anders");
+         }},
+    };
+    const std::vector<QString> transactions[] = {{"W.db"}, {"W.db", "V.db"}, {"V.db", "W.db"}};
+    for (const Copy& copy : copies) {
+        for (const std::vector<QString>& names : transactions) {
+            SCOPED_TRACE(std::string(copy.name) + ", " + QStringList(names.begin(), names.end()).join('+').toStdString());
+            SetUp();
+            db::TableFile::Create(folder.Path(), WorkDef("V.db"));
+            copy.make(folder.Path());
+            const QByteArray copied = BytesOf(folder.File("C.db"));
+            OtherWorkstation other(folder.Path());
+            std::vector<std::shared_ptr<db::TableFile>> files;
+            for (const QString& name : names) files.push_back(db::TableFile::Open(folder.Path(), name));
+            std::shared_ptr<db::AttachedFiles> group;
+            if (files.size() > 1) group = db::AttachedFiles::Begin(files);
+            else files.front()->Begin();
+            for (auto& f : files) f->Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+            ASSERT_TRUE(other.Run(OtherWorkstation::CopyOver));
+            const QString said = db::testing::Refusal([&] {
+                if (group) group->Commit();
+                else files.front()->Commit();
+            });
+            EXPECT_EQ(said.toStdString(), kReplaced.arg(w).toStdString());
+            EXPECT_TRUE(BytesOf(w) == copied);
+            EXPECT_EQ(db::testing::RowCount(folder.File("V.db")), 0);
+            EXPECT_FALSE(files.front()->InTransaction());
+        }
+    }
+}
+
+// W.db cut to 0 bytes by another program (as cp leaves a file it is about
+// to fill) just after this program looked at it for a write: the write is
+// refused in the words Open has for such a file, for a post outside a
+// transaction and for a transaction's commit, and the file stays empty.
+TEST_F(ReplacedTable, AWriteIntoATableCutToNothingIsSaidAsOpenSaysIt) {
+    const QString kEmpty = QStringLiteral("Geen geldige tabel: %1 (het bestand is leeg, er staat geen tabel in)");
+    struct Case {
+        const char* name;
+        std::function<void(db::TableFile&)> write;
+    } cases[] = {
+        {"a post outside a transaction", [](db::TableFile& f) { f.Insert({"Nr", "Naam"}, {qint64(99), "mijn"}); }},
+        {"a transaction", [](db::TableFile& f) {
+             f.Begin();
+             try {
+                 f.Insert({"Nr", "Naam"}, {qint64(99), "mijn"});
+             } catch (...) {
+                 f.Rollback();
+                 throw;
+             }
+             f.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        OtherWorkstation other(folder.Path());
+        auto file = db::TableFile::Open(folder.Path(), "W.db");
+        ASSERT_EQ(OnDisk().toStdString(), "oud,oud,oud");
+        bool cut = false;
+        db::TableFile::ObserveLooks([&] {
+            if (cut) return;
+            cut = true;
+            EXPECT_TRUE(other.Run(OtherWorkstation::CutToNothing));
+        });
+        const QString said = db::testing::Refusal([&] { c.write(*file); });
+        db::TableFile::ObserveLooks({});
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(said.toStdString(), kEmpty.arg(w).toStdString());
+        EXPECT_EQ(QFileInfo(w).size(), 0);
     }
 }
 
