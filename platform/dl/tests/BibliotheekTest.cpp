@@ -23,8 +23,8 @@ TEST(Bibliotheek, NamesWhatIsMissing) {
         const char* inFout;
     };
     const Geval gevallen[] = {
-        {"libbestaatniet.so.9", "iets", "libbestaatniet.so.9 could not be loaded"},
-        {"libc.so.6", "geen_functie_met_deze_naam", "libc.so.6 has no function geen_functie_met_deze_naam"},
+        {"libbestaatniet.so.9", "iets", "Bibliotheek libbestaatniet.so.9 kan niet worden geladen"},
+        {"libc.so.6", "geen_functie_met_deze_naam", "Bibliotheek libc.so.6 heeft geen functie geen_functie_met_deze_naam"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.bibliotheek);
