@@ -22,6 +22,22 @@ function(vuda_library name)
   add_library(${name} STATIC ${srcs} ${hdrs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vuda_moc_where_needed(${name} ${ARG_SOURCE_DIR})
+endfunction()
+
+# Qt's meta-object compiler runs only for a target whose folder has a class
+# that needs it; the others (most tests, much of the logic) skip its step.
+# Seen when configuring: the first such class in a folder without one needs
+# cmake to run again (else the link misses its vtable).
+function(vuda_moc_where_needed name dir)
+  file(GLOB files ${dir}/*.cpp ${dir}/*.h)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_INTERFACES|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+    if(hits)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # vuda_tests(<name> [SOURCE_DIR <dir>] [DEPS <targets>...] [QT_MAIN])
@@ -40,6 +56,7 @@ function(vuda_tests name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  vuda_moc_where_needed(${name} ${ARG_SOURCE_DIR})
   if(ARG_QT_MAIN)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport_qtmain GTest::gtest GTest::gmock)
   else()
