@@ -452,20 +452,25 @@ Uitkomst TSyncOnline::StuurNaar(int kind, const QString& url, const TBody& body,
     return u;
 }
 
+// A reply that came but did not arrive whole (too slow, cut, over its cap,
+// not written, no HTTP, sent on elsewhere) is told in the network layer's
+// own words; a failed look-up or connection keeps the service's status and
+// its advice.
 static QString OorzaakTekst(const Uitkomst& u) {
     switch (u.fout) {
-    case net::Antwoord::Fout::TimeOut: return QStringLiteral("De verbinding gaf te lang geen antwoord");
-    case net::Antwoord::Fout::Onvolledig: return QStringLiteral("Het antwoord was onvolledig");
-    case net::Antwoord::Fout::TeGroot: return QStringLiteral("Het antwoord was te groot");
-    case net::Antwoord::Fout::Bestand: return QStringLiteral("Het antwoord kan niet worden opgeslagen");
-    case net::Antwoord::Fout::GeenHttp: return QStringLiteral("De server gaf geen geldig antwoord");
-    case net::Antwoord::Fout::KopTeGroot: return QStringLiteral("Het antwoord van de server had een te lange kopregel");
+    case net::Antwoord::Fout::TimeOut:
+    case net::Antwoord::Fout::Onvolledig:
+    case net::Antwoord::Fout::TeGroot:
+    case net::Antwoord::Fout::Bestand:
+    case net::Antwoord::Fout::GeenHttp:
+    case net::Antwoord::Fout::KopTeGroot:
     case net::Antwoord::Fout::Doorverwezen:
-        return QStringLiteral("De server verwees door naar een adres dat niet via http of https gaat");
-    case net::Antwoord::Fout::TeVaakDoorverwezen: return QStringLiteral("De server bleef doorverwijzen");
-    // A failed look-up or connection, or a status from the service: its code.
+    case net::Antwoord::Fout::TeVaakDoorverwezen: break;
     default: return {};
     }
+    QString zin = u.oorzaak;
+    if (!zin.isEmpty()) zin[0] = zin[0].toUpper();
+    return zin;
 }
 
 void TSyncOnline::ToonFout(const QString& tekst, const Uitkomst& u, const QString& caption, const QString& controleer) const {

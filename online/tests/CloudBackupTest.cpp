@@ -173,8 +173,9 @@ TEST_F(Cloud, RepliesPerKind) {
     };
     const QString upNiet = "Uploaden beveiliging mislukt\r\rFoutcode: ";
     const QString downNiet = "Downloaden beveiliging mislukt\r\rFoutcode: ";
-    const QString traag = "\r\rDe verbinding gaf te lang geen antwoord";
-    const QString onvolledig = "\r\rHet antwoord was onvolledig";
+    // The request's 1.5 s run out after the connection was made.
+    const QString traag = "\r\rDe server gaf niet op tijd antwoord";
+    const QString onvolledig = "\r\rHet antwoord is onvolledig";
     const Geval gevallen[] = {
         {"upload confirmed", 11, HttpAntwoord::Tekst("ok\r\nBCK uploaden gelukt\r\n"), true, 0, ""},
         {"upload marker", 11, HttpAntwoord::Tekst("UPL-1C"), false, 0, "Probleem met ongelijk klantnummer\r"},
@@ -287,5 +288,5 @@ TEST_F(Cloud, AStalledTransferEnds) {
     EXPECT_LT(klok.elapsed(), 4500);
     EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), "vorige");
     ASSERT_EQ(meldingen.Lijst().size(), 1u);
-    EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rDe verbinding gaf te lang geen antwoord");
+    EXPECT_EQ(meldingen.Lijst()[0].tekst, "Downloaden beveiliging mislukt\r\rEr is 1 seconde lang niets verzonden of ontvangen");
 }

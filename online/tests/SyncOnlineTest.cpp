@@ -243,7 +243,8 @@ TEST_F(Online, UploadOutcomePerReply) {
         QString melding;  // start of the message text; "" none
     };
     const QString controleer = "\r\rControleer de internet verbinding";
-    const QString traag = "\r\rDe verbinding gaf te lang geen antwoord";
+    // The request's 1.5 s run out after the connection was made.
+    const QString traag = "\r\rDe server gaf niet op tijd antwoord";
     const HttpAntwoord laat{200, "laat", 4000, HttpAntwoord::Gedrag::Normaal};
     const HttpAntwoord weg{200, "", 0, HttpAntwoord::Gedrag::Verbreek};
     const Geval gevallen[] = {
@@ -718,9 +719,9 @@ TEST_F(Online, TbotbArchiveBodyAndOutcomePerReply) {
         {"404", HttpAntwoord::Tekst("", 404), false, mislukt404},
         {"500", HttpAntwoord::Tekst("", 500), false, "Insturen TBOTB is mislukt\r\rFoutcode: 500"},
         {"time-out", {200, "laat", 4000, HttpAntwoord::Gedrag::Normaal}, false,
-         "Insturen TBOTB is mislukt\r\rDe verbinding gaf te lang geen antwoord"},
+         "Insturen TBOTB is mislukt\r\rDe server gaf niet op tijd antwoord"},
         {"cut connection", {200, "", 0, HttpAntwoord::Gedrag::Verbreek}, false, mislukt404},
-        {"truncated body", {200, "ok", 0, HttpAntwoord::Gedrag::Afgekapt}, false, "Insturen TBOTB is mislukt\r\rHet antwoord was onvolledig"},
+        {"truncated body", {200, "ok", 0, HttpAntwoord::Gedrag::Afgekapt}, false, "Insturen TBOTB is mislukt\r\rHet antwoord is onvolledig"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);
@@ -959,7 +960,10 @@ TEST_F(Online, DownloadsStopAtTheirCap) {
         a.zonderLengte = true;
         return a;
     };
-    const QString teGroot = "\r\rHet antwoord was te groot";
+    // The cap of the kind: a text reply 16 KiB, a results file 64 KiB, a
+    // cloud backup the free space (kCap plus the margin) less the margin.
+    const QString teGroot = "\r\rHet antwoord is groter dan 65536 bytes";
+    const QString tekstTeGroot = "\r\rHet antwoord is groter dan 16384 bytes";
     struct Geval {
         const char* naam;
         int kind;
@@ -974,7 +978,7 @@ TEST_F(Online, DownloadsStopAtTheirCap) {
         // The update download stays silent but for a checked installer.
         {"installer over its cap", 8, HttpAntwoord::Groot(1 << 20, "MZ"), true, ""},
         {"text reply over its cap", 5, zonderLengte(HttpAntwoord::Groot(1 << 20, "NAW uploaden gelukt")), false,
-         "Uploaden NAW is mislukt" + teGroot},
+         "Uploaden NAW is mislukt" + tekstTeGroot},
         {"cloud backup over the free space", 13, zonderLengte(HttpAntwoord::Groot(1 << 20, "PK\x03\x04")), false,
          "Downloaden beveiliging mislukt" + teGroot},
         {"cloud backup within it", 13, HttpAntwoord::Groot(kCap, "PK\x03\x04"), true, ""},
@@ -1030,15 +1034,15 @@ TEST_F(Online, RepliesOfAHostileServiceNameTheirCause) {
         QByteArray antwoord;
         QString melding;
     } gevallen[] = {
-        {"no status line", "Dit is geen HTTP\r\n\r\nwel tekst", mislukt + "De server gaf geen geldig antwoord"},
+        {"no status line", "Dit is geen HTTP\r\n\r\nwel tekst", mislukt + "De server gaf geen HTTP-antwoord"},
         {"a header line of 1 MB", "HTTP/1.1 200 OK\r\nX-Groot: " + QByteArray(1 << 20, 'a') + "\r\n\r\n",
-         mislukt + "Het antwoord van de server had een te lange kopregel"},
+         mislukt + "Een kopregel van het antwoord is te lang"},
         {"a redirect to file:", doorverwijzing + "file:///etc/passwd\r\n\r\n",
-         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+         mislukt + "De server verwees door naar een adres dat niet is toegestaan (alleen http en https, en na https geen http)"},
         {"a redirect to ftp:", doorverwijzing + "ftp://127.0.0.1/x\r\n\r\n",
-         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+         mislukt + "De server verwees door naar een adres dat niet is toegestaan (alleen http en https, en na https geen http)"},
         {"a redirect to gopher:", doorverwijzing + "gopher://127.0.0.1/x\r\n\r\n",
-         mislukt + "De server verwees door naar een adres dat niet via http of https gaat"},
+         mislukt + "De server verwees door naar een adres dat niet is toegestaan (alleen http en https, en na https geen http)"},
         {"a redirect loop", doorverwijzing + "/down/d4.php\r\n\r\n", mislukt + "De server bleef doorverwijzen"},
     };
     QDir().mkpath(start.File("Tmp"));
@@ -1077,9 +1081,9 @@ TEST_F(Online, FailuresNameTheirCause) {
          mislukt + "Foutcode: 404\r\rControleer uw internetverbinding"},
         {"404 of the service", HttpAntwoord::Tekst("weg", 404), false, mislukt + "Foutcode: 404\r\rControleer uw internetverbinding"},
         {"500 of the service", HttpAntwoord::Tekst("kapot", 500), false, mislukt + "Foutcode: 500"},
-        {"time-out", {200, "SEIZOEN", 4000, HttpAntwoord::Gedrag::Normaal}, false, mislukt + "De verbinding gaf te lang geen antwoord"},
-        {"truncated body", {200, "SEIZOEN half", 0, HttpAntwoord::Gedrag::Afgekapt}, false, mislukt + "Het antwoord was onvolledig"},
-        {"over its cap", HttpAntwoord::Groot(1 << 20, "SEIZOEN"), false, mislukt + "Het antwoord was te groot"},
+        {"time-out", {200, "SEIZOEN", 4000, HttpAntwoord::Gedrag::Normaal}, false, mislukt + "De server gaf niet op tijd antwoord"},
+        {"truncated body", {200, "SEIZOEN half", 0, HttpAntwoord::Gedrag::Afgekapt}, false, mislukt + "Het antwoord is onvolledig"},
+        {"over its cap", HttpAntwoord::Groot(1 << 20, "SEIZOEN"), false, mislukt + "Het antwoord is groter dan 65536 bytes"},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.naam);

@@ -195,7 +195,7 @@ TEST_F(CloudVensters, AFailedDownloadKeepsTheCurrentData) {
         QString oorzaak = {};  // the cause named further on in the message
     };
     const Geval gevallen[] = {
-        {"cut", {200, "PK\x03\x04 half", 0, HttpAntwoord::Gedrag::Afgekapt}, "Downloaden beveiliging mislukt\r\rHet antwoord was onvolledig"},
+        {"cut", {200, "PK\x03\x04 half", 0, HttpAntwoord::Gedrag::Afgekapt}, "Downloaden beveiliging mislukt\r\rHet antwoord is onvolledig"},
         {"500", HttpAntwoord::Tekst("", 500), "Downloaden beveiliging mislukt\r\rFoutcode: 500"},
         {"error page", HttpAntwoord::Tekst("<html>Fout</html>"), "Downloaden beveiliging mislukt\r\rHet archief ",
          "is geen zip-archief"},
