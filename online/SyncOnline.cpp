@@ -452,6 +452,13 @@ Uitkomst TSyncOnline::StuurNaar(int kind, const QString& url, const TBody& body,
     return u;
 }
 
+// A cause from the layers below ("er loopt nog een ander verzoek") as a
+// sentence of the message.
+static QString Zin(QString oorzaak) {
+    if (!oorzaak.isEmpty()) oorzaak[0] = oorzaak[0].toUpper();
+    return oorzaak;
+}
+
 // A reply that came but did not arrive whole (too slow, cut, over its cap,
 // not written, no HTTP, sent on elsewhere) is told in the network layer's
 // own words; a failed look-up or connection keeps the service's status and
@@ -468,15 +475,13 @@ static QString OorzaakTekst(const Uitkomst& u) {
     case net::Antwoord::Fout::TeVaakDoorverwezen: break;
     default: return {};
     }
-    QString zin = u.oorzaak;
-    if (!zin.isEmpty()) zin[0] = zin[0].toUpper();
-    return zin;
+    return Zin(u.oorzaak);
 }
 
 void TSyncOnline::ToonFout(const QString& tekst, const Uitkomst& u, const QString& caption, const QString& controleer) const {
     if (u.afgebroken) return;
     if (u.status == 0) {
-        core::MessageBox(tekst + CRCR + (u.oorzaak.isEmpty() ? QString() : u.oorzaak), caption, core::Icoon::Stop);
+        core::MessageBox(tekst + CRCR + Zin(u.oorzaak), caption, core::Icoon::Stop);
         return;
     }
     if (const QString oorzaak = OorzaakTekst(u); !oorzaak.isEmpty()) {

@@ -293,6 +293,25 @@ TEST_F(Online, UploadOutcomePerReply) {
     }
 }
 
+// A request started while another runs (the window lets messages through
+// meanwhile) sends nothing and says why in a sentence of its own; the one
+// cancelled says nothing.
+TEST_F(Online, ASecondRequestWhileOneRunsSaysWhy) {
+    server.Script("/up/k5.php", {200, "NAW uploaden gelukt", 3000, HttpAntwoord::Gedrag::Normaal});
+    bool tweede = false;
+    s.frame.tussendoor = [&] {
+        if (tweede) return;
+        tweede = true;
+        s.UploadNaw();
+        s.frame.Annuleer();
+    };
+    s.UploadNaw();
+    s.frame.tussendoor = {};
+    ASSERT_TRUE(tweede);
+    EXPECT_LE(server.Verzoeken().size(), 1u);  // the first one's, if it came whole before the cancel
+    EXPECT_EQ(meldingen.Teksten(), QStringList{"Uploaden NAW is mislukt\r\rEr loopt nog een ander verzoek"});
+}
+
 // The upload run: without the address box, a failed pigeons upload sends no
 // codes but still the settings, then the summary.
 TEST_F(Online, UploadRunOrder) {
