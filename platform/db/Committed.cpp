@@ -29,12 +29,20 @@ int BeginRead(sqlite3* conn) {
 }
 
 // The engine's shared lock taken by hand on a file it cannot read as a
-// table, a writer waited for as long as the busy time-out says.
-int LockShared(sqlite3_file* file, detail::WriterWait& wait) {
+// table, a writer waited for with `wait` (not at all without it).
+int LockShared(sqlite3_file* file, detail::WriterWait* wait) {
     for (;;) {
         const int rc = file->pMethods->xLock(file, SQLITE_LOCK_SHARED);
-        if (!IsLock(rc) || !wait.Again()) return rc;
+        if (!IsLock(rc) || !wait || !wait->Again()) return rc;
     }
+}
+
+// What is said of a file another program keeps open in WAL mode past the
+// busy time-out: it is locked, and why it stays so.
+QString WalHeldMessage(const QString& path) {
+    return QStringLiteral("%1; het is een tabel in WAL-modus (met een logboek naast het bestand), die pas kan worden "
+                          "gelezen als het andere programma haar sluit")
+        .arg(LockMessage(path));
 }
 
 }  // namespace
@@ -46,54 +54,66 @@ CommittedBytes::CommittedBytes(const TableWriteHold& hold) : path_(hold.Path()),
 CommittedBytes::~CommittedBytes() { End(); }
 
 bool CommittedBytes::Begin() {
-    End();
+    detail::WriterWait wait;
+    return TryBegin(&wait) == Try::Begun;
+}
+
+CommittedBytes::Try CommittedBytes::TryBegin(detail::WriterWait* wait) {
+    LetGo();
     error_.clear();
     at_ = 0;
     if (hold_) {
         if (!hold_->Holds()) {
             error_ = hold_->Error().isEmpty() ? detail::ReadFailure(path_, EngineFailureText(SQLITE_CANTOPEN, {})) : hold_->Error();
-            return false;
+            return Try::Failed;
         }
         size_ = hold_->Size(&error_);
-        return size_ >= 0;
+        return size_ >= 0 ? Try::Begun : Try::Failed;
     }
-    if (BeginOwn()) return true;
-    End();
-    return false;
+    const Try begun = BeginOwn(wait);
+    if (begun == Try::Busy) LetGo();
+    if (begun == Try::Failed) End();
+    return begun;
 }
 
-bool CommittedBytes::BeginOwn() {
-    int rc = SQLITE_OK;
-    conn_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
-    file_ = detail::MainFile(conn_);
-    if (!file_) {
-        error_ = detail::ReadFailure(path_, ConnectCause(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc));
-        return false;
+CommittedBytes::Try CommittedBytes::BeginOwn(detail::WriterWait* wait) {
+    if (!conn_) {
+        int rc = SQLITE_OK;
+        conn_ = Connect(path_, Access::ReadWrite, Wait::ForLocks, &rc);
+        file_ = detail::MainFile(conn_);
+        if (!file_) {
+            error_ = detail::ReadFailure(path_, ConnectCause(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc));
+            return Try::Failed;
+        }
     }
-    detail::WriterWait wait;
-    sqlite3_busy_handler(conn_, detail::WriterWait::Handler, &wait);
-    const bool begun = Settle(wait);
+    // The engine's own waits go through `wait`; without it, none.
+    sqlite3_busy_handler(conn_, wait ? detail::WriterWait::Handler : nullptr, wait);
+    const Try begun = Settle(wait);
     sqlite3_busy_handler(conn_, nullptr, nullptr);
     return begun;
 }
 
-bool CommittedBytes::Settle(detail::WriterWait& wait) {
+CommittedBytes::Try CommittedBytes::Settle(detail::WriterWait* wait) {
+    // A writer that keeps the file out: Busy to a caller that does not
+    // wait, else (its wait is over) failed; the message says it either way.
+    const auto keptOut = [&](const QString& message) {
+        error_ = message;
+        return wait ? Try::Failed : Try::Busy;
+    };
     int rc = SQLITE_OK;
     // Twice at most: a file in WAL mode is brought back to the rollback
     // journal once; one that stays so is copied as it is, for the judge.
     for (int keer = 0; keer < 2; ++keer) {
         rc = BeginRead(conn_);
-        if (IsLock(rc)) {
-            error_ = LockMessage(path_);
-            return false;
-        }
+        if (IsLock(rc)) return keptOut(LockMessage(path_));
         if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT) {
             // No table the engine can read: no writer of SQLite writes it
             // either; copied under the shared lock all the same.
             rc = LockShared(file_, wait);
+            if (IsLock(rc)) return keptOut(LockMessage(path_));
             if (rc != SQLITE_OK) {
-                error_ = IsLock(rc) ? LockMessage(path_) : detail::ReadFailure(path_, EngineFailureText(rc, {}));
-                return false;
+                error_ = detail::ReadFailure(path_, EngineFailureText(rc, {}));
+                return Try::Failed;
             }
             rawShared_ = true;
             break;
@@ -102,29 +122,32 @@ bool CommittedBytes::Settle(detail::WriterWait& wait) {
             error_ = detail::ReadFailure(
                 path_, QStringLiteral("een onafgemaakte wijziging van een ander programma kan niet worden teruggedraaid: %1")
                            .arg(EngineFailureText(rc, {})));
-            return false;
+            return Try::Failed;
         }
         if (rc != SQLITE_OK) {
             error_ = detail::ReadFailure(path_, EngineFailureText(rc, {}));
-            return false;
+            return Try::Failed;
         }
         inTransaction_ = true;
         char head[20] = {};
         const qint64 size = detail::EngineSize(file_, path_, &error_);
-        if (size < 0) return false;
+        if (size < 0) return Try::Failed;
         if (keer > 0 || size < qint64(sizeof head)) break;
-        if (!detail::EngineRead(file_, path_, 0, head, sizeof head, &error_)) return false;
+        if (!detail::EngineRead(file_, path_, 0, head, sizeof head, &error_)) return Try::Failed;
         if (!detail::SaysWal(head, sizeof head)) break;
         sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        rc = sqlite3_exec(conn_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-        if (IsLock(rc == SQLITE_OK ? rc : sqlite3_extended_errcode(conn_))) {
-            error_ = LockMessage(path_);
-            return false;
+        // The change out of WAL mode needs the file to itself and asks no
+        // busy handler: another connection that has it open is waited for
+        // here, as any writer is.
+        for (;;) {
+            rc = sqlite3_exec(conn_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            if (!IsLock(rc == SQLITE_OK ? rc : sqlite3_extended_errcode(conn_))) break;
+            if (!wait || !wait->Again()) return keptOut(WalHeldMessage(path_));
         }
     }
     size_ = detail::EngineSize(file_, path_, &error_);
-    return size_ >= 0;
+    return size_ >= 0 ? Try::Begun : Try::Failed;
 }
 
 qint64 CommittedBytes::Read(char* into, qint64 n) {
@@ -140,30 +163,56 @@ qint64 CommittedBytes::Read(char* into, qint64 n) {
     return n;
 }
 
-void CommittedBytes::End() {
+void CommittedBytes::LetGo() {
     if (inTransaction_) sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
     if (rawShared_) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
     inTransaction_ = rawShared_ = false;
-    if (conn_) sqlite3_close(conn_);
-    conn_ = nullptr;
-    file_ = nullptr;
     size_ = -1;
 }
 
-bool ReadCommitted(const QString& path, const std::function<bool(const char*, qint64)>& sink, QString* why) {
-    CommittedBytes bytes(path);
-    if (!bytes.Begin()) {
-        *why = bytes.Error();
+void CommittedBytes::End() {
+    LetGo();
+    if (conn_) sqlite3_close(conn_);
+    conn_ = nullptr;
+    file_ = nullptr;
+}
+
+bool BeginTogether(const std::vector<CommittedBytes*>& files, QString* why) {
+    using Try = CommittedBytes::Try;
+    detail::WriterWait wait;
+    const auto fail = [&](const CommittedBytes* file) {
+        *why = file->Error();
+        for (CommittedBytes* f : files) f->End();
         return false;
+    };
+    // The file a writer kept out at the last try: waited for first, while
+    // nothing else is held.
+    CommittedBytes* first = nullptr;
+    for (;;) {
+        if (first && first->TryBegin(&wait) != Try::Begun) return fail(first);
+        CommittedBytes* busy = nullptr;
+        for (CommittedBytes* f : files) {
+            if (f == first) continue;
+            const Try t = f->TryBegin(nullptr);
+            if (t == Try::Failed) return fail(f);
+            if (t == Try::Busy) {
+                busy = f;
+                break;
+            }
+        }
+        if (!busy) {
+            detail::TableStep("locked together");
+            return true;
+        }
+        for (CommittedBytes* f : files) f->LetGo();
+        if (!wait.Again()) return fail(busy);
+        first = busy;
     }
-    return detail::Stream(
-        bytes.Size(),
-        [&bytes](qint64, char* into, qint64 n, QString* waarom) {
-            if (bytes.Read(into, n) == n) return true;
-            *waarom = bytes.Error();
-            return false;
-        },
-        sink, why);
+}
+
+void EndTogether(const std::vector<CommittedBytes*>& files) {
+    for (CommittedBytes* f : files) f->End();
+    detail::TableStep("let go");
 }
 
 }  // namespace db

@@ -16,13 +16,19 @@
 // of the backup to name.
 //
 // A writer is waited for as long as the layer's busy time-out says; past
-// it the read fails with the layer's lock message, naming the file.
+// it the read fails with the layer's lock message, naming the file. A file
+// another program keeps open in WAL mode cannot go back to the rollback
+// journal until that program closes it: it is waited for like a writer,
+// and past the busy time-out the lock message says so.
+//
+// Several files are read as one state with BeginTogether: every shared
+// lock taken before the first byte of any of them is read.
 //
 // A file this program holds (TableWriteHold) is read through its hold:
 // another connection of this process would be kept out by the hold itself.
 
 #include <QString>
-#include <functional>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_file;
@@ -47,6 +53,8 @@ public:
     // Takes the file's shared lock, settled (see above), and learns its
     // size. False with why in Error().
     bool Begin();
+    // True between a Begin (or BeginTogether) that succeeded and End.
+    bool Begun() const { return size_ >= 0; }
     // The size of the file under the lock; -1 before Begin.
     qint64 Size() const { return size_; }
     // The next at most `n` bytes in order from the first into `into`: how
@@ -59,8 +67,16 @@ public:
     const QString& Error() const { return error_; }
 
 private:
-    bool BeginOwn();
-    bool Settle(detail::WriterWait& wait);
+    friend bool BeginTogether(const std::vector<CommittedBytes*>& files, QString* why);
+    // How a try to begin ended: begun, kept out by a writer (only when
+    // told not to wait), or failed with why in Error().
+    enum class Try { Begun, Busy, Failed };
+    // Begins, waiting for a writer with `wait`, or not at all without it.
+    Try TryBegin(detail::WriterWait* wait);
+    Try BeginOwn(detail::WriterWait* wait);
+    Try Settle(detail::WriterWait* wait);
+    // Lets the file's lock go and keeps the connection, for the next try.
+    void LetGo();
 
     QString path_;
     const TableWriteHold* hold_ = nullptr;
@@ -73,9 +89,21 @@ private:
     QString error_;
 };
 
-// The committed bytes of the table at `path`, streamed into `sink` in
-// pieces in order (a sink that answers false stops it). False with why in
-// *why (none when the sink stopped it).
-bool ReadCommitted(const QString& path, const std::function<bool(const char*, qint64)>& sink, QString* why);
+// Begins every one of the files as one state: the shared locks of all of
+// them are held together once it returns true, so that a transaction a
+// writer commits over several of them is in all of their bytes or in none.
+// Taken all or none: a file a writer keeps out (its commit under way) lets
+// every lock taken so far go, that writer is waited for while nothing is
+// held, and all are tried again; so a writer that commits over two of the
+// files never waits for this on one while this waits for it on the other.
+// Past the busy time-out in all it fails with the file's message (the
+// layer's lock message) in *why, and so does any file that cannot be read;
+// then none of them is begun. A file read through a hold is begun at once.
+// The tests' observer of TableFile's steps hears "locked together" once
+// every lock is held.
+bool BeginTogether(const std::vector<CommittedBytes*>& files, QString* why);
+// Ends every one of them, letting their locks go; the observer hears
+// "let go".
+void EndTogether(const std::vector<CommittedBytes*>& files);
 
 }  // namespace db

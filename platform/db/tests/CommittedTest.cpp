@@ -22,6 +22,7 @@
 #include "platform/db/Committed.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
@@ -54,10 +55,22 @@ QString AsFile(const testsupport::TempFolder& folder, const QString& name, const
     return folder.File(name);
 }
 
+// The committed bytes of the file, read whole; false with why.
+bool ReadCommitted(const QString& path, QByteArray* bytes, QString* why) {
+    db::CommittedBytes committed(path);
+    if (!committed.Begin()) {
+        *why = committed.Error();
+        return false;
+    }
+    bytes->resize(committed.Size());
+    if (committed.Read(bytes->data(), bytes->size()) == bytes->size() && committed.Read(bytes->data(), 1) == 0) return true;
+    *why = committed.Error();
+    return false;
+}
+
 QByteArray Committed(const QString& path, QString* why) {
     QByteArray bytes;
-    if (!db::ReadCommitted(path, [&](const char* b, qint64 n) { return bytes.append(b, n), true; }, why)) return {};
-    return bytes;
+    return ReadCommitted(path, &bytes, why) ? bytes : QByteArray();
 }
 
 QByteArray ThroughHold(const QString& path, QString* why) {
@@ -221,8 +234,7 @@ TEST(CommittedBytes, AFileNoTableIsCopiedAsItIsAndAWalTableLeavesItsLog) {
         const QString file = AsFile(folder, "Vreemd.db", bytes);
         QString why;
         QByteArray copied;
-        ASSERT_TRUE(db::ReadCommitted(file, [&](const char* b, qint64 n) { return copied.append(b, n), true; }, &why))
-            << why.toStdString();
+        ASSERT_TRUE(ReadCommitted(file, &copied, &why)) << why.toStdString();
         EXPECT_EQ(copied, bytes);
     }
 
@@ -241,6 +253,99 @@ TEST(CommittedBytes, AFileNoTableIsCopiedAsItIsAndAWalTableLeavesItsLog) {
     EXPECT_EQ(bytes[18], 1);
     EXPECT_EQ(bytes[19], 1);
     EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|10|0 ok").arg(kRows));
+}
+
+namespace {
+
+// Another program that keeps a table open in WAL mode: a process of its
+// own whose connection changed the table to WAL and updated ten rows (in
+// the log, not yet in the file). It says 'h' once it has, and closes its
+// connection (which checkpoints the log into the file) when told.
+class WalKeeper {
+public:
+    explicit WalKeeper(const QString& path) {
+        int up[2], down[2];
+        if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+        const QByteArray name = QFile::encodeName(path);
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            sqlite3* conn = nullptr;
+            if (sqlite3_open(name.constData(), &conn) != SQLITE_OK ||
+                sqlite3_exec(conn, "PRAGMA journal_mode=WAL; UPDATE data SET colour = 'red' WHERE id <= 10;", nullptr,
+                             nullptr, nullptr) != SQLITE_OK ||
+                ::write(up[1], "h", 1) != 1)
+                _exit(2);
+            char close = 0;
+            (void)!::read(down[0], &close, 1);
+            sqlite3_close(conn);
+            _exit(0);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        toChild_ = down[1];
+        char said = 0;
+        keeps_ = ::read(up[0], &said, 1) == 1 && said == 'h';
+        ::close(up[0]);
+    }
+    ~WalKeeper() { Close(); }
+    bool Keeps() const { return keeps_; }
+    void Close() {
+        if (toChild_ >= 0) ::close(toChild_);
+        toChild_ = -1;
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    pid_t child_ = -1;
+    int toChild_ = -1;
+    bool keeps_ = false;
+};
+
+}  // namespace
+
+// Another program keeps the table open in WAL mode, so that it cannot go
+// back to the rollback journal: the reader waits for it as for any writer.
+// Closed while the reader waits, the table is read with the log's last
+// commit in it; kept past the busy time-out, it is named as a lock and as
+// a table in WAL mode, and nothing is read.
+TEST(CommittedBytes, ATableAnotherProgramKeepsInWalModeIsWaitedForAndNamedWhenItStays) {
+    testsupport::TempFolder folder(false);
+    const QString table = folder.File("Wal.db");
+    const int busy = db::BusyTimeout();
+    for (const bool closes : {true, false}) {
+        SCOPED_TRACE(closes ? "closed while waited for" : "kept past the busy time-out");
+        QFile::remove(table);
+        QFile::remove(table + "-wal");
+        QFile::remove(table + "-shm");
+        MakeTable(table);
+        WalKeeper keeper(table);
+        ASSERT_TRUE(keeper.Keeps());
+        db::SetBusyTimeout(closes ? 60000 : 300);
+        bool waited = false;
+        db::TableFile::ObserveSteps([&](const char* step) {
+            if (std::string(step) != "waiting") return;
+            waited = true;
+            if (closes) keeper.Close();
+        });
+        QString why;
+        const QByteArray bytes = Committed(table, &why);
+        db::TableFile::ObserveSteps({});
+        db::SetBusyTimeout(busy);
+        EXPECT_TRUE(waited);
+        if (closes) {
+            ASSERT_GE(bytes.size(), 100) << why.toStdString();
+            EXPECT_EQ(QByteArray(bytes.mid(18, 2)), QByteArray("\1\1", 2));
+            EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|10|0 ok").arg(kRows));
+        } else {
+            EXPECT_TRUE(bytes.isEmpty());
+            EXPECT_EQ(why, db::LockMessage(table) +
+                               "; het is een tabel in WAL-modus (met een logboek naast het bestand), die pas kan worden "
+                               "gelezen als het andere programma haar sluit");
+        }
+    }
 }
 
 // A table file an ordinary user may read but not write, in a folder the
