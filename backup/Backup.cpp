@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <sys/stat.h>
 #include <thread>
@@ -138,7 +139,8 @@ bool IsMeegeleverdeKaart(const QString& naam) {
 }
 
 bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
-    return isMap ? fs::CheckFolderName().Recognises(naam) : fs::ReplacementName().Recognises(naam);
+    return isMap ? fs::CheckFolderName().Recognises(naam)
+                 : fs::ReplacementName().Recognises(naam) || TabelKopieNaam().Recognises(naam);
 }
 
 void RuimAchtergelatenWerkOp(const QString& map) {
@@ -146,6 +148,7 @@ void RuimAchtergelatenWerkOp(const QString& map) {
     fs::RemoveLeftovers(map, fs::ReplacementName());
     fs::RemoveLeftovers(map, fs::CheckFolderName());
     fs::RemoveLeftovers(map, TijdelijkArchiefNaam());
+    fs::RemoveLeftovers(map, TabelKopieNaam());
 }
 
 void RuimOudTijdelijkArchiefOp(const QString& startmap) {
@@ -160,6 +163,11 @@ void RuimOudTijdelijkArchiefOp(const QString& startmap) {
 
 const fs::TempName& TijdelijkArchiefNaam() {
     static const fs::TempName kind("~Pluvak9.XXXXXXXX.bck");
+    return kind;
+}
+
+const fs::TempName& TabelKopieNaam() {
+    static const fs::TempName kind(".vastgelegd-XXXXXXXX");
     return kind;
 }
 
@@ -301,29 +309,75 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     return r;
 }
 
-// A table of the loft as a member of the archive: its committed bytes,
-// read as the packer comes to it, through the hold that holds it if any.
+// A table of the loft as a member of the archive. A table the backup took
+// with the others as one state is packed from its copy (in memory, or a
+// work copy beside the archive); a table a hold of the job holds is read
+// through that hold as the packer comes to it, which keeps it meanwhile.
 class TabelBron : public zipfile::MemberSource {
 public:
-    TabelBron(const QString& pad, const db::TableWriteHold* vast)
-        : pad_(pad), bytes_(vast ? db::CommittedBytes(*vast) : db::CommittedBytes(pad)) {}
+    TabelBron(const QString& pad, const db::TableWriteHold& vast)
+        : pad_(pad), tijd_(QFileInfo(pad).lastModified()), vast_(std::make_unique<db::CommittedBytes>(vast)) {}
+    TabelBron(const QString& pad, QByteArray bytes)
+        : pad_(pad), tijd_(QFileInfo(pad).lastModified()), bytes_(std::move(bytes)), grootte_(bytes_.size()) {}
+    TabelBron(const QString& pad, std::unique_ptr<fs::ReplacementFile> kopie, qint64 grootte)
+        : pad_(pad), tijd_(QFileInfo(pad).lastModified()), kopie_(std::move(kopie)), grootte_(grootte) {}
+
     qint64 Open(QString* waarom) override {
-        if (bytes_.Begin()) return bytes_.Size();
-        *waarom = bytes_.Error();
-        return -1;
+        at_ = 0;
+        if (vast_) {
+            if (vast_->Begin()) return vast_->Size();
+            *waarom = vast_->Error();
+            return -1;
+        }
+        if (kopie_ && !kopie_->File().seek(0)) {
+            *waarom = KopieFout();
+            return -1;
+        }
+        return grootte_;
     }
     qint64 Read(char* naar, qint64 n, QString* waarom) override {
-        const qint64 gelezen = bytes_.Read(naar, n);
-        if (gelezen < 0) *waarom = bytes_.Error();
-        return gelezen;
+        if (vast_) {
+            const qint64 gelezen = vast_->Read(naar, n);
+            if (gelezen < 0) *waarom = vast_->Error();
+            return gelezen;
+        }
+        n = std::min(n, grootte_ - at_);
+        if (n <= 0) return 0;
+        if (kopie_) {
+            if (kopie_->File().read(naar, n) != n) {
+                *waarom = KopieFout();
+                return -1;
+            }
+        } else {
+            std::memcpy(naar, bytes_.constData() + at_, size_t(n));
+        }
+        at_ += n;
+        return n;
     }
-    void Close() override { bytes_.End(); }
-    QDateTime Modified() const override { return QFileInfo(pad_).lastModified(); }
+    void Close() override {
+        if (vast_) vast_->End();
+    }
+    QDateTime Modified() const override { return tijd_; }
 
 private:
+    QString KopieFout() const {
+        return QStringLiteral("De kopie van tabel %1 kon niet worden gelezen: %2").arg(Getoond(pad_), fs::Cause(kopie_->File()));
+    }
+
     QString pad_;
-    db::CommittedBytes bytes_;
+    QDateTime tijd_;
+    std::unique_ptr<db::CommittedBytes> vast_;
+    QByteArray bytes_;
+    std::unique_ptr<fs::ReplacementFile> kopie_;
+    qint64 grootte_ = 0;
+    qint64 at_ = 0;
 };
+
+// A table up to this size is kept in memory between its copy and its
+// packing, as long as the tables kept so total no more than kInGeheugen;
+// a larger one goes to a work copy.
+constexpr qint64 kKleineTabel = 16 << 20;
+constexpr qint64 kInGeheugen = 64 << 20;
 
 // The hold among `vast` that holds the file at `pad`.
 const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad) {
@@ -333,11 +387,75 @@ const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad
     return nullptr;
 }
 
+// Takes the tables of the loft as one state: the shared locks of every
+// table that no hold of the job holds are taken together
+// (db::BeginTogether), each table's bytes copied at the disk's speed into
+// memory or into a work copy in `map` (TabelKopieNaam, held while the job
+// runs), and the locks let go, so that another workstation's save waits
+// only for the copy and never for the packing, and a transaction it
+// commits over several tables is in the archive whole or not at all. A
+// member source for each table of `bestanden` (nullptr for the other
+// files) in *bronnen; empty, or why not (`doel` is the archive).
+QString NeemTabellen(const std::vector<BackupBestand>& bestanden, const Vastgehouden* vast, const QString& map,
+                     const QString& doel, std::vector<std::shared_ptr<TabelBron>>* bronnen) {
+    bronnen->assign(bestanden.size(), nullptr);
+    std::vector<std::unique_ptr<db::CommittedBytes>> eigen(bestanden.size());
+    std::vector<db::CommittedBytes*> samen;
+    for (size_t i = 0; i < bestanden.size(); ++i) {
+        if (SoortVan(bestanden[i].naam) != Soort::Tabel) continue;
+        if (const db::TableWriteHold* h = HoudtVast(vast, bestanden[i].pad)) {
+            (*bronnen)[i] = std::make_shared<TabelBron>(bestanden[i].pad, *h);
+            continue;
+        }
+        eigen[i] = std::make_unique<db::CommittedBytes>(bestanden[i].pad);
+        samen.push_back(eigen[i].get());
+    }
+    if (samen.empty()) return {};
+    QString waarom;
+    if (!db::BeginTogether(samen, &waarom)) return waarom;
+    struct LaatGaan {
+        const std::vector<db::CommittedBytes*>& samen;
+        ~LaatGaan() { db::EndTogether(samen); }
+    } laatGaan{samen};
+    qint64 inGeheugen = 0;
+    std::vector<char> stuk;
+    for (size_t i = 0; i < bestanden.size(); ++i) {
+        db::CommittedBytes* bytes = eigen[i].get();
+        if (!bytes) continue;
+        const qint64 grootte = bytes->Size();
+        if (grootte <= kKleineTabel && inGeheugen + grootte <= kInGeheugen) {
+            QByteArray kopie(grootte, Qt::Uninitialized);
+            if (grootte > 0 && bytes->Read(kopie.data(), grootte) != grootte) return bytes->Error();
+            inGeheugen += grootte;
+            (*bronnen)[i] = std::make_shared<TabelBron>(bestanden[i].pad, std::move(kopie));
+            continue;
+        }
+        auto kopie = std::make_unique<fs::ReplacementFile>(fs::ReplacementFile::InFolder{map}, TabelKopieNaam());
+        const auto mislukt = [&](const QString& oorzaak) {
+            return QStringLiteral("Archief %1 kon niet worden geschreven: de tabellen worden eerst gekopieerd in %2, en "
+                                  "dat lukte niet (%3).")
+                .arg(Getoond(doel), Getoond(map), oorzaak);
+        };
+        if (!kopie->IsOpen()) return mislukt(kopie->Error());
+        stuk.resize(size_t(std::min<qint64>(grootte, 4 << 20)));
+        for (qint64 gedaan = 0; gedaan < grootte;) {
+            const qint64 n = bytes->Read(stuk.data(), qint64(stuk.size()));
+            if (n <= 0) return n < 0 ? bytes->Error() : mislukt(fs::Cause(EIO));
+            if (kopie->File().write(stuk.data(), n) != n) return mislukt(kopie->WriteError());
+            gedaan += n;
+        }
+        if (!kopie->File().flush()) return mislukt(kopie->WriteError());
+        (*bronnen)[i] = std::make_shared<TabelBron>(bestanden[i].pad, std::move(kopie), grootte);
+    }
+    return {};
+}
+
 // Packs the files into the temporary and checks it there, naming it as
 // `doel` in a failure, which discards the temporary; `getoond` names the
 // damaged tables. Files of the loft that could not be taken (`geweigerd`)
-// fail it before anything is packed. Each table goes in as its committed
-// bytes (TabelBron), read through its hold when one of `vast` holds it.
+// fail it before anything is packed. The tables go in as one committed
+// state of the loft (NeemTabellen), each read through its hold when one of
+// `vast` holds it.
 ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int niveau, bool tabellenControleren,
                        const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
                        const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
@@ -351,15 +469,24 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int 
     if (!geweigerd.isEmpty())
         return mislukt(QStringLiteral("Archief %1 is niet gemaakt: deze bestanden kunnen niet worden meegenomen:").arg(Getoond(doel)) +
                        QStringLiteral("\r") + geweigerd.join(u'\r'));
-    zipfile::Packer packer(doel);
-    packer.SetLevel(niveau);
-    for (const BackupBestand& b : bestanden) {
-        if (SoortVan(b.naam) == Soort::Tabel)
-            packer.AddSource(std::make_shared<TabelBron>(b.pad, HoudtVast(vast, b.pad)), b.naam);
-        else
-            packer.AddFile(b.pad, b.naam);
+    zipfile::Result geschreven;
+    {
+        // The tables first, as one state, and no lock held while they are
+        // packed; their copies go before the check, which needs the room.
+        std::vector<std::shared_ptr<TabelBron>> tabellen;
+        if (const QString w = NeemTabellen(bestanden, vast, QFileInfo(tijdelijk.Path()).absolutePath(), doel, &tabellen);
+            !w.isEmpty())
+            return mislukt(w);
+        zipfile::Packer packer(doel);
+        packer.SetLevel(niveau);
+        for (size_t i = 0; i < bestanden.size(); ++i) {
+            if (tabellen[i])
+                packer.AddSource(tabellen[i], bestanden[i].naam);
+            else
+                packer.AddFile(bestanden[i].pad, bestanden[i].naam);
+        }
+        geschreven = packer.WriteInto(tijdelijk);
     }
-    const zipfile::Result geschreven = packer.WriteInto(tijdelijk);
     if (!geschreven.ok) return mislukt(geschreven.error);
     ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);
     if (!r.ok) return mislukt(r.fout);
@@ -423,13 +550,6 @@ ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startm
 int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos, QString* fout) {
     if (core::DM) core::CloseAllTables();
     const ArchiefResultaat r = SchrijfBackupArchief(archief, QDir::currentPath(), dataLocatie, fotos);
-    if (fout) *fout = r.fout;
-    return r.ok ? int(r.namen.size()) : 0;
-}
-
-int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout) {
-    if (core::DM) core::CloseAllTables();
-    const ArchiefResultaat r = SchrijfAutoBackup(archief, QDir::currentPath(), dataLocatie);
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }

@@ -67,8 +67,9 @@ bool IsMeegeleverdeKaart(const QString& naam);
 // The work files that a backup, a check of an archive or any replace of a
 // file leaves behind when it is cut off (the program killed, the machine
 // stopped), by the names the file system gives them: a replacement on its
-// way to its target (".Pluvak9.bck.1a2b3c4d.nieuw", ".Settings.cfg.….nieuw")
-// and the folder of tables unpacked for a check (".controle-1a2b3c4d").
+// way to its target (".Pluvak9.bck.1a2b3c4d.nieuw", ".Settings.cfg.….nieuw"),
+// the copy of a table a backup packs from (".vastgelegd-1a2b3c4d") and the
+// folder of tables unpacked for a check (".controle-1a2b3c4d").
 // Only these names, exactly: a file of the user that looks like one stays.
 bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 
@@ -88,6 +89,11 @@ void RuimOudTijdelijkArchiefOp(const QString& startmap);
 // name of its own for each job, "~Pluvak9." + eight hexadecimal digits +
 // ".bck".
 const fs::TempName& TijdelijkArchiefNaam();
+
+// The copy of a table's committed bytes that a backup packs from, in the
+// folder of its archive, held while the job runs: ".vastgelegd-" + eight
+// hexadecimal digits. RuimAchtergelatenWerkOp takes one a job cut off left.
+const fs::TempName& TabelKopieNaam();
 
 // The files a backup takes, as a zip mask of the start folder (the files
 // that match it are then sifted by HoortInBackup).
@@ -146,13 +152,17 @@ using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
 // (BackupBestanden, with `losse` for a dangling one), and nothing is
 // written. niveau is deflate's level (1 fastest .. 9 smallest).
 //
-// Every backup packs each table as one committed state of it
-// (db::CommittedBytes): a journal a killed writer left is played back
-// first, as opening the table does, and another program's or
-// workstation's commit waits while the table is read; one that holds the
-// table past the busy time-out fails the backup with the layer's lock
-// message, naming the table. A table one of `vast` holds is read through
-// that hold, and never opened again.
+// Every backup packs the loft's tables as one committed state of them all
+// (db::BeginTogether): a journal a killed writer left is played back
+// first, as opening the table does, the shared locks of all the tables are
+// held together while their bytes are copied (into memory, or a work copy
+// beside the archive: TabelKopieNaam), and let go before anything is
+// packed. Another program's or workstation's commit waits only for that
+// copy, and one over several tables is in the archive whole or not at
+// all; a writer that holds a table past the busy time-out fails the backup
+// with the layer's lock message, naming the table. A table one of `vast`
+// holds is read through that hold while it is packed, and never opened
+// again.
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren = true, int niveau = 6,
                                       LosseKoppeling losse = LosseKoppeling::Weigeren, const Vastgehouden* vast = nullptr);
@@ -168,10 +178,6 @@ int ZipBestanden(const QString& archief, const QString& dataLocatie, bool fotos,
 // each damaged table by its file, so that a damaged table never takes the
 // place of the good backups kept.
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie);
-
-// SchrijfAutoBackup from the current folder after closing every table of
-// the data module, as ZipBestanden.
-int MaakAutoBackup(const QString& archief, const QString& dataLocatie, QString* fout = nullptr);
 
 // A temporary archive of the backup windows (TijdelijkArchiefNaam) in the
 // start folder itself (never where a link or a folder there leads), made

@@ -70,7 +70,8 @@ const std::vector<Soort>& Soorten() {
              if (QDir(map).canonicalPath() == QDir::current().canonicalPath())
                  online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(&settings));
          }},
-        {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs",
+        {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs; "
+         ".vastgelegd-XXXXXXXX (files): the copy of a table a backup packs from",
          "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map, const QString&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
         {"~Pluvak9.bck (a file, that one name): the archive an earlier build packed for its backup windows",
          "backup::RuimOudTijdelijkArchiefOp", InStartmap,

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <poll.h>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -21,11 +22,14 @@
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/forms/BackupStart.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
+#include "core/Diensten.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
@@ -86,9 +90,11 @@ const Soort kSoorten[] = {
      }},
     {"the automatic backup at closing",
      [](const QString& start) {
+         // The service the closing asks for, as the program installs it.
+         backup::InstallDiensten();
          const QString naam = backup::AutoBackupNaam(QDate::currentDate());
          QString fout;
-         const bool ok = backup::MaakAutoBackup(naam, {}, &fout) > 0;
+         const bool ok = core::GetDiensten().zipBestanden(naam, {}, &fout);
          return Gemaakt{ok, fout, QDir(start).filePath(naam)};
      }},
     {"the e-mail and cloud backups' own archive",
@@ -118,11 +124,11 @@ const Soort kSoorten[] = {
      }},
 };
 
-// The packed birds' table, as a file of its own.
-QString Uitgepakt(const testsupport::TempFolder& map, const QString& archief) {
-    const QString pad = map.File("Duiven.db");
+// A packed table (the birds' unless named), as a file of its own.
+QString Uitgepakt(const testsupport::TempFolder& map, const QString& archief, const QString& naam = "Duiven.db") {
+    const QString pad = map.File(naam);
     QFile::remove(pad);
-    map.Write("Duiven.db", backuptest::MemberBytes(archief, "Duiven.db"));
+    map.Write(naam, backuptest::MemberBytes(archief, naam));
     return pad;
 }
 
@@ -283,4 +289,234 @@ TEST(Vastgelegd, AnOrdinaryUsersRestoreReplacesATableItMayOnlyRead) {
     EXPECT_TRUE(gezegd->contains("bestanden teruggezet")) << gezegd->toStdString();
     for (const char* naam : {"Landen.db", "Duiven.db"})
         EXPECT_EQ(testsupport::ReadFile(start.File(naam)), testsupport::ReadFile(bron.File(naam))) << naam;
+}
+
+namespace {
+
+// The automatic backup at closing in a process of its own, made through
+// the service the closing asks for, from the start folder. It says through
+// a pipe when it holds the locks of the loft's tables ('h') and when it has
+// let them go ('l'), and then packs only once told to ('g'); at the end '1'
+// when the archive was made, '0' when not.
+class BackupProces {
+public:
+    BackupProces(const QString& start, const QString& archief) {
+        int op[2], neer[2];
+        if (::pipe(op) != 0 || ::pipe(neer) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(op[0]);
+            ::close(neer[1]);
+            QDir::setCurrent(start);
+            db::TableFile::ObserveSteps([&](const char* stap) {
+                const std::string s = stap;
+                if (s == "locked together" && ::write(op[1], "h", 1) != 1) _exit(2);
+                if (s != "let go") return;
+                char verder = 0;
+                if (::write(op[1], "l", 1) != 1 || ::read(neer[0], &verder, 1) != 1) _exit(2);
+            });
+            backup::InstallDiensten();
+            QString fout;
+            const bool ok = core::GetDiensten().zipBestanden(archief, {}, &fout);
+            (void)!::write(op[1], ok ? "1" : "0", 1);
+            _exit(0);
+        }
+        ::close(op[1]);
+        ::close(neer[0]);
+        van_ = op[0];
+        naar_ = neer[1];
+    }
+    ~BackupProces() {
+        ::close(naar_);
+        ::close(van_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    // What it says next; 0 once it ended without a word.
+    char Zegt() {
+        char c = 0;
+        return ::read(van_, &c, 1) == 1 ? c : 0;
+    }
+    void GaVerder() { (void)!::write(naar_, "g", 1); }
+    void Dood() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int van_ = -1, naar_ = -1;
+};
+
+}  // namespace
+
+// Another workstation saves to a birds' table of 40 MB while the automatic
+// backup at closing takes it: the save waits only for the copy of the
+// table, with the program's busy time-out, and is done while the backup has
+// not packed anything yet; the archive holds the table as the backup took
+// it. The copy is a hidden work file beside the archive that the start's
+// clean-up leaves while the backup runs and takes once it was killed.
+TEST(Vastgelegd, AWorkstationsSaveBesideABackupOfALargeTableWaitsOnlyForTheCopy) {
+    testsupport::TempFolder start;
+    testsupport::TempFolder uit(false);
+    MaakHok(start.Path(), 30, 5);
+    const QString tabel = start.File("Duiven.db");
+    // 40 birds of a megabyte each (zeros, which pack small and fast): a
+    // table too large to wait in memory. What the save waits for does not
+    // grow with the table (bench/backup_bench measures it for 250 MB).
+    db::testing::RunSql(tabel,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                        "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Duifnaam, Fokker) "
+                        "SELECT 2019, 'NL', printf('%07d', i), zeroblob(1000000), 'Groot' FROM n");
+    ASSERT_GT(QFileInfo(tabel).size(), 40'000'000);
+    const QString archief = backup::AutoBackupNaam(QDate::currentDate());
+    const auto kopieen = [&] {
+        QStringList k;
+        for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden))
+            if (backup::TabelKopieNaam().Recognises(naam)) k << naam;
+        return k;
+    };
+    for (const bool gedood : {false, true}) {
+        SCOPED_TRACE(gedood ? "the backup killed before it packs" : "the backup goes on");
+        BackupProces backup(start.Path(), archief);
+        ASSERT_EQ(backup.Zegt(), 'h');
+        const QString ring = gedood ? "7777772" : "7777771";
+        EXPECT_EQ(db::testing::RunSqlInOtherProcess(
+                      tabel, "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Fokker) VALUES (2026, 'NL', '" + ring + "', 'Werkstation')"),
+                  "");
+        // Saved while the backup waits to pack, its locks let go.
+        ASSERT_EQ(backup.Zegt(), 'l');
+        EXPECT_EQ(db::testing::Rows(tabel, "SELECT count(*) FROM data WHERE Fokker = 'Werkstation'"), gedood ? "2" : "1");
+        const QStringList werk = kopieen();
+        EXPECT_EQ(werk.size(), 1);  // the large table; the small ones wait in memory
+        backup::RuimAchtergelatenWerkOp(start.Path());  // as the start's clean-up does
+        EXPECT_EQ(kopieen(), werk);
+        if (gedood) {
+            backup.Dood();
+            backup::RuimAchtergelatenWerkOp(start.Path());
+            EXPECT_EQ(kopieen(), QStringList());
+            continue;
+        }
+        backup.GaVerder();
+        ASSERT_EQ(backup.Zegt(), '1');
+        EXPECT_EQ(kopieen(), QStringList());
+        const QString duiven = Uitgepakt(uit, start.File(archief));
+        EXPECT_EQ(Rows(duiven, "SELECT count(*), sum(Fokker = 'Groot'), sum(Fokker = 'Werkstation') FROM data") + " " +
+                      IntegrityCheck(duiven),
+                  "70|40|0 ok");
+    }
+}
+
+namespace {
+
+// Another workstation saving a bird and its result in one transaction over
+// Duiven.db and PRESTATS.DB, as the layer's transaction over several tables
+// does it (one connection: the results' table its main database, the birds'
+// table attached), one after the other until it is stopped: bird n has
+// ring 6000000 + n in both. The constructor waits for its first save.
+class BeideTabellen {
+public:
+    explicit BeideTabellen(const QString& start) {
+        int op[2], neer[2];
+        if (::pipe(op) != 0 || ::pipe(neer) != 0) return;
+        const QByteArray prestaties = QFile::encodeName(QDir(start).filePath("PRESTATS.DB"));
+        const QByteArray duiven = QFile::encodeName(QDir(start).filePath("Duiven.db"));
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(op[0]);
+            ::close(neer[1]);
+            sqlite3* db = nullptr;
+            sqlite3_stmt* duif = nullptr;
+            sqlite3_stmt* prestatie = nullptr;
+            long long n = 0;
+            if (sqlite3_open_v2(prestaties.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
+            sqlite3_busy_timeout(db, 60000);
+            sqlite3_stmt* koppel = nullptr;
+            sqlite3_prepare_v2(db, "ATTACH ?1 AS duiven", -1, &koppel, nullptr);
+            sqlite3_bind_text(koppel, 1, duiven.constData(), -1, SQLITE_STATIC);
+            if (sqlite3_step(koppel) != SQLITE_DONE) _exit(2);
+            sqlite3_finalize(koppel);
+            if (sqlite3_prepare_v2(db,
+                                   "INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing, Fokker) "
+                                   "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), 'Schrijver')",
+                                   -1, &duif, nullptr) != SQLITE_OK ||
+                sqlite3_prepare_v2(db,
+                                   "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                                   "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), '2026-05-01', 'T1', 'Schrijver')",
+                                   -1, &prestatie, nullptr) != SQLITE_OK)
+                _exit(2);
+            for (;;) {
+                bool gedaan = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+                for (sqlite3_stmt* st : {duif, prestatie}) {
+                    sqlite3_bind_int64(st, 1, n + 1);
+                    gedaan = gedaan && sqlite3_step(st) == SQLITE_DONE;
+                    sqlite3_reset(st);
+                }
+                gedaan = gedaan && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+                if (!gedaan) {
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                    continue;  // kept out past a minute: again
+                }
+                if (++n == 1 && ::write(op[1], "1", 1) != 1) _exit(2);
+                pollfd stop{neer[0], POLLIN, 0};
+                if (::poll(&stop, 1, 0) != 0) break;
+            }
+            sqlite3_close_v2(db);
+            if (::write(op[1], &n, sizeof n) != sizeof n) _exit(2);
+            _exit(0);
+        }
+        ::close(op[1]);
+        ::close(neer[0]);
+        van_ = op[0];
+        naar_ = neer[1];
+        char c = 0;
+        schrijft_ = ::read(van_, &c, 1) == 1 && c == '1';
+    }
+    ~BeideTabellen() { Stop(); }
+    bool Schrijft() const { return schrijft_; }
+    // Stops it: how many it saved.
+    long long Stop() {
+        long long n = -1;
+        if (naar_ >= 0) ::close(naar_);
+        naar_ = -1;
+        if (van_ >= 0 && ::read(van_, &n, sizeof n) != sizeof n) n = -1;
+        if (van_ >= 0) ::close(van_);
+        van_ = -1;
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return n;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int van_ = -1, naar_ = -1;
+    bool schrijft_ = false;
+};
+
+}  // namespace
+
+// Another workstation saves bird after bird with its result, each pair in
+// one transaction over the birds' and the results' tables, while each kind
+// of backup runs (the restore's holds are another matter: they hold what
+// they replace): every archive holds a bird of that workstation exactly
+// when it holds the bird's result.
+TEST(Vastgelegd, ABirdAndItsResultSavedInOneTransactionAreInEveryArchiveBothOrNeither) {
+    testsupport::TempFolder start;
+    testsupport::TempFolder uit(false);
+    MaakHok(start.Path(), 300, 6);
+    for (const Soort& soort : {kSoorten[0], kSoorten[1], kSoorten[2], kSoorten[3]}) {
+        SCOPED_TRACE(soort.naam);
+        BeideTabellen schrijver(start.Path());
+        ASSERT_TRUE(schrijver.Schrijft());
+        const Gemaakt g = soort.maak(start.Path());
+        ASSERT_GT(schrijver.Stop(), 0);
+        ASSERT_TRUE(g.ok) << g.fout.toStdString();
+        const QString duiven = Uitgepakt(uit, g.archief);
+        const QString prestaties = Uitgepakt(uit, g.archief, "PRESTATS.DB");
+        EXPECT_EQ(Rows(duiven, "SELECT DuifRing FROM data WHERE Fokker = 'Schrijver' ORDER BY DuifRing"),
+                  Rows(prestaties, "SELECT DuifRing FROM data WHERE Opmerking = 'Schrijver' ORDER BY DuifRing"));
+        // The next kind begins from what the tables hold now.
+        db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
+        db::testing::RunSql(start.File("PRESTATS.DB"), "DELETE FROM data WHERE Opmerking = 'Schrijver'");
+    }
 }

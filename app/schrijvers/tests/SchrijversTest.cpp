@@ -20,9 +20,11 @@
 
 #include "backup/Backup.h"
 #include "backup/forms/Backup.h"
+#include "backup/forms/BackupStart.h"
 #include "backup/forms/BeveiligingOnline.h"
 #include "competitions/Tbotb.h"
 #include "competitions/WhzbInstel.h"
+#include "core/Diensten.h"
 #include "core/LocalCfg.h"
 #include "core/Melding.h"
 #include "core/Schema.h"
@@ -125,8 +127,10 @@ TEST_F(Schrijvers, EveryWriterWritesWhereTheSystemResolvesAPathTypedWithDotDotAf
          [](const QByteArray& b) { return IsZip(b); }},
         {"the automatic backup", "V9260101.bck", true,
          [&](const QString& getypt, const QString&) {
+             // As the closing makes it.
+             backup::InstallDiensten();
              QString fout;
-             return backup::MaakAutoBackup(getypt, {}, &fout) > 0 ? QString() : fout;
+             return core::GetDiensten().zipBestanden(getypt, {}, &fout) ? QString() : fout;
          },
          [](const QByteArray& b) { return IsZip(b); }},
         {"the e-mail backup", "V9__.bck", true,
