@@ -227,7 +227,10 @@ QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     if (voorArchief.isEmpty()) return {};
     QString tekst = QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(voorArchief));
     if (!oordeel.isEmpty())
-        tekst += QStringLiteral(", zoals ze waren; het kan niet worden teruggezet zoals het is:") + QStringLiteral("\r") + oordeel;
+        tekst += QStringLiteral(", zoals ze waren: een zip-archief dat niet als beveiliging kan worden teruggezet, maar waaruit "
+                                "de bestanden die in orde zijn (foto's, instellingen en de tabellen die hieronder niet staan) "
+                                "met een zip-programma kunnen worden gehaald. Dit is er niet in orde:") +
+                 QStringLiteral("\r") + oordeel;
     return tekst;
 }
 

@@ -11,6 +11,8 @@
 #include <QSet>
 
 #include <csignal>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,40 +343,63 @@ TEST_F(Wissel, AWriteOfAWorkstationThatHadTheTableOpenIsRefusedAfterTheRestore) 
 
 namespace {
 
-// Another workstation adding a bird to the loft's table every 2 ms: python's
-// sqlite3 in a process of its own, which prints the number of each bird once
-// its commit has returned.
+// Another workstation adding a bird to the loft's table, one after the
+// other: a process of its own with a connection of its own, which writes
+// the number of each bird to a pipe once its commit has returned. Its
+// second bird is saved after the restore began and before the restore
+// holds the table: it begins that bird's transaction (holding the table's
+// write lock) before it says its first bird, and commits it once the
+// restore's work folder is there, which comes before any hold; the hold
+// waits for that commit.
 class Vogelaar {
 public:
-    explicit Vogelaar(const QString& tabel) {
-        static const char* script =
-            "import sqlite3, sys, time\n"
-            "db = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)\n"
-            "sql = sys.argv[2]\n"
-            "i = 0\n"
-            "while True:\n"
-            "    i += 1\n"
-            "    db.execute(sql, (i,))\n"
-            "    print(i, flush=True)\n"
-            "    time.sleep(0.002)\n";
+    Vogelaar(const QString& tabel, const QString& werkmap) {
         static const char* sql =
             "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, DuifRingKort, Duifnaam, Geslacht, Kleur, Dad) "
             "VALUES (2026, 'NL', printf('%07d', ?1), printf('%03d', ?1 % 1000), 'Nieuw ' || ?1, 'M', 'Schimmel', 'D')";
         int uit[2];
         if (::pipe(uit) != 0) return;
         const QByteArray pad = QFile::encodeName(tabel);
+        const QByteArray map = QFile::encodeName(werkmap);
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(uit[1], 1);
             ::close(uit[0]);
-            ::execlp("python3", "python3", "-c", script, pad.constData(), sql, static_cast<char*>(nullptr));
-            _exit(127);
+            sqlite3* db = nullptr;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_open_v2(pad.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+                _exit(2);
+            sqlite3_busy_timeout(db, 60000);
+            const auto bewaar = [&](int i) {
+                sqlite3_bind_int(st, 1, i);
+                const int rc = sqlite3_step(st);
+                sqlite3_reset(st);
+                if (rc != SQLITE_DONE) _exit(3);
+            };
+            const auto zeg = [&](int i) {
+                const QByteArray regel = QByteArray::number(i) + '\n';
+                if (::write(uit[1], regel.constData(), size_t(regel.size())) != regel.size()) _exit(4);
+            };
+            bewaar(1);
+            if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
+            bewaar(2);
+            zeg(1);
+            struct stat st2 {};
+            while (::stat(map.constData(), &st2) != 0) ::usleep(1000);  // until the restore's work folder appears
+            if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(6);
+            zeg(2);
+            for (int i = 3;; ++i) {
+                bewaar(i);
+                zeg(i);
+                ::usleep(2000);
+            }
         }
         ::close(uit[1]);
         uit_ = uit[0];
-        // Once its first bird is saved it writes all the while.
+        // Its first bird is saved, the second under way.
         char c;
         while (::read(uit_, &c, 1) == 1 && c != '\n') gelezen_ += c;
+        gelezen_ += '\n';
     }
     ~Vogelaar() { Stop(); }
     pid_t Pid() const { return pid_; }
@@ -420,16 +445,17 @@ QSet<int> NieuweDuiven(const QByteArray& tabel) {
 
 }  // namespace
 
-// Another workstation adds a bird every 2 ms while the restore runs: every
-// bird it was told was saved before the swap began is in the restored loft or
-// in the archive of the present files the restore keeps, as the restore
-// holds each table it replaces before it makes that archive.
+// Another workstation adds birds while the restore runs, one of them saved
+// after the restore began and before it held the table: every bird it was
+// told was saved before the swap began is in the restored loft or in the
+// archive of the present files the restore keeps, as the restore holds
+// each table it replaces before it makes that archive; that bird too.
 TEST_F(Wissel, EveryBirdAWorkstationSavedBeforeTheSwapIsInTheRestoredLoftOrTheArchiveOfThePresentFiles) {
     core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
     backuptest::VulHok(start.Path(), 2000, 4000, 30);
     start.Write("Settings.cfg", "EigenaarNaam=Hok 30\r\n");
-    Vogelaar vogelaar(start.File("Duiven.db"));
+    Vogelaar vogelaar(start.File("Duiven.db"), start.File(backup::terugzet::kWerkmap));
     ASSERT_GT(vogelaar.Pid(), 0);
     stilTeZetten = vogelaar.Pid();
     backup::SetWisselHaak(ZetStilBijWissel);
@@ -438,9 +464,12 @@ TEST_F(Wissel, EveryBirdAWorkstationSavedBeforeTheSwapIsInTheRestoredLoftOrTheAr
     stilTeZetten = -1;
     const QList<int> gezegd = vogelaar.Stop();
     ASSERT_TRUE(r.ok) << r.melding.toStdString();
-    ASSERT_GT(gezegd.size(), 10) << "the workstation hardly wrote during the restore";
+    ASSERT_EQ(gezegd.value(0), 1);
     const QSet<int> hok = NieuweDuiven(testsupport::ReadFile(start.File("Duiven.db")));
     const QSet<int> bewaard = NieuweDuiven(backuptest::MemberBytes(r.voorArchief, "Duiven.db"));
+    // Saved while the restore ran (said or not: it may have been stopped
+    // between its commit and its word).
+    EXPECT_TRUE(bewaard.contains(2));
     QList<int> nergens;
     for (int n : gezegd)
         if (!hok.contains(n) && !bewaard.contains(n)) nergens << n;
@@ -507,7 +536,9 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
 
 // A loft whose table is damaged (what a restore is often for): the restore
 // puts the backup back, keeps the damaged table as it was in the archive of
-// the present files, and says that archive cannot be put back as it is.
+// the present files with every other file as it was, and says what that
+// archive is: one that cannot be put back, from which the files in order
+// can be taken.
 TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
     MaakHok(start, 30);
     QByteArray duiven = testsupport::ReadFile(start.File("Duiven.db"));
@@ -519,13 +550,19 @@ TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(duiven);
     }
+    QMap<QString, QByteArray> voor;
+    for (const char* naam : {"Settings.cfg", "Duif1.bmp", "PRESTATS.DB"}) voor[naam] = testsupport::ReadFile(start.File(naam));
     const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
     ASSERT_TRUE(r.ok) << r.melding.toStdString();
     EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
     ASSERT_FALSE(r.voorArchief.isEmpty());
     EXPECT_TRUE(r.melding.contains("De vorige gegevens zijn bewaard in " + QDir::toNativeSeparators(r.voorArchief) +
-                                   ", zoals ze waren; het kan niet worden teruggezet zoals het is:"))
+                                   ", zoals ze waren: een zip-archief dat niet als beveiliging kan worden teruggezet, maar "
+                                   "waaruit de bestanden die in orde zijn (foto's, instellingen en de tabellen die hieronder "
+                                   "niet staan) met een zip-programma kunnen worden gehaald. Dit is er niet in orde:\r"))
         << r.melding.toStdString();
     EXPECT_TRUE(r.melding.contains("Duiven.db")) << r.melding.toStdString();
     EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, "Duiven.db"), duiven);
+    // What the message says can be taken from it is there, as it was.
+    for (const char* naam : {"Settings.cfg", "Duif1.bmp", "PRESTATS.DB"}) EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, naam), voor[naam]) << naam;
 }
