@@ -513,8 +513,10 @@ TEST(Vastgelegd, ABirdAndItsResultSavedInOneTransactionAreInEveryArchiveBothOrNe
         ASSERT_TRUE(g.ok) << g.fout.toStdString();
         const QString duiven = Uitgepakt(uit, g.archief);
         const QString prestaties = Uitgepakt(uit, g.archief, "PRESTATS.DB");
-        EXPECT_EQ(Rows(duiven, "SELECT DuifRing FROM data WHERE Fokker = 'Schrijver' ORDER BY DuifRing"),
-                  Rows(prestaties, "SELECT DuifRing FROM data WHERE Opmerking = 'Schrijver' ORDER BY DuifRing"));
+        const QString vogels = Rows(duiven, "SELECT DuifRing FROM data WHERE Fokker = 'Schrijver' ORDER BY DuifRing");
+        const QString uitslagen = Rows(prestaties, "SELECT DuifRing FROM data WHERE Opmerking = 'Schrijver' ORDER BY DuifRing");
+        EXPECT_EQ(vogels.toStdString(), uitslagen.toStdString())
+            << vogels.count('\n') << " birds against " << uitslagen.count('\n') << " results";
         // The next kind begins from what the tables hold now.
         db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
         db::testing::RunSql(start.File("PRESTATS.DB"), "DELETE FROM data WHERE Opmerking = 'Schrijver'");
