@@ -11,7 +11,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <poll.h>
 #include <functional>
+#include <thread>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -22,6 +25,7 @@
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/db/TableFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/shell/Shell.h"
@@ -60,6 +64,54 @@ int InKind(Job job, qint64 ns) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A point of a job where a test stops it: a step of the table layer
+// (TableFile::ObserveSteps), or the moment a file or folder whose name
+// begins with `begin` appears in `map`.
+struct Punt {
+    const char* wat;
+    const char* stap = nullptr;
+    QString map, begin;
+};
+
+// Calls `daar` in this process when its job reaches the point: at the step
+// itself, or from a thread of its own that watches the folder (inotify,
+// watching before the job begins).
+void Bij(const Punt& punt, void (*daar)()) {
+    if (punt.stap) {
+        const std::string stap = punt.stap;
+        db::TableFile::ObserveSteps([stap, daar](const char* s) {
+            if (stap == s) daar();
+        });
+        return;
+    }
+    const int fd = inotify_init1(IN_CLOEXEC);
+    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(punt.map).constData(), IN_CREATE | IN_MOVED_TO) < 0) _exit(9);
+    std::thread([fd, begin = QFile::encodeName(punt.begin), daar] {
+        alignas(inotify_event) char blok[4096];
+        for (ssize_t n; (n = ::read(fd, blok, sizeof blok)) > 0;)
+            for (char* at = blok; at < blok + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
+                const inotify_event* e = reinterpret_cast<inotify_event*>(at);
+                if (e->len > 0 && QByteArray(e->name).startsWith(begin)) daar();
+            }
+    }).detach();
+}
+
+void DoodMezelf() { ::kill(::getpid(), SIGKILL); }
+
+// Runs the job in a child process that is killed (SIGKILL) at the point:
+// true when it was, at that point.
+template <typename Job>
+bool GedoodBij(Job job, const Punt& punt) {
+    const pid_t kind = fork();
+    if (kind == 0) {
+        Bij(punt, DoodMezelf);
+        _exit(job() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 int Runs() {
     const int n = qEnvironmentVariableIntValue("VUDA_KILL_RUNS");
     return n > 0 ? n : 3;
@@ -85,18 +137,17 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
         const auto backup = [&] { return backup::SchrijfBackupArchief(g.archief, start.Path(), {}, true).ok; };
-        QElapsedTimer klok;
-        klok.start();
-        ASSERT_EQ(InKind(backup, -1), 0);
-        const qint64 duur = klok.nsecsElapsed();
-        std::printf("a whole backup %s: %lld ms\n", g.wat, duur / 1000000);
-
-        int halfGelaten = 0;
-        for (int run = 0; run < Runs(); ++run) {
-            SCOPED_TRACE(run);
+        // Killed at each point of its work, in order.
+        const Punt punten[] = {
+            {"its archive begun", nullptr, g.map, ".Pluvak9.bck."},
+            {"the loft's locks held", "locked together"},
+            {"the tables taken, the locks let go", "let go"},
+            {"its archive being checked", nullptr, g.map, ".controle-"},
+        };
+        for (const Punt& punt : punten) {
+            SCOPED_TRACE(punt.wat);
             QFile::remove(g.archief);
-            // Spread over the whole backup.
-            InKind(backup, duur * (2 * run + 1) / (2 * Runs()));
+            ASSERT_TRUE(GedoodBij(backup, punt));
             const std::string na = testsupport::Entries(g.map);
             if (g.volgendeStart) {
                 backup::HerstelOnderbrokenTerugzetten(start.Path());
@@ -111,19 +162,32 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
             }
             std::sort(namen.begin(), namen.end());
             const std::string verwacht = namen.join(u' ').toStdString();
-            if (na != verwacht) ++halfGelaten;
+            EXPECT_NE(na, g.volgendeStart ? hok : std::string()) << "the killed backup left nothing to clear";
             EXPECT_EQ(testsupport::Entries(g.map), verwacht);
             if (!g.volgendeStart) {
                 EXPECT_EQ(testsupport::Entries(start.Path()), hok);
             }
         }
-        // The kills fell inside the backup.
-        EXPECT_GT(halfGelaten, 0);
-        // A kill that came after the end leaves a whole archive; it is not
-        // part of the loft the next case starts from.
+        // The last backup's archive is not part of the loft the next case
+        // starts from.
         QFile::remove(g.archief);
     }
 }
+
+namespace {
+
+int pauzeerOp = -1, pauzeerNeer = -1;
+
+// Says 'p' and waits for a word back, once.
+void Pauzeer() {
+    static bool gedaan = false;
+    if (gedaan) return;
+    gedaan = true;
+    char c = 0;
+    if (::write(pauzeerOp, "p", 1) != 1 || ::read(pauzeerNeer, &c, 1) != 1) _exit(8);
+}
+
+}  // namespace
 
 TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreThatRuns) {
     testsupport::TempFolder start, bron(false);
@@ -134,25 +198,70 @@ TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreT
     const struct {
         const char* wat;
         std::function<bool()> job;
+        std::function<void()> zetPauze;  // in the job's own thread
     } gevallen[] = {
-        {"backup", [&] { return backup::SchrijfBackupArchief("Pluvak9.bck", start.Path(), {}, true).ok; }},
-        {"restore", [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), {}).ok; }},
+        {"backup", [&] { return backup::SchrijfBackupArchief("Pluvak9.bck", start.Path(), {}, true).ok; },
+         [] {
+             // The tables taken, its archive begun.
+             db::TableFile::ObserveSteps([](const char* stap) {
+                 if (std::string(stap) == "let go") Pauzeer();
+             });
+         }},
+        {"restore", [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), {}).ok; },
+         [] {
+             // Its plan written, the swap about to begin.
+             backup::SetWisselHaak([](int gewisseld) {
+                 if (gewisseld == 0) Pauzeer();
+             });
+         }},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
+        // The job stops once at a point where its work files are there,
+        // says so, and goes on when told.
+        int op[2], neer[2];
+        ASSERT_EQ(pipe(op), 0);
+        ASSERT_EQ(pipe(neer), 0);
         const pid_t kind = fork();
-        if (kind == 0) _exit(g.job() ? 0 : 1);
+        if (kind == 0) {
+            pauzeerOp = op[1];
+            pauzeerNeer = neer[0];
+            g.zetPauze();
+            _exit(g.job() ? 0 : 1);
+        }
+        close(op[1]);
+        close(neer[0]);
         // Another program in the same start folder starts, and a backup
-        // begins, again and again while the job runs.
-        int status = 0, gezien = 0;
-        while (waitpid(kind, &status, WNOHANG) == 0) {
+        // begins, again and again while the job runs; and once while it
+        // stands still at that point.
+        const auto ruimOp = [&] {
+            int werk = 0;
             for (const QString& naam : QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
                 if (backup::IsAchtergelatenWerk(naam, false) || backup::IsAchtergelatenWerk(naam, true) ||
                     naam == ".vuda-wissel-terugzetten")
-                    ++gezien;
+                    ++werk;
             backup::HerstelOnderbrokenTerugzetten(start.Path());
             backup::RuimAchtergelatenWerkOp(start.Path());
+            return werk;
+        };
+        int status = 0, gezien = 0;
+        bool gepauzeerd = false;
+        while (waitpid(kind, &status, WNOHANG) == 0) {
+            pollfd pauze{op[0], POLLIN, 0};
+            if (!gepauzeerd && poll(&pauze, 1, 0) == 1) {
+                char c = 0;
+                gepauzeerd = read(op[0], &c, 1) == 1;
+                const std::string voor = testsupport::Entries(start.Path());
+                gezien = ruimOp();
+                EXPECT_EQ(testsupport::Entries(start.Path()), voor);  // the job's files stay
+                (void)!write(neer[1], "g", 1);
+                continue;
+            }
+            ruimOp();
         }
+        close(op[0]);
+        close(neer[1]);
+        EXPECT_TRUE(gepauzeerd);
         EXPECT_GT(gezien, 0);  // the clean-ups met the job's files
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
