@@ -224,11 +224,4 @@ bool TableWriteHold::ReadAt(qint64 offset, char* into, qint64 n, QString* why) c
     return true;
 }
 
-bool TableWriteHold::ReadCommitted(const std::function<bool(const char*, qint64)>& sink, QString* why) const {
-    const qint64 size = Size(why);
-    if (size < 0) return false;
-    return detail::Stream(size, [this](qint64 at, char* into, qint64 n, QString* waarom) { return ReadAt(at, into, n, waarom); },
-                          sink, why);
-}
-
 }  // namespace db
