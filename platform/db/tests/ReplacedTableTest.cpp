@@ -523,7 +523,8 @@ QString CommitPausedWhile(const QStringList& arguments, const std::function<void
 // change under its name, and the message says so. The table under the name
 // stays as the other program left it.
 TEST_F(ReplacedTable, AChangeWhoseTableIsReplacedWhileItsCommitIsWrittenIsNotReportedSaved) {
-    const QString savedInV = QStringLiteral(". In %1 is de wijziging wel opgeslagen");
+    const QString savedInV = QStringLiteral(". In %1 is zij wel opgeslagen, zodat de wijziging maar ten dele is bewaard: "
+                                            "bekijk de gegevens zoals ze nu zijn en voer in wat ontbreekt.");
     struct Meanwhile {
         const char* name;
         OtherWorkstation::Job job;
