@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "core/Hulpfuncties.h"
+#include "platform/db/RowEdit.h"
 #include "platform/db/TableFile.h"
 
 namespace core {
@@ -84,6 +86,14 @@ TableDef Duiven() {
                   Index("OpVader", {"VaderJaar", "VaderOrgan", "VaderRing"}),
                   Index("OpMoeder", {"MoederJaar", "MoederOrgan", "MoederRing"})});
 }
+
+// A bird is named in the table layer's messages by its ring text.
+[[maybe_unused]] const bool kDuivenGenoemd = (db::SetRowNamer(QStringLiteral("Duiven.db"), [](const auto& keyValue) {
+                                                  return RingToText(keyValue(QStringLiteral("DuifOrgan")).toString().trimmed(),
+                                                                    keyValue(QStringLiteral("DuifJaar")).toString(),
+                                                                    keyValue(QStringLiteral("DuifRing")).toString().trimmed());
+                                              }),
+                                              true);
 
 TableDef Eigenaar() {
     Fields f = {TextField("Key", 2), TextField("Adres", 20), TextField("PostCode", 8), TextField("Woonplaats", 20),

@@ -178,3 +178,11 @@ TEST(Schema, DifferencesNameWhatDeviates) {
     EXPECT_TRUE(d.join(' ').contains("Ringformaat"));
     EXPECT_TRUE(d.join(' ').contains("Landnaam"));
 }
+
+// The table layer names a bird in its messages by its ring text.
+TEST(Schema, ABirdIsNamedByItsRingText) {
+    const db::RowNamer* namer = db::RowNamerOf("Duiven.db");
+    ASSERT_NE(namer, nullptr);
+    const QVariantMap key = {{"DuifJaar", 2024}, {"DuifOrgan", "NL"}, {"DuifRing", "1000499"}};
+    EXPECT_EQ((*namer)([&](const QString& field) { return key.value(field); }), "NL-24-1000499");
+}

@@ -53,4 +53,12 @@ private:
     bool told_ = false;
 };
 
+// Brings a file a tool left in WAL mode back to the rollback journal on
+// `conn` (nothing for a file that is not in WAL mode). The change needs the
+// file to itself, and the engine refuses it at once while another
+// connection has the file open: it is tried again, as a writer waits, for
+// as long as `wait` allows. SQLITE_OK, or the engine's code (a busy one
+// where another connection kept the file open all that time).
+int LeaveWal(sqlite3* conn, WriterWait& wait);
+
 }  // namespace db::detail

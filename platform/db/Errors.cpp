@@ -12,6 +12,12 @@ QString LockCause() { return QStringLiteral("vergrendeld door een ander programm
 
 QString LockMessage(const QString& path) { return QStringLiteral("Tabel is %1: %2").arg(LockCause(), path); }
 
+QString WalLockMessage(const QString& path) {
+    return QStringLiteral("Tabel %1 is vergrendeld: een ander programma of werkstation heeft haar open als een tabel in "
+                          "WAL-modus (met een logboek naast het bestand); sluit dat programma en probeer het opnieuw")
+        .arg(path);
+}
+
 QString EngineFailureText(int rc, const QString& engineText) {
     const QString cause = EngineCause(rc, engineText);
     return cause.isEmpty() ? QStringLiteral("databasefout %1").arg(rc) : cause;

@@ -54,6 +54,9 @@ QString EngineCause(int rc, const QString& engineText);
 // workstation holds: the cause in a few words, and the whole message.
 QString LockCause();
 QString LockMessage(const QString& path);
+// The lock message of a table another program keeps open in WAL mode, so
+// that it cannot be brought back to the rollback journal.
+QString WalLockMessage(const QString& path);
 
 // The one error for a field name that a table or dataset does not have.
 [[noreturn]] inline void FieldNotFound(const QString& field, const QString& where, const QString& file = {}) {

@@ -9,6 +9,35 @@
 
 namespace db {
 
+namespace {
+
+// Said of records another program or workstation changed or deleted after
+// they were read here.
+QString ByOther() { return QStringLiteral("gewijzigd of verwijderd door een ander programma of werkstation"); }
+
+std::vector<std::pair<QString, RowNamer>>& RowNamers() {
+    static std::vector<std::pair<QString, RowNamer>> namers;
+    return namers;
+}
+
+}  // namespace
+
+void SetRowNamer(const QString& fileName, RowNamer namer) {
+    auto& namers = RowNamers();
+    for (auto& [name, n] : namers)
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0) {
+            n = std::move(namer);
+            return;
+        }
+    namers.emplace_back(fileName, std::move(namer));
+}
+
+const RowNamer* RowNamerOf(const QString& fileName) {
+    for (const auto& [name, n] : RowNamers())
+        if (n && name.compare(fileName, Qt::CaseInsensitive) == 0) return &n;
+    return nullptr;
+}
+
 DbError RefusalError(Refused why, const QString& fileName) {
     switch (why) {
         case Refused::DeletedHere:
@@ -16,8 +45,9 @@ DbError RefusalError(Refused why, const QString& fileName) {
         case Refused::ChangedHere:
             return DbError(GeneralError, QStringLiteral("Record is gewijzigd in dit programma (%1)").arg(fileName));
         default:
-            return DbError(GeneralError,
-                           QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(fileName));
+            return DbError(GeneralError, QStringLiteral("Record is %1 (%2); de wijziging is niet opgeslagen. Annuleer haar, "
+                                                        "bekijk het record zoals het nu is en voer de wijziging zo nodig opnieuw in")
+                                             .arg(ByOther(), fileName));
     }
 }
 
@@ -542,26 +572,39 @@ std::vector<qint64> RowWrites::Write() {
 }
 
 DbError RowWrites::ChangedError(const std::vector<qint64>& changed) const {
+    const QString fileName = ds_.FileDef().fileName;
+    const RowNamer* namer = RowNamerOf(fileName);
     QStringList named;
     for (const Row& row : rows_) {
         if (size_t(named.size()) == kRowsNamed) break;
         if (std::find(changed.begin(), changed.end(), row.rowid) == changed.end()) continue;
-        QStringList key;
-        qsizetype at = qsizetype(row.key);
-        for (int i : key_) {
-            const QVariant typed = FromStorage(types_[size_t(i)], KeptValue(keys_, at));
-            if (const QString v = typed.toString().trimmed(); !v.isEmpty()) key << v;
+        const auto keyValue = [&](const QString& field) {
+            qsizetype at = qsizetype(row.key);
+            for (int i : key_) {
+                const QVariant stored = KeptValue(keys_, at);
+                if (fields_[size_t(i)].compare(field, Qt::CaseInsensitive) == 0) return FromStorage(types_[size_t(i)], stored);
+            }
+            return QVariant();
+        };
+        QString name = namer ? (*namer)(keyValue).trimmed() : QString();
+        if (name.isEmpty()) {
+            QStringList key;
+            for (int i : key_)
+                if (const QString v = keyValue(fields_[size_t(i)]).toString().trimmed(); !v.isEmpty()) key << v;
+            name = key.join(' ');
         }
-        named << (key.isEmpty() ? QStringLiteral("rij %1").arg(row.rowid) : key.join(' '));
+        named << (name.isEmpty() ? QStringLiteral("rij %1").arg(row.rowid) : name);
     }
     QString list = named.join(QStringLiteral(", "));
     if (changed.size() > size_t(named.size())) list += QStringLiteral(" en nog %1").arg(changed.size() - size_t(named.size()));
-    const QString who = QStringLiteral("door een ander programma of werkstation");
     const QString said =
         changed.size() == 1
-            ? QStringLiteral("Record is gewijzigd of verwijderd %1 en niet bijgewerkt (%2): %3").arg(who, ds_.FileDef().fileName, list)
-            : QStringLiteral("%1 records zijn gewijzigd of verwijderd %2 en niet bijgewerkt (%3): %4")
-                  .arg(QString::number(changed.size()), who, ds_.FileDef().fileName, list);
+            ? QStringLiteral("Record is %1 en niet bijgewerkt (%2): %3. Bekijk het zoals het nu is en voer de wijziging zo "
+                             "nodig opnieuw in")
+                  .arg(ByOther(), fileName, list)
+            : QStringLiteral("%1 records zijn %2 en niet bijgewerkt (%3): %4. Bekijk ze zoals ze nu zijn en voer de wijziging "
+                             "zo nodig opnieuw in")
+                  .arg(QString::number(changed.size()), ByOther(), fileName, list);
     return DbError(GeneralError, said, file_->Path());
 }
 

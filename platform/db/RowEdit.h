@@ -56,6 +56,16 @@ enum class Refused {
 // The error a refusal reaches the caller as.
 DbError RefusalError(Refused why, const QString& fileName);
 
+// How a row of a table is named in a message, as its owner names it (a
+// bird by its ring text): from the values of the row's key fields, asked
+// for by name (another field gives nothing). Without one, or where it says
+// nothing, a row is named by its key fields joined with blanks.
+using RowNamer = std::function<QString(const std::function<QVariant(const QString& field)>& keyValue)>;
+// Sets the namer of the rows of the tables with this file name (any case);
+// an empty function takes it away.
+void SetRowNamer(const QString& fileName, RowNamer namer);
+const RowNamer* RowNamerOf(const QString& fileName);
+
 // A row a cursor of this program is editing: the values of its columns as
 // the edit read them (storage form), kept up to date with what this
 // program writes to the row.

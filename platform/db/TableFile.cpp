@@ -1028,18 +1028,20 @@ public:
         const QFileInfo info(path);
         if (info.isFile() && info.size() > 0) {
             int rc = SQLITE_OK;
+            bool keptInWal = false;  // another connection kept the file open in WAL mode
             conn_ = Connect(path, Access::ReadWrite, Wait::ForLocks, &rc);
             if (conn_) {
                 // A read first: SQLite looks for a journal or log of the
                 // file only when it reads it.
                 rc = ExecRaw(conn_, QStringLiteral("PRAGMA schema_version"));
-                if (rc == SQLITE_OK) rc = ExecRaw(conn_, QStringLiteral("PRAGMA journal_mode=DELETE"));
+                detail::WriterWait wait;
+                if (rc == SQLITE_OK && IsLockCode(rc = detail::LeaveWal(conn_, wait))) keptInWal = true;
                 if (rc == SQLITE_OK) rc = ExecRaw(conn_, QStringLiteral("BEGIN EXCLUSIVE"));
             }
             if (rc != SQLITE_OK) {
                 sqlite3_close(conn_);
                 conn_ = nullptr;
-                if (IsLockCode(rc)) throw DbError(LockError, LockMessage(path), path);
+                if (IsLockCode(rc)) throw DbError(LockError, keptInWal ? WalLockMessage(path) : LockMessage(path), path);
                 // A file that is no database at all had its journal tried
                 // before its header was read, and one this program may only
                 // read had none (that would have failed the read): nothing

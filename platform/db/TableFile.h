@@ -296,9 +296,13 @@ public:
     // returned. Where the name changed hands or the file was copied over
     // meanwhile, the change is not reported saved: the first look refuses
     // the commit and nothing is written; the second comes too late to stop
-    // it and says that the change is not in the table under the name. A
-    // copy in place that lands after the first look, while the commit
-    // writes, cannot be told by its first page.
+    // it and says that the change is not in the table under the name. The
+    // second look also reads the header's change counter and page count
+    // from the file itself: a copy from before the commit, put over the file
+    // while the commit wrote or synced it, leaves an older counter (or a
+    // header that counts more pages than the file holds). A copy that lands
+    // while the commit writes its pages, and whose header the commit then
+    // writes over, cannot be told from the change.
     //
     // The message of a change refused because the table was replaced.
     static QString ReplacedMessage(const QString& path);
@@ -381,9 +385,21 @@ private:
     bool ChangedBeforeCommit(sqlite3* conn, const char* schema);
     // Notes the header's counters once the transaction holds the write lock.
     void NoteLockedHeader(sqlite3* conn, const char* schema);
+    // At the commit hook: the change counter the commit is to write into
+    // the file's header, where it writes the file at all.
+    void NoteCounterToWrite(sqlite3* conn, const char* schema);
+    // Once the commit returned: true when the file's header, read past the
+    // engine's cache, is not the one the commit wrote nor a later one (a
+    // copy of the table from before the commit put over it while the commit
+    // wrote it), or counts more pages than the file holds.
+    bool CountersBehindCommit(sqlite3* conn, const char* schema);
     // Once the commit returned: true when it went into a file that is not
-    // the one under the name. The change is then taken as not saved.
-    bool LostAtCommit(sqlite3* conn, const char* schema) { return LookAtCommit(conn, schema) != Under::Same; }
+    // the one under the name, or the file under the name was copied over
+    // while the commit wrote it. The change is then taken as not saved.
+    bool LostAtCommit(sqlite3* conn, const char* schema) {
+        const bool behind = CountersBehindCommit(conn, schema);
+        return LookAtCommit(conn, schema) != Under::Same || behind;
+    }
     // The commit hook of the own connection.
     static int CommitHook(void* file);
     void WatchCommits();
@@ -442,6 +458,8 @@ private:
     QByteArray lockedHeader_;
     sqlite3* lockedConn_ = nullptr;
     int lockedSpills_ = 0;
+    // The change counter the commit under way writes (none: it writes nothing, or no commit is under way).
+    std::optional<quint32> counterToWrite_;
     bool ownSql_ = false;    // Exec ran since the first page was taken
     FileId refusedId_;       // a file under the name that cannot take this one's place
     QByteArray refusedPage_;  // its first page, where it is the file open here changed in place

@@ -75,6 +75,12 @@ QByteArray CountersOf(const QByteArray& header) {
     return header.size() < 100 ? QByteArray() : header.mid(24, 16) + header.mid(92, 8);
 }
 
+// A number of the header, big-endian from byte `at`.
+quint32 HeaderNumber(const QByteArray& header, int at) {
+    return (quint32(uchar(header[at])) << 24) | (quint32(uchar(header[at + 1])) << 16) | (quint32(uchar(header[at + 2])) << 8) |
+           quint32(uchar(header[at + 3]));
+}
+
 // How many pages the connection has written to its files in the middle of
 // a transaction, its cache being full: a page written so may carry new
 // counters before the commit.
@@ -175,10 +181,12 @@ void TableFile::NoteLockedHeader(sqlite3* conn, const char* schema) {
     ReadRaw(conn, schema, 100, header);
     lockedHeader_ = CountersOf(header);
     lockedConn_ = conn;
+    counterToWrite_.reset();
     lockedSpills_ = SpilledPages(conn);
 }
 
 bool TableFile::ChangedBeforeCommit(sqlite3* conn, const char* schema) {
+    NoteCounterToWrite(conn, schema);
     if (LookAtCommit(conn, schema) != Under::Same) return true;
     // Under the write lock no other program commits: the counters are as
     // the transaction found them, unless this connection wrote pages out.
@@ -186,6 +194,38 @@ bool TableFile::ChangedBeforeCommit(sqlite3* conn, const char* schema) {
     QByteArray header;
     ReadRaw(conn, schema, 100, header);
     return CountersOf(header) != lockedHeader_;
+}
+
+void TableFile::NoteCounterToWrite(sqlite3* conn, const char* schema) {
+    counterToWrite_.reset();
+    // A commit writes the file only where the transaction changed a page,
+    // and then it has its journal open.
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(conn, schema, SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal || !journal->pMethods)
+        return;
+    QByteArray header;
+    ReadRaw(conn, schema, 100, header);
+    // The engine counts on from the change counter it last read or wrote,
+    // which under the write lock is the one on the file.
+    if (header.size() == 100) counterToWrite_ = HeaderNumber(header, 24) + 1;
+}
+
+bool TableFile::CountersBehindCommit(sqlite3* conn, const char* schema) {
+    const std::optional<quint32> written = std::exchange(counterToWrite_, std::nullopt);
+    if (!written) return false;
+    QByteArray header;
+    ReadRaw(conn, schema, 100, header);
+    if (header.size() < 100) return true;
+    // A later counter is another program's commit after this one.
+    const quint32 counter = HeaderNumber(header, 24);
+    if (counter != *written) return qint32(counter - *written) < 0;
+    // The header this commit wrote: the file holds every page it counts.
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(conn, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return true;
+    return size < sqlite3_int64(HeaderNumber(header, 28)) * PageSizeOf(header);
 }
 
 int TableFile::CommitHook(void* arg) {

@@ -171,7 +171,9 @@ QString AttachedFiles::LostMessage(const QStringList& gone, const QStringList& k
                                     : QStringLiteral("Tabellen %1 zijn vervangen door een ander programma; de wijziging is daarin niet opgeslagen")
                                           .arg(gone.join(QStringLiteral(", ")));
     if (!kept.isEmpty())
-        said += QStringLiteral(". In %1 is de wijziging wel opgeslagen").arg(kept.join(QStringLiteral(", ")));
+        said += QStringLiteral(". In %1 is zij wel opgeslagen, zodat de wijziging maar ten dele is bewaard: bekijk de "
+                               "gegevens zoals ze nu zijn en voer in wat ontbreekt.")
+                    .arg(kept.join(QStringLiteral(", ")));
     return said;
 }
 

@@ -43,6 +43,21 @@ bool HotJournalBeside(const QString& path) {
     return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
 }
 
+// Why a journal beside the file, one the engine would play back, cannot be
+// read by this program (naming the journal); empty where it can, or where
+// there is none.
+QString UnreadableJournal(const QString& path) {
+    const QString journal = path + QStringLiteral("-journal");
+    if (!QFileInfo::exists(journal)) return {};
+    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const QString cause = errno == EACCES || errno == EPERM ? QStringLiteral("geen leesrechten") : fs::Cause(errno);
+    return QStringLiteral("een onafgemaakte wijziging ernaast (%1) kan niet worden gelezen: %2").arg(journal, cause);
+}
+
 }  // namespace
 
 TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
@@ -85,6 +100,7 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
     // comes in while the last ones finish.
     detail::WriterWait wachten;
     sqlite3_busy_handler(conn_, detail::WriterWait::Handler, &wachten);
+    bool keptInWal = false;  // another connection kept the file open in WAL mode
     for (int keer = 0; keer < 2; ++keer) {
         rc = sqlite3_exec(conn_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(conn_);
@@ -99,9 +115,9 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
             break;
         sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        if (sqlite3_exec(conn_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK &&
-            IsBusy(sqlite3_extended_errcode(conn_))) {
+        if (IsBusy(detail::LeaveWal(conn_, wachten))) {
             rc = SQLITE_BUSY;
+            keptInWal = true;
             break;
         }
     }
@@ -111,7 +127,10 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
     }
     if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
         sqlite3_busy_handler(conn_, nullptr, nullptr);
-        refuse(IsBusy(rc) ? LockMessage(path) : NotHeld(path, ConnectCause(rc)));
+        if (keptInWal) refuse(WalLockMessage(path));
+        else if (IsBusy(rc)) refuse(LockMessage(path));
+        else if (const QString journal = UnreadableJournal(path); !journal.isEmpty()) refuse(NotHeld(path, journal));
+        else refuse(NotHeld(path, ConnectCause(rc)));
         return;
     }
 
@@ -222,13 +241,6 @@ bool TableWriteHold::ReadAt(qint64 offset, char* into, qint64 n, QString* why) c
         done += r;
     }
     return true;
-}
-
-bool TableWriteHold::ReadCommitted(const std::function<bool(const char*, qint64)>& sink, QString* why) const {
-    const qint64 size = Size(why);
-    if (size < 0) return false;
-    return detail::Stream(size, [this](qint64 at, char* into, qint64 n, QString* waarom) { return ReadAt(at, into, n, waarom); },
-                          sink, why);
 }
 
 }  // namespace db

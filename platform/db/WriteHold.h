@@ -15,7 +15,7 @@
 // lock: no writer of any program can begin or commit while it is held.
 //
 // While held, the file's bytes are read through the hold's own handle of it
-// (ReadCommitted): never by another descriptor of this process, which would
+// (Size, ReadAt): never by another descriptor of this process, which would
 // lose the hold's locks the moment it closed, nor by another connection,
 // which the hold's own lock would keep out.
 
@@ -47,12 +47,9 @@ public:
     // disk, by whatever name).
     bool IsOf(const QString& path) const;
 
-    // The held file's bytes, the state its last commit left, streamed into
-    // `sink` in pieces in order from the first byte; a sink that answers
-    // false stops it. False with why in *why (a failing sink gives none).
-    bool ReadCommitted(const std::function<bool(const char*, qint64)>& sink, QString* why) const;
-    // The same piece by piece: the held file's size, or -1 with *why; and
-    // `n` of its bytes from `offset` into `into`, false with *why.
+    // The held file's bytes, the state its last commit left: its size, or
+    // -1 with *why; and `n` of its bytes from `offset` into `into`, false
+    // with *why.
     qint64 Size(QString* why) const;
     bool ReadAt(qint64 offset, char* into, qint64 n, QString* why) const;
 

@@ -73,6 +73,14 @@ QByteArray Committed(const QString& path, QString* why) {
     return ReadCommitted(path, &bytes, why) ? bytes : QByteArray();
 }
 
+// The held file's bytes, read through the hold as a backup reads them.
+bool ReadHeld(const db::TableWriteHold& hold, QByteArray& bytes, QString* why) {
+    const qint64 size = hold.Size(why);
+    if (size < 0) return false;
+    bytes.resize(size);
+    return hold.ReadAt(0, bytes.data(), size, why);
+}
+
 QByteArray ThroughHold(const QString& path, QString* why) {
     const db::TableWriteHold hold(path);
     if (!hold.Error().isEmpty()) {
@@ -80,7 +88,7 @@ QByteArray ThroughHold(const QString& path, QString* why) {
         return {};
     }
     QByteArray bytes;
-    if (!hold.ReadCommitted([&](const char* b, qint64 n) { return bytes.append(b, n), true; }, why)) return {};
+    if (!ReadHeld(hold, bytes, why)) return {};
     return bytes;
 }
 
@@ -374,8 +382,7 @@ TEST(TableWriteHold, AReadOnlyTableIsHeldAgainstEveryWriterForAnOrdinaryUser) {
                 const db::TableWriteHold hold(table);
                 QByteArray bytes;
                 QString why;
-                const bool read = hold.Error().isEmpty() &&
-                                  hold.ReadCommitted([&](const char* b, qint64 n) { return bytes.append(b, n), true; }, &why);
+                const bool read = hold.Error().isEmpty() && ReadHeld(hold, bytes, &why);
                 const QByteArray report = (hold.Error() + "|" + why + "|" + QString::number(read ? bytes.size() : -1)).toUtf8();
                 if (::write(fromChild[1], "h", 1) != 1) return QByteArray("no pipe");
                 char go = 0;

@@ -338,7 +338,9 @@ private:
             ds.Post();
             return QStringLiteral("a post went over the second writer's %1 of %2").arg(deletes ? "delete" : "change").arg(rowid);
         } catch (const db::DbError& e) {
-            const QString want = QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (Model.db)");
+            const QString want = QStringLiteral(
+                "Record is gewijzigd of verwijderd door een ander programma of werkstation (Model.db); de wijziging is niet "
+                "opgeslagen. Annuleer haar, bekijk het record zoals het nu is en voer de wijziging zo nodig opnieuw in");
             const bool kept = ds.State() == db::DsState::Edit;
             ds.Cancel();
             if (e.Message() != want) return QStringLiteral("the post over the second writer gave: %1").arg(e.Message());

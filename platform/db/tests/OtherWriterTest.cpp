@@ -20,11 +20,14 @@ using db::testing::Refusal;
 using db::testing::Rows;
 using db::testing::RunSql;
 
-const QString kChanged = QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (Birds.db)");
-
 QString ChangedElsewhere(const QString& file) {
-    return QStringLiteral("Record is gewijzigd of verwijderd door een andere gebruiker (%1)").arg(file);
+    return QStringLiteral("Record is gewijzigd of verwijderd door een ander programma of werkstation (%1); de wijziging is "
+                          "niet opgeslagen. Annuleer haar, bekijk het record zoals het nu is en voer de wijziging zo nodig "
+                          "opnieuw in")
+        .arg(file);
 }
+
+const QString kChanged = ChangedElsewhere("Birds.db");
 
 
 struct OtherWriter : DbFixture {
@@ -460,9 +463,11 @@ TEST_F(OtherWriter, ARecordDeletedInThisProgramIsNotBlamedOnAnotherUser) {
 // in the plural, in the layer's words for another program.
 TEST_F(OtherWriter, AWriteOfManyRowsLeavesEachRowAnotherProgramChangedSinceTheWalkReadIt) {
     const QString kOne = QStringLiteral(
-        "Record is gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %1");
+        "Record is gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %1. "
+        "Bekijk het zoals het nu is en voer de wijziging zo nodig opnieuw in");
     const QString kSeveral = QStringLiteral(
-        "%1 records zijn gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %2");
+        "%1 records zijn gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %2. "
+        "Bekijk ze zoals ze nu zijn en voer de wijziging zo nodig opnieuw in");
     struct Case {
         const char* name;
         QStringList fields;  // compared, beside the key
@@ -524,6 +529,37 @@ TEST_F(OtherWriter, AWriteOfManyRowsLeavesEachRowAnotherProgramChangedSinceTheWa
                 EXPECT_EQ(writes.ChangedError(changed).Message(), c.message);
             }
         }
+    }
+}
+
+// The rows left unwritten are named as the table's owner names its rows
+// (its namer is found by the file name in any case); where the namer says
+// nothing (it asks for a field outside the key), by the key as read.
+TEST_F(OtherWriter, RowsLeftUnwrittenAreNamedAsTheTablesOwnerNamesThem) {
+    const QString kOne = QStringLiteral(
+        "Record is gewijzigd of verwijderd door een ander programma of werkstation en niet bijgewerkt (Birds.db): %1. "
+        "Bekijk het zoals het nu is en voer de wijziging zo nodig opnieuw in");
+    struct Case {
+        const char* name;
+        db::RowNamer namer;
+        const char* named;
+    } cases[] = {
+        {"by organ, year and ring", [](const auto& v) { return v("Organ").toString() + "-" + v("Jaar").toString() + "-" + v("Ring").toString(); },
+         "NL-2020-4"},
+        {"by a field outside the key", [](const auto& v) { return v("Naam").toString(); }, "2020 NL 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        db::SetRowNamer("BIRDS.DB", c.namer);
+        db::testing::WriteBeforeRowWrites other(path, "UPDATE data SET Naam='anders' WHERE Ring='4'");
+        db::RowWrites writes(*ds, {"Naam"});
+        for (ds->First(); !ds->Eof(); ds->Next())
+            if (Text("Ring") == "4") writes.Add(ds->GetBookmark(), {"Naam"}, {QString("mijn")});
+        const std::vector<qint64> changed = writes.Write();
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(writes.ChangedError(changed).Message().toStdString(), kOne.arg(c.named).toStdString());
+        db::SetRowNamer("Birds.db", {});
     }
 }
 

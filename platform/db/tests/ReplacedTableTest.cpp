@@ -459,19 +459,22 @@ TEST_F(ReplacedTable, ATableCopiedOverInPlaceIsJudgedAnew) {
 }
 
 // A commit of another process of this program (a helper), paused at the
-// sync of its rollback journal by a disk that takes its time (a library
-// preloaded into the helper), while this process, as another program, does
+// sync of the file whose name ends in `pausedFile` (its rollback journal
+// where none is given) by a disk that takes its time (a library preloaded
+// into the helper), while this process, as another program, does
 // `meanwhile`. What the helper's table layer answered.
-QString CommitPausedWhile(const QStringList& arguments, const std::function<void()>& meanwhile) {
+QString CommitPausedWhile(const QStringList& arguments, const std::function<void()>& meanwhile,
+                          const std::string& pausedFile = "-journal") {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
     int tell[2], go[2], out[2];
     if (pipe(tell) != 0 || pipe(go) != 0 || pipe(out) != 0) return "no pipes";
-    env.push_back(std::string("LD_PRELOAD=") + PAUSE_AT_JOURNAL_SYNC);
+    env.push_back(std::string("LD_PRELOAD=") + PAUSE_AT_SYNC);
     // The preloaded library comes before the sanitizer's runtime.
     env.push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
-    env.push_back("VX_JOURNAL_PAUSE=" + std::to_string(tell[1]) + "," + std::to_string(go[0]));
+    env.push_back("VX_SYNC_PAUSE=" + std::to_string(tell[1]) + "," + std::to_string(go[0]));
+    env.push_back("VX_SYNC_PAUSE_FILE=" + pausedFile);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -510,14 +513,27 @@ QString CommitPausedWhile(const QStringList& arguments, const std::function<void
     return QString::fromUtf8(said).trimmed();
 }
 
-// Another program renames a table onto W.db while a commit into it is being
-// written (the commit waits at its journal's sync, as on a slow disk): the
-// change went into the file that lost the name and is not reported saved,
+// Another program takes W.db's place while a commit into it is being
+// written (the commit waits at a sync, as on a slow disk): it renames a
+// table onto W.db while the commit syncs its journal, or copies W.db as it
+// was before the change (cp of an earlier copy) over the file while the
+// commit syncs W.db itself, its pages written and its journal still there.
+// The change is not in the table under the name and is not reported saved,
 // naming the table; in a transaction over two files, the other file has the
 // change under its name, and the message says so. The table under the name
 // stays as the other program left it.
-TEST_F(ReplacedTable, AChangeWhoseTableLosesItsNameWhileItsCommitIsWrittenIsNotReportedSaved) {
-    const QString savedInV = QStringLiteral(". In %1 is de wijziging wel opgeslagen");
+TEST_F(ReplacedTable, AChangeWhoseTableIsReplacedWhileItsCommitIsWrittenIsNotReportedSaved) {
+    const QString savedInV = QStringLiteral(". In %1 is zij wel opgeslagen, zodat de wijziging maar ten dele is bewaard: "
+                                            "bekijk de gegevens zoals ze nu zijn en voer in wat ontbreekt.");
+    struct Meanwhile {
+        const char* name;
+        OtherWorkstation::Job job;
+        std::string pausedAt;  // the end of the name of the file whose sync waits
+        const char* after;     // W.db's rows afterwards
+    } meanwhiles[] = {
+        {"another table renamed onto it", OtherWorkstation::MoveOnto, "-journal", "ander,ander,ander,ander,ander"},
+        {"copied back over it as it was", OtherWorkstation::CopyOver, "/W.db", "oud,oud,oud"},
+    };
     struct Case {
         const char* name;
         QStringList arguments;  // of the helper, after the folder
@@ -525,22 +541,26 @@ TEST_F(ReplacedTable, AChangeWhoseTableLosesItsNameWhileItsCommitIsWrittenIsNotR
     } cases[] = {
         {"a post outside a transaction", {"insert", "W.db"}, false},
         {"a transaction", {"transaction", "W.db"}, false},
-        {"a transaction over two files, the first renamed onto", {"two", "W.db", "V.db"}, true},
-        {"a transaction over two files, the second renamed onto", {"two", "V.db", "W.db"}, true},
+        {"a transaction over two files, the first taken over", {"two", "W.db", "V.db"}, true},
+        {"a transaction over two files, the second taken over", {"two", "V.db", "W.db"}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        db::TableFile::Create(folder.Path(), WorkDef("V.db"));
-        OtherWorkstation other(folder.Path());
-        const QString said = CommitPausedWhile(QStringList{folder.Path()} + c.arguments, [&] {
-            EXPECT_TRUE(other.Run(OtherWorkstation::MoveOnto));
-        });
-        const QString expected = kReplaced.arg(w) + (c.two ? savedInV.arg(folder.File("V.db")) : QString());
-        EXPECT_EQ(said.toStdString(), expected.toStdString());
-        EXPECT_EQ(OnDisk().toStdString(), "ander,ander,ander,ander,ander");
-        EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
-        EXPECT_EQ(db::testing::RowCount(folder.File("V.db")), c.two ? 1 : 0);
+    for (const Meanwhile& m : meanwhiles) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + ", " + c.name);
+            SetUp();
+            db::TableFile::Create(folder.Path(), WorkDef("V.db"));
+            // W.db as it is before the change, to be copied back.
+            QFile::remove(folder.File("C.db"));
+            ASSERT_TRUE(QFile::copy(w, folder.File("C.db")));
+            OtherWorkstation other(folder.Path());
+            const QString said = CommitPausedWhile(
+                QStringList{folder.Path()} + c.arguments, [&] { EXPECT_TRUE(other.Run(m.job)); }, m.pausedAt);
+            const QString expected = kReplaced.arg(w) + (c.two ? savedInV.arg(folder.File("V.db")) : QString());
+            EXPECT_EQ(said.toStdString(), expected.toStdString());
+            EXPECT_EQ(OnDisk().toStdString(), m.after);
+            EXPECT_EQ(db::testing::IntegrityCheck(w).toStdString(), "ok");
+            EXPECT_EQ(db::testing::RowCount(folder.File("V.db")), c.two ? 1 : 0);
+        }
     }
 }
 

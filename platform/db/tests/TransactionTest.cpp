@@ -364,6 +364,32 @@ TEST_F(TwoFiles, ALargeSetWiseChangeIsSavedWhole) {
     EXPECT_EQ(db::testing::IntegrityCheck(BirdsPath()), "ok");
 }
 
+// A transaction that outgrows the engine's cache writes pages to the file
+// before its commit (a cache of 10 pages here, for 400 rows of more than
+// 200 bytes): its commit is still taken for its own, saved and not said to
+// be lost; and the same over two files.
+TEST_F(TwoFiles, ATransactionThatOutgrowsTheCacheIsReportedSaved) {
+    const QString memo = QString(200, u'x');
+    const auto fill = [&](db::TableFile& file, int from) {
+        for (int i = from; i < from + 400; ++i)
+            file.Insert({"Jaar", "Organ", "Ring", "Notities"}, {qint64(2000), "NL", QString::number(i), memo});
+    };
+    auto file = birds->SharedFile();
+    file->Exec("PRAGMA cache_size=10");
+    file->Begin();
+    fill(*file, 1000);
+    EXPECT_NO_THROW(file->Commit());
+    {
+        db::Transaction tx({birds.get(), nests_.get()});
+        fill(*birds->File(), 2000);
+        Add(*nests_, 2021, "NL", "11");
+        EXPECT_NO_THROW(tx.Commit());
+    }
+    EXPECT_EQ(RowCount(BirdsPath()), 3 + 800);
+    EXPECT_EQ(RowCount(NestsPath()), 2);
+    EXPECT_EQ(db::testing::IntegrityCheck(BirdsPath()), "ok");
+}
+
 // Such a change keeps its pages in memory until it is saved, then the file is
 // back at SQLite's own cache (-2000: about 2 MB) and frees the rest: after a
 // change alone, after the commit or rollback of the file's transaction, and

@@ -1,7 +1,8 @@
 // Another workstation's program writing one row (Nr 99, "mijn") into table
 // files of a folder, and saying what the table layer answered: "ok", or
-// its refusal. For a test that makes the commit wait at its journal's sync
-// (PauseAtJournalSync.c) while another program does something to the files.
+// its refusal. For a test that makes the commit wait at the sync of its
+// journal or of a table (PauseAtSync.c) while another program does
+// something to the files.
 //
 //   commit_writer <folder> insert <table>       a post outside a transaction
 //   commit_writer <folder> transaction <table>  a transaction over one file

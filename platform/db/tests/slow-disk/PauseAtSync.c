@@ -1,8 +1,9 @@
-/* A disk that takes its time to sync a rollback journal, preloaded into a
- * helper process: the first fsync or fdatasync of a file whose name ends in
- * "-journal" first writes one byte to the descriptor VX_JOURNAL_PAUSE names
+/* A disk that takes its time to sync one file, preloaded into a helper
+ * process: the first fsync or fdatasync of a file whose name ends in
+ * VX_SYNC_PAUSE_FILE ("-journal" where it is not set: a rollback journal)
+ * first writes one byte to the descriptor VX_SYNC_PAUSE names
  * ("<tell>,<wait>") and waits for one byte on the other; then it syncs.
- * Every later sync goes at once. Without VX_JOURNAL_PAUSE nothing waits. */
+ * Every later sync goes at once. Without VX_SYNC_PAUSE nothing waits. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -12,19 +13,21 @@
 
 static int paused;
 
-static int IsJournal(int fd) {
+static int NameEndsIn(int fd, const char* end) {
     char link[64], path[4096];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = readlink(link, path, sizeof path - 1);
-    if (n < 8) return 0;
+    const size_t e = strlen(end);
+    if (n < 0 || (size_t)n < e) return 0;
     path[n] = 0;
-    return strcmp(path + n - 8, "-journal") == 0;
+    return strcmp(path + n - e, end) == 0;
 }
 
 static void Pause(int fd) {
-    const char* fds = getenv("VX_JOURNAL_PAUSE");
+    const char* fds = getenv("VX_SYNC_PAUSE");
+    const char* file = getenv("VX_SYNC_PAUSE_FILE");
     int tell = -1, wait = -1;
-    if (paused || !fds || sscanf(fds, "%d,%d", &tell, &wait) != 2 || !IsJournal(fd)) return;
+    if (paused || !fds || sscanf(fds, "%d,%d", &tell, &wait) != 2 || !NameEndsIn(fd, file ? file : "-journal")) return;
     paused = 1;
     char c = 'p';
     if (write(tell, &c, 1) != 1) return;
