@@ -191,7 +191,7 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
 TEST_F(BackupMenu, TheRestoreQuestionSaysWhenTheArchiveWasMade) {
     testsupport::TempFolder map(false);
     {
-        Clock::Fixed toen(QDateTime(QDate(2025, 3, 1), QTime(9, 5, 30)));
+        Clock::Fixed toen(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 30)));
         AndereBackup(map);
     }
     testsupport::TempFolder zonder(false);
@@ -212,7 +212,7 @@ TEST_F(BackupMenu, TheRestoreQuestionSaysWhenTheArchiveWasMade) {
         const testsupport::TempFolder& map;
         QString gemaakt;
     } gevallen[] = {
-        {map, "\rgemaakt op 01-03-2025 09:05\r\r"},
+        {map, "\rgemaakt op 16-12-2026 09:05\r\r"},
         {zonder, "\rgemaakt op ?\rbestand laatst gewijzigd op 03-02-2024 04:05\r\r"},
     };
     for (const auto& g : gevallen) {
