@@ -793,12 +793,13 @@ void TfmHoofdScherm::FormClose() {
     RestoreStartFolder();
     const core::Diensten& d = core::GetDiensten();
     if (d.deleteOldBackups) d.deleteOldBackups();
-    // A data location that cannot serve makes no automatic backup: the
-    // closing says so once, with why, also when the start said it already.
+    // A data location that cannot serve makes no automatic backup: when one
+    // was due, the closing says so once, with why, also when the start said
+    // what was wrong already; else the opening says what it says once a run.
     const QString bezwaar = DataLocatieBezwaar(markerPath_, dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_);
-    databaseOk_ = bezwaar.isEmpty() && OpenDatabase();
-    if (!bezwaar.isEmpty() && AutoBackupNodig())
-        core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + bezwaar);
+    const bool geenBackup = !bezwaar.isEmpty() && AutoBackupNodig();
+    if (geenBackup) core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + bezwaar);
+    databaseOk_ = !geenBackup && OpenDatabase();
     if (databaseOk_) {
         // A failure here is shown; the settings below are written all the same.
         ui::Guard([this] {

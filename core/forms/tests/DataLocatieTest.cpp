@@ -156,7 +156,8 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
 }
 
 // The data location goes away while the program runs: the closing makes
-// no backup and says why, unless the day's backup was made already.
+// no backup and says so, with why; when the day's backup was made already,
+// it says what is wrong with the location, as the start would.
 TEST_F(Program, ALocationLostWhileRunningMakesNoBackupAndTheClosingSaysWhy) {
     testsupport::TempFolder data(false);
     core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
@@ -176,7 +177,7 @@ TEST_F(Program, ALocationLostWhileRunningMakesNoBackupAndTheClosingSaysWhy) {
         fmHoofdScherm->close();
         EXPECT_EQ(backups, 0);
         const QStringList gezegd =
-            alGemaakt ? QStringList()
+            alGemaakt ? QStringList({"Pad naar database niet gevonden!\r\rControleer de netwerk instellingen"})
                       : QStringList({"De automatische beveiliging is niet gemaakt: pad naar database niet gevonden.\r\r" +
                                      data.Path() + "\r\rControleer de netwerk instellingen"});
         EXPECT_EQ(Messages(), gezegd);
