@@ -82,11 +82,16 @@ std::map<int, QString> Knoppen(Edition editie, const QString& vertalingen = {}) 
 
 // The texts of a file dialog to save a file (Qt's own dialog, as the
 // program shows it), and of its buttons.
-QStringList BestandsDialoog(Edition editie, const QString& vertalingen = {}) {
+QStringList BestandsDialoog(Edition editie, const QString& vertalingen = {}, const QString& afdruk = {}) {
     core::LaadQtVertalingen(editie, vertalingen);
     QFileDialog dialoog;
     dialoog.setOption(QFileDialog::DontUseNativeDialog);
     dialoog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!afdruk.isEmpty() && testsupport::SchermafdrukGevraagd()) {
+        dialoog.setDirectory(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        dialoog.show();
+        testsupport::Schermafdruk(dialoog, afdruk);
+    }
     return {dialoog.labelText(QFileDialog::LookIn), dialoog.labelText(QFileDialog::FileName),
             dialoog.labelText(QFileDialog::FileType), dialoog.labelText(QFileDialog::Accept),
             dialoog.labelText(QFileDialog::Reject)};
@@ -98,7 +103,7 @@ QStringList BestandsDialoog(Edition editie, const QString& vertalingen = {}) {
 // button reads as that translation has it there. It once read "Hľadať v",
 // "Názov súboru", "Uložiť" in Slovak and "Annuleren" in Dutch.
 TEST(QtDialogen, TheSlovakEditionsFileDialogAndMessageBoxesAreSlovakWhole) {
-    EXPECT_EQ(BestandsDialoog(Edition::SK),
+    EXPECT_EQ(BestandsDialoog(Edition::SK, {}, "bestandsdialoog-SK"),
               QStringList({"Hľadať v:", "&Názov súboru:", "Súbory typu:", "&Uložiť", "Zrušiť"}));
     const std::map<int, QString> engels = Knoppen(Edition::EN), slowaaks = Knoppen(Edition::SK);
     core::LaadQtVertalingen(Edition::None);
@@ -118,7 +123,7 @@ TEST(QtDialogen, WithoutQtsSlovakTranslationTheSlovakEditionsDialogsAreDutchWhol
     testsupport::TempFolder vertalingen(false);
     for (const char* naam : {"qtbase_nl.qm", "qtbase_de.qm"})
         ASSERT_TRUE(QFile::copy(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/" + naam, vertalingen.File(naam)));
-    EXPECT_EQ(BestandsDialoog(Edition::SK, vertalingen.Path()),
+    EXPECT_EQ(BestandsDialoog(Edition::SK, vertalingen.Path(), "bestandsdialoog-SK-zonder-slowaaks"),
               QStringList({"Zoeken in:", "Bestands&naam:", "Bestanden van type:", "Op&slaan", "Annuleren"}));
     EXPECT_EQ(BestandsDialoog(Edition::SK, vertalingen.Path()), BestandsDialoog(Edition::NL, vertalingen.Path()));
     EXPECT_EQ(Knoppen(Edition::SK, vertalingen.Path()), Knoppen(Edition::NL, vertalingen.Path()));
