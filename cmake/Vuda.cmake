@@ -27,17 +27,56 @@ endfunction()
 
 # Qt's meta-object compiler runs only for a target whose folder has a class
 # that needs it; the others (most tests, much of the logic) skip its step.
-# Seen when configuring: the first such class in a folder without one needs
-# cmake to run again (else the link misses its vtable).
+# Seen when configuring; the files of the folders without such a class are
+# watched by the build (vuda_watch_moc_needs), which configures again when
+# one of them gets one, before anything is compiled: a folder's first
+# Q_OBJECT class links without a second run of cmake.
+set(VUDA_MOC_MARKS "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_INTERFACES|Q_PLUGIN_METADATA")
 function(vuda_moc_where_needed name dir)
-  file(GLOB files ${dir}/*.cpp ${dir}/*.h)
+  # A new file (a header too) configures again, and is seen then.
+  file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   foreach(f IN LISTS files)
-    file(STRINGS ${f} hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_INTERFACES|Q_PLUGIN_METADATA" LIMIT_COUNT 1)
+    file(STRINGS ${f} hits REGEX "${VUDA_MOC_MARKS}" LIMIT_COUNT 1)
     if(hits)
       return()
     endif()
   endforeach()
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  set_property(GLOBAL APPEND PROPERTY VUDA_WITHOUT_MOC ${files})
+endfunction()
+
+# Called once, after every target: a step of every build, run before the
+# build decides whether to configure again, looks at the watched files
+# changed since it last looked; when one has a class that needs the
+# meta-object compiler, it marks a file that the configuration depends on,
+# so the build configures again first and that folder gets the compiler.
+function(vuda_watch_moc_needs)
+  get_property(files GLOBAL PROPERTY VUDA_WITHOUT_MOC)
+  set(dir ${PROJECT_BINARY_DIR}/moc_watch)
+  set(list ${dir}/files.txt)
+  set(found ${dir}/found.stamp)
+  set(seen ${dir}/seen.stamp)
+  file(WRITE ${list} "${files}")
+  if(NOT EXISTS ${found})
+    file(TOUCH ${found})
+  endif()
+  # Everything is seen now.
+  file(TOUCH ${seen})
+  add_custom_command(OUTPUT ${found}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list} -DFOUND=${found} -DSEEN=${seen} "-DMARKS=${VUDA_MOC_MARKS}"
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WatchMoc.cmake
+    DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/WatchMoc.cmake
+    COMMENT "Looking for a first class that needs the meta-object compiler"
+    VERBATIM)
+  add_custom_target(vuda_watch_moc ALL DEPENDS ${found})
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${found})
+  if(VUDA_TESTS)
+    # The watch itself, on a small project of its own.
+    add_test(NAME build_finds_a_folders_first_meta_object_class
+             COMMAND ${CMAKE_COMMAND} -DVUDA_CMAKE_DIR=${CMAKE_CURRENT_FUNCTION_LIST_DIR}
+                     -DWORK=${PROJECT_BINARY_DIR}/moc_watch/test "-DLAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}"
+                     -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tests/FirstMocClass.cmake)
+  endif()
 endfunction()
 
 # vuda_tests(<name> [SOURCE_DIR <dir>] [DEPS <targets>...] [QT_MAIN])

@@ -95,7 +95,8 @@ Bijgewerkt VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& 
 
     const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
-    return {schrijven.Count() - int(anders.size()), anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
+    const int geschreven = schrijven.Count() - int(anders.size());
+    return {geschreven, geschreven, anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
 }
 
 }  // namespace pigeons

@@ -37,7 +37,7 @@ bool VervangCode(QStringList& codes, const QString& oud, const QString& nieuw);
 // writing only the birds that change, all in one transaction. A bird without
 // year or ring (which the key rule never writes) is left as it is. An empty
 // old code, or one equal to the new, changes nothing. The number of birds
-// changed (aantal), and the birds another workstation changed between the
+// changed (aantal and geschreven), and the birds another workstation changed between the
 // read and the write, which keep their codes (see Bijgewerkt). A failure of
 // the table writes nothing and reaches the caller.
 Bijgewerkt VervangDuifcodes(db::Dataset& ds, const QString& oud, const QString& nieuw);

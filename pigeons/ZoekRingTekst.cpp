@@ -179,11 +179,12 @@ Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst) {
             schrijven.Add(duiven.Bookmark(), kolom, match ? wordtJa : wordtLeeg);
         }
     }
-    if (schrijven.Empty()) return {gevonden, {}};
+    if (schrijven.Empty()) return {gevonden, 0, {}};
 
     const std::vector<qint64> anders = schrijven.Write();
     ds.Refresh();
-    return {gevonden, anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
+    return {gevonden, schrijven.Count() - int(anders.size()),
+            anders.empty() ? QString() : schrijven.ChangedError(anders).Message()};
 }
 
 bool VoegToeAanPrintList(db::Dataset& duiven, db::Dataset& printList) {

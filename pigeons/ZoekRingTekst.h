@@ -27,10 +27,10 @@ bool BevatZoektekst(db::Dataset& ds, const QString& zoekHoofdletters);
 // its filter off) and sets the mark of the birds that match to "J" and of
 // the others to empty, writing only the birds whose mark changes, all in one
 // transaction. A bird without year or ring (which the key rule never
-// writes) keeps its mark. The number of matches (aantal), and the birds
-// another workstation changed between the read and the write, whose marks
-// stay as they were (see Bijgewerkt). A failure of the table (a lock)
-// writes nothing and reaches the caller.
+// writes) keeps its mark. The number of matches (aantal), of the birds
+// written (geschreven), and the birds another workstation changed between
+// the read and the write, whose marks stay as they were (see Bijgewerkt).
+// A failure of the table (a lock) writes nothing and reaches the caller.
 Bijgewerkt MarkeerZoektekst(db::Dataset& ds, const QString& zoektekst);
 
 // The print list: adds the bird that is current in `duiven` by its key (year

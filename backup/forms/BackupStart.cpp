@@ -126,15 +126,8 @@ void InstallDiensten() {
         return r.ok;
     };
     d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };
-    d.toonBericht = [](const QString& caption, const QString& tekst) {
-        // A program started without it makes it at its first use; it then
-        // goes with the main window.
-        if (!fmBericht) fmBericht = new TfmBericht(fmHoofdScherm);
-        fmBericht->Toon(caption, tekst);
-    };
-    d.sluitBericht = [] {
-        if (fmBericht) fmBericht->close();
-    };
+    d.toonBericht = &BerichtOpScherm::Toon;
+    d.sluitBericht = &BerichtOpScherm::Sluit;
     d.makeCloudBackup = [] {
         if (fmCloudBackup) fmCloudBackup->MakeCloudBackup();
     };

@@ -11,7 +11,23 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "core/forms/hoofmenu.h"
+
 TfmBericht* fmBericht = nullptr;
+
+BerichtOpScherm::BerichtOpScherm(const QString& caption, const QString& tekst) { Toon(caption, tekst); }
+BerichtOpScherm::~BerichtOpScherm() { Sluit(); }
+
+void BerichtOpScherm::Toon(const QString& caption, const QString& tekst) {
+    // A program started without it makes it at its first use; it then goes
+    // with the main window.
+    if (!fmBericht) fmBericht = new TfmBericht(fmHoofdScherm);
+    fmBericht->Toon(caption, tekst);
+}
+
+void BerichtOpScherm::Sluit() {
+    if (fmBericht) fmBericht->close();
+}
 
 TfmBericht::TfmBericht(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("fmBericht"));
@@ -41,10 +57,10 @@ void TfmBericht::Toon(const QString& caption, const QString& tekst) {
     }
     show();
     raise();
-    // The backup that follows holds the event loop until it ends, so the
-    // notice is painted now. A window manager exposes a new window a moment
-    // after it is shown, and a paint before that lands nowhere: wait for it,
-    // a second at most (a window kept out of sight is not waited for longer).
+    // The notice is on the screen before the work it tells of begins. A
+    // window manager exposes a new window a moment after it is shown, and a
+    // paint before that lands nowhere: wait for it, a second at most (a
+    // window kept out of sight is not waited for longer).
     if (QWindow* venster = windowHandle(); venster && !venster->isExposed()) {
         const QDeadlineTimer uiterlijk(1000);
         QEventLoop wacht;

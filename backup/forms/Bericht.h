@@ -4,9 +4,9 @@
 
 class QLabel;
 
-// The small notice window that stands on the screen while the automatic
-// backup runs at closing. The caller sets its caption and text, shows it
-// and closes it; the user cannot close it.
+// The small notice window that stands on the screen while a long piece of
+// work runs (the automatic backup at closing, a restore). The caller sets
+// its caption and text, shows it and closes it; the user cannot close it.
 class TfmBericht : public QWidget {
     Q_OBJECT
 public:
@@ -24,3 +24,16 @@ protected:
 };
 
 extern TfmBericht* fmBericht;
+
+// fmBericht on the screen for as long as this lives (made at its first use,
+// with the main window).
+class BerichtOpScherm {
+public:
+    BerichtOpScherm(const QString& caption, const QString& tekst);
+    ~BerichtOpScherm();
+    BerichtOpScherm(const BerichtOpScherm&) = delete;
+    BerichtOpScherm& operator=(const BerichtOpScherm&) = delete;
+
+    static void Toon(const QString& caption, const QString& tekst);
+    static void Sluit();
+};

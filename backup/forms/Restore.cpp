@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/hoofmenu.h"
+#include "backup/forms/Bericht.h"
 #include "backup/forms/StartMap.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -59,9 +60,17 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
     backup::TerugzetResultaat r;
     {
         ui::Zandloper zandloper;
-        Status(QStringLiteral("  ") + QStringLiteral("Bezig met terugzetten bestanden"));
+        const QString bezig = QStringLiteral("Bezig met terugzetten bestanden");
+        Status(QStringLiteral("  ") + bezig);
+        // The restore runs beside the window system's loop: its notice, and
+        // the windows under the question just answered, are drawn while it
+        // runs, and no input reaches the program until it is done. The
+        // notice is on the screen first (what the loop still had to do is
+        // done then), and only then do the tables close.
+        BerichtOpScherm bericht(QStringLiteral("Beveiliging terugzetten"), bezig);
+        const QString dataLocatie = backup::DataLocatie();
         if (core::DM) core::CloseAllTables();
-        r = backup::Terugzetten(archief, startmap, backup::DataLocatie());
+        ui::BuitenDeLus([&] { r = backup::Terugzetten(archief, startmap, dataLocatie); });
         Status(QString());
     }
     if (r.ok) backup::NaTerugzetten();

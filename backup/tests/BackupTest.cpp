@@ -321,8 +321,9 @@ TEST_F(Loft, TheArchiveCheckNamesTheArchivesFolderWhenRoomIsShort) {
 // When an archive was made: the moment the backup notes in it, whatever
 // the times of its members (the loft's files, last changed a week before).
 // An archive without that note (another program's, an earlier build's, or
-// one whose comment only looks like it) is known by its file's last change
-// and says so; never by its newest member.
+// one whose comment only looks like it, with a moment the program cannot
+// have written) is known by its file's last change and says so; never by
+// its newest member.
 TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
     const QDateTime weekEerder = QDateTime::currentDateTime().addDays(-7);
     for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden)) {
@@ -352,6 +353,8 @@ TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
         {"the note's words without a moment", "Gemaakt door Veldrinax op gisteren"},
         {"a moment without its offset", "Gemaakt door Veldrinax op 2026-12-16T14:47:46"},
         {"more after the moment", "Gemaakt door Veldrinax op 2026-12-16T14:47:46+01:00 en later"},
+        {"a moment after now", "Gemaakt door Veldrinax op 2999-12-31T23:59:00Z"},
+        {"a moment before the program noted any", "Gemaakt door Veldrinax op 1900-01-01T00:00:00Z"},
     };
     for (const auto& z : zonder) {
         SCOPED_TRACE(z.wat);
@@ -376,4 +379,15 @@ TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
     }
     start.Write("Stuk.bck", "geen archief");
     EXPECT_EQ(backup::ArchiefDatum(start.File("Stuk.bck")).bron, backup::ArchiefMoment::Geen);
+
+    // Now is the program's clock: a minute before the note, the note is
+    // one of the future and no fact.
+    {
+        Clock::Fixed klok(gemaakt.addSecs(-60));
+        EXPECT_EQ(backup::ArchiefDatum(start.File("Pluvak9.bck")).bron, backup::ArchiefMoment::Bestand);
+    }
+    {
+        Clock::Fixed klok(gemaakt.addSecs(60));
+        EXPECT_EQ(backup::ArchiefDatum(start.File("Pluvak9.bck")).moment, gemaakt);
+    }
 }

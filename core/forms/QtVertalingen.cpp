@@ -28,12 +28,10 @@ QString QtTaal(Edition edition) {
 
 namespace {
 
-// The standard buttons in the program's own Dutch words, for an edition
-// whose Qt translation lacks them (the Slovak one has none) or that the
-// system has no translation for: the buttons then read as the program's
+// The standard buttons in the program's own Dutch words, for a system
+// without Qt's Dutch translation: the buttons then read as the program's
 // screens do, never in English. Qt asks the translator installed last
-// first, so the edition's own translation, installed after this one, keeps
-// every text it has.
+// first, so the catalogue installed after this one keeps every text it has.
 class EigenKnoppen : public QTranslator {
 public:
     bool isEmpty() const override { return false; }
@@ -47,7 +45,7 @@ public:
         return {};
     }
 
-private:
+    // The standard buttons (as Qt asks for their texts) and their words.
     static const QHash<QString, QString>& Algemeen() {
         static const QHash<QString, QString> teksten = {
             {QStringLiteral("OK"), QStringLiteral("OK")},
@@ -71,6 +69,8 @@ private:
         };
         return teksten;
     }
+
+private:
     static const QHash<QString, QString>& Gnome() {
         static const QHash<QString, QString> teksten = {
             {QStringLiteral("&OK"), QStringLiteral("&OK")},
@@ -83,9 +83,33 @@ private:
     }
 };
 
+// Qt's catalogue of one language. A catalogue that has the standard
+// buttons only under the context Qt gave them before (QDialogButtonBox:
+// the Slovak one) gives them from there, so that a dialog whose own texts
+// it has gets its buttons in the same language.
+class Catalogus : public QTranslator {
+public:
+    // "qt_xx" bundles the base module's texts with the others of that language.
+    bool Laad(const QString& taal, const QString& map) {
+        return load(QStringLiteral("qt_") + taal, map) || load(QStringLiteral("qtbase_") + taal, map);
+    }
+    QString translate(const char* context, const char* bron, const char* disambiguation, int n) const override {
+        QString tekst = QTranslator::translate(context, bron, disambiguation, n);
+        if (tekst.isEmpty() && (qstrcmp(context, "QPlatformTheme") == 0 || qstrcmp(context, "QGnomeTheme") == 0))
+            tekst = QTranslator::translate("QDialogButtonBox", bron, disambiguation, n);
+        return tekst;
+    }
+    // Whether it has words for every standard button.
+    bool HeeftKnoppen() const {
+        for (auto knop = EigenKnoppen::Algemeen().keyBegin(); knop != EigenKnoppen::Algemeen().keyEnd(); ++knop)
+            if (translate("QPlatformTheme", knop->toUtf8().constData(), nullptr, -1).isEmpty()) return false;
+        return true;
+    }
+};
+
 }  // namespace
 
-bool LaadQtVertalingen(Edition edition) {
+bool LaadQtVertalingen(Edition edition, const QString& vertalingen) {
     static std::unique_ptr<QTranslator> eigen, geladen;
     for (std::unique_ptr<QTranslator>* t : {&geladen, &eigen}) {
         if (*t) QCoreApplication::removeTranslator(t->get());
@@ -95,12 +119,15 @@ bool LaadQtVertalingen(Edition edition) {
     if (taal.isEmpty()) return false;
     eigen = std::make_unique<EigenKnoppen>();
     QCoreApplication::installTranslator(eigen.get());
-    auto vertaling = std::make_unique<QTranslator>();
-    // "qt_xx" bundles the base module's texts with the others of that language.
-    const QString map = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!vertaling->load(QStringLiteral("qt_") + taal, map) && !vertaling->load(QStringLiteral("qtbase_") + taal, map))
-        return true;
-    if (QCoreApplication::installTranslator(vertaling.get())) geladen = std::move(vertaling);
+    const QString map = vertalingen.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : vertalingen;
+    // The edition's catalogue where it has the words of the standard
+    // buttons; else Qt's Dutch one, the program's own language: a standard
+    // dialog never has its own texts in one language and its buttons in
+    // another.
+    auto catalogus = std::make_unique<Catalogus>();
+    const bool eigenTaal = catalogus->Laad(taal, map) && catalogus->HeeftKnoppen();
+    if (!eigenTaal && !catalogus->Laad(QStringLiteral("nl"), map)) return true;
+    if (QCoreApplication::installTranslator(catalogus.get())) geladen = std::move(catalogus);
     return true;
 }
 

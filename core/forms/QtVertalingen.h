@@ -15,10 +15,12 @@ namespace core {
 QString QtTaal(Edition edition);
 
 // Installs the translations of that language in place of the ones installed
-// before (none for English). The standard buttons whose texts the
-// language's translation lacks, or all of them when the system has no
-// translation for it, get the program's own Dutch words. True when
-// anything is now installed (every edition but English).
-bool LaadQtVertalingen(Edition edition);
+// before (none for English), from the folder given (default: Qt's own).
+// Where Qt has no words of that language for the standard buttons, every
+// standard dialog gets the program's own language, Dutch, whole: Qt's Dutch
+// translation, and the program's own Dutch words for the buttons where the
+// system has none. True when anything is now installed (every edition but
+// English).
+bool LaadQtVertalingen(Edition edition, const QString& vertalingen = {});
 
 }  // namespace core

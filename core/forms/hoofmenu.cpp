@@ -764,11 +764,42 @@ void TfmHoofdScherm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+QString AutoBackupNaam() { return QStringLiteral("V9") + Clock::Today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".bck"); }
+
+// Whether the day's automatic backup is still to be made: one a day, so a
+// second closing on the same day makes none, unless the day's archive does
+// not read back whole.
+bool AutoBackupNodig() {
+    const core::Diensten& d = core::GetDiensten();
+    const QString bestaand = ZoekBestand(QString(), AutoBackupNaam());
+    return d.zipBestanden && (bestaand.isEmpty() || (d.goedeBackup && !d.goedeBackup(bestaand)));
+}
+
+// Why the data location (its marker, its folder) cannot serve, in a few
+// words and the folder; "" when it can.
+QString DataLocatieBezwaar(const QString& marker, const QString& map) {
+    if (!db::TableFile::Exists(QString(), marker))
+        return QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
+               QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen");
+    if (!KanSchrijvenIn(map)) return QStringLiteral("geen schrijfrechten in map") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map);
+    return {};
+}
+
+}  // namespace
+
 void TfmHoofdScherm::FormClose() {
     RestoreStartFolder();
     const core::Diensten& d = core::GetDiensten();
     if (d.deleteOldBackups) d.deleteOldBackups();
-    databaseOk_ = OpenDatabase();
+    // A data location that cannot serve makes no automatic backup: when one
+    // was due, the closing says so once, with why, also when the start said
+    // what was wrong already; else the opening says what it says once a run.
+    const QString bezwaar = DataLocatieBezwaar(markerPath_, dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_);
+    const bool geenBackup = !bezwaar.isEmpty() && AutoBackupNodig();
+    if (geenBackup) core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + bezwaar);
+    databaseOk_ = !geenBackup && OpenDatabase();
     if (databaseOk_) {
         // A failure here is shown; the settings below are written all the same.
         ui::Guard([this] {
@@ -788,12 +819,9 @@ void TfmHoofdScherm::FormClose() {
 
 void TfmHoofdScherm::MakeAutoBackup() {
     RestoreStartFolder();
-    const QString naam = QStringLiteral("V9") + Clock::Today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".bck");
+    const QString naam = AutoBackupNaam();
     const core::Diensten& d = core::GetDiensten();
-    // One automatic backup a day: a second closing on the same day makes none,
-    // unless the day's archive does not read back whole.
-    const QString bestaand = ZoekBestand(QString(), naam);
-    if ((bestaand.isEmpty() || (d.goedeBackup && !d.goedeBackup(bestaand))) && d.zipBestanden) {
+    if (AutoBackupNodig()) {
         QString fout;
         if (!d.zipBestanden(naam, dataLocatie_, &fout))
             core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);

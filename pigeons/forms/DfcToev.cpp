@@ -287,8 +287,6 @@ void TfmDfcToev::DuifcodesVervangen() {
     // The birds another workstation changed meanwhile keep their codes; the
     // others have the new one.
     if (!vervangen.Heel())
-        core::ToonWaarschuwing(vervangen.nietBijgewerkt + QStringLiteral("\r\r") +
-                               QStringLiteral("Bij de andere duiven is de code wel vervangen (%1). Vervang de code opnieuw "
-                                              "om ook deze duiven bij te werken.")
-                                   .arg(vervangen.aantal));
+        core::ToonWaarschuwing(vervangen.Waarschuwing(QStringLiteral("is de code wel vervangen"),
+                                                      QStringLiteral("Vervang de code opnieuw om ook deze duiven bij te werken.")));
 }

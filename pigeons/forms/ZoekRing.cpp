@@ -472,32 +472,30 @@ void TfmZoekRing::ZoekTekst() {
 
     pigeons::Bijgewerkt gevonden;
     {
-        // Whatever happens, the grid comes back with the marks as they stand,
-        // and the count is of the birds it shows: a bird another workstation
-        // changed meanwhile keeps the mark it had.
+        // Whatever happens, the grid comes back with the marks as they stand
+        // (a bird another workstation changed meanwhile keeps the mark it
+        // had, and so does a bird without year or ring).
         struct Weer {
             TfmZoekRing& fm;
             core::TDM& dm;
-            QString status;
             ~Weer() {
                 dm.dsZoekRing.SetEnabled(true);
-                int getoond = 0;
-                ui::Guard([this, &getoond] {
+                ui::Guard([this] {
                     pigeons::PasSelectieToe(dm.tbZoekRing, true,
                                             db::Filter::Eq(QLatin1String(pigeons::kSelectieVeld), QLatin1String(pigeons::kGevonden)));
-                    getoond = dm.tbZoekRing.RecordCount();
                 });
                 fm.DBGrid1->SetDataSource(&dm.dsZoekRing);
-                fm.lbStatus->setText(status + QString::number(getoond));
-                fm.lbStatus->repaint();
             }
-        } weer{*this, dm, status};
+        } weer{*this, dm};
         gevonden = pigeons::MarkeerZoektekst(ds, edZoektekst->text());
     }
+    // The count is of the birds that match, whatever marks could be written.
+    lbStatus->setText(status + QString::number(gevonden.aantal));
+    lbStatus->repaint();
     if (!gevonden.Heel())
-        core::ToonWaarschuwing(gevonden.nietBijgewerkt + QStringLiteral("\r\r") +
-                               QStringLiteral("De andere duiven zijn wel gemarkeerd. Zoek opnieuw om ook de markering van "
-                                              "deze duiven bij te werken."));
+        core::ToonWaarschuwing(gevonden.Waarschuwing(
+            QStringLiteral("is de markering wel bijgewerkt"),
+            QStringLiteral("Zoek opnieuw om ook de markering van deze duiven bij te werken.")));
 }
 
 void TfmZoekRing::GridDblClick() {

@@ -65,9 +65,11 @@ int Breedte(int ontwerp, const QWidget* widget);
 // the windows on the screen: a window the window system uncovers meanwhile
 // (another window passing over it, a window manager that redraws) is drawn
 // again, which a loop held by the work itself could not do, and would
-// leave a black box for as long as the work lasts. Input to the windows,
-// timers and socket notifiers wait until the work is done, so nothing else
-// of the program runs beside it and the user cannot act meanwhile. The work
+// leave a black box for as long as the work lasts. Input to the windows
+// (and a window's close) is dropped, and timers and socket notifiers wait
+// until the work is done, so the user cannot act meanwhile. Calls and
+// events posted to this thread do run meanwhile (queued calls, a window's
+// update): such a call must not reach for what the work holds. The work
 // touches no window; an exception it throws is thrown here. The thread
 // starts with this thread's rights (a test's withdrawn rights hold there too).
 void BuitenDeLus(const std::function<void()>& werk);

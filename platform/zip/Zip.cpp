@@ -449,8 +449,15 @@ constexpr char kWrittenNote[] = "Gemaakt door Veldrinax op ";
 // The moment in UTC ("2026-12-16T13:47:46Z"): no time zone is read for it.
 QByteArray WrittenNote(const QDateTime& utc) { return QByteArray(kWrittenNote) + utc.toString(Qt::ISODate).toLatin1(); }
 
+// The first day the program noted the moment in its archives: a note of
+// an earlier moment was not written by it.
+QDateTime FirstWrittenNote() { return QDateTime(QDate(2026, 12, 16), QTime(0, 0), Qt::UTC); }
+
 // The moment of a comment that is exactly such a note (or one with an
-// offset from UTC, "…+01:00"), as it stands there; else invalid.
+// offset from UTC, "…+01:00"), as it stands there; else invalid. A moment
+// the program cannot have written (after now, or before its first notes)
+// is no note: a comment that only looks like one, or one written by a
+// machine whose clock was wrong.
 QDateTime WrittenMoment(QByteArrayView comment) {
     const QByteArrayView note(kWrittenNote);
     if (!comment.startsWith(note)) return {};
@@ -458,6 +465,7 @@ QDateTime WrittenMoment(QByteArrayView comment) {
     if (when.size() < 20 || when.size() > 25) return {};
     const QDateTime moment = QDateTime::fromString(QString::fromLatin1(when), Qt::ISODate);
     if (!moment.isValid() || moment.timeSpec() == Qt::LocalTime) return {};
+    if (moment < FirstWrittenNote() || moment > Clock::NowUtc()) return {};
     return moment;
 }
 

@@ -8,8 +8,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <future>
 #include <optional>
 
 #include <csignal>
@@ -20,6 +26,7 @@
 #include "backup/forms/AutoRest.h"
 #include "backup/forms/Backup.h"
 #include "backup/forms/BackupStart.h"
+#include "backup/forms/Bericht.h"
 #include "backup/forms/BeveiligingOnline.h"
 #include "backup/forms/TijdelijkArchief.h"
 #include "backup/forms/CloudWaarschuwing.h"
@@ -60,6 +67,18 @@ protected:
         ander.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\nCloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
         ander.Write("Pluvak9.cfg", "");
         ASSERT_TRUE(backup::SchrijfBackupArchief(map.File(naam), ander.Path(), {}, false).ok);
+    }
+    // "Beveiliging terugzetten" from the menu: the window on the screen, the
+    // folder chosen, "Start terugzetten", and the question's first answer.
+    void Terugzetten(const testsupport::TempFolder& map) {
+        script.OnModal("fmRestore", [&](QDialog* d) {
+            auto* f = static_cast<TfmRestore*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            f->SetMap(map.Path());
+            f->bbStartRestore->click();
+            return f->result();
+        });
+        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
     }
 };
 
@@ -163,14 +182,7 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
 
     script.Clear();
-    script.OnModal("fmRestore", [&](QDialog* d) {
-        auto* f = static_cast<TfmRestore*>(d);
-        EXPECT_TRUE(testsupport::Toon(*f));
-        f->SetMap(map.Path());
-        f->bbStartRestore->click();
-        return f->result();
-    });
-    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    Terugzetten(map);
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_TRUE(Messages()[1].startsWith(QString::number(zipfile::List(map.File("Pluvak9.bck")).members.size()) +
                                          "  bestanden teruggezet"))
@@ -184,6 +196,84 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
     EXPECT_TRUE(testsupport::ReadFile(start.File("Settings.cfg")).contains("EigenaarNaam=Nieuw"));
 }
 
+// The restore runs beside the window system's loop: while it runs (seen
+// from inside it, at its first sync) its notice is on the screen and drawn,
+// the loop still handles what is posted to it, and input to the program is
+// dropped. (The restore once held the loop: the question just answered
+// stayed on the screen, frozen, and nothing said a restore ran.)
+TEST_F(BackupMenu, TheRestoreShowsANoticeThatStaysDrawnWhileItRunsAndTakesNoInput) {
+    testsupport::TempFolder map(false);
+    AndereBackup(map);
+    Start();
+
+    struct Gezien {
+        bool naastDeLus = false;
+        bool zichtbaar = false;
+        QString titel, tekst;
+        qint64 anders = -1, alle = 0;
+        int toetsen = 0;
+    } gezien;
+    // Counts the keys that reach the main window.
+    struct Toetsen : QObject {
+        int& n;
+        explicit Toetsen(int& teller) : n(teller) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) ++n;
+            return false;
+        }
+    } toetsen(gezien.toetsen);
+    fmHoofdScherm->installEventFilter(&toetsen);
+    QObject lus;  // of the window system's thread
+    std::atomic<bool> eerste{false};
+    fs::ObserveSyncs([&](const QString&) {
+        // A restore on the window system's own thread holds its loop: nothing
+        // posted there could run until it is done.
+        if (QThread::currentThread() == lus.thread() || eerste.exchange(true)) return;
+        std::promise<void> klaar;
+        QMetaObject::invokeMethod(
+            &lus,
+            [&] {
+                gezien.naastDeLus = true;
+                if (fmBericht && fmBericht->isVisible()) {
+                    gezien.zichtbaar = true;
+                    gezien.titel = fmBericht->windowTitle();
+                    gezien.tekst = fmBericht->lbAutomatischeBeveiliging->text();
+                    // What the screen shows where the notice stands, against the notice's own painting.
+                    const QImage scherm = fmBericht->screen()->grabWindow(fmBericht->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    const QImage zelf = fmBericht->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    if (scherm.size() == zelf.size()) {
+                        gezien.alle = qint64(zelf.width()) * zelf.height();
+                        gezien.anders = 0;
+                        for (int y = 0; y < zelf.height(); ++y)
+                            for (int x = 0; x < zelf.width(); ++x)
+                                if (scherm.pixel(x, y) != zelf.pixel(x, y)) ++gezien.anders;
+                    }
+                }
+                if (const QString map = qEnvironmentVariable("VUDA_SCHERMAFDRUK"); !map.isEmpty())
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(map + "/fmBericht-terugzetten.png");
+                QTest::keyClick(fmHoofdScherm, Qt::Key_Escape);
+                klaar.set_value();
+            },
+            Qt::QueuedConnection);
+        klaar.get_future().wait();
+    });
+    Terugzetten(map);
+    fs::ObserveSyncs({});
+    fmHoofdScherm->removeEventFilter(&toetsen);
+
+    ASSERT_TRUE(gezien.naastDeLus) << "the restore held the window system's loop";
+    EXPECT_TRUE(gezien.zichtbaar);
+    EXPECT_EQ(gezien.titel, "Beveiliging terugzetten");
+    EXPECT_EQ(gezien.tekst, "Bezig met terugzetten bestanden");
+    ASSERT_GT(gezien.alle, 0) << "the screen and the notice differ in size";
+    EXPECT_LE(gezien.anders * 100, gezien.alle) << gezien.anders << " of " << gezien.alle << " points differ";
+    EXPECT_EQ(gezien.toetsen, 0);
+    EXPECT_FALSE(fmBericht && fmBericht->isVisible());
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(Messages()[1].contains("bestanden teruggezet")) << Messages()[1].toStdString();
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 41);
+}
+
 // The restore's question says when the archive was made: the moment its
 // backup noted in it, not the time of the newest file it holds (those were
 // changed before). An archive without that note says it does not know, and
@@ -191,7 +281,7 @@ TEST_F(BackupMenu, TheRestoreAsksFirstThenPutsTheBackupBackAndKeepsItsSettings) 
 TEST_F(BackupMenu, TheRestoreQuestionSaysWhenTheArchiveWasMade) {
     testsupport::TempFolder map(false);
     {
-        Clock::Fixed toen(QDateTime(QDate(2025, 3, 1), QTime(9, 5, 30)));
+        Clock::Fixed toen(QDateTime(QDate(2026, 12, 16), QTime(9, 5, 30)));
         AndereBackup(map);
     }
     testsupport::TempFolder zonder(false);
@@ -212,7 +302,7 @@ TEST_F(BackupMenu, TheRestoreQuestionSaysWhenTheArchiveWasMade) {
         const testsupport::TempFolder& map;
         QString gemaakt;
     } gevallen[] = {
-        {map, "\rgemaakt op 01-03-2025 09:05\r\r"},
+        {map, "\rgemaakt op 16-12-2026 09:05\r\r"},
         {zonder, "\rgemaakt op ?\rbestand laatst gewijzigd op 03-02-2024 04:05\r\r"},
     };
     for (const auto& g : gevallen) {

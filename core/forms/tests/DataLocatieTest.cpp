@@ -91,11 +91,20 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
         QString message;
         bool localCfgKept;
         const char* reason;  // the reason on a line of its own after the file's name
+        QString closing;     // what the closing says of its automatic backup, once
     } cases[] = {
-        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr},
-        {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr},
+        {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr,
+         "De automatische beveiliging is niet gemaakt: pad naar database niet gevonden.\r\r" + start.File("bestaat-niet") +
+             "\r\rControleer de netwerk instellingen"},
+        {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr,
+         "De automatische beveiliging is niet gemaakt: geen schrijfrechten in map\r\r" + readOnly.Path()},
         {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false,
-         "geen tabel (het bestand is geen SQLite-bestand)"},
+         "geen tabel (het bestand is geen SQLite-bestand)", {}},
+    };
+    // The closing's backup, as the backup subsystem gives it: here a count.
+    int backups = 0;
+    const auto installBackup = [&backups] {
+        core::GetDiensten().zipBestanden = [&backups](const QString&, const QString&, QString*) { return ++backups, true; };
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +129,17 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
             }
             EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
             EXPECT_FALSE(MenusEnabled());
-            fmHoofdScherm->close();  // closing checks again: no backup, nothing written there
+            // Closing checks again: no backup, nothing written there, and
+            // the closing says why there is no backup, though the start
+            // said what was wrong already.
+            installBackup();
+            const qsizetype said = Messages().size();
+            fmHoofdScherm->close();
+            EXPECT_EQ(backups, 0);
+            if (!c.closing.isEmpty()) {
+                EXPECT_EQ(Messages().mid(said), QStringList({c.closing}));
+                EXPECT_EQ(script.Messages().back().icon, ui::Icon::Stop);
+            }
             core::StopVuda();
         }
         EXPECT_EQ(Contents(c.folder), before);
@@ -134,6 +153,36 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_TRUE(MenusEnabled());
     EXPECT_EQ(core::DM->tbDuiven.DatabaseName(), good.Path());
+}
+
+// The data location goes away while the program runs: the closing makes
+// no backup and says so, with why; when the day's backup was made already,
+// it says what is wrong with the location, as the start would.
+TEST_F(Program, ALocationLostWhileRunningMakesNoBackupAndTheClosingSaysWhy) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    int backups = 0;
+    for (const bool alGemaakt : {false, true}) {
+        SCOPED_TRACE(alGemaakt);
+        data.Write("Pluvak9.cfg", "");
+        if (alGemaakt) start.Write("V9261217.bck", "the day's backup");
+        script.Clear();
+        Start();
+        ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        core::GetDiensten().zipBestanden = [&backups](const QString&, const QString&, QString*) { return ++backups, true; };
+        core::GetDiensten().goedeBackup = [](const QString&) { return true; };
+        ASSERT_TRUE(QFile::remove(data.File("Pluvak9.cfg")));
+        fmHoofdScherm->close();
+        EXPECT_EQ(backups, 0);
+        const QStringList gezegd =
+            alGemaakt ? QStringList({"Pad naar database niet gevonden!\r\rControleer de netwerk instellingen"})
+                      : QStringList({"De automatische beveiliging is niet gemaakt: pad naar database niet gevonden.\r\r" +
+                                     data.Path() + "\r\rControleer de netwerk instellingen"});
+        EXPECT_EQ(Messages(), gezegd);
+        core::StopVuda();
+    }
 }
 
 TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {

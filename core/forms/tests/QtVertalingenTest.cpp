@@ -9,7 +9,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QTimer>
 
 #include <map>
@@ -55,38 +59,79 @@ INSTANTIATE_TEST_SUITE_P(Editions, QtVertalingenTest,
                                          TaalGeval{"FR.9", {"Oui", "Non"}}, TaalGeval{"ENG.9", {"Yes", "No"}},
                                          TaalGeval{"SP.9", {"Sí", "No"}}, TaalGeval{"HNG.9", {"Igen", "Nem"}},
                                          TaalGeval{"POL.9", {"Tak", "Nie"}},
-                                         // The system's Slovak translation has no words for the
-                                         // buttons: the program's own Dutch, not Qt's English.
-                                         TaalGeval{"SK.9", {"Ja", "Nee"}}),
+                                         // The system's Slovak translation has the buttons' words
+                                         // only under the context Qt gave them before.
+                                         TaalGeval{"SK.9", {"Áno", "Nie"}}),
                          [](const testing::TestParamInfo<TaalGeval>& info) {
                              return std::string(info.param.marker).substr(0, std::string(info.param.marker).find('.'));
                          });
 
-// Where the edition's translation has no words for the standard buttons
-// (Slovak), every one of them reads as in the Dutch edition, whose words
-// come from the system's Dutch translation; none stays in English.
-TEST(QtKnoppen, EveryStandardButtonOfTheSlovakEditionReadsAsInTheDutchOne) {
-    const auto teksten = [](Edition editie) {
-        core::LaadQtVertalingen(editie);
-        QMessageBox box;
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Open |
-                               QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
-                               QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Close |
-                               QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Help | QMessageBox::Apply |
-                               QMessageBox::Reset | QMessageBox::RestoreDefaults);
-        std::map<int, QString> uit;
-        for (QAbstractButton* b : box.buttons()) uit[int(box.standardButton(b))] = b->text();
-        return uit;
-    };
-    const std::map<int, QString> engels = teksten(Edition::EN), nederlands = teksten(Edition::NL),
-                                 slowaaks = teksten(Edition::SK);
+// Every standard button of an edition, by the button.
+std::map<int, QString> Knoppen(Edition editie, const QString& vertalingen = {}) {
+    core::LaadQtVertalingen(editie, vertalingen);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Save | QMessageBox::SaveAll | QMessageBox::Open |
+                           QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
+                           QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Close |
+                           QMessageBox::Cancel | QMessageBox::Discard | QMessageBox::Help | QMessageBox::Apply |
+                           QMessageBox::Reset | QMessageBox::RestoreDefaults);
+    std::map<int, QString> uit;
+    for (QAbstractButton* b : box.buttons()) uit[int(box.standardButton(b))] = b->text();
+    return uit;
+}
+
+// The texts of a file dialog to save a file (Qt's own dialog, as the
+// program shows it), and of its buttons.
+QStringList BestandsDialoog(Edition editie, const QString& vertalingen = {}, const QString& afdruk = {}) {
+    core::LaadQtVertalingen(editie, vertalingen);
+    QFileDialog dialoog;
+    dialoog.setOption(QFileDialog::DontUseNativeDialog);
+    dialoog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!afdruk.isEmpty() && testsupport::SchermafdrukGevraagd()) {
+        dialoog.setDirectory(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        dialoog.show();
+        testsupport::Schermafdruk(dialoog, afdruk);
+    }
+    return {dialoog.labelText(QFileDialog::LookIn), dialoog.labelText(QFileDialog::FileName),
+            dialoog.labelText(QFileDialog::FileType), dialoog.labelText(QFileDialog::Accept),
+            dialoog.labelText(QFileDialog::Reject)};
+}
+
+// The Slovak edition's standard dialogs speak Slovak whole: the words of
+// the file dialog and of its buttons come from Qt's Slovak translation
+// (the buttons from the context Qt gave them before), and every standard
+// button reads as that translation has it there. It once read "Hľadať v",
+// "Názov súboru", "Uložiť" in Slovak and "Annuleren" in Dutch.
+TEST(QtDialogen, TheSlovakEditionsFileDialogAndMessageBoxesAreSlovakWhole) {
+    EXPECT_EQ(BestandsDialoog(Edition::SK, {}, "bestandsdialoog-SK"),
+              QStringList({"Hľadať v:", "&Názov súboru:", "Súbory typu:", "&Uložiť", "Zrušiť"}));
+    const std::map<int, QString> engels = Knoppen(Edition::EN), slowaaks = Knoppen(Edition::SK);
     core::LaadQtVertalingen(Edition::None);
+    QTranslator catalogus;
+    ASSERT_TRUE(catalogus.load("qtbase_sk", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     ASSERT_EQ(engels.size(), 18u);
-    EXPECT_EQ(nederlands.at(QMessageBox::Cancel), "Annuleren");  // the system's Dutch translation is there
     for (const auto& [knop, tekst] : engels) {
         SCOPED_TRACE(tekst.toStdString());
-        EXPECT_EQ(slowaaks.at(knop), nederlands.at(knop));
+        EXPECT_EQ(slowaaks.at(knop), catalogus.translate("QDialogButtonBox", tekst.toUtf8().constData()));
     }
+}
+
+// Where the system has no Slovak translation of Qt, the Slovak edition's
+// standard dialogs read wholly as the Dutch edition's, in the program's own
+// language: never a dialog of two languages.
+TEST(QtDialogen, WithoutQtsSlovakTranslationTheSlovakEditionsDialogsAreDutchWhole) {
+    testsupport::TempFolder vertalingen(false);
+    for (const char* naam : {"qtbase_nl.qm", "qtbase_de.qm"})
+        ASSERT_TRUE(QFile::copy(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/" + naam, vertalingen.File(naam)));
+    EXPECT_EQ(BestandsDialoog(Edition::SK, vertalingen.Path(), "bestandsdialoog-SK-zonder-slowaaks"),
+              QStringList({"Zoeken in:", "Bestands&naam:", "Bestanden van type:", "Op&slaan", "Annuleren"}));
+    EXPECT_EQ(BestandsDialoog(Edition::SK, vertalingen.Path()), BestandsDialoog(Edition::NL, vertalingen.Path()));
+    EXPECT_EQ(Knoppen(Edition::SK, vertalingen.Path()), Knoppen(Edition::NL, vertalingen.Path()));
+    EXPECT_EQ(Knoppen(Edition::DE, vertalingen.Path()).at(QMessageBox::Cancel), "Abbrechen");
+    // Without even the Dutch one, the buttons have the program's own Dutch words.
+    testsupport::TempFolder leeg(false);
+    EXPECT_EQ(Knoppen(Edition::SK, leeg.Path()).at(QMessageBox::Cancel), "Annuleren");
+    core::LaadQtVertalingen(Edition::None);
 }
 
 TEST(QtTaal, EveryEditionHasItsLanguageOrEnglish) {

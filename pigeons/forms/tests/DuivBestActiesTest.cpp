@@ -363,28 +363,51 @@ TEST_F(Bulk, CodesTypedDownAColumnAreAllKept) {
     EXPECT_TRUE(script.Messages().empty());
 }
 
-// Another workstation changes a bird between the replacement's read and its
-// write: that bird keeps what the other workstation wrote, the others get
-// the new code, and the user is told which bird was left, how many were
-// replaced, and to replace again (it said nothing of the birds written).
-TEST_F(Bulk, ABirdAnotherWorkstationChangedMeanwhileIsSaidWithWhatToDo) {
-    {
-        db::testing::WriteBeforeRowWrites ander(db::TableFile::ResolvePath({}, "Duiven.db"),
-                                                "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'");
-        ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
-            KiesCodes(0, 3);  // "A - Aanwezig" by "K - Kweek"
-            f.bbVervangen->click();
-            EXPECT_EQ(Grid(), QStringList({"202", "303"}));
-        });
-        ASSERT_TRUE(ander.Ran());
-        EXPECT_EQ(ander.Said(), "");
+// Another workstation changes birds between the replacement's read and its
+// write: those birds keep what the other workstation wrote, the others get
+// the new code, and the user is told which birds were left, how many others
+// were replaced (nothing of them when none was: it said "(0)"), and to
+// replace again.
+TEST_F(Bulk, BirdsAnotherWorkstationChangedMeanwhileAreSaidWithWhatToDo) {
+    // The birds with "A" are 1000101 and 1000202, and 1000404 where it is added.
+    const struct {
+        const char* wat;
+        bool vierde;
+        const char* ander;
+        const char* genoemd;
+        const char* nietGenoemd;
+        QString advies;
+    } gevallen[] = {
+        {"one of two", false, "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'", "1000202", "1000101",
+         "Bij 1 andere duif is de code wel vervangen. Vervang de code opnieuw om ook deze duiven bij te werken."},
+        {"one of three", true, "UPDATE data SET Duifcode1='Q' WHERE DuifRing='1000202'", "1000202", "1000404",
+         "Bij 2 andere duiven is de code wel vervangen. Vervang de code opnieuw om ook deze duiven bij te werken."},
+        {"every one", false, "UPDATE data SET Duifcode1='Q' WHERE DuifRing IN ('1000101', '1000202')", "1000101",
+         "1000303", "Vervang de code opnieuw om ook deze duiven bij te werken."},
+    };
+    const QString duiven = db::TableFile::ResolvePath({}, "Duiven.db");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        db::testing::RunSql(duiven, "UPDATE data SET Duifcode1='A' WHERE DuifRing IN ('1000101', '1000202')");
+        if (g.vierde) Bird(2021, "NL", "1000404", {{"Duifcode1", "A"}});
+        dm->tbZoekRing.Refresh();
+        meldingen.Wis();
+        {
+            db::testing::WriteBeforeRowWrites ander(duiven, g.ander);
+            ShowModal<TfmDfcToev>(*bulk, [&](TfmDfcToev& f) {
+                KiesCodes(0, 3);  // "A - Aanwezig" by "K - Kweek"
+                f.bbVervangen->click();
+            });
+            ASSERT_TRUE(ander.Ran());
+            EXPECT_EQ(ander.Said(), "");
+        }
+        EXPECT_EQ(CodesVan("1000202"), "Q.........");
+        EXPECT_EQ(CodesVan("1000303"), ".K........");
+        VerwachtNietBijgewerkt(g.genoemd, g.nietGenoemd, g.advies);
+        EXPECT_TRUE(meldingen.Lijst()[0].tekst.contains("1000202"));
     }
-    EXPECT_EQ(CodesVan("1000101"), "K.........");
-    EXPECT_EQ(CodesVan("1000202"), "Q.........");
-    EXPECT_EQ(CodesVan("1000303"), ".K........");
-    VerwachtNietBijgewerkt("2021 NL 1000202", "1000101",
-                           "Bij de andere duiven is de code wel vervangen (1). Vervang de code opnieuw om ook deze duiven "
-                           "bij te werken.");
+    EXPECT_EQ(CodesVan("1000101"), "Q.........");
+    EXPECT_EQ(CodesVan("1000404"), "K.........");
     EXPECT_TRUE(script.Messages().empty());
 }
 

@@ -170,34 +170,77 @@ TEST_F(Zoeken, TextSearchShowsTheMarkedBirdsAndOpeningOnGoToShowsAllInKeyOrder) 
     EXPECT_EQ(settings->ReadInteger("ZoekschermTabblad"), TfmZoekRing::TabVerkort);
 }
 
-// Another workstation changes a found bird between the search's read and
-// its write: the others are marked, the status counts the birds the grid
-// shows (it said 0 once), and the user is told which bird was left and to
-// search again; a second search marks it.
-TEST_F(Zoeken, ABirdAnotherWorkstationChangedMeanwhileIsSaidAndTheCountIsOfTheBirdsShown) {
-    {
-        db::testing::WriteBeforeRowWrites ander(db::TableFile::ResolvePath({}, "Duiven.db"),
-                                                "UPDATE data SET Duifnaam='Rood' WHERE DuifRing='1000202'");
-        Toon(TfmZoekRing::TabTekst, [this](TfmZoekRing& z) {
-            z.edZoektekst->setText("ja");
-            QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
-            EXPECT_EQ(Grid(), QStringList({"NL-19-1000101"}));
-            EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 1");
-            testsupport::Schermafdruk(z, "fmZoekRing-ander-werkstation");
-        });
-        ASSERT_TRUE(ander.Ran());
-        EXPECT_EQ(ander.Said(), "");
-    }
-    VerwachtNietBijgewerkt("2020 NL 1000202", "1000101",
-                           "De andere duiven zijn wel gemarkeerd. Zoek opnieuw om ook de markering van deze duiven bij te "
-                           "werken.");
+// Another workstation changes found birds between the search's read and
+// its write: the others are marked, the status counts the birds that match
+// (as the search found them, not the rows the grid shows), and the user is
+// told which birds were left, how many others were marked (nothing of them
+// when none was), and to search again; a second search marks them.
+TEST_F(Zoeken, BirdsAnotherWorkstationChangedMeanwhileAreSaidAndTheCountIsOfTheMatches) {
+    // "ja" matches "Blauwe Jan" (1000101) and "eerste jaar" (1000202).
+    const struct {
+        const char* wat;
+        const char* ander;
+        QStringList getoond;
+        const char* genoemd;
+        const char* nietGenoemd;
+        QString advies;
+    } gevallen[] = {
+        {"one of the two", "UPDATE data SET Duifnaam='Rood' WHERE DuifRing='1000202'", {"NL-19-1000101"}, "1000202",
+         "1000101",
+         "Bij 1 andere duif is de markering wel bijgewerkt. Zoek opnieuw om ook de markering van deze duiven bij te "
+         "werken."},
+        {"both", "UPDATE data SET Dad='B' WHERE DuifRing IN ('1000101', '1000202')", {}, "1000101", "1000404",
+         "Zoek opnieuw om ook de markering van deze duiven bij te werken."},
+    };
+    const QString duiven = db::TableFile::ResolvePath({}, "Duiven.db");
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        db::testing::RunSql(duiven, "UPDATE data SET Selectie=''");
+        dm->tbZoekRing.Refresh();
+        meldingen.Wis();
+        {
+            db::testing::WriteBeforeRowWrites ander(duiven, g.ander);
+            Toon(TfmZoekRing::TabTekst, [&](TfmZoekRing& z) {
+                z.edZoektekst->setText("ja");
+                QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
+                EXPECT_EQ(Grid(), g.getoond);
+                EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 2");
+                if (g.getoond.size() == 1) testsupport::Schermafdruk(z, "fmZoekRing-ander-werkstation");
+            });
+            ASSERT_TRUE(ander.Ran());
+            EXPECT_EQ(ander.Said(), "");
+        }
+        VerwachtNietBijgewerkt(g.genoemd, g.nietGenoemd, g.advies);
+        EXPECT_TRUE(meldingen.Lijst()[0].tekst.contains("1000202"));
 
+        Toon(TfmZoekRing::TabTekst, [this](TfmZoekRing& z) {
+            QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
+            EXPECT_EQ(Grid(), QStringList({"NL-19-1000101", "NL-20-1000202"}));
+            EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 2");
+        });
+        EXPECT_EQ(meldingen.Lijst().size(), 1u);
+    }
+}
+
+// A bird without year (as an import of an older edition writes it, past
+// the key rule) is never given the mark, so the grid cannot show it; it is
+// counted all the same when it matches.
+TEST_F(Zoeken, TheCountIsOfEveryBirdThatMatchesAlsoOneTheGridCannotShow) {
+    {
+        db::Dataset bestand;
+        bestand.SetTableName("Duiven.db");
+        bestand.Open();
+        Put(bestand, {{"DuifOrgan", "NL"}, {"DuifJaar", ""}, {"DuifRing", "1000999"}, {"Duifnaam", "Jansen"}});
+    }
+    dm->tbZoekRing.Refresh();
     Toon(TfmZoekRing::TabTekst, [this](TfmZoekRing& z) {
+        z.edZoektekst->setText("ja");
         QTest::mouseClick(z.bbZoeken, Qt::LeftButton);
+        // "Blauwe Jan", "eerste jaar" and "Jansen".
+        EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 3");
         EXPECT_EQ(Grid(), QStringList({"NL-19-1000101", "NL-20-1000202"}));
-        EXPECT_EQ(z.lbStatus->text(), "Aantal gevonden: 2");
     });
-    EXPECT_EQ(meldingen.Lijst().size(), 1u);
+    EXPECT_TRUE(meldingen.Lijst().empty());
 }
 
 TEST_F(Zoeken, SearchTextsOfAnyContentAreValues) {

@@ -1,0 +1,3 @@
+#include "eerste/Eerste.h"
+
+int Eerste::Waarde() const { return 1; }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QObject>
+
+class Eerste : public QObject {
+public:
+    int Waarde() const;
+};
