@@ -532,6 +532,10 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
     return SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast);
 }
 
+ArchiefResultaat SchrijfArchiefVan(const QString& archief, const QString& startmap, const std::vector<BackupBestand>& bestanden) {
+    return SchrijfArchief(archief, startmap, false, 6, bestanden, {}, {});
+}
+
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
     // Every table is checked in the archive's own copy (the same bytes as the
     // file, proved by the read-back's checksums); a damaged one is named by

@@ -167,6 +167,12 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
                                       bool fotos, bool tabellenControleren = true, int niveau = 6,
                                       LosseKoppeling losse = LosseKoppeling::Weigeren, const Vastgehouden* vast = nullptr);
 
+// Writes an archive of exactly these files (a relative name means the start
+// folder), as every backup is written: the program's note in it, read back
+// before it takes its name. Its tables are packed as they are, not judged:
+// what a job kept is kept whatever it holds.
+ArchiefResultaat SchrijfArchiefVan(const QString& archief, const QString& startmap, const std::vector<BackupBestand>& bestanden);
+
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables
 // stay closed. The archive's own result: 0 on failure, else the number of

@@ -9,20 +9,33 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace core {
+
+// Work cut off that could not be settled now and waits for a later
+// settling (a restore or an unpacking half done). While any waits the loft
+// may hold old and new files side by side: it is not opened, and nothing in
+// it is changed.
+struct WachtendWerk {
+    // What happened and why it waits, with the folder it lies in and the
+    // start folder that began it, in a few Dutch sentences.
+    QString wat;
+    // The files it concerns, each "<file>: <why>", for a list of details.
+    QStringList bestanden;
+    // Gives the work up (empty: it cannot be given up from here): every
+    // replaced file at hand put back, what cannot go back packed in an
+    // archive in the start folder. True when it did; *gezegd gets what the
+    // user is to be told (what it did, or why it could not).
+    std::function<bool(QStringList* gezegd)> opgeven;
+};
 
 // What the start's one clean-up tells the start.
 struct Opruiming {
     // What it left in place, kept or put back, that the user is to know, in
     // Dutch (each a message of its own).
     QStringList meldingen;
-    // Work cut off that could not be settled now and waits for a later
-    // settling (a restore or an unpacking half done), each said in Dutch
-    // with the folder it lies in and the start folder that began it. While
-    // any waits the loft may hold old and new files side by side: it is not
-    // opened, and nothing in it is changed.
-    QStringList wachtend;
+    std::vector<WachtendWerk> wachtend;
 };
 
 struct Diensten {
@@ -45,6 +58,10 @@ struct Diensten {
     // try again while work waits. The start shows what it says in one
     // warning; while work waits it opens nothing.
     std::function<Opruiming()> opruimenBijStart;
+    // The same for a data location the user chooses while the program runs
+    // (only the swaps of many files cut off, in the start folder and that
+    // folder): asked before that folder is opened.
+    std::function<Opruiming(const QString& dataLocatie)> afmakenVoorOpenen;
     std::function<bool(const QString& jaar)> checkPrestatiebestand;
     std::function<bool(const QString& jaar)> checkVersie;
     // Cancels the online request that is waiting (a start-up check, when the

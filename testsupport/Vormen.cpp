@@ -73,7 +73,10 @@ QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& a
         kijk.stop();
         if (!afdruk.isEmpty()) Schermafdruk(*box, afdruk);
         for (QAbstractButton* b : box->buttons()) teksten << b->text().remove(u'&');
-        box->button(QMessageBox::No)->click();
+        if (QAbstractButton* nee = box->button(QMessageBox::No))
+            nee->click();
+        else
+            box->reject();
     });
     kijk.start();
     vraag();

@@ -33,10 +33,10 @@ void Schermafdruk(const QImage& picture, const QString& name);
 // nobody asked for).
 bool SchermafdrukGevraagd();
 
-// Runs `vraag`, which shows a real message box with a No button; while it is
-// open, reads its buttons' texts (accelerator marks left out), then answers
-// No. The texts in the order of the box; the box is pictured under `afdruk`
-// where a picture is asked for.
+// Runs `vraag`, which shows a real message box; while it is open, reads its
+// buttons' texts (accelerator marks left out), then answers No, or closes
+// it when it has no No button. The texts in the order of the box; the box
+// is pictured under `afdruk` where a picture is asked for.
 QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& afdruk = {});
 
 }  // namespace testsupport

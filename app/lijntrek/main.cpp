@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "app/opstart/StartOpruimen.h"
+#include "core/forms/Opstart.h"
 #include "flightlines/forms/LijntrekStart.h"
 #include "flightlines/forms/VluLijn.h"
 #include "platform/shell/Shell.h"
@@ -15,14 +17,21 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Lijntrek"));
     ui::SetAppTitle(QStringLiteral("Vluchtlijnen analyse"));
     // For smoke tests only: with LIJNTREK_QUIT_AFTER_START=1 the program
-    // closes its main window once the first paint's work is done.
-    if (qEnvironmentVariable("LIJNTREK_QUIT_AFTER_START") == QLatin1String("1"))
-        QTimer::singleShot(0, [] {
-            if (!flightlines::fmVluchtLijnen) return;
-            QObject::connect(flightlines::fmVluchtLijnen, &flightlines::TfmVluchtLijnen::EersteTekeningKlaar,
-                             flightlines::fmVluchtLijnen, [] {
-                                 QTimer::singleShot(0, flightlines::fmVluchtLijnen, [] { flightlines::fmVluchtLijnen->close(); });
-                             });
-        });
-    return flightlines::RunLijntrek();
+    // closes its main window once the first paint's work is done, and every
+    // modal window (the question about work cut off among them) is closed as
+    // a user closes it, its text written to standard output.
+    const bool sluiten = qEnvironmentVariable("LIJNTREK_QUIT_AFTER_START") == QLatin1String("1");
+    if (sluiten) core::SluitModaleVensters();
+    const auto naStart = [sluiten] {
+        if (!sluiten) return;
+        QObject::connect(flightlines::fmVluchtLijnen, &flightlines::TfmVluchtLijnen::EersteTekeningKlaar,
+                         flightlines::fmVluchtLijnen, [] {
+                             QTimer::singleShot(0, flightlines::fmVluchtLijnen, [] { flightlines::fmVluchtLijnen->close(); });
+                         });
+    };
+    // The loft's start folder and its data location: what waits there of a
+    // restore cut off is settled, or asked about, before anything opens.
+    const QString startmap = shell::StartFolder();
+    return flightlines::RunLijntrek([startmap] { return opstart::AfmakenVoorOpenen(startmap, opstart::DataLocatie(startmap)); },
+                                   naStart);
 }

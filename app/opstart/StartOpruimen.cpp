@@ -1,5 +1,6 @@
 #include "app/opstart/StartOpruimen.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -38,6 +39,71 @@ const std::vector<const fs::SwapKind*>& Wissels() {
 
 }  // namespace
 
+namespace {
+
+bool ZelfdeMap(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    if (!ca.isEmpty() && ca == cb) return true;
+    return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
+}
+
+// Whether the loft uses one of the folders: its start folder, or its data
+// location while that is there (one that is not is not opened either).
+bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
+    QStringList eigen = {loft.startmap};
+    if (!loft.dataLocatie.isEmpty() && QFileInfo(loft.dataLocatie).isDir()) eigen << loft.dataLocatie;
+    for (const QString& map : mappen)
+        for (const QString& e : eigen)
+            if (ZelfdeMap(map, e)) return true;
+    return false;
+}
+
+// The swaps of many files cut off in one folder: settled, and what waits
+// said with the folder it lies in and the start folder that began it, with
+// its files, and the way to give it up where there is one. A job given up
+// earlier that waits only for a folder this loft does not use keeps nothing
+// closed.
+void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
+    const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), loft.startmap);
+    uit->meldingen << s.putBack << s.notices;
+    for (const fs::SwapSettling::Waiting& w : s.waiting) {
+        if (w.givenUp && !GebruiktEenVan(w.folders, loft)) continue;
+        core::WachtendWerk werk;
+        werk.wat = WachtMelding(w.folder, w.why, w.home, loft.startmap);
+        werk.bestanden = w.files;
+        if (w.canGiveUp && !w.givenUp)
+            werk.opgeven = [werkmap = w.folder, startmap = loft.startmap](QStringList* gezegd) {
+                const fs::SwapGivingUp g = fs::GiveUpSwap(werkmap, Wissels(), startmap, BewaarInArchief(startmap));
+                *gezegd << (g.ok ? g.said : QStringList{g.why});
+                return g.ok;
+            };
+        uit->wachtend.push_back(std::move(werk));
+    }
+}
+
+}  // namespace
+
+fs::KeptPacker BewaarInArchief(const QString& startmap) {
+    return [startmap](const std::vector<std::pair<QString, QString>>& leden, QString* archief) -> QString {
+        // A folder of its own, so that no archive of the user's is written
+        // over and the restore window, pointed at it, finds its backup name.
+        const QString naam = QStringLiteral("Niet teruggezet ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
+        QString map = QDir(startmap).filePath(naam);
+        for (int i = 2; QFileInfo::exists(map); ++i) map = QDir(startmap).filePath(naam + QStringLiteral(" (%1)").arg(i));
+        if (!QDir().mkdir(map)) return QStringLiteral("Map %1 kon niet worden gemaakt.").arg(QDir::toNativeSeparators(map));
+        std::vector<backup::BackupBestand> bestanden;
+        for (const auto& [lid, pad] : leden) bestanden.push_back({pad, lid});
+        const QString pad = QDir(map).filePath(QStringLiteral("Pluvak9.bck"));
+        const backup::ArchiefResultaat r = backup::SchrijfArchiefVan(pad, startmap, bestanden);
+        if (!r.ok) {
+            QDir().rmdir(map);
+            return r.fout;
+        }
+        *archief = pad;
+        return {};
+    };
+}
+
 const std::vector<Soort>& Soorten() {
     static const std::vector<Soort> soorten = {
         // First: a swap of many files cut off (a restore's, an unpacking's)
@@ -46,22 +112,18 @@ const std::vector<Soort>& Soorten() {
         // as it may put table files back. A plan it leaves is named.
         {"a restore's work folders and plan, .unzip-XXXXXXXX (an unpacking's): a swap of many files",
          "fs::SettleSwaps", InStartmap | InDataLocatie | InTmp,
-         [](const QString& map, const QString& startmap, core::Opruiming* uit) {
-             const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), startmap);
-             uit->meldingen << s.putBack << s.notices;
-             for (const fs::SwapSettling::Waiting& w : s.waiting) uit->wachtend << WachtMelding(w.folder, w.why, w.home, startmap);
-         }},
+         [](const QString& map, const Loft& loft, core::Opruiming* uit) { SettleIn(map, loft, uit); }},
         {"<table>.tmp-create (with its journal): a table Create did not finish; super-journals no journal names",
          "db::TableFile::RemoveLeftovers", InStartmap | InDataLocatie,
-         [](const QString& map, const QString&, core::Opruiming*) { db::TableFile::RemoveLeftovers(map); }},
+         [](const QString& map, const Loft&, core::Opruiming*) { db::TableFile::RemoveLeftovers(map); }},
         {".<file>.XXXXXXXX.nieuw (files): a replacement not yet in its target's place", "fs::RemoveLeftovers(ReplacementName)",
-         InStartmap | InDataLocatie, [](const QString& map, const QString&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
+         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
         {".controle-XXXXXXXX (folders): members unpacked for an archive's check", "fs::RemoveLeftovers(CheckFolderName)",
-         InStartmap | InDataLocatie, [](const QString& map, const QString&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::CheckFolderName()); }},
+         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::CheckFolderName()); }},
         {"~<download>.XXXXXX.part (files) of the installer, its signature and the cloud backup, and those of the "
          "results files in Tmp; kvupd9.exe.oud; an installer whose signature does not verify",
          "online::OpruimenOnderbrokenDownloads", InStartmap,
-         [](const QString& map, const QString&, core::Opruiming*) {
+         [](const QString& map, const Loft&, core::Opruiming*) {
              // The update key from the start folder's settings file itself:
              // nothing else is open yet. It works in the current folder, which
              // at start is the start folder.
@@ -72,14 +134,14 @@ const std::vector<Soort>& Soorten() {
          }},
         {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs; "
          ".vastgelegd-XXXXXXXX (files): the copy of a table a backup packs from",
-         "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map, const QString&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
+         "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
         {"~Pluvak9.bck (a file, that one name): the archive an earlier build packed for its backup windows",
          "backup::RuimOudTijdelijkArchiefOp", InStartmap,
-         [](const QString& map, const QString&, core::Opruiming*) { backup::RuimOudTijdelijkArchiefOp(map); }},
+         [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimOudTijdelijkArchiefOp(map); }},
         {".<file>.XXXXXXXX.kopie (files): the copy an old-edition import reads", "fs::RemoveLeftovers(legacy::KopieNaam)",
-         InStartmap, [](const QString& map, const QString&, core::Opruiming*) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
+         InStartmap, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
         {".vuda-schrijfproef-XXXXXXXX (files): the write check of a data folder", "fs::RemoveLeftovers(core::SchrijfproefNaam)",
-         InStartmap | InDataLocatie, [](const QString& map, const QString&, core::Opruiming*) { fs::RemoveLeftovers(map, core::SchrijfproefNaam()); }},
+         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, core::SchrijfproefNaam()); }},
         // New kinds come here, each with its owner's function and folders:
         // a row {names, owner, folders, [](map, startmap, uit) { owner's function }}, and the
         // owner's library in this library's DEPS. A row without a function
@@ -114,22 +176,37 @@ QString WachtMelding(const QString& werkmap, const QString& waarom, const QStrin
                   : QStringLiteral("Het is begonnen vanuit startmap %1.").arg(getoond));
 }
 
-core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie) {
+namespace {
+
+// Clears the kinds the filter takes in every folder they lie in.
+core::Opruiming Opruimen(const Loft& loft, const std::function<bool(const Soort&)>& welke) {
     core::Opruiming uit;
+    const QString& startmap = loft.startmap;
     for (const Soort& soort : Soorten()) {
-        if (!soort.opruimen) continue;
-        if (soort.mappen & InStartmap) soort.opruimen(startmap, startmap, &uit);
+        if (!soort.opruimen || !welke(soort)) continue;
+        if (soort.mappen & InStartmap) soort.opruimen(startmap, loft, &uit);
         if (soort.mappen & InTmp)
             for (const QString& tmp : fs::NamesLike(startmap, QStringLiteral("Tmp"), fs::Entries::All))
-                if (QFileInfo(QDir(startmap).filePath(tmp)).isDir()) soort.opruimen(QDir(startmap).filePath(tmp), startmap, &uit);
-        // A data location that is not there (a share not mounted) has nothing to clear.
-        if ((soort.mappen & InDataLocatie) && !dataLocatie.isEmpty() && QFileInfo(dataLocatie).isDir())
-            soort.opruimen(dataLocatie, startmap, &uit);
+                if (QFileInfo(QDir(startmap).filePath(tmp)).isDir()) soort.opruimen(QDir(startmap).filePath(tmp), loft, &uit);
+        // A data location that is not there (a share not mounted) has
+        // nothing to clear; it is not opened either.
+        if ((soort.mappen & InDataLocatie) && !loft.dataLocatie.isEmpty() && QFileInfo(loft.dataLocatie).isDir())
+            soort.opruimen(loft.dataLocatie, loft, &uit);
         // While work cut off waits the loft's folders may hold its files
         // half swapped: nothing else in them is touched until it is settled.
-        if (!uit.wachtend.isEmpty()) break;
+        if (!uit.wachtend.empty()) break;
     }
     return uit;
+}
+
+}  // namespace
+
+core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie) {
+    return Opruimen({startmap, dataLocatie}, [](const Soort&) { return true; });
+}
+
+core::Opruiming AfmakenVoorOpenen(const QString& startmap, const QString& dataLocatie) {
+    return Opruimen({startmap, dataLocatie}, [](const Soort& soort) { return &soort == &Soorten().front(); });
 }
 
 core::Opruiming OpruimenBijStart(const QString& startmap) { return OpruimenBijStart(startmap, DataLocatie(startmap)); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Diensten.h"
+#include "platform/fs/Swap.h"
 
 namespace opstart {
 
@@ -26,14 +27,21 @@ enum Map : unsigned {
     InTmp = 4,          // the start folder's "Tmp" (any spelling), where the results files are unpacked
 };
 
+// The loft a clean-up is for: the start folder, and its data location
+// (empty when the data lies in the start folder).
+struct Loft {
+    QString startmap;
+    QString dataLocatie;
+};
+
 struct Soort {
     const char* namen;     // the names it leaves, as its owner makes them
     const char* eigenaar;  // the owner's function that knows and clears them
     unsigned mappen;       // Map flags; 0: not at start (the folder is the user's choice)
-    // Clears one folder for the program of the start folder `startmap`; what
-    // it leaves for the user to know goes to *uit, in Dutch, and work that
+    // Clears one folder for the program of the loft's start folder; what it
+    // leaves for the user to know goes to *uit, in Dutch, and work that
     // waits to its list of waiting work.
-    std::function<void(const QString& map, const QString& startmap, core::Opruiming* uit)> opruimen;
+    std::function<void(const QString& map, const Loft& loft, core::Opruiming* uit)> opruimen;
 };
 
 // Every kind, in the order the start clears them.
@@ -52,6 +60,18 @@ QString DataLocatie(const QString& startmap);
 // nothing of the loft is changed.
 core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
 core::Opruiming OpruimenBijStart(const QString& startmap);
+
+// Only the first kind of the table, the swaps of many files cut off, in the
+// start folder and the data location: what every way to open a data
+// location asks first (the choice of another data location, the
+// flight-line program), as the start does.
+core::Opruiming AfmakenVoorOpenen(const QString& startmap, const QString& dataLocatie);
+
+// What a cut-off job kept that cannot go back, when the user gives it up:
+// packed in a backup archive "Pluvak9.bck" of the program's own, in a new
+// folder "Niet teruggezet <yyMMdd_HHmmss>" of the start folder, where the
+// restore window ("Beveiliging terugzetten", that folder chosen) takes it.
+fs::KeptPacker BewaarInArchief(const QString& startmap);
 
 // How the start says a plan that waits: the settling's words of why it
 // waits, with the work folder and the start folder that began it (this one,

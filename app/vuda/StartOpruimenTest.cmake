@@ -36,8 +36,9 @@ endforeach()
 # earlier build's restore plan that moves one file outside the loft over
 # another, and an unpacking's plan whose step climbs out of its folder. The
 # start carries out neither: the files outside stay, each plan stays where
-# it is, and the start names it in its one warning (the program, run to
-# quit after its start, writes each message box it closes to its output).
+# it is, and the start names it in its question and opens nothing while it
+# waits (the program, run to quit after its start, writes each message box
+# it closes to its output, and closes the question as stopping).
 set(outside "${root}/buiten")
 file(WRITE "${outside}/slachtoffer1" "van buiten 1")
 file(WRITE "${outside}/slachtoffer2" "van buiten 2")
@@ -50,25 +51,13 @@ file(WRITE "${data}/.unzip-1f2e3d4c/old/0" "van het plan")
 execute_process(COMMAND "${VUDA}" WORKING_DIRECTORY "${start}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 50)
 set(wrong)
-# One warning, with the product name as caption; what follows it up to the
-# first paint is its text.
+# One question, with the product name as caption, and no main window.
 string(REGEX MATCHALL "message=" shown "${output}")
 list(LENGTH shown messages)
-string(REGEX MATCH "message=Veldrinax: .*first-paint-ns=" warning "${output}")
-if(NOT messages EQUAL 1 OR NOT warning)
-  list(APPEND wrong "not one warning at start: ${output}")
+string(REGEX MATCH "message=Veldrinax: .*" question "${output}")
+if(NOT messages EQUAL 1 OR NOT question OR output MATCHES "first-paint-ns=")
+  list(APPEND wrong "not one question and nothing opened at start: ${output}")
 endif()
-foreach(file IN LISTS gone)
-  string(REGEX REPLACE "^(${start}|${data})/([^/]+).*$" "\\1/\\2" entry "${file}")
-  if(EXISTS "${entry}")
-    list(APPEND wrong "left: ${entry}")
-  endif()
-endforeach()
-foreach(file IN LISTS kept)
-  if(NOT EXISTS "${file}")
-    list(APPEND wrong "removed: ${file}")
-  endif()
-endforeach()
 foreach(n 1 2)
   file(READ "${outside}/slachtoffer${n}" content)
   if(NOT content STREQUAL "van buiten ${n}")
@@ -81,9 +70,29 @@ foreach(file IN LISTS crafted)
   endif()
   get_filename_component(work "${file}" DIRECTORY)
   file(TO_NATIVE_PATH "${work}" shown)
-  string(FIND "${warning}" "${shown}" at)
+  string(FIND "${question}" "${shown}" at)
   if(at EQUAL -1)
-    list(APPEND wrong "crafted plan not named in the warning: ${work}")
+    list(APPEND wrong "crafted plan not named in the question: ${work}")
+  endif()
+  # Gone before the next start, so that it clears the rest.
+  file(REMOVE_RECURSE "${work}")
+endforeach()
+
+# Without them the start clears every kind and opens without a word.
+execute_process(COMMAND "${VUDA}" WORKING_DIRECTORY "${start}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 50)
+if(output MATCHES "message=")
+  list(APPEND wrong "a message at the second start: ${output}")
+endif()
+foreach(file IN LISTS gone)
+  string(REGEX REPLACE "^(${start}|${data})/([^/]+).*$" "\\1/\\2" entry "${file}")
+  if(EXISTS "${entry}")
+    list(APPEND wrong "left: ${entry}")
+  endif()
+endforeach()
+foreach(file IN LISTS kept)
+  if(NOT EXISTS "${file}")
+    list(APPEND wrong "removed: ${file}")
   endif()
 endforeach()
 file(REMOVE_RECURSE "${root}")

@@ -25,9 +25,7 @@
 #include "reports/forms/RapportenStart.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -40,25 +38,6 @@ namespace {
 // clock, nanoseconds) to standard output, and closes the main window once the
 // checks of that first paint have run.
 bool QuitAfterStartAsked() { return qEnvironmentVariable("VUDA_QUIT_AFTER_START") == QLatin1String("1"); }
-
-// In that mode every modal window, from the start on, is closed as a user
-// closes it, unchanged: a message the start shows, and the cloud-backup
-// reminder the closing shows. A message box's caption and text are first
-// written to standard output ("message=<caption>: <text>").
-void SluitModaleVensters() {
-    if (!QuitAfterStartAsked()) return;
-    auto* sluiter = new QTimer(qApp);
-    QObject::connect(sluiter, &QTimer::timeout, [] {
-        auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!venster) return;
-        if (auto* box = qobject_cast<QMessageBox*>(venster)) {
-            std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
-            std::fflush(stdout);
-        }
-        venster->reject();
-    });
-    sluiter->start(100);
-}
 
 void QuitAfterStart() {
     if (!QuitAfterStartAsked()) return;
@@ -109,6 +88,10 @@ int main(int argc, char** argv) {
     // runs it once, before the main window reads a setting or opens a table.
     // What it leaves in place the start shows the user.
     core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(shell::StartFolder()); };
-    SluitModaleVensters();
+    // Every other way to open a data location asks what the start asks.
+    core::GetDiensten().afmakenVoorOpenen = [](const QString& dataLocatie) {
+        return opstart::AfmakenVoorOpenen(shell::StartFolder(), dataLocatie);
+    };
+    if (QuitAfterStartAsked()) core::SluitModaleVensters();
     return core::RunVuda(QuitAfterStart);
 }

@@ -18,12 +18,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QHash>
 #include <QProgressBar>
 #include <QSet>
 
+#include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace core {
@@ -95,26 +105,113 @@ void Maak(T*& instance) {
     });
 }
 
-// The start's clean-up of what cut-off jobs left, and what it says, in one
-// warning before anything of the loft is opened. While work cut off waits
-// (a restore half done) the loft may hold old and new files side by side:
-// the warning asks whether to try again, as for a table another program
-// holds, and the clean-up runs anew; No ends the program with nothing of
-// the loft opened or written. False when the program is to end.
-bool RuimOpBijStart(const std::function<Opruiming()>& opruimen) {
+// The clean-up runs beside the event loop, so that the screen stays
+// painted; one that takes more than a moment (a large loft to settle) shows
+// a notice until it is done. The user's input waits meanwhile.
+Opruiming RuimOpMetMelding(const std::function<Opruiming()>& opruimen) {
+    Opruiming uit;
+    std::exception_ptr fout;
+    QEventLoop lus;
+    std::unique_ptr<QThread> draad(QThread::create([&] {
+        try {
+            uit = opruimen();
+        } catch (...) {
+            fout = std::current_exception();
+        }
+    }));
+    QObject::connect(draad.get(), &QThread::finished, &lus, &QEventLoop::quit, Qt::QueuedConnection);
+    std::unique_ptr<QWidget> melding;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &lus, [&melding] {
+        melding = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        melding->setObjectName(QStringLiteral("WerkWordtAfgemaakt"));
+        auto* rij = new QVBoxLayout(melding.get());
+        rij->setContentsMargins(24, 16, 24, 16);
+        rij->addWidget(new QLabel(QStringLiteral("Afgebroken werk wordt afgemaakt. Een ogenblik geduld..."), melding.get()));
+        melding->adjustSize();
+        if (const QScreen* scherm = QGuiApplication::primaryScreen()) {
+            QRect r = melding->frameGeometry();
+            r.moveCenter(scherm->availableGeometry().center());
+            melding->move(r.topLeft());
+        }
+        melding->show();
+    });
+    moment.start(400);
+    draad->start();
+    lus.exec(QEventLoop::ExcludeUserInputEvents);
+    draad->wait();
+    if (fout) std::rethrow_exception(fout);
+    return uit;
+}
+
+QString Regels(const QStringList& delen) { return delen.join(QStringLiteral("\r\r")); }
+
+}  // namespace
+
+void SluitModaleVensters() {
+    auto* sluiter = new QTimer(qApp);
+    QObject::connect(sluiter, &QTimer::timeout, [] {
+        auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!venster) return;
+        if (auto* box = qobject_cast<QMessageBox*>(venster)) {
+            std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            if (!box->detailedText().isEmpty()) std::printf("details=%s\n", qPrintable(box->detailedText()));
+            std::fflush(stdout);
+        }
+        venster->reject();
+    });
+    sluiter->start(100);
+}
+
+bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken) {
     for (;;) {
-        const Opruiming opruiming = opruimen();
-        const QString sep = QStringLiteral("\r\r");
-        if (opruiming.wachtend.isEmpty()) {
-            if (!opruiming.meldingen.isEmpty()) ui::Warning(opruiming.meldingen.join(sep));
+        const Opruiming opruiming = RuimOpMetMelding(opruimen);
+        if (opruiming.wachtend.empty()) {
+            if (!opruiming.meldingen.isEmpty()) ui::Warning(Regels(opruiming.meldingen));
             return true;
         }
-        const QString tekst = (opruiming.meldingen + opruiming.wachtend).join(sep) + sep +
-                              QStringLiteral("Zolang dit werk wacht, worden de gegevens niet geopend.") + sep +
-                              QStringLiteral("Opnieuw proberen?");
-        if (ui::MessageBox(tekst, ui::AppTitle(), ui::Icon::Stop, ui::BtnYes | ui::BtnNo) != ui::mrYes) return false;
+        ui::MessageBoxSpec vraag;
+        vraag.caption = ui::AppTitle();
+        vraag.icon = ui::Icon::Stop;
+        vraag.buttons = ui::BtnRetry | ui::BtnAbort;
+        QStringList delen = opruiming.meldingen;
+        bool opgeven = false;
+        for (const WachtendWerk& w : opruiming.wachtend) {
+            delen << w.wat;
+            vraag.details << w.bestanden;
+            opgeven = opgeven || bool(w.opgeven);
+        }
+        delen << QStringLiteral("Zolang dit werk wacht, worden de gegevens niet geopend.");
+        QStringList antwoorden = {QStringLiteral("Opnieuw proberen: er wordt opnieuw gekeken of het werk nu kan worden "
+                                                 "afgemaakt, bijvoorbeeld als een map weer bereikbaar is.")};
+        if (opgeven) {
+            vraag.ownButtons << QStringLiteral("Terugzetten opgeven");
+            antwoorden << QStringLiteral("Terugzetten opgeven: elk vervangen bestand dat bereikbaar is, wordt teruggezet; wat nu "
+                                         "niet terug kan, komt in een archief in de startmap dat u kunt terugzetten. Een map "
+                                         "die nu niet bereikbaar is, wordt teruggezet zodra hij terug is.");
+        }
+        antwoorden << QStringLiteral("Afbreken: ") + afbreken;
+        delen << antwoorden.join(u'\r');
+        vraag.text = Regels(delen);
+        const int antwoord = ui::MessageBox(vraag);
+        if (antwoord == ui::mrRetry) continue;
+        if (antwoord != ui::mrOwn || !opgeven) return false;
+        // Each job that can be given up is, and what it did is said; then
+        // the settling runs anew and puts back what is there.
+        QStringList gezegd;
+        bool gelukt = true;
+        RuimOpMetMelding([&] {
+            for (const WachtendWerk& w : opruiming.wachtend)
+                if (w.opgeven) gelukt = w.opgeven(&gezegd) && gelukt;
+            return Opruiming{};
+        });
+        if (!gezegd.isEmpty())
+            ui::MessageBox(Regels(gezegd), ui::AppTitle(), gelukt ? ui::Icon::Information : ui::Icon::Stop, ui::BtnOk);
     }
 }
+
+namespace {
 
 // The data module, made when the main window is first on the screen; it goes
 // after every window, as when it was made before them.
@@ -180,7 +277,8 @@ bool StartVuda() {
     // What cut-off jobs left (a restore to finish, work files, an unverified
     // installer, a half results file): settled before anything else looks at
     // the start folder or the data location.
-    if (const auto& opruimen = GetDiensten().opruimenBijStart; opruimen && !RuimOpBijStart(opruimen)) {
+    if (const auto& opruimen = GetDiensten().opruimenBijStart;
+        opruimen && !VraagZolangWerkWacht(opruimen, QStringLiteral("het programma stopt; er wordt niets geopend."))) {
         fmStartScherm->hide();
         fmStartScherm->close();
         Terminate();

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "core/Diensten.h"
+
 class QDialog;
 
 namespace core {
@@ -40,6 +42,25 @@ void RegistreerForm(const QString& instantie, T*& globaal, const char* menuItem)
 // no main window, and a running message loop ends.
 void Terminate();
 bool TerminateRequested();
+
+// What waits of work cut off, asked about until it is settled, before
+// anything of the loft is opened: runs `opruimen` (the settling of the
+// start folder and the data location; a notice shows while it takes more
+// than a moment) and, while work waits, asks in one question what happened,
+// for which start folder, and what each answer does: try again (the
+// settling runs anew), give the restore up where it can be (it is, what it
+// did is said, and the settling runs anew), or stop (`afbreken` says what
+// that does here). The files concerned lie behind the question's details
+// button. What the settling says besides comes in one warning once nothing
+// waits. True then; false when the user stopped.
+bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
+
+// For smoke tests and tests of a whole program only: from now on every
+// modal window is closed as a user closes it, unchanged (a message box
+// then answers as when closed without a button: Cancel, No, Abort). A
+// message box's caption and text, and its details, are first written to
+// standard output ("message=<caption>: <text>", "details=<lines>").
+void SluitModaleVensters();
 
 // Everything up to the message loop (a QApplication must exist). True when
 // the main window is shown and the loop should run.

@@ -42,6 +42,11 @@ public:
         if (qstrcmp(context, "QPlatformTheme") == 0) return Algemeen().value(tekst);
         // The GNOME desktop's buttons, where Qt takes its look from it.
         if (qstrcmp(context, "QGnomeTheme") == 0) return Gnome().value(tekst);
+        // The details button of a message box with a list of files.
+        if (qstrcmp(context, "QMessageBox") == 0) {
+            if (tekst == QLatin1String("Show Details...")) return QStringLiteral("Details tonen...");
+            if (tekst == QLatin1String("Hide Details...")) return QStringLiteral("Details verbergen...");
+        }
         return {};
     }
 

@@ -491,13 +491,25 @@ void TfmHoofdScherm::ChooseDatabaseLocation() {
 
 void TfmHoofdScherm::mnNetwerkClick() {
     if (core::DM) core::CloseAllTables();
+    databaseOk_ = false;
+    EnableMenus(false);
+    EnableToolButtons(false);
     // The user chooses anew: what the new choice lacks is said, even when
     // it is the same as before.
     dataLocatieGezegd_.clear();
     ChooseDatabaseLocation();
-    databaseOk_ = OpenDatabase();
-    EnableMenus(databaseOk_);
-    EnableToolButtons(databaseOk_);
+    // The chosen folder is opened as the start opens one: work cut off that
+    // waits there, or in the start folder for it, is asked about first;
+    // stopping leaves it closed.
+    if (const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
+        afmaken && !core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); },
+                                               QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een "
+                                                              "andere kiezen.")))
+        return;
+    // Then the checks of the start run as after a restore: the colours
+    // table, the tables, and the menus by what they found.
+    recheckPending_ = true;
+    CheckStartStatus();
 }
 
 bool TfmHoofdScherm::OpenDatabase() {

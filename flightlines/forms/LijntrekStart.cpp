@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "core/forms/Opstart.h"
 #include "core/forms/UiMeldingen.h"
 #include "flightlines/DatMod.h"
 #include "flightlines/forms/Analyse.h"
@@ -43,7 +44,7 @@ void RuimVenstersOp() {
     DM = nullptr;
 }
 
-int RunLijntrek() {
+int RunLijntrek(const std::function<core::Opruiming()>& afmaken, const std::function<void()>& voorDeLus) {
     core::UiMeldingen meldingen;
     core::Meldingen* vorige = core::SetMeldingen(&meldingen);
     const VlEditie editie = KiesEditie(QString());
@@ -52,7 +53,15 @@ int RunLijntrek() {
         core::SetMeldingen(vorige);
         return 1;
     }
+    // A restore cut off may have left the loft's tables old and new side by
+    // side: asked about as the main program's start asks, before anything
+    // is opened.
+    if (afmaken && !core::VraagZolangWerkWacht(afmaken, QStringLiteral("het programma stopt; er wordt niets geopend."))) {
+        core::SetMeldingen(vorige);
+        return 0;
+    }
     MaakVensters(editie);
+    if (voorDeLus) voorDeLus();
     fmVluchtLijnen->show();
     const int uitkomst = QApplication::exec();
     RuimVenstersOp();

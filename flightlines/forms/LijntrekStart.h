@@ -5,6 +5,10 @@
 
 #include "flightlines/Editie.h"
 
+#include <functional>
+
+#include "core/Diensten.h"
+
 namespace flightlines {
 
 // Makes the main window, the calibration dialog, the data module, the two
@@ -15,7 +19,11 @@ void MaakVensters(VlEditie editie);
 void RuimVenstersOp();
 
 // The whole program: the edition ("Version file not found" and the end when
-// no marker is there), the windows, the message loop. Returns the exit code.
-int RunLijntrek();
+// no marker is there), what waits of work cut off in the loft's folders
+// (`afmaken`, the settling; asked about as the main program's start asks,
+// and nothing opened when the user stops), the windows, the message loop.
+// `voorDeLus` runs once the windows are made, before the main window shows.
+// Returns the exit code.
+int RunLijntrek(const std::function<core::Opruiming()>& afmaken = {}, const std::function<void()>& voorDeLus = {});
 
 }  // namespace flightlines

@@ -409,6 +409,7 @@ struct Look {
     bool canGoBack = false;  // InPlace: the old file's second name is the job's, so it may be put back
     QString why;             // Unknown: why, in Dutch
     bool unreachable = false;  // Unknown: its place cannot be reached now (it may be later)
+    bool restore = false;    // Waiting: the target is gone, and going back puts its old file in its place
 };
 
 // The steps of a plan against the disk: what each shows, carries out and
@@ -441,7 +442,11 @@ struct Swapper {
 
     bool Exists(const Fd& at, const QByteArray& leaf, struct stat* st) const { return at.ok() && StatAt(at.get(), leaf, st); }
 
-    Look LookAt(size_t n) const {
+    // What step n shows. Names decide where they can (a second name that is
+    // the target); content is read only where they cannot (copies, or a
+    // target another program wrote). `back`: whether the old file's second
+    // name is to be proven too (canGoBack), which only going back needs.
+    Look LookAt(size_t n, bool back = true) const {
         const SwapPlan::Step& s = plan.steps[n];
         Look look;
         QByteArray sLeaf, tLeaf, pLeaf, oLeaf;
@@ -469,7 +474,7 @@ struct Swapper {
         }
         const bool proof = Exists(pAt, pLeaf, &P);
         const bool old = Exists(oAt, oLeaf, &O);
-        // Each file's content read once.
+        // Each file's content read once, and only when asked.
         QHash<const Fd*, QByteArray> read;
         const auto digest = [&](const Fd& at, const QByteArray& leaf) {
             if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
@@ -479,66 +484,98 @@ struct Swapper {
             const QByteArray x = digest(a, al);
             return !x.isEmpty() && x == digest(b, bl);
         };
+        const QString changed = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
         switch (plan.format) {
             case SwapPlan::Format::Current: {
                 const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
+                const bool oldLinked = s.old.kind == SwapPlan::Evidence::Link;
+                // The target is the step's new file, or the file it replaced:
+                // by its names, else by its content.
+                const auto targetIsNew = [&] {
+                    return (linked && proof && SameFile(T, P)) || digest(tAt, tLeaf) == s.fresh.digest;
+                };
+                const auto targetIsOld = [&] {
+                    return s.replaces && ((oldLinked && old && SameFile(T, O)) || digest(tAt, tLeaf) == s.old.digest);
+                };
+                // The old file's second name still the job's.
+                const auto oldKept = [&] { return old && (oldLinked || digest(oAt, oLeaf) == s.old.digest); };
+                const auto inPlace = [&] {
+                    look.where = Where::InPlace;
+                    look.canGoBack = back && (!s.replaces || oldKept());
+                    return look;
+                };
+                if (staged && !((linked && proof && SameFile(S, P)) || digest(sAt, sLeaf) == s.fresh.digest)) {
+                    look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+                    return look;
+                }
+                if (target && linked && proof && SameFile(T, P)) return inPlace();
                 if (staged) {
-                    const bool ours = linked ? proof && SameFile(S, P) : digest(sAt, sLeaf) == s.fresh.digest;
-                    if (!ours) {
-                        look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+                    look.where = Where::Waiting;
+                    if (!target) {
+                        // Nothing in its place: the step may be done where it
+                        // replaces nothing; else its old file goes back.
+                        look.unchanged = !s.replaces;
+                        look.restore = s.replaces && back && oldKept();
+                        if (s.replaces) look.why = QStringLiteral("het ontbreekt");
                         return look;
                     }
-                    look.where = Where::Waiting;
-                    if (!s.replaces) {
-                        look.unchanged = !target;
+                    if (targetIsOld()) {
+                        look.unchanged = true;
+                        return look;
+                    }
+                    // The new file's content already in place (the backup put
+                    // back another way): done.
+                    if (targetIsNew()) return inPlace();
+                    // Another program's file where none was: the step is not
+                    // done and there is nothing to put back. One in place of
+                    // the old file: that file cannot go back without it.
+                    if (s.replaces) {
+                        look.where = Where::Unknown;
+                        look.why = changed;
                     } else {
-                        const bool oldOurs = old && (s.old.kind == SwapPlan::Evidence::Link
-                                                         ? target && SameFile(T, O)
-                                                         : digest(oAt, oLeaf) == s.old.digest);
-                        look.unchanged = target && oldOurs && digest(tAt, tLeaf) == s.old.digest;
+                        look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
                     }
                     return look;
                 }
-                if (target && (!linked || (proof && SameFile(T, P))) && digest(tAt, tLeaf) == s.fresh.digest) {
-                    look.where = Where::InPlace;
-                    look.canGoBack = !s.replaces || (old && digest(oAt, oLeaf) == s.old.digest);
+                if (target && targetIsNew()) return inPlace();
+                if (target && targetIsOld()) {
+                    // Not done, and never to be: the new file is gone from
+                    // the work folder, the target as it was.
+                    look.where = old ? Where::Waiting : Where::Back;
+                    if (old) look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
                     return look;
                 }
-                if (s.replaces && !old && target && digest(tAt, tLeaf) == s.old.digest) {
-                    look.where = Where::Back;
-                    return look;
-                }
-                // Not done, and never to be: the new file is gone from the
-                // work folder, the target as it was. Nothing to put back.
-                const bool oldInPlace = s.replaces ? target && old &&
-                                                         (s.old.kind == SwapPlan::Evidence::Link ? SameFile(T, O)
-                                                                                                 : digest(oAt, oLeaf) == s.old.digest) &&
-                                                         digest(tAt, tLeaf) == s.old.digest
-                                                   : !target;
-                if (oldInPlace) {
+                if (!target && !s.replaces) {
                     look.where = Where::Waiting;
                     look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
                     return look;
                 }
-                look.why = target ? QStringLiteral("het is veranderd nadat het werk werd afgebroken")
-                                  : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+                look.why = target ? changed : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
                 return look;
             }
             case SwapPlan::Format::Identities:
             case SwapPlan::Format::FourColumns: {
+                // Those plans kept no digests: the target is compared with
+                // the second names they kept, by name and by content.
+                const auto isOld = [&] { return old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)); };
                 if (staged) {
                     look.where = Where::Waiting;
-                    look.unchanged = s.replaces ? target && old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)) : !target;
+                    look.unchanged = s.replaces ? target && isOld() : !target;
                     return look;
                 }
-                const bool inPlace = plan.format == SwapPlan::Format::Identities
-                                         ? target && proof && SameFile(T, P)
-                                         : target && (!s.replaces || (old && !SameFile(T, O)));
+                bool inPlace = false;
+                if (target && plan.format == SwapPlan::Format::Identities && proof)
+                    inPlace = SameFile(T, P) || sameContent(tAt, tLeaf, pAt, pLeaf);
+                else if (target)
+                    // No proof of the new file (a disk without hard links
+                    // made none): with the new file gone from the work
+                    // folder, a target that is not the old file is it.
+                    inPlace = !s.replaces || (old && !isOld());
                 if (inPlace) {
                     look.where = Where::InPlace;
                     return look;
                 }
-                if (s.replaces ? target && old && SameFile(T, O) : !target) {
+                if (s.replaces ? target && isOld() : !target) {
                     look.where = Where::Waiting;
                     look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
                     return look;
@@ -578,9 +615,12 @@ struct Swapper {
         const bool overwrite = s.replaces || plan.format == SwapPlan::Format::TwoColumns;
         if (!overwrite) {
             if (::renameat2(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData(), RENAME_NOREPLACE) == 0) return {};
-            if (errno == EEXIST || ((errno == EINVAL || errno == ENOSYS) && ExistsAt(tAt.get(), tLeaf)))
+            // A disk that cannot rename without replacing (FUSE) says EINVAL:
+            // then the place is looked at first.
+            const int cause = errno;
+            if (cause == EEXIST || ((cause == EINVAL || cause == ENOSYS) && ExistsAt(tAt.get(), tLeaf)))
                 return QStringLiteral("op die plaats staat al een bestand dat een ander programma er heeft neergezet");
-            if (errno != EINVAL && errno != ENOSYS) return Cause(errno);
+            if (cause != EINVAL && cause != ENOSYS) return Cause(cause);
         }
         if (::renameat(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData()) != 0) return Cause(errno);
         return {};
@@ -652,21 +692,27 @@ struct Swapper {
 
     // Every step done put back, the last first; the files this job changed
     // that could not be, each with where its old file is kept (where it is).
-    QStringList PutBackAll() const {
+    // The steps of a folder not at hand (not open) stay as they are. Where
+    // `lettingGo` (the job given up), a step whose old file is no longer kept
+    // (packed, and let go) stays as it is too.
+    QStringList PutBackAll(bool lettingGo = false) const {
         QStringList left;
         for (size_t n = plan.steps.size(); n-- > 0;) {
+            const SwapPlan::Step& s = plan.steps[n];
+            if (!folders[s.folder].ok() || !works[s.folder].ok()) continue;
             const Look look = LookAt(n);
             if (look.where == Where::Back || look.where == Where::Waiting) CompanionsBack(n);
+            if (look.where == Where::Waiting && look.restore && PutBack(n)) continue;
             if (look.where == Where::Waiting || look.where == Where::Back) continue;
             // Done and not put back, or not to be told: it stays with the plan.
             if (look.where == Where::InPlace && look.canGoBack && PutBack(n)) continue;
-            const SwapPlan::Step& s = plan.steps[n];
             QByteArray leaf;
             struct stat st {};
             const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &leaf);
-            left << (oAt.ok() && StatAt(oAt.get(), leaf, &st)
-                         ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
-                         : Shown(Target(s)));
+            const bool kept = oAt.ok() && StatAt(oAt.get(), leaf, &st);
+            if (lettingGo && !kept) continue;
+            left << (kept ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
+                          : Shown(Target(s)));
         }
         if (left.isEmpty()) RemoveMadeFolders();
         SyncTargets();
@@ -687,7 +733,8 @@ std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targ
 
 std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
     QStringList targets;
-    for (const SwapPlan::Step& s : plan.steps) targets << Target(s);
+    for (const SwapPlan::Step& s : plan.steps)
+        if (folders.empty() || folders[s.folder].ok()) targets << Target(s);
     return HoldAll(kind, targets, why);
 }
 
@@ -1071,10 +1118,59 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
 
 namespace {
 
-QString WaitSentence(const QString& work, const QString& why) {
-    return QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: %2. Het plan blijft staan "
-                          "tot een volgende start.")
-        .arg(Shown(work), why);
+const char kGivenUp[] = "opgegeven";  // the job given up: only ever put back, and asked no more
+
+QByteArray GivenUpBytes(const QByteArray& job) { return "taak " + job + '\n'; }
+
+// The first folder a plan names (its home), read without judging the rest.
+QString PlanHome(const QByteArray& bytes) {
+    for (const QByteArray& line : bytes.left(4096).split('\n'))
+        if (line.startsWith("map ")) return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(4)));
+    return {};
+}
+
+// The plan in a home's work folder, judged. A plan whose home is another
+// folder is this one's own when this folder is where that home went (moved):
+// the job is no longer in its home, and every other folder's work folder
+// that is there names that home and the job. *movedFrom then names the home
+// the plan was written in.
+QString ReadPlan(int workFd, const QString& home, const SwapKind& kind, const QString& name, SwapPlan* plan,
+                 QString* movedFrom) {
+    QByteArray bytes, folders;
+    if (!ReadSmall(workFd, kPlan, &bytes)) return QStringLiteral("het plan kan niet worden gelezen");
+    const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
+    const QString why = JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, plan);
+    const QString first = PlanHome(bytes);
+    if (why.isEmpty() || first.isEmpty() || first == home ||
+        !JudgePlan(bytes, first, kind, name, nullptr, plan).isEmpty() || plan->format != SwapPlan::Format::Current)
+        return why;
+    const JobState there = StateOfJob(first, name, plan->job);
+    bool named = plan->folders.size() == 1;
+    for (qsizetype i = 1; i < plan->folders.size(); ++i) {
+        const Fd folder = OpenReal(plan->folders[i]);
+        const Fd work = folder.ok() ? OpenDirAt(folder.get(), Native(name)) : Fd();
+        QString belongsTo;
+        QByteArray job;
+        if (!work.ok()) continue;
+        if (!ReadBelongs(work.get(), &belongsTo, &job) || belongsTo != first || job != plan->job) return why;
+        named = true;
+    }
+    if ((there != JobState::Unreachable && there != JobState::Missing) || !named) return why;
+    plan->folders[0] = home;
+    *movedFrom = first;
+    return {};
+}
+
+// The files a work folder keeps of the files its job replaced (its "old",
+// or an earlier build's "oud"), each as (a name below the folder, its path).
+std::vector<std::pair<QString, QString>> KeptFiles(const QString& work) {
+    std::vector<std::pair<QString, QString>> files;
+    for (const char* sub : {"old", "oud"}) {
+        const QDir dir(QDir(work).filePath(QLatin1String(sub)));
+        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            files.push_back({QStringLiteral("Bewaard/") + QLatin1String(sub) + u'/' + f, dir.filePath(f)});
+    }
+    return files;
 }
 
 struct Settler {
@@ -1082,42 +1178,67 @@ struct Settler {
     const QString startFolder;
     SwapSettling* result;
 
-    void Wait(const QString& work, const QString& belongs, const QString& why) {
-        result->waiting.push_back({Shown(work), Shown(belongs), why});
+    SwapSettling::Waiting& Wait(const QString& work, const QString& belongs, const QString& why, bool canGiveUp = false) {
+        SwapSettling::Waiting w;
+        w.folder = Shown(work);
+        w.home = Shown(belongs);
+        w.why = why;
+        w.canGiveUp = canGiveUp;
+        w.folders << Shown(home);
+        result->waiting.push_back(w);
+        return result->waiting.back();
     }
 
     // A work folder whose hoort-bij names another home: that job's own
     // settling takes it; meanwhile the folder may hold old and new files.
-    void Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job) {
-        const QString shownHome = Shown(belongsTo);
-        const JobState state = StateOfJob(belongsTo, name, job);
-        if (belongsTo == startFolder) {
-            if (state != JobState::Missing) return;  // its home's settling says what becomes of it
-            // This start folder's job, whose plan is gone: nothing can finish
-            // or undo it. Without kept files it holds nothing of the user's.
-            if (!KeepsOldFiles(workFd)) {
-                Fd folder = OpenReal(home);
-                if (folder.ok() && RemoveWork(folder.get(), Native(name), workFd)) ++result->removed;
-                return;
-            }
-            Wait(work, belongsTo,
-                 QStringLiteral("Map %1 hoort bij een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
-                                "ontbreekt; het kan niet worden afgemaakt of teruggedraaid. Er is niets aan veranderd. "
-                                "In de map old staan de bestanden die het verving: zet ze zelf terug als u die wilt "
-                                "houden, en verwijder de map daarna.")
-                     .arg(Shown(work), shownHome));
-            return;
-        }
-        if (state == JobState::Preparing || state == JobState::Settled) return;  // nothing here is swapped half
-        Wait(work, belongsTo,
-             QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 dat niet is "
-                            "afgemaakt: de bestanden in %3 kunnen deels oud en deels nieuw zijn. Het wordt afgemaakt of "
-                            "teruggedraaid bij de volgende start van het programma in startmap %2.")
-                 .arg(Shown(work), shownHome, Shown(home)));
+    void Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job);
+
+    // A work folder whose plan this build does not carry out: it may lie on
+    // a loft half swapped, so it waits until it is given up.
+    void Refused(const QString& work, const QString& why) {
+        Wait(work, home,
+             QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken dat dit programma niet afmaakt of "
+                            "terugdraait: %2. De bestanden in %3 kunnen deels oud en deels nieuw zijn.")
+                 .arg(Shown(work), why, Shown(home)),
+             true);
     }
 
     void Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own);
 };
+
+void Settler::Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job) {
+    const QString shownHome = Shown(belongsTo);
+    const JobState state = StateOfJob(belongsTo, name, job);
+    const auto remove = [&] {
+        const Fd folder = OpenReal(home);
+        if (folder.ok() && RemoveWork(folder.get(), Native(name), workFd)) ++result->removed;
+    };
+    // Nothing here is swapped half while the job prepares or once it is
+    // done: what is left of it only goes. This build's own job whose plan is
+    // gone was one of those (a home's plan goes only after the rest).
+    if (state == JobState::Preparing || state == JobState::Settled || (state == JobState::Missing && belongsTo == startFolder))
+        return remove();
+    if (state == JobState::Swapping) {
+        if (belongsTo == startFolder) return;  // its home's settling says what becomes of it
+        Wait(work, belongsTo,
+             QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 dat niet is afgemaakt: "
+                            "de bestanden in %3 kunnen deels oud en deels nieuw zijn. Het wordt afgemaakt of teruggedraaid "
+                            "bij de volgende start van het programma in startmap %2.")
+                 .arg(Shown(work), shownHome, Shown(home)));
+        return;
+    }
+    // The start folder moved here holds the job: its own settling takes it.
+    if (!startFolder.isEmpty() && StateOfJob(startFolder, name, job) != JobState::Missing) return;
+    Wait(work, belongsTo,
+         state == JobState::Unreachable
+             ? QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 dat niet is afgemaakt, "
+                              "en die startmap is niet bereikbaar: de bestanden in %3 kunnen deels oud en deels nieuw zijn.")
+                   .arg(Shown(work), shownHome, Shown(home))
+             : QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
+                              "ontbreekt: de bestanden in %3 kunnen deels oud en deels nieuw zijn.")
+                   .arg(Shown(work), shownHome, Shown(home)),
+         true);
+}
 
 void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own) {
     const QString work = QDir(home).filePath(name);
@@ -1128,62 +1249,44 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         QByteArray job;
         if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, workFd, belongsTo, job);
     }
-    QByteArray bytes;
     if (!ExistsAt(workFd, kPlan)) {
-        // Nothing was swapped yet, or all is settled. An earlier build's work
-        // folder that kept old files or recorded folders elsewhere ("oud",
-        // "mappen") without a plan moved nothing; what it keeps is left.
-        if (ExistsAt(workFd, kBelongs)) {
-            result->notices << QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het "
-                                              "zegt niet bij welk werk het hoort. Er is niets mee gedaan. Bekijk wat "
-                                              "erin staat en verwijder de map daarna.")
-                                   .arg(Shown(work));
-            return;
-        }
-        // In a folder other than its home it may be the work folder of an
-        // earlier build's plan (which recorded no home in it).
-        if (kind.IsEarlierName(name) && (ExistsAt(workFd, "oud") || ExistsAt(workFd, kMappen) ||
-                                         (home != startFolder && !IsEmptyDir(workFd)))) {
-            result->notices << QStringLiteral("Map %1 is van een eerdere versie van het programma, die er niets mee heeft "
-                                              "vervangen (er staat geen plan in). Er is niets mee gedaan. Bekijk wat "
-                                              "erin staat en verwijder de map daarna.")
-                                   .arg(Shown(work));
-            return;
-        }
+        // Nothing was swapped yet, or all is settled. An earlier build's
+        // work folder without a plan was left when that build removed it
+        // after its job: it only goes too.
+        if (ExistsAt(workFd, kBelongs)) return Refused(work, QStringLiteral("het zegt niet bij welk werk het hoort"));
         if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
         return;
     }
     SwapPlan plan;
-    QByteArray folders;
-    const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
-    const QString why = ReadSmall(workFd, kPlan, &bytes)
-                            ? JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, &plan)
-                            : QStringLiteral("het plan kan niet worden gelezen");
-    if (!why.isEmpty()) {
-        result->notices << QStringLiteral("In map %1 staat een plan om bestanden te vervangen dat dit programma niet "
-                                          "uitvoert: %2. Er is niets mee gedaan, en dat gebeurt ook later niet. Bekijk "
-                                          "wat erin staat en verwijder de map daarna.")
-                               .arg(Shown(work), why);
-        return;
-    }
+    QString movedFrom;
+    if (const QString why = ReadPlan(workFd, home, kind, name, &plan, &movedFrom); !why.isEmpty()) return Refused(work, why);
     const bool done = ExistsAt(workFd, kDone), back = ExistsAt(workFd, kBack);
+    QByteArray mark;
+    const bool givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+    QStringList allFolders;
+    for (const QString& f : plan.folders) allFolders << Shown(f);
     // Every folder of the plan must be there with this job's work folder,
-    // held here; else the plan waits. Once the job is settled (klaar) or
-    // before it moved anything, a work folder already gone is no matter.
+    // held here; else the plan waits (but for a job given up: it goes back
+    // where it can). Once the job is settled (klaar) or before it moved
+    // anything, a work folder not there is no matter.
     Kept kept{bool(kind.options().hold)};
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
+    QStringList away;  // folders of the plan whose work folder is not at hand
+    QString awayWhy;
     for (qsizetype i = 0; i < plan.folders.size(); ++i) {
         const QString folder = plan.folders[i];
         Fd fd = i == 0 ? Fd(::dup(homeFd.get())) : OpenReal(folder);
+        const auto notHere = [&](const QString& why) {
+            swapper.folders.push_back(Fd());
+            swapper.works.push_back(Fd());
+            away << Shown(folder);
+            if (awayWhy.isEmpty()) awayWhy = why;
+        };
         if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
-            if (loose && errno == ENOENT) {
-                swapper.folders.push_back(Fd());
-                swapper.works.push_back(Fd());
-                continue;
-            }
-            return Wait(work, home, WaitSentence(work, QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno))));
+            notHere(QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
+            continue;
         }
         Fd w;
         if (i == 0) {
@@ -1197,21 +1300,28 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             QByteArray job;
             const bool ours = failure == 0 && (plan.Earlier() && plan.format != SwapPlan::Format::Identities
                                                    ? !ReadBelongs(taken.work.get(), &belongsTo, &job)
-                                                   : ReadBelongs(taken.work.get(), &belongsTo, &job) && belongsTo == home &&
+                                                   : ReadBelongs(taken.work.get(), &belongsTo, &job) &&
+                                                         (belongsTo == home || (!movedFrom.isEmpty() && belongsTo == movedFrom)) &&
                                                          job == plan.job);
             // Settled, a work folder emptied all but its name is the rest of
             // the job's own removal.
             const bool rest = failure == 0 && !ours && loose && IsEmptyDir(taken.work.get());
-            if (failure == EWOULDBLOCK)
-                return Wait(work, home, WaitSentence(work, QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(QDir(folder).filePath(name)))));
-            if (!ours && !loose) {
-                // A folder without the job's work folder: another disk mounted
-                // there, or one not yet mounted on its mount point.
-                return Wait(work, home,
-                            WaitSentence(work, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de "
-                                                              "juiste schijf aangekoppeld?)")
-                                                   .arg(Shown(folder), name)));
+            if (failure == EWOULDBLOCK) {
+                Wait(work, home,
+                     QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
+                         .arg(Shown(work), Shown(QDir(folder).filePath(name))))
+                    .folders = allFolders;
+                return;
             }
+            if (!ours && !rest && !loose) {
+                // A folder without the job's work folder: another disk
+                // mounted there, or one not yet mounted on its mount point.
+                notHere(QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
+                            .arg(Shown(folder), name));
+                continue;
+            }
+            // Once the job is done or before it moved anything, a work folder
+            // not there is gone with the rest of it.
             if (ours || rest) {
                 w = Fd(::dup(taken.work.get()));
                 others.push_back(std::move(taken));
@@ -1220,105 +1330,155 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         swapper.folders.push_back(std::move(fd));
         swapper.works.push_back(std::move(w));
     }
-    // Removes the work folders: every other first, the home's (with its
-    // plan) last; `klaar` is on the disk before.
+    // Removes the work folders: every other first; the home's (with its
+    // plan, and `klaar` on the disk before) only once every other is gone,
+    // so that what is left elsewhere is always known by its plan.
     const auto removeAll = [&] {
-        for (size_t i = plan.folders.size(); i-- > 1;)
-            if (swapper.works[i].ok() && swapper.folders[i].ok() && RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
+        bool all = true;
+        for (size_t i = plan.folders.size(); i-- > 1;) {
+            if (!swapper.works[i].ok()) {
+                // Gone already, unless its folder cannot be reached.
+                if (!swapper.folders[i].ok()) all = false;
+                continue;
+            }
+            if (RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
                 ++result->removed;
-        if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
+            else
+                all = false;
+        }
+        if (all && RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
     };
     const QString putBack = QStringLiteral("Het vervangen van bestanden volgens het plan in %1 was afgebroken en is "
                                            "teruggedraaid: de bestanden zijn weer zoals ze waren voordat het begon.")
                                 .arg(Shown(work));
-    if (!plan.swapping || done) {
-        if (done) ++(back ? result->undone : result->finished);
-        if (done && back) result->putBack << putBack;
+    if (loose) {
+        if (done && away.isEmpty()) ++(back ? result->undone : result->finished);
+        if (done && back && away.isEmpty() && !givenUp) result->putBack << putBack;
+        kept.fds.clear();
         removeAll();
+        return;
+    }
+    if (!away.isEmpty() && !givenUp) {
+        Wait(work, home,
+             QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en kan nu niet worden "
+                            "afgemaakt of teruggedraaid: %2.")
+                 .arg(Shown(work), awayWhy),
+             true)
+            .folders = allFolders;
         return;
     }
     std::vector<SwapJob::Held> held;
     {
         QString unheld;
         held = swapper.HoldTargets(&unheld);
-        if (!unheld.isEmpty()) return Wait(work, home, WaitSentence(work, unheld));
+        if (!unheld.isEmpty()) {
+            Wait(work, home, QStringLiteral("Het werk in %1 wacht: %2.").arg(Shown(work), unheld)).folders = allFolders;
+            return;
+        }
     }
+    // Lets go of every file read (after the holds: see Kept) before any is
+    // removed: a disk through FUSE keeps a removed file that is open, and
+    // its folder with it.
+    const auto letGo = [&] {
+        held.clear();
+        kept.fds.clear();
+    };
     struct Release {
         std::vector<SwapJob::Held>& held;
-        ~Release() { held.clear(); }
-    } release{held};
-    // What each step allows: to go forward, the new file must wait with its
-    // target as the job left it (or be in place); to go back, the file in
-    // place must be the job's and its old file's second name the job's (or
-    // the step not done). A step that allows neither keeps the plan waiting.
-    std::vector<Look> looks;
-    QStringList forwardBlocked, neither;
-    bool backward = true;  // every step can go back now
-    for (size_t n = 0; n < plan.steps.size(); ++n) {
-        const Look look = swapper.LookAt(n);
-        const QString target = Shown(swapper.Target(plan.steps[n]));
-        const bool forward = look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged);
-        const bool back = look.where == Where::Waiting || look.where == Where::Back ||
-                          (look.where == Where::InPlace && look.canGoBack);
-        if (!forward)
-            forwardBlocked << QStringLiteral("%1: %2").arg(
-                target, look.why.isEmpty() ? QStringLiteral("het is veranderd nadat het werk werd afgebroken") : look.why);
-        if (!back && look.where == Where::InPlace) {
-            neither << QStringLiteral("%1: %2").arg(
-                target, plan.Earlier() ? QStringLiteral("dat plan van een eerdere versie laat niet zien of het daarna is veranderd")
-                                       : QStringLiteral("het bewaarde oude bestand is niet meer dat van dit werk"));
-        } else if (!forward && !back && !look.unreachable) {
-            neither << forwardBlocked.back();
+        Kept& kept;
+        ~Release() {
+            held.clear();
+            kept.fds.clear();
         }
-        backward = backward && back;
-        looks.push_back(look);
+    } release{held, kept};
+    bool goBack = back || givenUp;
+    if (!goBack) {
+        // Forward when every step is done or can be done: the new file waits
+        // with its target as the job left it, or is in place. Else back, when
+        // every step can go back: the file in place is the job's and its old
+        // file's second name the job's (or the step not done). A step that
+        // allows neither keeps the plan waiting.
+        bool forward = true;
+        for (size_t n = 0; forward && n < plan.steps.size(); ++n) {
+            const Look look = swapper.LookAt(n, false);
+            forward = look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged);
+        }
+        if (!forward) {
+            QStringList neither;
+            bool backward = true;
+            for (size_t n = 0; n < plan.steps.size(); ++n) {
+                const Look look = swapper.LookAt(n);
+                const bool stepBack = look.where == Where::Waiting || look.where == Where::Back ||
+                                      (look.where == Where::InPlace && look.canGoBack);
+                const QString target = Shown(swapper.Target(plan.steps[n]));
+                if (!stepBack && look.where == Where::InPlace)
+                    neither << QStringLiteral("%1: %2").arg(
+                        target, plan.Earlier() ? QStringLiteral("dat plan van een eerdere versie laat niet zien of het daarna is veranderd")
+                                               : QStringLiteral("het bewaarde oude bestand is niet meer dat van dit werk"));
+                else if (!stepBack && !look.unreachable)
+                    neither << QStringLiteral("%1: %2").arg(target, look.why);
+                backward = backward && stepBack;
+            }
+            if (!neither.isEmpty() || (plan.Earlier() && !backward)) {
+                SwapSettling::Waiting& w =
+                    Wait(work, home,
+                         QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en kan niet "
+                                        "worden afgemaakt of teruggedraaid: %2 daarna door een ander programma veranderd, "
+                                        "of het is niet meer na te gaan.")
+                             .arg(Shown(work), neither.size() == 1 ? QStringLiteral("1 bestand is")
+                                                                    : QStringLiteral("%1 bestanden zijn").arg(neither.size())),
+                         true);
+                w.files = neither;
+                w.folders = allFolders;
+                return;
+            }
+            goBack = true;
+        }
     }
-    // A step whose place cannot be reached now stays as it is while the rest
-    // goes back; the plan then keeps it for a later settling.
-    const bool forwardOk = forwardBlocked.isEmpty() && !back;
-    if (!forwardOk && (!neither.isEmpty() || (plan.Earlier() && !backward))) {
-        QStringList oldFolders;
-        for (size_t i = 0; i < swapper.works.size(); ++i)
-            if (swapper.works[i].ok() && KeepsOldFiles(swapper.works[i].get())) oldFolders << Shown(swapper.WorkPath(int(i)));
-        QStringList said = neither;
-        for (const QString& f : (back ? QStringList() : forwardBlocked))
-            if (!said.contains(f)) said << f;
-        return Wait(work, home,
-                    QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en niet "
-                                   "teruggedraaid: van deze bestanden kan niet worden vastgesteld of ze al zijn vervangen, "
-                                   "of ze zijn daarna veranderd:")
-                            .arg(Shown(work)) +
-                        u'\r' + said.join(u'\r') + u'\r' +
-                        QStringLiteral("Er is niets veranderd; het plan en wat het bewaart blijven staan.") +
-                        (oldFolders.isEmpty() ? QString()
-                                              : u' ' + QStringLiteral("De bestanden die het verving staan in %1.")
-                                                           .arg(oldFolders.join(QStringLiteral(", ")))) +
-                        u' ' +
-                        QStringLiteral("Kies zelf welke bestanden u houdt en verwijder daarna de map %1.").arg(Shown(work)));
-    }
-    bool goBack = back || !forwardOk;
     if (goBack && !back) WriteAt(workFd, kBack, {});
     if (!goBack) {
         QString failed = swapper.MakeFolders();
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
-            if (looks[n].where == Where::Waiting) failed = swapper.CarryOut(n);
+            if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
         if (!failed.isEmpty()) {
             // Plans of the builds before keep no evidence that a target is
             // unchanged since: they are never put back.
-            if (plan.Earlier())
-                return Wait(work, home, WaitSentence(work, QStringLiteral("een bestand kon niet worden vervangen (%1)").arg(failed)));
+            if (plan.Earlier()) {
+                Wait(work, home,
+                     QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: een bestand kon "
+                                    "niet worden vervangen (%2).")
+                         .arg(Shown(work), failed),
+                     true)
+                    .folders = allFolders;
+                return;
+            }
             WriteAt(workFd, kBack, {});
             goBack = true;
         }
     }
     if (goBack) {
-        const QStringList left = swapper.PutBackAll();
+        const QStringList left = swapper.PutBackAll(givenUp);
         if (!left.isEmpty()) {
-            Wait(work, home,
-                 QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; ze zijn bewaard met het plan "
-                                "in %1:")
-                         .arg(Shown(work)) +
-                     u'\r' + left.join(u'\r'));
+            SwapSettling::Waiting& w =
+                Wait(work, home,
+                     QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2 niet worden "
+                                    "teruggezet zoals het was en is bewaard met het plan.")
+                         .arg(Shown(work), left.size() == 1 ? QStringLiteral("1 bestand kon")
+                                                            : QStringLiteral("%1 bestanden konden").arg(left.size())),
+                     true);
+            w.files = left;
+            w.folders = allFolders;
+            return;
+        }
+        if (!away.isEmpty()) {
+            // Given up: put back where it could be; the rest when its folder is back.
+            SwapSettling::Waiting& w =
+                Wait(work, home,
+                     QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
+                                    "teruggezet zodra die map er weer is.")
+                         .arg(Shown(work), away.join(QStringLiteral(", "))));
+            w.givenUp = true;
+            w.folders = away;
             return;
         }
         ++result->undone;
@@ -1327,8 +1487,37 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         swapper.SyncTargets();
         ++result->finished;
     }
-    held.clear();
+    letGo();
     if (WriteAt(workFd, kDone, {}).isEmpty()) removeAll();
+}
+
+// The work folder named, held for settling by this start folder; false, with
+// *why, when it cannot be.
+struct HeldWork {
+    QString folder, name;  // real
+    const SwapKind* kind = nullptr;
+    Fd folderFd;
+    std::unique_ptr<Holder> hold;
+    Work w;
+};
+
+QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        HeldWork* h) {
+    const QFileInfo info(work);
+    h->folder = RealFolder(info.absolutePath());
+    h->name = info.fileName();
+    for (const SwapKind* k : kinds)
+        if (k->Recognises(h->name)) h->kind = k;
+    if (!h->kind) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(work));
+    h->folderFd = OpenReal(h->folder);
+    if (!h->folderFd.ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(h->folder), Cause(errno));
+    const QString path = QDir(h->folder).filePath(h->name);
+    h->hold = HoldForSettling(path, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder);
+    h->w.work = OpenDirAt(h->folderFd.get(), Native(h->name));
+    if (!h->w.work.ok()) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
+    if (!h->hold->Holds() || !IsStill(h->folderFd.get(), Native(h->name), h->w.work.get()))
+        return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
+    return {};
 }
 
 }  // namespace
@@ -1370,6 +1559,113 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
             break;
         }
     return result;
+}
+
+SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        const KeptPacker& pack) {
+    SwapGivingUp out;
+    HeldWork h;
+    if (const QString why = TakeForGivingUp(work, kinds, startFolder, &h); !why.isEmpty()) {
+        out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why);
+        return out;
+    }
+    const QString path = QDir(h.folder).filePath(h.name);
+    const int workFd = h.w.work.get();
+    const auto packed = [&](const std::vector<std::pair<QString, QString>>& members) {
+        if (members.empty()) return QString();
+        if (const QString why = pack(members, &out.archive); !why.isEmpty())
+            return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
+                                  "(%1). Er is niets veranderd.")
+                .arg(why);
+        out.said << QStringLiteral("De bestanden die niet konden worden teruggezet, zijn bewaard in %1; dat kan later worden "
+                                   "teruggezet.")
+                        .arg(Shown(out.archive));
+        return QString();
+    };
+    SwapPlan plan;
+    QString movedFrom, belongsTo;
+    QByteArray job;
+    const bool belongs = ReadBelongs(workFd, &belongsTo, &job);
+    if (belongs || !ExistsAt(workFd, kPlan) || !ReadPlan(workFd, h.folder, *h.kind, h.name, &plan, &movedFrom).isEmpty()) {
+        // Work no plan of ours carries out here (an orphan, a plan refused):
+        // what it kept of the files it replaced is packed, then it goes.
+        if (QString why = packed(KeptFiles(path)); !why.isEmpty()) {
+            out.why = why;
+            return out;
+        }
+        if (!RemoveWork(h.folderFd.get(), Native(h.name), workFd)) {
+            out.why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd.").arg(Shown(path));
+            return out;
+        }
+        out.ok = true;
+        out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
+        return out;
+    }
+    // A plan: the files that cannot go back now are packed first and let
+    // go; then the job, recorded as given up, is put back where it can be.
+    std::vector<std::pair<QString, QString>> members;
+    std::vector<QString> packedFiles;
+    {
+        Kept kept{bool(h.kind->options().hold)};
+        Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
+        for (qsizetype i = 0; i < plan.folders.size(); ++i) {
+            Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenReal(plan.folders[i]);
+            Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(workFd)) : OpenDirAt(fd.get(), Native(h.name));
+            if (!w.ok()) fd.Reset();
+            swapper.folders.push_back(std::move(fd));
+            swapper.works.push_back(std::move(w));
+        }
+        QString unheld;
+        std::vector<SwapJob::Held> held = swapper.HoldTargets(&unheld);
+        if (!unheld.isEmpty()) {
+            out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(unheld);
+            return out;
+        }
+        QSet<QString> names;
+        for (size_t n = 0; n < plan.steps.size() && plan.swapping; ++n) {
+            const SwapPlan::Step& s = plan.steps[n];
+            if (!swapper.folders[s.folder].ok() || s.kept.isEmpty()) continue;
+            const Look look = swapper.LookAt(n);
+            const bool stepBack = look.where == Where::Waiting || look.where == Where::Back ||
+                                  (look.where == Where::InPlace && look.canGoBack);
+            if (stepBack || look.unreachable) continue;
+            const QString kept = swapper.WorkPath(s.folder) + u'/' + s.kept;
+            if (!QFileInfo::exists(kept)) continue;
+            QString name = s.part.mid(1);
+            if (names.contains(name)) name = QStringLiteral("Bewaard/%1/%2").arg(s.folder).arg(name);
+            names.insert(name);
+            members.push_back({name, kept});
+            packedFiles.push_back(kept);
+        }
+        held.clear();
+    }
+    if (QString why = packed(members); !why.isEmpty()) {
+        out.why = why;
+        return out;
+    }
+    if (const QString why = WriteAt(workFd, kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty()) {
+        out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why);
+        return out;
+    }
+    if (plan.swapping) WriteAt(workFd, kBack, {});
+    for (const QString& f : packedFiles) QFile::remove(f);
+    h.hold.reset();
+    const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
+    for (const SwapSettling::Waiting& w : settled.waiting) {
+        if (w.folder != Shown(path)) continue;
+        if (!w.givenUp) {
+            out.said << w.why << w.files;
+            continue;
+        }
+        out.said.prepend(QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, zijn "
+                                        "teruggezet zoals ze waren. %1 wordt teruggezet zodra die map er weer is.")
+                             .arg(w.folders.join(QStringLiteral(", "))));
+        out.ok = true;
+        return out;
+    }
+    out.ok = true;
+    out.said.prepend(QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren."));
+    return out;
 }
 
 namespace testing {

@@ -48,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/SwapPlan.h"
@@ -172,15 +173,21 @@ struct SwapSettling {
     int finished = 0;  // plans carried out whole
     int undone = 0;    // plans put back
     int removed = 0;   // work folders removed
-    // A plan left for a later settling: its work folder, the folder of the
-    // job it belongs to (the start folder that began it), and why, in Dutch.
+    // A cut-off job the settling cannot settle by itself now.
     struct Waiting {
-        QString folder;
-        QString home;
-        QString why;
+        QString folder;        // the work folder of its plan (or of what is left of it)
+        QString home;          // the start folder that began the job
+        QString why;           // what happened and why it waits, in Dutch, in a sentence or two
+        QStringList files;     // the files concerned, each "<file>: <why>"
+        QStringList folders;   // the folders that may now hold old and new files side by side
+        bool canGiveUp = false;  // GiveUpSwap may be offered for it from this start folder
+        // The job was given up earlier: it only waits for a folder of it to
+        // come back (in `folders`), and nothing is to be asked again.
+        bool givenUp = false;
     };
-    // While this is not empty the folders it names may hold old and new
-    // files side by side: the loft must not be opened for work.
+    // While a Waiting that is not given up is here the folders it names may
+    // hold old and new files side by side: the loft must not be opened for
+    // work. One given up keeps only the folders in its `folders` closed.
     std::vector<Waiting> waiting;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch
@@ -192,11 +199,35 @@ struct SwapSettling {
 // is the start folder of the program that settles: a plan whose home it is
 // is this start folder's own job, settled at once unless a running job of
 // this machine holds it; other plans only once the rule of leftovers
-// (Holder::Leftover) lets them be taken. A plan that breaks a rule is named
-// in the notices and never carried out; one that cannot be settled now
-// waits, named in `waiting`.
+// (Holder::Leftover) lets them be taken. A plan that cannot be settled now
+// waits, named in `waiting`, mostly with the way to give it up.
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
+
+// What giving a cut-off job up did.
+struct SwapGivingUp {
+    bool ok = false;     // false: nothing was changed, `why` says why (Dutch)
+    QString why;
+    QStringList said;    // what to tell the user (Dutch): what was put back, which archive holds what
+                         // could not go back, which folder is put back when it comes back
+    QString archive;     // the archive made in the start folder ("" when none was needed)
+};
+
+// Packs files into a new archive in the start folder that the program's
+// restore takes: `members` are (the name in the archive, as the file's place
+// in the loft: "Duiven.db", "Fotos/x.jpg"; the file to pack). Returns "" or
+// why not (Dutch); *archive gets the archive's path.
+using KeptPacker = std::function<QString(const std::vector<std::pair<QString, QString>>& members, QString* archive)>;
+
+// Gives up the cut-off job whose plan waits in `work` (a Waiting::folder),
+// for the program of `startFolder`: every replaced file at hand is put back;
+// every file the job kept that cannot go back now (its place taken by
+// another program's file, or a plan that is not carried out) is packed
+// through `pack` and then let go; the decision is recorded with the job, so
+// that a folder of the plan that cannot be reached now is put back when it
+// comes back and no later settling asks again.
+SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        const KeptPacker& pack);
 
 namespace testing {
 // Tests only: called at each point of a swap (0: the plan written, then

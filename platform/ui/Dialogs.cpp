@@ -1,10 +1,12 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "platform/db/Errors.h"
 
@@ -35,11 +37,19 @@ QString AppTitle() { return Title(); }
 void SetAppTitle(const QString& title) { Title() = title; }
 
 int MessageBox(const QString& text, const QString& caption, Icon icon, int buttons, QWidget* parent) {
+    return MessageBox(MessageBoxSpec{text, caption, icon, buttons, {}, {}}, parent);
+}
+
+int MessageBox(const MessageBoxSpec& spec, QWidget* parent) {
+    const QString& text = spec.text;
+    const int buttons = spec.buttons;
     if (Script* s = Script::Active()) {
-        s->Record({Shown::Message, text, caption, icon, buttons});
+        s->Record({Shown::Message, text, spec.caption, spec.icon, buttons, spec.details, spec.ownButtons});
         return s->NextAnswer(buttons);
     }
     QMessageBox box(parent ? parent : QApplication::activeWindow());
+    const QString& caption = spec.caption;
+    const Icon icon = spec.icon;
     box.setWindowTitle(caption);
     // The program's texts break lines with CR as well as LF.
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -62,10 +72,19 @@ int MessageBox(const QString& text, const QString& caption, Icon icon, int butto
         if (buttons & m.flag) std |= m.std;
     if (!std) std = QMessageBox::Ok;
     box.setStandardButtons(std);
-    const int pressed = box.exec();
+    std::vector<QAbstractButton*> eigen;
+    for (const QString& knop : spec.ownButtons) eigen.push_back(box.addButton(knop, QMessageBox::ActionRole));
+    // The details in a text that scrolls, behind the box's own button.
+    if (!spec.details.isEmpty()) box.setDetailedText(spec.details.join(u'\n'));
+    if (buttons & BtnAbort && !(buttons & (BtnCancel | BtnNo))) box.setEscapeButton(QMessageBox::Abort);
+    box.exec();
+    QAbstractButton* gekozen = box.clickedButton();
+    for (size_t i = 0; i < eigen.size(); ++i)
+        if (gekozen == eigen[i]) return mrOwn + int(i);
+    const QMessageBox::StandardButton pressed = gekozen ? box.standardButton(gekozen) : QMessageBox::NoButton;
     for (const auto& m : maps)
         if (pressed == m.std) return m.result;
-    return (buttons & BtnCancel) ? mrCancel : (buttons & BtnNo) ? mrNo : mrOk;
+    return (buttons & BtnCancel) ? mrCancel : (buttons & BtnNo) ? mrNo : (buttons & BtnAbort) ? mrAbort : mrOk;
 }
 
 void ShowMessage(const QString& text) { MessageBox(text, AppTitle(), Icon::None, BtnOk); }

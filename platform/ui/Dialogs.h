@@ -26,6 +26,8 @@ enum Button : int {
 // Modal results, with the class library's values.
 enum ModalResult : int {
     mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
+    // The first of a message box's own buttons (MessageBoxSpec::ownButtons); the next is mrOwn + 1.
+    mrOwn = 100,
 };
 
 // The product name used as caption of warnings and of plain notices.
@@ -35,6 +37,21 @@ void SetAppTitle(const QString& title);
 // A message box; returns the modal result of the pressed button.
 int MessageBox(const QString& text, const QString& caption, Icon icon = Icon::None, int buttons = BtnOk,
                QWidget* parent = nullptr);
+// A message box with more than a text and standard buttons: lines of
+// detail (a list of files) behind the box's details button, in a list that
+// scrolls, so that a long list never makes the box taller than the screen;
+// and buttons in the program's own words after the standard ones, the n-th
+// returning mrOwn + n. Closed without a button it returns what Cancel, No
+// or Abort returns, the first of them it has.
+struct MessageBoxSpec {
+    QString text;
+    QString caption;
+    Icon icon = Icon::None;
+    int buttons = BtnOk;
+    QStringList details;
+    QStringList ownButtons;
+};
+int MessageBox(const MessageBoxSpec& spec, QWidget* parent = nullptr);
 // A plain notice: the text alone, OK button, the application title as caption.
 void ShowMessage(const QString& text);
 // A warning: caption "Veldrinax" (the application title) and the stop icon.
@@ -72,6 +89,8 @@ struct Shown {
     QString caption;
     Icon icon = Icon::None;
     int buttons = 0;
+    QStringList details;     // a message box's lines of detail
+    QStringList ownButtons;  // and its buttons in the program's own words
 };
 
 class Script {

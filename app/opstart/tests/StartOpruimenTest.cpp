@@ -264,7 +264,8 @@ TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) 
              "/slachtoffer2\t\t1:1\n",
          true},
         {"a relative target outside", start.Path(), ".vuda-terugzetten", "nieuw/x\t../" + b.mid(b.lastIndexOf('/') + 1) + "/x\t\t\n", true},
-        {"an earlier build's record of folders elsewhere", start.Path(), ".vuda-terugzetten", b + "\n", true, "mappen"},
+        // Without a plan it is what is left of a job done: it only goes.
+        {"an earlier build's record of folders elsewhere", start.Path(), ".vuda-terugzetten", b + "\n", false, "mappen"},
         {"a two-column plan of an earlier build", start.Path(), ".vuda-terugzetten", b + "/slachtoffer2\t" + b + "/slachtoffer3\n", true},
         {"this version's plan, a step outside by the victim's identity", start.Path(), ".vuda-terugzetten",
          kop + "map " + s + "\nmap " + b + "\nstap 1 0 /slachtoffer1 " + id(buiten.File("slachtoffer1")) +
@@ -293,7 +294,8 @@ TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) 
 
         // Named as a plan left, or as work that waits (and keeps the loft closed).
         const core::Opruiming opruiming = opstart::OpruimenBijStart(start.Path());
-        const QStringList meldingen = opruiming.meldingen + opruiming.wachtend;
+        QStringList meldingen = opruiming.meldingen;
+        for (const core::WachtendWerk& w : opruiming.wachtend) meldingen << w.wat;
 
         for (const QString& n : slachtoffers)
             EXPECT_EQ(testsupport::ReadFile(buiten.File(n)), "van buiten: " + n.toUtf8()) << n.toStdString();
@@ -318,7 +320,10 @@ TEST_F(StartOpruimen, APlanLargerThanAnyPlanIsLeftAtOnce) {
     ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
     ASSERT_TRUE(plan.resize(qint64(200) << 20));
     plan.close();
-    const QStringList meldingen = opstart::OpruimenBijStart(start.Path()).meldingen;
+    // Named as a plan left, or as work that waits until it is given up.
+    const core::Opruiming opruiming = opstart::OpruimenBijStart(start.Path());
+    QStringList meldingen = opruiming.meldingen;
+    for (const core::WachtendWerk& w : opruiming.wachtend) meldingen << w.wat;
     ASSERT_EQ(meldingen.size(), 1);
     EXPECT_TRUE(meldingen[0].contains("groter")) << meldingen[0].toStdString();
     EXPECT_EQ(QFileInfo(werk + "/plan").size(), qint64(200) << 20);

@@ -20,10 +20,11 @@ protected:
 };
 
 // Plans crafted in the start folder (a restore's whose step climbs out of
-// the loft, an unpacking's of another folder) are left in place and named
-// to the user at start, in one warning, after which the program goes on to
-// its main window. The file outside the loft stays as it was.
-TEST_F(StartMelding, ACraftedPlanIsNamedInOneWarningAndTheMainWindowOpens) {
+// the loft, an unpacking's of another folder) are never carried out; as
+// they may lie on a loft half swapped, the start names them in its question
+// and opens nothing until the user gives them up; then the main window
+// opens. The file outside the loft stays as it was.
+TEST_F(StartMelding, ACraftedPlanIsNamedInTheQuestionAndTheMainWindowOpensOnceItIsGivenUp) {
     testsupport::TempFolder buiten(false);
     buiten.Write("slachtoffer", "van buiten");
     const QByteArray s = QFile::encodeName(start.Path()), b = QFile::encodeName(buiten.Path());
@@ -36,19 +37,21 @@ TEST_F(StartMelding, ACraftedPlanIsNamedInOneWarningAndTheMainWindowOpens) {
     start.Write(".unzip-1f2e3d4c/plan", planUitpakken);
     start.Write(".unzip-1f2e3d4c/old/0", "van het plan");
 
+    script.Answer(ui::mrOwn);
     Start();
 
-    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
-    const ui::Shown melding = script.Messages().front();
-    EXPECT_EQ(melding.caption, "Veldrinax");
-    EXPECT_EQ(melding.icon, ui::Icon::Stop);
-    EXPECT_EQ(melding.buttons, ui::BtnOk);
+    const auto berichten = script.Messages();
+    ASSERT_GE(berichten.size(), 2u) << Messages().join(u'|').toStdString();
+    const ui::Shown vraag = berichten.front();
+    EXPECT_EQ(vraag.caption, "Veldrinax");
+    EXPECT_EQ(vraag.icon, ui::Icon::Stop);
+    EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
+    EXPECT_EQ(vraag.ownButtons, QStringList{"Terugzetten opgeven"});
     for (const QString& werk : {terugzetten, uitpakken})
-        EXPECT_TRUE(melding.text.contains(QDir::toNativeSeparators(werk))) << melding.text.toStdString();
+        EXPECT_TRUE(vraag.text.contains(QDir::toNativeSeparators(werk))) << vraag.text.toStdString();
+    for (size_t i = 1; i < berichten.size(); ++i) EXPECT_NE(berichten[i].buttons & ui::BtnRetry, ui::BtnRetry) << "asked again";
     ASSERT_NE(fmHoofdScherm, nullptr);
     EXPECT_TRUE(fmHoofdScherm->isVisible());
-    EXPECT_EQ(testsupport::ReadFile(terugzetten + "/plan"), planTerugzetten);
-    EXPECT_EQ(testsupport::ReadFile(uitpakken + "/plan"), planUitpakken);
     EXPECT_EQ(testsupport::ReadFile(buiten.File("slachtoffer")), "van buiten");
 }
 

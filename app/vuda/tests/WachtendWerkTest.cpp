@@ -1,20 +1,26 @@
 // The start while a restore cut off half way waits: the loft may hold old
 // and new files side by side, so the start says what waits and for which
 // start folder, opens no table and changes no file of the loft (work tables
-// included) until the work is settled; the user may try again or end.
-// Through the start in this process, and through the real program (run to
-// quit after its start, writing each message it closes).
+// included) until the work is settled; the user may try again, give the
+// restore up, or end. The same for every other way a data location or its
+// tables are opened ("Netwerk", the flight-line program). Through the start
+// in this process, and through the real programs (run to quit after their
+// start, writing each message they close).
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <chrono>
+#include <future>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +30,7 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
+#include "core/forms/MapDial.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/db/TableFile.h"
@@ -149,17 +156,18 @@ TEST_F(WachtendWerk, WhileARestoreWaitsForItsDataLocationTheLoftIsNotOpenedUntil
     ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
     const auto startVoor = Inhoud(start.Path()), dataVoor = Inhoud(weg);
 
-    script.Answer(ui::mrNo);
+    script.Answer(ui::mrAbort);
     EXPECT_FALSE(core::StartVuda());
     ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
     const ui::Shown vraag = script.Messages().front();
     EXPECT_EQ(vraag.caption, "Veldrinax");
     EXPECT_EQ(vraag.icon, ui::Icon::Stop);
-    EXPECT_EQ(vraag.buttons, ui::BtnYes | ui::BtnNo);
+    EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
     EXPECT_TRUE(vraag.text.contains(QDir::toNativeSeparators(start.Path()) + u'/')) << vraag.text.toStdString();
     EXPECT_TRUE(vraag.text.contains("deze startmap (" + QDir::toNativeSeparators(start.Path()) + ")")) << vraag.text.toStdString();
-    EXPECT_TRUE(vraag.text.endsWith("Zolang dit werk wacht, worden de gegevens niet geopend.\r\rOpnieuw proberen?"))
+    EXPECT_TRUE(vraag.text.contains("Zolang dit werk wacht, worden de gegevens niet geopend.\r\rOpnieuw proberen: "))
         << vraag.text.toStdString();
+    EXPECT_TRUE(vraag.text.endsWith("\rAfbreken: het programma stopt; er wordt niets geopend.")) << vraag.text.toStdString();
     EXPECT_EQ(fmHoofdScherm, nullptr);
     EXPECT_EQ(Inhoud(start.Path()), startVoor);
     EXPECT_EQ(Inhoud(weg), dataVoor);
@@ -172,7 +180,7 @@ TEST_F(WachtendWerk, WhileARestoreWaitsForItsDataLocationTheLoftIsNotOpenedUntil
         return opstart::OpruimenBijStart(QDir::currentPath());
     };
     script.Clear();
-    script.Answer(ui::mrYes);
+    script.Answer(ui::mrRetry);
     Start();
     EXPECT_EQ(keer, 2);
     EXPECT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
@@ -180,55 +188,94 @@ TEST_F(WachtendWerk, WhileARestoreWaitsForItsDataLocationTheLoftIsNotOpenedUntil
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
 }
 
-// The start as it shows work that waits, whatever the work: the warning
-// comes before anything of the loft is opened, Yes runs the clean-up again
-// until nothing waits (what it then says comes in the usual warning), and
-// No at any turn ends the program.
-TEST_F(WachtendWerk, WorkThatWaitsIsAskedAboutUntilItIsSettledOrTheUserEnds) {
+// The start as it shows work that waits, whatever the work: the question
+// comes before anything of the loft is opened, with what each answer does;
+// "Opnieuw proberen" runs the clean-up again until nothing waits (what it
+// then says comes in the usual warning), "Afbreken" at any turn ends the
+// program, and work that can be given up is given up on "Terugzetten
+// opgeven": what that did is said, and the clean-up runs again.
+TEST_F(WachtendWerk, WorkThatWaitsIsAskedAboutUntilItIsSettledGivenUpOrTheUserEnds) {
     core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
     start.Write("Pluvak9.cfg", "");
-    const auto voor = Inhoud(start.Path());
+    const QString opgeven = "Terugzetten opgeven";
     struct Geval {
         const char* wat;
+        bool kanOpgeven;
+        bool opgevenLukt;
         std::vector<int> antwoorden;
-        int wachtKeer;          // the clean-ups that find work waiting
-        int vragen;             // the questions asked
+        int wachtKeer;          // the clean-ups that find work waiting, unless it is given up
+        std::vector<QString> getoond;  // what is shown, in order: "vraag", "gezegd", "fout", "melding"
         bool opent;
     } gevallen[] = {
-        {"No at once", {ui::mrNo}, 5, 1, false},
-        {"Yes twice, then No", {ui::mrYes, ui::mrYes, ui::mrNo}, 5, 3, false},
-        {"Yes until it is settled", {ui::mrYes, ui::mrYes}, 2, 2, true},
+        {"Abort at once", false, false, {ui::mrAbort}, 5, {"vraag"}, false},
+        {"Retry twice, then Abort", false, false, {ui::mrRetry, ui::mrRetry, ui::mrAbort}, 5, {"vraag", "vraag", "vraag"}, false},
+        {"Retry until it is settled", false, false, {ui::mrRetry, ui::mrRetry}, 2, {"vraag", "vraag", "melding"}, true},
+        {"closed without an answer", true, true, {ui::mrCancel}, 5, {"vraag"}, false},
+        {"given up", true, true, {ui::mrOwn}, 5, {"vraag", "gezegd", "melding"}, true},
+        {"giving up fails, then Abort", true, false, {ui::mrOwn, ui::mrAbort}, 5, {"vraag", "fout", "vraag"}, false},
     };
     for (const Geval& g : gevallen) {
         SCOPED_TRACE(g.wat);
+        const auto voor = Inhoud(start.Path());
         int keer = 0;
+        bool opgegeven = false;
         core::GetDiensten().opruimenBijStart = [&] {
             core::Opruiming o;
             o.meldingen << "Een plan dat niet is uitgevoerd.";
-            if (keer++ < g.wachtKeer) o.wachtend << "Het terugzetten wacht.";
+            if (keer++ < g.wachtKeer && !opgegeven) {
+                core::WachtendWerk w;
+                w.wat = "Het terugzetten wacht.";
+                w.bestanden = {"Duiven.db: veranderd", "Fotos/1.jpg: niet bereikbaar"};
+                if (g.kanOpgeven)
+                    w.opgeven = [&, lukt = g.opgevenLukt](QStringList* gezegd) {
+                        opgegeven = lukt;
+                        *gezegd << (lukt ? "Teruggezet." : "Niet gelukt.");
+                        return lukt;
+                    };
+                o.wachtend.push_back(w);
+            }
             return o;
         };
         script.Clear();
         for (int a : g.antwoorden) script.Answer(a);
         EXPECT_EQ(core::StartVuda(), g.opent);
         const auto berichten = script.Messages();
-        ASSERT_EQ(berichten.size(), size_t(g.vragen + (g.opent ? 1 : 0))) << Messages().join(u'|').toStdString();
-        for (int i = 0; i < g.vragen; ++i) {
-            EXPECT_EQ(berichten[i].buttons, ui::BtnYes | ui::BtnNo);
-            EXPECT_EQ(berichten[i].text, "Een plan dat niet is uitgevoerd.\r\rHet terugzetten wacht.\r\rZolang dit werk wacht, "
-                                         "worden de gegevens niet geopend.\r\rOpnieuw proberen?");
+        ASSERT_EQ(berichten.size(), g.getoond.size()) << Messages().join(u'|').toStdString();
+        for (size_t i = 0; i < berichten.size(); ++i) {
+            const ui::Shown& b = berichten[i];
+            if (g.getoond[i] == "vraag") {
+                EXPECT_EQ(b.buttons, ui::BtnRetry | ui::BtnAbort);
+                EXPECT_EQ(b.ownButtons, g.kanOpgeven ? QStringList{opgeven} : QStringList{});
+                EXPECT_EQ(b.details, QStringList({"Duiven.db: veranderd", "Fotos/1.jpg: niet bereikbaar"}));
+                const QStringList regels = b.text.split("\r\r");
+                ASSERT_EQ(regels.size(), 4) << b.text.toStdString();
+                EXPECT_EQ(regels[0], "Een plan dat niet is uitgevoerd.");
+                EXPECT_EQ(regels[1], "Het terugzetten wacht.");
+                EXPECT_EQ(regels[2], "Zolang dit werk wacht, worden de gegevens niet geopend.");
+                // One line for each answer, saying what it does.
+                QStringList antwoorden;
+                for (const QString& regel : regels[3].split(u'\r')) antwoorden << regel.section(u':', 0, 0);
+                EXPECT_EQ(antwoorden, g.kanOpgeven ? QStringList({"Opnieuw proberen", opgeven, "Afbreken"})
+                                                   : QStringList({"Opnieuw proberen", "Afbreken"}));
+            } else if (g.getoond[i] == "gezegd") {
+                EXPECT_EQ(b.text, "Teruggezet.");
+                EXPECT_EQ(b.icon, ui::Icon::Information);
+            } else if (g.getoond[i] == "fout") {
+                EXPECT_EQ(b.text, "Niet gelukt.");
+                EXPECT_EQ(b.icon, ui::Icon::Stop);
+            } else {
+                EXPECT_EQ(b.text, "Een plan dat niet is uitgevoerd.");
+                EXPECT_EQ(b.buttons, ui::BtnOk);
+            }
         }
         if (g.opent) {
-            EXPECT_EQ(berichten.back().text, "Een plan dat niet is uitgevoerd.");
-            EXPECT_EQ(berichten.back().buttons, ui::BtnOk);
             QSignalSpy getekend(fmHoofdScherm, &TfmHoofdScherm::EerstePaint);
             EXPECT_TRUE(getekend.wait(5000));
         } else {
             EXPECT_EQ(fmHoofdScherm, nullptr);
             EXPECT_EQ(Inhoud(start.Path()), voor);
         }
-        EXPECT_EQ(keer, g.vragen + (g.opent ? 1 : 0));  // once for each question, and once when it opens
         core::StopVuda();
     }
 }
@@ -240,14 +287,53 @@ TEST(WachtendWerkVraag, TheQuestionSpeaksTheEditionsLanguage) {
     start.Write("NLD.9", "");
     core::GetDiensten().opruimenBijStart = [] {
         core::Opruiming o;
-        o.wachtend << "Het terugzetten wacht.";
+        core::WachtendWerk w;
+        w.wat = "Het terugzetten wacht.";
+        w.bestanden = {"Duiven.db: veranderd"};
+        w.opgeven = [](QStringList*) { return false; };
+        o.wachtend.push_back(w);
         return o;
     };
-    QStringList knoppen = testsupport::KnoppenVanVraag([] { EXPECT_FALSE(core::StartVuda()); });
+    QStringList knoppen = testsupport::KnoppenVanVraag([] { EXPECT_FALSE(core::StartVuda()); }, "WachtendWerk");
     core::StopVuda();
     core::GetDiensten() = {};
     knoppen.sort();
-    EXPECT_EQ(knoppen.join(u' ').toStdString(), "Ja Nee");
+    EXPECT_EQ(knoppen.join(u'|').toStdString(), "Afbreken|Details tonen...|Opnieuw proberen|Terugzetten opgeven");
+}
+
+// A clean-up that takes more than a moment shows a notice while it runs,
+// before any question or window: here the clean-up waits until the notice
+// is on the screen, and the program then opens without it.
+TEST(WachtendWerkVraag, ACleanUpThatTakesMoreThanAMomentShowsANoticeMeanwhile) {
+    testsupport::TempFolder start;
+    start.Write("NLD.9", "");
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    start.Write("Pluvak9.cfg", "");
+    ui::Script script;
+    struct Kijker : QObject {
+        std::promise<void> getoond;
+        bool gezien = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->objectName() == "WerkWordtAfgemaakt" && !std::exchange(gezien, true))
+                getoond.set_value();
+            return false;
+        }
+    } kijker;
+    std::future<void> melding = kijker.getoond.get_future();
+    qApp->installEventFilter(&kijker);
+    bool opTijd = false;
+    core::GetDiensten().opruimenBijStart = [&] {
+        opTijd = melding.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        return core::Opruiming{};
+    };
+    EXPECT_TRUE(core::StartVuda());
+    qApp->removeEventFilter(&kijker);
+    EXPECT_TRUE(opTijd) << "no notice while the clean-up ran";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == "WerkWordtAfgemaakt" && w->isVisible()) << "the notice stayed";
+    core::StopVuda();
+    core::GetDiensten() = {};
 }
 
 namespace {
@@ -266,7 +352,7 @@ struct Programma {
             if (regel.startsWith("message=")) {
                 uit << regel.mid(8);
                 inBericht = true;
-            } else if (regel.startsWith("first-paint")) {
+            } else if (regel.startsWith("first-paint") || regel.startsWith("details=")) {
                 inBericht = false;
             } else if (inBericht) {
                 uit.back() += u'\r' + regel;
@@ -321,7 +407,7 @@ TEST(WachtendWerkElders, AnotherStartFoldersStartSaysTheDataLocationWaitsAndOpen
     EXPECT_TRUE(bericht.startsWith("Veldrinax: ")) << bericht.toStdString();
     EXPECT_TRUE(bericht.contains(QDir::toNativeSeparators(hok.data.Path()) + u'/')) << bericht.toStdString();
     EXPECT_TRUE(bericht.contains("startmap " + QDir::toNativeSeparators(eerste.Path()))) << bericht.toStdString();
-    EXPECT_TRUE(bericht.contains("Opnieuw proberen?")) << bericht.toStdString();
+    EXPECT_TRUE(bericht.contains("Opnieuw proberen: ")) << bericht.toStdString();
     EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
     EXPECT_EQ(Inhoud(tweede.Path()), tweedeVoor);
 
@@ -337,8 +423,8 @@ TEST(WachtendWerkElders, AnotherStartFoldersStartSaysTheDataLocationWaitsAndOpen
 
 // The start folder and the data location lie on a share whose locks
 // exclude nobody (NFS mounted with "nolock"). A restore of this start
-// folder is cut off half way; at the next start the program either settles
-// it and opens the loft whole, or says it waits and opens nothing. A bird
+// folder is cut off half way; the next start settles it and opens the loft
+// whole. A bird
 // saved after a start that opened the loft is still there after a start
 // an hour later.
 TEST(WachtendWerkElders, OnAShareWhoseLocksExcludeNobodyWorkSavedBetweenTwoStartsStays) {
@@ -346,13 +432,10 @@ TEST(WachtendWerkElders, OnAShareWhoseLocksExcludeNobodyWorkSavedBetweenTwoStart
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
 
+    // The start settles its own restore at once: no lock is needed for
+    // that, as nothing else may take part in the job.
     const Programma eerste = Draai(start.Path(), GEEN_UITSLUITING);
-    if (!eerste.Geopend()) {
-        // It waits, and says so; nothing could be saved meanwhile.
-        ASSERT_EQ(eerste.Berichten().size(), 1) << eerste.uitvoer.toStdString();
-        EXPECT_TRUE(eerste.Berichten().front().contains("Opnieuw proberen?")) << eerste.uitvoer.toStdString();
-        return;
-    }
+    ASSERT_TRUE(eerste.Geopend()) << eerste.uitvoer.toStdString();
     EXPECT_TRUE(hok.Nieuw() || Tabellen(hok.data.Path()) == oudeTabellen) << "the loft was opened mixed";
     EXPECT_EQ(Werk(start.Path()), "");
     EXPECT_EQ(Werk(hok.data.Path()), "");
@@ -368,4 +451,275 @@ TEST(WachtendWerkElders, OnAShareWhoseLocksExcludeNobodyWorkSavedBetweenTwoStart
     const Programma tweede = Draai(start.Path(), GEEN_UITSLUITING);
     EXPECT_TRUE(tweede.Geopend()) << tweede.uitvoer.toStdString();
     EXPECT_EQ(Digest(hok.data.File("Duiven.db")).toStdString(), metDuif.toStdString()) << "the bird saved is gone";
+}
+
+// "Netwerk" opens a data location as the start opens one. Here another
+// start folder's restore into it was cut off half way: the choice asks
+// what the start asks, and on "Afbreken" opens nothing there, writes
+// nothing there, and keeps the data location the program had. Once the
+// other start folder has settled its restore, the same choice opens the
+// restored loft with no question.
+TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereARestoreWaits) {
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    ASSERT_TRUE(hok.Afgebroken(ander.Path()));
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    start.Write("Pluvak9.cfg", "");
+    core::GetDiensten().afmakenVoorOpenen = [this](const QString& data) { return opstart::AfmakenVoorOpenen(start.Path(), data); };
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    const auto dataVoor = Inhoud(hok.data.Path());
+    const QByteArray localVoor = testsupport::ReadFile(start.File("Local.cfg"));
+    const auto kies = [&](const QString& map) {
+        script.OnModal("fmMapDialog", [map](QDialog* dialog) {
+            static_cast<TfmMapDialog*>(dialog)->DirectoryListBox1->SetDirectory(map);
+            return int(ui::mrOk);
+        });
+        fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+        Paint();
+    };
+
+    script.Clear();
+    script.Answer(ui::mrAbort);
+    kies(hok.data.Path());
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const ui::Shown vraag = script.Messages().front();
+    EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
+    EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
+    EXPECT_TRUE(vraag.text.contains("Afbreken: de gekozen map wordt niet geopend")) << vraag.text.toStdString();
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "Extra"})
+        EXPECT_FALSE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
+    EXPECT_EQ(testsupport::ReadFile(start.File("Local.cfg")), localVoor);
+
+    opstart::OpruimenBijStart(ander.Path());
+    ASSERT_TRUE(hok.Nieuw());
+    script.Clear();
+    kies(hok.data.Path());
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), hok.data.Path());
+}
+
+// The data location is away at the start ("Netwerk fout"): the loft's
+// menus are grey. When it is back and the user chooses it through
+// "Netwerk", the menus of the loft are there again, and stay after the
+// next paint of the main window.
+TEST_F(WachtendWerk, AfterNetwerkFoutChoosingTheDataLocationThatIsBackEnablesTheMenus) {
+    testsupport::TempFolder data(false);
+    Hok::MaakStartmap(start.Path(), data.Path());
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    const QString weg = data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(data.Path(), weg));
+    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    Start();
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_EQ(script.Messages().front().caption, "Netwerk fout");
+    const QStringList menus = {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"};
+    for (const QString& menu : menus) EXPECT_FALSE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu.toStdString();
+
+    ASSERT_TRUE(QDir().rename(weg, data.Path()));
+    script.Clear();
+    script.OnModal("fmMapDialog", [&](QDialog* dialog) {
+        static_cast<TfmMapDialog*>(dialog)->DirectoryListBox1->SetDirectory(data.Path());
+        return int(ui::mrOk);
+    });
+    fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+    Paint();
+    Paint();
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    for (const QString& menu : menus) EXPECT_TRUE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu.toStdString();
+}
+
+namespace {
+
+// What the flight-line program's main window says, once made, in a start
+// folder without maps.
+const QString kGeenKaarten = "Geen kaarten (*.coo) gevonden";
+
+// The flight-line program in a start folder, run to quit after its start
+// (each message box it closed written to its output).
+QString DraaiLijntrek(const QString& startmap) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LIJNTREK_QUIT_AFTER_START", "1");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(startmap);
+    p.start(LIJNTREK_PROGRAMMA, {});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+// The flight-line program works on the tables of the start folder. While a
+// restore cut off half way waits, in its own start folder (its data
+// location away) or in the data location (for another start folder), it
+// asks what the main program's start asks and, stopped, opens and writes
+// nothing of the loft. When the work can be settled it settles it, and
+// opens.
+TEST(WachtendWerkElders, TheFlightLineProgramAsksWhileARestoreWaitsAndOpensNothing) {
+    for (const bool eigen : {true, false}) {
+        SCOPED_TRACE(eigen ? "its own restore, the data location away" : "another start folder's restore");
+        testsupport::TempFolder eerste(false), tweede(false);
+        Hok hok(eerste.Path());
+        Hok::MaakStartmap(tweede.Path(), hok.data.Path());
+        ASSERT_TRUE(hok.Afgebroken(eerste.Path()));
+        const QString startmap = eigen ? eerste.Path() : tweede.Path();
+        const QString weg = hok.data.Path() + ".weg";
+        if (eigen) {
+            ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
+        }
+        const auto startVoor = Inhoud(startmap), dataVoor = Inhoud(eigen ? weg : hok.data.Path());
+
+        const QString wacht = DraaiLijntrek(startmap);
+        EXPECT_TRUE(wacht.contains("message=Vluchtlijnen analyse: ")) << wacht.toStdString();
+        EXPECT_TRUE(wacht.contains("Zolang dit werk wacht, worden de gegevens niet geopend.")) << wacht.toStdString();
+        // The start folder that began it, named as the main program names it.
+        EXPECT_TRUE(wacht.contains(eigen ? "deze startmap (" + QDir::toNativeSeparators(eerste.Path()) + ")"
+                                         : "startmap " + QDir::toNativeSeparators(eerste.Path())))
+            << wacht.toStdString();
+        // Its windows were not made: a start folder without maps is said by the main window.
+        EXPECT_FALSE(wacht.contains(kGeenKaarten)) << wacht.toStdString();
+        EXPECT_EQ(Inhoud(startmap), startVoor);
+        EXPECT_EQ(Inhoud(eigen ? weg : hok.data.Path()), dataVoor);
+
+        if (eigen) {
+            // The share is back: the program settles its start folder's restore and opens.
+            ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+            const QString daarna = DraaiLijntrek(startmap);
+            EXPECT_FALSE(daarna.contains("Zolang dit werk wacht")) << daarna.toStdString();
+            EXPECT_TRUE(daarna.contains(kGeenKaarten)) << daarna.toStdString();
+            EXPECT_TRUE(hok.Nieuw());
+        }
+    }
+}
+
+namespace {
+
+// Chooses a data location through "Netwerk", as the user does, and lets
+// the main window paint.
+void KiesDataLocatie(ui::Script& script, const QString& map) {
+    script.OnModal("fmMapDialog", [map](QDialog* dialog) {
+        static_cast<TfmMapDialog*>(dialog)->DirectoryListBox1->SetDirectory(map);
+        return int(ui::mrOk);
+    });
+    fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+    fmHoofdScherm->repaint();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// A restore cut off half way, then its data location gone for good (a dead
+// NAS). The start offers to give the restore up; given up, what it said
+// comes, and the program opens as for a data location that is not there
+// ("Netwerk fout"), so that "Netwerk" can choose another one, which opens
+// with its menus. No later start asks again. When the old data location
+// comes back after all, the next settling puts it back as it was before
+// the restore, and no work folder is left.
+TEST_F(WachtendWerk, ARestoreWhoseDataLocationNeverComesBackIsGivenUpAndAnotherDataLocationChosen) {
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    const QString weg = hok.data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
+    testsupport::TempFolder ander(false);
+    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+    ander.Write("Pluvak9.cfg", {});
+    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+
+    script.Answer(ui::mrOwn);
+    Start();
+    const auto berichten = script.Messages();
+    ASSERT_GE(berichten.size(), 3u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
+    EXPECT_TRUE(berichten[0].text.contains(QDir::toNativeSeparators(hok.data.Path()))) << berichten[0].text.toStdString();
+    EXPECT_EQ(berichten[1].icon, ui::Icon::Information) << berichten[1].text.toStdString();
+    EXPECT_EQ(berichten.back().caption, "Netwerk fout");
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_FALSE(testsupport::ReadFile(start.File("Settings.cfg")).contains("Nieuw")) << "the start folder kept the restore's file";
+
+    script.Clear();
+    KiesDataLocatie(script, ander.Path());
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
+        EXPECT_TRUE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    core::StopVuda();
+
+    script.Clear();
+    Start();
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    core::StopVuda();
+
+    ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+    const core::Opruiming daarna = opstart::OpruimenBijStart(start.Path());
+    EXPECT_TRUE(daarna.wachtend.empty());
+    EXPECT_EQ(Tabellen(hok.data.Path()), oudeTabellen);
+    EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
+    EXPECT_TRUE(Werkmappen(hok.data.Path()).isEmpty()) << Werk(hok.data.Path());
+}
+
+// After a restore was cut off half way, another program wrote a table of
+// its own where the restore had put the new birds' table. The question
+// lists that file among its details; given up, the restore puts every
+// other table back, leaves the other program's table, and packs the birds'
+// table it had replaced into an archive in the start folder, named in what
+// it says. The program's restore takes that archive and puts the table back.
+TEST_F(WachtendWerk, ATableAnotherProgramWroteIsKeptAndWhatItReplacedIsPackedWhenTheRestoreIsGivenUp) {
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    testsupport::TempFolder elders(false);
+    core::CreateTable(elders.Path(), "Duiven.db");
+    const QByteArray vanAnder = testsupport::ReadFile(elders.File("Duiven.db"));
+    ASSERT_TRUE(QFile::remove(hok.data.File("Duiven.db")));
+    hok.data.Write("Duiven.db", vanAnder);
+
+    script.Answer(ui::mrOwn);
+    Start();
+    const auto berichten = script.Messages();
+    ASSERT_GE(berichten.size(), 2u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
+    EXPECT_EQ(berichten[0].details.filter("Duiven.db").size(), 1) << berichten[0].details.join(u'|').toStdString();
+    const QStringList mappen = QDir(start.Path()).entryList({"Niet teruggezet *"}, QDir::Dirs);
+    ASSERT_EQ(mappen.size(), 1) << testsupport::Entries(start.Path());
+    const QString archief = QDir(start.File(mappen.front())).filePath("Pluvak9.bck");
+    EXPECT_TRUE(berichten[1].text.contains(QDir::toNativeSeparators(archief))) << berichten[1].text.toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    core::StopVuda();
+
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), vanAnder);
+    const QStringList nu = Tabellen(hok.data.Path());
+    for (int i = 1; i < nu.size(); ++i) EXPECT_EQ(nu[i], oudeTabellen[i]);
+    EXPECT_TRUE(Werkmappen(hok.data.Path()).isEmpty()) << Werk(hok.data.Path());
+
+    const backup::TerugzetResultaat terug = backup::Terugzetten(archief, start.Path(), hok.data.Path());
+    ASSERT_TRUE(terug.ok) << terug.melding.toStdString();
+    EXPECT_EQ(Tabellen(hok.data.Path()).front(), oudeTabellen.front());
+}
+
+// The start folder moved (or renamed) after a restore of it was cut off
+// half way: the program started there settles the restore as its own and
+// opens the loft whole, with no work folder left.
+TEST(WachtendWerkElders, AStartFolderMovedAfterACutOffRestoreOpensItsLoftWhole) {
+    testsupport::TempFolder plek(false);
+    const QString oud = plek.File("oud"), nieuw = plek.File("nieuw");
+    ASSERT_TRUE(QDir().mkpath(oud));
+    Hok hok(oud);
+    ASSERT_TRUE(hok.Afgebroken(oud));
+    ASSERT_TRUE(QDir().rename(oud, nieuw));
+
+    const Programma eerste = Draai(nieuw);
+    EXPECT_TRUE(eerste.Geopend()) << eerste.uitvoer.toStdString();
+    EXPECT_TRUE(hok.Nieuw() || Tabellen(hok.data.Path()) == oudeTabellen) << "the loft was opened mixed";
+    EXPECT_EQ(Werk(nieuw), "");
+    EXPECT_EQ(Werk(hok.data.Path()), "");
 }

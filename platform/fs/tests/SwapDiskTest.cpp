@@ -38,6 +38,7 @@ struct Helped {
     // Of a settling: what it found.
     int finished = 0, undone = 0, removed = 0;
     QStringList waiting, putBack, notices;
+    qulonglong device = 0;  // the folder's device number as the helper saw it
 };
 
 // The helper with the stand-ins preloaded and the settings in its
@@ -83,7 +84,9 @@ Helped Helper(const QStringList& arguments, const QStringList& preload = {}, con
     h.lines = QString::fromUtf8(said).split(u'\n', Qt::SkipEmptyParts);
     for (const QString& line : h.lines) {
         const QString rest = line.section(u' ', 1);
-        if (line.startsWith("klaar ")) {
+        if (line.startsWith("apparaat ")) {
+            h.device = rest.toULongLong();
+        } else if (line.startsWith("klaar ")) {
             h.finished = line.section(u' ', 1, 1).toInt();
             h.undone = line.section(u' ', 2, 2).toInt();
             h.removed = line.section(u' ', 3, 3).toInt();
@@ -105,10 +108,28 @@ Helped Job(const QString& home, const QString& data, int killAt, const QStringLi
 }
 
 Helped Settle(const QString& folder, const QString& startFolder = {}, const QStringList& preload = {},
-              const QStringList& settings = {}) {
-    QStringList args{"settle", folder};
+              const QStringList& settings = {}, const QString& how = QStringLiteral("settle")) {
+    QStringList args{how, folder};
     if (!startFolder.isEmpty()) args << startFolder;
     return Helper(args, preload, settings);
+}
+
+qulonglong DeviceOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_dev) : 0;
+}
+qulonglong InodeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qulonglong(st.st_ino) : 0;
+}
+
+// The evidence the plan records of each step's new file ("k" a hard link,
+// "c" a copy).
+QStringList EvidenceKinds(const QString& home) {
+    QStringList kinds;
+    for (const QByteArray& line : testsupport::ReadFile(home + "/.wissel-proef/plan").split('\n'))
+        if (line.startsWith("stap ")) kinds << QString::fromLatin1(line.split(' ').value(3).left(1));
+    return kinds;
 }
 
 bool HasWorkFolder(const QString& folder) {
@@ -165,12 +186,22 @@ TEST_F(DiskComesBack, EveryKillIsSettledToAllNewFilesWhateverNumbersTheDiskComes
             SCOPED_TRACE(std::string(w.how) + ", killed at point " + std::to_string(killAt));
             LayOld();
             ASSERT_TRUE(Job(home, data, killAt, w.jobStandIns).killed);
+            // Each stand-in took effect: the job made copies, not links; the
+            // trees have other inode numbers; the settling saw another device.
+            const bool copies = w.jobStandIns.contains(GEEN_KOPPELINGEN);
+            const QStringList evidence = EvidenceKinds(home);
+            ASSERT_EQ(evidence.size(), 4);
+            EXPECT_EQ(evidence, QStringList(4, copies ? "c" : "k"));
             if (w.copied) {
+                const qulonglong before = InodeOf(home + "/eigen.txt");
                 ASSERT_TRUE(CopiedInPlace(home));
                 ASSERT_TRUE(CopiedInPlace(data));
+                ASSERT_NE(InodeOf(home + "/eigen.txt"), before);
             }
             const Helped s = Settle(home, home, w.settleStandIns, w.settings);
             EXPECT_EQ(s.code, 0);
+            ASSERT_NE(s.device, 0u);
+            EXPECT_EQ(s.device != DeviceOf(home), w.settleStandIns.contains(ANDER_APPARAAT));
             EXPECT_EQ(s.waiting, QStringList());
             EXPECT_EQ(s.notices, QStringList());
             ExpectAllNewAndNoWorkFolder();
@@ -185,6 +216,7 @@ TEST_F(DiskComesBack, AFailedSwapOnADiskWithoutHardLinksPutsEveryFileBack) {
     LayOld();
     const Helped job = Job(home, data, -1, {GEEN_KOPPELINGEN}, "zonder-duiven");
     EXPECT_EQ(job.code, 1);
+    EXPECT_TRUE(job.lines.contains("bewijs c c c c")) << job.lines.join(u'\n').toStdString();
     EXPECT_TRUE(job.lines.filter("bewaard ").isEmpty()) << job.lines.join(u'\n').toStdString();
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
@@ -255,6 +287,7 @@ TEST_F(DiskComesBack, ASettlingKilledAfterAnyChangeOfANameIsFinishedByTheNext) {
                                  {"VUDA_APPARAAT=" + QString::number(2 * k + round), "VUDA_STOP_BIJ=" + QString::number(k)})
                               .killed;
         const Helped last = Settle(home, home, {ANDER_APPARAAT}, {"VUDA_APPARAAT=999"});
+        EXPECT_EQ(last.device, DeviceOf(home) + 999);
         EXPECT_EQ(last.waiting, QStringList());
         ExpectAllNewAndNoWorkFolder();
         if (ranThrough) break;
@@ -373,4 +406,72 @@ TEST_F(DiskComesBack, ADataFolderHalfSwappedByAnotherStartFoldersJobWaitsForThat
     const Helped after = Settle(data, second);
     EXPECT_EQ(after.waiting, QStringList());
     ExpectAllNewAndNoWorkFolder();
+}
+
+// On a disk through FUSE a file removed while it is open stays, hidden in
+// its folder, until it is closed. A settling that reads the files of a kind
+// that holds its targets (the restore's tables) lets go of every one before
+// it removes the work folders: none is left behind, and no hidden file.
+TEST_F(DiskComesBack, ASettlingOnAFuseDiskLetsGoOfEveryFileBeforeItRemovesTheWorkFolders) {
+    for (int killAt = 0; killAt < proefwissel::kPoints; ++killAt) {
+        SCOPED_TRACE("killed at point " + std::to_string(killAt));
+        LayOld();
+        // Copies, so that the settling reads their content.
+        ASSERT_TRUE(Job(home, data, killAt, {GEEN_KOPPELINGEN}).killed);
+        const Helped s = Settle(home, home, {VERBORGEN_ZOLANG_OPEN}, {}, "settle-vast");
+        EXPECT_EQ(s.code, 0);
+        EXPECT_EQ(s.waiting, QStringList());
+        ExpectAllNewAndNoWorkFolder();
+        EXPECT_EQ(QDir(home).entryList({".fuse_hidden*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+namespace {
+
+// An exFAT disk through exfat-fuse, in a file of the test's on a loop
+// device: mounted while the object lives. Not there where FUSE, loop devices
+// or the tools are not.
+struct ExfatDisk {
+    explicit ExfatDisk(const QString& root) : image(root + "/exfat.img"), mount(root + "/exfat") {
+        QDir().mkpath(mount);
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(32 << 20)) return;
+        f.close();
+        QProcess mkfs, losetup;
+        mkfs.start("mkfs.exfat", {image});
+        if (!mkfs.waitForFinished() || mkfs.exitCode() != 0) return;
+        losetup.start("losetup", {"-f", "--show", image});
+        if (!losetup.waitForFinished() || losetup.exitCode() != 0) return;
+        device = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+        QProcess fuse;
+        fuse.start("mount.exfat-fuse", {device, mount});
+        mounted = fuse.waitForFinished() && fuse.exitCode() == 0 && DeviceOf(mount) != DeviceOf(root);
+    }
+    ~ExfatDisk() {
+        if (mounted && QProcess::execute("fusermount3", {"-u", mount}) != 0) QProcess::execute("umount", {mount});
+        if (!device.isEmpty()) QProcess::execute("losetup", {"-d", device});
+    }
+    QString image, mount, device;
+    bool mounted = false;
+};
+
+}  // namespace
+
+// The same on a real exFAT disk through exfat-fuse, where it can be mounted.
+TEST_F(DiskComesBack, ASettlingOnAnExfatFuseDiskLeavesNoWorkFolder) {
+    const ExfatDisk disk(root.Path());
+    if (!disk.mounted) GTEST_SKIP() << "no exFAT disk through FUSE here (needs /dev/fuse, a loop device, exfat-fuse and exfatprogs)";
+    const QString fuseHome = disk.mount + "/hok", fuseData = disk.mount + "/data";
+    for (int killAt = 0; killAt < proefwissel::kPoints; ++killAt) {
+        SCOPED_TRACE("killed at point " + std::to_string(killAt));
+        proefwissel::Lay(fuseHome, proefwissel::OldHome());
+        proefwissel::Lay(fuseData, proefwissel::OldData());
+        ASSERT_TRUE(Job(fuseHome, fuseData, killAt).killed);
+        const Helped s = Settle(fuseHome, fuseHome, {}, {}, "settle-vast");
+        EXPECT_EQ(s.waiting, QStringList());
+        EXPECT_EQ(StandOf(fuseHome), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(fuseData), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(fuseHome));
+        EXPECT_FALSE(HasWorkFolder(fuseData));
+    }
 }

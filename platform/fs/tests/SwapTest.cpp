@@ -196,7 +196,8 @@ TEST_F(Swap, AFileThatCannotGoBackIsKeptWithThePlanAndNamed) {
     // While the place is a link the plan stays, named.
     const fs::SwapSettling still = fs::SettleSwaps(home.Path(), {&Kind()});
     ASSERT_EQ(still.waiting.size(), 1);
-    EXPECT_TRUE(still.waiting[0].why.contains(QDir::toNativeSeparators(home.File("sub/c.db")))) << still.waiting[0].why.toStdString();
+    EXPECT_TRUE(still.waiting[0].files.join(u' ').contains(QDir::toNativeSeparators(home.File("sub/c.db"))))
+        << still.waiting[0].files.join(u' ').toStdString();
     EXPECT_EQ(testsupport::ReadFile(kept), "oud c");
 
     ASSERT_TRUE(QFile::remove(home.File("sub")));

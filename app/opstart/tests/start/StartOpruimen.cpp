@@ -13,7 +13,8 @@
 int main() {
     const core::Opruiming uit = opstart::OpruimenBijStart(QDir::currentPath());
     for (QString melding : uit.meldingen) std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
-    for (QString wacht : uit.wachtend) std::printf("wacht=%s\n", qPrintable(wacht.replace(u'\r', QStringLiteral(" | "))));
+    for (const core::WachtendWerk& w : uit.wachtend)
+        std::printf("wacht=%s\n", qPrintable(QString(w.wat).replace(u'\r', QStringLiteral(" | "))));
     std::printf("ok\n");
     return 0;
 }

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
 #include "platform/fs/Swap.h"
 
 namespace proefwissel {
@@ -15,6 +17,17 @@ using Stand = QMap<QString, QByteArray>;
 
 inline const fs::SwapKind& Kind() {
     static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), {});
+    return kind;
+}
+
+// The same kind with a hold on each target (as the restore holds its
+// tables): the files the settling reads stay open while the holds do.
+inline const fs::SwapKind& HoldingKind() {
+    static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), [] {
+        fs::SwapKind::Options o;
+        o.hold = [](const QString&, QString*) -> std::shared_ptr<void> { return std::make_shared<int>(0); };
+        return o;
+    }());
     return kind;
 }
 

@@ -9,15 +9,21 @@
 //                                            (-1: never); exit 0 when it swapped, else it prints
 //                                            "waarom <why>" and "bewaard <file>" for each kept.
 //                                            zonder-duiven: the data folder's new Duiven.db is
-//                                            gone once the home's files are moved (its step fails)
+//                                            gone once the home's files are moved (its step fails);
+//                                            once the plan stands it prints "bewijs" and the kind of
+//                                            evidence of each step's new file (k: a link, c: a copy)
 //   wissel_hulp job-vol <home> <data> <bytes>
 //                                            the same job with the data folder a disk of its own
 //                                            of that many bytes (a tmpfs in a mount namespace of
 //                                            the helper's), two thirds of it the old Duiven.db;
 //                                            exit 77 when no such disk can be made here
-//   wissel_hulp settle <folder> [<start>]    the settling of the folder; prints what it found:
-//                                            "klaar <finished> <undone> <removed>", then a line
-//                                            "wacht <why>", "terug <text>" or "melding <text>" each
+//   wissel_hulp settle <folder> [<start>]    the settling of the folder; prints the device number
+//                                            of the folder as this process sees it ("apparaat <n>"),
+//                                            then what it found: "klaar <finished> <undone>
+//                                            <removed>", then a line "wacht <why>", "terug <text>"
+//                                            or "melding <text>" each
+//   wissel_hulp settle-vast <folder> [<start>]
+//                                            the same with a kind that holds every target
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/fs/Swap.h"
@@ -36,7 +43,18 @@ namespace {
 
 int killAt = -1;
 QString lostAtThree;  // the staged file that goes at point 3
+QString planOf;       // the plan, whose evidence is said once it stands
 void KillAt(int point) {
+    if (point == 0 && !planOf.isEmpty()) {
+        // "bewijs k k c ...": the evidence of each step's new file.
+        QFile plan(planOf);
+        QByteArray kinds;
+        if (plan.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : plan.readAll().split('\n'))
+                if (line.startsWith("stap ")) kinds += ' ' + line.split(' ').value(3).left(1);
+        std::printf("bewijs%s\n", kinds.constData());
+        std::fflush(stdout);
+    }
     if (point == 3 && !lostAtThree.isEmpty()) QFile::remove(lostAtThree);
     if (point == killAt) ::raise(SIGKILL);
 }
@@ -82,6 +100,7 @@ int main(int argc, char** argv) {
     if (a.size() >= 5 && a[1] == "job") {
         killAt = a[4].toInt();
         if (a.size() > 5 && a[5] == "zonder-duiven") lostAtThree = QDir(a[3]).filePath(".wissel-proef/new/Duiven.db");
+        planOf = QDir(a[2]).filePath(".wissel-proef/plan");
         fs::testing::SetSwapObserver(KillAt);
         return Job(a[2], a[3]);
     }
@@ -93,8 +112,11 @@ int main(int argc, char** argv) {
         old.close();
         return Job(a[2], a[3]);
     }
-    if (a.size() >= 3 && a[1] == "settle") {
-        const fs::SwapSettling s = fs::SettleSwaps(a[2], {&proefwissel::Kind()}, a.size() > 3 ? a[3] : QString());
+    if (a.size() >= 3 && (a[1] == "settle" || a[1] == "settle-vast")) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(a[2]).constData(), &st) == 0) std::printf("apparaat %llu\n", (unsigned long long)st.st_dev);
+        const fs::SwapKind& kind = a[1] == "settle" ? proefwissel::Kind() : proefwissel::HoldingKind();
+        const fs::SwapSettling s = fs::SettleSwaps(a[2], {&kind}, a.size() > 3 ? a[3] : QString());
         std::printf("klaar %d %d %d\n", s.finished, s.undone, s.removed);
         for (const fs::SwapSettling::Waiting& w : s.waiting) std::printf("wacht %s\n", OneLine(w.why).constData());
         for (const QString& t : s.putBack) std::printf("terug %s\n", OneLine(t).constData());

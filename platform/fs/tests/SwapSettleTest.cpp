@@ -1,0 +1,436 @@
+// The settling of a swap of many files cut off, in the states a start can
+// find it in: its files put back by another program, a folder that never
+// comes back, what is left of a job that was done or still preparing, an
+// orphan naming a start folder that is not there, a plan it refuses, a
+// start folder moved, and plans of the builds before. Each either settles
+// by itself or waits with a way forward: giving the job up.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/fs/Swap.h"
+#include "platform/fs/tests/wissel-hulp/Proefwissel.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+using proefwissel::Kind;
+using proefwissel::Stand;
+using proefwissel::StandOf;
+
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool HasWorkFolder(const QString& folder) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder + "/.wissel-proef").constData(), &st) == 0;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// A file of that content under the name, as a new file (another inode).
+void WriteAnew(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    Write(path, bytes);
+}
+
+int killPoint = -1;
+void KillAtPoint(int point) {
+    if (point == killPoint) ::raise(SIGKILL);
+}
+
+// What a packer was given: each member's name and the bytes of its file
+// when it was packed.
+struct Packed {
+    int calls = 0;
+    QMap<QString, QByteArray> members;
+};
+
+class CutOffJob : public ::testing::Test {
+protected:
+    testsupport::TempFolder root{false};
+    const QString home = root.File("hok"), data = root.File("data");
+
+    void SetUp() override {
+        proefwissel::Lay(home, proefwissel::OldHome());
+        proefwissel::Lay(data, proefwissel::OldData());
+    }
+
+    // The tests' job killed at that point of its swap (0: the plan written,
+    // 1..4: a.db, sub/c.db, e.db, Duiven.db moved, 5: klaar written).
+    void KilledAt(int point) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            killPoint = point;
+            fs::testing::SetSwapObserver(KillAtPoint);
+            proefwissel::Run(home, data);
+            _exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the job was not killed at point " << point;
+    }
+
+    // The job killed while it prepares: its work folders made, the plan
+    // written before anything is staged or moved.
+    void KilledPreparing() {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            fs::SwapJob job(Kind(), home);
+            const bool taken = job.Error().isEmpty() && job.Take(data).isEmpty();
+            ::raise(SIGKILL);
+            _exit(taken ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    fs::SwapSettling Settle(const QString& folder, const QString& start) { return fs::SettleSwaps(folder, {&Kind()}, start); }
+
+    fs::KeptPacker PackInto(Packed* packed, const QString& folder) {
+        return [packed, folder](const std::vector<std::pair<QString, QString>>& members, QString* archive) {
+            ++packed->calls;
+            for (const auto& m : members) packed->members.insert(m.first, testsupport::ReadFile(m.second));
+            *archive = folder + "/Bewaard.zip";
+            QFile f(*archive);
+            return f.open(QIODevice::WriteOnly) ? QString() : f.errorString();
+        };
+    }
+
+    void ExpectNothingLeft() {
+        EXPECT_FALSE(HasWorkFolder(home));
+        EXPECT_FALSE(HasWorkFolder(data));
+        for (const QString& folder : {home, data}) {
+            const fs::SwapSettling again = Settle(folder, home);
+            EXPECT_TRUE(again.waiting.empty()) << folder.toStdString();
+            EXPECT_EQ(again.notices, QStringList());
+        }
+    }
+};
+
+// What a waiting plan says is short; the files are listed apart.
+void ExpectShort(const fs::SwapSettling::Waiting& w) {
+    EXPECT_FALSE(w.why.contains(u'\r')) << w.why.toStdString();
+    EXPECT_FALSE(w.why.contains(u'\n')) << w.why.toStdString();
+    EXPECT_FALSE(w.why.contains(QStringLiteral("verwijder"))) << w.why.toStdString();
+}
+
+}  // namespace
+
+// The job cut off after a.db and sub/c.db, then each target given the
+// content of the step's new file or of its old file by another program (the
+// backup unpacked over the loft by hand, an earlier version's restore): the
+// content proves the step done or not done as a second name would, and the
+// settling ends all new or all old without a question.
+TEST_F(CutOffJob, ATargetHoldingTheNewOrTheOldFilesContentIsProvenByIt) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& file, const QByteArray& bytes)> write;
+        bool asNew;  // every target given its new content, else its old
+        int finished, undone;
+    } cases[] = {
+        {"the backup unpacked over the loft, each file written anew", WriteAnew, true, 1, 0},
+        {"the backup unpacked over the loft, each file written over", Write, true, 1, 0},
+        {"an earlier version's restore put the old files back, each anew", WriteAnew, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        KilledAt(2);
+        const Stand& homeTo = c.asNew ? proefwissel::NewHome() : proefwissel::OldHome();
+        const Stand& dataTo = c.asNew ? proefwissel::NewData() : proefwissel::OldData();
+        for (const char* f : {"a.db", "sub/c.db", "e.db"})
+            if (homeTo.contains(f)) c.write(home + u'/' + f, homeTo.value(f));
+        c.write(data + "/Duiven.db", dataTo.value("Duiven.db"));
+
+        const fs::SwapSettling s = Settle(home, home);
+        EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+        EXPECT_EQ(s.finished, c.finished);
+        EXPECT_EQ(s.undone, c.undone);
+        EXPECT_EQ(StandOf(home), homeTo);
+        EXPECT_EQ(StandOf(data), dataTo);
+        ExpectNothingLeft();
+    }
+}
+
+// A table written to after its step was done (the same file, as its second
+// name shows) is the new table with later work in it: the swap finishes and
+// keeps that work, whatever its content is now.
+TEST_F(CutOffJob, ATargetWrittenToAfterItsStepWasDoneIsKeptWithWhatWasWritten) {
+    KilledAt(2);
+    QFile a(home + "/a.db");
+    ASSERT_TRUE(a.open(QIODevice::Append));
+    a.write(" en later werk");
+    a.close();
+    const fs::SwapSettling s = Settle(home, home);
+    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    EXPECT_EQ(s.finished, 1);
+    Stand expected = proefwissel::NewHome();
+    expected["a.db"] = "nieuw a en later werk";
+    EXPECT_EQ(StandOf(home), expected);
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    ExpectNothingLeft();
+}
+
+// Another program wrote a file of its own where a new file went: the plan
+// waits, short, with that file listed and a way forward. Giving the job up
+// puts every other file back, leaves that program's file, and packs the old
+// file it replaced; no later settling asks again.
+TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
+    KilledAt(2);
+    WriteAnew(home + "/a.db", "van een ander programma");
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    const fs::SwapSettling::Waiting& w = s.waiting[0];
+    ExpectShort(w);
+    EXPECT_TRUE(w.canGiveUp);
+    EXPECT_FALSE(w.givenUp);
+    ASSERT_EQ(w.files.size(), 1) << w.files.join(u'|').toStdString();
+    EXPECT_TRUE(w.files[0].startsWith(Shown(home + "/a.db") + ": ")) << w.files[0].toStdString();
+    EXPECT_TRUE(w.folders.contains(Shown(home))) << w.folders.join(u'|').toStdString();
+    EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.calls, 1);
+    EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}}));
+    EXPECT_EQ(g.archive, root.File("Bewaard.zip"));
+    EXPECT_TRUE(g.said.join(u' ').contains(Shown(g.archive))) << g.said.join(u'|').toStdString();
+    Stand expected = proefwissel::OldHome();
+    expected["a.db"] = "van een ander programma";
+    EXPECT_EQ(StandOf(home), expected);
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    ExpectNothingLeft();
+}
+
+// The data folder gone for good after the job moved every file: the plan
+// waits, and can be given up. Then the start folder's files are put back at
+// once, the job is recorded as given up (no later start asks again: it only
+// waits for that folder), and the data folder is put back when it comes back.
+TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes) {
+    KilledAt(4);
+    const QString away = data + ".weg";
+    ASSERT_TRUE(QDir().rename(data, away));
+
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    ExpectShort(s.waiting[0]);
+    EXPECT_TRUE(s.waiting[0].canGiveUp);
+    EXPECT_TRUE(s.waiting[0].why.contains(Shown(data))) << s.waiting[0].why.toStdString();
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.calls, 0);
+    EXPECT_EQ(g.archive, QString());
+    EXPECT_TRUE(g.said.join(u' ').contains(Shown(data))) << g.said.join(u'|').toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+
+    for (int start = 0; start < 2; ++start) {
+        const fs::SwapSettling later = Settle(home, home);
+        ASSERT_EQ(later.waiting.size(), 1u);
+        EXPECT_TRUE(later.waiting[0].givenUp);
+        EXPECT_EQ(later.waiting[0].folders, QStringList{Shown(data)});
+        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    }
+
+    ASSERT_TRUE(QDir().rename(away, data));
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    EXPECT_EQ(back.undone, 1);
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    ExpectNothingLeft();
+}
+
+// A job done (klaar) or still preparing when the data folder was away: what
+// is left of it goes when the folder is back, without a word and without
+// changing a file; the home's plan goes only after the data folder's work
+// folder. The same for a work folder whose home's plan an earlier build
+// dropped while the data folder was away.
+TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
+    const struct {
+        const char* what;
+        int killAt;          // -1: killed while preparing
+        bool homeWorkGone;   // the home's work folder removed while the data folder was away
+        bool asNew;
+    } cases[] = {
+        {"done, the data folder away at the next start", 5, false, true},
+        {"preparing, the data folder away at the next start", -1, false, false},
+        {"done, the home's plan dropped by an earlier build", 5, true, true},
+        {"preparing, the home's plan dropped by an earlier build", -1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.killAt < 0)
+            KilledPreparing();
+        else
+            KilledAt(c.killAt);
+        const QString away = data + ".weg";
+        ASSERT_TRUE(QDir().rename(data, away));
+        if (c.homeWorkGone) {
+            ASSERT_TRUE(QDir(home + "/.wissel-proef").removeRecursively());
+        } else {
+            const fs::SwapSettling s = Settle(home, home);
+            EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+            EXPECT_EQ(s.notices, QStringList());
+        }
+        ASSERT_TRUE(QDir().rename(away, data));
+        for (const QString& folder : {home, data}) {
+            const fs::SwapSettling s = Settle(folder, home);
+            EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+            EXPECT_EQ(s.notices, QStringList());
+        }
+        EXPECT_EQ(StandOf(home), c.asNew ? proefwissel::NewHome() : proefwissel::OldHome());
+        EXPECT_EQ(StandOf(data), c.asNew ? proefwissel::NewData() : proefwissel::OldData());
+        ExpectNothingLeft();
+    }
+}
+
+// A work folder in the data folder that names a start folder that is not
+// there (deleted, or never was: anyone who can write the data folder can
+// make one): it waits, and can be given up from any start folder; what it
+// kept is packed first.
+TEST_F(CutOffJob, AnOrphanNamingAStartFolderThatIsNotThereCanBeGivenUp) {
+    KilledAt(4);
+    ASSERT_TRUE(QDir().rename(home, root.File("elders")));
+    const QString second = root.File("tweede");
+    ASSERT_TRUE(QDir().mkpath(second));
+
+    const fs::SwapSettling s = Settle(data, second);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    EXPECT_TRUE(s.waiting[0].canGiveUp);
+    ExpectShort(s.waiting[0]);
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, second, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.members.values(), QList<QByteArray>{"oud d"});
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    EXPECT_FALSE(HasWorkFolder(data));
+    EXPECT_TRUE(Settle(data, second).waiting.empty());
+}
+
+// A plan the judge refuses, in the start folder: it is never carried out,
+// but the loft may be half swapped, so it waits (it is not only said) and
+// can be given up: what its work folder holds is packed, then it goes.
+TEST_F(CutOffJob, APlanTheJudgeRefusesWaitsAndCanBeGivenUp) {
+    QDir().mkpath(home + "/.wissel-proef/old");
+    Write(home + "/.wissel-proef/plan", "vuda-wissel 2\nrommel\n");
+    Write(home + "/.wissel-proef/old/0", "oud a");
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    EXPECT_TRUE(s.waiting[0].canGiveUp);
+    ExpectShort(s.waiting[0]);
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_TRUE(packed.members.values().contains("oud a")) << packed.members.keys().join(u'|').toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    ExpectNothingLeft();
+}
+
+// The start folder moved after the job was cut off: the plan in its work
+// folder is its own (its job is the one the data folder's work folder
+// names), and is settled there, with the start folder where it is now.
+TEST_F(CutOffJob, AStartFolderMovedAfterTheCutOffSettlesItsOwnPlanWhereItIsNow) {
+    KilledAt(2);
+    const QString moved = root.File("verhuisd");
+    ASSERT_TRUE(QDir().rename(home, moved));
+    const fs::SwapSettling s = Settle(moved, moved);
+    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    EXPECT_EQ(s.finished, 1);
+    EXPECT_EQ(StandOf(moved), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    EXPECT_FALSE(HasWorkFolder(moved));
+    EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// A copy of the start folder made after the cut-off: the plan there is the
+// first one's, which is still where it was; the copy's waits and can be
+// given up, and the first start folder settles its own.
+TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
+    KilledAt(2);
+    const QString copy = root.File("kopie");
+    ASSERT_EQ(std::system(("cp -a '" + home + "' '" + copy + "'").toLocal8Bit().constData()), 0);
+    const fs::SwapSettling s = Settle(copy, copy);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    EXPECT_TRUE(s.waiting[0].canGiveUp);
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_EQ(Settle(home, home).finished, 1);
+    EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+}
+
+namespace {
+
+// The tests' kind with the name its work folders had in a build before.
+const fs::SwapKind& KindWithEarlierName() {
+    static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), [] {
+        fs::SwapKind::Options o;
+        o.earlierName = QStringLiteral(".wissel-proef-eerder");
+        return o;
+    }());
+    return kind;
+}
+
+}  // namespace
+
+// An earlier build's work folder without a plan in the data folder (that
+// build killed while it removed it, after its job was done): it only goes,
+// with the files of the loft as they are.
+TEST_F(CutOffJob, AnEarlierBuildsWorkFolderWithoutAPlanOnlyGoes) {
+    const QString work = data + "/.wissel-proef-eerder";
+    QDir().mkpath(work + "/oud");
+    Write(work + "/oud/Duiven.db", "oud d");
+    Write(data + "/Duiven.db", "nieuw d");
+    const fs::SwapSettling s = fs::SettleSwaps(data, {&KindWithEarlierName()}, home);
+    EXPECT_TRUE(s.waiting.empty());
+    EXPECT_EQ(s.notices, QStringList());
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "nieuw d");
+}
+
+// A plan of the build that recorded identities, cut off on a disk without
+// hard links (exFAT): no proof of a new file in "in", the old files kept as
+// copies. A target whose content is not its old file's while the new file no
+// longer waits is done; the swap finishes.
+TEST_F(CutOffJob, AnEarlierBuildsPlanOnADiskWithoutHardLinksIsSettledByContent) {
+    const QString work = home + "/.wissel-proef";
+    QDir().mkpath(work + "/old");
+    QDir().mkpath(work + "/new");
+    QDir().mkpath(work + "/in");
+    const QByteArray real = QFile::encodeName(QDir(home).canonicalPath()).toPercentEncoding("/");
+    Write(work + "/plan", "vuda-wissel 1\ntaak 0123456789abcdef0123456789abcdef\nfase wisselen\nmap " + real +
+                              "\nstap 0 1 /a.db 2049:11\nstap 0 1 /b.db 2049:12\nstap 0 0 /e.db 2049:13\n");
+    Write(work + "/old/0", "oud a");
+    Write(work + "/old/1", "oud b");
+    Write(home + "/a.db", "nieuw a");  // done
+    Write(home + "/b.db", "oud b");    // not done: its new file waits
+    Write(work + "/new/b.db", "nieuw b");
+    Write(home + "/e.db", "nieuw e");  // done, a new file
+    const fs::SwapSettling s = Settle(home, home);
+    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    EXPECT_EQ(s.finished, 1);
+    EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "nieuw a");
+    EXPECT_EQ(testsupport::ReadFile(home + "/b.db"), "nieuw b");
+    EXPECT_EQ(testsupport::ReadFile(home + "/e.db"), "nieuw e");
+    EXPECT_FALSE(HasWorkFolder(home));
+}
