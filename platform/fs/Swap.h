@@ -76,13 +76,24 @@ public:
     QString Staged(const QString& folder, const QString& part = {}) const;
     // Puts the file `from` where the new file of `part` waits in the
     // folder's work folder (the folder taken first): a rename, else a copy
-    // that is on the disk before `from` goes. Empty, or why not in Dutch
-    // (its cause last, as Cause() words it).
-    QString Stage(const QString& folder, const QString& part, const QString& from);
+    // that is on the disk before `from` goes. `digest`, where the caller
+    // made one as it wrote the file (ContentDigest, SwapPlan.h), is the
+    // digest of its content, as Digested. Empty, or why not in Dutch (its
+    // cause last, as Cause() words it).
+    QString Stage(const QString& folder, const QString& part, const QString& from, const QByteArray& digest = {});
+    // Tells the job the digest (ContentDigest) of the new file that waits for
+    // `part` (a file's place below the folder, also one below a new folder of
+    // a step) in the folder's work folder, made while it was written there:
+    // Run then does not read that file for it.
+    void Digested(const QString& folder, const QString& part, const QByteArray& digest);
 
     struct Step {
         QString folder;  // a folder taken, or the home
         QString part;    // the place below it, from "/": a file, or a new folder whole
+        // The digest (ContentDigest) of the file the step replaces, where the
+        // caller read it whole through the job's hold on it (Hold) anyway;
+        // empty: Run reads it.
+        QByteArray oldDigest = {};
     };
     struct Outcome {
         bool ok = false;

@@ -127,20 +127,28 @@ QByteArray DigestAt(int at, const QByteArray& name, Kept* kept) {
     return d.Result();
 }
 
-int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept) {
+int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept, QByteArray* digest) {
     struct stat st {};
     if (!StatAt(fromAt, from, &st)) return errno;
+    ContentDigest d;
     if (S_ISLNK(st.st_mode)) {
         QByteArray text(4096, Qt::Uninitialized);
         const ssize_t n = ::readlinkat(fromAt, from.constData(), text.data(), size_t(text.size()) - 1);
         if (n < 0) return errno;
         text.truncate(n);
-        return ::symlinkat(text.constData(), toAt, to.constData()) == 0 ? 0 : errno;
+        if (::symlinkat(text.constData(), toAt, to.constData()) != 0) return errno;
+        if (digest) {
+            d.Add("->", 2);
+            d.Add(text.constData(), text.size());
+            *digest = d.Result();
+        }
+        return 0;
     }
     Fd out(::openat(toAt, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out.ok()) return errno;
     int failure = 0;
     const bool read = ReadAt(fromAt, from, kept, [&](const char* b, qint64 n) {
+        if (digest) d.Add(b, n);
         for (qint64 done = 0; done < n;) {
             const ssize_t w = ::write(out.get(), b + done, size_t(n - done));
             if (w < 0 && errno == EINTR) continue;
@@ -154,8 +162,12 @@ int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, K
     });
     if (!read && failure == 0) failure = errno ? errno : EIO;
     if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
-    if (failure != 0) ::unlinkat(toAt, to.constData(), 0);
-    return failure;
+    if (failure != 0) {
+        ::unlinkat(toAt, to.constData(), 0);
+        return failure;
+    }
+    if (digest) *digest = d.Result();
+    return 0;
 }
 
 bool NoHardLinks(int cause) {

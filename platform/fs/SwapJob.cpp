@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +33,8 @@ struct SwapJob::Impl {
     std::vector<Work> works;  // per plan folder, once made and held
     std::vector<Held> held;   // the targets' holds
     bool keep = false;        // a file could not be put back: everything stays for the next settling
+    // Digests of new files the caller made as it wrote them, by folder and place.
+    QHash<QPair<int, QString>, QByteArray> told;
 
     explicit Impl(const SwapKind& k) : kind(k) {}
 
@@ -164,26 +167,38 @@ QString SwapJob::Staged(const QString& folder, const QString& part) const {
     return WorkFolder(folder) + u'/' + QLatin1String(kStagedFolder) + part;
 }
 
-QString SwapJob::Stage(const QString& folder, const QString& part, const QString& from) {
+void SwapJob::Digested(const QString& folder, const QString& part, const QByteArray& digest) {
+    const int i = impl_->IndexOf(folder);
+    if (i >= 0 && !digest.isEmpty()) impl_->told.insert({i, part}, digest);
+}
+
+QString SwapJob::Stage(const QString& folder, const QString& part, const QString& from, const QByteArray& digest) {
     const int i = impl_->IndexOf(folder);
     if (!error_.isEmpty()) return error_;
     if (i < 0 || i >= int(impl_->works.size()) || !IsValidPart(part)) return Cause(ENOENT);
+    impl_->told.remove({i, part});
     const int w = impl_->works[i].work.get();
     ::mkdirat(w, kStagedFolder, 0700);
     QByteArray leaf;
     const Fd fresh = OpenDirAt(w, kStagedFolder);
     const Fd at = fresh.ok() ? OpenParent(fresh.get(), part, &leaf, true) : Fd();
     if (!at.ok()) return Cause(errno);
-    if (::renameat(AT_FDCWD, Native(from).constData(), at.get(), leaf.constData()) == 0) return {};
+    if (::renameat(AT_FDCWD, Native(from).constData(), at.get(), leaf.constData()) == 0) {
+        Digested(folder, part, digest);
+        return {};
+    }
     if (errno != EXDEV) return Cause(errno);
     // Another disk: copied, on the disk, and only then is `from` gone.
     const QFileInfo source(from);
     const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fromDir.ok()) return Cause(errno);
     Kept kept{false};
-    if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept); cause != 0) return Cause(cause);
+    QByteArray copied;
+    if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept, &copied); cause != 0)
+        return Cause(cause);
     if (::fsync(at.get()) != 0) return Cause(errno);
     ::unlinkat(fromDir.get(), Native(source.fileName()).constData(), 0);
+    Digested(folder, part, copied);
     return {};
 }
 
@@ -199,6 +214,20 @@ QString SwapJob::Hold(const std::vector<Step>& steps) {
 const std::vector<SwapJob::Held>& SwapJob::Holds() const { return impl_->held; }
 
 namespace {
+
+// The second name `number` in `into` of the file `leaf` below `at`: a hard
+// link where the disk makes one, else a copy, whose digest is then made as
+// it is copied (*e). 0, or the cause.
+int SecondName(int at, const QByteArray& leaf, int into, const QByteArray& number, Kept* kept, SwapPlan::Evidence* e) {
+    if (::linkat(at, leaf.constData(), into, number.constData(), 0) == 0) {
+        e->kind = SwapPlan::Evidence::Link;
+        return 0;
+    }
+    if (const int cause = errno; !NoHardLinks(cause)) return cause;
+    if (const int copied = CopyAt(at, leaf, into, number, kept, &e->digest); copied != 0) return copied;
+    e->kind = SwapPlan::Evidence::Copy;
+    return 0;
+}
 
 // The files below a new folder waiting in a work folder, as places below the
 // target's folder (files), and the folders among them to make, parents first.
@@ -255,6 +284,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     struct File {
         int folder;
         QString part, given;  // the place, and the step's own
+        QByteArray oldDigest;  // the caller's, of the file it replaces
     };
     std::vector<File> files;
     for (const Step& step : steps) {
@@ -267,7 +297,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         struct stat st {};
         if (!at.ok() || !StatAt(at.get(), leaf, &st)) return fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (!S_ISDIR(st.st_mode)) {
-            files.push_back({f, step.part, step.part});
+            files.push_back({f, step.part, step.part, step.oldDigest});
             continue;
         }
         QStringList inner, folders;
@@ -275,13 +305,14 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         if (!dir.ok() || !Expand(dir.get(), step.part, 0, &inner, &folders)) return fail(target, step.part, Cause(errno ? errno : EIO));
         plan.made.push_back({f, step.part});
         for (const QString& folder : folders) plan.made.push_back({f, folder});
-        for (const QString& file : inner) files.push_back({f, file, step.part});
+        for (const QString& file : inner) files.push_back({f, file, step.part, {}});
     }
     if (int(files.size()) > kMaxSteps) return fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
 
     // The evidence of each file: a second name of the new file (its proof)
     // and of the file it replaces, hard links where the disk makes them,
-    // else copies; and the digest of each one's content.
+    // else copies; and the digest of each one's content, read for it only
+    // where neither the caller nor a copy made one as the bytes passed.
     for (const Work& w : d.works)
         for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder}) ::mkdirat(w.work.get(), sub, 0700);
     for (const File& file : files) {
@@ -304,34 +335,21 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         s.folder = file.folder;
         s.part = file.part;
         PlaceStep(&s, n);
-        s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
+        if (!ExistsAt(sAt.get(), sLeaf)) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (const int cause = SecondName(sAt.get(), sLeaf, proof.get(), number, &kept, &s.fresh); cause != 0) return noEvidence(cause);
+        if (s.fresh.digest.isEmpty()) s.fresh.digest = d.told.value({file.folder, file.part});
+        if (s.fresh.digest.isEmpty()) s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
         if (s.fresh.digest.isEmpty()) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
-        if (::linkat(sAt.get(), sLeaf.constData(), proof.get(), number.constData(), 0) == 0) {
-            s.fresh.kind = SwapPlan::Evidence::Link;
-        } else if (const int cause = errno; !NoHardLinks(cause)) {
-            return noEvidence(cause);
-        } else if (const int copied = CopyAt(sAt.get(), sLeaf, proof.get(), number, &kept); copied != 0) {
-            return noEvidence(copied);
-        } else {
-            s.fresh.kind = SwapPlan::Evidence::Copy;
-        }
         const Fd tAt = OpenParent(folder.get(), file.part, &tLeaf);
         struct stat t {};
         if (tAt.ok() && StatAt(tAt.get(), tLeaf, &t)) {
             if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
             s.replaces = true;
             PlaceStep(&s, n);
-            s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
+            if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old); cause != 0) return noEvidence(cause);
+            if (s.old.digest.isEmpty()) s.old.digest = file.oldDigest;
+            if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
             if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
-            if (::linkat(tAt.get(), tLeaf.constData(), old.get(), number.constData(), 0) == 0) {
-                s.old.kind = SwapPlan::Evidence::Link;
-            } else if (const int cause = errno; !NoHardLinks(cause)) {
-                return noEvidence(cause);
-            } else if (const int copied = CopyAt(tAt.get(), tLeaf, old.get(), number, &kept); copied != 0) {
-                return noEvidence(copied);
-            } else {
-                s.old.kind = SwapPlan::Evidence::Copy;
-            }
         } else if (!tAt.ok() && errno != ENOENT) {
             return fail(target, file.given, Cause(errno));
         }
