@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSet>
 
-#include "platform/fs/Swap.h"
 
 namespace fs {
 
@@ -121,10 +120,7 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
             s.replaces = s.old.kind != SwapPlan::Evidence::None;
         }
         if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
-        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
-        s.staged = QStringLiteral("new") + s.part;
-        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
-        if (s.replaces) s.kept = QStringLiteral("old/") + QString::fromLatin1(n);
+        PlaceStep(&s, p->steps.size());
         if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
         seen.insert({s.folder, s.part});
         p->steps.push_back(s);
@@ -207,6 +203,13 @@ bool IsValidPart(const QString& part) {
     for (const QString& piece : part.mid(1).split(u'/'))
         if (piece.isEmpty() || piece == u"." || piece == u"..") return false;
     return true;
+}
+
+void PlaceStep(SwapPlan::Step* s, size_t number) {
+    const QString n = QString::number(qulonglong(number));
+    s->staged = QLatin1String(kStagedFolder) + s->part;
+    s->proof = QLatin1String(kProofFolder) + u'/' + n;
+    s->kept = s->replaces ? QLatin1String(kKeptFolder) + u'/' + n : QString();
 }
 
 QByteArray PlanBytes(const SwapPlan& p) {
