@@ -258,8 +258,4 @@ QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& 
     return why;
 }
 
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier) {
-    return JudgePlan(bytes, home, kind, earlier ? kind.EarlierName() : kind.MakeName(), nullptr, nullptr);
-}
-
 }  // namespace fs

@@ -130,10 +130,6 @@ private:
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan);
 
-// The same for the fuzzer and the tests: a plan in the kind's own work
-// folder, or in its earlier one when `earlier`.
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier = false);
-
 // A place below a folder: from "/", no empty piece, ".", ".." or NUL.
 bool IsValidPart(const QString& part);
 

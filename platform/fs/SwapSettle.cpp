@@ -31,18 +31,19 @@ QString PlanHome(const QByteArray& bytes) {
 }
 
 // The plan in a home's work folder, judged. A plan whose home is another
-// folder is this one's own when this folder is where that home went (moved):
+// folder is this start folder's own (`startFolder`: the home is the start
+// folder that settles) when this folder is where that home went (moved):
 // the job is no longer in its home, and every other folder's work folder
 // that is there names that home and the job. *movedFrom then names the home
 // the plan was written in.
-QString ReadPlan(int workFd, const QString& home, const SwapKind& kind, const QString& name, SwapPlan* plan,
-                 QString* movedFrom) {
+QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKind& kind, const QString& name,
+                 SwapPlan* plan, QString* movedFrom) {
     QByteArray bytes, folders;
     if (!ReadSmall(workFd, kPlan, &bytes)) return QStringLiteral("het plan kan niet worden gelezen");
     const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
     const QString why = JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, plan);
     const QString first = PlanHome(bytes);
-    if (why.isEmpty() || first.isEmpty() || first == home ||
+    if (why.isEmpty() || !startFolder || first.isEmpty() || first == home ||
         !JudgePlan(bytes, first, kind, name, nullptr, plan).isEmpty() || plan->format != SwapPlan::Format::Current)
         return why;
     const JobState there = StateOfJob(first, name, plan->job);
@@ -160,7 +161,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     }
     SwapPlan plan;
     QString movedFrom;
-    if (const QString why = ReadPlan(workFd, home, kind, name, &plan, &movedFrom); !why.isEmpty()) return Refused(work, why);
+    if (const QString why = ReadPlan(workFd, home, home == startFolder, kind, name, &plan, &movedFrom); !why.isEmpty()) return Refused(work, why);
     const bool done = ExistsAt(workFd, kDone), back = ExistsAt(workFd, kBack);
     QByteArray mark;
     const bool givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
@@ -483,7 +484,9 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
     QString movedFrom, belongsTo;
     QByteArray job;
     const bool belongs = ReadBelongs(workFd, &belongsTo, &job);
-    if (belongs || !ExistsAt(workFd, kPlan) || !ReadPlan(workFd, h.folder, *h.kind, h.name, &plan, &movedFrom).isEmpty()) {
+    if (belongs || !ExistsAt(workFd, kPlan) || !ReadPlan(workFd, h.folder, !startFolder.isEmpty() && RealFolder(startFolder) == h.folder, *h.kind, h.name, &plan,
+                      &movedFrom)
+             .isEmpty()) {
         // Work no plan of ours carries out here (an orphan, a plan refused):
         // what it kept of the files it replaced is packed, then it goes.
         if (QString why = packed(KeptFiles(path)); !why.isEmpty()) {

@@ -193,7 +193,8 @@ TEST_F(Staging, AKeptFileThatCannotGoBackStaysWithItsPlan) {
     ASSERT_TRUE(QFile::link(target + "/sub.weg", target + "/sub"));
     const fs::SwapSettling first = fs::SettleSwaps(target, {&zipfile::StagingKind()});
     ASSERT_EQ(first.waiting.size(), 1);
-    EXPECT_TRUE(first.waiting[0].why.contains(QDir::toNativeSeparators(target + "/sub/c.db"))) << first.waiting[0].why.toStdString();
+    EXPECT_TRUE(first.waiting[0].files.join(u' ').contains(QDir::toNativeSeparators(target + "/sub/c.db")))
+        << first.waiting[0].files.join(u' ').toStdString();
     EXPECT_EQ(StagingFolders(target), staging);
     EXPECT_EQ(testsupport::ReadFile(work + "/old/4"), "oud c");
     EXPECT_EQ(testsupport::ReadFile(target + "/a.db"), "oud a");
