@@ -284,6 +284,11 @@ void ContentDigest::Add(const char* bytes, qint64 size) {
     else
         impl_->qt->addData(QByteArrayView(bytes, size));
 }
+QByteArray ContentDigest::Of(const QByteArray& bytes) {
+    ContentDigest d;
+    d.Add(bytes.constData(), bytes.size());
+    return d.Result();
+}
 QByteArray ContentDigest::Result() {
     if (!impl_->ctx) return impl_->qt->result().left(kDigestBytes).toHex();
     unsigned char sum[EVP_MAX_MD_SIZE];

@@ -115,6 +115,8 @@ public:
     ContentDigest& operator=(const ContentDigest&) = delete;
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
+    // The digest of bytes at hand whole.
+    static QByteArray Of(const QByteArray& bytes);
 
 private:
     struct Impl;

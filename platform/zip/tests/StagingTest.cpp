@@ -248,23 +248,13 @@ TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
 
 }  // namespace
 
-namespace {
-
-QByteArray DigestOf(const QByteArray& bytes) {
-    fs::ContentDigest d;
-    d.Add(bytes.constData(), bytes.size());
-    return d.Result();
-}
-
-}  // namespace
-
 // An unpacking gives back the digest of each file it wrote, made as the
 // bytes passed, for the swap that puts the files in place (so that it reads
 // none of them again); a member not written (the same as the file it would
 // replace) has none.
 TEST_F(Staging, AnUnpackingGivesBackTheDigestOfEachFileItWrote) {
     QHash<QString, QByteArray> expected;
-    for (auto it = members.begin(); it != members.end(); ++it) expected.insert(it.key(), DigestOf(it.value()));
+    for (auto it = members.begin(); it != members.end(); ++it) expected.insert(it.key(), fs::ContentDigest::Of(it.value()));
 
     PutOld();
     const zipfile::Result staged = zipfile::Extract(archive, "*", target);
