@@ -105,7 +105,8 @@ void PlaceStep(SwapPlan::Step* step, size_t number);
 QByteArray PlanBytes(const SwapPlan& plan);
 
 // The digest the plan keeps of a file's content, from its bytes as they
-// come: Add each piece, then Result().
+// come: Add each piece, then Result() (once): the first 16 bytes of their
+// SHA-256, in hexadecimal.
 class ContentDigest {
 public:
     ContentDigest();
@@ -114,6 +115,8 @@ public:
     ContentDigest& operator=(const ContentDigest&) = delete;
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
+    // The digest of bytes at hand whole.
+    static QByteArray Of(const QByteArray& bytes);
 
 private:
     struct Impl;

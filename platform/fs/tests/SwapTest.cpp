@@ -317,12 +317,6 @@ void KeepThePlan(int point) {
     if (point == 0) planAtFirstPoint = testsupport::ReadFile(QDir::currentPath() + "/.wissel-proef/plan");
 }
 
-QByteArray DigestOf(const QByteArray& bytes) {
-    fs::ContentDigest d;
-    d.Add(bytes.constData(), bytes.size());
-    return d.Result();
-}
-
 }  // namespace
 
 // Digests the caller made while the bytes passed anyway (the unpacking that
@@ -331,8 +325,8 @@ QByteArray DigestOf(const QByteArray& bytes) {
 // here are of other bytes than the files', which shows where each came from.
 TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     Lay(home, oldHome);
-    const QByteArray toldA = DigestOf("gezegd: nieuw a"), toldOld = DigestOf("gezegd: oud a"), toldE = DigestOf("gezegd: e");
-    ASSERT_NE(toldA, DigestOf("nieuw a"));
+    const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldOld = fs::ContentDigest::Of("gezegd: oud a"), toldE = fs::ContentDigest::Of("gezegd: e");
+    ASSERT_NE(toldA, fs::ContentDigest::Of("nieuw a"));
     {
         fs::SwapJob job(Kind(), home.Path());
         ASSERT_EQ(job.Error(), "");
