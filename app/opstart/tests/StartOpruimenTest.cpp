@@ -264,7 +264,9 @@ TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) 
              "/slachtoffer2\t\t1:1\n",
          true},
         {"a relative target outside", start.Path(), ".vuda-terugzetten", "nieuw/x\t../" + b.mid(b.lastIndexOf('/') + 1) + "/x\t\t\n", true},
-        {"an earlier build's record of folders elsewhere", start.Path(), ".vuda-terugzetten", b + "\n", true, "mappen"},
+        // Without a plan that build's job was done (or moved nothing): what is
+        // left of it goes, and nothing outside with it.
+        {"an earlier build's record of folders elsewhere", start.Path(), ".vuda-terugzetten", b + "\n", false, "mappen"},
         {"a two-column plan of an earlier build", start.Path(), ".vuda-terugzetten", b + "/slachtoffer2\t" + b + "/slachtoffer3\n", true},
         {"this version's plan, a step outside by the victim's identity", start.Path(), ".vuda-terugzetten",
          kop + "map " + s + "\nmap " + b + "\nstap 1 0 /slachtoffer1 " + id(buiten.File("slachtoffer1")) +
@@ -310,7 +312,8 @@ TEST_F(StartOpruimen, ACraftedPlanTouchesNoFileOutsideTheLoftAndIsLeftAndNamed) 
 }
 
 // A plan far larger than any plan (a plan of millions of steps, or random
-// bytes) is judged by its size alone: left and named at once.
+// bytes) is judged by its size alone: left at once, and named as work that
+// waits (the loft may be half swapped) until it is given up.
 TEST_F(StartOpruimen, APlanLargerThanAnyPlanIsLeftAtOnce) {
     const QString werk = data.File(".unzip-9a8b7c6d");
     QDir().mkpath(werk);
@@ -318,9 +321,9 @@ TEST_F(StartOpruimen, APlanLargerThanAnyPlanIsLeftAtOnce) {
     ASSERT_TRUE(plan.open(QIODevice::WriteOnly));
     ASSERT_TRUE(plan.resize(qint64(200) << 20));
     plan.close();
-    const QStringList meldingen = opstart::OpruimenBijStart(start.Path()).meldingen;
-    ASSERT_EQ(meldingen.size(), 1);
-    EXPECT_TRUE(meldingen[0].contains("groter")) << meldingen[0].toStdString();
+    const QStringList wachtend = opstart::OpruimenBijStart(start.Path()).wachtend;
+    ASSERT_EQ(wachtend.size(), 1);
+    EXPECT_TRUE(wachtend[0].contains("groter")) << wachtend[0].toStdString();
     EXPECT_EQ(QFileInfo(werk + "/plan").size(), qint64(200) << 20);
 }
 

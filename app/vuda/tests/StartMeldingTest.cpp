@@ -20,10 +20,11 @@ protected:
 };
 
 // Plans crafted in the start folder (a restore's whose step climbs out of
-// the loft, an unpacking's of another folder) are left in place and named
-// to the user at start, in one warning, after which the program goes on to
-// its main window. The file outside the loft stays as it was.
-TEST_F(StartMelding, ACraftedPlanIsNamedInOneWarningAndTheMainWindowOpens) {
+// the loft, an unpacking's of another folder) are never carried out, but the
+// loft may lie half swapped below them: they are named to the user at start
+// in one question, and while they wait nothing of the loft is opened. The
+// file outside the loft stays as it was.
+TEST_F(StartMelding, ACraftedPlanIsNamedInOneQuestionAndNothingOpensWhileItWaits) {
     testsupport::TempFolder buiten(false);
     buiten.Write("slachtoffer", "van buiten");
     const QByteArray s = QFile::encodeName(start.Path()), b = QFile::encodeName(buiten.Path());
@@ -36,17 +37,17 @@ TEST_F(StartMelding, ACraftedPlanIsNamedInOneWarningAndTheMainWindowOpens) {
     start.Write(".unzip-1f2e3d4c/plan", planUitpakken);
     start.Write(".unzip-1f2e3d4c/old/0", "van het plan");
 
-    Start();
+    script.Answer(ui::mrNo);
+    EXPECT_FALSE(core::StartVuda());
 
     ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
     const ui::Shown melding = script.Messages().front();
     EXPECT_EQ(melding.caption, "Veldrinax");
     EXPECT_EQ(melding.icon, ui::Icon::Stop);
-    EXPECT_EQ(melding.buttons, ui::BtnOk);
     for (const QString& werk : {terugzetten, uitpakken})
         EXPECT_TRUE(melding.text.contains(QDir::toNativeSeparators(werk))) << melding.text.toStdString();
-    ASSERT_NE(fmHoofdScherm, nullptr);
-    EXPECT_TRUE(fmHoofdScherm->isVisible());
+    EXPECT_EQ(fmHoofdScherm, nullptr);
+    core::StopVuda();
     EXPECT_EQ(testsupport::ReadFile(terugzetten + "/plan"), planTerugzetten);
     EXPECT_EQ(testsupport::ReadFile(uitpakken + "/plan"), planUitpakken);
     EXPECT_EQ(testsupport::ReadFile(buiten.File("slachtoffer")), "van buiten");
