@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -64,13 +65,25 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
 }
 
 // The files a work folder keeps of the files its job replaced (its "old",
-// or an earlier build's "oud"), each as (a name below the folder, its path).
-std::vector<std::pair<QString, QString>> KeptFiles(const QString& work) {
+// or an earlier build's "oud"), each as (its name in an archive, its path):
+// the place of the file it replaced where a plan beside it, judged against
+// its own first folder, says which (a plan whose start folder moved or was
+// copied); else below "Bewaard".
+std::vector<std::pair<QString, QString>> KeptFiles(const QString& work, int workFd, const SwapKind& kind) {
+    QHash<QString, QString> places;
+    QByteArray bytes;
+    SwapPlan plan;
+    const QString name = QFileInfo(work).fileName();
+    if (ReadSmall(workFd, kPlan, &bytes) && JudgePlan(bytes, PlanHome(bytes), kind, name, nullptr, &plan).isEmpty())
+        for (const SwapPlan::Step& step : plan.steps)
+            if (!step.kept.isEmpty() && step.folder == 0) places.insert(step.kept, step.part.mid(1));
     std::vector<std::pair<QString, QString>> files;
     for (const char* sub : {"old", "oud"}) {
         const QDir dir(QDir(work).filePath(QLatin1String(sub)));
-        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-            files.push_back({QStringLiteral("Bewaard/") + QLatin1String(sub) + u'/' + f, dir.filePath(f)});
+        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            const QString kept = QLatin1String(sub) + u'/' + f;
+            files.push_back({places.value(kept, QStringLiteral("Bewaard/") + kept), dir.filePath(f)});
+        }
     }
     return files;
 }
@@ -489,7 +502,7 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
              .isEmpty()) {
         // Work no plan of ours carries out here (an orphan, a plan refused):
         // what it kept of the files it replaced is packed, then it goes.
-        if (QString why = packed(KeptFiles(path)); !why.isEmpty()) {
+        if (QString why = packed(KeptFiles(path, workFd, *h.kind)); !why.isEmpty()) {
             out.why = why;
             return out;
         }

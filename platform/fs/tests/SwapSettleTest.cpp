@@ -382,7 +382,8 @@ TEST_F(CutOffJob, AStartFolderMovedAfterTheCutOffSettlesItsOwnPlanWhereItIsNow) 
 
 // A copy of the start folder made after the cut-off: the plan there is the
 // first one's, which is still where it was; the copy's waits and can be
-// given up, and the first start folder settles its own.
+// given up (touching nothing of the first's), and the first start folder
+// settles its own.
 TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
     KilledAt(2);
     const QString copy = root.File("kopie");
@@ -391,6 +392,13 @@ TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
     ASSERT_EQ(s.waiting.size(), 1u);
     EXPECT_TRUE(s.waiting[0].canGiveUp);
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    // Given up there, the old files its work folder kept are packed under
+    // their places in the loft.
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, copy, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}, {"sub/c.db", "oud c"}}));
+    EXPECT_FALSE(HasWorkFolder(copy));
     EXPECT_EQ(Settle(home, home).finished, 1);
     EXPECT_EQ(StandOf(home), proefwissel::NewHome());
     EXPECT_EQ(StandOf(data), proefwissel::NewData());
