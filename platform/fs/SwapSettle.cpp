@@ -118,7 +118,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits. Once the job is settled (klaar) or
     // before it moved anything, a work folder already gone is no matter.
-    Kept kept{bool(kind.options().hold)};
+    Kept kept;
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
