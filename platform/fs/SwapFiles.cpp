@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -89,6 +90,17 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
     return true;
 }
 
+void Kept::Holding(const QString& path) {
+    struct stat st {};
+    if (::stat(Native(path).constData(), &st) == 0) held.emplace_back(st.st_dev, st.st_ino);
+}
+
+bool Kept::Keeps(int fd) const {
+    struct stat st {};
+    if (held.empty() || ::fstat(fd, &st) != 0) return false;
+    return std::find(held.begin(), held.end(), std::make_pair(st.st_dev, st.st_ino)) != held.end();
+}
+
 // ---- Content ----------------------------------------------------------------------------
 
 bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
@@ -108,8 +120,9 @@ bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool
     if (!fd.ok()) return false;
     const int raw = fd.get();
     // Closed as this returns, or kept open while the holds are.
-    const Fd closing = kept->hold ? Fd() : std::move(fd);
-    kept->Add(std::move(fd));
+    const bool keep = kept->Keeps(raw);
+    const Fd closing = keep ? Fd() : std::move(fd);
+    if (keep) kept->fds.push_back(std::move(fd));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (off_t at2 = 0;;) {
         const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);

@@ -49,15 +49,16 @@ private:
 
 // Descriptors of files the swap reads while the kind holds them: closing a
 // descriptor of a file lets go of every lock this process has on it (the
-// table layer's among them), so they stay open until the holds are gone.
-// A swap that holds nothing (`hold` false) closes each one at once.
+// table layer's among them), so those of a file held stay open until the
+// holds are gone. Every other one closes at once: a swap of many files
+// would otherwise run out of descriptors.
 struct Kept {
-    explicit Kept(bool holds) : hold(holds) {}
-    bool hold = true;
+    // A target the kind holds now, by the file its path leads to.
+    void Holding(const QString& path);
+    // Whether the open file is one held.
+    bool Keeps(int fd) const;
+    std::vector<std::pair<dev_t, ino_t>> held;  // this process's view, while it runs
     std::vector<Fd> fds;
-    void Add(Fd fd) {
-        if (fd.ok()) fds.push_back(std::move(fd));
-    }
 };
 
 

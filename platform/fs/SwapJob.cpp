@@ -192,7 +192,7 @@ QString SwapJob::Stage(const QString& folder, const QString& part, const QString
     const QFileInfo source(from);
     const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fromDir.ok()) return Cause(errno);
-    Kept kept{false};
+    Kept kept;
     QByteArray copied;
     if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept, &copied); cause != 0)
         return Cause(cause);
@@ -263,7 +263,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     plan.steps.clear();
     plan.made.clear();
     // The descriptors of what is read go after the holds (see Kept).
-    Kept kept{bool(d.kind.options().hold)};
+    Kept kept;
     struct Release {
         std::vector<Held>& held;
         ~Release() { held.clear(); }
@@ -278,6 +278,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     // old file gets a second name and the new file takes its place.
     if (d.held.empty())
         if (const QString unheld = Hold(steps); !unheld.isEmpty()) return fail({}, {}, unheld);
+    for (const Held& h : d.held) kept.Holding(h.target);
 
     // The steps as files: a new folder whole is its files, and the folders
     // among them made first.
@@ -363,6 +364,12 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         ::fsync(w.work.get());
     }
     plan.swapping = true;
+    // A plan no settling would take is not written: the job stops here.
+    if (PlanBytes(plan).size() > kMaxPlanBytes) {
+        plan.swapping = false;
+        return fail({}, {}, QStringLiteral("de namen van de bestanden zijn samen te lang voor het plan (ten hoogste %1 MB)")
+                                .arg(kMaxPlanBytes >> 20));
+    }
     if (const QString why = d.WritePlan(); !why.isEmpty())
         return fail({}, {}, QStringLiteral("het plan kon niet worden geschreven: %1").arg(why));
     int point = 0;

@@ -26,4 +26,9 @@ std::vector<const SwapKind*> KnownSwapKinds();
 // apart) would be a work folder of a kind made known.
 bool IsSwapWorkFolderName(const QString& name);
 
+// Whether any part of a place below a folder ("a/b/c", "/a/b/c") is such a
+// name: a work folder met at any depth is one the settling of the folder it
+// lies in would carry out.
+bool NamesSwapWorkFolder(const QString& place);
+
 }  // namespace fs

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/dl/Bibliotheek.h"
+#include "platform/fs/SwapKinds.h"
 
 
 namespace fs {
@@ -56,12 +57,15 @@ QString NotALine(qsizetype i) { return QStringLiteral("regel %1 is geen regel va
 QString NotAllowed(qsizetype i) { return QStringLiteral("regel %1 noemt een bestand dat het niet mag vervangen").arg(i + 1); }
 
 // A place as a plan gives it: percent-encoded, valid, allowed by the kind,
-// and not in a work folder of the kind.
+// and not in a work folder of the kind or of another made known, at any
+// depth (the settling of the folder it lies in would carry it out).
 bool ReadPart(const QByteArray& field, const SwapKind& kind, bool file, QString* part) {
     const QByteArray raw = QByteArray::fromPercentEncoding(field);
     *part = QFile::decodeName(raw);
-    return !raw.contains('\0') && IsValidPart(*part) && (!file || kind.Allows(*part)) &&
-           !kind.Recognises(part->mid(1).section(u'/', 0, 0));
+    if (raw.contains('\0') || !IsValidPart(*part) || (file && !kind.Allows(*part)) || NamesSwapWorkFolder(*part)) return false;
+    for (const QString& piece : part->mid(1).split(u'/'))
+        if (kind.Recognises(piece)) return false;
+    return true;
 }
 
 // A folder as a plan names it: an absolute path, written as clean.

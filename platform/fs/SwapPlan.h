@@ -38,15 +38,19 @@
 
 #include <vector>
 
+#include "platform/fs/FileCount.h"
 #include "platform/fs/SwapKind.h"
 
 namespace fs {
 
-// Caps: a loft has under a hundred files, an unpacking a few thousand. A
-// plan beyond these is no plan of a job of ours, and is judged by its size
-// alone, at once.
-inline constexpr qint64 kMaxPlanBytes = 8 << 20;
-inline constexpr int kMaxSteps = 20000;
+// Caps: a job takes as many files as any job of the program (fs::kMaxFiles:
+// a restore of a backup with a photo for every bird, an unpacking), and its
+// plan a line of at most kMaxLineBytes for each, on average. A plan beyond
+// these is no plan of a job of ours, and is judged by its size alone, at
+// once; a job whose plan would be larger refuses before it.
+inline constexpr int kMaxSteps = kMaxFiles;
+inline constexpr qint64 kMaxLineBytes = 512;
+inline constexpr qint64 kMaxPlanBytes = kMaxSteps * kMaxLineBytes;
 inline constexpr int kMaxFolders = 64;
 
 struct SwapPlan {

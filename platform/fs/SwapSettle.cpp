@@ -190,7 +190,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     // held here; else the plan waits (but for a job given up: it goes back
     // where it can). Once the job is settled (klaar) or before it moved
     // anything, a work folder not there is no matter.
-    Kept kept{bool(kind.options().hold)};
+    Kept kept;
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
@@ -519,7 +519,7 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
     std::vector<std::pair<QString, QString>> members;
     std::vector<QString> packedFiles;
     {
-        Kept kept{bool(h.kind->options().hold)};
+        Kept kept;
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
         for (qsizetype i = 0; i < plan.folders.size(); ++i) {
             Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenReal(plan.folders[i]);

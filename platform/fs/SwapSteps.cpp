@@ -298,7 +298,10 @@ std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
     QStringList targets;
     for (const SwapPlan::Step& s : plan.steps)
         if (folders.empty() || folders[s.folder].ok()) targets << Target(s);
-    return HoldAll(kind, targets, why);
+    std::vector<SwapJob::Held> held = HoldAll(kind, targets, why);
+    if (kept)
+        for (const SwapJob::Held& h : held) kept->Holding(h.target);
+    return held;
 }
 
 }  // namespace fs::detail

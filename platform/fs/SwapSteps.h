@@ -83,7 +83,8 @@ struct Swapper {
     void SyncTargets() const;
 
     // The kind's hold on every target, all taken before any is read or
-    // replaced; when one cannot be held none is, and *why says which.
+    // replaced (and the descriptors of those read kept, Kept); when one
+    // cannot be held none is, and *why says which.
     std::vector<SwapJob::Held> HoldTargets(QString* why) const;
 
     // Every step done put back, the last first; the files this job changed

@@ -228,9 +228,10 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
             return nullptr;
         }
-        // A folder of the archive under the name of a swap's work folder
-        // would hand the next settling a plan the program never wrote.
-        if (safeNames && fs::IsSwapWorkFolderName(name.section(u'/', 0, 0))) {
+        // A folder of the archive under the name of a swap's work folder, at
+        // any depth, would hand the settling of the folder it lands in a
+        // plan the program never wrote.
+        if (safeNames && fs::NamesSwapWorkFolder(name)) {
             Refuse(result, Fault::Unsafe,
                    "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name, name);
             return nullptr;
