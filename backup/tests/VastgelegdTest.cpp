@@ -30,6 +30,7 @@
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
 #include "platform/db/testing/OrdinaryUser.h"
+#include "platform/fs/Cause.h"
 #include "testsupport/TempFolder.h"
 
 // Readable failure output for texts.
@@ -283,4 +284,33 @@ TEST(Vastgelegd, AnOrdinaryUsersRestoreReplacesATableItMayOnlyRead) {
     EXPECT_TRUE(gezegd->contains("bestanden teruggezet")) << gezegd->toStdString();
     for (const char* naam : {"Landen.db", "Duiven.db"})
         EXPECT_EQ(testsupport::ReadFile(start.File(naam)), testsupport::ReadFile(bron.File(naam))) << naam;
+}
+
+// An ordinary user restores into a start folder it may not write: the
+// restore names that folder and why, not the hidden work folder it would
+// have made there, and changes nothing.
+TEST(Vastgelegd, ARestoreIntoAFolderTheUserMayNotWriteNamesThatFolder) {
+    testsupport::TempFolder start(false);
+    testsupport::TempFolder bron(false);
+    MaakHok(bron.Path(), 20, 31);
+    const QString archief = bron.File("Pluvak9.bck");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(archief, bron.Path(), {}, true).ok);
+    MaakHok(start.Path(), 20, 30);
+    ASSERT_EQ(::chmod(QFile::encodeName(start.Path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(bron.Path()).constData(), 0755), 0);
+    const QStringList voor = QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QString waaromNiet;
+    const std::optional<QByteArray> gezegd = db::testing::AsOrdinaryUser(
+        [&] {
+            const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+            return (QString(r.ok ? "ok\n" : "niet\n") + r.melding).toUtf8();
+        },
+        &waaromNiet);
+    if (!gezegd) GTEST_SKIP() << waaromNiet.toStdString();
+    const QString verwacht = "In map " + QDir::toNativeSeparators(start.Path()) + " kan niet worden geschreven: " + fs::Cause(EACCES);
+    EXPECT_TRUE(gezegd->startsWith("niet\n")) << gezegd->toStdString();
+    EXPECT_TRUE(QString::fromUtf8(*gezegd).contains(verwacht)) << gezegd->toStdString();
+    EXPECT_FALSE(gezegd->contains(".vuda-wissel-terugzetten")) << gezegd->toStdString();
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
 }

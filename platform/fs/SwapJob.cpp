@@ -52,6 +52,9 @@ struct SwapJob::Impl {
         // the moment between; so it is tried again for about a second.
         for (int attempt = 0;; ++attempt) {
             const bool made = ::mkdirat(at.get(), Native(work).constData(), 0700) == 0;
+            // The user knows the folder, not the work folder in it.
+            if (!made && (errno == EACCES || errno == EPERM || errno == EROFS))
+                return QStringLiteral("In map %1 kan niet worden geschreven: %2").arg(Shown(folder), Cause(errno));
             if (!made && errno != EEXIST) return notMade.arg(Cause(errno));
             struct stat st {};
             if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode))
