@@ -174,6 +174,9 @@ int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, K
         return true;
     });
     if (!read && failure == 0) failure = errno ? errno : EIO;
+    // The copy has the rights of the file it copies (the mode it was made
+    // with is this process's own until the copy is whole).
+    if (failure == 0 && ::fchmod(out.get(), st.st_mode & 07777) != 0) failure = errno;
     if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
     if (failure != 0) {
         ::unlinkat(toAt, to.constData(), 0);

@@ -91,7 +91,7 @@ bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool
 // The digest the plan keeps of a file's content; empty when it cannot be read.
 QByteArray DigestAt(int at, const QByteArray& name, Kept* kept);
 // A copy of a file (or link) below one folder under a name below another,
-// on the disk before it returns; with `digest`, the digest of its content
+// with the file's rights, on the disk before it returns; with `digest`, the digest of its content
 // (as DigestAt) made as the bytes pass. 0, or the cause.
 int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept, QByteArray* digest = nullptr);
 // Whether a hard link cannot be made on this disk at all (as opposed to a

@@ -52,6 +52,9 @@ struct SwapJob::Impl {
         // the moment between; so it is tried again for about a second.
         for (int attempt = 0;; ++attempt) {
             const bool made = ::mkdirat(at.get(), Native(work).constData(), 0700) == 0;
+            // The user knows the folder, not the work folder in it.
+            if (!made && (errno == EACCES || errno == EPERM || errno == EROFS))
+                return QStringLiteral("In map %1 kan niet worden geschreven: %2").arg(Shown(folder), Cause(errno));
             if (!made && errno != EEXIST) return notMade.arg(Cause(errno));
             struct stat st {};
             if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode))
@@ -345,6 +348,10 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         struct stat t {};
         if (tAt.ok() && StatAt(tAt.get(), tLeaf, &t)) {
             if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
+            // A file put in place takes the rights of the file it replaces;
+            // a new one keeps those it was made with, as any file made there.
+            if (!S_ISLNK(t.st_mode) && ::fchmodat(sAt.get(), sLeaf.constData(), t.st_mode & 07777, 0) != 0)
+                return fail(target, file.given, Cause(errno));
             s.replaces = true;
             PlaceStep(&s, n);
             if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old); cause != 0) return noEvidence(cause);

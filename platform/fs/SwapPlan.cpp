@@ -222,12 +222,18 @@ void PlaceStep(SwapPlan::Step* s, size_t number) {
 }
 
 QByteArray PlanBytes(const SwapPlan& p) {
-    QByteArray b = kHead + '\n' + "taak " + p.job + '\n' + (p.swapping ? "fase wisselen\n" : "fase klaarzetten\n");
-    for (const QString& f : p.folders) b += "map " + Encoded(f) + '\n';
-    for (const SwapPlan::Made& m : p.made) b += "mapje " + QByteArray::number(m.folder) + ' ' + Encoded(m.part) + '\n';
+    // Line by line onto one growing array: a plan of many steps is written
+    // in time that grows with its length, not its square.
+    QByteArray b;
+    b.reserve(qsizetype(128 * (p.folders.size() + p.made.size() + p.steps.size()) + 128));
+    const auto line = [&b](const QByteArray& l) { b.append(l).append('\n'); };
+    line(kHead);
+    line("taak " + p.job);
+    line(p.swapping ? "fase wisselen" : "fase klaarzetten");
+    for (const QString& f : p.folders) line("map " + Encoded(f));
+    for (const SwapPlan::Made& m : p.made) line("mapje " + QByteArray::number(m.folder) + ' ' + Encoded(m.part));
     for (const SwapPlan::Step& s : p.steps)
-        b += "stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' +
-             EvidenceBytes(s.old) + '\n';
+        line("stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' + EvidenceBytes(s.old));
     return b;
 }
 
