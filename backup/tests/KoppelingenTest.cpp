@@ -247,3 +247,31 @@ TEST_F(Gekoppeld, ARestoreIntoAFullDataLocationNamesThatFolderAndTheRoomNeeded) 
     EXPECT_GE(nodig, grootste) << melding->toStdString();
     EXPECT_LE(nodig, nieuw) << melding->toStdString();
 }
+
+// A data location on another disk than the start folder, its tables
+// readable and writable by the group (other workstations' users): after a
+// restore every table has the rights it had, though its new file came
+// across the disks as a copy.
+TEST_F(Gekoppeld, ARestoreIntoADataLocationOnAnotherDiskKeepsTheRightsOfEachTable) {
+    if (!schijf) GTEST_SKIP() << "no other disk here";
+    testsupport::TempFolder bron(false), bronData(false);
+    MaakHok(bron.Path(), "nieuw");
+    core::CreateTables(bronData.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(bronData.Path(), 20, 40, 1);
+    ASSERT_TRUE(backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), bronData.Path(), false).ok);
+
+    const QString data = schijf->path();
+    core::CreateTables(data, core::TabelPlaats::DataLocatie);
+    QFile(QDir(data).filePath("Pluvak9.cfg")).open(QIODevice::WriteOnly);
+    const QStringList tabellen = core::TabelNamen(core::TabelPlaats::DataLocatie);
+    for (const QString& t : tabellen) ASSERT_EQ(::chmod(QFile::encodeName(QDir(data).filePath(t)).constData(), 0664), 0);
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), data);
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    for (const QString& t : tabellen) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(data).filePath(t)).constData(), &st), 0) << t.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << t.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(QDir(data).filePath(t)), testsupport::ReadFile(bronData.File(t))) << t.toStdString();
+    }
+}

@@ -893,3 +893,27 @@ TEST_F(Herstel, ATableReloadedThroughTheEnginesDumpIsTakenByTheRestoresJudges) {
     ASSERT_TRUE(backuptest::SchrijfRuweZip(archief, {{"Duiven.db", tabel}, {"Settings.cfg", "EigenaarNaam=x\r\n"}}));
     EXPECT_EQ(backup::KeurArchief(archief), "");
 }
+
+// A loft with more photos than a restore once took: its backup and the
+// restore into a fresh start folder (a new computer), which judges the
+// archive as the cloud's check does, take it, every photo put back with its
+// bytes.
+TEST_F(Herstel, ABackupOfMoreThanTwentyThousandPhotosIsPutBackIntoAFreshStartFolder) {
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 1);
+    constexpr int kFotos = 20001;
+    for (int i = 0; i < kFotos; ++i) bron.Write(QStringLiteral("F%1.jpg").arg(i, 5, 10, QChar(u'0')), "foto " + QByteArray::number(i));
+    const backup::ArchiefResultaat gemaakt = backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true, false, 1);
+    ASSERT_TRUE(gemaakt.ok) << gemaakt.fout.toStdString();
+    // The photos, the two of the loft, the tables and the settings.
+    ASSERT_GT(gemaakt.namen.size(), kFotos + 2);
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.left(400).toStdString();
+    EXPECT_EQ(r.aantal, gemaakt.namen.size());
+    for (int i : {0, 1, kFotos / 2, kFotos - 1})
+        EXPECT_EQ(testsupport::ReadFile(start.File(QStringLiteral("F%1.jpg").arg(i, 5, 10, QChar(u'0')))), "foto " + QByteArray::number(i));
+    EXPECT_EQ(QDir(start.Path()).entryList({"F*.jpg"}, QDir::Files).size(), kFotos);
+    EXPECT_EQ(Rijen(start.Path(), "Duiven.db"), Rijen(bron.Path(), "Duiven.db"));
+    EXPECT_FALSE(QDir(start.Path()).exists(".vuda-wissel-terugzetten"));
+}

@@ -480,7 +480,7 @@ TEST_F(Wissel, EveryBirdAWorkstationSavedBeforeTheSwapIsInTheRestoredLoftOrTheAr
 // Work a restore meets in a folder it writes: work a start will finish is
 // said to be so, naming the start folder that will; a plan no start will
 // ever carry out (refused by the judge, or one whose plan is gone) is never
-// said to be finished by a start, but what is in it and what to do.
+// said to be finished by a start, but what it is.
 TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
     testsupport::TempFolder data(false), tweede(false);
     MaakHok(start, 30, data.Path());
@@ -497,7 +497,7 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
         {"a plan the judge refuses, in the start folder",
          [&] { start.Write(werk + "/plan", "vuda-wissel 2\ngeen plan\n"); },
          start.File(werk),
-         {"staat werk dat dit programma niet afmaakt of terugdraait", "Bekijk wat erin staat en verwijder de map daarna"},
+         {"staat werk van een terugzetten of uitpakken dat dit programma niet afmaakt of terugdraait"},
          false},
         {"this start folder's work whose plan is gone, in the data location",
          [&] {

@@ -34,6 +34,7 @@
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
 #include "platform/db/testing/OrdinaryUser.h"
+#include "platform/fs/Cause.h"
 #include "testsupport/TempFolder.h"
 
 // Readable failure output for texts.
@@ -263,28 +264,43 @@ TEST(Vastgelegd, EveryKindOfBackupNamesATableLockedPastTheBusyTimeAsALock) {
     }
 }
 
+// A loft in a start folder and a backup of another: a restore of the one
+// into the other by an ordinary user ("ok" or "niet", a line, and what it said).
+struct GewoneGebruiker {
+    testsupport::TempFolder start{false};
+    testsupport::TempFolder bron{false};
+    QString archief = bron.File("Pluvak9.bck");
+    QString waaromNiet;
+
+    void Maak() {
+        MaakHok(bron.Path(), 20, 31);
+        ASSERT_TRUE(backup::SchrijfBackupArchief(archief, bron.Path(), {}, true).ok);
+        MaakHok(start.Path(), 20, 30);
+        ASSERT_EQ(::chmod(QFile::encodeName(bron.Path()).constData(), 0755), 0);
+    }
+    std::optional<QByteArray> Terugzetten() {
+        return db::testing::AsOrdinaryUser(
+            [&] {
+                const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+                return (QString(r.ok ? "ok\n" : "niet\n") + r.melding).toUtf8();
+            },
+            &waaromNiet);
+    }
+};
+
 // An ordinary user restores a loft whose Landen.db it may read but not
 // write (its folder it may write): the restore holds it like any table and
 // replaces it, as it replaces every other file.
 TEST(Vastgelegd, AnOrdinaryUsersRestoreReplacesATableItMayOnlyRead) {
-    testsupport::TempFolder start(false);
-    testsupport::TempFolder bron(false);
-    MaakHok(bron.Path(), 20, 31);
-    const QString archief = bron.File("Pluvak9.bck");
-    ASSERT_TRUE(backup::SchrijfBackupArchief(archief, bron.Path(), {}, true).ok);
-    MaakHok(start.Path(), 20, 30);
-    QString waaromNiet;
-    if (!db::testing::GiveToOrdinaryUser(start.Path(), &waaromNiet)) GTEST_SKIP() << waaromNiet.toStdString();
+    GewoneGebruiker g;
+    g.Maak();
+    const testsupport::TempFolder& start = g.start;
+    const testsupport::TempFolder& bron = g.bron;
+    if (!db::testing::GiveToOrdinaryUser(start.Path(), &g.waaromNiet)) GTEST_SKIP() << g.waaromNiet.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(start.File("Landen.db")).constData(), 0444), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(bron.Path()).constData(), 0755), 0);
 
-    const std::optional<QByteArray> gezegd = db::testing::AsOrdinaryUser(
-        [&] {
-            const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
-            return (QString(r.ok ? "ok\n" : "niet\n") + r.melding).toUtf8();
-        },
-        &waaromNiet);
-    if (!gezegd) GTEST_SKIP() << waaromNiet.toStdString();
+    const std::optional<QByteArray> gezegd = g.Terugzetten();
+    if (!gezegd) GTEST_SKIP() << g.waaromNiet.toStdString();
     EXPECT_TRUE(gezegd->startsWith("ok\n")) << gezegd->toStdString();
     EXPECT_TRUE(gezegd->contains("bestanden teruggezet")) << gezegd->toStdString();
     for (const char* naam : {"Landen.db", "Duiven.db"})
@@ -521,4 +537,21 @@ TEST(Vastgelegd, ABirdAndItsResultSavedInOneTransactionAreInEveryArchiveBothOrNe
         db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
         db::testing::RunSql(start.File("PRESTATS.DB"), "DELETE FROM data WHERE Opmerking = 'Schrijver'");
     }
+// An ordinary user restores into a start folder it may not write: the
+// restore names that folder and why, not the hidden work folder it would
+// have made there, and changes nothing.
+TEST(Vastgelegd, ARestoreIntoAFolderTheUserMayNotWriteNamesThatFolder) {
+    GewoneGebruiker g;
+    g.Maak();
+    const testsupport::TempFolder& start = g.start;
+    ASSERT_EQ(::chmod(QFile::encodeName(start.Path()).constData(), 0755), 0);
+    const QStringList voor = QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const std::optional<QByteArray> gezegd = g.Terugzetten();
+    if (!gezegd) GTEST_SKIP() << g.waaromNiet.toStdString();
+    const QString verwacht = "In map " + QDir::toNativeSeparators(start.Path()) + " kan niet worden geschreven: " + fs::Cause(EACCES);
+    EXPECT_TRUE(gezegd->startsWith("niet\n")) << gezegd->toStdString();
+    EXPECT_TRUE(QString::fromUtf8(*gezegd).contains(verwacht)) << gezegd->toStdString();
+    EXPECT_FALSE(gezegd->contains(".vuda-wissel-terugzetten")) << gezegd->toStdString();
+    EXPECT_EQ(QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
 }

@@ -39,4 +39,10 @@ bool IsSwapWorkFolderName(const QString& name) {
     return false;
 }
 
+bool NamesSwapWorkFolder(const QString& place) {
+    for (const QString& part : place.split(u'/', Qt::SkipEmptyParts))
+        if (IsSwapWorkFolderName(part)) return true;
+    return false;
+}
+
 }  // namespace fs

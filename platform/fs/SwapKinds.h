@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/fs/Swap.h"
+#include "platform/fs/SwapKind.h"
 
 namespace fs {
 
@@ -25,5 +25,10 @@ std::vector<const SwapKind*> KnownSwapKinds();
 // Whether a folder of that name (in any case: a disk may not tell the cases
 // apart) would be a work folder of a kind made known.
 bool IsSwapWorkFolderName(const QString& name);
+
+// Whether any part of a place below a folder ("a/b/c", "/a/b/c") is such a
+// name: a work folder met at any depth is one the settling of the folder it
+// lies in would carry out.
+bool NamesSwapWorkFolder(const QString& place);
 
 }  // namespace fs

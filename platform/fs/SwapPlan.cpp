@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QSet>
 
-#include "platform/fs/Swap.h"
+#include <openssl/evp.h>
+#include <optional>
+
+#include "platform/dl/Bibliotheek.h"
+#include "platform/fs/SwapKinds.h"
+
 
 namespace fs {
 
@@ -52,12 +57,15 @@ QString NotALine(qsizetype i) { return QStringLiteral("regel %1 is geen regel va
 QString NotAllowed(qsizetype i) { return QStringLiteral("regel %1 noemt een bestand dat het niet mag vervangen").arg(i + 1); }
 
 // A place as a plan gives it: percent-encoded, valid, allowed by the kind,
-// and not in a work folder of the kind.
+// and not in a work folder of the kind or of another made known, at any
+// depth (the settling of the folder it lies in would carry it out).
 bool ReadPart(const QByteArray& field, const SwapKind& kind, bool file, QString* part) {
     const QByteArray raw = QByteArray::fromPercentEncoding(field);
     *part = QFile::decodeName(raw);
-    return !raw.contains('\0') && IsValidPart(*part) && (!file || kind.Allows(*part)) &&
-           !kind.Recognises(part->mid(1).section(u'/', 0, 0));
+    if (raw.contains('\0') || !IsValidPart(*part) || (file && !kind.Allows(*part)) || NamesSwapWorkFolder(*part)) return false;
+    for (const QString& piece : part->mid(1).split(u'/'))
+        if (kind.Recognises(piece)) return false;
+    return true;
 }
 
 // A folder as a plan names it: an absolute path, written as clean.
@@ -121,10 +129,7 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
             s.replaces = s.old.kind != SwapPlan::Evidence::None;
         }
         if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
-        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
-        s.staged = QStringLiteral("new") + s.part;
-        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
-        if (s.replaces) s.kept = QStringLiteral("old/") + QString::fromLatin1(n);
+        PlaceStep(&s, p->steps.size());
         if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
         seen.insert({s.folder, s.part});
         p->steps.push_back(s);
@@ -209,23 +214,98 @@ bool IsValidPart(const QString& part) {
     return true;
 }
 
+void PlaceStep(SwapPlan::Step* s, size_t number) {
+    const QString n = QString::number(qulonglong(number));
+    s->staged = QLatin1String(kStagedFolder) + s->part;
+    s->proof = QLatin1String(kProofFolder) + u'/' + n;
+    s->kept = s->replaces ? QLatin1String(kKeptFolder) + u'/' + n : QString();
+}
+
 QByteArray PlanBytes(const SwapPlan& p) {
-    QByteArray b = kHead + '\n' + "taak " + p.job + '\n' + (p.swapping ? "fase wisselen\n" : "fase klaarzetten\n");
-    for (const QString& f : p.folders) b += "map " + Encoded(f) + '\n';
-    for (const SwapPlan::Made& m : p.made) b += "mapje " + QByteArray::number(m.folder) + ' ' + Encoded(m.part) + '\n';
+    // Line by line onto one growing array: a plan of many steps is written
+    // in time that grows with its length, not its square.
+    QByteArray b;
+    b.reserve(qsizetype(128 * (p.folders.size() + p.made.size() + p.steps.size()) + 128));
+    const auto line = [&b](const QByteArray& l) { b.append(l).append('\n'); };
+    line(kHead);
+    line("taak " + p.job);
+    line(p.swapping ? "fase wisselen" : "fase klaarzetten");
+    for (const QString& f : p.folders) line("map " + Encoded(f));
+    for (const SwapPlan::Made& m : p.made) line("mapje " + QByteArray::number(m.folder) + ' ' + Encoded(m.part));
     for (const SwapPlan::Step& s : p.steps)
-        b += "stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' +
-             EvidenceBytes(s.old) + '\n';
+        line("stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' + EvidenceBytes(s.old));
     return b;
 }
 
-struct ContentDigest::Impl {
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+namespace {
+
+// SHA-256 from libcrypto, which uses the processor's own instructions for
+// it: several times the speed of Qt's. Opened at the first digest (it pulls
+// in more than the start needs); where it cannot be, Qt's gives the same.
+struct Crypto {
+    decltype(&::EVP_MD_CTX_new) ctxNew = nullptr;
+    decltype(&::EVP_MD_CTX_free) ctxFree = nullptr;
+    decltype(&::EVP_sha256) sha256 = nullptr;
+    decltype(&::EVP_DigestInit_ex) init = nullptr;
+    decltype(&::EVP_DigestUpdate) update = nullptr;
+    decltype(&::EVP_DigestFinal_ex) final = nullptr;
+    bool whole = false;
+
+    Crypto() {
+        static dl::Bibliotheek lib("libcrypto.so.3");
+        lib.Zoek("EVP_MD_CTX_new", ctxNew);
+        lib.Zoek("EVP_MD_CTX_free", ctxFree);
+        lib.Zoek("EVP_sha256", sha256);
+        lib.Zoek("EVP_DigestInit_ex", init);
+        lib.Zoek("EVP_DigestUpdate", update);
+        lib.Zoek("EVP_DigestFinal_ex", final);
+        whole = lib.Volledig();
+    }
 };
-ContentDigest::ContentDigest() : impl_(new Impl) {}
-ContentDigest::~ContentDigest() { delete impl_; }
-void ContentDigest::Add(const char* bytes, qint64 size) { impl_->hash.addData(QByteArrayView(bytes, size)); }
-QByteArray ContentDigest::Result() { return impl_->hash.result().left(kDigestBytes).toHex(); }
+
+const Crypto& Libcrypto() {
+    static const Crypto crypto;
+    return crypto;
+}
+
+}  // namespace
+
+struct ContentDigest::Impl {
+    EVP_MD_CTX* ctx = nullptr;
+    std::optional<QCryptographicHash> qt;  // where libcrypto is not at hand
+};
+ContentDigest::ContentDigest() : impl_(new Impl) {
+    const Crypto& c = Libcrypto();
+    if (c.whole) {
+        impl_->ctx = c.ctxNew();
+        if (impl_->ctx && c.init(impl_->ctx, c.sha256(), nullptr) == 1) return;
+        c.ctxFree(impl_->ctx);
+        impl_->ctx = nullptr;
+    }
+    impl_->qt.emplace(QCryptographicHash::Sha256);
+}
+ContentDigest::~ContentDigest() {
+    if (impl_->ctx) Libcrypto().ctxFree(impl_->ctx);
+    delete impl_;
+}
+void ContentDigest::Add(const char* bytes, qint64 size) {
+    if (impl_->ctx)
+        Libcrypto().update(impl_->ctx, bytes, size_t(size));
+    else
+        impl_->qt->addData(QByteArrayView(bytes, size));
+}
+QByteArray ContentDigest::Of(const QByteArray& bytes) {
+    ContentDigest d;
+    d.Add(bytes.constData(), bytes.size());
+    return d.Result();
+}
+QByteArray ContentDigest::Result() {
+    if (!impl_->ctx) return impl_->qt->result().left(kDigestBytes).toHex();
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    Libcrypto().final(impl_->ctx, sum, &n);
+    return QByteArray(reinterpret_cast<const char*>(sum), kDigestBytes).toHex();
+}
 
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan) {
@@ -253,10 +333,6 @@ QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& 
     }
     if (why.isEmpty() && plan) *plan = std::move(p);
     return why;
-}
-
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier) {
-    return JudgePlan(bytes, home, kind, earlier ? kind.EarlierName() : kind.MakeName(), nullptr, nullptr);
 }
 
 }  // namespace fs

@@ -38,15 +38,19 @@
 
 #include <vector>
 
+#include "platform/fs/FileCount.h"
+#include "platform/fs/SwapKind.h"
+
 namespace fs {
 
-class SwapKind;
-
-// Caps: a loft has under a hundred files, an unpacking a few thousand. A
-// plan beyond these is no plan of a job of ours, and is judged by its size
-// alone, at once.
-inline constexpr qint64 kMaxPlanBytes = 8 << 20;
-inline constexpr int kMaxSteps = 20000;
+// Caps: a job takes as many files as any job of the program (fs::kMaxFiles:
+// a restore of a backup with a photo for every bird, an unpacking), and its
+// plan a line of at most kMaxLineBytes for each, on average. A plan beyond
+// these is no plan of a job of ours, and is judged by its size alone, at
+// once; a job whose plan would be larger refuses before it.
+inline constexpr int kMaxSteps = kMaxFiles;
+inline constexpr qint64 kMaxLineBytes = 512;
+inline constexpr qint64 kMaxPlanBytes = kMaxSteps * kMaxLineBytes;
 inline constexpr int kMaxFolders = 64;
 
 struct SwapPlan {
@@ -89,11 +93,24 @@ struct SwapPlan {
     bool Earlier() const { return format != Format::Current; }
 };
 
+// A work folder's folders for the steps of this build's plans: the new files
+// at their places below "new", their second names in "in" and those of the
+// files replaced in "old", each by the step's number.
+inline constexpr char kStagedFolder[] = "new";
+inline constexpr char kProofFolder[] = "in";
+inline constexpr char kKeptFolder[] = "old";
+
+// Names where the step numbered `number` keeps its files below its folder's
+// work folder (staged, proof, and kept where it replaces a file), from its
+// place: the one rule for the job that writes them and the judge that reads them.
+void PlaceStep(SwapPlan::Step* step, size_t number);
+
 // The bytes this build writes for a plan.
 QByteArray PlanBytes(const SwapPlan& plan);
 
 // The digest the plan keeps of a file's content, from its bytes as they
-// come: Add each piece, then Result().
+// come: Add each piece, then Result() (once): the first 16 bytes of their
+// SHA-256, in hexadecimal.
 class ContentDigest {
 public:
     ContentDigest();
@@ -102,6 +119,8 @@ public:
     ContentDigest& operator=(const ContentDigest&) = delete;
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
+    // The digest of bytes at hand whole.
+    static QByteArray Of(const QByteArray& bytes);
 
 private:
     struct Impl;
@@ -117,10 +136,6 @@ private:
 // build's "mappen" beside it (null when there is none).
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan);
-
-// The same for the fuzzer and the tests: a plan in the kind's own work
-// folder, or in its earlier one when `earlier`.
-QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, bool earlier = false);
 
 // A place below a folder: from "/", no empty piece, ".", ".." or NUL.
 bool IsValidPart(const QString& part);

@@ -228,9 +228,10 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
             return nullptr;
         }
-        // A folder of the archive under the name of a swap's work folder
-        // would hand the next settling a plan the program never wrote.
-        if (safeNames && fs::IsSwapWorkFolderName(name.section(u'/', 0, 0))) {
+        // A folder of the archive under the name of a swap's work folder, at
+        // any depth, would hand the settling of the folder it lands in a
+        // plan the program never wrote.
+        if (safeNames && fs::NamesSwapWorkFolder(name)) {
             Refuse(result, Fault::Unsafe,
                    "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name, name);
             return nullptr;
@@ -349,7 +350,11 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         QString problem;
         Fault fault = Fault::Damaged;
         if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
-        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name)) return true;
+        QByteArray digest;
+        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name, &digest)) {
+            result.digests.insert(c.name, digest);
+            return true;
+        }
         if (fault == Fault::Write)
             return Refuse(result, fault, NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
                           c.name, c.name + " (" + problem + ")");
@@ -385,8 +390,10 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         Refuse(result, Fault::Write, notWritable + " (" + staging.Error() + ")");
         return result;
     }
-    for (const ExtractPlan::File& f : files)
+    for (const ExtractPlan::File& f : files) {
         if (!unpack(f, staging.Fresh() + f.path)) return result;
+        staging.Digested(f.path, result.digests.value(survey.chosen[f.member].name));
+    }
 
     // Move the new files, and the new folders whole, into place.
     QStringList moves;

@@ -15,11 +15,14 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/fs/FileCount.h"
 
 namespace fs {
 class ReplacementFile;
@@ -37,10 +40,9 @@ namespace zipfile {
 // a margin to spare (below); while unpacking, a member of any method that runs
 // past its declared size is refused at its first byte past it. A caller may
 // also judge a member by its first bytes before any of it is written (see
-// HeadJudge). The number of members is capped (each costs memory before a
-// byte is unpacked); a backup with a photo for every bird stays far below
-// it.
-inline constexpr qint64 kMaxMembers = 100000;
+// HeadJudge). The number of members is capped by the one cap on the files
+// of any job (fs::kMaxFiles), which the restore's swap takes too.
+inline constexpr qint64 kMaxMembers = fs::kMaxFiles;
 
 // Why an archive could not be read, checked or unpacked.
 enum class Fault {
@@ -104,6 +106,9 @@ struct Result {
     QString method;     // the packing method's name, for Unsupported
     QString why;        // the fault in a few words, without the archive's name
     QStringList same;   // ExtractIntoWorkFolder: members not written, the same as the files they replace
+    // Extract, ExtractIntoWorkFolder: the digest of each file written
+    // (fs::ContentDigest), made as it was written, by its member's name.
+    QHash<QString, QByteArray> digests;
     int Count() const { return int(names.size()); }
     explicit operator bool() const { return ok; }
 };

@@ -46,6 +46,8 @@ QByteArray Repeated(const QByteArray& line, int times) {
 }  // namespace
 
 TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
+    // Four lines before the steps: the step one past the cap is on the line after.
+    const std::string tooMany = "regel " + std::to_string(4 + fs::kMaxSteps + 1) + " is geen regel van een plan";
     const struct {
         const char* what;
         QByteArray plan;
@@ -74,6 +76,10 @@ TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
          "regel 5 noemt een bestand dat het niet mag vervangen"},
         {"a place in a work folder of the kind", kSwapping + "stap 0 /.wissel-toen k:" + kDigest + " -\n", ".wissel-nu",
          "regel 5 noemt een bestand dat het niet mag vervangen"},
+        {"a place in a work folder of the kind below a folder", kSwapping + "stap 0 /s/.overal-0a1b2c3d/plan k:" + kDigest + " -\n",
+         ".overal-0a1b2c3d", "regel 5 noemt een bestand dat het niet mag vervangen", Anywhere()},
+        {"a folder made below one", kSwapping + "mapje 0 /s\nmapje 0 /s/.overal-0a1b2c3d\n", ".overal-0a1b2c3d",
+         "regel 6 noemt een bestand dat het niet mag vervangen", Anywhere()},
         {"a percent-encoded NUL", kSwapping + "stap 0 /a%00b k:" + kDigest + " -\n", ".wissel-nu",
          "regel 5 noemt een bestand dat het niet mag vervangen"},
         {"a folder the plan does not have", kSwapping + "stap 1 /a.db k:" + kDigest + " -\n", ".wissel-nu",
@@ -95,7 +101,7 @@ TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
         {"without its phase", "vuda-wissel 2\n" + kJob + "fase later\nmap /hok\n", ".wissel-nu", "de fase ontbreekt"},
         {"cut off in the middle of a line", kSwapping + "stap 0 /a.db k:" + kDigest, ".wissel-nu", "het plan is niet af"},
         {"more steps than any job makes", kSwapping + Repeated("stap 0 /%.db k:" + kDigest + " -\n", fs::kMaxSteps + 1), ".overal-0a1b2c3d",
-         "regel 20005 is geen regel van een plan", Anywhere()},
+         tooMany.c_str(), Anywhere()},
         {"larger than any plan", kSwapping + QByteArray(fs::kMaxPlanBytes, '#'), ".wissel-nu", "groter dan een plan"},
         {"this build's plan in the earlier work folder", kSwapping, ".wissel-toen", "ligt in een werkmap van een andere versie"},
         // The build with identities.
@@ -222,4 +228,31 @@ TEST(SwapPlan, APlanWrittenIsReadBackTheSame) {
     EXPECT_EQ(back.steps[0].old.digest, kDigest);
     EXPECT_FALSE(back.steps[1].replaces);
     EXPECT_EQ(fs::PlanBytes(back), fs::PlanBytes(p));
+}
+
+// The digest a plan keeps is the first 16 bytes of the SHA-256 of the
+// content, however the content comes in pieces: plans written by the builds
+// before compare with it. The expected values are the standard's own
+// examples of SHA-256 (FIPS 180-2), cut to 16 bytes.
+TEST(SwapPlan, TheDigestOfAFileIsTheFirstHalfOfItsSha256InWhateverPiecesItComes) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        qsizetype piece;
+        QByteArray digest;
+    } cases[] = {
+        {"nothing", "", 1, "e3b0c44298fc1c149afbf4c8996fb924"},
+        {"abc whole", "abc", 3, "ba7816bf8f01cfea414140de5dae2223"},
+        {"two blocks, one byte at a time", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 1,
+         "248d6a61d20638b8e5c026930c3e6039"},
+        {"a million a, in pieces of 65,536", QByteArray(1000000, 'a'), 65536, "cdc76e5c9914fb9281a1c7e284d73e67"},
+        {"a million a, in pieces of 999", QByteArray(1000000, 'a'), 999, "cdc76e5c9914fb9281a1c7e284d73e67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::ContentDigest d;
+        for (qsizetype at = 0; at < c.content.size(); at += c.piece)
+            d.Add(c.content.constData() + at, std::min(c.piece, c.content.size() - at));
+        EXPECT_EQ(d.Result(), c.digest);
+    }
 }

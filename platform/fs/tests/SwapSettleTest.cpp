@@ -326,25 +326,42 @@ TEST_F(CutOffJob, AnOrphanNamingAStartFolderThatIsNotThereCanBeGivenUp) {
     EXPECT_TRUE(Settle(data, second).waiting.empty());
 }
 
-// A plan the judge refuses, in the start folder: it is never carried out,
-// but the loft may be half swapped, so it waits (it is not only said) and
-// can be given up: what its work folder holds is packed, then it goes.
+// A plan the judge refuses: one no job of ours writes, in the start folder,
+// and one in the data folder naming the start folder as its home (anyone who
+// can write the data folder can put it there). It is never carried out, but
+// the loft may be half swapped, so it waits (it is not only said) and can
+// be given up: what its work folder kept is packed, then it goes.
 TEST_F(CutOffJob, APlanTheJudgeRefusesWaitsAndCanBeGivenUp) {
-    QDir().mkpath(home + "/.wissel-proef/old");
-    Write(home + "/.wissel-proef/plan", "vuda-wissel 2\nrommel\n");
-    Write(home + "/.wissel-proef/old/0", "oud a");
-    const fs::SwapSettling s = Settle(home, home);
-    ASSERT_EQ(s.waiting.size(), 1u);
-    EXPECT_TRUE(s.waiting[0].canGiveUp);
-    ExpectShort(s.waiting[0]);
-    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    const QByteArray real = QFile::encodeName(QDir(home).canonicalPath()).toPercentEncoding("/");
+    const struct {
+        const char* what;
+        QString folder;
+        QByteArray plan;
+    } cases[] = {
+        {"no plan of a job of ours, in the start folder", home, "vuda-wissel 2\nrommel\n"},
+        {"a plan in the data folder whose home is the start folder", data,
+         "vuda-wissel 2\ntaak 0123456789abcdef0123456789abcdef\nfase wisselen\nmap " + real + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QDir().mkpath(c.folder + "/.wissel-proef/old");
+        Write(c.folder + "/.wissel-proef/plan", c.plan);
+        Write(c.folder + "/.wissel-proef/old/0", "oud a");
+        const fs::SwapSettling s = Settle(c.folder, home);
+        ASSERT_EQ(s.waiting.size(), 1u);
+        EXPECT_TRUE(s.waiting[0].canGiveUp);
+        ExpectShort(s.waiting[0]);
+        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
 
-    Packed packed;
-    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
-    ASSERT_TRUE(g.ok) << g.why.toStdString();
-    EXPECT_TRUE(packed.members.values().contains("oud a")) << packed.members.keys().join(u'|').toStdString();
-    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
-    ExpectNothingLeft();
+        Packed packed;
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+        ASSERT_TRUE(g.ok) << g.why.toStdString();
+        EXPECT_EQ(packed.members.values(), QList<QByteArray>{"oud a"});
+        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+        EXPECT_EQ(StandOf(data), proefwissel::OldData());
+        ExpectNothingLeft();
+    }
 }
 
 // The start folder moved after the job was cut off: the plan in its work
@@ -365,7 +382,8 @@ TEST_F(CutOffJob, AStartFolderMovedAfterTheCutOffSettlesItsOwnPlanWhereItIsNow) 
 
 // A copy of the start folder made after the cut-off: the plan there is the
 // first one's, which is still where it was; the copy's waits and can be
-// given up, and the first start folder settles its own.
+// given up (touching nothing of the first's), and the first start folder
+// settles its own.
 TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
     KilledAt(2);
     const QString copy = root.File("kopie");
@@ -374,6 +392,13 @@ TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
     ASSERT_EQ(s.waiting.size(), 1u);
     EXPECT_TRUE(s.waiting[0].canGiveUp);
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    // Given up there, the old files its work folder kept are packed under
+    // their places in the loft.
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, copy, PackInto(&packed, root.Path()));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}, {"sub/c.db", "oud c"}}));
+    EXPECT_FALSE(HasWorkFolder(copy));
     EXPECT_EQ(Settle(home, home).finished, 1);
     EXPECT_EQ(StandOf(home), proefwissel::NewHome());
     EXPECT_EQ(StandOf(data), proefwissel::NewData());

@@ -210,6 +210,9 @@ TEST_F(ZipTest, RefusesHostileArchivesAndWritesNothing) {
         {"drive letter", {"C:/x", "evil"}},
         {"link", {"Duiven.db", "../x", true}},
         {"link to an absolute folder", {"sub", "/etc", true}},
+        // A plan there would be carried out by the next settling of "s".
+        {"an unpacking's work folder below a folder", {"s/.unzip-0a1b2c3d/plan", "vuda-wissel 2\n"}},
+        {"the same deeper, in capitals", {"a/b/.UNZIP-0A1B2C3D/new/x", "evil"}},
     };
     for (const Case& c : cases) {
         WriteRaw(archive, {{"good.db", "good"}, c.member, {"sub/x", "evil"}});

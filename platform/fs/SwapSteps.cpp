@@ -1,0 +1,307 @@
+#include "platform/fs/SwapSteps.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/fs/Cause.h"
+#include "platform/fs/Replace.h"
+
+namespace fs::detail {
+
+QByteArray Swapper::Companion(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    if (!s.kept.isEmpty()) return Native(s.kept);
+    return plan.Earlier() && plan.format != SwapPlan::Format::Identities
+               ? "oud/" + Native(s.staged.section(u'/', -1))
+               : QByteArray(kKeptFolder) + '/' + QByteArray::number(qulonglong(n));
+}
+
+Fd Swapper::InWork(int i, const QString& place, QByteArray* leaf, bool make) const {
+    return OpenParent(WorkFd(i), place, leaf, make);
+}
+
+Look Swapper::LookAt(size_t n, bool back) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    Look look;
+    QByteArray sLeaf, tLeaf, pLeaf, oLeaf;
+    const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    const int tCause = errno;
+    const Fd pAt = s.proof.isEmpty() ? Fd() : InWork(s.folder, s.proof, &pLeaf);
+    const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &oLeaf);
+    struct stat S {}, T {}, P {}, O {};
+    const bool staged = Exists(sAt, sLeaf, &S) && !S_ISDIR(S.st_mode);
+    // A target whose folder is not there is not there; one whose folder
+    // cannot be reached (now a link, say) cannot be told.
+    if (!tAt.ok() && tCause != ENOENT) {
+        look.why = QStringLiteral("de map kan niet worden bereikt (%1)").arg(Cause(tCause));
+        look.unreachable = true;
+        return look;
+    }
+    const bool target = Exists(tAt, tLeaf, &T);
+    // A folder in the target's place is never taken for a file of the
+    // job's: a step not done then stays not done, any other is not told.
+    if (target && S_ISDIR(T.st_mode)) {
+        look.where = staged ? Where::Waiting : Where::Unknown;
+        look.why = QStringLiteral("daar staat een map");
+        return look;
+    }
+    const bool proof = Exists(pAt, pLeaf, &P);
+    const bool old = Exists(oAt, oLeaf, &O);
+    // Each file's content read once, and only when asked.
+    QHash<const Fd*, QByteArray> read;
+    const auto digest = [&](const Fd& at, const QByteArray& leaf) {
+        if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
+        return read.value(&at);
+    };
+    const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
+        const QByteArray x = digest(a, al);
+        return !x.isEmpty() && x == digest(b, bl);
+    };
+    const QString changed = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
+    switch (plan.format) {
+        case SwapPlan::Format::Current: {
+            const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
+            const bool oldLinked = s.old.kind == SwapPlan::Evidence::Link;
+            // The target is the step's new file, or the file it replaced:
+            // by its names, else by its content.
+            const auto targetIsNew = [&] {
+                return (linked && proof && SameFile(T, P)) || digest(tAt, tLeaf) == s.fresh.digest;
+            };
+            const auto targetIsOld = [&] {
+                return s.replaces && ((oldLinked && old && SameFile(T, O)) || digest(tAt, tLeaf) == s.old.digest);
+            };
+            // The old file's second name still the job's.
+            const auto oldKept = [&] { return old && (oldLinked || digest(oAt, oLeaf) == s.old.digest); };
+            const auto inPlace = [&] {
+                look.where = Where::InPlace;
+                look.canGoBack = back && (!s.replaces || oldKept());
+                return look;
+            };
+            if (staged && !((linked && proof && SameFile(S, P)) || digest(sAt, sLeaf) == s.fresh.digest)) {
+                look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+                return look;
+            }
+            if (target && linked && proof && SameFile(T, P)) return inPlace();
+            if (staged) {
+                look.where = Where::Waiting;
+                if (!target) {
+                    // Nothing in its place: the step may be done where it
+                    // replaces nothing; else its old file goes back.
+                    look.unchanged = !s.replaces;
+                    look.restore = s.replaces && back && oldKept();
+                    if (s.replaces) look.why = QStringLiteral("het ontbreekt");
+                    return look;
+                }
+                if (targetIsOld()) {
+                    look.unchanged = true;
+                    return look;
+                }
+                // The new file's content already in place (the backup put
+                // back another way): done.
+                if (targetIsNew()) return inPlace();
+                // Another program's file where none was: the step is not
+                // done and there is nothing to put back. One in place of
+                // the old file: that file cannot go back without it.
+                if (s.replaces) {
+                    look.where = Where::Unknown;
+                    look.why = changed;
+                } else {
+                    look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
+                }
+                return look;
+            }
+            if (target && targetIsNew()) return inPlace();
+            if (target && targetIsOld()) {
+                // Not done, and never to be: the new file is gone from
+                // the work folder, the target as it was.
+                look.where = old ? Where::Waiting : Where::Back;
+                if (old) look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            if (!target && !s.replaces) {
+                look.where = Where::Waiting;
+                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            look.why = target ? changed : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+            return look;
+        }
+        case SwapPlan::Format::Identities:
+        case SwapPlan::Format::FourColumns: {
+            // Those plans kept no digests: the target is compared with
+            // the second names they kept, by name and by content.
+            const auto isOld = [&] { return old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)); };
+            if (staged) {
+                look.where = Where::Waiting;
+                look.unchanged = s.replaces ? target && isOld() : !target;
+                return look;
+            }
+            bool inPlace = false;
+            if (target && plan.format == SwapPlan::Format::Identities && proof)
+                inPlace = SameFile(T, P) || sameContent(tAt, tLeaf, pAt, pLeaf);
+            else if (target)
+                // No proof of the new file (a disk without hard links
+                // made none): with the new file gone from the work
+                // folder, a target that is not the old file is it.
+                inPlace = !s.replaces || (old && !isOld());
+            if (inPlace) {
+                look.where = Where::InPlace;
+                return look;
+            }
+            if (s.replaces ? target && isOld() : !target) {
+                look.where = Where::Waiting;
+                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            look.why = QStringLiteral("dat plan van een eerdere versie laat niet zien of het al is vervangen");
+            return look;
+        }
+        case SwapPlan::Format::TwoColumns:
+            // That build's plan promised to go forward whatever happened,
+            // and kept nothing to compare the target with.
+            if (staged || target) {
+                look.where = staged ? Where::Waiting : Where::InPlace;
+                look.unchanged = true;
+                return look;
+            }
+            look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+            return look;
+    }
+    return look;
+}
+
+QString Swapper::CarryOut(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, sLeaf, cLeaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    if (!tAt.ok()) return Cause(errno);
+    const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+    if (!sAt.ok() || !ExistsAt(sAt.get(), sLeaf)) return QStringLiteral("het bestand dat klaarstond is verdwenen");
+    const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf, true);
+    for (const QString& c : kind.options().companions) {
+        const QByteArray name = tLeaf + Native(c);
+        if (!ExistsAt(tAt.get(), name)) continue;
+        if (!cAt.ok() || ::renameat(tAt.get(), name.constData(), cAt.get(), (cLeaf + Native(c)).constData()) != 0)
+            return Cause(errno);
+    }
+    const bool overwrite = s.replaces || plan.format == SwapPlan::Format::TwoColumns;
+    if (!overwrite) {
+        if (::renameat2(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData(), RENAME_NOREPLACE) == 0) return {};
+        // A disk that cannot rename without replacing (FUSE) says EINVAL:
+        // then the place is looked at first.
+        const int cause = errno;
+        if (cause == EEXIST || ((cause == EINVAL || cause == ENOSYS) && ExistsAt(tAt.get(), tLeaf)))
+            return QStringLiteral("op die plaats staat al een bestand dat een ander programma er heeft neergezet");
+        if (cause != EINVAL && cause != ENOSYS) return Cause(cause);
+    }
+    if (::renameat(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData()) != 0) return Cause(errno);
+    return {};
+}
+
+bool Swapper::PutBack(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, leaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    if (!tAt.ok()) return false;
+    if (s.replaces) {
+        const Fd oAt = InWork(s.folder, s.kept, &leaf);
+        if (!oAt.ok() || ::renameat(oAt.get(), leaf.constData(), tAt.get(), tLeaf.constData()) != 0) return false;
+        CompanionsBack(n);
+        return true;
+    }
+    const Fd sAt = InWork(s.folder, s.staged, &leaf, true);
+    return sAt.ok() && ::renameat(tAt.get(), tLeaf.constData(), sAt.get(), leaf.constData()) == 0;
+}
+
+void Swapper::CompanionsBack(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, cLeaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf);
+    if (!tAt.ok() || !cAt.ok()) return;
+    for (const QString& c : kind.options().companions)
+        if (ExistsAt(cAt.get(), cLeaf + Native(c)) && !ExistsAt(tAt.get(), tLeaf + Native(c)))
+            ::renameat(cAt.get(), (cLeaf + Native(c)).constData(), tAt.get(), (tLeaf + Native(c)).constData());
+}
+
+QString Swapper::MakeFolders() const {
+    for (const SwapPlan::Made& m : plan.made) {
+        QByteArray leaf;
+        const Fd at = OpenParent(folders[m.folder].get(), m.part, &leaf);
+        if (!at.ok()) return Cause(errno);
+        struct stat st {};
+        if (::mkdirat(at.get(), leaf.constData(), 0777) != 0 && !(errno == EEXIST && StatAt(at.get(), leaf, &st) && S_ISDIR(st.st_mode)))
+            return Cause(errno == EEXIST ? ENOTDIR : errno);
+    }
+    return {};
+}
+
+void Swapper::RemoveMadeFolders() const {
+    for (auto it = plan.made.rbegin(); it != plan.made.rend(); ++it) {
+        QByteArray leaf;
+        const Fd at = OpenParent(folders[it->folder].get(), it->part, &leaf);
+        if (at.ok()) ::unlinkat(at.get(), leaf.constData(), AT_REMOVEDIR);
+    }
+}
+
+void Swapper::SyncTargets() const {
+    QSet<QString> done;
+    for (const SwapPlan::Step& s : plan.steps) {
+        const QString dir = QFileInfo(Target(s)).absolutePath();
+        if (!done.contains(dir)) SyncFolder(dir);
+        done.insert(dir);
+    }
+}
+
+QStringList Swapper::PutBackAll(bool lettingGo) const {
+    QStringList left;
+    for (size_t n = plan.steps.size(); n-- > 0;) {
+        const SwapPlan::Step& s = plan.steps[n];
+        if (!folders[s.folder].ok() || !works[s.folder].ok()) continue;
+        const Look look = LookAt(n);
+        if (look.where == Where::Back || look.where == Where::Waiting) CompanionsBack(n);
+        if (look.where == Where::Waiting && look.restore && PutBack(n)) continue;
+        if (look.where == Where::Waiting || look.where == Where::Back) continue;
+        // Done and not put back, or not to be told: it stays with the plan.
+        if (look.where == Where::InPlace && look.canGoBack && PutBack(n)) continue;
+        QByteArray leaf;
+        struct stat st {};
+        const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &leaf);
+        const bool kept = oAt.ok() && StatAt(oAt.get(), leaf, &st);
+        if (lettingGo && !kept) continue;
+        left << (kept ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
+                      : Shown(Target(s)));
+    }
+    if (left.isEmpty()) RemoveMadeFolders();
+    SyncTargets();
+    return left;
+}
+
+std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
+    std::vector<SwapJob::Held> held;
+    if (!kind.options().hold) return held;
+    for (const QString& target : targets) {
+        std::shared_ptr<void> h = kind.options().hold(target, why);
+        if (!why->isEmpty()) return {};
+        if (h) held.push_back({target, std::move(h)});
+    }
+    return held;
+}
+
+std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
+    QStringList targets;
+    for (const SwapPlan::Step& s : plan.steps)
+        if (folders.empty() || folders[s.folder].ok()) targets << Target(s);
+    std::vector<SwapJob::Held> held = HoldAll(kind, targets, why);
+    if (kept)
+        for (const SwapJob::Held& h : held) kept->Holding(h.target);
+    return held;
+}
+
+}  // namespace fs::detail
