@@ -45,62 +45,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "platform/fs/SwapPlan.h"
-#include "platform/fs/TempName.h"
+#include "platform/fs/SwapKind.h"
 
 namespace fs {
-
-// A kind of swap: the name of its work folders, and what it may put in place.
-class SwapKind {
-public:
-    struct Options {
-        // Which places below a folder ("/Duiven.db", "/sub/x") the kind puts
-        // files at; a plan naming another is not carried out. Unset: any.
-        std::function<bool(const QString& part)> allows;
-        // Files the system keeps beside a target (a table's "-journal"):
-        // moved aside with the file a step replaces, and back with it.
-        QStringList companions;
-        // Taken on every target before a swap replaces any (a table held
-        // against its writers), and kept until each step is carried out or
-        // put back: what it returns holds the target until it goes (null:
-        // nothing to hold). *why set: why the target cannot be replaced now;
-        // the job then refuses before it moves anything, and a settling
-        // leaves the plan for a later one.
-        std::function<std::shared_ptr<void>(const QString& target, QString* why)> hold;
-        // The name the kind's work folders had in the builds before, when it
-        // was another: the plans found there are of those builds (their
-        // formats, SwapPlan.h), settled under the same rules with the
-        // evidence they kept. This build's jobs never write there.
-        QString earlierName;
-    };
-
-    // A kind whose jobs each make a work folder of a name of their own
-    // (a pattern of TempName, ".unzip-XXXXXXXX"), or whose work folder has
-    // one fixed name (one job at a time in a folder).
-    SwapKind(const QString& folderName, Options options);
-
-    // Whether a name is that of a work folder of the kind (of this build or
-    // of the builds before).
-    bool Recognises(const QString& name) const;
-    bool IsEarlierName(const QString& name) const { return !options_.earlierName.isEmpty() && name == options_.earlierName; }
-    bool HasEarlierName() const { return !options_.earlierName.isEmpty(); }
-    const QString& EarlierName() const { return options_.earlierName; }
-    // Whether each job's work folders get a name of their own.
-    bool MakesOwnNames() const { return names_.has_value(); }
-    QString MakeName() const;
-    bool Allows(const QString& part) const;
-    const Options& options() const { return options_; }
-
-private:
-    QString fixed_;
-    std::optional<TempName> names_;
-    Options options_;
-};
 
 // One job's swap. The work folders go when the object goes, unless a file
 // could not be put back: then the plan stays with what it keeps, for the
@@ -126,13 +76,24 @@ public:
     QString Staged(const QString& folder, const QString& part = {}) const;
     // Puts the file `from` where the new file of `part` waits in the
     // folder's work folder (the folder taken first): a rename, else a copy
-    // that is on the disk before `from` goes. Empty, or why not in Dutch
-    // (its cause last, as Cause() words it).
-    QString Stage(const QString& folder, const QString& part, const QString& from);
+    // that is on the disk before `from` goes. `digest`, where the caller
+    // made one as it wrote the file (ContentDigest, SwapPlan.h), is the
+    // digest of its content, as Digested. Empty, or why not in Dutch (its
+    // cause last, as Cause() words it).
+    QString Stage(const QString& folder, const QString& part, const QString& from, const QByteArray& digest = {});
+    // Tells the job the digest (ContentDigest) of the new file that waits for
+    // `part` (a file's place below the folder, also one below a new folder of
+    // a step) in the folder's work folder, made while it was written there:
+    // Run then does not read that file for it.
+    void Digested(const QString& folder, const QString& part, const QByteArray& digest);
 
     struct Step {
         QString folder;  // a folder taken, or the home
         QString part;    // the place below it, from "/": a file, or a new folder whole
+        // The digest (ContentDigest) of the file the step replaces, where the
+        // caller read it whole through the job's hold on it (Hold) anyway;
+        // empty: Run reads it.
+        QByteArray oldDigest = {};
     };
     struct Outcome {
         bool ok = false;

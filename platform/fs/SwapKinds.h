@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/fs/Swap.h"
+#include "platform/fs/SwapKind.h"
 
 namespace fs {
 

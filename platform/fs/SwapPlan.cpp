@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QSet>
 
-#include "platform/fs/Swap.h"
+#include <openssl/evp.h>
+#include <optional>
+
+#include "platform/dl/Bibliotheek.h"
+
 
 namespace fs {
 
@@ -121,10 +125,7 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
             s.replaces = s.old.kind != SwapPlan::Evidence::None;
         }
         if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
-        const QByteArray n = QByteArray::number(qulonglong(p->steps.size()));
-        s.staged = QStringLiteral("new") + s.part;
-        s.proof = QStringLiteral("in/") + QString::fromLatin1(n);
-        if (s.replaces) s.kept = QStringLiteral("old/") + QString::fromLatin1(n);
+        PlaceStep(&s, p->steps.size());
         if (seen.contains({s.folder, s.part})) return QStringLiteral("regel %1 noemt een bestand twee keer").arg(i + 1);
         seen.insert({s.folder, s.part});
         p->steps.push_back(s);
@@ -209,6 +210,13 @@ bool IsValidPart(const QString& part) {
     return true;
 }
 
+void PlaceStep(SwapPlan::Step* s, size_t number) {
+    const QString n = QString::number(qulonglong(number));
+    s->staged = QLatin1String(kStagedFolder) + s->part;
+    s->proof = QLatin1String(kProofFolder) + u'/' + n;
+    s->kept = s->replaces ? QLatin1String(kKeptFolder) + u'/' + n : QString();
+}
+
 QByteArray PlanBytes(const SwapPlan& p) {
     QByteArray b = kHead + '\n' + "taak " + p.job + '\n' + (p.swapping ? "fase wisselen\n" : "fase klaarzetten\n");
     for (const QString& f : p.folders) b += "map " + Encoded(f) + '\n';
@@ -219,13 +227,75 @@ QByteArray PlanBytes(const SwapPlan& p) {
     return b;
 }
 
-struct ContentDigest::Impl {
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+namespace {
+
+// SHA-256 from libcrypto, which uses the processor's own instructions for
+// it: several times the speed of Qt's. Opened at the first digest (it pulls
+// in more than the start needs); where it cannot be, Qt's gives the same.
+struct Crypto {
+    decltype(&::EVP_MD_CTX_new) ctxNew = nullptr;
+    decltype(&::EVP_MD_CTX_free) ctxFree = nullptr;
+    decltype(&::EVP_sha256) sha256 = nullptr;
+    decltype(&::EVP_DigestInit_ex) init = nullptr;
+    decltype(&::EVP_DigestUpdate) update = nullptr;
+    decltype(&::EVP_DigestFinal_ex) final = nullptr;
+    bool whole = false;
+
+    Crypto() {
+        static dl::Bibliotheek lib("libcrypto.so.3");
+        lib.Zoek("EVP_MD_CTX_new", ctxNew);
+        lib.Zoek("EVP_MD_CTX_free", ctxFree);
+        lib.Zoek("EVP_sha256", sha256);
+        lib.Zoek("EVP_DigestInit_ex", init);
+        lib.Zoek("EVP_DigestUpdate", update);
+        lib.Zoek("EVP_DigestFinal_ex", final);
+        whole = lib.Volledig();
+    }
 };
-ContentDigest::ContentDigest() : impl_(new Impl) {}
-ContentDigest::~ContentDigest() { delete impl_; }
-void ContentDigest::Add(const char* bytes, qint64 size) { impl_->hash.addData(QByteArrayView(bytes, size)); }
-QByteArray ContentDigest::Result() { return impl_->hash.result().left(kDigestBytes).toHex(); }
+
+const Crypto& Libcrypto() {
+    static const Crypto crypto;
+    return crypto;
+}
+
+}  // namespace
+
+struct ContentDigest::Impl {
+    EVP_MD_CTX* ctx = nullptr;
+    std::optional<QCryptographicHash> qt;  // where libcrypto is not at hand
+};
+ContentDigest::ContentDigest() : impl_(new Impl) {
+    const Crypto& c = Libcrypto();
+    if (c.whole) {
+        impl_->ctx = c.ctxNew();
+        if (impl_->ctx && c.init(impl_->ctx, c.sha256(), nullptr) == 1) return;
+        c.ctxFree(impl_->ctx);
+        impl_->ctx = nullptr;
+    }
+    impl_->qt.emplace(QCryptographicHash::Sha256);
+}
+ContentDigest::~ContentDigest() {
+    if (impl_->ctx) Libcrypto().ctxFree(impl_->ctx);
+    delete impl_;
+}
+void ContentDigest::Add(const char* bytes, qint64 size) {
+    if (impl_->ctx)
+        Libcrypto().update(impl_->ctx, bytes, size_t(size));
+    else
+        impl_->qt->addData(QByteArrayView(bytes, size));
+}
+QByteArray ContentDigest::Of(const QByteArray& bytes) {
+    ContentDigest d;
+    d.Add(bytes.constData(), bytes.size());
+    return d.Result();
+}
+QByteArray ContentDigest::Result() {
+    if (!impl_->ctx) return impl_->qt->result().left(kDigestBytes).toHex();
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    Libcrypto().final(impl_->ctx, sum, &n);
+    return QByteArray(reinterpret_cast<const char*>(sum), kDigestBytes).toHex();
+}
 
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan) {

@@ -38,9 +38,9 @@
 
 #include <vector>
 
-namespace fs {
+#include "platform/fs/SwapKind.h"
 
-class SwapKind;
+namespace fs {
 
 // Caps: a loft has under a hundred files, an unpacking a few thousand. A
 // plan beyond these is no plan of a job of ours, and is judged by its size
@@ -89,11 +89,24 @@ struct SwapPlan {
     bool Earlier() const { return format != Format::Current; }
 };
 
+// A work folder's folders for the steps of this build's plans: the new files
+// at their places below "new", their second names in "in" and those of the
+// files replaced in "old", each by the step's number.
+inline constexpr char kStagedFolder[] = "new";
+inline constexpr char kProofFolder[] = "in";
+inline constexpr char kKeptFolder[] = "old";
+
+// Names where the step numbered `number` keeps its files below its folder's
+// work folder (staged, proof, and kept where it replaces a file), from its
+// place: the one rule for the job that writes them and the judge that reads them.
+void PlaceStep(SwapPlan::Step* step, size_t number);
+
 // The bytes this build writes for a plan.
 QByteArray PlanBytes(const SwapPlan& plan);
 
 // The digest the plan keeps of a file's content, from its bytes as they
-// come: Add each piece, then Result().
+// come: Add each piece, then Result() (once): the first 16 bytes of their
+// SHA-256, in hexadecimal.
 class ContentDigest {
 public:
     ContentDigest();
@@ -102,6 +115,8 @@ public:
     ContentDigest& operator=(const ContentDigest&) = delete;
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
+    // The digest of bytes at hand whole.
+    static QByteArray Of(const QByteArray& bytes);
 
 private:
     struct Impl;

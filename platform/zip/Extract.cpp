@@ -349,7 +349,11 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         QString problem;
         Fault fault = Fault::Damaged;
         if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
-        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name)) return true;
+        QByteArray digest;
+        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name, &digest)) {
+            result.digests.insert(c.name, digest);
+            return true;
+        }
         if (fault == Fault::Write)
             return Refuse(result, fault, NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
                           c.name, c.name + " (" + problem + ")");
@@ -385,8 +389,10 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
         Refuse(result, Fault::Write, notWritable + " (" + staging.Error() + ")");
         return result;
     }
-    for (const ExtractPlan::File& f : files)
+    for (const ExtractPlan::File& f : files) {
         if (!unpack(f, staging.Fresh() + f.path)) return result;
+        staging.Digested(f.path, result.digests.value(survey.chosen[f.member].name));
+    }
 
     // Move the new files, and the new folders whole, into place.
     QStringList moves;

@@ -30,6 +30,9 @@ public:
     // Where the new files and folders are unpacked, at the places they take
     // below the target ("/sub/Duiven.db").
     QString Fresh() const { return fresh_; }
+    // The digest of the file unpacked for `part` (fs::SwapJob::Digested),
+    // made as it was written.
+    void Digested(const QString& part, const QByteArray& digest) { job_.Digested(target_, part, digest); }
 
     // Moves the parts (relative to the target, from "/": a file, or a new
     // folder whole) into place. False with the part that failed and the

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/SwapPlan.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/ZipLib.h"
 
@@ -338,7 +339,7 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
 }
 
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
-                  Fault* fault, const HeadJudge& judge, const QString& name) {
+                  Fault* fault, const HeadJudge& judge, const QString& name, QByteArray* digest) {
     // Written straight to the descriptor, so that a failure keeps the
     // system's cause, said in Dutch.
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -349,7 +350,9 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
     }
     QFile out;
     out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-    const auto write = [fd](const char* data, qint64 n, QString* why) {
+    fs::ContentDigest sum;
+    const auto write = [fd, &sum, digest](const char* data, qint64 n, QString* why) {
+        if (digest) sum.Add(data, n);
         for (qint64 done = 0; done < n;) {
             const ssize_t w = ::write(fd, data + done, size_t(n - done));
             if (w < 0 && errno == EINTR) continue;
@@ -369,6 +372,7 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
     }
     if (st.valid & ZIP_STAT_MTIME)
         out.setFileTime(QDateTime::fromSecsSinceEpoch(st.mtime), QFileDevice::FileModificationTime);
+    if (digest) *digest = sum.Result();
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -104,6 +105,9 @@ struct Result {
     QString method;     // the packing method's name, for Unsupported
     QString why;        // the fault in a few words, without the archive's name
     QStringList same;   // ExtractIntoWorkFolder: members not written, the same as the files they replace
+    // Extract, ExtractIntoWorkFolder: the digest of each file written
+    // (fs::ContentDigest), made as it was written, by its member's name.
+    QHash<QString, QByteArray> digests;
     int Count() const { return int(names.size()); }
     explicit operator bool() const { return ok; }
 };

@@ -89,8 +89,10 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                 const HeadJudge& judge = {}, const QString& name = {});
 
 // Copies one member into a new file; with durable, on disk before it returns.
+// With `digest`, the digest of the bytes written (fs::ContentDigest), made
+// as they pass.
 bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QString& path, bool durable, QString* problem,
-                  Fault* fault, const HeadJudge& judge = {}, const QString& name = {});
+                  Fault* fault, const HeadJudge& judge = {}, const QString& name = {}, QByteArray* digest = nullptr);
 
 // The free space of the folder's disk (bytes), or the test's probe's; -1
 // when it cannot be told.

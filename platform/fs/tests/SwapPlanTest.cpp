@@ -223,3 +223,30 @@ TEST(SwapPlan, APlanWrittenIsReadBackTheSame) {
     EXPECT_FALSE(back.steps[1].replaces);
     EXPECT_EQ(fs::PlanBytes(back), fs::PlanBytes(p));
 }
+
+// The digest a plan keeps is the first 16 bytes of the SHA-256 of the
+// content, however the content comes in pieces: plans written by the builds
+// before compare with it. The expected values are the standard's own
+// examples of SHA-256 (FIPS 180-2), cut to 16 bytes.
+TEST(SwapPlan, TheDigestOfAFileIsTheFirstHalfOfItsSha256InWhateverPiecesItComes) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        qsizetype piece;
+        QByteArray digest;
+    } cases[] = {
+        {"nothing", "", 1, "e3b0c44298fc1c149afbf4c8996fb924"},
+        {"abc whole", "abc", 3, "ba7816bf8f01cfea414140de5dae2223"},
+        {"two blocks, one byte at a time", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 1,
+         "248d6a61d20638b8e5c026930c3e6039"},
+        {"a million a, in pieces of 65,536", QByteArray(1000000, 'a'), 65536, "cdc76e5c9914fb9281a1c7e284d73e67"},
+        {"a million a, in pieces of 999", QByteArray(1000000, 'a'), 999, "cdc76e5c9914fb9281a1c7e284d73e67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::ContentDigest d;
+        for (qsizetype at = 0; at < c.content.size(); at += c.piece)
+            d.Add(c.content.constData() + at, std::min(c.piece, c.content.size() - at));
+        EXPECT_EQ(d.Result(), c.digest);
+    }
+}

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/fs/Swap.h"
+#include "platform/fs/SwapPlan.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
 #include "testsupport/TempFolder.h"
 
@@ -305,5 +306,49 @@ TEST_F(Swap, ANewFilesPlaceTakenByAnotherProgramIsSaidAndEverythingGoesBack) {
     expected.insert("e.db", "van een ander programma");
     EXPECT_EQ(StandOf(home.Path()), expected);
     EXPECT_EQ(StandOf(data.Path()), oldData);
+    EXPECT_FALSE(HasWorkFolder(home.Path()));
+}
+
+namespace {
+
+QByteArray planAtFirstPoint;
+void KeepThePlan(int point) {
+    if (point == 0) planAtFirstPoint = testsupport::ReadFile(QDir::currentPath() + "/.wissel-proef/plan");
+}
+
+}  // namespace
+
+// Digests the caller made while the bytes passed anyway (the unpacking that
+// wrote a new file, a read of the file it replaces through the job's hold)
+// go into the plan as told: the job reads no file for them. The told digests
+// here are of other bytes than the files', which shows where each came from.
+TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
+    Lay(home, oldHome);
+    const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldOld = fs::ContentDigest::Of("gezegd: oud a"), toldE = fs::ContentDigest::Of("gezegd: e");
+    ASSERT_NE(toldA, fs::ContentDigest::Of("nieuw a"));
+    {
+        fs::SwapJob job(Kind(), home.Path());
+        ASSERT_EQ(job.Error(), "");
+        const QString unpacked = job.Staged(home.Path(), "/uitgepakt");
+        Write(unpacked, "nieuw a");
+        ASSERT_EQ(job.Stage(home.Path(), "/a.db", unpacked, toldA), "");
+        Write(job.Staged(home.Path(), "/e.db"), "nieuw e");
+        job.Digested(home.Path(), "/e.db", toldE);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(home.Path());
+        fs::testing::SetSwapObserver(KeepThePlan);
+        const fs::SwapJob::Outcome out = job.Run({{home.Path(), "/a.db", toldOld}, {home.Path(), "/e.db"}});
+        fs::testing::SetSwapObserver(nullptr);
+        QDir::setCurrent(previous);
+        ASSERT_TRUE(out.ok) << out.why.toStdString();
+    }
+    // A step: its folder, place, the new file's evidence and the old one's
+    // ("k": a hard link, then the digest; "-": it replaces none).
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + " k:" + toldOld + "\n")) << planAtFirstPoint.toStdString();
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + " -\n")) << planAtFirstPoint.toStdString();
+    Stand expected = oldHome;
+    expected.insert("a.db", "nieuw a");
+    expected.insert("e.db", "nieuw e");
+    EXPECT_EQ(StandOf(home.Path()), expected);
     EXPECT_FALSE(HasWorkFolder(home.Path()));
 }

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/fs/SwapPlan.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
@@ -246,3 +247,27 @@ TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
 }
 
 }  // namespace
+
+// An unpacking gives back the digest of each file it wrote, made as the
+// bytes passed, for the swap that puts the files in place (so that it reads
+// none of them again); a member not written (the same as the file it would
+// replace) has none.
+TEST_F(Staging, AnUnpackingGivesBackTheDigestOfEachFileItWrote) {
+    QHash<QString, QByteArray> expected;
+    for (auto it = members.begin(); it != members.end(); ++it) expected.insert(it.key(), fs::ContentDigest::Of(it.value()));
+
+    PutOld();
+    const zipfile::Result staged = zipfile::Extract(archive, "*", target);
+    ASSERT_TRUE(staged.ok) << staged.error.toStdString();
+    EXPECT_EQ(staged.digests, expected);
+
+    const QString work = tmp.File("werk");
+    ASSERT_TRUE(QDir().mkpath(work));
+    tmp.Write("zelfde.db", "nieuw e");
+    const zipfile::Result unpacked = zipfile::ExtractIntoWorkFolder(
+        archive, "*", work, [&](const QString& member) { return member == "e.db" ? tmp.File("zelfde.db") : QString(); });
+    ASSERT_TRUE(unpacked.ok) << unpacked.error.toStdString();
+    EXPECT_EQ(unpacked.same, QStringList{"e.db"});
+    expected.remove("e.db");
+    EXPECT_EQ(unpacked.digests, expected);
+}

@@ -1,0 +1,213 @@
+#include "platform/fs/SwapFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+
+#include "platform/fs/Cause.h"
+#include "platform/fs/SwapPlan.h"
+
+namespace fs::detail {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+Fd OpenDirAt(int at, const QByteArray& name) {
+    return Fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+Fd OpenReal(const QString& path) {
+    if (!path.startsWith(u'/')) {
+        errno = ENOENT;
+        return Fd();
+    }
+    Fd at(::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QString& c : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (!at.ok()) break;
+        at = OpenDirAt(at.get(), Native(c));
+    }
+    return at;
+}
+
+Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make) {
+    QStringList pieces = place.split(u'/', Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || at < 0) {
+        errno = ENOENT;
+        return Fd();
+    }
+    *leaf = Native(pieces.takeLast());
+    Fd dir(::dup(at));
+    for (const QString& p : pieces) {
+        if (!dir.ok()) break;
+        if (make && ::mkdirat(dir.get(), Native(p).constData(), 0700) != 0 && errno != EEXIST) return Fd();
+        dir = OpenDirAt(dir.get(), Native(p));
+    }
+    return dir;
+}
+
+bool StatAt(int at, const QByteArray& name, struct stat* st) {
+    return at >= 0 && ::fstatat(at, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+bool ExistsAt(int at, const QByteArray& name) {
+    struct stat st {};
+    return StatAt(at, name, &st);
+}
+bool IsStill(int at, const QByteArray& name, int fd) {
+    struct stat named {}, open {};
+    return StatAt(at, name, &named) && ::fstat(fd, &open) == 0 && SameFile(named, open);
+}
+
+QString WriteAt(int dir, const char* name, const QByteArray& bytes) {
+    const QByteArray fresh = QByteArray(".") + name + ".nieuw";
+    ::unlinkat(dir, fresh.constData(), 0);
+    Fd fd(::openat(dir, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.ok()) return Cause(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Cause(n < 0 ? errno : EIO);
+        done += n;
+    }
+    if (::fsync(fd.get()) != 0 || ::renameat(dir, fresh.constData(), dir, name) != 0 || ::fsync(dir) != 0) return Cause(errno);
+    return {};
+}
+
+bool ReadSmall(int at, const char* name, QByteArray* bytes) {
+    Fd fd(::openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size > kMaxPlanBytes) {
+        *bytes = QByteArray(kMaxPlanBytes + 1, ' ');
+        return true;
+    }
+    QFile f;
+    if (!f.open(fd.get(), QIODevice::ReadOnly)) return false;
+    *bytes = f.read(kMaxPlanBytes + 1);
+    return true;
+}
+
+// ---- Content ----------------------------------------------------------------------------
+
+bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
+    struct stat st {};
+    if (!StatAt(at, name, &st)) return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlinkat(at, name.constData(), text.data(), size_t(text.size()));
+        if (n < 0) return false;
+        return sink("->", 2) && sink(text.constData(), n);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    Fd fd(::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.ok()) return false;
+    const int raw = fd.get();
+    // Closed as this returns, or kept open while the holds are.
+    const Fd closing = kept->hold ? Fd() : std::move(fd);
+    kept->Add(std::move(fd));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (off_t at2 = 0;;) {
+        const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!sink(buffer.constData(), n)) return false;
+        at2 += n;
+    }
+}
+
+QByteArray DigestAt(int at, const QByteArray& name, Kept* kept) {
+    ContentDigest d;
+    if (!ReadAt(at, name, kept, [&](const char* b, qint64 n) { d.Add(b, n); return true; })) return {};
+    return d.Result();
+}
+
+int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept, QByteArray* digest) {
+    struct stat st {};
+    if (!StatAt(fromAt, from, &st)) return errno;
+    ContentDigest d;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray text(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlinkat(fromAt, from.constData(), text.data(), size_t(text.size()) - 1);
+        if (n < 0) return errno;
+        text.truncate(n);
+        if (::symlinkat(text.constData(), toAt, to.constData()) != 0) return errno;
+        if (digest) {
+            d.Add("->", 2);
+            d.Add(text.constData(), text.size());
+            *digest = d.Result();
+        }
+        return 0;
+    }
+    Fd out(::openat(toAt, to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.ok()) return errno;
+    int failure = 0;
+    const bool read = ReadAt(fromAt, from, kept, [&](const char* b, qint64 n) {
+        if (digest) d.Add(b, n);
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(out.get(), b + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                failure = w < 0 ? errno : EIO;
+                return false;
+            }
+            done += w;
+        }
+        return true;
+    });
+    if (!read && failure == 0) failure = errno ? errno : EIO;
+    if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
+    if (failure != 0) {
+        ::unlinkat(toAt, to.constData(), 0);
+        return failure;
+    }
+    if (digest) *digest = d.Result();
+    return 0;
+}
+
+bool NoHardLinks(int cause) {
+    return cause == EPERM || cause == EMLINK || cause == ENOTSUP || cause == EOPNOTSUPP || cause == EXDEV || cause == ENOSYS ||
+           cause == EACCES;
+}
+
+// ---- Removal below a held descriptor -----------------------------------------------
+
+bool NamesIn(int dir, QList<QByteArray>* names) {
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!d) {
+        if (listing >= 0) ::close(listing);
+        return false;
+    }
+    while (const dirent* e = ::readdir(d))
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) *names << QByteArray(e->d_name);
+    ::closedir(d);
+    return true;
+}
+
+bool IsEmptyDir(int dir) {
+    QList<QByteArray> names;
+    return NamesIn(dir, &names) && names.isEmpty();
+}
+
+bool EmptyBelow(int dir, int depth, const char* last) {
+    QList<QByteArray> names;
+    if (!NamesIn(dir, &names)) return false;
+    // The one named to go last does.
+    if (last && names.removeAll(QByteArray(last)) > 0) names << QByteArray(last);
+    bool all = true;
+    for (const QByteArray& n : names) {
+        if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
+        const Fd sub = depth < 64 ? OpenDirAt(dir, n) : Fd();
+        const bool emptied = sub.ok() && IsStill(dir, n, sub.get()) && EmptyBelow(sub.get(), depth + 1);
+        all = emptied && ::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 && all;
+    }
+    return all;
+}
+
+}  // namespace fs::detail

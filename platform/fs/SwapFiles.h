@@ -1,0 +1,109 @@
+#pragma once
+
+// The descriptor work of the swap of many files (Swap.h): folders opened
+// below one another, never through a link; files read, copied, written and
+// removed below a descriptor the job or the settling holds. Every file the
+// swap makes is made here, so this is where its rights are set.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs::detail {
+
+QByteArray Native(const QString& path);
+QString Shown(const QString& path);
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            fd_ = std::exchange(o.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    void Reset() {
+        if (fd_ >= 0) {
+            const int saved = errno;
+            ::close(fd_);
+            errno = saved;
+        }
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Descriptors of files the swap reads while the kind holds them: closing a
+// descriptor of a file lets go of every lock this process has on it (the
+// table layer's among them), so they stay open until the holds are gone.
+// A swap that holds nothing (`hold` false) closes each one at once.
+struct Kept {
+    explicit Kept(bool holds) : hold(holds) {}
+    bool hold = true;
+    std::vector<Fd> fds;
+    void Add(Fd fd) {
+        if (fd.ok()) fds.push_back(std::move(fd));
+    }
+};
+
+
+Fd OpenDirAt(int at, const QByteArray& name);
+// A folder by its real path: each component opened below the last, no link
+// followed on the way.
+Fd OpenReal(const QString& path);
+// The folder that holds the last piece of a place ("sub/x", "/sub/x"), below
+// `at`, made where `make` and missing; that last piece in *leaf.
+Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make = false);
+
+bool StatAt(int at, const QByteArray& name, struct stat* st);
+bool ExistsAt(int at, const QByteArray& name);
+inline bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Whether the name in the folder is the open file or folder now.
+bool IsStill(int at, const QByteArray& name, int fd);
+
+// A file written below a held folder and on the disk, under its name, before
+// this returns: made under a name of its own, synced, renamed over the name,
+// and the folder synced. Empty, or the cause.
+QString WriteAt(int dir, const char* name, const QByteArray& bytes);
+// The bytes of a small file below a folder, not following a link; false when
+// it is not a plain file. One larger than any plan reads as such.
+bool ReadSmall(int at, const char* name, QByteArray* bytes);
+
+// Reads a plain file below a folder, piece by piece, into `sink`; its
+// descriptor goes to *kept. A link's content is the text it holds. False,
+// with errno, when it cannot be read.
+bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink);
+// The digest the plan keeps of a file's content; empty when it cannot be read.
+QByteArray DigestAt(int at, const QByteArray& name, Kept* kept);
+// A copy of a file (or link) below one folder under a name below another,
+// on the disk before it returns; with `digest`, the digest of its content
+// (as DigestAt) made as the bytes pass. 0, or the cause.
+int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept, QByteArray* digest = nullptr);
+// Whether a hard link cannot be made on this disk at all (as opposed to a
+// failure that a copy would meet too).
+bool NoHardLinks(int cause);
+
+// The names in an open folder but "." and "..", read through a descriptor of
+// its own; false when it cannot be read.
+bool NamesIn(int dir, QList<QByteArray>* names);
+bool IsEmptyDir(int dir);
+// Removes everything in the open folder: a link goes as a link, a folder is
+// opened below this one (never through a link) and emptied first. False when
+// something stayed.
+bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr);
+
+}  // namespace fs::detail

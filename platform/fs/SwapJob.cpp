@@ -1,0 +1,406 @@
+#include "platform/fs/Swap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
+#include "platform/fs/SwapSteps.h"
+#include "platform/fs/SwapWork.h"
+
+namespace fs {
+
+using namespace detail;
+
+namespace {
+void (*swapObserver)(int) = nullptr;
+}  // namespace
+
+struct SwapJob::Impl {
+    const SwapKind& kind;
+    SwapPlan plan;
+    QString work;             // the work folders' name
+    std::vector<Work> works;  // per plan folder, once made and held
+    std::vector<Held> held;   // the targets' holds
+    bool keep = false;        // a file could not be put back: everything stays for the next settling
+    // Digests of new files the caller made as it wrote them, by folder and place.
+    QHash<QPair<int, QString>, QByteArray> told;
+
+    explicit Impl(const SwapKind& k) : kind(k) {}
+
+    int IndexOf(const QString& folder) const { return int(plan.folders.indexOf(RealFolder(folder))); }
+    int HomeWork() const { return works.empty() ? -1 : works.front().work.get(); }
+
+    // Makes the work folder in `folder` and holds it. Empty, or why not.
+    QString Make(const QString& folder, bool* busy) {
+        const QString path = QDir(folder).filePath(work);
+        const QString notMade = QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Shown(path));
+        const Fd at = OpenReal(folder);
+        if (!at.ok()) return notMade.arg(Cause(errno));
+        // Made, then held: another program's settling may hold a work folder
+        // a moment while it looks in it, or remove it as an empty leftover in
+        // the moment between; so it is tried again for about a second.
+        for (int attempt = 0;; ++attempt) {
+            const bool made = ::mkdirat(at.get(), Native(work).constData(), 0700) == 0;
+            if (!made && errno != EEXIST) return notMade.arg(Cause(errno));
+            struct stat st {};
+            if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode))
+                return notMade.arg(S_ISLNK(st.st_mode) ? QStringLiteral("er staat een koppeling met die naam")
+                                                       : QStringLiteral("er staat een bestand met die naam"));
+            Work w;
+            const int failure = TakeWork(folder, at.get(), work, Holder::Own, made && kind.MakesOwnNames(), &w);
+            if (failure == 0) {
+                if (made || IsEmptyDir(w.work.get())) {
+                    works.push_back(std::move(w));
+                    return {};
+                }
+                return Unfinished(path, w.work.get());
+            }
+            if (failure != EWOULDBLOCK && failure != ENOENT) {
+                // Nothing can be held here (a share without a lock service):
+                // a fixed name is no one's alone, and the job cannot go on.
+                if (made) ::unlinkat(at.get(), Native(work).constData(), AT_REMOVEDIR);
+                return QStringLiteral("Map %1 kan niet voor dit werk worden vastgehouden: %2. Op deze schijf kan niet "
+                                      "worden teruggezet of uitgepakt.")
+                    .arg(Shown(path), Cause(failure));
+            }
+            if (attempt == 50) {
+                if (busy) *busy = true;
+                return QStringLiteral("Map %1 is in gebruik door een ander programma dat bestanden terugzet of uitpakt.")
+                    .arg(Shown(path));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Another job's work, cut off and not yet settled: never ours to empty.
+    // What is said depends on what it is: work a start will finish, or work
+    // no start will ever carry out.
+    QString Unfinished(const QString& path, int workFd) const {
+        const QString name = QFileInfo(path).fileName(), folder = QFileInfo(path).absolutePath();
+        QString home;
+        QByteArray job, bytes;
+        const bool belongs = ReadBelongs(workFd, &home, &job);
+        const bool planned = !belongs && ReadSmall(workFd, kPlan, &bytes) &&
+                             JudgePlan(bytes, folder, kind, name, nullptr, nullptr).isEmpty();
+        if (planned || (belongs && StateOfJob(home, name, job) != JobState::Missing))
+            return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. "
+                                  "Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in "
+                                  "startmap %2, die het begon.")
+                .arg(Shown(path), Shown(belongs ? home : folder));
+        const QString look = QStringLiteral("Er is niets mee gedaan. Bekijk wat erin staat en verwijder de map daarna; dan kan "
+                                            "hier weer worden teruggezet of uitgepakt.");
+        if (belongs)
+            return QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
+                                  "ontbreekt: het wordt nooit afgemaakt of teruggedraaid. ")
+                       .arg(Shown(path), Shown(home)) +
+                   (KeepsOldFiles(workFd) ? QStringLiteral("In de map old staan de bestanden die het verving. ") : QString()) +
+                   look;
+        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk van "
+                              "deze versie van het programma, of het plan ervan ontbreekt. ")
+                   .arg(Shown(path)) +
+               look;
+    }
+
+    QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
+
+    void RemoveAll() {
+        // The folders elsewhere first: the home's, with the plan, goes last.
+        for (size_t i = works.size(); i-- > 0;) RemoveWork(works[i].folder.get(), Native(work), works[i].work.get());
+        works.clear();
+    }
+};
+
+SwapJob::SwapJob(const SwapKind& kind, const QString& home, bool* busy) : impl_(std::make_unique<Impl>(kind)) {
+    impl_->plan.job = RandomJob().toLatin1();
+    impl_->plan.folders << RealFolder(home);
+    impl_->work = kind.MakeName();
+    error_ = impl_->Make(impl_->plan.folders.front(), busy);
+    if (!error_.isEmpty()) impl_->plan.folders.clear();
+}
+
+SwapJob::~SwapJob() {
+    impl_->held.clear();
+    if (!impl_->keep) impl_->RemoveAll();
+}
+
+QString SwapJob::Take(const QString& folder, bool* busy) {
+    if (!error_.isEmpty()) return error_;
+    const QString real = RealFolder(folder);
+    if (impl_->plan.folders.contains(real)) return {};
+    // Recorded before it is made, so that a settling after a kill finds it.
+    impl_->plan.folders << real;
+    if (const QString why = impl_->WritePlan(); !why.isEmpty()) {
+        impl_->plan.folders.removeLast();
+        return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
+    }
+    if (QString why = impl_->Make(real, busy); !why.isEmpty()) {
+        impl_->plan.folders.removeLast();
+        impl_->WritePlan();
+        return why;
+    }
+    if (const QString why = WriteAt(impl_->works.back().work.get(), kBelongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job));
+        !why.isEmpty())
+        return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
+    return {};
+}
+
+QString SwapJob::WorkFolder(const QString& folder) const {
+    const int i = impl_->IndexOf(folder);
+    return i < 0 || i >= int(impl_->works.size()) ? QString() : QDir(impl_->plan.folders[i]).filePath(impl_->work);
+}
+
+QString SwapJob::Staged(const QString& folder, const QString& part) const {
+    const int i = impl_->IndexOf(folder);
+    if (i < 0 || i >= int(impl_->works.size())) return {};
+    ::mkdirat(impl_->works[i].work.get(), kStagedFolder, 0700);
+    return WorkFolder(folder) + u'/' + QLatin1String(kStagedFolder) + part;
+}
+
+void SwapJob::Digested(const QString& folder, const QString& part, const QByteArray& digest) {
+    const int i = impl_->IndexOf(folder);
+    if (i >= 0 && !digest.isEmpty()) impl_->told.insert({i, part}, digest);
+}
+
+QString SwapJob::Stage(const QString& folder, const QString& part, const QString& from, const QByteArray& digest) {
+    const int i = impl_->IndexOf(folder);
+    if (!error_.isEmpty()) return error_;
+    if (i < 0 || i >= int(impl_->works.size()) || !IsValidPart(part)) return Cause(ENOENT);
+    impl_->told.remove({i, part});
+    const int w = impl_->works[i].work.get();
+    ::mkdirat(w, kStagedFolder, 0700);
+    QByteArray leaf;
+    const Fd fresh = OpenDirAt(w, kStagedFolder);
+    const Fd at = fresh.ok() ? OpenParent(fresh.get(), part, &leaf, true) : Fd();
+    if (!at.ok()) return Cause(errno);
+    if (::renameat(AT_FDCWD, Native(from).constData(), at.get(), leaf.constData()) == 0) {
+        Digested(folder, part, digest);
+        return {};
+    }
+    if (errno != EXDEV) return Cause(errno);
+    // Another disk: copied, on the disk, and only then is `from` gone.
+    const QFileInfo source(from);
+    const Fd fromDir(::open(Native(source.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fromDir.ok()) return Cause(errno);
+    Kept kept{false};
+    QByteArray copied;
+    if (const int cause = CopyAt(fromDir.get(), Native(source.fileName()), at.get(), leaf, &kept, &copied); cause != 0)
+        return Cause(cause);
+    if (::fsync(at.get()) != 0) return Cause(errno);
+    ::unlinkat(fromDir.get(), Native(source.fileName()).constData(), 0);
+    Digested(folder, part, copied);
+    return {};
+}
+
+QString SwapJob::Hold(const std::vector<Step>& steps) {
+    if (!error_.isEmpty()) return error_;
+    QStringList targets;
+    for (const Step& step : steps) targets << RealFolder(step.folder) + step.part;
+    QString why;
+    impl_->held = HoldAll(impl_->kind, targets, &why);
+    return why;
+}
+
+const std::vector<SwapJob::Held>& SwapJob::Holds() const { return impl_->held; }
+
+namespace {
+
+// The second name `number` in `into` of the file `leaf` below `at`: a hard
+// link where the disk makes one, else a copy, whose digest is then made as
+// it is copied (*e). 0, or the cause.
+int SecondName(int at, const QByteArray& leaf, int into, const QByteArray& number, Kept* kept, SwapPlan::Evidence* e) {
+    if (::linkat(at, leaf.constData(), into, number.constData(), 0) == 0) {
+        e->kind = SwapPlan::Evidence::Link;
+        return 0;
+    }
+    if (const int cause = errno; !NoHardLinks(cause)) return cause;
+    if (const int copied = CopyAt(at, leaf, into, number, kept, &e->digest); copied != 0) return copied;
+    e->kind = SwapPlan::Evidence::Copy;
+    return 0;
+}
+
+// The files below a new folder waiting in a work folder, as places below the
+// target's folder (files), and the folders among them to make, parents first.
+bool Expand(int at, const QString& place, int depth, QStringList* files, QStringList* folders) {
+    QList<QByteArray> names;
+    if (depth > 64 || !NamesIn(at, &names)) return false;
+    std::sort(names.begin(), names.end());
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (!StatAt(at, n, &st)) return false;
+        const QString sub = place + u'/' + QFile::decodeName(n);
+        if (!S_ISDIR(st.st_mode)) {
+            *files << sub;
+            continue;
+        }
+        *folders << sub;
+        const Fd inner = OpenDirAt(at, n);
+        if (!inner.ok() || !Expand(inner.get(), sub, depth + 1, files, folders)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
+    Outcome out;
+    Impl& d = *impl_;
+    if (!error_.isEmpty()) {
+        out.why = error_;
+        return out;
+    }
+    SwapPlan& plan = d.plan;
+    plan.steps.clear();
+    plan.made.clear();
+    // The descriptors of what is read go after the holds (see Kept).
+    Kept kept{bool(d.kind.options().hold)};
+    struct Release {
+        std::vector<Held>& held;
+        ~Release() { held.clear(); }
+    } release{d.held};
+    const auto fail = [&](const QString& target, const QString& part, const QString& why) {
+        out.failed = target;
+        out.part = part;
+        out.why = why;
+        return out;
+    };
+    // Every target held first: no other program writes to one while its
+    // old file gets a second name and the new file takes its place.
+    if (d.held.empty())
+        if (const QString unheld = Hold(steps); !unheld.isEmpty()) return fail({}, {}, unheld);
+
+    // The steps as files: a new folder whole is its files, and the folders
+    // among them made first.
+    struct File {
+        int folder;
+        QString part, given;  // the place, and the step's own
+        QByteArray oldDigest;  // the caller's, of the file it replaces
+    };
+    std::vector<File> files;
+    for (const Step& step : steps) {
+        const int f = d.IndexOf(step.folder);
+        const QString target = RealFolder(step.folder) + step.part;
+        if (f < 0 || f >= int(d.works.size()) || !IsValidPart(step.part)) return fail(target, step.part, Cause(ENOENT));
+        QByteArray leaf;
+        const Fd fresh = OpenDirAt(d.works[f].work.get(), kStagedFolder);
+        const Fd at = fresh.ok() ? OpenParent(fresh.get(), step.part, &leaf) : Fd();
+        struct stat st {};
+        if (!at.ok() || !StatAt(at.get(), leaf, &st)) return fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (!S_ISDIR(st.st_mode)) {
+            files.push_back({f, step.part, step.part, step.oldDigest});
+            continue;
+        }
+        QStringList inner, folders;
+        const Fd dir = OpenDirAt(at.get(), leaf);
+        if (!dir.ok() || !Expand(dir.get(), step.part, 0, &inner, &folders)) return fail(target, step.part, Cause(errno ? errno : EIO));
+        plan.made.push_back({f, step.part});
+        for (const QString& folder : folders) plan.made.push_back({f, folder});
+        for (const QString& file : inner) files.push_back({f, file, step.part, {}});
+    }
+    if (int(files.size()) > kMaxSteps) return fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
+
+    // The evidence of each file: a second name of the new file (its proof)
+    // and of the file it replaces, hard links where the disk makes them,
+    // else copies; and the digest of each one's content, read for it only
+    // where neither the caller nor a copy made one as the bytes passed.
+    for (const Work& w : d.works)
+        for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder}) ::mkdirat(w.work.get(), sub, 0700);
+    for (const File& file : files) {
+        const size_t n = plan.steps.size();
+        const QByteArray number = QByteArray::number(qulonglong(n));
+        const QString target = plan.folders[file.folder] + file.part;
+        const auto noEvidence = [&](int cause) {
+            return fail(target, file.given,
+                        QStringLiteral("op de schijf van map %1 kan niet worden bewaard wat nodig is om dit werk na een "
+                                       "onderbreking af te maken of terug te draaien: %2")
+                            .arg(Shown(plan.folders[file.folder]), Cause(cause)));
+        };
+        const int w = d.works[file.folder].work.get();
+        const Fd fresh = OpenDirAt(w, kStagedFolder), proof = OpenDirAt(w, kProofFolder), old = OpenDirAt(w, kKeptFolder);
+        QByteArray sLeaf, tLeaf;
+        const Fd sAt = fresh.ok() ? OpenParent(fresh.get(), file.part, &sLeaf) : Fd();
+        const Fd folder = OpenReal(plan.folders[file.folder]);
+        if (!sAt.ok() || !proof.ok() || !old.ok() || !folder.ok()) return fail(target, file.given, Cause(errno));
+        SwapPlan::Step s;
+        s.folder = file.folder;
+        s.part = file.part;
+        PlaceStep(&s, n);
+        if (!ExistsAt(sAt.get(), sLeaf)) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (const int cause = SecondName(sAt.get(), sLeaf, proof.get(), number, &kept, &s.fresh); cause != 0) return noEvidence(cause);
+        if (s.fresh.digest.isEmpty()) s.fresh.digest = d.told.value({file.folder, file.part});
+        if (s.fresh.digest.isEmpty()) s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
+        if (s.fresh.digest.isEmpty()) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        const Fd tAt = OpenParent(folder.get(), file.part, &tLeaf);
+        struct stat t {};
+        if (tAt.ok() && StatAt(tAt.get(), tLeaf, &t)) {
+            if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
+            s.replaces = true;
+            PlaceStep(&s, n);
+            if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old); cause != 0) return noEvidence(cause);
+            if (s.old.digest.isEmpty()) s.old.digest = file.oldDigest;
+            if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
+            if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
+        } else if (!tAt.ok() && errno != ENOENT) {
+            return fail(target, file.given, Cause(errno));
+        }
+        plan.steps.push_back(s);
+    }
+    // Everything the plan relies on is on the disk before the plan.
+    for (const Work& w : d.works) {
+        ::syncfs(w.work.get());
+        for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
+            if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
+        ::fsync(w.work.get());
+    }
+    plan.swapping = true;
+    if (const QString why = d.WritePlan(); !why.isEmpty())
+        return fail({}, {}, QStringLiteral("het plan kon niet worden geschreven: %1").arg(why));
+    int point = 0;
+    if (swapObserver) swapObserver(point++);
+
+    Swapper swapper{d.kind, plan, Native(d.work), {}, {}, &kept};
+    for (const Work& w : d.works) {
+        swapper.folders.push_back(Fd(::dup(w.folder.get())));
+        swapper.works.push_back(Fd(::dup(w.work.get())));
+    }
+    QString why = swapper.MakeFolders();
+    size_t n = 0;
+    for (; why.isEmpty() && n < plan.steps.size(); ++n) {
+        why = swapper.CarryOut(n);
+        if (why.isEmpty() && swapObserver) swapObserver(point++);
+    }
+    if (!why.isEmpty()) {
+        const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
+        const File& file = files[n == 0 ? 0 : n - 1];
+        out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
+        out.part = file.given;
+        out.why = why;
+        WriteAt(d.HomeWork(), kBack, {});
+        out.kept = swapper.PutBackAll();
+        d.keep = !out.kept.isEmpty();
+        if (!d.keep) WriteAt(d.HomeWork(), kDone, {});
+        return out;
+    }
+    swapper.SyncTargets();
+    // Done: from here on the work folders hold only what is to go.
+    WriteAt(d.HomeWork(), kDone, {});
+    if (swapObserver) swapObserver(point++);
+    out.ok = true;
+    return out;
+}
+
+namespace testing {
+void SetSwapObserver(void (*observer)(int point)) { swapObserver = observer; }
+}  // namespace testing
+
+}  // namespace fs

@@ -1,0 +1,265 @@
+#include "platform/fs/SwapSteps.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/fs/Cause.h"
+#include "platform/fs/Replace.h"
+
+namespace fs::detail {
+
+QByteArray Swapper::Companion(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    if (!s.kept.isEmpty()) return Native(s.kept);
+    return plan.Earlier() && plan.format != SwapPlan::Format::Identities
+               ? "oud/" + Native(s.staged.section(u'/', -1))
+               : QByteArray(kKeptFolder) + '/' + QByteArray::number(qulonglong(n));
+}
+
+Fd Swapper::InWork(int i, const QString& place, QByteArray* leaf, bool make) const {
+    return OpenParent(WorkFd(i), place, leaf, make);
+}
+
+Look Swapper::LookAt(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    Look look;
+    QByteArray sLeaf, tLeaf, pLeaf, oLeaf;
+    const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    const int tCause = errno;
+    const Fd pAt = s.proof.isEmpty() ? Fd() : InWork(s.folder, s.proof, &pLeaf);
+    const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &oLeaf);
+    struct stat S {}, T {}, P {}, O {};
+    const bool staged = Exists(sAt, sLeaf, &S) && !S_ISDIR(S.st_mode);
+    // A target whose folder is not there is not there; one whose folder
+    // cannot be reached (now a link, say) cannot be told.
+    if (!tAt.ok() && tCause != ENOENT) {
+        look.why = QStringLiteral("de map kan niet worden bereikt (%1)").arg(Cause(tCause));
+        look.unreachable = true;
+        return look;
+    }
+    const bool target = Exists(tAt, tLeaf, &T);
+    // A folder in the target's place is never taken for a file of the
+    // job's: a step not done then stays not done, any other is not told.
+    if (target && S_ISDIR(T.st_mode)) {
+        look.where = staged ? Where::Waiting : Where::Unknown;
+        look.why = QStringLiteral("daar staat een map");
+        return look;
+    }
+    const bool proof = Exists(pAt, pLeaf, &P);
+    const bool old = Exists(oAt, oLeaf, &O);
+    // Each file's content read once.
+    QHash<const Fd*, QByteArray> read;
+    const auto digest = [&](const Fd& at, const QByteArray& leaf) {
+        if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
+        return read.value(&at);
+    };
+    const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
+        const QByteArray x = digest(a, al);
+        return !x.isEmpty() && x == digest(b, bl);
+    };
+    switch (plan.format) {
+        case SwapPlan::Format::Current: {
+            const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
+            if (staged) {
+                const bool ours = linked ? proof && SameFile(S, P) : digest(sAt, sLeaf) == s.fresh.digest;
+                if (!ours) {
+                    look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+                    return look;
+                }
+                look.where = Where::Waiting;
+                if (!s.replaces) {
+                    look.unchanged = !target;
+                } else {
+                    const bool oldOurs = old && (s.old.kind == SwapPlan::Evidence::Link
+                                                     ? target && SameFile(T, O)
+                                                     : digest(oAt, oLeaf) == s.old.digest);
+                    look.unchanged = target && oldOurs && digest(tAt, tLeaf) == s.old.digest;
+                }
+                return look;
+            }
+            if (target && (!linked || (proof && SameFile(T, P))) && digest(tAt, tLeaf) == s.fresh.digest) {
+                look.where = Where::InPlace;
+                look.canGoBack = !s.replaces || (old && digest(oAt, oLeaf) == s.old.digest);
+                return look;
+            }
+            if (s.replaces && !old && target && digest(tAt, tLeaf) == s.old.digest) {
+                look.where = Where::Back;
+                return look;
+            }
+            // Not done, and never to be: the new file is gone from the
+            // work folder, the target as it was. Nothing to put back.
+            const bool oldInPlace = s.replaces ? target && old &&
+                                                     (s.old.kind == SwapPlan::Evidence::Link ? SameFile(T, O)
+                                                                                             : digest(oAt, oLeaf) == s.old.digest) &&
+                                                     digest(tAt, tLeaf) == s.old.digest
+                                               : !target;
+            if (oldInPlace) {
+                look.where = Where::Waiting;
+                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            look.why = target ? QStringLiteral("het is veranderd nadat het werk werd afgebroken")
+                              : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+            return look;
+        }
+        case SwapPlan::Format::Identities:
+        case SwapPlan::Format::FourColumns: {
+            if (staged) {
+                look.where = Where::Waiting;
+                look.unchanged = s.replaces ? target && old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)) : !target;
+                return look;
+            }
+            const bool inPlace = plan.format == SwapPlan::Format::Identities
+                                     ? target && proof && SameFile(T, P)
+                                     : target && (!s.replaces || (old && !SameFile(T, O)));
+            if (inPlace) {
+                look.where = Where::InPlace;
+                return look;
+            }
+            if (s.replaces ? target && old && SameFile(T, O) : !target) {
+                look.where = Where::Waiting;
+                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+                return look;
+            }
+            look.why = QStringLiteral("dat plan van een eerdere versie laat niet zien of het al is vervangen");
+            return look;
+        }
+        case SwapPlan::Format::TwoColumns:
+            // That build's plan promised to go forward whatever happened,
+            // and kept nothing to compare the target with.
+            if (staged || target) {
+                look.where = staged ? Where::Waiting : Where::InPlace;
+                look.unchanged = true;
+                return look;
+            }
+            look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+            return look;
+    }
+    return look;
+}
+
+QString Swapper::CarryOut(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, sLeaf, cLeaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    if (!tAt.ok()) return Cause(errno);
+    const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
+    if (!sAt.ok() || !ExistsAt(sAt.get(), sLeaf)) return QStringLiteral("het bestand dat klaarstond is verdwenen");
+    const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf, true);
+    for (const QString& c : kind.options().companions) {
+        const QByteArray name = tLeaf + Native(c);
+        if (!ExistsAt(tAt.get(), name)) continue;
+        if (!cAt.ok() || ::renameat(tAt.get(), name.constData(), cAt.get(), (cLeaf + Native(c)).constData()) != 0)
+            return Cause(errno);
+    }
+    const bool overwrite = s.replaces || plan.format == SwapPlan::Format::TwoColumns;
+    if (!overwrite) {
+        if (::renameat2(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData(), RENAME_NOREPLACE) == 0) return {};
+        if (errno == EEXIST || ((errno == EINVAL || errno == ENOSYS) && ExistsAt(tAt.get(), tLeaf)))
+            return QStringLiteral("op die plaats staat al een bestand dat een ander programma er heeft neergezet");
+        if (errno != EINVAL && errno != ENOSYS) return Cause(errno);
+    }
+    if (::renameat(sAt.get(), sLeaf.constData(), tAt.get(), tLeaf.constData()) != 0) return Cause(errno);
+    return {};
+}
+
+bool Swapper::PutBack(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, leaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    if (!tAt.ok()) return false;
+    if (s.replaces) {
+        const Fd oAt = InWork(s.folder, s.kept, &leaf);
+        if (!oAt.ok() || ::renameat(oAt.get(), leaf.constData(), tAt.get(), tLeaf.constData()) != 0) return false;
+        CompanionsBack(n);
+        return true;
+    }
+    const Fd sAt = InWork(s.folder, s.staged, &leaf, true);
+    return sAt.ok() && ::renameat(tAt.get(), tLeaf.constData(), sAt.get(), leaf.constData()) == 0;
+}
+
+void Swapper::CompanionsBack(size_t n) const {
+    const SwapPlan::Step& s = plan.steps[n];
+    QByteArray tLeaf, cLeaf;
+    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    const Fd cAt = InWork(s.folder, QString::fromUtf8(Companion(n)), &cLeaf);
+    if (!tAt.ok() || !cAt.ok()) return;
+    for (const QString& c : kind.options().companions)
+        if (ExistsAt(cAt.get(), cLeaf + Native(c)) && !ExistsAt(tAt.get(), tLeaf + Native(c)))
+            ::renameat(cAt.get(), (cLeaf + Native(c)).constData(), tAt.get(), (tLeaf + Native(c)).constData());
+}
+
+QString Swapper::MakeFolders() const {
+    for (const SwapPlan::Made& m : plan.made) {
+        QByteArray leaf;
+        const Fd at = OpenParent(folders[m.folder].get(), m.part, &leaf);
+        if (!at.ok()) return Cause(errno);
+        struct stat st {};
+        if (::mkdirat(at.get(), leaf.constData(), 0777) != 0 && !(errno == EEXIST && StatAt(at.get(), leaf, &st) && S_ISDIR(st.st_mode)))
+            return Cause(errno == EEXIST ? ENOTDIR : errno);
+    }
+    return {};
+}
+
+void Swapper::RemoveMadeFolders() const {
+    for (auto it = plan.made.rbegin(); it != plan.made.rend(); ++it) {
+        QByteArray leaf;
+        const Fd at = OpenParent(folders[it->folder].get(), it->part, &leaf);
+        if (at.ok()) ::unlinkat(at.get(), leaf.constData(), AT_REMOVEDIR);
+    }
+}
+
+void Swapper::SyncTargets() const {
+    QSet<QString> done;
+    for (const SwapPlan::Step& s : plan.steps) {
+        const QString dir = QFileInfo(Target(s)).absolutePath();
+        if (!done.contains(dir)) SyncFolder(dir);
+        done.insert(dir);
+    }
+}
+
+QStringList Swapper::PutBackAll() const {
+    QStringList left;
+    for (size_t n = plan.steps.size(); n-- > 0;) {
+        const Look look = LookAt(n);
+        if (look.where == Where::Back || look.where == Where::Waiting) CompanionsBack(n);
+        if (look.where == Where::Waiting || look.where == Where::Back) continue;
+        // Done and not put back, or not to be told: it stays with the plan.
+        if (look.where == Where::InPlace && look.canGoBack && PutBack(n)) continue;
+        const SwapPlan::Step& s = plan.steps[n];
+        QByteArray leaf;
+        struct stat st {};
+        const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &leaf);
+        left << (oAt.ok() && StatAt(oAt.get(), leaf, &st)
+                     ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
+                     : Shown(Target(s)));
+    }
+    if (left.isEmpty()) RemoveMadeFolders();
+    SyncTargets();
+    return left;
+}
+
+std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
+    std::vector<SwapJob::Held> held;
+    if (!kind.options().hold) return held;
+    for (const QString& target : targets) {
+        std::shared_ptr<void> h = kind.options().hold(target, why);
+        if (!why->isEmpty()) return {};
+        if (h) held.push_back({target, std::move(h)});
+    }
+    return held;
+}
+
+std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
+    QStringList targets;
+    for (const SwapPlan::Step& s : plan.steps) targets << Target(s);
+    return HoldAll(kind, targets, why);
+}
+
+}  // namespace fs::detail

@@ -1,0 +1,92 @@
+#pragma once
+
+// The steps of a swap of many files (Swap.h) against the disk: what each
+// shows at a settling, and each carried out or put back. Where a step's files
+// lie below its work folder is the plan's (SwapPlan.h, PlaceStep).
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/fs/Swap.h"
+#include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
+
+namespace fs::detail {
+
+// What a step's names show at a settling.
+enum class Where {
+    Waiting,  // the new file waits in the work folder: not done
+    InPlace,  // the new file is the target: done
+    Back,     // put back: the old file is in its place again
+    Unknown,  // it cannot be told: the plan waits
+};
+
+// What LookAt found of one step.
+struct Look {
+    Where where = Where::Unknown;
+    bool unchanged = false;  // Waiting: the target is as the job left it, so the step may be carried out
+    bool canGoBack = false;  // InPlace: the old file's second name is the job's, so it may be put back
+    QString why;             // Unknown: why, in Dutch
+    bool unreachable = false;  // Unknown: its place cannot be reached now (it may be later)
+};
+
+// The steps of a plan against the disk: what each shows, carries out and
+// puts back. `work` is the work folders' name, the same in each folder.
+struct Swapper {
+    const SwapKind& kind;
+    const SwapPlan& plan;
+    QByteArray work;
+    std::vector<Fd> folders;  // open, real, per plan folder
+    std::vector<Fd> works;    // each folder's work folder, held (not open: none there)
+    Kept* kept = nullptr;
+
+    QString Folder(int i) const { return plan.folders[i]; }
+    QString Target(const SwapPlan::Step& s) const { return Folder(s.folder) + s.part; }
+    QString WorkPath(int i) const { return QDir(Folder(i)).filePath(QFile::decodeName(work)); }
+    int WorkFd(int i) const { return works[i].ok() ? works[i].get() : -1; }
+    QByteArray Companion(size_t n) const;
+
+    // A file below a folder's work folder: its folder (made where `make`),
+    // and its name in *leaf.
+    Fd InWork(int i, const QString& place, QByteArray* leaf, bool make = false) const;
+
+    bool Exists(const Fd& at, const QByteArray& leaf, struct stat* st) const { return at.ok() && StatAt(at.get(), leaf, st); }
+
+    Look LookAt(size_t n) const;
+
+    // Moves one new file into place (its target unchanged). Empty, or why not.
+    QString CarryOut(size_t n) const;
+
+    // Puts back what a step done replaced: the kept file back in its place,
+    // or a new file back into the work folder. False when that could not be done.
+    bool PutBack(size_t n) const;
+
+    // The files kept beside a target that went aside with it, back beside it.
+    void CompanionsBack(size_t n) const;
+
+    // The folders the job makes, parents first; empty, or why not.
+    QString MakeFolders() const;
+    // Those folders gone again, the deepest first, where they are empty: a
+    // folder with anything in it stays.
+    void RemoveMadeFolders() const;
+
+    void SyncTargets() const;
+
+    // The kind's hold on every target, all taken before any is read or
+    // replaced; when one cannot be held none is, and *why says which.
+    std::vector<SwapJob::Held> HoldTargets(QString* why) const;
+
+    // Every step done put back, the last first; the files this job changed
+    // that could not be, each with where its old file is kept (where it is).
+    QStringList PutBackAll() const;
+};
+
+// The kind's hold on each target, all taken or none: *why says which could not be.
+std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why);
+
+}  // namespace fs::detail

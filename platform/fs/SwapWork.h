@@ -1,0 +1,66 @@
+#pragma once
+
+// A job's work folders (Swap.h) as the job and the settling see them: their
+// marks, the record of the job in a work folder outside its home, and the
+// hold on each.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include "platform/fs/SwapFiles.h"
+#include "platform/fs/TempName.h"
+
+namespace fs::detail {
+
+// The marks of a work folder (Swap.h) and an earlier build's record of the
+// folders elsewhere.
+inline constexpr char kPlan[] = "plan";
+inline constexpr char kMappen[] = "mappen";
+inline constexpr char kBack[] = "terug";
+inline constexpr char kDone[] = "klaar";
+inline constexpr char kBelongs[] = "hoort-bij";
+
+// Removes a work folder held open as `work`, found as `name` in the open
+// `folder`: emptied below the descriptor, and its name removed only while it
+// is still that folder. The plan of a home's work folder goes last but for
+// the marks, so that a work folder with a plan always has its marks; the
+// record of the job in a work folder elsewhere goes last of all, so that a
+// work folder with anything in it always says whose it is.
+bool RemoveWork(int folder, const QByteArray& name, int work);
+
+// The record of its home and job in a work folder outside the home.
+QByteArray BelongsBytes(const QString& home, const QByteArray& job);
+bool ReadBelongs(int work, QString* home, QByteArray* job);
+
+QString RandomJob();
+QString RealFolder(const QString& folder);
+
+// What the home's work folder of a job shows of it, read without holding it.
+enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
+JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job);
+
+// Whether anything of a job is kept in a work folder: the second name of a
+// file it replaced.
+bool KeepsOldFiles(int work);
+
+// A folder of a job (opened by its real path) and its work folder in it,
+// opened below it and held: the name checked to be the held folder.
+struct Work {
+    Fd folder;
+    Fd work;
+    std::unique_ptr<Holder> hold;  // none where the disk holds nothing and the home's hold decides
+};
+
+// Opens the work folder `name` in the open folder whose real path is `path`,
+// held as `of`; where `unheldToo`, a disk that holds nothing does not stop it.
+// 0, or why not (EWOULDBLOCK: a job holds it, or may).
+int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of, bool unheldToo, Work* w);
+
+// The hold on a work folder in a folder being settled: a plan whose home is
+// the start folder that settles is its own job's, held by a running job of
+// this machine or not at all; elsewhere the rule of leftovers decides.
+std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder);
+
+}  // namespace fs::detail
