@@ -362,6 +362,7 @@ private:
         const zipfile::Result uitgepakt =
             zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_), ruimte.marge);
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
+        digests_ = uitgepakt.digests;
         // The user knows the start folder, not the work folder in it.
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
@@ -390,10 +391,16 @@ private:
     }
     QString ZetKlaar() {
         for (size_t k = 0; k < stappen_.size(); ++k) {
-            const auto& [map, deel] = stappen_[k];
+            const QString &map = stappen_[k].folder, &deel = stappen_[k].part;
             const int i = plaatsen_[k].lid;
-            if (map == startmap_ && deel.mid(1) == namen_[i]) continue;  // it waits in its place already
-            if (const QString w = wissel_->Stage(map, deel, QDir(nieuw_).filePath(namen_[i])); !w.isEmpty())
+            // Each new file's digest was made as the unpacking wrote it: the
+            // swap does not read it again.
+            const QByteArray digest = digests_.value(namen_[i]);
+            if (map == startmap_ && deel.mid(1) == namen_[i]) {  // it waits in its place already
+                if (!digest.isEmpty()) wissel_->Digested(map, deel, digest);
+                continue;
+            }
+            if (const QString w = wissel_->Stage(map, deel, QDir(nieuw_).filePath(namen_[i]), digest); !w.isEmpty())
                 return NietKlaarIn(i, map, plaatsen_[k].doel, w);
         }
         return {};
@@ -499,6 +506,7 @@ private:
     QString melding_, nieuw_, voorArchief_, voorOordeelTekst_;
     std::future<QString> voorOordeel_;  // the judge of the archive of the present files, beside the swap
     QSet<QString> zelfde_;
+    QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
     std::vector<fs::SwapJob::Step> stappen_;
     struct Plaats {
