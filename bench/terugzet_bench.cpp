@@ -7,7 +7,7 @@
 //     at that point), against the same clean-up with nothing to settle.
 // Two lofts: 20,000 birds with 100,000 results (about 38 MB), and the same
 // birds with the results table grown to VUDA_BENCH_GROOT results (default
-// 1,000,000, about 260 MB; 4,000,000 give a table of about 1 GB).
+// 1,000,000, a table of about 350 MB; 3,000,000 give one of about 1 GB).
 //
 // Each loft is made once and kept in VUDA_BENCH_MAP (default the temporary
 // folder) with its archive, so that the program of an earlier build,
