@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <future>
 #include <memory>
 
 #include "backup/Backup.h"
@@ -282,9 +283,21 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit, &Terugzetting::Keur,
-                                                &Terugzetting::ZetKlaar, &Terugzetting::HoudVast, &Terugzetting::Bewaar})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
+        // The unpacked tables are judged beside the stages up to the archive
+        // of the present files, which read and write other files; a table
+        // the judge refuses refuses the restore before its other causes, as
+        // when it came first.
+        keuring_ = std::async(std::launch::async, [this] { return Keur(); });
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Plaatsen, &Terugzetting::HoudVast, &Terugzetting::Bewaar}) {
+            if (QString w = (this->*stap)(); !w.isEmpty()) {
+                const QString geweigerd = keuring_.get();
+                return Weiger(geweigerd.isEmpty() ? w : geweigerd);
+            }
+        }
+        if (QString w = keuring_.get(); !w.isEmpty()) return Weiger(w);
+        if (QString w = ZetKlaar(); !w.isEmpty()) return Weiger(w);
         return Wissel();
     }
 
@@ -352,6 +365,7 @@ private:
         const zipfile::Result uitgepakt =
             zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_), ruimte.marge);
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
+        digests_ = uitgepakt.digests;
         // The user knows the start folder, not the work folder in it.
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
@@ -361,21 +375,36 @@ private:
 
     // Each new file waits in the work folder of the folder its target lies
     // in (through links: the file a link leads to is replaced, on its own
-    // disk), under the target's own name: the swap stages it there.
-    QString ZetKlaar() {
+    // disk), under the target's own name: the swap stages it there. Where
+    // each goes is known (and the folders it goes to taken) before anything
+    // is held; the files are staged once the tables are judged.
+    QString Plaatsen() {
         for (int i = 0; i < namen_.size(); ++i) {
             if (zelfde_.contains(namen_[i])) continue;
             QString waarom;
             const QString doel = fs::FinalTarget(doelen_[i], &waarom);
             if (doel.isEmpty()) return NietKlaar(doelen_[i], waarom);
             const QString map = ZelfdeMap(QFileInfo(doel).absolutePath(), startmap_) ? startmap_ : QFileInfo(doel).absolutePath();
-            const QString deel = u'/' + QFileInfo(doel).fileName();
             if (map != startmap_)
                 if (const QString w = Neem(map); !w.isEmpty()) return w;
-            if (map != startmap_ || deel.mid(1) != namen_[i])
-                if (const QString w = wissel_->Stage(map, deel, QDir(nieuw_).filePath(namen_[i])); !w.isEmpty())
-                    return NietKlaarIn(i, map, doel, w);
-            stappen_.push_back({map, deel});
+            stappen_.push_back({map, u'/' + QFileInfo(doel).fileName()});
+            plaatsen_.push_back({i, doel});
+        }
+        return {};
+    }
+    QString ZetKlaar() {
+        for (size_t k = 0; k < stappen_.size(); ++k) {
+            const QString &map = stappen_[k].folder, &deel = stappen_[k].part;
+            const int i = plaatsen_[k].lid;
+            // Each new file's digest was made as the unpacking wrote it: the
+            // swap does not read it again.
+            const QByteArray digest = digests_.value(namen_[i]);
+            if (map == startmap_ && deel.mid(1) == namen_[i]) {  // it waits in its place already
+                if (!digest.isEmpty()) wissel_->Digested(map, deel, digest);
+                continue;
+            }
+            if (const QString w = wissel_->Stage(map, deel, QDir(nieuw_).filePath(namen_[i]), digest); !w.isEmpty())
+                return NietKlaarIn(i, map, plaatsen_[k].doel, w);
         }
         return {};
     }
@@ -389,7 +418,9 @@ private:
     }
 
     // The files now in use are kept in an archive of their own, the held
-    // tables read through their holds, and judged as every backup is. A
+    // tables read through their holds; its read-back proves it whole, and
+    // nothing is swapped before it is on the disk. Its tables are judged as
+    // every backup's are beside the swap, only for what the restore says: a
     // loft whose own tables the judge refuses (damaged ones are what a
     // restore is often for) is kept all the same, as it was, and the
     // restore says that this archive cannot be put back as it is.
@@ -405,8 +436,13 @@ private:
             voorArchief_.clear();  // nothing of it is left
             return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
         }
-        voorOordeel_ = KeurArchief(voorArchief_);
+        voorOordeel_ = std::async(std::launch::async, [a = voorArchief_] { return KeurArchief(a); });
         return {};
+    }
+    // What the judge says of the archive of the present files (waited for).
+    QString VoorOordeel() {
+        if (voorOordeel_.valid()) voorOordeelTekst_ = voorOordeel_.get();
+        return voorOordeelTekst_;
     }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
@@ -443,7 +479,7 @@ private:
             mislukt.melding = fout + QStringLiteral("\r\r") +
                               QStringLiteral("Deze bestanden konden niet worden teruggezet zoals ze waren; wat ze waren is "
                                              "bewaard zoals hieronder staat, tot een volgende start het terugzet:") +
-                              QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(voorArchief_, voorOordeel_);
+                              QStringLiteral("\r") + gewisseld.kept.join(u'\r') + BewaardIn(voorArchief_, VoorOordeel());
             return mislukt;
         }
         wissel_.reset();
@@ -452,12 +488,13 @@ private:
         r.ok = true;
         r.aantal = int(namen_.size());
         r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
-        r.melding += BewaardIn(voorArchief_, voorOordeel_);
+        r.melding += BewaardIn(voorArchief_, VoorOordeel());
         r.voorArchief = voorArchief_;
         return r;
     }
 
     TerugzetResultaat Weiger(const QString& waarom) {
+        if (voorOordeel_.valid()) voorOordeel_.wait();  // it reads the archive
         if (!voorArchief_.isEmpty()) QFile::remove(voorArchief_);
         return Geweigerd(waarom);
     }
@@ -469,10 +506,18 @@ private:
     std::unique_ptr<fs::SwapJob> wissel_;
     bool bezet_ = false;
     QStringList namen_, doelen_;
-    QString melding_, nieuw_, voorArchief_, voorOordeel_;
+    QString melding_, nieuw_, voorArchief_, voorOordeelTekst_;
+    std::future<QString> voorOordeel_;  // the judge of the archive of the present files, beside the swap
     QSet<QString> zelfde_;
+    QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
     std::vector<fs::SwapJob::Step> stappen_;
+    struct Plaats {
+        int lid;      // the member, in namen_
+        QString doel; // the file it replaces (where a link leads)
+    };
+    std::vector<Plaats> plaatsen_;  // one for each step
+    std::future<QString> keuring_;  // the judge of the unpacked tables, on a thread of its own
 };
 
 }  // namespace

@@ -1,0 +1,211 @@
+// The restore of a backup, and the start that finds a restore cut off in its
+// swap, each against its yardstick in the same run:
+//   BM_Terugzetten: the restore of the loft's own archive into the loft,
+//     against `unzip -o` of the same archive and a sync of what it wrote;
+//   BM_StartNaAfbreken: the start's clean-up that settles a restore killed
+//     half way through its swap (the restore runs in a child process killed
+//     at that point), against the same clean-up with nothing to settle.
+// Two lofts: 20,000 birds with 100,000 results (about 38 MB), and the same
+// birds with the results table grown to VUDA_BENCH_GROOT results (default
+// 1,000,000, a table of about 350 MB; 3,000,000 give one of about 1 GB).
+//
+// Each loft is made once and kept in VUDA_BENCH_MAP (default the temporary
+// folder) with its archive, so that the program of an earlier build,
+// compiled from this same source, times the same files; every sample is
+// printed on a line "monster <name> <ours> <yardstick>" for
+// bench/vergelijk-terugzetten, which runs two builds in turns.
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUDA_BENCH=ON -DVUDA_TESTS=OFF
+//   cmake --build build-rel --target terugzet_bench && build-rel/bench/terugzet_bench
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/opstart/StartOpruimen.h"
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/HokVuller.h"
+#include "bench/Mediaan.h"
+#include "bench/Uitslagen.h"
+#include "core/Schema.h"
+
+namespace {
+
+int GrootAantal() {
+    const QByteArray n = qgetenv("VUDA_BENCH_GROOT");
+    return n.isEmpty() ? 1000000 : n.toInt();
+}
+
+// A loft kept on the disk between runs: the start folder "hok" and its
+// archive "Bron.bck" beside it; "klaar" marks it whole.
+struct Hok {
+    QString map, start, archief;
+    int tabellen = 0;
+};
+
+Hok MaakHok(int prestaties) {
+    const QString basis = qEnvironmentVariable("VUDA_BENCH_MAP", QDir::tempPath());
+    Hok h;
+    h.map = QDir(basis).filePath(QStringLiteral("vuda-terugzet-bench-%1").arg(prestaties));
+    h.start = QDir(h.map).filePath("hok");
+    h.archief = QDir(h.map).filePath("Bron.bck");
+    h.tabellen = int(core::TabelNamen(core::TabelPlaats::DataLocatie).size() + core::TabelNamen(core::TabelPlaats::Startmap).size());
+    if (QFile::exists(QDir(h.map).filePath("klaar"))) return h;
+    QDir(h.map).removeRecursively();
+    QDir().mkpath(h.start);
+    QFile marker(QDir(h.start).filePath("NLD.9"));
+    marker.open(QIODevice::WriteOnly);
+    marker.close();
+    core::CreateTables(h.start, core::TabelPlaats::DataLocatie);
+    core::CreateTables(h.start, core::TabelPlaats::Startmap);
+    backuptest::VulHok(h.start, 20000, 0, 1);
+    // Each bird flies a flight once: enough flights for every result.
+    bench::VulUitslagen(h.start, 20000, prestaties, std::max(50, prestaties / 20000 + 1));
+    for (const char* naam : {"Settings.cfg", "Pluvak9.cfg"}) {
+        QFile f(QDir(h.start).filePath(naam));
+        f.open(QIODevice::WriteOnly);
+        if (QByteArray(naam) == "Settings.cfg") f.write("EigenaarNaam=Bench\r\n");
+    }
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(h.archief, h.start, {}, false);
+    if (!r.ok) {
+        std::fprintf(stderr, "No archive: %s\n", qPrintable(r.fout));
+        std::exit(1);
+    }
+    QFile klaar(QDir(h.map).filePath("klaar"));
+    klaar.open(QIODevice::WriteOnly);
+    return h;
+}
+
+const Hok& HokVan(int prestaties) {
+    static std::map<int, Hok> hokken;
+    auto it = hokken.find(prestaties);
+    if (it == hokken.end()) {
+        it = hokken.emplace(prestaties, MaakHok(prestaties)).first;
+        qint64 bytes = 0;
+        for (const QFileInfo& f : QDir(it->second.start).entryInfoList(QDir::Files)) bytes += f.size();
+        std::printf("Loft with %d results: %.1f MB, archive %.1f MB\n", prestaties, bytes / 1e6,
+                    QFileInfo(it->second.archief).size() / 1e6);
+    }
+    return it->second;
+}
+
+double Seconden(const QElapsedTimer& klok) { return klok.nsecsElapsed() / 1e9; }
+
+// What the restores of this run leave beside the loft: the archives of the
+// files they replaced.
+void RuimVoorArchievenOp(const QString& start) {
+    for (const QString& n : QDir(start).entryList({"VoorTerugzetten*.bck"}, QDir::Files)) QFile::remove(QDir(start).filePath(n));
+}
+
+struct Monsters {
+    std::vector<double> ons, ref;
+    void Meld(benchmark::State& state, const QString& naam, const char* wat, const char* referentie) {
+        for (size_t i = 0; i < ons.size(); ++i) std::printf("monster %s %.4f %.4f\n", qPrintable(naam), ons[i], ref[i]);
+        const double a = bench::Mediaan(ons), b = bench::Mediaan(ref);
+        state.counters["ref_s"] = b;
+        state.counters["ratio"] = b > 0 ? a / b : 0;
+        std::printf("%s: %.3f s, %s %.3f s, ratio %.2f (medians of %d)\n", wat, a, referentie, b, b > 0 ? a / b : 0.0,
+                    int(ons.size()));
+        std::fflush(stdout);
+    }
+};
+
+void BM_Terugzetten(benchmark::State& state) {
+    const Hok& h = HokVan(int(state.range(0)));
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) return state.SkipWithError("unzip is not installed");
+    const QString uit = QDir(h.map).filePath("uit");
+    Monsters m;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer klok;
+        klok.start();
+        const backup::TerugzetResultaat r =
+            backup::Terugzetten(h.archief, h.start, {}, QDateTime(QDate(2026, 1, 1), QTime(0, 0, n++ % 60)));
+        m.ons.push_back(Seconden(klok));
+        state.SetIterationTime(m.ons.back());
+        if (!r.ok) return state.SkipWithError(r.melding.toStdString().c_str());
+        RuimVoorArchievenOp(h.start);
+        QDir(uit).removeRecursively();
+        // unzip, then every file it wrote and its folder on the disk, as the
+        // restore has them before it says done.
+        klok.start();
+        const int code = QProcess::execute("sh", {"-c", "unzip -q -o \"$0\" -d \"$1\" && sync \"$1\"/* \"$1\"", h.archief, uit});
+        m.ref.push_back(Seconden(klok));
+        if (code != 0) return state.SkipWithError("unzip failed");
+    }
+    QDir(uit).removeRecursively();
+    m.Meld(state, QStringLiteral("terugzetten-%1").arg(state.range(0)),
+           qPrintable(QStringLiteral("Restore, %1 results").arg(state.range(0))), "unzip + sync");
+}
+
+int g_afbreken = -1;  // the point of the swap at which the child is killed
+
+void Afbreken(int punt) {
+    if (punt == g_afbreken) raise(SIGKILL);
+}
+
+// A restore of the loft's archive in a child process killed once half of
+// the tables are swapped in; true when it was killed there.
+bool AfgebrokenTerugzetten(const Hok& h, int n) {
+    std::fflush(nullptr);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        g_afbreken = h.tabellen / 2;
+        backup::SetWisselHaak(Afbreken);
+        backup::Terugzetten(h.archief, h.start, {}, QDateTime(QDate(2026, 1, 2), QTime(0, 0, n % 60)));
+        _exit(3);  // not killed: the swap never came to that point
+    }
+    int status = 0;
+    return kind > 0 && waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void BM_StartNaAfbreken(benchmark::State& state) {
+    const Hok& h = HokVan(int(state.range(0)));
+    Monsters m;
+    int n = 0;
+    for (auto _ : state) {
+        if (!AfgebrokenTerugzetten(h, n++)) return state.SkipWithError("the restore was not cut off in its swap");
+        QElapsedTimer klok;
+        klok.start();
+        const core::Opruiming na = opstart::OpruimenBijStart(h.start);
+        m.ons.push_back(Seconden(klok));
+        state.SetIterationTime(m.ons.back());
+        if (!na.wachtend.isEmpty()) return state.SkipWithError(na.wachtend.join(' ').toStdString().c_str());
+        klok.start();
+        const core::Opruiming zonder = opstart::OpruimenBijStart(h.start);
+        m.ref.push_back(Seconden(klok));
+        if (!zonder.wachtend.isEmpty() || !zonder.meldingen.isEmpty()) return state.SkipWithError("a second settling");
+        RuimVoorArchievenOp(h.start);
+    }
+    m.Meld(state, QStringLiteral("start-%1").arg(state.range(0)),
+           qPrintable(QStringLiteral("Start after a cut-off restore, %1 results").arg(state.range(0))),
+           "a start with nothing to settle");
+}
+
+BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartNaAfbreken)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Terugzetten)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartNaAfbreken)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
