@@ -170,10 +170,11 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
         std::function<void()> maak;
         QString melding;
     } gevallen[] = {
+        // The folder the user knows is named, not the hidden work folder.
         {"a start folder that cannot be written", start, [] {},
-         "Map " + werk(start) + " kon niet worden gemaakt: geen schrijfrechten"},
+         "In map " + QDir::toNativeSeparators(start.Path()) + " kan niet worden geschreven: geen schrijfrechten"},
         {"a data location that cannot be written", data, [] {},
-         "Map " + werk(data) + " kon niet worden gemaakt: geen schrijfrechten"},
+         "In map " + QDir::toNativeSeparators(data.Path()) + " kan niet worden geschreven: geen schrijfrechten"},
         {"a link of that name in the start folder", elders,
          [&] { QFile::link(elders.Path(), start.File(".vuda-wissel-terugzetten")); },
          "Map " + werk(start) + " kon niet worden gemaakt: er staat een koppeling met die naam"},

@@ -555,3 +555,48 @@ TEST(Vastgelegd, ARestoreIntoAFolderTheUserMayNotWriteNamesThatFolder) {
     EXPECT_FALSE(gezegd->contains(".vuda-wissel-terugzetten")) << gezegd->toStdString();
     EXPECT_EQ(QDir(start.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), voor);
 }
+
+namespace {
+
+// Every file directly in the folder with its owner and rights, a line each.
+std::string EigenaarsEnRechten(const QString& map) {
+    QStringList uit;
+    for (const QString& naam : QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(QDir(map).filePath(naam)).constData(), &st);
+        uit << QStringLiteral("%1 %2 %3").arg(naam).arg(st.st_uid).arg(st.st_mode & 07777, 0, 8);
+    }
+    return uit.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+// An ordinary user restores into a start folder it may write whose tables
+// are another user's, which it may only read: the restore cannot keep a
+// second name of them to put them back after a cut-off, so it refuses
+// before its plan, naming a table and why, and every file keeps its owner
+// and rights.
+TEST(Vastgelegd, ARestoreByAUserWhoMayOnlyReadTheTablesRefusesBeforeItsPlan) {
+    GewoneGebruiker g;
+    g.Maak();
+    const testsupport::TempFolder& start = g.start;
+    if (!db::testing::GiveToOrdinaryUser(start.Path(), &g.waaromNiet)) GTEST_SKIP() << g.waaromNiet.toStdString();
+    const QStringList tabellen = core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap);
+    for (const QString& t : tabellen) {
+        const QByteArray pad = QFile::encodeName(start.File(t));
+        ASSERT_EQ(::chown(pad.constData(), 0, 0), 0) << t.toStdString();
+        ASSERT_EQ(::chmod(pad.constData(), 0644), 0) << t.toStdString();
+    }
+    const std::string voor = EigenaarsEnRechten(start.Path());
+
+    const std::optional<QByteArray> gezegd = g.Terugzetten();
+    if (!gezegd) GTEST_SKIP() << g.waaromNiet.toStdString();
+    const QString melding = QString::fromUtf8(*gezegd);
+    EXPECT_TRUE(melding.startsWith("niet\n")) << melding.toStdString();
+    EXPECT_TRUE(melding.contains("er kan geen tweede naam van worden gemaakt")) << melding.toStdString();
+    bool tabelGenoemd = false;
+    for (const QString& t : tabellen) tabelGenoemd = tabelGenoemd || melding.contains("Bestand " + QDir::toNativeSeparators(start.File(t)));
+    EXPECT_TRUE(tabelGenoemd) << melding.toStdString();
+    EXPECT_TRUE(melding.endsWith("Er is niets teruggezet.")) << melding.toStdString();
+    EXPECT_EQ(EigenaarsEnRechten(start.Path()), voor);
+}

@@ -220,13 +220,18 @@ namespace {
 
 // The second name `number` in `into` of the file `leaf` below `at`: a hard
 // link where the disk makes one, else a copy, whose digest is then made as
-// it is copied (*e). 0, or the cause.
-int SecondName(int at, const QByteArray& leaf, int into, const QByteArray& number, Kept* kept, SwapPlan::Evidence* e) {
+// it is copied (*e). Where the disk is known to make hard links (`links`),
+// a link refused is refused for the file's own rights (another user's file
+// this one may not write): no copy then, for a copy put back in its place
+// would not be that user's. 0, or the cause.
+int SecondName(int at, const QByteArray& leaf, int into, const QByteArray& number, Kept* kept, SwapPlan::Evidence* e,
+               bool links = false) {
     if (::linkat(at, leaf.constData(), into, number.constData(), 0) == 0) {
         e->kind = SwapPlan::Evidence::Link;
         return 0;
     }
-    if (const int cause = errno; !NoHardLinks(cause)) return cause;
+    const int cause = errno;
+    if (!NoHardLinks(cause) || (links && (cause == EPERM || cause == EACCES))) return cause;
     if (const int copied = CopyAt(at, leaf, into, number, kept, &e->digest); copied != 0) return copied;
     e->kind = SwapPlan::Evidence::Copy;
     return 0;
@@ -354,7 +359,16 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
                 return fail(target, file.given, Cause(errno));
             s.replaces = true;
             PlaceStep(&s, n);
-            if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old); cause != 0) return noEvidence(cause);
+            const bool links = s.fresh.kind == SwapPlan::Evidence::Link;
+            if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old, links); cause != 0) {
+                if (links && (cause == EPERM || cause == EACCES))
+                    return fail(target, file.given,
+                                QStringLiteral("er kan geen tweede naam van worden gemaakt om het na een onderbreking terug "
+                                               "te kunnen zetten (%1): het is van een andere gebruiker en mag hier alleen "
+                                               "worden gelezen")
+                                    .arg(Cause(cause)));
+                return noEvidence(cause);
+            }
             if (s.old.digest.isEmpty()) s.old.digest = file.oldDigest;
             if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
             if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
