@@ -131,7 +131,8 @@ TEST_F(CodesVervangen, ABirdAnotherWorkstationChangedMeanwhileKeepsItsCodes) {
     const pigeons::Bijgewerkt vervangen = pigeons::VervangDuifcodes(dm->tbZoekRing, "O", "N");
     EXPECT_EQ(vervangen.aantal, 2);  // of the three with "O", all but 1000202
     const QString& said = vervangen.nietBijgewerkt;
-    EXPECT_TRUE(said.contains("2021 NL 1000202")) << said.toStdString();
+    // Named by its ring text: organisation, the year's last two digits, the ring.
+    EXPECT_TRUE(said.contains("NL-21-1000202")) << said.toStdString();
     EXPECT_FALSE(said.contains("1000404")) << said.toStdString();
     ASSERT_TRUE(ander.Ran());
     EXPECT_EQ(ander.Said(), "");

@@ -199,7 +199,8 @@ TEST_F(TekstZoeken, ABirdAnotherWorkstationChangedMeanwhileIsLeftAndNamed) {
     db::testing::WriteBeforeRowWrites ander(pad, "UPDATE data SET Duifnaam='Anders' WHERE DuifRing='1000202'");
     EXPECT_EQ(Zoek("ja"), 3);
     const QString& said = nietBijgewerkt;
-    EXPECT_TRUE(said.contains("2020 NL 1000202")) << said.toStdString();
+    // Named by its ring text: organisation, the year's last two digits, the ring.
+    EXPECT_TRUE(said.contains("NL-20-1000202")) << said.toStdString();
     EXPECT_FALSE(said.contains("1000101")) << said.toStdString();
     ASSERT_TRUE(ander.Ran());
     EXPECT_EQ(ander.Said(), "");

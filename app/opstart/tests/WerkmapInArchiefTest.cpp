@@ -23,6 +23,7 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/zip/Zip.h"
+#include "platform/fs/TempName.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -50,8 +51,15 @@ bool AfgebrokenBijPlan(const std::function<void()>& taak) {
 }
 
 // The hidden folders the jobs left in the folder.
+// The work folders of swaps in a folder. A restore cut off while it judged
+// the archive of the present files leaves that judge's check folder too: it
+// goes by the rule of leftovers (on a share whose locks exclude nobody, once
+// it is an hour old), and is no work of a swap.
 QStringList Werkmappen(const QString& map) {
-    return QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\."));
+    QStringList mappen;
+    for (const QString& naam : QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\.")))
+        if (!fs::CheckFolderName().Recognises(naam)) mappen << naam;
+    return mappen;
 }
 
 // An archive holding each file below the work folder under its name in the

@@ -34,6 +34,7 @@
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/TempName.h"
 #include "testsupport/Ouder.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
@@ -380,8 +381,15 @@ Programma Draai(const QString& startmap, const QString& preload = {}) {
 
 // The work folders a restore leaves in a folder: any hidden folder (the
 // user made none).
+// The work folders of swaps in a folder. A restore cut off while it judged
+// the archive of the present files leaves that judge's check folder too: it
+// goes by the rule of leftovers (on a share whose locks exclude nobody, once
+// it is an hour old), and is no work of a swap.
 QStringList Werkmappen(const QString& map) {
-    return QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\."));
+    QStringList mappen;
+    for (const QString& naam : QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\.")))
+        if (!fs::CheckFolderName().Recognises(naam)) mappen << naam;
+    return mappen;
 }
 std::string Werk(const QString& map) { return Werkmappen(map).join(u' ').toStdString(); }
 
