@@ -37,14 +37,6 @@ int LockShared(sqlite3_file* file, detail::WriterWait* wait) {
     }
 }
 
-// What is said of a file another program keeps open in WAL mode past the
-// busy time-out: it is locked, and why it stays so.
-QString WalHeldMessage(const QString& path) {
-    return QStringLiteral("%1; het is een tabel in WAL-modus (met een logboek naast het bestand), die pas kan worden "
-                          "gelezen als het andere programma haar sluit")
-        .arg(LockMessage(path));
-}
-
 }  // namespace
 
 CommittedBytes::CommittedBytes(const QString& path) : path_(path) {}
@@ -137,14 +129,10 @@ CommittedBytes::Try CommittedBytes::Settle(detail::WriterWait* wait) {
         if (!detail::SaysWal(head, sizeof head)) break;
         sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        // The change out of WAL mode needs the file to itself and asks no
-        // busy handler: another connection that has it open is waited for
-        // here, as any writer is.
-        for (;;) {
-            rc = sqlite3_exec(conn_, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-            if (!IsLock(rc == SQLITE_OK ? rc : sqlite3_extended_errcode(conn_))) break;
-            if (!wait || !wait->Again()) return keptOut(WalHeldMessage(path_));
-        }
+        // The change out of WAL mode needs the file to itself: another
+        // connection that has it open is waited for as any writer is (not at
+        // all by a caller that does not wait).
+        if (IsLock(detail::LeaveWal(conn_, wait))) return keptOut(WalLockMessage(path_));
     }
     size_ = detail::EngineSize(file_, path_, &error_);
     return size_ >= 0 ? Try::Begun : Try::Failed;

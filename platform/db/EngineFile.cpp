@@ -78,11 +78,11 @@ bool WriterWait::Again() {
 
 int WriterWait::Handler(void* wait, int) { return static_cast<WriterWait*>(wait)->Again() ? 1 : 0; }
 
-int LeaveWal(sqlite3* conn, WriterWait& wait) {
+int LeaveWal(sqlite3* conn, WriterWait* wait) {
     for (;;) {
         int rc = sqlite3_exec(conn, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(conn);
-        if ((rc & 0xff) != SQLITE_BUSY || !wait.Again()) return rc;
+        if ((rc & 0xff) != SQLITE_BUSY || !wait || !wait->Again()) return rc;
     }
 }
 

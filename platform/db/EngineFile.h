@@ -57,8 +57,8 @@ private:
 // `conn` (nothing for a file that is not in WAL mode). The change needs the
 // file to itself, and the engine refuses it at once while another
 // connection has the file open: it is tried again, as a writer waits, for
-// as long as `wait` allows. SQLITE_OK, or the engine's code (a busy one
+// as long as `wait` allows (once without one). SQLITE_OK, or the engine's code (a busy one
 // where another connection kept the file open all that time).
-int LeaveWal(sqlite3* conn, WriterWait& wait);
+int LeaveWal(sqlite3* conn, WriterWait* wait);
 
 }  // namespace db::detail

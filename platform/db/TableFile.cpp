@@ -1035,7 +1035,7 @@ public:
                 // file only when it reads it.
                 rc = ExecRaw(conn_, QStringLiteral("PRAGMA schema_version"));
                 detail::WriterWait wait;
-                if (rc == SQLITE_OK && IsLockCode(rc = detail::LeaveWal(conn_, wait))) keptInWal = true;
+                if (rc == SQLITE_OK && IsLockCode(rc = detail::LeaveWal(conn_, &wait))) keptInWal = true;
                 if (rc == SQLITE_OK) rc = ExecRaw(conn_, QStringLiteral("BEGIN EXCLUSIVE"));
             }
             if (rc != SQLITE_OK) {

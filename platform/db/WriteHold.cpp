@@ -115,7 +115,7 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
             break;
         sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        if (IsBusy(detail::LeaveWal(conn_, wachten))) {
+        if (IsBusy(detail::LeaveWal(conn_, &wachten))) {
             rc = SQLITE_BUSY;
             keptInWal = true;
             break;

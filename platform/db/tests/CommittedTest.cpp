@@ -349,9 +349,9 @@ TEST(CommittedBytes, ATableAnotherProgramKeepsInWalModeIsWaitedForAndNamedWhenIt
             EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|10|0 ok").arg(kRows));
         } else {
             EXPECT_TRUE(bytes.isEmpty());
-            EXPECT_EQ(why, db::LockMessage(table) +
-                               "; het is een tabel in WAL-modus (met een logboek naast het bestand), die pas kan worden "
-                               "gelezen als het andere programma haar sluit");
+            EXPECT_EQ(why, "Tabel " + table +
+                               " is vergrendeld: een ander programma of werkstation heeft haar open als een tabel in "
+                               "WAL-modus (met een logboek naast het bestand); sluit dat programma en probeer het opnieuw");
         }
     }
 }
