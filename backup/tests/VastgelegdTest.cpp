@@ -537,6 +537,8 @@ TEST(Vastgelegd, ABirdAndItsResultSavedInOneTransactionAreInEveryArchiveBothOrNe
         db::testing::RunSql(start.File("Duiven.db"), "DELETE FROM data WHERE Fokker = 'Schrijver'");
         db::testing::RunSql(start.File("PRESTATS.DB"), "DELETE FROM data WHERE Opmerking = 'Schrijver'");
     }
+}
+
 // An ordinary user restores into a start folder it may not write: the
 // restore names that folder and why, not the hidden work folder it would
 // have made there, and changes nothing.
