@@ -302,15 +302,13 @@ public:
     }
 
 private:
-    // What a restore cut off here left is settled first; a plan that has to
-    // wait (a folder it names is not there, another job holds one, its
-    // files cannot be told) waits on, and this restore with it.
+    // What a restore cut off here left is settled first. Work that still
+    // waits refuses this restore when the job meets it in a folder it writes
+    // (a job given up that waits only for a folder that is away does not).
     QString EerderWerk() {
-        const fs::SwapSettling eerder = fs::SettleSwaps(startmap_, {&terugzet::Soort()}, startmap_);
+        fs::SettleSwaps(startmap_, {&terugzet::Soort()}, startmap_);
         RuimAchtergelatenWerkOp(startmap_);
-        QStringList wacht;
-        for (const fs::SwapSettling::Waiting& w : eerder.waiting) wacht << w.why;
-        return wacht.join(QStringLiteral("\r\r"));
+        return {};
     }
 
     // The swap's work folders are this restore's while it runs, and go

@@ -22,6 +22,7 @@
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
+#include "platform/fs/Swap.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
@@ -478,10 +479,11 @@ TEST_F(Wissel, EveryBirdAWorkstationSavedBeforeTheSwapIsInTheRestoredLoftOrTheAr
                                    << nergens.value(0);
 }
 
-// Work a restore meets in a folder it writes: work a start will finish is
-// said to be so, naming the start folder that will; a plan no start will
-// ever carry out (refused by the judge, or one whose plan is gone) is never
-// said to be finished by a start, but what it is.
+// Work a restore meets in a folder it writes and its settling leaves: work a
+// start will finish is said to be so, naming the start folder that will;
+// work no start carries out by itself (a plan the judge refuses, the work of
+// a start folder that is not there) is said as the start says it, with what
+// the user can do there, never with advice to delete or move files by hand.
 TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
     testsupport::TempFolder data(false), tweede(false);
     MaakHok(start, 30, data.Path());
@@ -500,14 +502,14 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
          start.File(werk),
          {"staat werk van een terugzetten of uitpakken dat dit programma niet afmaakt of terugdraait"},
          false},
-        {"this start folder's work whose plan is gone, in the data location",
+        {"work of a start folder that is not there, in the data location",
          [&] {
-             data.Write(werk + "/hoort-bij", QByteArray(echt(start)).toPercentEncoding("/") + "\n" + taak + "\n");
+             data.Write(werk + "/hoort-bij", QByteArray(echt(start) + "-weg").toPercentEncoding("/") + "\n" + taak + "\n");
              data.Write(werk + "/old/0", "de enige kopie");
          },
          data.File(werk),
-         {"vanuit startmap " + QDir::toNativeSeparators(QDir(start.Path()).canonicalPath()) + " waarvan het plan ontbreekt",
-          "In de map old staan de bestanden die het verving"},
+         {"vanuit startmap " + QDir::toNativeSeparators(QDir(start.Path()).canonicalPath()) + "-weg dat niet is afgemaakt",
+          "Start het programma opnieuw en kies daar wat ermee gebeurt: opnieuw proberen, het terugzetten opgeven"},
          false},
         {"another start folder's work, cut off, in the data location",
          [&] {
@@ -529,6 +531,8 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
         EXPECT_TRUE(r.melding.startsWith("In map " + QDir::toNativeSeparators(g.map))) << r.melding.toStdString();
         for (const QString& z : g.zegt) EXPECT_TRUE(r.melding.contains(z)) << r.melding.toStdString();
         EXPECT_EQ(r.melding.contains("volgende start"), g.volgendeStart) << r.melding.toStdString();
+        for (const char* nooit : {"verwijder", "zet ze zelf terug", "Bekijk wat erin staat"})
+            EXPECT_FALSE(r.melding.contains(nooit)) << r.melding.toStdString();
         EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
         EXPECT_EQ(Inhoud(data.Path()), voor);
         for (const testsupport::TempFolder* m : {&start, &data, &tweede}) QDir(m->File(werk)).removeRecursively();
@@ -566,4 +570,62 @@ TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
     EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, "Duiven.db"), duiven);
     // What the message says can be taken from it is there, as it was.
     for (const char* naam : {"Settings.cfg", "Duif1.bmp", "PRESTATS.DB"}) EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, naam), voor[naam]) << naam;
+}
+
+// A restore cut off in its swap, then its data location gone for good (a
+// dead NAS): the start gives the restore up, with what it kept that cannot
+// go back packed in an archive the restore takes. A backup restored into the
+// start folder, the data location now in it, is taken, and the restore
+// given up, still waiting for that data location, leaves it whole at every
+// later start.
+TEST_F(Wissel, ABackupIsRestoredIntoTheStartFolderAfterARestoreGivenUpForADataLocationGoneForGood) {
+    testsupport::TempFolder data(false);
+    MaakHok(start, 30, data.Path());
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        backup::SetWisselHaak([](int punt) {
+            if (punt == 3) ::raise(SIGKILL);
+        });
+        backup::Terugzetten(archief, start.Path(), data.Path());
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString weg = data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(data.Path(), weg));
+
+    const std::vector<const fs::SwapKind*> soorten{&backup::terugzet::Soort()};
+    const fs::SwapSettling s = fs::SettleSwaps(start.Path(), soorten, start.Path());
+    ASSERT_EQ(s.waiting.size(), 1u);
+    ASSERT_TRUE(s.waiting[0].canGiveUp);
+    const QString bewaard = start.File("Niet teruggezet/Pluvak9.bck");
+    const fs::KeptPacker pak = [&](const std::vector<std::pair<QString, QString>>& leden, QString* uit) {
+        QDir().mkpath(QFileInfo(bewaard).absolutePath());
+        std::vector<backup::BackupBestand> bestanden;
+        for (const auto& [lid, pad] : leden) bestanden.push_back({pad, lid});
+        const backup::ArchiefResultaat a = backup::SchrijfArchiefVan(bewaard, start.Path(), bestanden);
+        *uit = bewaard;
+        return a.ok ? QString() : a.fout;
+    };
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, soorten, start.Path(), pak);
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    QMap<QString, QByteArray> verwacht = Inhoud(bron.Path());
+    verwacht.remove("Pluvak9.bck");
+    const auto teruggezet = [&] {
+        QMap<QString, QByteArray> nu = Inhoud(start.Path());
+        for (auto it = nu.begin(); it != nu.end();) it = verwacht.contains(it.key()) ? std::next(it) : nu.erase(it);
+        return nu;
+    };
+    EXPECT_EQ(teruggezet(), verwacht);
+    for (int keer = 0; keer < 2; ++keer) {
+        const fs::SwapSettling later = fs::SettleSwaps(start.Path(), soorten, start.Path());
+        ASSERT_EQ(later.waiting.size(), 1u);
+        EXPECT_TRUE(later.waiting[0].givenUp);
+        EXPECT_EQ(teruggezet(), verwacht);
+    }
+    QDir(weg).removeRecursively();
 }

@@ -431,7 +431,8 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     const backup::TerugzetResultaat goed = backup::Terugzetten(bron2.File("Bron.bck"), tweede.Path(), data.Path());
     EXPECT_FALSE(goed.ok);
     EXPECT_TRUE(goed.melding.startsWith("In map " + QDir::toNativeSeparators(data.File(".vuda-wissel-terugzetten")) +
-                                        " staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt"))
+                                        " staat werk van een terugzetten of uitpakken vanuit startmap " +
+                                        QDir::toNativeSeparators(QDir(start.Path()).canonicalPath()) + " dat niet is afgemaakt"))
         << goed.melding.toStdString();
     EXPECT_EQ(Tabellen(data.Path()), gemengd);
     EXPECT_EQ(testsupport::Entries(data.File(".vuda-wissel-terugzetten")), werk);

@@ -36,9 +36,14 @@
 //   new, in, old  the new files, their second names (the proof that a
 //              target is the job's file), and those of the files replaced.
 //
-// A work folder is its own job's alone: a job meeting another's unfinished
-// work refuses and names it, and a work folder in a folder other than the
-// home is emptied only by the settling of its own job's plan. Work folders
+// A work folder is its own job's alone: a job meeting earlier unfinished
+// work in a folder it writes settles that folder first, and refuses, saying
+// what waits and what the user can do at the start, when work is left there.
+// Only a job given up that waits for other folders (away) stays beside it,
+// in its home: the new job's work folders then take a name of their own
+// (SwapKind::SideName), and no later settling of the job given up looks
+// again at the folders it has put back. A work folder in a folder other
+// than the home is emptied only by the settling of its own job's plan. Work folders
 // are emptied, removed and marked only below the descriptor the job or the
 // settling holds; a link put under a work folder's name is never followed.
 

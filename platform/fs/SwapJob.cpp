@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapKinds.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
 #include "platform/fs/SwapWork.h"
@@ -41,8 +42,47 @@ struct SwapJob::Impl {
     int IndexOf(const QString& folder) const { return int(plan.folders.indexOf(RealFolder(folder))); }
     int HomeWork() const { return works.empty() ? -1 : works.front().work.get(); }
 
+    // The settling of the folders met with earlier work, by folder.
+    QHash<QString, SwapSettling> settled;
+
     // Makes the work folder in `folder` and holds it. Empty, or why not.
-    QString Make(const QString& folder, bool* busy) {
+    // Earlier work of the kind met there is settled first (for the job's
+    // home as the start folder that settles); what that leaves waiting
+    // refuses the job, but for a job given up that waits only for other
+    // folders: in its home the job works beside it under a name of its own.
+    QString Make(const QString& folder, bool home, bool* busy) {
+        const QDir dir(folder);
+        const auto earlier = [&] {
+            QStringList names;
+            for (const QString& n : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                if (kind.Recognises(n)) names << n;
+            return names;
+        };
+        QStringList met = earlier();
+        if (!met.isEmpty()) {
+            std::vector<const SwapKind*> kinds = KnownSwapKinds();
+            if (std::find(kinds.begin(), kinds.end(), &kind) == kinds.end()) kinds.push_back(&kind);
+            settled.insert(folder, SettleSwaps(folder, kinds, plan.folders.front()));
+            met = earlier();
+        }
+        if (home)
+            for (int n = 2; met.contains(work) && GivenUpElsewhere(folder, dir.filePath(work)) && n <= SwapKind::kMaxSideNames; ++n)
+                work = kind.SideName(n);
+        for (const QString& other : met)
+            if (other != work && !(home && GivenUpElsewhere(folder, dir.filePath(other)))) return Unfinished(folder, dir.filePath(other));
+        return MakeAs(folder, busy);
+    }
+
+    // Whether the work folder at `path` is that of a job given up that waits
+    // only for folders other than `folder`.
+    bool GivenUpElsewhere(const QString& folder, const QString& path) const {
+        for (const SwapSettling::Waiting& w : settled.value(folder).waiting)
+            if (w.folder == Shown(path)) return w.givenUp && !w.folders.contains(Shown(folder));
+        return false;
+    }
+
+    // Makes the work folder under the job's name in `folder` and holds it.
+    QString MakeAs(const QString& folder, bool* busy) {
         const QString path = QDir(folder).filePath(work);
         const QString notMade = QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Shown(path));
         const Fd at = OpenReal(folder);
@@ -67,7 +107,7 @@ struct SwapJob::Impl {
                     works.push_back(std::move(w));
                     return {};
                 }
-                return Unfinished(path, w.work.get());
+                return Unfinished(folder, path);
             }
             if (failure != EWOULDBLOCK && failure != ENOENT) {
                 // Nothing can be held here (a share without a lock service):
@@ -86,33 +126,20 @@ struct SwapJob::Impl {
         }
     }
 
-    // Another job's work, cut off and not yet settled: never ours to empty.
-    // What is said depends on what it is: work a start will finish, or work
-    // no start will ever carry out.
-    QString Unfinished(const QString& path, int workFd) const {
-        const QString name = QFileInfo(path).fileName(), folder = QFileInfo(path).absolutePath();
-        QString home;
-        QByteArray job, bytes;
-        const bool belongs = ReadBelongs(workFd, &home, &job);
-        const bool planned = !belongs && ReadSmall(workFd, kPlan, &bytes) &&
-                             JudgePlan(bytes, folder, kind, name, nullptr, nullptr).isEmpty();
-        if (planned || (belongs && StateOfJob(home, name, job) != JobState::Missing))
-            return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. "
-                                  "Het wordt afgemaakt of teruggedraaid bij de volgende start van het programma in "
-                                  "startmap %2, die het begon.")
-                .arg(Shown(path), Shown(belongs ? home : folder));
-        const QString look = QStringLiteral("Er is niets mee gedaan. Bekijk wat erin staat en verwijder de map daarna; dan kan "
-                                            "hier weer worden teruggezet of uitgepakt.");
-        if (belongs)
-            return QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit startmap %2 waarvan het plan "
-                                  "ontbreekt: het wordt nooit afgemaakt of teruggedraaid. ")
-                       .arg(Shown(path), Shown(home)) +
-                   (KeepsOldFiles(workFd) ? QStringLiteral("In de map old staan de bestanden die het verving. ") : QString()) +
-                   look;
-        return QStringLiteral("In map %1 staat werk dat dit programma niet afmaakt of terugdraait: het is geen werk van "
-                              "deze versie van het programma, of het plan ervan ontbreekt. ")
-                   .arg(Shown(path)) +
-               look;
+    // Earlier work the settling of the folder left: what it waits for, as
+    // the start says it, and what the user can do in the program.
+    QString Unfinished(const QString& folder, const QString& path) const {
+        for (const SwapSettling::Waiting& w : settled.value(folder).waiting) {
+            if (w.folder != Shown(path)) continue;
+            if (!w.canGiveUp) return w.why;
+            return w.why + u' ' +
+                   QStringLiteral("Zolang dit werk wacht, kan hier niet worden teruggezet of uitgepakt. Start het programma "
+                                  "opnieuw en kies daar wat ermee gebeurt: opnieuw proberen, het terugzetten opgeven (wat "
+                                  "het verving, wordt teruggezet of bewaard in een archief) of stoppen.");
+        }
+        return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. Start het "
+                              "programma opnieuw: het maakt dat werk af of draait het terug, of vraagt wat ermee gebeurt.")
+            .arg(Shown(path));
     }
 
     QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
@@ -128,7 +155,7 @@ SwapJob::SwapJob(const SwapKind& kind, const QString& home, bool* busy) : impl_(
     impl_->plan.job = RandomJob().toLatin1();
     impl_->plan.folders << RealFolder(home);
     impl_->work = kind.MakeName();
-    error_ = impl_->Make(impl_->plan.folders.front(), busy);
+    error_ = impl_->Make(impl_->plan.folders.front(), true, busy);
     if (!error_.isEmpty()) impl_->plan.folders.clear();
 }
 
@@ -147,7 +174,7 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
         impl_->plan.folders.removeLast();
         return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
     }
-    if (QString why = impl_->Make(real, busy); !why.isEmpty()) {
+    if (QString why = impl_->Make(real, false, busy); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
         impl_->WritePlan();
         return why;

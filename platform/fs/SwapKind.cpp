@@ -10,9 +10,15 @@ SwapKind::SwapKind(const QString& folderName, Options options) : options_(std::m
 }
 
 bool SwapKind::Recognises(const QString& name) const {
-    return IsEarlierName(name) || (names_ ? names_->Recognises(name) : name == fixed_);
+    if (IsEarlierName(name)) return true;
+    if (names_) return names_->Recognises(name);
+    if (name == fixed_) return true;
+    // fixed_ + "-2" .. "-9"
+    return name.size() == fixed_.size() + 2 && name.startsWith(fixed_) && name[fixed_.size()] == u'-' &&
+           name.back().unicode() >= u'2' && name.back().unicode() <= u'0' + kMaxSideNames;
 }
 QString SwapKind::MakeName() const { return names_ ? names_->Make({}) : fixed_; }
+QString SwapKind::SideName(int n) const { return names_ ? names_->Make({}) : fixed_ + u'-' + QString::number(n); }
 bool SwapKind::Allows(const QString& part) const { return !options_.allows || options_.allows(part); }
 
 }  // namespace fs

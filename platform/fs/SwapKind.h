@@ -53,6 +53,11 @@ public:
     // Whether each job's work folders get a name of their own.
     bool MakesOwnNames() const { return names_.has_value(); }
     QString MakeName() const;
+    // For a kind of one fixed name: the name of the work folders of a job
+    // that begins beside a job given up whose work folder still waits in the
+    // same home for a folder to come back (`n` from 2; Recognises knows it).
+    QString SideName(int n) const;
+    static constexpr int kMaxSideNames = 9;
     bool Allows(const QString& part) const;
     const Options& options() const { return options_; }
 

@@ -21,6 +21,21 @@ using namespace detail;
 namespace {
 
 const char kGivenUp[] = "opgegeven";  // the job given up: only ever put back, and asked no more
+// With a job given up: the folders (their numbers in the plan) whose steps
+// are put back for good, while it waits for the rest.
+const char kPutBackFolders[] = "teruggezet";
+
+std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {
+    std::vector<bool> left(size_t(folders), false);
+    QByteArray bytes;
+    if (!ReadSmall(workFd, kPutBackFolders, &bytes)) return left;
+    for (const QByteArray& line : bytes.split('\n')) {
+        bool ok = false;
+        const int i = line.toInt(&ok);
+        if (ok && i >= 0 && i < folders) left[size_t(i)] = true;
+    }
+    return left;
+}
 
 QByteArray GivenUpBytes(const QByteArray& job) { return "taak " + job + '\n'; }
 
@@ -192,6 +207,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     // anything, a work folder not there is no matter.
     Kept kept;
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
+    if (givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
     QStringList away;  // folders of the plan whose work folder is not at hand
@@ -382,7 +398,13 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             return;
         }
         if (!away.isEmpty()) {
-            // Given up: put back where it could be; the rest when its folder is back.
+            // Given up: put back where it could be, for good (recorded: a job
+            // may write those folders now); the rest when its folder is back.
+            QByteArray done;
+            for (qsizetype i = 0; i < plan.folders.size(); ++i)
+                if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
+                    done += QByteArray::number(i) + '\n';
+            WriteAt(workFd, kPutBackFolders, done);
             SwapSettling::Waiting& w =
                 Wait(work, home,
                      QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "

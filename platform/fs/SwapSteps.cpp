@@ -244,6 +244,7 @@ QString Swapper::MakeFolders() const {
 
 void Swapper::RemoveMadeFolders() const {
     for (auto it = plan.made.rbegin(); it != plan.made.rend(); ++it) {
+        if (Left(it->folder)) continue;
         QByteArray leaf;
         const Fd at = OpenParent(folders[it->folder].get(), it->part, &leaf);
         if (at.ok()) ::unlinkat(at.get(), leaf.constData(), AT_REMOVEDIR);
@@ -263,7 +264,7 @@ QStringList Swapper::PutBackAll(bool lettingGo) const {
     QStringList left;
     for (size_t n = plan.steps.size(); n-- > 0;) {
         const SwapPlan::Step& s = plan.steps[n];
-        if (!folders[s.folder].ok() || !works[s.folder].ok()) continue;
+        if (!folders[s.folder].ok() || !works[s.folder].ok() || Left(s.folder)) continue;
         const Look look = LookAt(n);
         if (look.where == Where::Back || look.where == Where::Waiting) CompanionsBack(n);
         if (look.where == Where::Waiting && look.restore && PutBack(n)) continue;
@@ -297,7 +298,7 @@ std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targ
 std::vector<SwapJob::Held> Swapper::HoldTargets(QString* why) const {
     QStringList targets;
     for (const SwapPlan::Step& s : plan.steps)
-        if (folders.empty() || folders[s.folder].ok()) targets << Target(s);
+        if (folders.empty() || (folders[s.folder].ok() && !Left(s.folder))) targets << Target(s);
     std::vector<SwapJob::Held> held = HoldAll(kind, targets, why);
     if (kept)
         for (const SwapJob::Held& h : held) kept->Holding(h.target);

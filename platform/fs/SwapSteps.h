@@ -45,6 +45,10 @@ struct Swapper {
     std::vector<Fd> folders;  // open, real, per plan folder
     std::vector<Fd> works;    // each folder's work folder, held (not open: none there)
     Kept* kept = nullptr;
+    // Folders whose steps a job given up has put back for good: no later
+    // settling of it looks at them again (another job may write there now).
+    std::vector<bool> left = {};
+    bool Left(int i) const { return i < int(left.size()) && left[i]; }
 
     QString Folder(int i) const { return plan.folders[i]; }
     QString Target(const SwapPlan::Step& s) const { return Folder(s.folder) + s.part; }

@@ -110,6 +110,25 @@ protected:
         };
     }
 
+    // The job killed once every file is moved, then the data folder moved
+    // away (a disk gone for good).
+    void KilledWithDataAway(const QString& away) {
+        KilledAt(4);
+        ASSERT_TRUE(QDir().rename(data, away));
+    }
+
+    // Two later starts: the job given up waits only for the data folder,
+    // and the home stays as it is.
+    void ExpectGivenUpWaitingForData(const Stand& homeStand) {
+        for (int start = 0; start < 2; ++start) {
+            const fs::SwapSettling later = Settle(home, home);
+            ASSERT_EQ(later.waiting.size(), 1u);
+            EXPECT_TRUE(later.waiting[0].givenUp);
+            EXPECT_EQ(later.waiting[0].folders, QStringList{Shown(data)});
+            EXPECT_EQ(StandOf(home), homeStand);
+        }
+    }
+
     void ExpectNothingLeft() {
         EXPECT_FALSE(HasWorkFolder(home));
         EXPECT_FALSE(HasWorkFolder(data));
@@ -222,9 +241,8 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
 // once, the job is recorded as given up (no later start asks again: it only
 // waits for that folder), and the data folder is put back when it comes back.
 TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes) {
-    KilledAt(4);
     const QString away = data + ".weg";
-    ASSERT_TRUE(QDir().rename(data, away));
+    KilledWithDataAway(away);
 
     const fs::SwapSettling s = Settle(home, home);
     ASSERT_EQ(s.waiting.size(), 1u);
@@ -240,13 +258,7 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     EXPECT_TRUE(g.said.join(u' ').contains(Shown(data))) << g.said.join(u'|').toStdString();
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
 
-    for (int start = 0; start < 2; ++start) {
-        const fs::SwapSettling later = Settle(home, home);
-        ASSERT_EQ(later.waiting.size(), 1u);
-        EXPECT_TRUE(later.waiting[0].givenUp);
-        EXPECT_EQ(later.waiting[0].folders, QStringList{Shown(data)});
-        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
-    }
+    ExpectGivenUpWaitingForData(proefwissel::OldHome());
 
     ASSERT_TRUE(QDir().rename(away, data));
     const fs::SwapSettling back = Settle(home, home);
@@ -458,4 +470,89 @@ TEST_F(CutOffJob, AnEarlierBuildsPlanOnADiskWithoutHardLinksIsSettledByContent) 
     EXPECT_EQ(testsupport::ReadFile(home + "/b.db"), "nieuw b");
     EXPECT_EQ(testsupport::ReadFile(home + "/e.db"), "nieuw e");
     EXPECT_FALSE(HasWorkFolder(home));
+}
+
+// The data folder gone for good and the job given up: its home's work folder
+// waits for that folder only. A new job into the home (with another data
+// folder) works beside it, and no later settling of the old job touches the
+// new job's files, also those of the same content as the old job's new
+// ones. A new job that would write the folder the old job still holds is
+// refused there; once that folder is back, the old job puts it back and
+// goes, and nothing of either job is left.
+TEST_F(CutOffJob, AJobGivenUpForAFolderThatIsAwayLetsANewJobIntoItsHome) {
+    const QString away = data + ".weg";
+    KilledWithDataAway(away);
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    Packed packed;
+    ASSERT_TRUE(fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path())).ok);
+    ASSERT_EQ(StandOf(home), proefwissel::OldHome());
+
+    const QString other = root.File("ander");
+    proefwissel::Lay(other, proefwissel::OldData());
+    const fs::SwapJob::Outcome o = proefwissel::Run(home, other);
+    ASSERT_TRUE(o.ok) << o.why.toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(other), proefwissel::NewData());
+    ExpectGivenUpWaitingForData(proefwissel::NewHome());
+
+    {
+        fs::SwapJob job(Kind(), home);
+        ASSERT_EQ(job.Error(), QString());
+        ASSERT_TRUE(QDir().rename(away, data));
+        const QString why = job.Take(data);
+        EXPECT_TRUE(why.startsWith("In map " + Shown(data + "/.wissel-proef"))) << why.toStdString();
+        EXPECT_FALSE(why.contains("verwijder")) << why.toStdString();
+        EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    }
+
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    EXPECT_EQ(back.undone, 1);
+    EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    for (const QString& folder : {home, data, other})
+        EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"sub"}) << folder.toStdString();
+}
+
+// A job that meets earlier work in a folder it writes settles it first:
+// what is left of its own start folder's job goes and the job goes on; work
+// that still waits refuses it with what the start says and what the user
+// can do there, never with advice to move or delete files by hand.
+TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheStartOffers) {
+    const QByteArray job(32, 'a');
+    const auto orphan = [&](const QString& belongsTo) {
+        return [this, belongsTo, job] {
+            ASSERT_TRUE(QDir().mkpath(data + "/.wissel-proef/old"));
+            Write(data + "/.wissel-proef/hoort-bij",
+                  QFile::encodeName(QDir(belongsTo).absolutePath()).toPercentEncoding("/") + '\n' + job + '\n');
+            Write(data + "/.wissel-proef/old/0", "de enige kopie");
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> lay;
+        bool refused;
+    } cases[] = {
+        {"what is left of this start folder's job, its plan gone", orphan(QDir(home).canonicalPath()), false},
+        {"an orphan naming a start folder that is not there", orphan(root.File("weg")), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.lay();
+        fs::SwapJob j(Kind(), home);
+        ASSERT_EQ(j.Error(), QString());
+        const QString why = j.Take(data);
+        EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
+        EXPECT_EQ(HasWorkFolder(data), true);
+        if (!c.refused) continue;
+        EXPECT_TRUE(why.startsWith("In map " + Shown(data + "/.wissel-proef"))) << why.toStdString();
+        EXPECT_TRUE(why.contains("Start het programma opnieuw")) << why.toStdString();
+        EXPECT_TRUE(why.contains("het terugzetten opgeven")) << why.toStdString();
+        for (const char* never : {"verwijder", "zet ze zelf terug", "Bekijk wat erin staat"})
+            EXPECT_FALSE(why.contains(never)) << why.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(data + "/.wissel-proef/old/0"), "de enige kopie");
+        QDir(data + "/.wissel-proef").removeRecursively();
+    }
 }
