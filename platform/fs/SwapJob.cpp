@@ -51,6 +51,9 @@ struct SwapJob::Impl {
     // refuses the job, but for a job given up that waits only for other
     // folders: in its home the job works beside it under a name of its own.
     QString Make(const QString& folder, bool home, bool* busy) {
+        // Each job of a kind that names its own work folders has one of its
+        // own: another's, running or cut off, is no matter to it.
+        if (kind.MakesOwnNames()) return MakeAs(folder, busy);
         const QDir dir(folder);
         const auto earlier = [&] {
             QStringList names;
