@@ -97,10 +97,6 @@ public:
     struct Step {
         QString folder;  // a folder taken, or the home
         QString part;    // the place below it, from "/": a file, or a new folder whole
-        // The digest (ContentDigest) of the file the step replaces, where the
-        // caller read it whole through the job's hold on it (Hold) anyway;
-        // empty: Run reads it.
-        QByteArray oldDigest = {};
     };
     struct Outcome {
         bool ok = false;

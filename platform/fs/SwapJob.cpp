@@ -323,7 +323,6 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
     struct File {
         int folder;
         QString part, given;  // the place, and the step's own
-        QByteArray oldDigest;  // the caller's, of the file it replaces
     };
     std::vector<File> files;
     for (const Step& step : steps) {
@@ -336,7 +335,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         struct stat st {};
         if (!at.ok() || !StatAt(at.get(), leaf, &st)) return fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (!S_ISDIR(st.st_mode)) {
-            files.push_back({f, step.part, step.part, step.oldDigest});
+            files.push_back({f, step.part, step.part});
             continue;
         }
         QStringList inner, folders;
@@ -344,7 +343,7 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         if (!dir.ok() || !Expand(dir.get(), step.part, 0, &inner, &folders)) return fail(target, step.part, Cause(errno ? errno : EIO));
         plan.made.push_back({f, step.part});
         for (const QString& folder : folders) plan.made.push_back({f, folder});
-        for (const QString& file : inner) files.push_back({f, file, step.part, {}});
+        for (const QString& file : inner) files.push_back({f, file, step.part});
     }
     if (int(files.size()) > kMaxSteps) return fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
 
@@ -399,7 +398,6 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
                                     .arg(Cause(cause)));
                 return noEvidence(cause);
             }
-            if (s.old.digest.isEmpty()) s.old.digest = file.oldDigest;
             if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
             if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
         } else if (!tAt.ok() && errno != ENOENT) {

@@ -319,13 +319,14 @@ void KeepThePlan(int point) {
 
 }  // namespace
 
-// Digests the caller made while the bytes passed anyway (the unpacking that
-// wrote a new file, a read of the file it replaces through the job's hold)
-// go into the plan as told: the job reads no file for them. The told digests
-// here are of other bytes than the files', which shows where each came from.
+// Digests the caller made of new files while the bytes passed anyway (the
+// unpacking that wrote them) go into the plan as told: the job reads no new
+// file for them. The told digests here are of other bytes than the files',
+// which shows where each came from; the file a step replaces the job digests
+// itself.
 TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     Lay(home, oldHome);
-    const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldOld = fs::ContentDigest::Of("gezegd: oud a"), toldE = fs::ContentDigest::Of("gezegd: e");
+    const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldE = fs::ContentDigest::Of("gezegd: e");
     ASSERT_NE(toldA, fs::ContentDigest::Of("nieuw a"));
     {
         fs::SwapJob job(Kind(), home.Path());
@@ -338,14 +339,14 @@ TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(home.Path());
         fs::testing::SetSwapObserver(KeepThePlan);
-        const fs::SwapJob::Outcome out = job.Run({{home.Path(), "/a.db", toldOld}, {home.Path(), "/e.db"}});
+        const fs::SwapJob::Outcome out = job.Run({{home.Path(), "/a.db"}, {home.Path(), "/e.db"}});
         fs::testing::SetSwapObserver(nullptr);
         QDir::setCurrent(previous);
         ASSERT_TRUE(out.ok) << out.why.toStdString();
     }
     // A step: its folder, place, the new file's evidence and the old one's
     // ("k": a hard link, then the digest; "-": it replaces none).
-    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + " k:" + toldOld + "\n")) << planAtFirstPoint.toStdString();
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + " k:" + fs::ContentDigest::Of(oldHome.value("a.db")) + "\n")) << planAtFirstPoint.toStdString();
     EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + " -\n")) << planAtFirstPoint.toStdString();
     Stand expected = oldHome;
     expected.insert("a.db", "nieuw a");
