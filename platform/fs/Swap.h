@@ -18,7 +18,12 @@
 // done, else puts back what the steps done replaced. A step counts as done,
 // and a file is put back, only on that evidence as it stands on the disk at
 // the settling: its names compared there (the target the same file as the
-// proof), or, for copies, their content. Where a step can be proven neither
+// proof) and its bytes still the plan's (its size and time of last change
+// as the plan recorded them, else its content), or, for copies, their
+// content. A name proves which file a target is, not what it holds: a
+// target another program saved into after the cut-off (its content neither
+// the step's new file's nor its old one's) is changed, and neither going
+// forward nor back may lose that save. Where a step can be proven neither
 // done nor not done, or its target changed after the job was cut off, or a
 // folder of the plan (or its work folder) is not there, the plan waits with
 // everything it keeps, named, and nothing is moved. The plan is outside

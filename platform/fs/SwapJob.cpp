@@ -375,6 +375,8 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
         PlaceStep(&s, n);
         if (!ExistsAt(sAt.get(), sLeaf)) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (const int cause = SecondName(sAt.get(), sLeaf, proof.get(), number, &kept, &s.fresh); cause != 0) return noEvidence(cause);
+        if (s.fresh.kind == SwapPlan::Evidence::Link && !RecordState(sAt.get(), sLeaf, &s.fresh))
+            return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (s.fresh.digest.isEmpty()) s.fresh.digest = d.told.value({file.folder, file.part});
         if (s.fresh.digest.isEmpty()) s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
         if (s.fresh.digest.isEmpty()) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
@@ -398,6 +400,8 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
                                     .arg(Cause(cause)));
                 return noEvidence(cause);
             }
+            if (s.old.kind == SwapPlan::Evidence::Link && !RecordState(tAt.get(), tLeaf, &s.old))
+                return fail(target, file.given, Cause(errno));
             if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
             if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
         } else if (!tAt.ok() && errno != ENOENT) {

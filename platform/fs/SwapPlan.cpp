@@ -43,14 +43,28 @@ bool IsIdentity(const QByteArray& b) {
 
 QByteArray EvidenceBytes(const SwapPlan::Evidence& e) {
     if (e.kind == SwapPlan::Evidence::None) return "-";
-    return (e.kind == SwapPlan::Evidence::Link ? "k:" : "c:") + e.digest;
+    QByteArray b = (e.kind == SwapPlan::Evidence::Link ? "k:" : "c:") + e.digest;
+    if (e.kind == SwapPlan::Evidence::Link && e.Stated()) b += ':' + QByteArray::number(e.size) + ':' + QByteArray::number(e.changed);
+    return b;
+}
+
+// A whole number as this build writes one (a time may lie before 1970).
+bool ReadWhole(const QByteArray& b, bool negative, qint64* n) {
+    bool ok = false;
+    *n = b.toLongLong(&ok);
+    return ok && b == QByteArray::number(*n) && (negative || *n >= 0);
 }
 
 bool ReadEvidence(const QByteArray& b, SwapPlan::Evidence* e) {
-    if (b.size() != 2 + 2 * kDigestBytes || b[1] != ':' || (b[0] != 'k' && b[0] != 'c') || !IsHex(b.mid(2))) return false;
-    e->kind = b[0] == 'k' ? SwapPlan::Evidence::Link : SwapPlan::Evidence::Copy;
-    e->digest = b.mid(2);
-    return true;
+    const QList<QByteArray> f = b.split(':');
+    if ((f.size() != 2 && f.size() != 4) || f[0].size() != 1 || (f[0] != "k" && f[0] != "c") ||
+        f[1].size() != 2 * kDigestBytes || !IsHex(f[1]))
+        return false;
+    e->kind = f[0] == "k" ? SwapPlan::Evidence::Link : SwapPlan::Evidence::Copy;
+    e->digest = f[1];
+    if (f.size() == 2) return true;
+    // Only a link's file is known by its name, and so by these.
+    return e->kind == SwapPlan::Evidence::Link && ReadWhole(f[2], false, &e->size) && ReadWhole(f[3], true, &e->changed);
 }
 
 QString NotALine(qsizetype i) { return QStringLiteral("regel %1 is geen regel van een plan").arg(i + 1); }

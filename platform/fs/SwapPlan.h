@@ -17,9 +17,14 @@
 // folder ("/Duiven.db"; bytes percent-encoded). <new> is the evidence the job
 // made of the new file: "k" when its second name in "in" is a hard link of
 // it, "c" when it is a copy (a disk without hard links), then ':' and the
-// first 16 bytes of the SHA-256 of its content in hexadecimal. <old> is the
-// same for the second name in "old" of the file the step replaces, or "-"
-// when it replaces none. Where a step's new file, proof and old file lie
+// first 16 bytes of the SHA-256 of its content in hexadecimal; after a hard
+// link, ':' its size in bytes and ':' its time of last change in nanoseconds
+// since 1970, taken once the second name was made: what proves cheaply that
+// a file known by its name is unchanged since (the content is read only
+// where these differ). <old> is the same for the second name in "old" of the
+// file the step replaces, or "-" when it replaces none. A plan of this
+// build before these were recorded has links without them: there the name
+// alone proves the file unchanged, as that build settled it. Where a step's new file, proof and old file lie
 // follows from its folder, the work folder's name and the step's number, so
 // that a plan names no file outside its own job's work folders. A plan
 // records no device or inode numbers: they change when a disk is mounted
@@ -72,6 +77,12 @@ struct SwapPlan {
         enum Kind { None, Link, Copy };
         Kind kind = None;
         QByteArray digest;
+        // After a link: the file's size and time of last change (in
+        // nanoseconds) when its second name was made; -1 where the plan
+        // recorded none.
+        qint64 size = -1;
+        qint64 changed = -1;
+        bool Stated() const { return size >= 0; }
     };
     struct Made {
         int folder = 0;

@@ -13,6 +13,20 @@
 
 namespace fs::detail {
 
+qint64 ChangedAt(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+
+bool RecordState(int at, const QByteArray& leaf, SwapPlan::Evidence* e) {
+    struct stat st {};
+    if (!StatAt(at, leaf, &st)) return false;
+    e->size = st.st_size;
+    e->changed = ChangedAt(st);
+    return true;
+}
+
+bool UnchangedSince(const struct stat& st, const SwapPlan::Evidence& e) {
+    return !e.Stated() || (st.st_size == e.size && ChangedAt(st) == e.changed);
+}
+
 QByteArray Swapper::Companion(size_t n) const {
     const SwapPlan::Step& s = plan.steps[n];
     if (!s.kept.isEmpty()) return Native(s.kept);
@@ -63,31 +77,49 @@ Look Swapper::LookAt(size_t n, bool back) const {
         const QByteArray x = digest(a, al);
         return !x.isEmpty() && x == digest(b, bl);
     };
-    const QString changed = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
     switch (plan.format) {
         case SwapPlan::Format::Current: {
             const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
             const bool oldLinked = s.old.kind == SwapPlan::Evidence::Link;
-            // The target is the step's new file, or the file it replaced:
-            // by its names, else by its content.
+            // A name proves which file the target is; its size and time,
+            // else its content, that its bytes are still the plan's.
+            const bool newByName = target && linked && proof && SameFile(T, P);
+            const bool oldByName = target && s.replaces && oldLinked && old && SameFile(T, O);
             const auto targetIsNew = [&] {
-                return (linked && proof && SameFile(T, P)) || digest(tAt, tLeaf) == s.fresh.digest;
+                return (newByName && UnchangedSince(T, s.fresh)) || digest(tAt, tLeaf) == s.fresh.digest;
             };
             const auto targetIsOld = [&] {
-                return s.replaces && ((oldLinked && old && SameFile(T, O)) || digest(tAt, tLeaf) == s.old.digest);
+                return s.replaces && ((oldByName && UnchangedSince(T, s.old)) || digest(tAt, tLeaf) == s.old.digest);
             };
             // The old file's second name still the job's.
             const auto oldKept = [&] { return old && (oldLinked || digest(oAt, oLeaf) == s.old.digest); };
+            // A target whose content is neither the new file's nor the old
+            // one's: another program saved into it after the cut-off, and
+            // neither way may lose that.
+            const auto changed = [&] {
+                look.where = Where::Unknown;
+                look.why = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
+                look.changed = true;
+                return look;
+            };
             const auto inPlace = [&] {
+                // The file it replaced, written through a descriptor still
+                // open on it after it went aside, would be lost forward.
+                const bool aside = old && !(target && SameFile(T, O));
+                if (s.replaces && aside && oldLinked && !UnchangedSince(O, s.old) && digest(oAt, oLeaf) != s.old.digest) {
+                    look.why = QStringLiteral("het bewaarde oude bestand is veranderd nadat het werk werd afgebroken");
+                    look.changed = true;
+                    return look;
+                }
                 look.where = Where::InPlace;
                 look.canGoBack = back && (!s.replaces || oldKept());
                 return look;
             };
-            if (staged && !((linked && proof && SameFile(S, P)) || digest(sAt, sLeaf) == s.fresh.digest)) {
+            if (staged && !((linked && proof && SameFile(S, P) && UnchangedSince(S, s.fresh)) || digest(sAt, sLeaf) == s.fresh.digest)) {
                 look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
                 return look;
             }
-            if (target && linked && proof && SameFile(T, P)) return inPlace();
+            if (newByName && UnchangedSince(T, s.fresh)) return inPlace();
             if (staged) {
                 look.where = Where::Waiting;
                 if (!target) {
@@ -107,13 +139,10 @@ Look Swapper::LookAt(size_t n, bool back) const {
                 if (targetIsNew()) return inPlace();
                 // Another program's file where none was: the step is not
                 // done and there is nothing to put back. One in place of
-                // the old file: that file cannot go back without it.
-                if (s.replaces) {
-                    look.where = Where::Unknown;
-                    look.why = changed;
-                } else {
-                    look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
-                }
+                // the old file, or that file saved into: that file cannot
+                // go back without it.
+                if (s.replaces || newByName) return changed();
+                look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
                 return look;
             }
             if (target && targetIsNew()) return inPlace();
@@ -129,7 +158,8 @@ Look Swapper::LookAt(size_t n, bool back) const {
                 look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
                 return look;
             }
-            look.why = target ? changed : QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+            if (target) return changed();
+            look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
             return look;
         }
         case SwapPlan::Format::Identities:

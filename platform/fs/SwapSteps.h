@@ -26,6 +26,18 @@ enum class Where {
     Unknown,  // it cannot be told: the plan waits
 };
 
+// A file's time of last change as the plan records it, in nanoseconds.
+qint64 ChangedAt(const struct stat& st);
+// Records in `e`, after its second name was made as a hard link, what
+// proves cheaply that the file is unchanged later: its size and time of
+// last change. False, with errno, when the file cannot be looked at.
+bool RecordState(int at, const QByteArray& leaf, SwapPlan::Evidence* e);
+// Whether a file known by its name as the one of the evidence (the same
+// file as its second name) is unchanged since the evidence was made: its
+// size and time as recorded; where the plan recorded none (a plan of the
+// build before), by its name alone.
+bool UnchangedSince(const struct stat& st, const SwapPlan::Evidence& e);
+
 // What LookAt found of one step.
 struct Look {
     Where where = Where::Unknown;
@@ -34,6 +46,11 @@ struct Look {
     QString why;             // Unknown: why, in Dutch
     bool unreachable = false;  // Unknown: its place cannot be reached now (it may be later)
     bool restore = false;      // Waiting: the target is gone, and going back puts its old file in its place
+    // Unknown: the target is the step's new file or the file it replaced,
+    // but with content of neither: another program saved into it after the
+    // job was cut off. Going forward or back would lose that save: the
+    // plan waits, and giving the job up leaves the file as it is.
+    bool changed = false;
 };
 
 // The steps of a plan against the disk: what each shows, carries out and

@@ -59,6 +59,14 @@ TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
         // This build's plans.
         {"a swap: one file replaced, one new", kSwapping + "stap 0 /a.db k:" + kDigest + " c:" + kDigest + "\nstap 0 /b.db c:" + kDigest + " -\n",
          ".wissel-nu", ""},
+        {"a link with its file's size and time, one before 1970",
+         kSwapping + "stap 0 /a.db k:" + kDigest + ":7:1700000000123456789 k:" + kDigest + ":5:-12\n", ".wissel-nu", ""},
+        {"a copy with a size and time", kSwapping + "stap 0 /a.db c:" + kDigest + ":7:1 -\n", ".wissel-nu",
+         "regel 5 is geen regel van een plan"},
+        {"a size without a time", kSwapping + "stap 0 /a.db k:" + kDigest + ":7 -\n", ".wissel-nu", "regel 5 is geen regel van een plan"},
+        {"a size not written as this build writes it", kSwapping + "stap 0 /a.db k:" + kDigest + ":07:1 -\n", ".wissel-nu",
+         "regel 5 is geen regel van een plan"},
+        {"a negative size", kSwapping + "stap 0 /a.db k:" + kDigest + ":-7:1 -\n", ".wissel-nu", "regel 5 is geen regel van een plan"},
         {"a job preparing: folders only", "vuda-wissel 2\n" + kJob + "fase klaarzetten\nmap /hok\nmap /data\n", ".wissel-nu", ""},
         {"a job preparing that has steps", "vuda-wissel 2\n" + kJob + "fase klaarzetten\nmap /hok\nstap 0 /a.db k:" + kDigest + " -\n",
          ".wissel-nu", "het plan is niet af"},
@@ -208,7 +216,7 @@ TEST(SwapPlan, APlanWrittenIsReadBackTheSame) {
     fs::SwapPlan::Step s;
     s.folder = 1;
     s.part = "/Duiven db\n";
-    s.fresh = {fs::SwapPlan::Evidence::Link, kDigest};
+    s.fresh = {fs::SwapPlan::Evidence::Link, kDigest, 11, -1500000000};
     s.old = {fs::SwapPlan::Evidence::Copy, kDigest};
     p.steps.push_back(s);
     s.folder = 0;
@@ -224,6 +232,9 @@ TEST(SwapPlan, APlanWrittenIsReadBackTheSame) {
     EXPECT_EQ(back.steps[0].part, "/Duiven db\n");
     EXPECT_TRUE(back.steps[0].replaces);
     EXPECT_EQ(back.steps[0].fresh.kind, fs::SwapPlan::Evidence::Link);
+    EXPECT_EQ(back.steps[0].fresh.size, 11);
+    EXPECT_EQ(back.steps[0].fresh.changed, -1500000000);
+    EXPECT_FALSE(back.steps[0].old.Stated());
     EXPECT_EQ(back.steps[0].old.kind, fs::SwapPlan::Evidence::Copy);
     EXPECT_EQ(back.steps[0].old.digest, kDigest);
     EXPECT_FALSE(back.steps[1].replaces);

@@ -9,10 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,11 +189,144 @@ TEST_F(CutOffJob, ATargetHoldingTheNewOrTheOldFilesContentIsProvenByIt) {
     }
 }
 
-// A table written to after its step was done (the same file, as its second
-// name shows) is the new table with later work in it: the swap finishes and
-// keeps that work, whatever its content is now.
-TEST_F(CutOffJob, ATargetWrittenToAfterItsStepWasDoneIsKeptWithWhatWasWritten) {
+// Another workstation's program saving into a file in place: a process of
+// its own that opens the file (the same file: appended to through a
+// descriptor of its own) when made, and saves when told.
+class Saver {
+public:
+    static constexpr char kSave[] = " en duif 7";
+
+    explicit Saver(const QString& path) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND);
+            char c = 'r';
+            if (fd < 0 || ::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(1);
+            _exit(::write(fd, kSave, sizeof kSave - 1) == ssize_t(sizeof kSave - 1) ? 0 : 2);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char c = 0;
+        opened_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~Saver() {
+        if (go_ >= 0) ::close(go_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    // Whether it saved.
+    bool Save() {
+        if (!opened_) return false;
+        ::write(go_, "s", 1);
+        ::close(go_);
+        go_ = -1;
+        int status = 0;
+        ::waitpid(std::exchange(pid_, -1), &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool opened_ = false;
+};
+
+// A save another program made after the job was cut off, in place (into the
+// file under the name, or into the file it replaced, through a descriptor
+// opened before), is never thrown away without a word: a name proves which
+// file a target is, not that its bytes are still the plan's. Neither going
+// forward nor back would keep the save: the settling asks, with that file
+// named, at every start, and giving the job up keeps it (where it is, or in
+// the archive of what could not go back), whichever way it was.
+TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
+    const QByteArray save = Saver::kSave;
+    const struct {
+        const char* what;
+        const char* file;        // below the root
+        bool openedBefore;       // the saver opened it before the job began
+        const char* otherFile;   // a file another program put where a new one was to go, or null
+        const char* why;         // what the question says of it
+        Stand homeAfter, dataAfter;  // once the job is given up
+        QMap<QString, QByteArray> packed;
+    } cases[] = {
+        {"saved into a table not yet swapped (the same file as the one kept aside)", "data/Duiven.db", false, nullptr,
+         "het is veranderd nadat het werk werd afgebroken", proefwissel::OldHome(),
+         {{"Duiven.db", "oud d" + save}}, {{"Duiven.db", "oud d" + save}}},
+        {"saved into a table swapped before the cut-off", "hok/a.db", false, nullptr,
+         "het is veranderd nadat het werk werd afgebroken",
+         [] {
+             Stand s = proefwissel::OldHome();
+             s["a.db"] = QByteArray("nieuw a") + Saver::kSave;
+             return s;
+         }(),
+         proefwissel::OldData(), {{"a.db", "oud a"}}},
+        {"saved into a table swapped before the cut-off, the job to go back for another program's file", "hok/a.db",
+         false, "hok/e.db", "het is veranderd nadat het werk werd afgebroken",
+         [] {
+             Stand s = proefwissel::OldHome();
+             s["a.db"] = QByteArray("nieuw a") + Saver::kSave;
+             s["e.db"] = "van een ander programma";
+             return s;
+         }(),
+         proefwissel::OldData(), {{"a.db", "oud a"}}},
+        {"saved through a descriptor opened before the job, into the table it replaced", "hok/a.db", true, nullptr,
+         "het bewaarde oude bestand is veranderd nadat het werk werd afgebroken",
+         [] {
+             Stand s = proefwissel::OldHome();
+             s["a.db"] = "nieuw a";
+             return s;
+         }(),
+         proefwissel::OldData(), {{"a.db", "oud a" + save}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const QString file = root.File(c.file);
+        std::unique_ptr<Saver> saver;
+        if (c.openedBefore) saver = std::make_unique<Saver>(file);
+        KilledAt(2);
+        if (!saver) saver = std::make_unique<Saver>(file);
+        ASSERT_TRUE(saver->Save());
+        if (c.otherFile) WriteAnew(root.File(c.otherFile), "van een ander programma");
+        const QByteArray saved = testsupport::ReadFile(file);
+
+        for (int start = 0; start < 2; ++start) {
+            const fs::SwapSettling s = Settle(home, home);
+            ASSERT_EQ(s.waiting.size(), 1u);
+            const fs::SwapSettling::Waiting& w = s.waiting[0];
+            ExpectShort(w);
+            EXPECT_TRUE(w.canGiveUp);
+            EXPECT_EQ(w.files, QStringList{Shown(file) + ": " + c.why});
+            EXPECT_EQ(testsupport::ReadFile(file), saved);
+        }
+
+        const fs::SwapSettling s = Settle(home, home);
+        ASSERT_EQ(s.waiting.size(), 1u);
+        Packed packed;
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+        ASSERT_TRUE(g.ok) << g.why.toStdString();
+        EXPECT_EQ(packed.members, c.packed);
+        EXPECT_EQ(StandOf(home), c.homeAfter);
+        EXPECT_EQ(StandOf(data), c.dataAfter);
+        ExpectNothingLeft();
+    }
+}
+
+// A plan this build wrote before it recorded the sizes and times of the
+// files it knows by their names: it is settled by their names alone, as it
+// was then (a table written to after its step was done finishes with that
+// work in it).
+TEST_F(CutOffJob, APlanWithoutSizesAndTimesIsSettledByNamesAsBefore) {
     KilledAt(2);
+    const QString planFile = home + "/.wissel-proef/plan";
+    const QByteArray before = testsupport::ReadFile(planFile);
+    QString text = QString::fromLatin1(before);
+    text.replace(QRegularExpression(QStringLiteral("(k:[0-9a-f]{32}):[0-9]+:-?[0-9]+")), QStringLiteral("\\1"));
+    ASSERT_NE(text.toLatin1(), before);
+    Write(planFile, text.toLatin1());
     QFile a(home + "/a.db");
     ASSERT_TRUE(a.open(QIODevice::Append));
     a.write(" en later werk");

@@ -312,6 +312,15 @@ TEST_F(Swap, ANewFilesPlaceTakenByAnotherProgramIsSaidAndEverythingGoesBack) {
 
 namespace {
 
+// A file's size and its time of last change in nanoseconds, as a plan
+// records them: "<size>:<time>".
+QByteArray SizeAndTime(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return "?";
+    return QByteArray::number(qint64(st.st_size)) + ':' +
+           QByteArray::number(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+}
+
 QByteArray planAtFirstPoint;
 void KeepThePlan(int point) {
     if (point == 0) planAtFirstPoint = testsupport::ReadFile(QDir::currentPath() + "/.wissel-proef/plan");
@@ -326,6 +335,7 @@ void KeepThePlan(int point) {
 // itself.
 TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     Lay(home, oldHome);
+    const QByteArray oldA = SizeAndTime(home.File("a.db"));
     const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldE = fs::ContentDigest::Of("gezegd: e");
     ASSERT_NE(toldA, fs::ContentDigest::Of("nieuw a"));
     {
@@ -345,9 +355,15 @@ TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
         ASSERT_TRUE(out.ok) << out.why.toStdString();
     }
     // A step: its folder, place, the new file's evidence and the old one's
-    // ("k": a hard link, then the digest; "-": it replaces none).
-    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + " k:" + fs::ContentDigest::Of(oldHome.value("a.db")) + "\n")) << planAtFirstPoint.toStdString();
-    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + " -\n")) << planAtFirstPoint.toStdString();
+    // ("k": a hard link, then the digest, the size and the time of last
+    // change of the file it names, the same file in place now; "-": it
+    // replaces none).
+    ASSERT_TRUE(oldA.startsWith("5:")) << oldA.toStdString();  // "oud a"
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + ':' + SizeAndTime(home.File("a.db")) + " k:" +
+                                          fs::ContentDigest::Of(oldHome.value("a.db")) + ':' + oldA + "\n"))
+        << planAtFirstPoint.toStdString();
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + ':' + SizeAndTime(home.File("e.db")) + " -\n"))
+        << planAtFirstPoint.toStdString();
     Stand expected = oldHome;
     expected.insert("a.db", "nieuw a");
     expected.insert("e.db", "nieuw e");
