@@ -195,6 +195,13 @@ void ReplacementFile::Discard() {
     file_.close();
 }
 
+bool KeepsNoRights(int cause) { return cause == ENOSYS || cause == EPERM || cause == EOPNOTSUPP || cause == ENOTSUP; }
+
+int GiveRights(int fd, mode_t mode) {
+    if (::fchmod(fd, mode) == 0) return 0;
+    return KeepsNoRights(errno) ? 0 : errno;
+}
+
 bool ReplacementFile::Fail(const QString& why, QString* error) {
     Discard();
     error_ = why;
@@ -210,8 +217,8 @@ bool ReplacementFile::Commit(Durability durability, QString* error) {
     const int fd = file_.handle();
     if (rights_ == Rights::OfTarget) {
         struct stat old {};
-        if (::stat(QFile::encodeName(target_).constData(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-            return Fail(Cause(errno), error);
+        if (::stat(QFile::encodeName(target_).constData(), &old) == 0)
+            if (const int cause = GiveRights(fd, old.st_mode & 07777); cause != 0) return Fail(Cause(cause), error);
     }
     if (durability == Durability::Durable) {
         if (::fsync(fd) != 0) return Fail(Cause(errno), error);

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <sys/types.h>
 
 #include "platform/fs/TempName.h"
 
@@ -30,6 +31,15 @@ enum class Rights {
     OfTarget,  // those of the file it replaces; without one, the usual rights
     Usual,     // the usual rights of a new file (0666 less the umask)
 };
+
+// Gives the open file the rights `mode` (07777 of a st_mode). A disk that
+// keeps no rights (FAT or exFAT, through FUSE too: it answers ENOSYS, EPERM
+// or EOPNOTSUPP) leaves every file as it makes it, and that is no failure:
+// 0 there too. Else 0, or the cause.
+int GiveRights(int fd, mode_t mode);
+// Whether a failure to give a file of this process its rights says that
+// the disk keeps none.
+bool KeepsNoRights(int cause);
 
 // The absolute form of a path as it was typed, for a file to be written or
 // a folder to be written into: a relative one taken from `folder` (itself

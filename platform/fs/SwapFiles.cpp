@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/Replace.h"
 #include "platform/fs/SwapPlan.h"
 
 namespace fs::detail {
@@ -176,7 +177,7 @@ int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, K
     if (!read && failure == 0) failure = errno ? errno : EIO;
     // The copy has the rights of the file it copies (the mode it was made
     // with is this process's own until the copy is whole).
-    if (failure == 0 && ::fchmod(out.get(), st.st_mode & 07777) != 0) failure = errno;
+    if (failure == 0) failure = GiveRights(out.get(), st.st_mode & 07777);
     if (failure == 0 && ::fsync(out.get()) != 0) failure = errno;
     if (failure != 0) {
         ::unlinkat(toAt, to.constData(), 0);
@@ -184,6 +185,20 @@ int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, K
     }
     if (digest) *digest = d.Result();
     return 0;
+}
+
+int SetRightsAt(int at, const QByteArray& leaf, mode_t mode) {
+    struct stat st {};
+    if (!StatAt(at, leaf, &st)) return errno;
+    if (S_ISLNK(st.st_mode) || ::fchmodat(at, leaf.constData(), mode, 0) == 0) return 0;
+    return KeepsNoRights(errno) ? 0 : errno;
+}
+
+int MakeFolderAt(int at, const QByteArray& leaf) {
+    if (::mkdirat(at, leaf.constData(), 0777) == 0) return 0;
+    struct stat st {};
+    if (errno != EEXIST) return errno;
+    return StatAt(at, leaf, &st) && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 bool NoHardLinks(int cause) {

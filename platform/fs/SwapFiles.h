@@ -94,6 +94,15 @@ QByteArray DigestAt(int at, const QByteArray& name, Kept* kept);
 // with the file's rights, on the disk before it returns; with `digest`, the digest of its content
 // (as DigestAt) made as the bytes pass. 0, or the cause.
 int CopyAt(int fromAt, const QByteArray& from, int toAt, const QByteArray& to, Kept* kept, QByteArray* digest = nullptr);
+// Gives the file below the folder (never a link: one is left as it is) the
+// rights `mode`, as a file put in place takes those of the file it
+// replaces; on a disk that keeps no rights it stays as the disk makes it
+// (GiveRights, Replace.h). 0, or the cause.
+int SetRightsAt(int at, const QByteArray& leaf, mode_t mode);
+// Makes a folder the job puts in place below the folder, with the usual
+// rights of a new folder there; one already there is taken. 0, or the cause.
+int MakeFolderAt(int at, const QByteArray& leaf);
+
 // Whether a hard link cannot be made on this disk at all (as opposed to a
 // failure that a copy would meet too).
 bool NoHardLinks(int cause);

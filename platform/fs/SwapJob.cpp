@@ -386,8 +386,9 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
             if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
             // A file put in place takes the rights of the file it replaces;
             // a new one keeps those it was made with, as any file made there.
-            if (!S_ISLNK(t.st_mode) && ::fchmodat(sAt.get(), sLeaf.constData(), t.st_mode & 07777, 0) != 0)
-                return fail(target, file.given, Cause(errno));
+            if (!S_ISLNK(t.st_mode))
+                if (const int cause = SetRightsAt(sAt.get(), sLeaf, t.st_mode & 07777); cause != 0)
+                    return fail(target, file.given, Cause(cause));
             s.replaces = true;
             PlaceStep(&s, n);
             const bool links = s.fresh.kind == SwapPlan::Evidence::Link;

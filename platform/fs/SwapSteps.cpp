@@ -265,9 +265,7 @@ QString Swapper::MakeFolders() const {
         QByteArray leaf;
         const Fd at = OpenParent(folders[m.folder].get(), m.part, &leaf);
         if (!at.ok()) return Cause(errno);
-        struct stat st {};
-        if (::mkdirat(at.get(), leaf.constData(), 0777) != 0 && !(errno == EEXIST && StatAt(at.get(), leaf, &st) && S_ISDIR(st.st_mode)))
-            return Cause(errno == EEXIST ? ENOTDIR : errno);
+        if (const int cause = MakeFolderAt(at.get(), leaf); cause != 0) return Cause(cause);
     }
     return {};
 }

@@ -224,6 +224,35 @@ TEST_F(DiskComesBack, AFailedSwapOnADiskWithoutHardLinksPutsEveryFileBack) {
     EXPECT_FALSE(HasWorkFolder(data));
 }
 
+// A disk that keeps no rights (FAT through FUSE answers a change of a file's
+// rights with ENOSYS, EPERM or EOPNOTSUPP): the job puts every file in place
+// as the disk makes it, with hard links as with copies, and a file replaced
+// in one step later is too.
+TEST_F(DiskComesBack, OnADiskThatKeepsNoRightsEveryFileIsPutInPlaceAsTheDiskMakesIt) {
+    const struct {
+        const char* what;
+        int refusal;
+        bool links;
+    } cases[] = {
+        {"ENOSYS, with hard links", ENOSYS, true},
+        {"ENOSYS, without hard links", ENOSYS, false},
+        {"EPERM, without hard links", EPERM, false},
+        {"EOPNOTSUPP, without hard links", EOPNOTSUPP, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayOld();
+        const QStringList standIns = c.links ? QStringList{GEEN_RECHTEN} : QStringList{GEEN_RECHTEN, GEEN_KOPPELINGEN};
+        const QStringList refusal{"GEEN_RECHTEN_FOUT=" + QString::number(c.refusal)};
+        const Helped job = Helper({"job", home, data, "-1"}, standIns, refusal);
+        EXPECT_EQ(job.code, 0) << job.lines.join(u'\n').toStdString();
+        ExpectAllNewAndNoWorkFolder();
+        const Helped replaced = Helper({"vervang", data + "/Duiven.db", "later d"}, standIns, refusal);
+        EXPECT_EQ(replaced.code, 0) << replaced.lines.join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "later d");
+    }
+}
+
 // On a disk without hard links the old file's second name is a copy: a disk
 // too full for it refuses the job before anything is moved, naming the disk
 // and saying it is full.

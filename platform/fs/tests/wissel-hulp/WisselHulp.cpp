@@ -24,6 +24,9 @@
 //                                            or "melding <text>" each
 //   wissel_hulp settle-vast <folder> [<start>]
 //                                            the same with a kind that holds every target
+//   wissel_hulp vervang <file> <bytes>       the file replaced by one of those bytes with its
+//                                            rights (fs::WriteReplacing); exit 0 when it was,
+//                                            else it prints "waarom <why>"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +39,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/Replace.h"
 #include "platform/fs/Swap.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
 
@@ -123,6 +127,12 @@ int main(int argc, char** argv) {
         for (const QString& t : s.notices) std::printf("melding %s\n", OneLine(t).constData());
         return 0;
     }
-    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>]\n");
+    if (a.size() == 4 && a[1] == "vervang") {
+        QString why;
+        if (fs::WriteReplacing(a[2], a[3].toUtf8(), fs::Durability::Durable, &why)) return 0;
+        std::printf("waarom %s\n", OneLine(why).constData());
+        return 1;
+    }
+    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | vervang <file> <bytes>\n");
     return 2;
 }
