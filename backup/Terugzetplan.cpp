@@ -21,14 +21,17 @@ const fs::SwapKind& Soort() {
         // The builds before settle and empty that folder as theirs: a plan of
         // this build lies where they never look.
         o.earlierName = kEerdereWerkmap;
-        // A table is held against the writers of every program and
-        // workstation: one that is writing to it is waited for a moment,
-        // else the restore refuses and names it.
-        o.hold = [](const QString& doel, QString* waarom) -> std::shared_ptr<void> {
-            if (SoortVan(QFileInfo(doel).fileName()) != Soort::Tabel) return nullptr;
-            auto vast = std::make_shared<db::TableWriteHold>(doel);
-            if (!vast->Error().isEmpty()) *waarom = vast->Error();
-            return vast;
+        // The tables are held together against the writers of every
+        // program and workstation: one that is writing to one is waited for
+        // a moment, else the restore refuses and names it.
+        o.hold = [](const QStringList& doelen, QString* waarom) {
+            QStringList tabellen;
+            for (const QString& doel : doelen)
+                if (SoortVan(QFileInfo(doel).fileName()) == Soort::Tabel) tabellen << doel;
+            const std::vector<std::shared_ptr<db::TableWriteHold>> vast = db::HoldTogether(tabellen, waarom);
+            std::vector<std::shared_ptr<void>> uit(size_t(doelen.size()));
+            for (size_t i = 0; i < vast.size(); ++i) uit[size_t(doelen.indexOf(tabellen[qsizetype(i)]))] = vast[i];
+            return uit;
         };
         return o;
     }());

@@ -60,7 +60,7 @@ QString UnreadableJournal(const QString& path) {
 
 }  // namespace
 
-TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
+TableWriteHold::TableWriteHold(const QString& path, Waits waits) : path_(path) {
     if (!QFileInfo(path).isFile()) return;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
@@ -87,7 +87,7 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
         sqlite3_close(conn_);
         conn_ = nullptr;
         file_ = nullptr;
-        HoldReadOnly();
+        HoldReadOnly(waits);
         return;
     }
 
@@ -98,8 +98,9 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
     // between tries, so as not to stand in that writer's way to its commit;
     // refused the exclusive one it keeps the pending lock, so no new reader
     // comes in while the last ones finish.
-    detail::WriterWait wachten;
-    sqlite3_busy_handler(conn_, detail::WriterWait::Handler, &wachten);
+    detail::WriterWait wait;
+    detail::WriterWait* wachten = waits == Waits::ForWriters ? &wait : nullptr;
+    if (wachten) sqlite3_busy_handler(conn_, detail::WriterWait::Handler, wachten);
     bool keptInWal = false;  // another connection kept the file open in WAL mode
     for (int keer = 0; keer < 2; ++keer) {
         rc = sqlite3_exec(conn_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -115,7 +116,7 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
             break;
         sqlite3_exec(conn_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        if (IsBusy(detail::LeaveWal(conn_, &wachten))) {
+        if (IsBusy(detail::LeaveWal(conn_, wachten))) {
             rc = SQLITE_BUSY;
             keptInWal = true;
             break;
@@ -127,6 +128,7 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
     }
     if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
         sqlite3_busy_handler(conn_, nullptr, nullptr);
+        busy_ = keptInWal || IsBusy(rc);
         if (keptInWal) refuse(WalLockMessage(path));
         else if (IsBusy(rc)) refuse(LockMessage(path));
         else if (const QString journal = UnreadableJournal(path); !journal.isEmpty()) refuse(NotHeld(path, journal));
@@ -156,15 +158,16 @@ TableWriteHold::TableWriteHold(const QString& path) : path_(path) {
             rc = io->xLock(file_, SQLITE_LOCK_EXCLUSIVE);
             if (rc == SQLITE_OK) break;
         }
-        if (!IsBusy(rc) || !wachten.Again()) break;
+        if (!IsBusy(rc) || !wachten || !wachten->Again()) break;
     }
     sqlite3_busy_handler(conn_, nullptr, nullptr);
     if (rc == SQLITE_OK) return;
     io->xUnlock(file_, SQLITE_LOCK_NONE);
+    busy_ = IsBusy(rc);
     refuse(IsBusy(rc) ? LockMessage(path) : NotHeld(path, ConnectCause(rc)));
 }
 
-void TableWriteHold::HoldReadOnly() {
+void TableWriteHold::HoldReadOnly(Waits waits) {
     // Read locks on the bytes every writer of SQLite must lock to write:
     // the pending and reserved bytes and the shared range. No writer can
     // begin or commit while they are held; readers still read. Locks of the
@@ -184,11 +187,12 @@ void TableWriteHold::HoldReadOnly() {
     int oorzaak = 0;
     while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
         oorzaak = errno;
-        if ((oorzaak != EAGAIN && oorzaak != EACCES) || !wachten.Again()) break;
+        if ((oorzaak != EAGAIN && oorzaak != EACCES) || waits == Waits::Not || !wachten.Again()) break;
         oorzaak = 0;
     }
     QString why;
     if (oorzaak == EAGAIN || oorzaak == EACCES) {
+        busy_ = true;
         why = LockMessage(path_);
     } else if (oorzaak != 0) {
         why = NotHeld(path_, fs::Cause(oorzaak));
@@ -217,6 +221,42 @@ TableWriteHold::~TableWriteHold() {
     else
         file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
     sqlite3_close(conn_);
+}
+
+std::vector<std::shared_ptr<TableWriteHold>> HoldTogether(const QStringList& paths, QString* why) {
+    detail::WriterWait wait;
+    // The file a writer kept out at the last try: waited for first, while
+    // nothing else is held.
+    qsizetype first = -1;
+    for (;;) {
+        std::vector<std::shared_ptr<TableWriteHold>> held(size_t(paths.size()));
+        if (first >= 0) {
+            held[size_t(first)] = std::make_shared<TableWriteHold>(paths[first]);
+            if (!held[size_t(first)]->Error().isEmpty()) {
+                *why = held[size_t(first)]->Error();
+                return {};
+            }
+        }
+        qsizetype busy = -1;
+        for (qsizetype i = 0; i < paths.size() && busy < 0; ++i) {
+            if (i == first) continue;
+            auto h = std::make_shared<TableWriteHold>(paths[i], TableWriteHold::Waits::Not);
+            if (h->Busy()) {
+                busy = i;
+            } else if (!h->Error().isEmpty()) {
+                *why = h->Error();
+                return {};
+            }
+            held[size_t(i)] = std::move(h);
+        }
+        if (busy < 0) return held;
+        held.clear();
+        if (!wait.Again()) {
+            *why = LockMessage(paths[busy]);
+            return {};
+        }
+        first = busy;
+    }
 }
 
 bool TableWriteHold::IsOf(const QString& path) const { return Holds() && SameFile(path, dev_, ino_); }

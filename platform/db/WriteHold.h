@@ -20,7 +20,10 @@
 // which the hold's own lock would keep out.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <sys/types.h>
 
 struct sqlite3;
@@ -30,8 +33,10 @@ namespace db {
 
 class TableWriteHold {
 public:
+    // Whether a hold waits for a writer of another program (the busy time).
+    enum class Waits { ForWriters, Not };
     // Holds the file at `path`; a path with no file has nothing to hold.
-    explicit TableWriteHold(const QString& path);
+    explicit TableWriteHold(const QString& path, Waits waits = Waits::ForWriters);
     ~TableWriteHold();
     TableWriteHold(const TableWriteHold&) = delete;
     TableWriteHold& operator=(const TableWriteHold&) = delete;
@@ -46,6 +51,9 @@ public:
     // True when the file at `path` is the one held (the same file on its
     // disk, by whatever name).
     bool IsOf(const QString& path) const;
+    // True when it was refused because another program writes to the file
+    // now (or keeps it in WAL mode): waiting may help.
+    bool Busy() const { return busy_; }
 
     // The held file's bytes, the state its last commit left: its size, or
     // -1 with *why; and `n` of its bytes from `offset` into `into`, false
@@ -54,7 +62,7 @@ public:
     bool ReadAt(qint64 offset, char* into, qint64 n, QString* why) const;
 
 private:
-    void HoldReadOnly();
+    void HoldReadOnly(Waits waits);
 
     QString path_;
     sqlite3* conn_ = nullptr;
@@ -64,6 +72,15 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
     QString error_;
+    bool busy_ = false;
 };
+
+// Holds every file at `paths` together, all or none: one a writer keeps out
+// is waited for alone, with nothing else held meanwhile (a writer whose
+// transaction spans two of them, waiting for the second while it keeps the
+// first, would otherwise wait for this program as it waits for that
+// writer), then the rest are taken again; within the busy time in all. The
+// holds in the order of `paths`, or none with why in *why.
+std::vector<std::shared_ptr<TableWriteHold>> HoldTogether(const QStringList& paths, QString* why);
 
 }  // namespace db

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/fs/TempName.h"
 
@@ -25,13 +26,16 @@ public:
         // Files the system keeps beside a target (a table's "-journal"):
         // moved aside with the file a step replaces, and back with it.
         QStringList companions;
-        // Taken on every target before a swap replaces any (a table held
-        // against its writers), and kept until each step is carried out or
-        // put back: what it returns holds the target until it goes (null:
-        // nothing to hold). *why set: why the target cannot be replaced now;
-        // the job then refuses before it moves anything, and a settling
-        // leaves the plan for a later one.
-        std::function<std::shared_ptr<void>(const QString& target, QString* why)> hold;
+        // Taken on the targets before a swap replaces any (tables held
+        // against their writers), all or none, and kept until each step is
+        // carried out or put back: what it returns, in the order of the
+        // targets, holds each until it goes (null: nothing to hold there).
+        // Nothing is held while it waits for one a writer keeps: a writer
+        // whose transaction spans two targets would wait for the job as
+        // the job waits for it. *why set: why the targets cannot be
+        // replaced now; the job then refuses before it moves anything, and
+        // a settling leaves the plan for a later one.
+        std::function<std::vector<std::shared_ptr<void>>(const QStringList& targets, QString* why)> hold;
         // The name the kind's work folders had in the builds before, when it
         // was another: the plans found there are of those builds (their
         // formats, SwapPlan.h), settled under the same rules with the

@@ -315,11 +315,10 @@ QStringList Swapper::PutBackAll(bool lettingGo) const {
 std::vector<SwapJob::Held> HoldAll(const SwapKind& kind, const QStringList& targets, QString* why) {
     std::vector<SwapJob::Held> held;
     if (!kind.options().hold) return held;
-    for (const QString& target : targets) {
-        std::shared_ptr<void> h = kind.options().hold(target, why);
-        if (!why->isEmpty()) return {};
-        if (h) held.push_back({target, std::move(h)});
-    }
+    std::vector<std::shared_ptr<void>> holds = kind.options().hold(targets, why);
+    if (!why->isEmpty()) return {};
+    for (size_t i = 0; i < holds.size() && i < size_t(targets.size()); ++i)
+        if (holds[i]) held.push_back({targets[qsizetype(i)], std::move(holds[i])});
     return held;
 }
 

@@ -30,9 +30,10 @@ bool duivenInUse = false;
 const fs::SwapKind& HoldingKind() {
     static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), [] {
         fs::SwapKind::Options o;
-        o.hold = [](const QString& target, QString* why) -> std::shared_ptr<void> {
-            if (duivenInUse && target.endsWith("/Duiven.db")) *why = "in gebruik: " + target;
-            return nullptr;
+        o.hold = [](const QStringList& targets, QString* why) {
+            for (const QString& target : targets)
+                if (duivenInUse && target.endsWith("/Duiven.db")) *why = "in gebruik: " + target;
+            return std::vector<std::shared_ptr<void>>(size_t(targets.size()));
         };
         return o;
     }());

@@ -25,7 +25,11 @@ inline const fs::SwapKind& Kind() {
 inline const fs::SwapKind& HoldingKind() {
     static const fs::SwapKind kind(QStringLiteral(".wissel-proef"), [] {
         fs::SwapKind::Options o;
-        o.hold = [](const QString&, QString*) -> std::shared_ptr<void> { return std::make_shared<int>(0); };
+        o.hold = [](const QStringList& targets, QString*) {
+            std::vector<std::shared_ptr<void>> holds;
+            for (qsizetype i = 0; i < targets.size(); ++i) holds.push_back(std::make_shared<int>(0));
+            return holds;
+        };
         return o;
     }());
     return kind;
