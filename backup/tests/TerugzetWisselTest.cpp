@@ -11,7 +11,6 @@
 #include <QSet>
 
 #include <csignal>
-#include <poll.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +22,7 @@
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/TweeTabellen.h"
 #include "platform/fs/Swap.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -631,85 +631,6 @@ TEST_F(Wissel, ABackupIsRestoredIntoTheStartFolderAfterARestoreGivenUpForADataLo
     QDir(weg).removeRecursively();
 }
 
-namespace {
-
-// Another workstation whose every save spans two tables: a bird moved from
-// Duiven.db into DuifSel.db (attached) in one transaction begun IMMEDIATE,
-// every 1-2 ms, in a process of its own, until it is stopped.
-class Verhuizer {
-public:
-    explicit Verhuizer(const QString& map) {
-        int op[2], neer[2];
-        if (::pipe(op) != 0 || ::pipe(neer) != 0) return;
-        const QByteArray duiven = QFile::encodeName(map + "/Duiven.db"), sel = QFile::encodeName(map + "/DuifSel.db");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(op[0]);
-            ::close(neer[1]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(duiven.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-            sqlite3_busy_timeout(db, 60000);
-            sqlite3_stmt* koppel = nullptr;
-            sqlite3_prepare_v2(db, "ATTACH ?1 AS sel", -1, &koppel, nullptr);
-            sqlite3_bind_text(koppel, 1, sel.constData(), -1, SQLITE_STATIC);
-            if (sqlite3_step(koppel) != SQLITE_DONE) _exit(2);
-            sqlite3_finalize(koppel);
-            sqlite3_stmt *weg = nullptr, *erbij = nullptr;
-            if (sqlite3_prepare_v2(db, "DELETE FROM main.data WHERE ring = ?1", -1, &weg, nullptr) != SQLITE_OK ||
-                sqlite3_prepare_v2(db, "INSERT INTO sel.data(ring) VALUES (?1)", -1, &erbij, nullptr) != SQLITE_OK)
-                _exit(2);
-            long long n = 0;
-            for (;;) {
-                bool gedaan = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-                for (sqlite3_stmt* st : {weg, erbij}) {
-                    sqlite3_bind_int64(st, 1, n);
-                    gedaan = gedaan && sqlite3_step(st) == SQLITE_DONE;
-                    sqlite3_reset(st);
-                }
-                gedaan = gedaan && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-                if (!gedaan) {
-                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                    continue;
-                }
-                if (++n == 1 && ::write(op[1], "1", 1) != 1) _exit(2);
-                pollfd stop{neer[0], POLLIN, 0};
-                if (::poll(&stop, 1, 0) != 0) break;
-                ::usleep(useconds_t(1000 + 1000 * (n % 2)));
-            }
-            sqlite3_close_v2(db);
-            if (::write(op[1], &n, sizeof n) != sizeof n) _exit(2);
-            _exit(0);
-        }
-        ::close(op[1]);
-        ::close(neer[0]);
-        van_ = op[0];
-        naar_ = neer[1];
-        char c = 0;
-        schrijft_ = ::read(van_, &c, 1) == 1 && c == '1';
-    }
-    ~Verhuizer() { Stop(); }
-    bool Schrijft() const { return schrijft_; }
-    // Stops it: how many birds it moved.
-    long long Stop() {
-        long long n = -1;
-        if (naar_ >= 0) ::close(naar_);
-        naar_ = -1;
-        if (van_ >= 0 && ::read(van_, &n, sizeof n) != sizeof n) n = -1;
-        if (van_ >= 0) ::close(van_);
-        van_ = -1;
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return n;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int van_ = -1, naar_ = -1;
-    bool schrijft_ = false;
-};
-
-}  // namespace
-
 // The restore's holds on its tables beside a workstation whose every save
 // spans two of them: taken all or none, never one kept while the next is
 // waited for (the writer keeping the first table waits for the second), so
@@ -729,7 +650,10 @@ TEST(TerugzetVast, TheHoldsBesideAWriterWhoseSavesSpanTwoTablesAreTakenWithoutAR
                      "CREATE TABLE data(ring INTEGER PRIMARY KEY); WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
                      "FROM n WHERE i + 1 < 20000) INSERT INTO data SELECT i FROM n;"));
     ASSERT_TRUE(maak(map.File("DuifSel.db"), "CREATE TABLE data(ring INTEGER PRIMARY KEY);"));
-    Verhuizer verhuizer(map.Path());
+    // Another workstation moving bird after bird from Duiven.db into
+    // DuifSel.db, each move one transaction, every 1-2 ms.
+    backuptest::TweeTabellen verhuizer(map.File("Duiven.db"), map.File("DuifSel.db"), "sel",
+                                       {"DELETE FROM main.data WHERE ring = ?1", "INSERT INTO sel.data(ring) VALUES (?1)"}, true);
     ASSERT_TRUE(verhuizer.Schrijft());
     const QStringList volgordes[] = {{"/Duiven.db", "/DuifSel.db"}, {"/DuifSel.db", "/Duiven.db"}};
     int geweigerd = 0;

@@ -25,6 +25,7 @@
 #include "backup/forms/BackupStart.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/TweeTabellen.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -426,87 +427,16 @@ TEST(Vastgelegd, AWorkstationsSaveBesideABackupOfALargeTableWaitsOnlyForTheCopy)
 namespace {
 
 // Another workstation saving a bird and its result in one transaction over
-// Duiven.db and PRESTATS.DB, as the layer's transaction over several tables
-// does it (one connection: the results' table its main database, the birds'
-// table attached), one after the other until it is stopped: bird n has
-// ring 6000000 + n in both. The constructor waits for its first save.
-class BeideTabellen {
-public:
-    explicit BeideTabellen(const QString& start) {
-        int op[2], neer[2];
-        if (::pipe(op) != 0 || ::pipe(neer) != 0) return;
-        const QByteArray prestaties = QFile::encodeName(QDir(start).filePath("PRESTATS.DB"));
-        const QByteArray duiven = QFile::encodeName(QDir(start).filePath("Duiven.db"));
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(op[0]);
-            ::close(neer[1]);
-            sqlite3* db = nullptr;
-            sqlite3_stmt* duif = nullptr;
-            sqlite3_stmt* prestatie = nullptr;
-            long long n = 0;
-            if (sqlite3_open_v2(prestaties.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) _exit(2);
-            sqlite3_busy_timeout(db, 60000);
-            sqlite3_stmt* koppel = nullptr;
-            sqlite3_prepare_v2(db, "ATTACH ?1 AS duiven", -1, &koppel, nullptr);
-            sqlite3_bind_text(koppel, 1, duiven.constData(), -1, SQLITE_STATIC);
-            if (sqlite3_step(koppel) != SQLITE_DONE) _exit(2);
-            sqlite3_finalize(koppel);
-            if (sqlite3_prepare_v2(db,
-                                   "INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing, Fokker) "
-                                   "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), 'Schrijver')",
-                                   -1, &duif, nullptr) != SQLITE_OK ||
-                sqlite3_prepare_v2(db,
-                                   "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
-                                   "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), '2026-05-01', 'T1', 'Schrijver')",
-                                   -1, &prestatie, nullptr) != SQLITE_OK)
-                _exit(2);
-            for (;;) {
-                bool gedaan = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-                for (sqlite3_stmt* st : {duif, prestatie}) {
-                    sqlite3_bind_int64(st, 1, n + 1);
-                    gedaan = gedaan && sqlite3_step(st) == SQLITE_DONE;
-                    sqlite3_reset(st);
-                }
-                gedaan = gedaan && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-                if (!gedaan) {
-                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                    continue;  // kept out past a minute: again
-                }
-                if (++n == 1 && ::write(op[1], "1", 1) != 1) _exit(2);
-                pollfd stop{neer[0], POLLIN, 0};
-                if (::poll(&stop, 1, 0) != 0) break;
-            }
-            sqlite3_close_v2(db);
-            if (::write(op[1], &n, sizeof n) != sizeof n) _exit(2);
-            _exit(0);
-        }
-        ::close(op[1]);
-        ::close(neer[0]);
-        van_ = op[0];
-        naar_ = neer[1];
-        char c = 0;
-        schrijft_ = ::read(van_, &c, 1) == 1 && c == '1';
-    }
-    ~BeideTabellen() { Stop(); }
-    bool Schrijft() const { return schrijft_; }
-    // Stops it: how many it saved.
-    long long Stop() {
-        long long n = -1;
-        if (naar_ >= 0) ::close(naar_);
-        naar_ = -1;
-        if (van_ >= 0 && ::read(van_, &n, sizeof n) != sizeof n) n = -1;
-        if (van_ >= 0) ::close(van_);
-        van_ = -1;
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return n;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int van_ = -1, naar_ = -1;
-    bool schrijft_ = false;
+// Duiven.db and PRESTATS.DB (the results' table its main database, the
+// birds' table attached), one after the other until it is stopped: bird n
+// has ring 6000000 + n in both.
+struct BeideTabellen : backuptest::TweeTabellen {
+    explicit BeideTabellen(const QString& start)
+        : TweeTabellen(QDir(start).filePath("PRESTATS.DB"), QDir(start).filePath("Duiven.db"), "duiven",
+                       {"INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing, Fokker) "
+                        "VALUES (2026, 'NL', printf('%07d', 6000001 + ?1), 'Schrijver')",
+                        "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                        "VALUES (2026, 'NL', printf('%07d', 6000001 + ?1), '2026-05-01', 'T1', 'Schrijver')"}) {}
 };
 
 }  // namespace
