@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/RuweZip.h"
@@ -95,40 +97,101 @@ TEST_F(Keuring, AnAnalysedTableOverFourMegabytesIsPackedCheckedAndPutBack) {
     EXPECT_EQ(testsupport::ReadFile(ander.File("Duiven.db")), testsupport::ReadFile(duiven));
 }
 
-// A table whose size does not fit SQLite's header is refused by the restore
-// as damaged; the backup refuses to pack it in the same words. SQLite's
-// header: the change counter at 24, the page count at 28, the counter that
-// marks the count as kept at 92; the program's tables have pages of 4096
-// bytes.
-TEST_F(Keuring, TheBackupRefusesATableWhoseSizeDoesNotFitItsHeaderAsTheRestoreDoes) {
+// SQLite's header: the change counter at 24, the page count at 28, the
+// counter that marks the count as kept at 92; the program's tables have
+// pages of 4096 bytes. The engine counts a table's pages by the header
+// where the count is kept, else by the file's size (a part page at the end
+// as a page); it reads nothing past them. A table whose header counts pages
+// the file does not hold is refused by the restore as damaged, and the
+// backup refuses to pack it in the same words; one the engine reads whole
+// is packed, checked and put back byte for byte.
+TEST_F(Keuring, ATableIsJudgedByThePagesTheEngineReadsTheBackupAsTheRestore) {
     const QString landen = hok.File("Landen.db");
     const QByteArray gaaf = testsupport::ReadFile(landen);
     ASSERT_EQ(gaaf.size() % 4096, 0);
     ASSERT_EQ(qint64(Be32(gaaf, 28)) * 4096, gaaf.size());
+    const QByteArray nietBijgehouden = AlsBe32(Be32(gaaf, 24) + 1);  // at 92: the count no longer kept
     const struct {
         const char* naam;
-        qint64 op;
-        QByteArray bytes;
+        QByteArray inhoud;
+        bool beschadigd;
     } gevallen[] = {
-        // A page the header does not count, as a commit cut off without its
-        // journal leaves it.
-        {"a zero page past the page count", gaaf.size(), QByteArray(4096, '\0')},
-        {"bytes past the last page", gaaf.size(), QByteArray("aangeplakt")},
-        {"a page count no longer kept", 92, AlsBe32(Be32(gaaf, 24) + 1)},
+        // Past the pages the header counts: read by no engine.
+        {"a zero page past the page count", gaaf + QByteArray(4096, '\0'), false},
+        {"bytes past the last page", gaaf + "aangeplakt", false},
+        // Counted by the size.
+        {"a page count no longer kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden), false},
+        {"a page count of 0", QByteArray(gaaf).replace(28, 4, AlsBe32(0)), false},
+        // Pages the count names that the file does not hold whole.
+        {"the last page cut off", gaaf.left(gaaf.size() - 4096), true},
+        {"part of the last page cut off", gaaf.left(gaaf.size() - 100), true},
+        {"bytes past the last page, the count not kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden) + "aangeplakt", true},
     };
     const QString regel = "Landen.db: de grootte klopt niet met de kop van het bestand";
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
-        hok.Write("Landen.db", gaaf);
-        Schrijf(landen, g.op, g.bytes);
+        hok.Write("Landen.db", g.inhoud);
         const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.fout, "Tabel is beschadigd:\r" + regel);
         const QString archief = ArchiefMet(uit, hok, "Landen.db");
-        EXPECT_EQ(backup::KeurArchief(archief), "Het archief bevat een beschadigde tabel:\r" + regel);
         const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
-        EXPECT_FALSE(t.ok);
-        EXPECT_TRUE(t.melding.startsWith("Het archief bevat een beschadigde tabel:\r" + regel)) << t.melding.toStdString();
+        if (g.beschadigd) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.fout, "Tabel is beschadigd:\r" + regel);
+            EXPECT_EQ(backup::KeurArchief(archief), "Het archief bevat een beschadigde tabel:\r" + regel);
+            EXPECT_FALSE(t.ok);
+            EXPECT_TRUE(t.melding.startsWith("Het archief bevat een beschadigde tabel:\r" + regel)) << t.melding.toStdString();
+        } else {
+            EXPECT_TRUE(r.ok) << r.fout.toStdString();
+            EXPECT_EQ(backup::KeurArchief(hok.File("Pluvak9.bck")), "");
+            EXPECT_EQ(backup::KeurArchief(archief), "");
+            EXPECT_TRUE(t.ok) << t.melding.toStdString();
+            EXPECT_EQ(testsupport::ReadFile(ander.File("Landen.db")), g.inhoud);
+        }
+        QFile::remove(hok.File("Pluvak9.bck"));
+    }
+}
+
+// Tables another tool wrote with SQLite's own shell, each longer than its
+// header's page count and read whole by the engine: one grown a block of
+// 1 MiB at a time (the shell's chunk size) as a bird was added, and one an
+// SQLite older than 3.7.0 added birds to (its header still counts the pages
+// a newer engine left). The backup packs them, its check and the restore
+// take them, byte for byte.
+TEST_F(Keuring, ATableAToolGrewByBlocksOrAnOlderEngineWroteIsPackedCheckedAndPutBack) {
+    const QString duiven = hok.File("Duiven.db");
+    const QByteArray leeg = testsupport::ReadFile(duiven);
+    const QString vogels = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Duifnaam) "
+                           "SELECT 2024, 'NL', printf('%07d', i), printf('Duif %d', i) FROM n";
+    const struct {
+        const char* naam;
+        std::function<void()> maak;
+    } gevallen[] = {
+        {"grown by blocks of 1 MiB",
+         [&] { ASSERT_EQ(db::testing::RunSqlInOtherProcess(duiven, QStringList{".filectrl chunk_size 1048576", vogels}), ""); }},
+        {"last written by an older engine",
+         [&] {
+             ASSERT_EQ(db::testing::RunSqlInOtherProcess(duiven, vogels), "");
+             db::testing::KeepHeaderCountsOf(duiven, leeg.left(100));
+         }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam);
+        hok.Write("Duiven.db", leeg);
+        g.maak();
+        const QByteArray inhoud = testsupport::ReadFile(duiven);
+        ASSERT_GT(inhoud.size(), qint64(Be32(inhoud, 28)) * 4096);
+        ASSERT_EQ(db::testing::RunSqlInOtherProcess(duiven, "PRAGMA integrity_check"), "ok");
+        const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
+        ASSERT_TRUE(r.ok) << r.fout.toStdString();
+        EXPECT_EQ(backup::KeurArchief(hok.File("Pluvak9.bck")), "");
+        const backup::TerugzetResultaat t = backup::Terugzetten(hok.File("Pluvak9.bck"), ander.Path(), {});
+        EXPECT_TRUE(t.ok) << t.melding.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(ander.File("Duiven.db")), inhoud);
+        const backup::ArchiefResultaat a = backup::SchrijfAutoBackup(uit.File("Auto.bck"), hok.Path(), {});
+        EXPECT_TRUE(a.ok) << a.fout.toStdString();
+        QFile::remove(hok.File("Pluvak9.bck"));
+        QFile::remove(uit.File("Auto.bck"));
     }
 }
 

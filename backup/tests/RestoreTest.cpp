@@ -695,16 +695,22 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
     MaakHok(start, 20);
     testsupport::TempFolder bron(false);
     // 64 MiB under the name of the birds' table: zeros, and a real table's
-    // first pages followed by zeros (its header counts the real pages only).
+    // first pages followed by zeros, its header counting a page more than
+    // the 64 MiB hold (the page count at 28, kept for the change counter at
+    // 24 as the one at 92 says).
     const qsizetype groot = qsizetype(64) << 20;
     const QByteArray echt = testsupport::ReadFile(start.File("Duiven.db"));
     ASSERT_LT(echt.size(), groot);
+    ASSERT_EQ(echt.mid(24, 4), echt.mid(92, 4));
     const QByteArray nullen(groot, '\0');
-    const QByteArray verlengd = echt + QByteArray(groot - echt.size(), '\0');
+    QByteArray verlengd = echt + QByteArray(groot - echt.size(), '\0');
+    const quint32 teVeel = quint32(groot / 4096 + 1);
+    for (int i = 0; i < 4; ++i) verlengd[28 + i] = char((teVeel >> (24 - 8 * i)) & 0xff);
     // A header made by hand whose first page is an interior page pointing at
     // page 3000 (12 MB in), with zeros after it to 16 MiB: with a page count
-    // of 0, and with the count the size gives (4096 pages of 4096 bytes),
-    // whose schema the judge cannot reach within the first bytes it is shown.
+    // of 0 (the engine then counts the pages by the size), and with the
+    // count the size gives (4096 pages of 4096 bytes), whose schema the
+    // judge cannot reach within the first bytes it is shown.
     const qsizetype gemaakt = qsizetype(16) << 20;
     const QByteArray zonderAantal = db::testing::InteriorFirstPage(gemaakt, 0, 3000);
     const QByteArray buitenBereik = db::testing::InteriorFirstPage(gemaakt, quint32(gemaakt / 4096), 3000);
@@ -716,8 +722,8 @@ TEST_F(Herstel, ATableMemberIsJudgedByItsFirstBytesBeforeTheRestIsWritten) {
         qint64 hoogstens;  // written before the refusal
     } gevallen[] = {
         {"zeros", &nullen, "zijn geen tabel van Veldrinax", blok},
-        {"a table's header over zeros", &verlengd, "de grootte klopt niet met de kop", blok},
-        {"a page count of 0", &zonderAantal, "de grootte klopt niet met de kop", blok},
+        {"a table's header counting more pages than the file holds", &verlengd, "de grootte klopt niet met de kop", blok},
+        {"a page count of 0", &zonderAantal, "Duiven.db: de beschrijving van de tabel staat niet vooraan", zipfile::kJudgedHead + blok},
         {"a schema out of reach", &buitenBereik, "Duiven.db: de beschrijving van de tabel staat niet vooraan", zipfile::kJudgedHead + blok},
     };
     const QMap<QString, QByteArray> voor = Foto(start.Path());

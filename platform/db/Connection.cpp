@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 
 namespace db {
 
@@ -48,7 +51,29 @@ int RefuseCommitIntoMovedFile(void* arg) {
     return 0;
 }
 
+// The layer's busy handler: the lock is tried again every few milliseconds
+// (`wait` holds the busy time-out in ms) until that time has passed since
+// the statement was first refused. Another program's writer lets go of its
+// lock for a moment between its commits; the engine's own handler sleeps
+// up to 100 ms between tries and so mostly misses that moment beside a
+// writer that commits every few milliseconds.
+int TryAgain(void* wait, int tries) {
+    thread_local std::chrono::steady_clock::time_point since;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0) since = now;
+    if (now - since >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(wait))) return 0;
+    std::this_thread::sleep_for(kLockRetry);
+    return 1;
+}
+
 }  // namespace
+
+void WaitForLocks(sqlite3* db, int ms) {
+    if (ms > 0)
+        sqlite3_busy_handler(db, TryAgain, reinterpret_cast<void*>(std::intptr_t(ms)));
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr);
+}
 
 bool HasMoved(sqlite3* db, const char* schema) {
     int moved = 0;
@@ -69,7 +94,7 @@ void ConfigureConnection(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyMs());
+    WaitForLocks(db, BusyMs());
     sqlite3_create_function_v2(db, "vx_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FoldFunction, nullptr, nullptr,
                                nullptr);
     sqlite3_commit_hook(db, RefuseCommitIntoMovedFile, db);
@@ -86,7 +111,7 @@ sqlite3* OpenAndSetUp(const QByteArray& name, Access access, Wait wait, const ch
         db = nullptr;
     } else {
         ConfigureConnection(db);
-        if (wait == Wait::Never) sqlite3_busy_timeout(db, 0);
+        if (wait == Wait::Never) WaitForLocks(db, 0);
     }
     if (rc) *rc = result;
     return db;

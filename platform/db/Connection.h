@@ -15,6 +15,7 @@
 // look further, at the commit and once it returned (TableFile).
 
 #include <QString>
+#include <chrono>
 
 struct sqlite3;
 
@@ -56,5 +57,13 @@ bool HasMoved(sqlite3* db, const char* schema);
 // Busy time-out of every connection opened from now on (default 5000 ms).
 int BusyTimeout();
 void SetBusyTimeout(int ms);
+
+// How long a wait for another program's lock pauses before it tries again.
+inline constexpr std::chrono::milliseconds kLockRetry{2};
+
+// Sets the connection to wait for a lock held elsewhere for `ms` (0: not
+// at all), trying again every kLockRetry, as every connection Connect
+// makes waits for the busy time-out.
+void WaitForLocks(sqlite3* db, int ms);
 
 }  // namespace db

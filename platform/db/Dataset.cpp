@@ -324,25 +324,28 @@ void Dataset::MakeOrderSql() {
 void Dataset::Open() {
     if (Active()) return;
     if (BeforeOpen) BeforeOpen(*this);
-    OpenSource();
-    try {
-        BindFieldsToFile();
-        OpenCommon();
-        state_ = DsState::Browse;
-        modified_ = false;
-        active_ = &cur_;
-        masterPending_ = placePending_ = false;
-        RebuildView();
-        if (view_.empty()) SetEmptyPosition(); else {
-            pos_ = 0;
-            if (!LoadCurrent()) SetEmptyPosition();
-            bof_ = true;
-            eof_ = view_.empty();
+    {
+        ReadScope scope;  // the file's declaration, its rows and the first record under one lock
+        OpenSource();
+        try {
+            BindFieldsToFile();
+            OpenCommon();
+            state_ = DsState::Browse;
+            modified_ = false;
+            active_ = &cur_;
+            masterPending_ = placePending_ = false;
+            RebuildView();
+            if (view_.empty()) SetEmptyPosition(); else {
+                pos_ = 0;
+                if (!LoadCurrent()) SetEmptyPosition();
+                bof_ = true;
+                eof_ = view_.empty();
+            }
+        } catch (...) {
+            state_ = DsState::Inactive;
+            CloseSource();
+            throw;
         }
-    } catch (...) {
-        state_ = DsState::Inactive;
-        CloseSource();
-        throw;
     }
     if (AfterOpen) AfterOpen(*this);
     Notify(DataEvent::DataSetChange);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/db/SqlText.h"
 
 namespace db::detail {
 
@@ -72,15 +73,16 @@ bool WriterWait::Again() {
     if (!told_) TableStep("waiting");
     told_ = true;
     if (since_.elapsed() >= BusyTimeout()) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(kLockRetry);
     return true;
 }
 
 int WriterWait::Handler(void* wait, int) { return static_cast<WriterWait*>(wait)->Again() ? 1 : 0; }
 
-int LeaveWal(sqlite3* conn, WriterWait* wait) {
+int LeaveWal(sqlite3* conn, WriterWait* wait, const QString& schema) {
+    const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(QuoteIdent(schema)).toUtf8();
     for (;;) {
-        int rc = sqlite3_exec(conn, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        int rc = sqlite3_exec(conn, sql.constData(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(conn);
         if ((rc & 0xff) != SQLITE_BUSY || !wait || !wait->Again()) return rc;
     }

@@ -54,11 +54,12 @@ private:
 };
 
 // Brings a file a tool left in WAL mode back to the rollback journal on
-// `conn` (nothing for a file that is not in WAL mode). The change needs the
-// file to itself, and the engine refuses it at once while another
-// connection has the file open: it is tried again, as a writer waits, for
-// as long as `wait` allows (once without one). SQLITE_OK, or the engine's code (a busy one
-// where another connection kept the file open all that time).
-int LeaveWal(sqlite3* conn, WriterWait* wait);
+// `conn` (nothing for a file that is not in WAL mode): its main file, or
+// the one attached as `schema`. The change needs the file to itself, and
+// the engine refuses it at once while another connection has the file
+// open: it is tried again, as a writer waits, for as long as `wait` allows
+// (once without one). SQLITE_OK, or the engine's code (a busy one where
+// another connection kept the file open all that time).
+int LeaveWal(sqlite3* conn, WriterWait* wait, const QString& schema = QStringLiteral("main"));
 
 }  // namespace db::detail

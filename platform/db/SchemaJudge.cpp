@@ -472,7 +472,7 @@ namespace {
 // table or an index): a file whose header and schema hold but whose pages
 // are empty (zeros) is refused before the rest of it is unpacked. A first
 // page beyond what is at hand is left to the full check.
-QString RootPageProblem(sqlite3* db, QByteArrayView head, qint64 pageSize, quint32 pages) {
+QString RootPageProblem(sqlite3* db, QByteArrayView head, qint64 pageSize, qint64 pages) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0", -1, &st, nullptr) != SQLITE_OK)
         return {};
@@ -480,7 +480,7 @@ QString RootPageProblem(sqlite3* db, QByteArrayView head, qint64 pageSize, quint
     while (problem.isEmpty() && sqlite3_step(st) == SQLITE_ROW) {
         const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         const qint64 root = sqlite3_column_int64(st, 1);
-        if (root > qint64(pages)) {
+        if (root > pages) {
             problem = QStringLiteral("%1 begint na het einde van het bestand").arg(name);
             continue;
         }
@@ -581,13 +581,17 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
         return verdict(TableHead::Damaged, QStringLiteral("ongeldige paginagrootte"));
     if (head[18] == 2 || head[19] == 2) return verdict(TableHead::Journal, WalProblem());
     if (head[18] != 1 || head[19] != 1) return verdict(TableHead::Damaged, QStringLiteral("onbekende bestandsversie"));
-    // The page count of the header: every version of the engine since 2010
-    // keeps it (and marks it kept with the change counter at 92), so a table
-    // of ours always has it, and it gives the file's size. Pages it does not
-    // count are what a commit cut off without its journal leaves, and no
-    // engine writes part of a page.
-    const quint32 pages = Be32(head, 28);
-    if (fileSize % pageSize != 0 || pages == 0 || Be32(head, 24) != Be32(head, 92) || qint64(pages) * pageSize != fileSize)
+    // The pages of the table, counted as the engine counts them: the page
+    // count of the header where it is kept (the change counter at 92, the
+    // one it was kept for, equals the one at 24), else the file's size (an
+    // engine older than 3.7.0 left the count as it found it), a part page at
+    // the end counted as a page. Bytes past the last page are read by no
+    // engine (a tool that grows the file a block at a time leaves them); a
+    // page the count names that the file does not hold whole is missing.
+    const qint64 filePages = (fileSize + pageSize - 1) / pageSize;
+    const bool kept = Be32(head, 28) != 0 && Be32(head, 24) == Be32(head, 92);
+    const qint64 pages = kept ? qint64(Be32(head, 28)) : filePages;
+    if (pages * pageSize > fileSize)
         return verdict(TableHead::Damaged, QStringLiteral("de grootte klopt niet met de kop van het bestand"));
     if (head.size() < pageSize && !whole) return verdict(TableHead::More);
 

@@ -103,6 +103,15 @@ bool MetAnotherFile(int rc) {
     }
 }
 
+bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// True when the file's header says it is kept in WAL mode.
+bool KeptInWal(const QString& path) {
+    QFile f(path);
+    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
+    return detail::SaysWal(head.constData(), head.size());
+}
+
 int ErrorCodeFor(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
@@ -452,10 +461,16 @@ void TableFile::SetScratch(bool on) {
 }
 
 void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
-    const QString s = QuoteIdent(schema);
-    const int r = ExecRaw(conn, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(s));
-    if (r != SQLITE_OK) Fail(r, QStringLiteral("is geen geldige tabel"));
-    ExecRaw(conn, QStringLiteral("PRAGMA %1.synchronous=%2").arg(s, scratch_ ? QStringLiteral("OFF") : QStringLiteral("FULL")));
+    // A file a tool left in WAL mode goes back to the rollback journal. The
+    // engine refuses that at once while the tool still has the file open:
+    // it is waited for as a writer is, and named when it stays.
+    detail::WriterWait wait;
+    const int r = detail::LeaveWal(conn, &wait, schema);
+    if (r != SQLITE_OK) {
+        if (IsLockCode(r) && KeptInWal(path_)) throw DbError(LockError, WalLockMessage(path_), path_);
+        Fail(r, QStringLiteral("is geen geldige tabel"));
+    }
+    ExecRaw(conn, QStringLiteral("PRAGMA %1.synchronous=%2").arg(QuoteIdent(schema), scratch_ ? QStringLiteral("OFF") : QStringLiteral("FULL")));
 }
 
 QString TableFile::ResolvePath(const QString& folder, const QString& fileName) {
@@ -495,6 +510,11 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 std::unique_ptr<TableFile> TableFile::Load(const QString& path) {
     std::unique_ptr<TableFile> tf(new TableFile(path));
     tf->OpenConnection();
+    // The declaration and the file's state read under one lock: beside a
+    // writer that commits every few milliseconds each lock of its own is a
+    // wait of its own.
+    ReadScope scope;
+    tf->BeginRead();
     tf->LoadDef();
     return tf;
 }
@@ -913,10 +933,10 @@ void TableFile::Leave(bool committed) {
 bool TableFile::LockedByOther() {
     if (group_ || txDepth_ > 0) return false;
     EndRead();
-    sqlite3_busy_timeout(own_, 0);
+    WaitForLocks(own_, 0);
     const int rc = ExecRaw(own_, QStringLiteral("BEGIN EXCLUSIVE"));
     if (rc == SQLITE_OK) ExecRaw(own_, QStringLiteral("ROLLBACK"));
-    sqlite3_busy_timeout(own_, BusyTimeout());
+    WaitForLocks(own_, BusyTimeout());
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
@@ -1003,8 +1023,6 @@ void Step(const char* name) {
 void detail::TableStep(const char* name) { Step(name); }
 
 namespace {
-
-bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // A table file that is about to be replaced, removed or moved, held the
 // way SQLite holds a file it writes to. Opening it lets SQLite settle what

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <stdexcept>
@@ -144,11 +145,20 @@ void RunSql(const QString& path, const char* sql) {
     if (rc != SQLITE_OK) throw std::runtime_error(sql + (": " + msg));
 }
 
-QString RunSqlInOtherProcess(const QString& path, const QString& sql) {
+QString RunSqlInOtherProcess(const QString& path, const QString& sql) { return RunSqlInOtherProcess(path, QStringList{sql}); }
+
+QString RunSqlInOtherProcess(const QString& path, const QStringList& lines) {
     QProcess shell;
-    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), path, sql});
+    shell.start(QStringLiteral("sqlite3"), QStringList{QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), path} + lines);
     if (!shell.waitForFinished(30000)) return QStringLiteral("sqlite3 did not finish");
     return (QString::fromUtf8(shell.readAllStandardOutput()) + QString::fromUtf8(shell.readAllStandardError())).trimmed();
+}
+
+void KeepHeaderCountsOf(const QString& path, const QByteArray& before) {
+    QFile f(path);
+    if (before.size() < 100 || !f.open(QIODevice::ReadWrite) || !f.seek(28) || f.write(before.mid(28, 4)) != 4 || !f.seek(92) ||
+        f.write(before.mid(92, 4)) != 4)
+        throw std::runtime_error("the header of " + path.toStdString() + " could not be written");
 }
 
 QString Rows(const QString& path, const char* sql) {

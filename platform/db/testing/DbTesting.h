@@ -88,6 +88,15 @@ void RunSql(const QString& path, const char* sql);
 // The same in another process (SQLite's own shell); "" when it went well,
 // else what the shell said.
 QString RunSqlInOtherProcess(const QString& path, const QString& sql);
+// The same for each of `lines` in turn, the shell's commands (".filectrl
+// chunk_size 1048576") among them, in one run of the shell.
+QString RunSqlInOtherProcess(const QString& path, const QStringList& lines);
+// Makes the file's header say what an SQLite older than 3.7.0 leaves when
+// it writes to a file a newer one wrote before: it counts its commits (the
+// change counter at offset 24) but keeps neither the page count (28) nor
+// the counter that count was kept for (92), which stay as they were in
+// `before`, the file's first 100 bytes as the newer engine left them.
+void KeepHeaderCountsOf(const QString& path, const QByteArray& before);
 // What a query on the file gives, read through a connection of its own:
 // one line per row, the columns joined by '|' (no value: "").
 QString Rows(const QString& path, const char* sql);

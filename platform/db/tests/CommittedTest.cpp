@@ -27,6 +27,7 @@
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
 #include "platform/db/testing/OrdinaryUser.h"
+#include "platform/db/testing/WalTool.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -263,57 +264,6 @@ TEST(CommittedBytes, AFileNoTableIsCopiedAsItIsAndAWalTableLeavesItsLog) {
     EXPECT_EQ(Holds(AsFile(folder, "copy.db", bytes)), QString("%1|10|0 ok").arg(kRows));
 }
 
-namespace {
-
-// Another program that keeps a table open in WAL mode: a process of its
-// own whose connection changed the table to WAL and updated ten rows (in
-// the log, not yet in the file). It says 'h' once it has, and closes its
-// connection (which checkpoints the log into the file) when told.
-class WalKeeper {
-public:
-    explicit WalKeeper(const QString& path) {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0) return;
-        const QByteArray name = QFile::encodeName(path);
-        child_ = ::fork();
-        if (child_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            sqlite3* conn = nullptr;
-            if (sqlite3_open(name.constData(), &conn) != SQLITE_OK ||
-                sqlite3_exec(conn, "PRAGMA journal_mode=WAL; UPDATE data SET colour = 'red' WHERE id <= 10;", nullptr,
-                             nullptr, nullptr) != SQLITE_OK ||
-                ::write(up[1], "h", 1) != 1)
-                _exit(2);
-            char close = 0;
-            (void)!::read(down[0], &close, 1);
-            sqlite3_close(conn);
-            _exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        toChild_ = down[1];
-        char said = 0;
-        keeps_ = ::read(up[0], &said, 1) == 1 && said == 'h';
-        ::close(up[0]);
-    }
-    ~WalKeeper() { Close(); }
-    bool Keeps() const { return keeps_; }
-    void Close() {
-        if (toChild_ >= 0) ::close(toChild_);
-        toChild_ = -1;
-        if (child_ > 0) ::waitpid(child_, nullptr, 0);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int toChild_ = -1;
-    bool keeps_ = false;
-};
-
-}  // namespace
-
 // Another program keeps the table open in WAL mode, so that it cannot go
 // back to the rollback journal: the reader waits for it as for any writer.
 // Closed while the reader waits, the table is read with the log's last
@@ -329,14 +279,15 @@ TEST(CommittedBytes, ATableAnotherProgramKeepsInWalModeIsWaitedForAndNamedWhenIt
         QFile::remove(table + "-wal");
         QFile::remove(table + "-shm");
         MakeTable(table);
-        WalKeeper keeper(table);
-        ASSERT_TRUE(keeper.Keeps());
+        // It updated ten rows: in the log, not yet in the file.
+        db::testing::WalTool keeper(table, "UPDATE data SET colour = 'red' WHERE id <= 10");
+        ASSERT_TRUE(keeper.Holds());
         db::SetBusyTimeout(closes ? 60000 : 300);
         bool waited = false;
         db::TableFile::ObserveSteps([&](const char* step) {
             if (std::string(step) != "waiting") return;
             waited = true;
-            if (closes) keeper.Close();
+            if (closes) keeper.LetGo();
         });
         QString why;
         const QByteArray bytes = Committed(table, &why);

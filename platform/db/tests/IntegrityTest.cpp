@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -114,9 +115,16 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
     EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(4096), whole.size(), &def).verdict, db::TableHead::More);
     EXPECT_EQ(db::JudgeTableHead(QByteArrayView(whole).first(50), whole.size(), &def).verdict, db::TableHead::More);
 
-    // What the header alone refuses. Offsets: 16 the page size, 18 and 19
-    // the write and read versions (2 = WAL), 28 the page count.
+    // What the header alone refuses, and what it takes as the engine takes
+    // it. Offsets: 16 the page size, 18 and 19 the write and read versions
+    // (2 = WAL), 24 the change counter, 28 the page count, 92 the change
+    // counter the page count was kept for. The engine counts the pages by
+    // the header where 24 and 92 agree (and the count is not 0), else by the
+    // file's size, a part page at the end as a page; it reads nothing past
+    // the pages it counts, and refuses a count past the file's end.
     const auto with = [&](int at, QByteArray bytes) { return QByteArray(whole).replace(at, bytes.size(), bytes); };
+    const qint64 pages = whole.size() / 4096;
+    const QByteArray pastTheFile = with(28, QByteArray("\0\0\1\0", 4));  // 256 pages
     const struct {
         const char* what;
         QByteArray bytes;
@@ -125,14 +133,21 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
     } cases[] = {
         {"WAL", with(18, QByteArray("\2\2", 2)), whole.size(), db::TableHead::Journal},
         {"a page size that is no power of two", with(16, QByteArray("\x11\x11", 2)), whole.size(), db::TableHead::Damaged},
-        {"longer than its pages", whole, whole.size() + 4096, db::TableHead::Damaged},
-        {"a page count past the file", with(28, QByteArray("\0\0\1\0", 4)), whole.size(), db::TableHead::Damaged},
-        {"a page count of 0", with(28, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Damaged},
-        // The count at 28 holds only while the counter at 92 equals the change counter at 24.
-        {"a page count no longer kept", with(92, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Damaged},
+        {"a page count past the file", pastTheFile, whole.size(), db::TableHead::Damaged},
+        {"its last page cut short", whole, whole.size() - 1, db::TableHead::Damaged},
+        {"a page past its pages", whole, whole.size() + 4096, db::TableHead::Good},
+        {"part of a page past its pages", whole, whole.size() + 10, db::TableHead::Good},
+        // Counted by the size: the same pages, or one made of a part page.
+        {"a page count of 0", with(28, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Good},
+        {"a page count no longer kept", with(92, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Good},
+        {"a page count past the file, not kept",
+         QByteArray(pastTheFile).replace(92, 4, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Good},
+        {"part of a page past the pages, the count not kept", with(92, QByteArray("\0\0\0\0", 4)), whole.size() + 10,
+         db::TableHead::Damaged},
         {"not SQLite", QByteArray(whole.size(), '\0'), whole.size(), db::TableHead::Damaged},
         {"too short", whole.left(60), 60, db::TableHead::Damaged},
     };
+    ASSERT_LT(pages, 256);
     for (const auto& c : cases)
         EXPECT_EQ(db::JudgeTableHead(c.bytes, c.size, &def).verdict, c.verdict) << c.what;
 
@@ -195,6 +210,13 @@ QByteArray Bytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A number of SQLite's file header: four bytes, big-endian.
+quint32 Be32(const QByteArray& b, int at) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | uchar(b[at + i]);
+    return v;
+}
+
 // What the layer says when it opens the file: "" when it opens.
 QString OpenRefusal(const QString& folder, const QString& name, int* code = nullptr) {
     try {
@@ -225,6 +247,55 @@ void ExpectJudged(const QString& folder, const db::TableDef& def, const char* re
 }
 
 }  // namespace
+
+// Tables SQLite reads whole that are longer than their header's page
+// count, made by the engine's own shell: one it grew a block of 1 MiB at a
+// time (its chunk size) as it added rows, and one an SQLite older than
+// 3.7.0 added rows to after a newer one wrote it (its header still counts
+// the pages the newer one left, kept for a change counter that is no longer
+// the file's). Each is judged as the engine reads it, by its first bytes and
+// whole, and opened and read by the layer.
+TEST(TableHead, ATableLongerThanItsHeadersPageCountIsTakenAsTheEngineReadsIt) {
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    const QString rows = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO data (Jaar, Organ, Ring, Naam) SELECT 2024, 'NL', printf('%07d', i), 'Vogel ' || i FROM n");
+    const QString grown = folder.File("Grown.db"), older = folder.File("Older.db");
+    for (const QString& path : {grown, older}) {
+        db::TableDef d = def;
+        d.fileName = QFileInfo(path).fileName();
+        db::TableFile::Create(folder.Path(), d);
+    }
+    ASSERT_EQ(db::testing::RunSqlInOtherProcess(grown, QStringList{".filectrl chunk_size 1048576", rows}), "");
+    const QByteArray newer = Bytes(older).left(100);
+    ASSERT_EQ(db::testing::RunSqlInOtherProcess(older, rows), "");
+    db::testing::KeepHeaderCountsOf(older, newer);
+
+    for (const QString& path : {grown, older}) {
+        SCOPED_TRACE(path.toStdString());
+        const QByteArray whole = Bytes(path);
+        const qint64 counted = db::testing::Rows(path, "PRAGMA page_count").toLongLong();
+        ASSERT_GT(whole.size(), qint64(Be32(whole, 28)) * 4096) << "longer than its header's page count";
+        ASSERT_EQ(db::testing::RunSqlInOtherProcess(path, "PRAGMA integrity_check"), "ok");
+        if (path == grown) {
+            EXPECT_EQ(whole.size(), 1 << 20);
+            EXPECT_LT(counted * 4096, whole.size());
+        } else {
+            EXPECT_NE(Be32(whole, 24), Be32(whole, 92));
+            EXPECT_EQ(counted * 4096, whole.size());
+        }
+        const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
+        EXPECT_EQ(head.verdict, db::TableHead::Good) << head.reason.toStdString();
+        const db::TableHead first = db::JudgeTableHead(QByteArrayView(whole).first(4 * 4096), whole.size(), &def);
+        EXPECT_TRUE(first.verdict == db::TableHead::Good || first.verdict == db::TableHead::More) << first.reason.toStdString();
+        EXPECT_EQ(db::JudgeTableFile(path, std::span<const db::TableDef>(&def, 1), db::IntegrityCheck(path)).kind,
+                  db::TableVerdict::Good);
+        EXPECT_EQ(OpenRefusal(folder.Path(), QFileInfo(path).fileName()), "");
+        EXPECT_EQ(db::testing::RowCount(path), 300);
+    }
+    db::TableFile::EndReads();
+}
 
 TEST_F(Integrity, ATableWhoseStatementsDifferFromWhatItsDeclarationMakesIsRefusedSayingWhat) {
     // Each case changes the statement that made the table or an index by

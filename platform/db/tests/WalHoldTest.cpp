@@ -1,8 +1,8 @@
 // A table a tool keeps open in WAL mode, in a process of its own, while
-// this program holds the table against writers (a restore's hold) or
-// removes it: the change back to the rollback journal waits for the tool as
-// a writer waits for another writer, and the refusal names WAL mode when
-// the tool keeps it open. And a hot journal the user may not read, named
+// this program holds the table against writers (a restore's hold), removes
+// it, opens it or saves to it: the change back to the rollback journal
+// waits for the tool as a writer waits for another writer, and the refusal
+// names WAL mode when the tool keeps it open. And a hot journal the user may not read, named
 // as the journal.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,56 +23,10 @@
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/OrdinaryUser.h"
+#include "platform/db/testing/WalTool.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
-
-// A tool in a process of its own that opens the table in WAL mode, reads
-// it and keeps it open until told to let go (or until this ends).
-class WalTool {
-public:
-    explicit WalTool(const QString& path) {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-        child_ = fork();
-        if (child_ == 0) {
-            close(toChild[1]);
-            close(fromChild[0]);
-            sqlite3* conn = nullptr;
-            char said = 'x';
-            if (sqlite3_open(QFile::encodeName(path).constData(), &conn) == SQLITE_OK &&
-                sqlite3_exec(conn, "PRAGMA journal_mode=WAL; SELECT count(*) FROM data;", nullptr, nullptr, nullptr) == SQLITE_OK)
-                said = 'o';
-            if (write(fromChild[1], &said, 1) != 1) _exit(1);
-            char go = 0;
-            (void)!read(toChild[0], &go, 1);
-            sqlite3_close(conn);
-            _exit(0);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        to_ = toChild[1];
-        char said = 0;
-        open_ = read(fromChild[0], &said, 1) == 1 && said == 'o';
-        close(fromChild[0]);
-    }
-    ~WalTool() { LetGo(); }
-    // True once the tool has the table open in WAL mode.
-    bool Open() const { return open_; }
-    // The tool closes the table and ends; it has ended when this returns.
-    void LetGo() {
-        if (child_ <= 0) return;
-        close(to_);
-        int status = 0;
-        waitpid(child_, &status, 0);
-        child_ = -1;
-    }
-
-private:
-    pid_t child_ = -1;
-    int to_ = -1;
-    bool open_ = false;
-};
 
 db::TableDef Def() {
     db::TableDef d;
@@ -102,17 +57,35 @@ struct WalHold : ::testing::Test {
     }
 };
 
-// What this program does to the table that needs it to itself; the
-// refusal, or nothing.
+// What this program does to the table that needs it to itself: made
+// ready before the tool takes the table (a save needs the table open), it
+// gives what is then done, which says the refusal, or nothing; and the rows
+// the table then holds.
 struct Use {
     const char* name;
-    std::function<QString(const QString& folder, const QString& table)> run;
+    std::function<std::function<QString()>(const QString& folder, const QString& table)> ready;
+    int rowsAfter;
 };
 const Use kUses[] = {
-    {"a restore's hold", [](const QString&, const QString& table) { return db::TableWriteHold(table).Error(); }},
-    {"a removal", [](const QString& folder, const QString&) {
-         return db::testing::Refusal([&] { db::TableFile::Remove(folder, "Wal.db"); });
-     }},
+    {"a restore's hold",
+     [](const QString&, const QString& table) { return [table] { return db::TableWriteHold(table).Error(); }; }, 1},
+    {"a removal",
+     [](const QString& folder, const QString&) {
+         return [folder] { return db::testing::Refusal([&] { db::TableFile::Remove(folder, "Wal.db"); }); };
+     },
+     0},
+    {"an open",
+     [](const QString& folder, const QString&) {
+         return [folder] { return db::testing::Refusal([&] { db::TableFile::Open(folder, "Wal.db"); }); };
+     },
+     1},
+    {"a save of the table open before",
+     [](const QString& folder, const QString&) {
+         std::shared_ptr<db::TableFile> open = db::TableFile::Open(folder, "Wal.db");
+         db::TableFile::EndReads();
+         return [open] { return db::testing::Refusal([&] { open->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("twee")}); }); };
+     },
+     2},
 };
 
 // The tool keeps the table open past the busy time: refused, naming WAL
@@ -120,36 +93,40 @@ const Use kUses[] = {
 TEST_F(WalHold, ATableAToolKeepsOpenInWalModeIsRefusedNamingWalMode) {
     for (const Use& use : kUses) {
         SCOPED_TRACE(use.name);
-        WalTool tool(table);
-        ASSERT_TRUE(tool.Open());
         db::SetBusyTimeout(200);
-        EXPECT_EQ(use.run(folder.Path(), table).toStdString(), db::WalLockMessage(table).toStdString());
+        const std::function<QString()> run = use.ready(folder.Path(), table);
+        db::testing::WalTool tool(table);
+        ASSERT_TRUE(tool.Holds());
+        EXPECT_EQ(run().toStdString(), db::WalLockMessage(table).toStdString());
         EXPECT_TRUE(QFileInfo::exists(table));
         EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+        EXPECT_EQ(db::testing::RowCount(table), 1);
     }
 }
 
 // The tool closes the table while this program waits for it: the table is
-// brought back to the rollback journal and held (removed), as after any
-// writer that finished.
+// brought back to the rollback journal and held (removed, opened, saved
+// to), as after any writer that finished.
 TEST_F(WalHold, ATableAToolClosesWhileWaitedForIsTakenBackFromWalMode) {
     for (const Use& use : kUses) {
         SCOPED_TRACE(use.name);
         SetUp();
-        WalTool tool(table);
-        ASSERT_TRUE(tool.Open());
+        const std::function<QString()> run = use.ready(folder.Path(), table);
+        db::testing::WalTool tool(table);
+        ASSERT_TRUE(tool.Holds());
         bool waited = false;
         db::TableFile::ObserveSteps([&](const char* step) {
             if (std::string(step) != "waiting" || waited) return;
             waited = true;
             tool.LetGo();
         });
-        EXPECT_EQ(use.run(folder.Path(), table).toStdString(), "");
+        EXPECT_EQ(run().toStdString(), "");
         db::TableFile::ObserveSteps({});
         EXPECT_TRUE(waited);
+        EXPECT_EQ(QFileInfo::exists(table), use.rowsAfter > 0);
         if (QFileInfo::exists(table)) {
             EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
-            EXPECT_EQ(db::testing::RowCount(table), 1);
+            EXPECT_EQ(db::testing::RowCount(table), use.rowsAfter);
         }
     }
 }
