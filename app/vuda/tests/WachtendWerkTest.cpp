@@ -140,6 +140,16 @@ protected:
         start.Write("NLD.9", "");
         core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(QDir::currentPath()); };
     }
+    // The loft's own tables and data marker in the start folder.
+    void EigenHok() {
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        start.Write("Pluvak9.cfg", "");
+    }
+    // "Netwerk" and the closing settle what waits as the program does.
+    void AfmakenAlsHetProgramma() {
+        core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    }
 };
 
 }  // namespace
@@ -472,10 +482,8 @@ TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereA
     testsupport::TempFolder ander(false);
     Hok hok(ander.Path());
     ASSERT_TRUE(hok.Afgebroken(ander.Path()));
-    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-    start.Write("Pluvak9.cfg", "");
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& data) { return opstart::AfmakenVoorOpenen(start.Path(), data); };
+    EigenHok();
+    AfmakenAlsHetProgramma();
     Start();
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
     const auto dataVoor = Inhoud(hok.data.Path());
@@ -523,7 +531,7 @@ TEST_F(WachtendWerk, AfterNetwerkFoutChoosingTheDataLocationThatIsBackEnablesThe
     data.Write("Pluvak9.cfg", "");
     const QString weg = data.Path() + ".weg";
     ASSERT_TRUE(QDir().rename(data.Path(), weg));
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    AfmakenAlsHetProgramma();
     Start();
     ASSERT_FALSE(script.Messages().empty());
     EXPECT_EQ(script.Messages().front().caption, "Netwerk fout");
@@ -666,7 +674,7 @@ TEST_F(WachtendWerk, TheClosingPacksNoDataLocationWhereARestoreWaits) {
     ASSERT_TRUE(hok.Afgebroken(ander.Path()));
     const QString weg = hok.data.Path() + ".weg";
     ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    AfmakenAlsHetProgramma();
     const Clock::Fixed klok(QDate(2026, 12, 17));
     Start();
     ASSERT_FALSE(script.Messages().empty());
@@ -699,10 +707,8 @@ TEST_F(WachtendWerk, AfbrekenInNetwerkKeepsTheDataLocationTheProgramHadUpToTheCl
     testsupport::TempFolder ander(false);
     Hok hok(ander.Path());
     ASSERT_TRUE(hok.Afgebroken(ander.Path()));
-    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-    start.Write("Pluvak9.cfg", "");
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    EigenHok();
+    AfmakenAlsHetProgramma();
     const Clock::Fixed klok(QDate(2026, 12, 17));
     Start();
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
@@ -748,7 +754,7 @@ TEST_F(WachtendWerk, ARestoreWhoseDataLocationNeverComesBackIsGivenUpAndAnotherD
     testsupport::TempFolder ander(false);
     core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
     ander.Write("Pluvak9.cfg", {});
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    AfmakenAlsHetProgramma();
 
     script.Answer(ui::mrOwn);
     Start();
