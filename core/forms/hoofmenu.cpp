@@ -117,10 +117,18 @@ QString TabelFoutMelding(const QString& melding, const std::exception& fout) {
     return regel.isEmpty() ? melding : melding + QStringLiteral("\r\r") + regel;
 }
 
+// The layer's words for what failed.
+QString FoutTekst(const std::exception& fout) {
+    if (const auto* dbFout = dynamic_cast<const db::DbError*>(&fout)) return dbFout->Message();
+    return QString::fromUtf8(fout.what());
+}
+
 // Opens all tables at the location. A table another program or workstation
 // holds is said as such, with the question whether to try again; only a table that
-// cannot be opened for anything else gets the damaged-table message.
-bool OpenAlleTabellen(const QString& locatie) {
+// cannot be opened for anything else gets the damaged-table message. With
+// `waarom` what failed is not shown but given there (the question is
+// still asked), for the caller to say.
+bool OpenAlleTabellen(const QString& locatie, QString* waarom = nullptr) {
     for (;;) {
         try {
             core::OpenAllTables(locatie);
@@ -128,11 +136,16 @@ bool OpenAlleTabellen(const QString& locatie) {
         } catch (const std::exception& e) {
             const QString inGebruik = core::TabelInGebruikMelding(e);
             if (inGebruik.isEmpty()) {
-                ui::ShowMessage(TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e));
+                const QString melding = TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e);
+                if (waarom) *waarom = melding;
+                else ui::ShowMessage(melding);
                 return false;
             }
             // A warning that asks: the product's caption and the stop icon, Yes to try again.
-            if (ui::MessageBox(inGebruik, ui::AppTitle(), ui::Icon::Stop, ui::BtnYes | ui::BtnNo) != ui::mrYes) return false;
+            if (ui::MessageBox(inGebruik, ui::AppTitle(), ui::Icon::Stop, ui::BtnYes | ui::BtnNo) != ui::mrYes) {
+                if (waarom) *waarom = FoutTekst(e);
+                return false;
+            }
         }
     }
 }
@@ -143,6 +156,21 @@ QString ZoekBestand(const QString& folder, const QString& name) {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QString found = fs::FindName(dir.path(), name);
     return found.isEmpty() ? QString() : dir.filePath(found);
+}
+
+// Why the closing's backup is not made where the program cannot write in
+// the data's folder, with the real cause. The backup is written to the
+// start folder: that is named, and where the data lie elsewhere it is
+// said that they were not opened.
+QString GeenSchrijfrechten(const QString& map, const QString& oorzaak, const QString& startmap) {
+    const QString getoond = QDir::toNativeSeparators(map);
+    if (QDir(map).absolutePath() == QDir(startmap).absolutePath())
+        return QStringLiteral("de beveiliging wordt geschreven in de startmap, en daarin kan het programma niet schrijven (%1):")
+                   .arg(oorzaak) +
+               QStringLiteral("\r\r") + getoond;
+    return QStringLiteral("de gegevens zijn niet geopend, omdat het programma niet kan schrijven in hun map (%1):").arg(oorzaak) +
+           QStringLiteral("\r\r") + getoond + QStringLiteral("\r\r") + QStringLiteral("De beveiliging wordt geschreven in de startmap:") +
+           QStringLiteral("\r\r") + QDir::toNativeSeparators(startmap);
 }
 
 }  // namespace
@@ -497,22 +525,36 @@ void TfmHoofdScherm::mnNetwerkClick() {
     // The user chooses anew: what the new choice lacks is said, even when
     // it is the same as before.
     dataLocatieGezegd_.clear();
+    const QString vorige = cfg_.databaseLocation;
     ChooseDatabaseLocation();
     // The chosen folder is opened as the start opens one: work cut off that
-    // waits there, or in the start folder for it, is asked about first;
-    // stopping leaves it closed.
+    // waits there, or in the start folder for it, is asked about first.
+    // Stopping opens nothing, and the data location stays the one the
+    // program had before the choice: the closing and the next start know
+    // nothing of the folder not opened.
     if (const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
         afmaken && !core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); },
                                                QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een "
-                                                              "andere kiezen.")))
+                                                              "andere kiezen."))) {
+        cfg_.databaseLocation = vorige;
+        FixDatabaseLocation();
         return;
+    }
     // Then the checks of the start run as after a restore: the colours
     // table, the tables, and the menus by what they found.
     recheckPending_ = true;
     CheckStartStatus();
 }
 
-bool TfmHoofdScherm::OpenDatabase() {
+bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
+    // With `waarom` (the closing, when its backup is due) what fails is not
+    // shown but given there, the first thing only: the closing says it once,
+    // as why its backup is not made. The question whether to try a table
+    // held elsewhere again is still asked.
+    const auto mislukt = [waarom](const QString& reden, const std::function<void()>& zeg) {
+        if (!waarom) zeg();
+        else if (waarom->isEmpty()) *waarom = reden;
+    };
     const QString validity = ZoekBestand(QString(), QStringLiteral("Prestats.val"));
     if (!validity.isEmpty()) QFile::remove(validity);
     // The selection work table is made anew; when it is still in use the
@@ -521,23 +563,28 @@ bool TfmHoofdScherm::OpenDatabase() {
         try {
             core::RecreateDuifSel();
         } catch (const std::exception& e) {
-            ui::ShowException(e);
+            mislukt(FoutTekst(e), [&e] { ui::ShowException(e); });
         }
     }
 
     // A data location that cannot serve is said once in a run: the closing
     // opens it once more for its backup and finds what the start said.
-    const auto eenKeer = [this](const QString& waarom, const std::function<void()>& zeg) {
-        if (waarom != std::exchange(dataLocatieGezegd_, waarom)) zeg();
+    const auto eenKeer = [this, &mislukt](const QString& sleutel, const QString& reden, const std::function<void()>& zeg) {
+        mislukt(reden, [&] {
+            if (sleutel != std::exchange(dataLocatieGezegd_, sleutel)) zeg();
+        });
         return false;
     };
+    const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
     if (!db::TableFile::Exists(QString(), markerPath_))
-        return eenKeer(QStringLiteral("pad ") + markerPath_, [this] { core::CheckDatabasePad(markerPath_); });
+        return eenKeer(QStringLiteral("pad ") + markerPath_,
+                       QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
+                           QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
+                       [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
     // is written, "Local.cfg" included.
-    const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
-    if (!KanSchrijvenIn(map))
-        return eenKeer(QStringLiteral("schrijven ") + map, [&map] {
+    if (QString oorzaak; !KanSchrijvenIn(map, &oorzaak))
+        return eenKeer(QStringLiteral("schrijven ") + map, GeenSchrijfrechten(map, oorzaak, startFolder_), [&map] {
             core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
         });
     dataLocatieGezegd_.clear();
@@ -546,7 +593,9 @@ bool TfmHoofdScherm::OpenDatabase() {
 
     core::DM->tbDiaryCat.Close();
     dagboekFilter_.clear();
-    bool result = OpenAlleTabellen(dataLocatie_);
+    QString tabellen;
+    bool result = OpenAlleTabellen(dataLocatie_, waarom ? &tabellen : nullptr);
+    if (!result) mislukt(tabellen, [] {});
     if (result) {
         const QStringList alleenLezen = core::AlleenLezenTabellen(dataLocatie_);
         if (!alleenLezen.isEmpty())
@@ -556,7 +605,7 @@ bool TfmHoofdScherm::OpenDatabase() {
     try {
         core::EnableDataSources(true);
     } catch (const std::exception&) {
-        ui::ShowMessage(kTabelFout + QStringLiteral("  (2)"));
+        mislukt(kTabelFout + QStringLiteral("  (2)"), [] { ui::ShowMessage(kTabelFout + QStringLiteral("  (2)")); });
         result = false;
     }
     return result;
@@ -789,14 +838,30 @@ bool AutoBackupNodig() {
     return d.zipBestanden && (bestaand.isEmpty() || (d.goedeBackup && !d.goedeBackup(bestaand)));
 }
 
-// Why the data location (its marker, its folder) cannot serve, in a few
-// words and the folder; "" when it can.
-QString DataLocatieBezwaar(const QString& marker, const QString& map) {
-    if (!db::TableFile::Exists(QString(), marker))
-        return QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
-               QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen");
-    if (!KanSchrijvenIn(map)) return QStringLiteral("geen schrijfrechten in map") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map);
-    return {};
+// The closing opens a data location only as the start opens one: work cut
+// off there, or in the start folder for it, is settled first, and what the
+// settling did is said. False while work waits, with what waits in
+// *waarom when the backup was due (else what the settling did is said on
+// its own): the closing then opens no table and writes nothing.
+bool GeenWerkWacht(const QString& dataLocatie, bool nodig, QString* waarom) {
+    const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
+    if (!afmaken) return true;
+    if (core::DM) core::CloseAllTables();
+    const core::Opruiming opruiming = afmaken(dataLocatie);
+    const QString gemeld = opruiming.meldingen.join(QStringLiteral("\r\r"));
+    if (opruiming.wachtend.empty()) {
+        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
+        return true;
+    }
+    if (!nodig) {
+        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
+        return false;
+    }
+    QStringList delen = {QStringLiteral("er wacht werk dat is afgebroken, en zolang het wacht, worden de gegevens niet geopend.")};
+    if (!gemeld.isEmpty()) delen << gemeld;
+    for (const core::WachtendWerk& w : opruiming.wachtend) delen << w.wat;
+    *waarom = delen.join(QStringLiteral("\r\r"));
+    return false;
 }
 
 }  // namespace
@@ -805,25 +870,45 @@ void TfmHoofdScherm::FormClose() {
     RestoreStartFolder();
     const core::Diensten& d = core::GetDiensten();
     if (d.deleteOldBackups) d.deleteOldBackups();
-    // A data location that cannot serve makes no automatic backup: when one
-    // was due, the closing says so once, with why, also when the start said
-    // what was wrong already; else the opening says what it says once a run.
-    const QString bezwaar = DataLocatieBezwaar(markerPath_, dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_);
-    const bool geenBackup = !bezwaar.isEmpty() && AutoBackupNodig();
-    if (geenBackup) core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + bezwaar);
-    databaseOk_ = !geenBackup && OpenDatabase();
+    // Wherever the day's automatic backup is not made when one was due, the
+    // closing says so once, with why, also when the start said what was
+    // wrong already; else the opening says what it says once a run.
+    const bool nodig = AutoBackupNodig();
+    QString waarom;
+    databaseOk_ = false;
+    if (GeenWerkWacht(dataLocatie_, nodig, &waarom)) {
+        // The backup is written to the start folder, wherever the data lie.
+        if (QString oorzaak; nodig && !dataLocatie_.isEmpty() && !KanSchrijvenIn(startFolder_, &oorzaak)) {
+            waarom = GeenSchrijfrechten(startFolder_, oorzaak, startFolder_);
+        } else {
+            QString open;
+            databaseOk_ = OpenDatabase(nodig ? &open : nullptr);
+            if (!databaseOk_) waarom = open;
+        }
+    }
     if (databaseOk_) {
-        // A failure here is shown; the settings below are written all the same.
-        ui::Guard([this] {
+        // A failure here is shown, or, when the backup was due, said as why
+        // there is none; the settings below are written all the same.
+        ui::Guard([&] {
             BackupMelding melding;
             if (core::DM) {
                 db::Dataset& selectie = core::DM->tbDuifSel;
                 selectie.Close();
-                db::TableFile::Empty(selectie.DatabaseName(), selectie.TableName());
+                try {
+                    db::TableFile::Empty(selectie.DatabaseName(), selectie.TableName());
+                } catch (const std::exception& e) {
+                    if (!nodig) throw;
+                    waarom = FoutTekst(e);
+                    return;
+                }
             }
             MakeAutoBackup();
             CheckCloudBackup();
         });
+    }
+    if (nodig && !waarom.isEmpty()) {
+        waarom[0] = waarom[0].toLower();
+        core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + waarom);
     }
     if (!settings_->Save()) ui::ShowMessage(settings_->LastError());
     if (d.deleteTempFiles) d.deleteTempFiles();

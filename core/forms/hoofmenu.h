@@ -98,8 +98,9 @@ public:
     // Chooses the data location with fmMapDialog; a cancelled dialog keeps it.
     void ChooseDatabaseLocation();
     // Checks the data location (marker, a folder the program may write in)
-    // and opens every table there; says what failed.
-    bool OpenDatabase();
+    // and opens every table there; says what failed, or, with `waarom`,
+    // gives the first thing that failed there instead (the closing says it).
+    bool OpenDatabase(QString* waarom = nullptr);
     void ReopenDatabase();
     void EnableMenus(bool ok);
     void ShowStandaardFoto();

@@ -33,6 +33,7 @@
 #include "core/forms/MapDial.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
 #include "testsupport/Ouder.h"
@@ -138,6 +139,16 @@ protected:
     void SetUp() override {
         start.Write("NLD.9", "");
         core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(QDir::currentPath()); };
+    }
+    // The loft's own tables and data marker in the start folder.
+    void EigenHok() {
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        start.Write("Pluvak9.cfg", "");
+    }
+    // "Netwerk" and the closing settle what waits as the program does.
+    void AfmakenAlsHetProgramma() {
+        core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
     }
 };
 
@@ -471,10 +482,8 @@ TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereA
     testsupport::TempFolder ander(false);
     Hok hok(ander.Path());
     ASSERT_TRUE(hok.Afgebroken(ander.Path()));
-    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-    start.Write("Pluvak9.cfg", "");
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& data) { return opstart::AfmakenVoorOpenen(start.Path(), data); };
+    EigenHok();
+    AfmakenAlsHetProgramma();
     Start();
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
     const auto dataVoor = Inhoud(hok.data.Path());
@@ -522,7 +531,7 @@ TEST_F(WachtendWerk, AfterNetwerkFoutChoosingTheDataLocationThatIsBackEnablesThe
     data.Write("Pluvak9.cfg", "");
     const QString weg = data.Path() + ".weg";
     ASSERT_TRUE(QDir().rename(data.Path(), weg));
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    AfmakenAlsHetProgramma();
     Start();
     ASSERT_FALSE(script.Messages().empty());
     EXPECT_EQ(script.Messages().front().caption, "Netwerk fout");
@@ -626,6 +635,110 @@ void KiesDataLocatie(ui::Script& script, const QString& map) {
 
 }  // namespace
 
+namespace {
+
+// The closing's automatic backup as the backup subsystem makes it, each
+// data location it packed noted.
+QStringList* gepakt = nullptr;
+void ZetAutoBackup(QStringList* lijst) {
+    gepakt = lijst;
+    core::GetDiensten().zipBestanden = [](const QString& archief, const QString& dataLocatie, QString* fout) {
+        *gepakt << dataLocatie;
+        const backup::ArchiefResultaat r = backup::SchrijfAutoBackup(archief, QDir::currentPath(), dataLocatie);
+        if (fout) *fout = r.fout;
+        return r.ok;
+    };
+}
+
+// Every file of the folder but the settings the closing writes.
+QMap<QString, QByteArray> ZonderInstellingen(const QString& map) {
+    QMap<QString, QByteArray> uit = Inhoud(map);
+    uit.remove("Settings.cfg");
+    return uit;
+}
+
+}  // namespace
+
+// Two start folders share a data location, and a restore from the other
+// one was cut off with the data location half restored. This program
+// started while the data location was away ("Netwerk fout"); it is back
+// when the program closes. The closing looks at it as the start does: the
+// restore waits for its start folder, so the closing opens no table there,
+// writes no "Local.cfg", makes no automatic backup of the mixed loft and
+// asks for no cloud backup, and says once why there is no backup.
+TEST_F(WachtendWerk, TheClosingPacksNoDataLocationWhereARestoreWaits) {
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    Hok::MaakStartmap(start.Path(), hok.data.Path());
+    start.Write("Settings.cfg", "CloudBackupInterval=2\r\n");
+    ASSERT_TRUE(hok.Afgebroken(ander.Path()));
+    const QString weg = hok.data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
+    AfmakenAlsHetProgramma();
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    Start();
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_EQ(script.Messages().front().caption, "Netwerk fout");
+    ASSERT_FALSE(fmHoofdScherm->IsDatabaseOk());
+
+    ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+    const auto dataVoor = Inhoud(hok.data.Path()), startVoor = ZonderInstellingen(start.Path());
+    QStringList backups;
+    ZetAutoBackup(&backups);
+    script.Clear();
+    fmHoofdScherm->close();
+    EXPECT_TRUE(backups.isEmpty()) << backups.join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(start.File("V9261217.bck")));
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const ui::Shown gezegd = script.Messages().front();
+    EXPECT_TRUE(gezegd.text.startsWith("De automatische beveiliging is niet gemaakt: ")) << gezegd.text.toStdString();
+    EXPECT_TRUE(gezegd.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << gezegd.text.toStdString();
+    EXPECT_EQ(gezegd.icon, ui::Icon::Stop);
+    EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
+    EXPECT_EQ(ZonderInstellingen(start.Path()), startVoor);
+}
+
+// "Netwerk", a data location where another start folder's restore was cut
+// off half way, then "Afbreken": the program keeps the data location it had
+// before the choice. The closing backs that one up; "Local.cfg" does not
+// name the folder not opened, nothing in it is packed or written, and the
+// next start opens the program's own data location without a question.
+TEST_F(WachtendWerk, AfbrekenInNetwerkKeepsTheDataLocationTheProgramHadUpToTheClosingAndTheNextStart) {
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    ASSERT_TRUE(hok.Afgebroken(ander.Path()));
+    EigenHok();
+    AfmakenAlsHetProgramma();
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    const auto dataVoor = Inhoud(hok.data.Path());
+
+    script.Clear();
+    script.Answer(ui::mrAbort);
+    KiesDataLocatie(script, hok.data.Path());
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.Messages().front().text.contains("Afbreken: de gekozen map wordt niet geopend"));
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), "");
+
+    QStringList backups;
+    ZetAutoBackup(&backups);
+    script.Clear();
+    fmHoofdScherm->close();
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(backups, QStringList{""});
+    EXPECT_TRUE(QFileInfo::exists(start.File("V9261217.bck")));
+    EXPECT_FALSE(testsupport::ReadFile(start.File("Local.cfg")).contains(QFile::encodeName(hok.data.Path())))
+        << testsupport::ReadFile(start.File("Local.cfg")).toStdString();
+    EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
+    core::StopVuda();
+
+    script.Clear();
+    Start();
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+}
+
 // A restore cut off half way, then its data location gone for good (a dead
 // NAS). The start offers to give the restore up; given up, what it said
 // comes, and the program opens as for a data location that is not there
@@ -641,7 +754,7 @@ TEST_F(WachtendWerk, ARestoreWhoseDataLocationNeverComesBackIsGivenUpAndAnotherD
     testsupport::TempFolder ander(false);
     core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
     ander.Write("Pluvak9.cfg", {});
-    core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
+    AfmakenAlsHetProgramma();
 
     script.Answer(ui::mrOwn);
     Start();

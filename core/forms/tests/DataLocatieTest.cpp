@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "core/Diensten.h"
+#include "core/HulpfunctiesDb.h"
 #include "core/PrintSettings.h"
 #include "core/Schema.h"
 #include "core/Settings.h"
@@ -96,8 +97,12 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
         {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr,
          "De automatische beveiliging is niet gemaakt: pad naar database niet gevonden.\r\r" + start.File("bestaat-niet") +
              "\r\rControleer de netwerk instellingen"},
+        // The backup is written to the start folder: the closing names it
+        // and says why the data were not opened.
         {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr,
-         "De automatische beveiliging is niet gemaakt: geen schrijfrechten in map\r\r" + readOnly.Path()},
+         "De automatische beveiliging is niet gemaakt: de gegevens zijn niet geopend, omdat het programma niet kan schrijven "
+         "in hun map (geen schrijfrechten):\r\r" +
+             readOnly.Path() + "\r\rDe beveiliging wordt geschreven in de startmap:\r\r" + start.Path()},
         {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false,
          "geen tabel (het bestand is geen SQLite-bestand)", {}},
     };
@@ -183,6 +188,77 @@ TEST_F(Program, ALocationLostWhileRunningMakesNoBackupAndTheClosingSaysWhy) {
         EXPECT_EQ(Messages(), gezegd);
         core::StopVuda();
     }
+}
+
+// The start folder, where the automatic backup is written, cannot be
+// written in at closing, while the data lie in a folder that serves: the
+// closing makes no backup, opens nothing, and says so once, naming the
+// start folder and the cause.
+TEST_F(Program, AStartFolderTheBackupCannotBeWrittenInIsNamedAtClosing) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    int backups = 0;
+    core::GetDiensten().zipBestanden = [&backups](const QString&, const QString&, QString*) { return ++backups, true; };
+    script.Clear();
+    {
+        testsupport::ReadOnlyFolder alleenLezen(start.Path());
+        fmHoofdScherm->close();
+    }
+    EXPECT_EQ(backups, 0);
+    const QString zin = "De automatische beveiliging is niet gemaakt: de beveiliging wordt geschreven in de startmap, en daarin kan "
+                        "het programma niet schrijven (geen schrijfrechten):\r\r" +
+                        start.Path();
+    EXPECT_EQ(Messages().filter("De automatische beveiliging").size(), 1) << Messages().join("|").toStdString();
+    EXPECT_TRUE(Messages().contains(zin)) << Messages().join("|").toStdString();
+}
+
+// Another workstation holds a table (a process of its own in an exclusive
+// transaction) while the program closes: the work table the closing empties
+// before its backup, or a table of the loft it opens. The closing asks, as
+// the start does, whether to try again; not tried again, it makes no
+// backup and says so once, with the table held as the table layer says it.
+TEST_F(Program, ATableHeldElsewhereAtClosingIsSaidOnceAsWhyThereIsNoBackup) {
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    db::TableFile::SetBusyTimeout(100);
+    for (const char* tabel : {"DuifSel.db", "Duiven.db"}) {
+        SCOPED_TRACE(tabel);
+        script.Clear();
+        Start();
+        ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        int backups = 0;
+        core::GetDiensten().zipBestanden = [&backups](const QString&, const QString&, QString*) { return ++backups, true; };
+        const QString pad = start.File(tabel);
+        script.Clear();
+        {
+            // The other workstation takes its lock between two reads of the program.
+            core::CloseAllTables();
+            db::testing::LockingProcess ander(pad);
+            ASSERT_TRUE(ander.Holds());
+            for (int i = 0; i < 5; ++i) script.Answer(ui::mrNo);
+            fmHoofdScherm->close();
+        }
+        EXPECT_EQ(backups, 0);
+        const QString zin = "De automatische beveiliging is niet gemaakt: tabel is vergrendeld door een ander programma of werkstation: " + pad;
+        int gezegd = 0;
+        for (const ui::Shown& m : script.Messages()) {
+            // Besides the sentence only the question whether to try again.
+            if (m.buttons == (ui::BtnYes | ui::BtnNo)) {
+                EXPECT_TRUE(m.text.endsWith("Opnieuw proberen?")) << m.text.toStdString();
+                continue;
+            }
+            ++gezegd;
+            EXPECT_EQ(m.text, zin);
+            EXPECT_EQ(m.icon, ui::Icon::Stop);
+        }
+        EXPECT_EQ(gezegd, 1) << Messages().join("|").toStdString();
+        core::StopVuda();
+    }
+    db::TableFile::SetBusyTimeout(5000);
 }
 
 TEST_F(Program, AReadOnlyTableFileIsSaidAtStart) {
