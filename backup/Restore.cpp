@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <future>
 #include <memory>
@@ -202,6 +204,37 @@ void SetWisselHaak(void (*haak)(int)) { fs::testing::SetSwapObserver(haak); }
 
 QString VoorTerugzettenNaam(const QDateTime& moment) {
     return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
+}
+
+namespace {
+
+bool IsNietTeruggezetMapNaam(const QString& naam) {
+    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\([0-9]+\\))?$"));
+    return vorm.match(naam).hasMatch();
+}
+
+}  // namespace
+
+bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
+    const QFileInfo bestand(QDir::cleanPath(QDir(startmap).absoluteFilePath(archief)));
+    if (bestand.fileName() != QStringLiteral("Pluvak9.bck") || bestand.isSymLink() || !bestand.isFile()) return false;
+    // The folder itself, in the start folder itself: not a link to elsewhere.
+    const QFileInfo map(bestand.absolutePath());
+    return IsNietTeruggezetMapNaam(map.fileName()) && !map.isSymLink() && ZelfdeMap(map.absolutePath(), startmap);
+}
+
+QStringList NietTeruggezetMappen(const QString& startmap) {
+    QStringList mappen;
+    for (const QString& naam : QDir(startmap).entryList({QStringLiteral("Niet teruggezet *")}, QDir::Dirs | QDir::NoSymLinks))
+        if (IsNietTeruggezetArchief(QDir(startmap).filePath(naam + QStringLiteral("/Pluvak9.bck")), startmap))
+            mappen << QDir(startmap).filePath(naam);
+    // yyMMdd_HHmmss sorts as the moments do; " (n)" after its first.
+    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) {
+        const QString ka = QFileInfo(a).fileName().mid(16), kb = QFileInfo(b).fileName().mid(16);
+        if (ka.left(13) != kb.left(13)) return ka.left(13) > kb.left(13);
+        return ka.mid(13).rightJustified(8, u' ') > kb.mid(13).rightJustified(8, u' ');
+    });
+    return mappen;
 }
 
 bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen) {
