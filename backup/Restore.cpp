@@ -316,7 +316,7 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::Telling, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
         // The unpacked tables are judged beside the stages up to the archive
         // of the present files, which read and write other files; a table
@@ -376,6 +376,18 @@ private:
             doelen_ << doel;
         }
         return {};
+    }
+
+    // The files now in use go into the archive of the present files first:
+    // a loft of more than that archive can take is refused before anything
+    // is unpacked or packed, naming its own files as the cause.
+    QString Telling() {
+        const QString teVeel = TeVeelBestanden(BackupBestanden(QString(), startmap_, dataLocatie_, true), startmap_);
+        if (teVeel.isEmpty()) return {};
+        return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
+                              "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
+                              "nodig zijn naar een andere map en zet daarna terug.")
+            .arg(Getoond(archief_), teVeel);
     }
 
     // Unpacked into the hidden work folder of the start folder, where the

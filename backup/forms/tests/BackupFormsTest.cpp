@@ -130,6 +130,36 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
 // The backup folder's "Pluvak9.bck" is a link to a copy elsewhere (a NAS),
 // where a copy killed half way left its temporary: the backup writes
 // through the link, the link stays, and nothing of the killed copy is left.
+// A photo whose name no archive can carry is left out of the backup the
+// window makes, and the window's message says so, naming it.
+TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
+    Start();
+    testsupport::TempFolder doel(false);
+    start.Write("Duif.jpg", "foto");
+    start.Write("x:Kaart.jpg", "foto");
+    script.OnModal("fmBackup", [&](QDialog* d) {
+        auto* f = static_cast<TfmBackup*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->SetMap(doel.Path());
+        f->cbBackupFotos->setChecked(true);
+        f->bbStartBeveiligen->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Maken1")->trigger();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].toStdString(), (doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...\r\r" +
+                                            backup::WeggelatenFotos({"x:Kaart.jpg"}))
+                                               .toStdString());
+    EXPECT_TRUE(Messages()[0].contains("x:Kaart.jpg"));
+    const QStringList leden = [&] {
+        QStringList namen;
+        for (const zipfile::Member& m : zipfile::List(doel.File("Pluvak9.bck")).members) namen << m.name;
+        return namen;
+    }();
+    EXPECT_TRUE(leden.contains("Duif.jpg"));
+    EXPECT_FALSE(leden.contains("x:Kaart.jpg"));
+}
+
 TEST_F(BackupMenu, ABackupIntoALinkWritesThroughItAndClearsWhatAKilledCopyLeftThere) {
     Start();
     testsupport::TempFolder doel(false), nas(false);
