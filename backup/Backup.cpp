@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <atomic>
 #include <cerrno>
@@ -26,6 +28,7 @@
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
+#include "platform/fs/FileCount.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
@@ -60,7 +63,9 @@ bool IsInstellingenBestand(const QString& naam) {
 }
 
 bool HeeftExtensie(const QString& naam, std::initializer_list<const char*> extensies) {
-    const QString ext = QFileInfo(naam).suffix();
+    const qsizetype punt = naam.lastIndexOf(u'.');
+    if (punt < 0) return false;
+    const QStringView ext = QStringView(naam).mid(punt + 1);
     for (const char* e : extensies)
         if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -109,18 +114,25 @@ Soort SoortVan(const QString& naam) {
     if (naam.isEmpty() || naam.contains(u'/') || naam.contains(u'\\') || naam.startsWith(u'.') ||
         !zipfile::IsSafeMemberName(naam))
         return Soort::Vreemd;
-    static const QStringList tabellen =
-        core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap);
-    if (tabellen.contains(naam, Qt::CaseInsensitive)) return Soort::Tabel;
-    if (IsInstellingenBestand(naam)) return Soort::Instellingen;
+    // One look-up a name: a start folder may hold very many photos.
+    static const QSet<QString> tabellen = [] {
+        QSet<QString> namen;
+        for (const QString& naam : core::TabelNamen(core::TabelPlaats::DataLocatie) + core::TabelNamen(core::TabelPlaats::Startmap))
+            namen.insert(naam.toCaseFolded());
+        return namen;
+    }();
+    if (tabellen.contains(naam.toCaseFolded())) return Soort::Tabel;
     if (HeeftExtensie(naam, {"jpg", "bmp"})) return Soort::Foto;
+    if (IsInstellingenBestand(naam)) return Soort::Instellingen;
     if (HeeftExtensie(naam, {"px", "mb", "tv", "val"}) || zipfile::MatchesMask(naam, QStringLiteral("*.xg?|*.yg?")))
         return Soort::Oud;
     return Soort::Vreemd;
 }
 
-bool HoortInBackup(const QString& naam, bool fotos) {
-    switch (SoortVan(naam)) {
+namespace {
+
+bool HoortInBackup(Soort soort, bool fotos) {
+    switch (soort) {
         case Soort::Tabel:
         case Soort::Instellingen:
             return true;
@@ -131,6 +143,10 @@ bool HoortInBackup(const QString& naam, bool fotos) {
     }
 }
 
+}  // namespace
+
+bool HoortInBackup(const QString& naam, bool fotos) { return HoortInBackup(SoortVan(naam), fotos); }
+
 bool IsMeegeleverdeKaart(const QString& naam) {
     // The maps the program ships, by their base names; each comes with its calibration.
     static const QStringList kaarten = {QStringLiteral("W_Europa"), QStringLiteral("W_Europa_EN")};
@@ -140,15 +156,102 @@ bool IsMeegeleverdeKaart(const QString& naam) {
 
 bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
     return isMap ? fs::CheckFolderName().Recognises(naam)
-                 : fs::ReplacementName().Recognises(naam) || TabelKopieNaam().Recognises(naam);
+                 : fs::ReplacementName().Recognises(naam) || TabelKopieNaam().Recognises(naam) ||
+                       WerkEldersNaam().Recognises(naam);
 }
 
+namespace {
+
+bool ZelfdeMap(const QString& a, const QString& b) {
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath() : QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+// Where the replacement of the archive `doel` lies: beside the file a link
+// there leads to.
+QString PlaatsVan(const QString& doel) {
+    const QString plaats = fs::FinalTarget(doel);
+    return QFileInfo(plaats.isEmpty() ? doel : plaats).absoluteFilePath();
+}
+
+// The note of work elsewhere at `notitie`, that no running job holds: what
+// its job left in the folder it names goes, and the note with it once
+// nothing of that is left there.
+void RuimWerkEldersOp(const QString& notitie) {
+    const fs::Holder vast(notitie, fs::Holder::Leftover);
+    if (!vast.Holds()) return;
+    QFile f(notitie);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QString doel = QFile::decodeName(f.read(PATH_MAX));
+    f.close();
+    if (!doel.isEmpty()) {
+        const QFileInfo archief(doel);
+        const QString elders = archief.absolutePath();
+        if (!archief.isAbsolute() || !QFileInfo(elders).isDir()) return;  // away now: a later start takes it
+        // The archive's replacement, and the folder of its tables unpacked for their check.
+        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName());
+        fs::RemoveLeftovers(elders, fs::CheckFolderName());
+        // One a running job still holds (or that a share keeps young) waits.
+        for (const QString& naam : QDir(elders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) return;
+    }
+    QFile::remove(notitie);
+}
+
+}  // namespace
+
 void RuimAchtergelatenWerkOp(const QString& map) {
-    // What a running job holds stays.
-    fs::RemoveLeftovers(map, fs::ReplacementName());
-    fs::RemoveLeftovers(map, fs::CheckFolderName());
-    fs::RemoveLeftovers(map, TijdelijkArchiefNaam());
-    fs::RemoveLeftovers(map, TabelKopieNaam());
+    // The folder is read once (a start folder may hold very many photos);
+    // only a kind found in it is cleared. What a running job holds stays.
+    const fs::TempName* soorten[] = {&fs::ReplacementName(), &fs::CheckFolderName(), &TijdelijkArchiefNaam(), &TabelKopieNaam()};
+    // The first characters these names can have: a name that begins
+    // otherwise (a photo) is passed by at once. None when a kind's name
+    // begins with the target's own.
+    static const QString begin = [&soorten] {
+        QString tekens = WerkEldersNaam().Pattern().left(1);
+        for (const fs::TempName* soort : soorten) {
+            if (soort->Pattern().startsWith(u'%')) return QString();
+            tekens += soort->Pattern().front();
+        }
+        return tekens;
+    }();
+    bool gevonden[std::size(soorten)] = {};
+    QStringList notities;
+    for (const QString& naam : QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!begin.isEmpty() && !naam.isEmpty() && !begin.contains(naam.front())) continue;
+        for (size_t i = 0; i < std::size(soorten); ++i) gevonden[i] = gevonden[i] || soorten[i]->Recognises(naam);
+        if (WerkEldersNaam().Recognises(naam)) notities << QDir(map).filePath(naam);
+    }
+    for (size_t i = 0; i < std::size(soorten); ++i)
+        if (gevonden[i]) fs::RemoveLeftovers(map, *soorten[i]);
+    for (const QString& notitie : notities) RuimWerkEldersOp(notitie);
+}
+
+const fs::TempName& WerkEldersNaam() {
+    static const fs::TempName kind(".elders-XXXXXXXX");
+    return kind;
+}
+
+WerkElders::WerkElders(const QString& startmap, const QString& doel) {
+    const QString plaats = PlaatsVan(fs::AbsolutePath(doel, startmap));
+    if (ZelfdeMap(QFileInfo(plaats).absolutePath(), startmap)) return;
+    QString fout;
+    fd_ = fs::MakeHeldFile(startmap, WerkEldersNaam(), {}, &pad_, &fout);
+    if (fd_ < 0) return;
+    // On the disk before the job writes there: a note lost with the machine
+    // would leave its work unnamed.
+    const QByteArray tekst = QFile::encodeName(plaats);
+    if (::write(fd_, tekst.constData(), size_t(tekst.size())) != tekst.size() || ::fsync(fd_) != 0) {
+        ::unlink(QFile::encodeName(pad_).constData());
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+WerkElders::~WerkElders() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(pad_).constData());  // still held as it goes
+    ::close(fd_);
 }
 
 void RuimOudTijdelijkArchiefOp(const QString& startmap) {
@@ -177,7 +280,7 @@ QString BackupMasker(bool fotos) {
 }
 
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                           bool fotos, QStringList* geweigerd, LosseKoppeling losse) {
+                                           bool fotos, QStringList* geweigerd, LosseKoppeling losse, QStringList* weggelaten) {
     const QDir start(startmap);
     const QString doel = fs::AbsolutePath(archief, startmap);
     const bool elders = !dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() != start.canonicalPath();
@@ -201,13 +304,21 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
             *geweigerd << waarom;
     };
     // The start folder's files in name order (links among them, whatever
-    // they lead to); hidden files are ours and temporary, and the archive
-    // does not hold itself.
+    // they lead to); hidden files are ours and temporary (a photo among them
+    // is named), and the archive does not hold itself.
     const QFileInfoList bestanden =
-        start.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        start.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QString masker = BackupMasker(fotos);
     for (const QFileInfo& f : bestanden) {
         if ((!f.isSymLink() && !f.isFile()) || f.absoluteFilePath() == doel) continue;
-        if (!zipfile::MatchesMask(f.fileName(), BackupMasker(fotos)) || !HoortInBackup(f.fileName(), fotos)) continue;
+        const QString naam = f.fileName();
+        const Soort soort = SoortVan(naam);  // once a file: a start folder may hold very many photos
+        if (fotos && weggelaten && soort == Soort::Vreemd && HeeftExtensie(naam, {"jpg", "bmp"}) && !IsMeegeleverdeKaart(naam)) {
+            *weggelaten << naam;
+            continue;
+        }
+        // A photo of a backup with photos matches the mask by its kind.
+        if (!HoortInBackup(soort, fotos) || (soort != Soort::Foto && !zipfile::MatchesMask(naam, masker))) continue;
         if (IsMeegeleverdeKaart(f.fileName())) continue;
         if (vanDataLocatie.contains(f.fileName(), Qt::CaseInsensitive)) continue;
         neem(f);
@@ -217,6 +328,36 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
         if (f.isSymLink() || f.isFile()) neem(f);
     }
     return lijst;
+}
+
+QString WeggelatenFotos(const QStringList& weggelaten) {
+    if (weggelaten.isEmpty()) return {};
+    // Control characters shown by their codes, so that the name can be found.
+    QStringList getoond;
+    for (const QString& naam : weggelaten) {
+        QString n;
+        for (const QChar c : naam) n += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
+        getoond << n;
+    }
+    return QStringLiteral("Deze foto's zijn niet meegenomen, omdat hun naam niet in een beveiliging kan (een stuurteken, een "
+                          "\\, een punt vooraan of een schijfnaam als \"x:\" ervoor). Geef ze een andere naam en maak de "
+                          "beveiliging opnieuw:") +
+           QStringLiteral("\r") + getoond.join(u'\r');
+}
+
+QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap) {
+    if (bestanden.size() <= size_t(fs::kMaxFiles)) return {};
+    // The files a backup takes are tables, settings files and photos: a
+    // photo by its extension.
+    const qsizetype fotos = std::count_if(bestanden.begin(), bestanden.end(),
+                                          [](const BackupBestand& b) { return HeeftExtensie(b.naam, {"jpg", "bmp"}); });
+    return QStringLiteral("de startmap %1 bevat %2 bestanden die in een beveiliging horen (%3 foto's en %4 tabellen en "
+                          "instellingen), en een beveiliging kan er ten hoogste %5 bevatten")
+        .arg(Getoond(startmap))
+        .arg(bestanden.size())
+        .arg(fotos)
+        .arg(qsizetype(bestanden.size()) - fotos)
+        .arg(fs::kMaxFiles);
 }
 
 std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
@@ -390,7 +531,7 @@ const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad
 // Takes the tables of the loft as one state: the shared locks of every
 // table that no hold of the job holds are taken together
 // (db::BeginTogether), each table's bytes copied at the disk's speed into
-// memory or into a work copy in `map` (TabelKopieNaam, held while the job
+// memory or into a work copy in `map`, the start folder (TabelKopieNaam, held while the job
 // runs), and the locks let go, so that another workstation's save waits
 // only for the copy and never for the packing, and a transaction it
 // commits over several tables is in the archive whole or not at all. A
@@ -456,25 +597,34 @@ QString NeemTabellen(const std::vector<BackupBestand>& bestanden, const Vastgeho
 // fail it before anything is packed. The tables go in as one committed
 // state of the loft (NeemTabellen), each read through its hold when one of
 // `vast` holds it.
-ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, int niveau, bool tabellenControleren,
+ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, const QString& startmap, int niveau,
+                       bool tabellenControleren,
                        const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
                        const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
     auto mislukt = [&](QString fout) {
         const QString pad = tijdelijk.Path();
         tijdelijk.Discard();
-        return ArchiefResultaat{false, {}, pad.isEmpty() ? fout : fout.replace(Getoond(pad), Getoond(doel))};
+        return ArchiefResultaat{false, {}, pad.isEmpty() ? fout : fout.replace(Getoond(pad), Getoond(doel)), {}};
     };
     if (!tijdelijk.IsOpen())
         return mislukt(QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), tijdelijk.Error()));
     if (!geweigerd.isEmpty())
         return mislukt(QStringLiteral("Archief %1 is niet gemaakt: deze bestanden kunnen niet worden meegenomen:").arg(Getoond(doel)) +
                        QStringLiteral("\r") + geweigerd.join(u'\r'));
+    // Counted before anything is packed: the read-back and the restore
+    // would refuse an archive of more.
+    if (const QString teVeel = TeVeelBestanden(bestanden, startmap); !teVeel.isEmpty())
+        return mislukt(QStringLiteral("Archief %1 is niet gemaakt: %2.").arg(Getoond(doel), teVeel) + QStringLiteral("\r\r") +
+                       QStringLiteral("Verplaats de foto's die niet meer nodig zijn naar een andere map, of maak de "
+                                      "beveiliging zonder foto's."));
     zipfile::Result geschreven;
     {
         // The tables first, as one state, and no lock held while they are
         // packed; their copies go before the check, which needs the room.
+        // The copies wait in the start folder, whose start clears what a
+        // job cut off left, wherever the archive goes.
         std::vector<std::shared_ptr<TabelBron>> tabellen;
-        if (const QString w = NeemTabellen(bestanden, vast, QFileInfo(tijdelijk.Path()).absolutePath(), doel, &tabellen);
+        if (const QString w = NeemTabellen(bestanden, vast, startmap, doel, &tabellen);
             !w.isEmpty())
             return mislukt(w);
         zipfile::Packer packer(doel);
@@ -504,12 +654,13 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     if (const QString plaats = fs::FinalTarget(doel); !plaats.isEmpty())
         RuimAchtergelatenWerkOp(QFileInfo(plaats).absolutePath());
     // Written and checked under a temporary name beside its place (the place
-    // a link leads to), held while this job runs; only a sound archive takes
-    // the name.
+    // a link leads to), held while this job runs, and noted in the start
+    // folder while it is elsewhere; only a sound archive takes the name.
+    const WerkElders notitie(startmap, doel);
     fs::ReplacementFile tijdelijk(doel);
-    ArchiefResultaat r = PakIn(tijdelijk, doel, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast);
+    ArchiefResultaat r = PakIn(tijdelijk, doel, startmap, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast);
     if (r.ok && !tijdelijk.Commit(fs::Durability::Durable, &r.fout)) {
-        r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout)};
+        r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout), {}};
     }
     return r;
 }
@@ -527,9 +678,12 @@ bool IsGoedeBackup(const QString& archief) {
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse,
                                       const Vastgehouden* vast) {
-    QStringList geweigerd;
-    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse);
-    return SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast);
+    QStringList geweigerd, weggelaten;
+    const std::vector<BackupBestand> bestanden =
+        BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse, &weggelaten);
+    ArchiefResultaat r = SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast);
+    r.weggelaten = weggelaten;
+    return r;
 }
 
 ArchiefResultaat SchrijfArchiefVan(const QString& archief, const QString& startmap, const std::vector<BackupBestand>& bestanden) {
@@ -586,10 +740,12 @@ int TijdelijkArchief::Schrijf(const QString& dataLocatie, bool fotos, QString* f
     }
     const QString pad = Pad();
     QStringList geweigerd;
-    const std::vector<BackupBestand> bestanden = BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd);
+    weggelaten_.clear();
+    const std::vector<BackupBestand> bestanden =
+        BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd, LosseKoppeling::Weigeren, &weggelaten_);
     // Its failures name the archive asked for: PakIn says `doel_` where its
     // messages would name the temporary.
-    const ArchiefResultaat r = PakIn(*bestand_, doel_, 6, true, bestanden, geweigerd, {});
+    const ArchiefResultaat r = PakIn(*bestand_, doel_, startmap_, 6, true, bestanden, geweigerd, {});
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }

@@ -75,8 +75,38 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 
 // Removes the work files above and the temporary archives of the backup
 // windows (TijdelijkArchiefNaam) from the folder, except those a running job
-// holds. The start-up runs it on the start folder.
+// holds; and, for each note of work elsewhere (WerkElders) in the folder
+// that no running job holds, the replacements of its archive and the
+// check folders in the folder it names, the note itself once none is left
+// there (a folder that cannot be reached now, or one a share's young
+// leftover keeps, keeps its note for a later start). The start-up runs it
+// on the start folder.
 void RuimAchtergelatenWerkOp(const QString& map);
+
+// A note in the start folder, for as long as the object lives, that a job
+// writes work files in another folder: the replacement on its way to the
+// archive `doel` (".Pluvak9.bck.XXXXXXXX.nieuw" beside it) and the folder of
+// its tables unpacked for their check (".controle-XXXXXXXX"). A job cut off
+// there leaves the note, held while the job ran and naming that archive,
+// so that the next start's clean-up (RuimAchtergelatenWerkOp) finds what
+// it left, wherever the archive was to go. Nothing is noted for an archive
+// in the start folder itself, which the start clears anyway. A note that
+// cannot be written stops nothing: the next backup into that folder still
+// clears it.
+class WerkElders {
+public:
+    WerkElders(const QString& startmap, const QString& doel);
+    ~WerkElders();
+    WerkElders(const WerkElders&) = delete;
+    WerkElders& operator=(const WerkElders&) = delete;
+
+private:
+    int fd_ = -1;
+    QString pad_;
+};
+
+// The note's name in the start folder: ".elders-" + eight hexadecimal digits.
+const fs::TempName& WerkEldersNaam();
 
 // Removes the archive that earlier builds packed in the start folder under
 // one fixed name, "~Pluvak9.bck", and left there when they were cut off:
@@ -91,8 +121,9 @@ void RuimOudTijdelijkArchiefOp(const QString& startmap);
 const fs::TempName& TijdelijkArchiefNaam();
 
 // The copy of a table's committed bytes that a backup packs from, in the
-// folder of its archive, held while the job runs: ".vastgelegd-" + eight
-// hexadecimal digits. RuimAchtergelatenWerkOp takes one a job cut off left.
+// start folder (wherever its archive goes), held while the job runs:
+// ".vastgelegd-" + eight hexadecimal digits. RuimAchtergelatenWerkOp takes
+// one a job cut off left.
 const fs::TempName& TabelKopieNaam();
 
 // The files a backup takes, as a zip mask of the start folder (the files
@@ -104,6 +135,11 @@ struct BackupBestand {
     QString pad;
     QString naam;
 };
+
+// "" when a backup can take the files; else why not, in words for the
+// user that name the start folder, how many files of which kind it holds
+// and the most an archive takes (fs::kMaxFiles), without what to do about it.
+QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap);
 
 // What a backup does with a file of the loft that is a link naming a file
 // that is not there (a dangling link): a backup refuses it, naming it; the
@@ -117,10 +153,18 @@ enum class LosseKoppeling { Weigeren, Overslaan };
 // of its chain (the file a restore writes through it: pad is that file). A
 // link that leads to a folder or another thing that is no regular file, or
 // nowhere (a loop), is left out and named with why in *geweigerd, and so is
-// a dangling link unless `losse` passes it by.
+// a dangling link unless `losse` passes it by. With photos, a photo of the
+// start folder whose name no archive can carry safely (a control
+// character, a backslash, a leading dot, a drive "x:" before it) is left
+// out and named in *weggelaten.
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                            bool fotos, QStringList* geweigerd = nullptr,
-                                           LosseKoppeling losse = LosseKoppeling::Weigeren);
+                                           LosseKoppeling losse = LosseKoppeling::Weigeren,
+                                           QStringList* weggelaten = nullptr);
+
+// What the user is told of the photos a backup left out (*weggelaten
+// above): "" when none.
+QString WeggelatenFotos(const QStringList& weggelaten);
 
 // SQLite's integrity check of each file, several at a time (each with a
 // connection of its own), in the order given.
@@ -130,6 +174,7 @@ struct ArchiefResultaat {
     bool ok = false;
     QStringList namen;  // the members written
     QString fout;       // why it failed; empty when ok
+    QStringList weggelaten;  // photos left out for their names (BackupBestanden)
 };
 
 // Reads every member of the archive back into a temporary folder and, with
@@ -156,7 +201,7 @@ using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
 // (db::BeginTogether): a journal a killed writer left is played back
 // first, as opening the table does, the shared locks of all the tables are
 // held together while their bytes are copied (into memory, or a work copy
-// beside the archive: TabelKopieNaam), and let go before anything is
+// in the start folder: TabelKopieNaam), and let go before anything is
 // packed. Another program's or workstation's commit waits only for that
 // copy, and one over several tables is in the archive whole or not at
 // all; a writer that holds a table past the busy time-out fails the backup
@@ -211,9 +256,12 @@ public:
     // the tables stay closed. The number of members; 0 on failure, with the
     // reason in *fout, and then the temporary archive is gone.
     int Schrijf(const QString& dataLocatie, bool fotos, QString* fout = nullptr);
+    // The photos the last Schrijf left out for their names.
+    const QStringList& Weggelaten() const { return weggelaten_; }
 
 private:
     QString startmap_, doel_;
+    QStringList weggelaten_;
     std::unique_ptr<fs::ReplacementFile> bestand_;
 };
 

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <future>
 #include <memory>
@@ -204,6 +206,37 @@ QString VoorTerugzettenNaam(const QDateTime& moment) {
     return QStringLiteral("VoorTerugzetten") + moment.toString(QStringLiteral("yyMMdd_HHmmss")) + QStringLiteral(".bck");
 }
 
+namespace {
+
+bool IsNietTeruggezetMapNaam(const QString& naam) {
+    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\([0-9]+\\))?$"));
+    return vorm.match(naam).hasMatch();
+}
+
+}  // namespace
+
+bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
+    const QFileInfo bestand(QDir::cleanPath(QDir(startmap).absoluteFilePath(archief)));
+    if (bestand.fileName() != QStringLiteral("Pluvak9.bck") || bestand.isSymLink() || !bestand.isFile()) return false;
+    // The folder itself, in the start folder itself: not a link to elsewhere.
+    const QFileInfo map(bestand.absolutePath());
+    return IsNietTeruggezetMapNaam(map.fileName()) && !map.isSymLink() && ZelfdeMap(map.absolutePath(), startmap);
+}
+
+QStringList NietTeruggezetMappen(const QString& startmap) {
+    QStringList mappen;
+    for (const QString& naam : QDir(startmap).entryList({QStringLiteral("Niet teruggezet *")}, QDir::Dirs | QDir::NoSymLinks))
+        if (IsNietTeruggezetArchief(QDir(startmap).filePath(naam + QStringLiteral("/Pluvak9.bck")), startmap))
+            mappen << QDir(startmap).filePath(naam);
+    // yyMMdd_HHmmss sorts as the moments do; " (n)" after its first.
+    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) {
+        const QString ka = QFileInfo(a).fileName().mid(16), kb = QFileInfo(b).fileName().mid(16);
+        if (ka.left(13) != kb.left(13)) return ka.left(13) > kb.left(13);
+        return ka.mid(13).rightJustified(8, u' ') > kb.mid(13).rightJustified(8, u' ');
+    });
+    return mappen;
+}
+
 bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen) {
     const fs::SwapSettling s = fs::SettleSwaps(startmap, {&terugzet::Soort()}, startmap);
     if (meldingen) {
@@ -283,7 +316,7 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::PakUit})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::Telling, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
         // The unpacked tables are judged beside the stages up to the archive
         // of the present files, which read and write other files; a table
@@ -343,6 +376,18 @@ private:
             doelen_ << doel;
         }
         return {};
+    }
+
+    // The files now in use go into the archive of the present files first:
+    // a loft of more than that archive can take is refused before anything
+    // is unpacked or packed, naming its own files as the cause.
+    QString Telling() {
+        const QString teVeel = TeVeelBestanden(BackupBestanden(QString(), startmap_, dataLocatie_, true), startmap_);
+        if (teVeel.isEmpty()) return {};
+        return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
+                              "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
+                              "nodig zijn naar een andere map en zet daarna terug.")
+            .arg(Getoond(archief_), teVeel);
     }
 
     // Unpacked into the hidden work folder of the start folder, where the

@@ -57,6 +57,18 @@ QString KeurArchief(const QString& archief, const QString& naam = {});
 // "VoorTerugzetten" + yyMMdd + "_" + hhmmss + ".bck".
 QString VoorTerugzettenNaam(const QDateTime& moment);
 
+// The archives of what a given-up restore could not put back: "Pluvak9.bck"
+// in a folder of the start folder itself named "Niet teruggezet " +
+// yyMMdd_HHmmss (with " (2)", " (3)", ... after a second one that second),
+// holding each file under the name it had in the loft. Unlike a backup it
+// holds only the files that job kept, each going back where it came from
+// (the data location's tables into the data location): the restore window
+// takes it also while the data lies in a data location of its own.
+bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap);
+
+// The folders of the start folder that hold such an archive, newest first.
+QStringList NietTeruggezetMappen(const QString& startmap);
+
 // Finishes a restore that was cut off after its plan was written (or, when a
 // step of it can no longer be done, puts back every file it had replaced),
 // and clears what a restore cut off before it left behind, in the start

@@ -133,7 +133,8 @@ const std::vector<Soort>& Soorten() {
                  online::OpruimenOnderbrokenDownloads(online::UpdateSleutel(&settings));
          }},
         {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs; "
-         ".vastgelegd-XXXXXXXX (files): the copy of a table a backup packs from",
+         ".vastgelegd-XXXXXXXX (files): the copy of a table a backup packs from; .elders-XXXXXXXX (files): the note "
+         "of a backup writing into another folder, whose leftovers there go with it",
          "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
         {"~Pluvak9.bck (a file, that one name): the archive an earlier build packed for its backup windows",
          "backup::RuimOudTijdelijkArchiefOp", InStartmap,

@@ -40,11 +40,6 @@ void TfmBackup::showEvent(QShowEvent* e) {
     TMapVorm::showEvent(e);
 }
 
-int TfmBackup::ZipBestanden(const QString& archief, int, QString* fout) {
-    backup::NaarStartMap();
-    return backup::ZipBestanden(archief, backup::DataLocatie(), cbBackupFotos->isChecked(), fout);
-}
-
 void TfmBackup::bbStartBeveiligenClick() {
     const QString doel = fs::AbsolutePath(QStringLiteral("Pluvak9.bck"), Map());
     lbBestandPad->setText(QDir::toNativeSeparators(doel));
@@ -67,16 +62,25 @@ void TfmBackup::bbStartBeveiligenClick() {
         return;
     }
     // What a backup into this folder cut off during its copy left there goes
-    // first (the copy of another program that runs holds its file).
+    // first (the copy of another program that runs holds its file). The copy
+    // is noted in the start folder while it runs, so that the next start
+    // finds what it leaves there when it is cut off.
     backup::RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
     QString kopieFout;
-    if (!shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout)) {
+    bool gekopieerd = false;
+    {
+        const backup::WerkElders notitie(backup::StartMap(), doel);
+        gekopieerd = shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout);
+    }
+    if (!gekopieerd) {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + QDir::toNativeSeparators(doel) + u' ' +
                                QStringLiteral("kan niet worden overschreven") +
                                (kopieFout.isEmpty() ? QString() : QStringLiteral("\r") + kopieFout));
         return;
     }
+    const QString weggelaten = backup::WeggelatenFotos(tijdelijk.Weggelaten());
     core::ShowMessage(QDir::toNativeSeparators(doel) + QStringLiteral("\r\r") +
-                      QStringLiteral("Beveiliging bestanden is voltooid ..."));
+                      QStringLiteral("Beveiliging bestanden is voltooid ...") +
+                      (weggelaten.isEmpty() ? QString() : QStringLiteral("\r\r") + weggelaten));
     accept();
 }

@@ -13,12 +13,6 @@ class TfmBackup : public backup::TMapVorm {
 public:
     explicit TfmBackup(QWidget* parent = nullptr);
 
-    // Writes the backup archive under the name (a relative name means the
-    // start folder) from the start folder and the data location; photos when
-    // cbBackupFotos is ticked. Closes every table first; they stay closed.
-    // 0 on failure (the reason in *fout), else the number of files packed.
-    int ZipBestanden(const QString& archief, int optie, QString* fout = nullptr);
-
     void bbStartBeveiligenClick();
 
     QCheckBox* cbBackupFotos;

@@ -14,6 +14,7 @@
 #include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
+#include "backup/forms/StartMap.h"
 #include "core/Diensten.h"
 #include "core/HulpfunctiesDb.h"
 #include "core/Melding.h"
@@ -57,9 +58,18 @@ void Maken1Click() {
     HeropenTabellen();
 }
 
+// With the data elsewhere, what a given-up restore kept is still put back
+// through the window (see IsNietTeruggezetArchief), each file where it came
+// from; the window opens on the newest such folder. Without one the restore
+// is not possible there.
 void Terugzetten1Click() {
-    if (OpDataLocatie()) return;
+    QStringList bewaard;
+    if (fmHoofdScherm && !fmHoofdScherm->GetDatabaseLocation().isEmpty()) {
+        bewaard = NietTeruggezetMappen(StartMap());
+        if (bewaard.isEmpty() && OpDataLocatie()) return;
+    }
     TfmRestore f(fmHoofdScherm);
+    if (!bewaard.isEmpty()) f.SetMap(bewaard.front());
     ui::ShowModal(&f);
     ControleerOpnieuw();
 }

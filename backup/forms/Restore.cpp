@@ -41,7 +41,21 @@ TfmRestore::TfmRestore(QWidget* parent)
     connect(bbStartRestore, &QPushButton::clicked, this, [this] { ui::Guard([this] { bbStartRestoreClick(); }); });
 }
 
-void TfmRestore::bbStartRestoreClick() { RestoreBackup(QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"))); }
+void TfmRestore::bbStartRestoreClick() {
+    const QString archief = QDir(Map()).absoluteFilePath(QStringLiteral("Pluvak9.bck"));
+    // A backup replaces the tables other workstations may have open: not
+    // while the data lies elsewhere. What a given-up restore kept goes back.
+    if (!backup::DataLocatie().isEmpty() && QFileInfo(archief).isFile() &&
+        !backup::IsNietTeruggezetArchief(archief, backup::StartMap())) {
+        core::ShowMessage(QStringLiteral("Niet mogelijk via netwerk") + QStringLiteral("\r\r") +
+                          QStringLiteral("Zolang de gegevens in een eigen map staan, kan hier alleen een archief worden "
+                                         "teruggezet dat het opgeven van een afgebroken terugzetten heeft gemaakt: "
+                                         "Pluvak9.bck in een map \"Niet teruggezet …\" van de startmap %1.")
+                              .arg(QDir::toNativeSeparators(backup::StartMap())));
+        return;
+    }
+    RestoreBackup(archief);
+}
 
 bool TfmRestore::RestoreBackup(const QString& naam) {
     backup::NaarStartMap();

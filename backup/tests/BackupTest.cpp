@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/Restore.h"
+#include "platform/fs/FileCount.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/fs/Replace.h"
@@ -228,6 +230,74 @@ TEST_F(Loft, ABackupWithPhotosLeavesOutTheMapsTheProgramShips) {
     EXPECT_TRUE(members.contains("W_Europa_Duif.bmp"));
     for (const char* name : {"W_Europa.bmp", "w_europa.BMP", "W_Europa.coo", "W_Europa_EN.bmp", "W_Europa_EN.coo"}) EXPECT_TRUE(backup::IsMeegeleverdeKaart(name)) << name;
     for (const char* name : {"W_Europa_Duif.bmp", "Duif.bmp", "W_Europa.jpg"}) EXPECT_FALSE(backup::IsMeegeleverdeKaart(name)) << name;
+}
+
+// Photos whose names no archive can carry safely (a control character, a
+// backslash, a leading dot, a drive before them) are left out of a backup
+// that is made, and named, so that the fancier can rename them.
+TEST_F(Loft, ABackupLeavesOutThePhotosWhoseNamesAnArchiveCannotCarryAndNamesThem) {
+    const QStringList onveilig = {".Verborgen.jpg", "Links\\Rechts.jpg", "x:Kaart.bmp", QString("Duif\x01.jpg")};
+    for (const QString& naam : onveilig) start.Write(naam, "foto");
+    testsupport::TempFolder elders(false);
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(elders.File("Pluvak9.bck"), start.Path(), {}, true);
+    ASSERT_TRUE(r.ok) << r.fout.toStdString();
+    QStringList weggelaten = r.weggelaten;
+    QStringList verwacht = onveilig;
+    weggelaten.sort();
+    verwacht.sort();
+    EXPECT_EQ(weggelaten, verwacht);
+    const QStringList leden = Members(elders.File("Pluvak9.bck"));
+    EXPECT_TRUE(leden.contains("Duif.jpg"));
+    for (const QString& naam : onveilig) EXPECT_FALSE(leden.contains(naam)) << naam.toStdString();
+    // What the fancier reads: every name, the control character by its code.
+    const QString melding = backup::WeggelatenFotos(r.weggelaten);
+    for (const char* naam : {".Verborgen.jpg", "Links\\Rechts.jpg", "x:Kaart.bmp", "Duif<1>.jpg"})
+        EXPECT_TRUE(melding.contains(naam)) << naam << "\n" << melding.toStdString();
+    // Without photos nothing is left out.
+    EXPECT_TRUE(backup::SchrijfBackupArchief(elders.File("Zonder.bck"), start.Path(), {}, false).weggelaten.isEmpty());
+}
+
+// A start folder of more files than an archive takes (fs::kMaxFiles, a
+// hundred thousand: empty photos beside the loft, one too many). The backup
+// counts before it packs and says how many of which kind there are and what
+// to do; a restore of a small backup into that loft is refused before its
+// archive of the present files is packed, naming the loft's own files as
+// the cause. Nothing is written.
+TEST_F(Loft, AStartFolderOfMoreFilesThanABackupTakesIsRefusedBeforeAnythingIsPacked) {
+    testsupport::TempFolder elders(false);
+    ASSERT_TRUE(backup::SchrijfBackupArchief(elders.File("Klein.bck"), start.Path(), {}, false).ok);
+    const int eigen = int(backup::BackupBestanden(QString(), start.Path(), {}, true).size());  // tables, settings, Duif.jpg
+    const int erbij = fs::kMaxFiles + 1 - eigen;
+    for (int i = 0; i < erbij; ++i) {
+        const int fd = ::open(QFile::encodeName(start.File(QString("F%1.jpg").arg(i, 6, 10, QChar('0')))).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString fotos = QString::number(1 + erbij), overig = QString::number(eigen - 1);
+    const QString telling = "de startmap " + start.Path() + " bevat 100001 bestanden die in een beveiliging horen (" + fotos +
+                            " foto's en " + overig + " tabellen en instellingen), en een beveiliging kan er ten hoogste 100000 bevatten";
+    const std::string voor = testsupport::Entries(elders.Path());
+
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(elders.File("Pluvak9.bck"), start.Path(), {}, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fout.toStdString(), ("Archief " + elders.File("Pluvak9.bck") + " is niet gemaakt: " + telling +
+                                      ".\r\rVerplaats de foto's die niet meer nodig zijn naar een andere map, of maak de "
+                                      "beveiliging zonder foto's.")
+                                         .toStdString());
+    EXPECT_EQ(testsupport::Entries(elders.Path()), voor);
+
+    const QByteArray duiven = testsupport::ReadFile(start.File("Duiven.db"));
+    const backup::TerugzetResultaat t = backup::Terugzetten(elders.File("Klein.bck"), start.Path(), {});
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.melding.toStdString(), ("De huidige gegevens kunnen niet worden bewaard voordat " + elders.File("Klein.bck") +
+                                         " wordt teruggezet: " + telling +
+                                         ". Dat zijn de bestanden van dit hok zelf, niet die van het archief. Verplaats de "
+                                         "foto's die niet meer nodig zijn naar een andere map en zet daarna terug.\r\rEr is "
+                                         "niets teruggezet.")
+                                            .toStdString());
+    EXPECT_TRUE(QDir(start.Path()).entryList({"VoorTerugzetten*"}).isEmpty());
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duiven);
 }
 
 using backuptest::OpKleineSchijf;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -20,12 +21,14 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/testing/DbTesting.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/shell/Shell.h"
@@ -119,9 +122,21 @@ int Runs() {
 
 }  // namespace
 
+// A backup killed at each point of its work, into the start folder and into
+// a folder of the user's choice: nothing it wrote outlives the next start,
+// wherever its archive was to go (its table copies wait in the start folder,
+// and its note there names the folder of its archive's replacement), nor
+// the next backup into that folder. One table is too large to wait in
+// memory, so that the backup copies it to the disk.
 TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBackupIntoItsFolder) {
     testsupport::TempFolder start;
     MaakHok(start, 1);
+    // 20 birds of a megabyte each (zeros, which pack small and fast).
+    db::testing::RunSql(start.File("Duiven.db"),
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+                        "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Duifnaam, Fokker) "
+                        "SELECT 2019, 'NL', printf('%07d', i), zeroblob(1000000), 'Groot' FROM n");
+    ASSERT_GT(QFileInfo(start.File("Duiven.db")).size(), 16 << 20);
     const std::string hok = testsupport::Entries(start.Path());
     testsupport::TempFolder elders(false);  // a backup folder of the user's choice
 
@@ -132,7 +147,8 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
         bool volgendeStart;  // cleared at the next start; else at the next backup into the folder
     } gevallen[] = {
         {"into the start folder", start.File("Pluvak9.bck"), start.Path(), true},
-        {"into a folder of its own", elders.File("Pluvak9.bck"), elders.Path(), false},
+        {"into a folder of its own, then the next start", elders.File("Pluvak9.bck"), elders.Path(), true},
+        {"into a folder of its own, then the next backup there", elders.File("Pluvak9.bck"), elders.Path(), false},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
@@ -140,38 +156,45 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
         // Killed at each point of its work, in order.
         const Punt punten[] = {
             {"its archive begun", nullptr, g.map, ".Pluvak9.bck."},
-            {"the loft's locks held", "locked together"},
-            {"the tables taken, the locks let go", "let go"},
+            {"the loft's locks held", "locked together", {}, {}},
+            {"a table being copied", nullptr, start.Path(), ".vastgelegd-"},
+            {"the tables taken, the locks let go", "let go", {}, {}},
             {"its archive being checked", nullptr, g.map, ".controle-"},
         };
         for (const Punt& punt : punten) {
             SCOPED_TRACE(punt.wat);
             QFile::remove(g.archief);
             ASSERT_TRUE(GedoodBij(backup, punt));
-            const std::string na = testsupport::Entries(g.map);
+            const std::string na = testsupport::Entries(start.Path()) + " | " + testsupport::Entries(elders.Path());
             if (g.volgendeStart) {
-                backup::HerstelOnderbrokenTerugzetten(start.Path());
+                opstart::OpruimenBijStart(start.Path());
             } else {
                 QFile::remove(g.archief);  // so that the kill's leftovers are counted alone
                 ASSERT_EQ(InKind(backup, -1), 0);
             }
-            QStringList namen = g.volgendeStart ? QString::fromStdString(hok).split(u' ') : QStringList();
-            if (QFile::exists(g.archief)) {
+            const QString gemaakt = QFile::exists(g.archief) ? QStringLiteral("Pluvak9.bck") : QString();
+            if (!gemaakt.isEmpty()) {
                 EXPECT_TRUE(backup::IsGoedeBackup(g.archief));
-                namen << "Pluvak9.bck";
             }
-            std::sort(namen.begin(), namen.end());
-            const std::string verwacht = namen.join(u' ').toStdString();
-            EXPECT_NE(na, g.volgendeStart ? hok : std::string()) << "the killed backup left nothing to clear";
-            EXPECT_EQ(testsupport::Entries(g.map), verwacht);
-            if (!g.volgendeStart) {
-                EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+            EXPECT_NE(na, hok + " | ") << "the killed backup left nothing to clear";
+            if (g.map == start.Path()) {
+                QStringList namen = QString::fromStdString(hok).split(u' ');
+                if (!gemaakt.isEmpty()) namen << gemaakt;
+                std::sort(namen.begin(), namen.end());
+                EXPECT_EQ(testsupport::Entries(start.Path()), namen.join(u' ').toStdString());
+            } else {
+                EXPECT_EQ(testsupport::Entries(elders.Path()), gemaakt.toStdString());
+                if (g.volgendeStart) {
+                    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+                }
             }
+            // What the next backup there left in the start folder goes at the next start.
+            opstart::OpruimenBijStart(start.Path());
+            QFile::remove(g.archief);
         }
-        // The last backup's archive is not part of the loft the next case
-        // starts from.
-        QFile::remove(g.archief);
     }
+    EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+    EXPECT_EQ(testsupport::Entries(elders.Path()), "");
 }
 
 namespace {

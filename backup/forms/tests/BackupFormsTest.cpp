@@ -130,6 +130,36 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
 // The backup folder's "Pluvak9.bck" is a link to a copy elsewhere (a NAS),
 // where a copy killed half way left its temporary: the backup writes
 // through the link, the link stays, and nothing of the killed copy is left.
+// A photo whose name no archive can carry is left out of the backup the
+// window makes, and the window's message says so, naming it.
+TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
+    Start();
+    testsupport::TempFolder doel(false);
+    start.Write("Duif.jpg", "foto");
+    start.Write("x:Kaart.jpg", "foto");
+    script.OnModal("fmBackup", [&](QDialog* d) {
+        auto* f = static_cast<TfmBackup*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->SetMap(doel.Path());
+        f->cbBackupFotos->setChecked(true);
+        f->bbStartBeveiligen->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Maken1")->trigger();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].toStdString(), (doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...\r\r" +
+                                            backup::WeggelatenFotos({"x:Kaart.jpg"}))
+                                               .toStdString());
+    EXPECT_TRUE(Messages()[0].contains("x:Kaart.jpg"));
+    const QStringList leden = [&] {
+        QStringList namen;
+        for (const zipfile::Member& m : zipfile::List(doel.File("Pluvak9.bck")).members) namen << m.name;
+        return namen;
+    }();
+    EXPECT_TRUE(leden.contains("Duif.jpg"));
+    EXPECT_FALSE(leden.contains("x:Kaart.jpg"));
+}
+
 TEST_F(BackupMenu, ABackupIntoALinkWritesThroughItAndClearsWhatAKilledCopyLeftThere) {
     Start();
     testsupport::TempFolder doel(false), nas(false);
@@ -336,6 +366,71 @@ TEST_F(BackupMenu, WithTheDataElsewhereTheLocalBackupRestoreAndReindexSaySoAndDo
         EXPECT_TRUE(script.Log().size() == 1u) << item;  // no form shown
     }
     EXPECT_TRUE(fmHoofdScherm->IsMenuItemReachable("mnAutoRestore"));
+}
+
+// What a given-up restore kept goes back through the restore window while
+// the data lies elsewhere: its archive, "Pluvak9.bck" in a folder
+// "Niet teruggezet <moment>" of the start folder, holds a table of the data
+// location and the start folder's settings, and each goes where it came
+// from. The window opens on that folder; an ordinary backup chosen in it is
+// still refused and changes nothing.
+TEST_F(BackupMenu, WithTheDataElsewhereTheRestoreWindowPutsBackWhatAGivenUpRestoreKeptWhereItCameFrom) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(data.Path(), 25, 10, 3);
+    data.Write("Pluvak9.cfg", "");
+    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    // The kept files, packed as the giving up packs them.
+    testsupport::TempFolder bron(false);
+    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(bron.Path(), 41, 10, 2);
+    bron.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\nCloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
+    const QString bewaard = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(bewaard));
+    ASSERT_TRUE(QDir().mkdir(start.File("Niet teruggezet 261216_230000")));  // an older one, already taken
+    ASSERT_TRUE(backup::SchrijfArchiefVan(bewaard + "/Pluvak9.bck", start.Path(),
+                                          {{bron.File("Duiven.db"), "Duiven.db"}, {bron.File("Settings.cfg"), "Settings.cfg"}})
+                    .ok);
+    testsupport::TempFolder gewoon(false);
+    AndereBackup(gewoon);
+    const QByteArray startDuiven = testsupport::ReadFile(start.File("Duiven.db"));
+    Start();
+    ASSERT_EQ(core::DM->tbDuiven.RecordCount(), 25);
+
+    // An ordinary backup: refused, as every restore is while the data is elsewhere.
+    QString geopend;
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        geopend = f->Map();
+        f->SetMap(gewoon.Path());
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    EXPECT_EQ(QDir(geopend).canonicalPath().toStdString(), QDir(bewaard).canonicalPath().toStdString());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].startsWith("Niet mogelijk via netwerk\r\r")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains("Niet teruggezet")) << Messages()[0].toStdString();
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 25);
+
+    // The kept archive, as the window opens: asked, then put back.
+    script.Clear();
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(Messages()[0].contains(bewaard + "/Pluvak9.bck")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[1].startsWith("2  bestanden teruggezet")) << Messages()[1].toStdString();
+    // The table into the data location, which the program reads; the
+    // settings into the start folder; the start folder's own table untouched.
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 41);
+    EXPECT_EQ(fmHoofdScherm->GetEigenaarNaam(), "Nieuw");
+    EXPECT_FALSE(QFile::exists(data.File("Settings.cfg")));
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), startDuiven);
 }
 
 TEST_F(BackupMenu, TheAutomaticRestoreListsTheBackupsNewestFirstAndRestoresTheChosenOne) {
