@@ -6,6 +6,10 @@
    VUDA_TELLER_STAND a file that holds the count so far, in decimal digits
    VUDA_TELLER_DOOD  kill the process (SIGKILL) right after this call; unset
                      or 0: never
+   VUDA_TELLER_DOOD_NA kill the process right after the first rename onto a
+                     file of this name (its last part), whichever number that
+                     call has: a process whose threads change names beside
+                     each other numbers its calls differently from run to run
    VUDA_TELLER_LOG   a file each counted call is added to as a line: its
                      number, the call and its names (absolute)
 
@@ -28,6 +32,7 @@ static size_t rootLength;
 static int standFd = -1;
 static int logFd = -1;
 static long killAt;
+static const char* killAfter;
 static long counted;
 
 __attribute__((constructor)) static void Begin(void) {
@@ -40,6 +45,8 @@ __attribute__((constructor)) static void Begin(void) {
     while (rootLength > 1 && root[rootLength - 1] == '/') root[--rootLength] = 0;
     if (stand && *stand) standFd = (int)syscall(SYS_openat, AT_FDCWD, stand, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     killAt = dood ? atol(dood) : 0;
+    killAfter = getenv("VUDA_TELLER_DOOD_NA");
+    if (killAfter && !*killAfter) killAfter = NULL;
     const char* log = getenv("VUDA_TELLER_LOG");
     if (log && *log) logFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
@@ -102,6 +109,22 @@ static long Done(long result, const char* call, const struct Names* n) {
     return result;
 }
 
+/* Whether a call that put a file under the name `to` is the one to be
+   killed after. */
+static int KillAfter(long result, const char* to) {
+    if (!killAfter || result != 0) return 0;
+    const char* last = strrchr(to, '/');
+    return strcmp(last ? last + 1 : to, killAfter) == 0;
+}
+
+/* A rename: counted, and the process killed after it when it put the name
+   looked for. */
+static long Renamed(long result, const char* call, const struct Names* n) {
+    Done(result, call, n);
+    if (n->counts && KillAfter(result, n->two)) syscall(SYS_kill, getpid(), SIGKILL);
+    return result;
+}
+
 #define ONE(dir, name) \
     struct Names n;          \
     Take(&n, dir, name, AT_FDCWD, NULL)
@@ -111,15 +134,15 @@ static long Done(long result, const char* call, const struct Names* n) {
 
 int rename(const char* from, const char* to) {
     TWO(AT_FDCWD, from, AT_FDCWD, to);
-    return (int)Done(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0), "rename", &n);
+    return (int)Renamed(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0), "rename", &n);
 }
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     TWO(fromDir, from, toDir, to);
-    return (int)Done(syscall(SYS_renameat2, fromDir, from, toDir, to, 0), "renameat", &n);
+    return (int)Renamed(syscall(SYS_renameat2, fromDir, from, toDir, to, 0), "renameat", &n);
 }
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     TWO(fromDir, from, toDir, to);
-    return (int)Done(syscall(SYS_renameat2, fromDir, from, toDir, to, flags), "renameat2", &n);
+    return (int)Renamed(syscall(SYS_renameat2, fromDir, from, toDir, to, flags), "renameat2", &n);
 }
 int link(const char* from, const char* to) {
     TWO(AT_FDCWD, from, AT_FDCWD, to);
