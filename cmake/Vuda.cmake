@@ -99,7 +99,7 @@ function(vuda_tests name)
   if(ARG_QT_MAIN)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport_qtmain GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport_main GTest::gtest GTest::gmock)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;VUDA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VUDA_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_SHARDS)
@@ -107,14 +107,22 @@ function(vuda_tests name)
     # so that each stays well inside the time-out on a machine of two cores.
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(i RANGE ${last})
-      add_test(NAME ${name}_${i} COMMAND ${name})
-      set_tests_properties(${name}_${i} PROPERTIES
-        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}" TIMEOUT 600)
+      vuda_test_entry(${name}_${i} ${name} "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}")
     endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    vuda_test_entry(${name} ${name} "${env}")
   endif()
+endfunction()
+
+# vuda_test_entry(<test> <program> <environment>)
+# A test program as an entry of ctest. A program whose tests were all
+# skipped (a tool or a right this machine lacks) returns 77 (see
+# testsupport/RunTests.h), and ctest counts it as skipped; one that skipped
+# some and passed the rest counts as passed and names its skips in its output
+# ("skipped: ..."), which scripts/test lists.
+function(vuda_test_entry test program environment)
+  add_test(NAME ${test} COMMAND ${program})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
 # vuda_bench(<name> <source> DEPS ...)

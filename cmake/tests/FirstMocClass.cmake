@@ -7,12 +7,7 @@ set(bin ${WORK}/build)
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${CMAKE_CURRENT_LIST_DIR}/first_moc_class/ DESTINATION ${src})
 
-function(run what)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${what} failed:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Run.cmake)
 
 run("Configuring" ${CMAKE_COMMAND} -S ${src} -B ${bin} -G Ninja -DVUDA_CMAKE_DIR=${VUDA_CMAKE_DIR}
     -DCMAKE_CXX_COMPILER_LAUNCHER=${LAUNCHER})

@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -231,9 +232,14 @@ struct Loft {
 
     // The restore; `broken`: the settings file in the start folder becomes a
     // folder once the plan stands, so that the restore puts back all it did.
-    Afloop Restore(long killAt, bool broken = false) const {
+    // Killed after call `killAt`, or right after its first rename onto a
+    // file named `killAfter`, whatever its number: the judge of the archive
+    // of the present files changes names beside the swap, so that a call of
+    // the swap has another number from run to run.
+    Afloop Restore(long killAt, bool broken = false, const QByteArray& killAfter = {}) const {
         QList<std::pair<QByteArray, QByteArray>> extra;
         if (broken) extra.append(std::make_pair(QByteArray("VUDA_BREEK"), QByteArray("Settings.cfg")));
+        if (!killAfter.isEmpty()) extra.append(std::make_pair(QByteArray("VUDA_TELLER_DOOD_NA"), killAfter));
         return RunCounted(TERUGZETTEN_LOS, {Archive(), Path("loft/start"), Path("loft/gegevens")}, Path("loft/start"),
                           Path("loft"), Path("stand"), Path("log"), killAt, 0, extra);
     }
@@ -449,18 +455,19 @@ TEST_F(Afbreken, ARestoreAndTheStartsAfterItKilledAtAnyNameChangeOnADiskThatCome
 // undone, naming its work folder.
 TEST_F(Afbreken, ARestoreCutOffWhileItPutsBackIsPutBackAtTheNextStartAndSaidSo) {
     const Shared& d = *shared;
-    // The call after which the restore has marked its plan to go back (the
-    // mark's name given to it).
-    long back = 0;
-    for (const QString& line : d.brokenLog)
-        if (!back && line.section(u' ', 1, 1).startsWith("rename") && line.section(u' ', -1).endsWith("/terug"))
-            back = line.section(u' ', 0, 0).toLong();
-    ASSERT_GT(back, 0) << d.brokenLog.join(u'\n').toStdString();
+    // The restore marks its plan to go back by renaming the mark onto its
+    // name "terug"; it is killed right after that call.
+    const auto marksBack = [](const QString& line) {
+        return line.section(u' ', 1, 1).startsWith("rename") && line.section(u' ', -1).endsWith("/terug");
+    };
+    ASSERT_TRUE(std::any_of(d.brokenLog.cbegin(), d.brokenLog.cend(), marksBack)) << d.brokenLog.join(u'\n').toStdString();
     ASSERT_TRUE(d.loft.Lay());
-    const Afloop restore = d.loft.Restore(back, true);
+    const Afloop restore = d.loft.Restore(0, true, "terug");
     ASSERT_TRUE(restore.killed) << restore.output.toStdString();
+    const auto marked = std::find_if(restore.log.cbegin(), restore.log.cend(), marksBack);
+    ASSERT_NE(marked, restore.log.cend()) << restore.log.join(u'\n').toStdString();
     ASSERT_NE(StateOf(d.loft.Path("loft")), d.broken);
-    const QString work = restore.log.back().section(u' ', -1).section(u'/', 0, 1);
+    const QString work = marked->section(u' ', -1).section(u'/', 0, 1);
 
     const Afloop start = d.loft.Start(0, 0);
     EXPECT_EQ(StateOf(d.loft.Path("loft")), d.broken) << Describe(StateOf(d.loft.Path("loft")), d.before, d.after).toStdString();

@@ -312,8 +312,8 @@ TEST_F(DiskComesBack, ASettlingKilledAfterAnyChangeOfANameIsFinishedByTheNext) {
         // Killed there twice in a row, each time under another device number.
         bool ranThrough = false;
         for (int round = 0; round < 2 && !ranThrough; ++round)
-            ranThrough = !Settle(home, home, {ANDER_APPARAAT, TEL_EN_STOP},
-                                 {"VUDA_APPARAAT=" + QString::number(2 * k + round), "VUDA_STOP_BIJ=" + QString::number(k)})
+            ranThrough = !Settle(home, home, {ANDER_APPARAAT, NAAM_TELLER},
+                                 {"VUDA_APPARAAT=" + QString::number(2 * k + round), "VUDA_TELLER_DOOD=" + QString::number(k)})
                               .killed;
         const Helped last = Settle(home, home, {ANDER_APPARAAT}, {"VUDA_APPARAAT=999"});
         EXPECT_EQ(last.device, DeviceOf(home) + 999);
@@ -381,10 +381,10 @@ TEST_F(DiskComesBack, ALinkPutInPlaceOfAWorkFolderLeadsNothingToBeRemovedThere) 
                                  ::symlink(QFile::encodeName(victim.path).constData(), work.constData()) == 0;
             _exit(::write(go[1], "x", 1) == 1 && swapped ? 0 : 1);
         }
-        const QStringList settings{"VUDA_WACHT_NA=" + QString::fromLatin1(m.atRename),
-                                   QStringLiteral("VUDA_WACHT_FD=%1,%2").arg(stopped[1]).arg(go[0])};
-        const Helped h = m.settling ? Settle(home, home, {TEL_EN_STOP}, settings)
-                                    : Helper({"job", home, data, "-1"}, {TEL_EN_STOP}, settings);
+        const QStringList settings{"VUDA_TELLER_WACHT_NA=" + QString::fromLatin1(m.atRename),
+                                   QStringLiteral("VUDA_TELLER_WACHT_FD=%1,%2").arg(stopped[1]).arg(go[0])};
+        const Helped h = m.settling ? Settle(home, home, {NAAM_TELLER}, settings)
+                                    : Helper({"job", home, data, "-1"}, {NAAM_TELLER}, settings);
         int status = 0;
         ::waitpid(racer, &status, 0);
         for (int fd : {stopped[0], stopped[1], go[0], go[1]}) ::close(fd);

@@ -1,13 +1,23 @@
 /* Loaded before the C library (LD_PRELOAD): counts the calls that change a
-   name below one folder and kills the process right after one of them, as a
-   power cut or a kill -9 would cut off a job there.
+   name (below one folder, or anywhere) and cuts the process off right after
+   one of them, as a power cut or a kill -9 would cut off a job there, or
+   stops it there while another process acts.
 
-   VUDA_TELLER_MAP   the folder whose names are counted (absolute, real)
+   VUDA_TELLER_MAP   the folder whose names are counted (absolute, real);
+                     unset: every call is counted
    VUDA_TELLER_STAND a file that holds the count so far, in decimal digits
    VUDA_TELLER_DOOD  kill the process (SIGKILL) right after this call; unset
                      or 0: never
+   VUDA_TELLER_DOOD_NA kill the process right after the first rename onto a
+                     file of this name (its last part), whichever number that
+                     call has: a process whose threads change names beside
+                     each other numbers its calls differently from run to run
    VUDA_TELLER_LOG   a file each counted call is added to as a line: its
                      number, the call and its names (absolute)
+   VUDA_TELLER_WACHT_NA=name, VUDA_TELLER_WACHT_FD=w,r: right after a rename
+                     onto a file of that name, write a byte to descriptor w
+                     and wait for a byte on descriptor r, so that another
+                     process acts at that very moment
 
    Counted: rename, renameat, renameat2, link, linkat, unlink, unlinkat,
    rmdir, mkdir, mkdirat, symlink, symlinkat and remove, when one of the
@@ -25,21 +35,33 @@
 
 static char root[PATH_MAX];
 static size_t rootLength;
+static int everywhere;
 static int standFd = -1;
 static int logFd = -1;
 static long killAt;
+static const char* killAfter;
+static const char* waitAfter;
+static int waitWrite = -1, waitRead = -1;
 static long counted;
 
 __attribute__((constructor)) static void Begin(void) {
     const char* map = getenv("VUDA_TELLER_MAP");
     const char* stand = getenv("VUDA_TELLER_STAND");
     const char* dood = getenv("VUDA_TELLER_DOOD");
-    if (!map || !*map || strlen(map) >= sizeof root) return;
-    strcpy(root, map);
-    rootLength = strlen(root);
-    while (rootLength > 1 && root[rootLength - 1] == '/') root[--rootLength] = 0;
+    everywhere = !map || !*map;
+    if (!everywhere) {
+        if (strlen(map) >= sizeof root) return;
+        strcpy(root, map);
+        rootLength = strlen(root);
+        while (rootLength > 1 && root[rootLength - 1] == '/') root[--rootLength] = 0;
+    }
     if (stand && *stand) standFd = (int)syscall(SYS_openat, AT_FDCWD, stand, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     killAt = dood ? atol(dood) : 0;
+    killAfter = getenv("VUDA_TELLER_DOOD_NA");
+    if (killAfter && !*killAfter) killAfter = NULL;
+    waitAfter = getenv("VUDA_TELLER_WACHT_NA");
+    const char* fds = getenv("VUDA_TELLER_WACHT_FD");
+    if (!waitAfter || !*waitAfter || !fds || sscanf(fds, "%d,%d", &waitWrite, &waitRead) != 2) waitAfter = NULL;
     const char* log = getenv("VUDA_TELLER_LOG");
     if (log && *log) logFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
@@ -79,8 +101,8 @@ struct Names {
 
 static void Take(struct Names* n, int dir1, const char* name1, int dir2, const char* name2) {
     n->one[0] = n->two[0] = 0;
-    n->counts = 0;
-    if (!rootLength) return;
+    n->counts = everywhere;
+    if (!rootLength && !everywhere) return;
     if (Full(dir1, name1, n->one, sizeof n->one) && InRoot(n->one)) n->counts = 1;
     if (name2 && Full(dir2, name2, n->two, sizeof n->two) && InRoot(n->two)) n->counts = 1;
 }
@@ -102,6 +124,26 @@ static long Done(long result, const char* call, const struct Names* n) {
     return result;
 }
 
+/* Whether a call that put a file under the name `to` put it under `name`. */
+static int Onto(long result, const char* to, const char* name) {
+    if (!name || result != 0) return 0;
+    const char* last = strrchr(to, '/');
+    return strcmp(last ? last + 1 : to, name) == 0;
+}
+
+/* A rename: counted; the process stopped there while another acts, or
+   killed after it, when it put the name looked for. */
+static long Renamed(long result, const char* call, const struct Names* n) {
+    Done(result, call, n);
+    if (!n->counts) return result;
+    if (Onto(result, n->two, waitAfter)) {
+        char c = 'x';
+        if (write(waitWrite, &c, 1) == 1) (void)!read(waitRead, &c, 1);
+    }
+    if (Onto(result, n->two, killAfter)) syscall(SYS_kill, getpid(), SIGKILL);
+    return result;
+}
+
 #define ONE(dir, name) \
     struct Names n;          \
     Take(&n, dir, name, AT_FDCWD, NULL)
@@ -111,15 +153,15 @@ static long Done(long result, const char* call, const struct Names* n) {
 
 int rename(const char* from, const char* to) {
     TWO(AT_FDCWD, from, AT_FDCWD, to);
-    return (int)Done(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0), "rename", &n);
+    return (int)Renamed(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0), "rename", &n);
 }
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     TWO(fromDir, from, toDir, to);
-    return (int)Done(syscall(SYS_renameat2, fromDir, from, toDir, to, 0), "renameat", &n);
+    return (int)Renamed(syscall(SYS_renameat2, fromDir, from, toDir, to, 0), "renameat", &n);
 }
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     TWO(fromDir, from, toDir, to);
-    return (int)Done(syscall(SYS_renameat2, fromDir, from, toDir, to, flags), "renameat2", &n);
+    return (int)Renamed(syscall(SYS_renameat2, fromDir, from, toDir, to, flags), "renameat2", &n);
 }
 int link(const char* from, const char* to) {
     TWO(AT_FDCWD, from, AT_FDCWD, to);
