@@ -30,6 +30,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +173,13 @@ bool AfgebrokenTerugzetten(const Hok& h, int n) {
     return kind > 0 && waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// What the start says of work it could not settle, for a skipped run.
+std::string Gezegd(const std::vector<core::WachtendWerk>& wachtend) {
+    QStringList wat;
+    for (const core::WachtendWerk& w : wachtend) wat << w.wat;
+    return wat.join(u' ').toStdString();
+}
+
 void BM_StartNaAfbreken(benchmark::State& state) {
     const Hok& h = HokVan(int(state.range(0)));
     Monsters m;
@@ -182,11 +191,11 @@ void BM_StartNaAfbreken(benchmark::State& state) {
         const core::Opruiming na = opstart::OpruimenBijStart(h.start);
         m.ons.push_back(Seconden(klok));
         state.SetIterationTime(m.ons.back());
-        if (!na.wachtend.isEmpty()) return state.SkipWithError(na.wachtend.join(' ').toStdString().c_str());
+        if (!na.wachtend.empty()) return state.SkipWithError(Gezegd(na.wachtend).c_str());
         klok.start();
         const core::Opruiming zonder = opstart::OpruimenBijStart(h.start);
         m.ref.push_back(Seconden(klok));
-        if (!zonder.wachtend.isEmpty() || !zonder.meldingen.isEmpty()) return state.SkipWithError("a second settling");
+        if (!zonder.wachtend.empty() || !zonder.meldingen.isEmpty()) return state.SkipWithError("a second settling");
         RuimVoorArchievenOp(h.start);
     }
     m.Meld(state, QStringLiteral("start-%1").arg(state.range(0)),
