@@ -510,7 +510,7 @@ TEST_F(Wissel, WorkLeftInAFolderIsSaidAsWhatItIsAndWhoWillFinishIt) {
          },
          data.File(werk),
          {"vanuit startmap " + QDir::toNativeSeparators(QDir(start.Path()).canonicalPath()) + "-weg dat niet is afgemaakt",
-          "Start het programma opnieuw en kies daar wat ermee gebeurt: opnieuw proberen, het terugzetten opgeven"},
+          "Start het programma opnieuw: het vraagt dan wat ermee gebeurt."},
          false},
         {"another start folder's work, cut off, in the data location",
          [&] {

@@ -87,7 +87,10 @@ bool ReadSmall(int at, const char* name, QByteArray* bytes) {
     }
     QFile f;
     if (!f.open(fd.get(), QIODevice::ReadOnly)) return false;
-    *bytes = f.read(kMaxPlanBytes + 1);
+    // As large as it is (and a byte more, should it have grown meanwhile):
+    // a buffer of the largest plan for every mark read would be written
+    // through for nothing.
+    *bytes = f.read(st.st_size + 1);
     return true;
 }
 

@@ -68,9 +68,11 @@ struct SwapJob::Impl {
             settled.insert(folder, SettleSwaps(folder, kinds, plan.folders.front()));
             met = earlier();
         }
-        if (home)
+        if (home) {
             for (int n = 2; met.contains(work) && GivenUpElsewhere(folder, dir.filePath(work)) && n <= SwapKind::kMaxSideNames; ++n)
                 work = kind.SideName(n);
+            if (met.contains(work) && GivenUpElsewhere(folder, dir.filePath(work))) return NoRoomBeside(folder);
+        }
         for (const QString& other : met)
             if (other != work && !(home && GivenUpElsewhere(folder, dir.filePath(other)))) return Unfinished(folder, dir.filePath(other));
         return MakeAs(folder, busy);
@@ -129,16 +131,34 @@ struct SwapJob::Impl {
         }
     }
 
+    // Every name a job may take beside jobs given up is taken by one: what
+    // they wait for, and when a job can work here again.
+    QString NoRoomBeside(const QString& folder) const {
+        QStringList away;
+        int jobs = 0;
+        for (const SwapSettling::Waiting& w : settled.value(folder).waiting) {
+            if (!w.givenUp) continue;
+            ++jobs;
+            for (const QString& f : w.folders)
+                if (!away.contains(f)) away << f;
+        }
+        return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot een map er weer is (%3); "
+                              "naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, maakt "
+                              "de volgende start van het programma ze af, en kan het weer.")
+            .arg(Shown(folder))
+            .arg(jobs)
+            .arg(away.join(QStringLiteral(", ")));
+    }
+
     // Earlier work the settling of the folder left: what it waits for, as
-    // the start says it, and what the user can do in the program.
+    // the start says it; the start asks what becomes of it.
     QString Unfinished(const QString& folder, const QString& path) const {
         for (const SwapSettling::Waiting& w : settled.value(folder).waiting) {
             if (w.folder != Shown(path)) continue;
             if (!w.canGiveUp) return w.why;
             return w.why + u' ' +
                    QStringLiteral("Zolang dit werk wacht, kan hier niet worden teruggezet of uitgepakt. Start het programma "
-                                  "opnieuw en kies daar wat ermee gebeurt: opnieuw proberen, het terugzetten opgeven (wat "
-                                  "het verving, wordt teruggezet of bewaard in een archief) of stoppen.");
+                                  "opnieuw: het vraagt dan wat ermee gebeurt.");
         }
         return QStringLiteral("In map %1 staat werk van een eerder terugzetten of uitpakken dat niet is afgemaakt. Start het "
                               "programma opnieuw: het maakt dat werk af of draait het terug, of vraagt wat ermee gebeurt.")

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -652,10 +653,47 @@ TEST_F(CutOffJob, AJobGivenUpForAFolderThatIsAwayLetsANewJobIntoItsHome) {
         EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"sub"}) << folder.toStdString();
 }
 
+// Nine jobs given up in one home, each waiting for a data folder of its own
+// that is away: a tenth job there is refused with a sentence of its own,
+// naming how many wait and for which folders, not with the ninth job's.
+TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
+    const QString& hok = home;
+    QStringList away;
+    for (int job = 1; job <= fs::SwapKind::kMaxSideNames; ++job) {
+        const QString folder = root.File("data" + QString::number(job));
+        proefwissel::Lay(folder, proefwissel::OldData());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            killPoint = 4;
+            fs::testing::SetSwapObserver(KillAtPoint);
+            proefwissel::Run(hok, folder);
+            _exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "job " << job;
+        ASSERT_TRUE(QDir().rename(folder, folder + ".weg"));
+        away << Shown(folder);
+        const fs::SwapSettling s = Settle(hok, hok);
+        const auto w = std::find_if(s.waiting.begin(), s.waiting.end(), [](const auto& w) { return !w.givenUp; });
+        ASSERT_NE(w, s.waiting.end()) << "job " << job;
+        Packed packed;
+        ASSERT_TRUE(fs::GiveUpSwap(w->folder, {&Kind()}, hok, PackInto(&packed, root.Path())).ok) << "job " << job;
+    }
+    ASSERT_EQ(Settle(hok, hok).waiting.size(), size_t(fs::SwapKind::kMaxSideNames));
+    fs::SwapJob tenth(Kind(), hok);
+    EXPECT_EQ(tenth.Error(), "In map " + Shown(QDir(hok).canonicalPath()) + " wachten 9 opgegeven terugzettingen of " +
+                                 "uitpakkingen tot een map er weer is (" + away.join(", ") +
+                                 "); naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, " +
+                                 "maakt de volgende start van het programma ze af, en kan het weer.");
+    EXPECT_EQ(StandOf(hok), proefwissel::OldHome());
+}
+
 // A job that meets earlier work in a folder it writes settles it first:
 // what is left of its own start folder's job goes and the job goes on; work
-// that still waits refuses it with what the start says and what the user
-// can do there, never with advice to move or delete files by hand.
+// that still waits refuses it with what the start says and that the start
+// asks what becomes of it (the answers are the question's), never with
+// advice to move or delete files by hand.
 TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheStartOffers) {
     const QByteArray job(32, 'a');
     const auto orphan = [&](const QString& belongsTo) {
@@ -685,9 +723,9 @@ TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheSta
         EXPECT_EQ(HasWorkFolder(data), true);
         if (!c.refused) continue;
         EXPECT_TRUE(why.startsWith("In map " + Shown(data + "/.wissel-proef"))) << why.toStdString();
-        EXPECT_TRUE(why.contains("Start het programma opnieuw")) << why.toStdString();
-        EXPECT_TRUE(why.contains("het terugzetten opgeven")) << why.toStdString();
-        for (const char* never : {"verwijder", "zet ze zelf terug", "Bekijk wat erin staat"})
+        EXPECT_TRUE(why.endsWith("Start het programma opnieuw: het vraagt dan wat ermee gebeurt.")) << why.toStdString();
+        // The answers are the question's to give, in its own words.
+        for (const char* never : {"verwijder", "zet ze zelf terug", "Bekijk wat erin staat", "opnieuw proberen", "opgeven", "stoppen"})
             EXPECT_FALSE(why.contains(never)) << why.toStdString();
         EXPECT_EQ(testsupport::ReadFile(data + "/.wissel-proef/old/0"), "de enige kopie");
         QDir(data + "/.wissel-proef").removeRecursively();
