@@ -1,4 +1,5 @@
 #include "platform/db/Connection.h"
+#include "platform/db/CommitLook.h"
 #include "platform/db/Errors.h"
 
 #include <sqlite3.h>
@@ -104,7 +105,7 @@ namespace {
 
 sqlite3* OpenAndSetUp(const QByteArray& name, Access access, Wait wait, const char* vfs, int* rc) {
     sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(name.constData(), &db, FlagsFor(access), vfs);
+    int result = sqlite3_open_v2(name.constData(), &db, FlagsFor(access), vfs ? vfs : detail::WatchingVfs());
     if (result != SQLITE_OK) {
         if (db) result = sqlite3_extended_errcode(db);
         sqlite3_close(db);

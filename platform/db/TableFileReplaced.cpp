@@ -9,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/db/CommitLook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SchemaJudge.h"
 
@@ -198,6 +199,7 @@ bool TableFile::ChangedBeforeCommit(sqlite3* conn, const char* schema) {
 
 void TableFile::NoteCounterToWrite(sqlite3* conn, const char* schema) {
     counterToWrite_.reset();
+    detail::ForgetCommitLook(conn, schema);
     // A commit writes the file only where the transaction changed a page,
     // and then it has its journal open.
     sqlite3_file* journal = nullptr;
@@ -212,19 +214,26 @@ void TableFile::NoteCounterToWrite(sqlite3* conn, const char* schema) {
 
 bool TableFile::CountersBehindCommit(sqlite3* conn, const char* schema) {
     const std::optional<quint32> written = std::exchange(counterToWrite_, std::nullopt);
+    const detail::CommitLook look = detail::LookAtLastCommit(conn, schema);
     if (!written) return false;
-    QByteArray header;
-    ReadRaw(conn, schema, 100, header);
+    // The header and size as the commit's end saw them, while it still
+    // held its lock: no other program's commit can have come between, so
+    // any counter but its own is that of a file put over it. A connection
+    // of another file system looks now, after the lock went: a later
+    // counter may then be another program's later commit.
+    QByteArray header = look.header;
+    sqlite3_int64 size = look.size;
+    if (!look.seen) {
+        ReadRaw(conn, schema, 100, header);
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(conn, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+            file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            return true;
+    }
     if (header.size() < 100) return true;
-    // A later counter is another program's commit after this one.
     const quint32 counter = HeaderNumber(header, 24);
-    if (counter != *written) return qint32(counter - *written) < 0;
+    if (counter != *written) return look.seen || qint32(counter - *written) < 0;
     // The header this commit wrote: the file holds every page it counts.
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(conn, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-        file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-        return true;
     return size < sqlite3_int64(HeaderNumber(header, 28)) * PageSizeOf(header);
 }
 

@@ -458,6 +458,14 @@ TEST_F(ReplacedTable, ATableCopiedOverInPlaceIsJudgedAnew) {
     }
 }
 
+// The change counter of SQLite's header (offset 24, big-endian).
+quint32 CounterOf(const QString& path) {
+    const QByteArray b = BytesOf(path);
+    quint32 v = 0;
+    for (int i = 24; i < 28 && i < b.size(); ++i) v = (v << 8) | uchar(b[i]);
+    return v;
+}
+
 // A commit of another process of this program (a helper), paused at the
 // sync of the file whose name ends in `pausedFile` (its rollback journal
 // where none is given) by a disk that takes its time (a library preloaded
@@ -517,7 +525,10 @@ QString CommitPausedWhile(const QStringList& arguments, const std::function<void
 // written (the commit waits at a sync, as on a slow disk): it renames a
 // table onto W.db while the commit syncs its journal, or copies W.db as it
 // was before the change (cp of an earlier copy) over the file while the
-// commit syncs W.db itself, its pages written and its journal still there.
+// commit syncs W.db itself, its pages written and its journal still there;
+// or such a copy that the sqlite3 shell then changed in three commits (its
+// change counter three past the one it had, two past the one this commit
+// writes).
 // The change is not in the table under the name and is not reported saved,
 // naming the table; in a transaction over two files, the other file has the
 // change under its name, and the message says so. The table under the name
@@ -530,9 +541,13 @@ TEST_F(ReplacedTable, AChangeWhoseTableIsReplacedWhileItsCommitIsWrittenIsNotRep
         OtherWorkstation::Job job;
         std::string pausedAt;  // the end of the name of the file whose sync waits
         const char* after;     // W.db's rows afterwards
+        QStringList commits;   // of the shell on the copy before it is copied
     } meanwhiles[] = {
-        {"another table renamed onto it", OtherWorkstation::MoveOnto, "-journal", "ander,ander,ander,ander,ander"},
-        {"copied back over it as it was", OtherWorkstation::CopyOver, "/W.db", "oud,oud,oud"},
+        {"another table renamed onto it", OtherWorkstation::MoveOnto, "-journal", "ander,ander,ander,ander,ander", {}},
+        {"copied back over it as it was", OtherWorkstation::CopyOver, "/W.db", "oud,oud,oud", {}},
+        {"copied back over it with three later commits", OtherWorkstation::CopyOver, "/W.db", "later,later,later",
+         {"UPDATE data SET Naam = 'later' WHERE Nr = 1", "UPDATE data SET Naam = 'later' WHERE Nr = 2",
+          "UPDATE data SET Naam = 'later' WHERE Nr = 3"}},
     };
     struct Case {
         const char* name;
@@ -552,6 +567,10 @@ TEST_F(ReplacedTable, AChangeWhoseTableIsReplacedWhileItsCommitIsWrittenIsNotRep
             // W.db as it is before the change, to be copied back.
             QFile::remove(folder.File("C.db"));
             ASSERT_TRUE(QFile::copy(w, folder.File("C.db")));
+            if (!m.commits.isEmpty()) {
+                ASSERT_EQ(db::testing::RunSqlInOtherProcess(folder.File("C.db"), m.commits), "");
+                ASSERT_EQ(CounterOf(folder.File("C.db")), CounterOf(w) + 3);
+            }
             OtherWorkstation other(folder.Path());
             const QString said = CommitPausedWhile(
                 QStringList{folder.Path()} + c.arguments, [&] { EXPECT_TRUE(other.Run(m.job)); }, m.pausedAt);
