@@ -222,27 +222,35 @@ TEST_F(Program, AStartFolderTheBackupCannotBeWrittenInIsNamedAtClosing) {
 // before its backup, or a table of the loft it opens. The closing asks, as
 // the start does, whether to try again; not tried again, it makes no
 // backup and says so once, with the table held as the table layer says it.
+// Tried again until the other workstation lets go, it makes the backup.
 TEST_F(Program, ATableHeldElsewhereAtClosingIsSaidOnceAsWhyThereIsNoBackup) {
     const Clock::Fixed klok(QDate(2026, 12, 17));
     db::TableFile::SetBusyTimeout(100);
-    for (const char* tabel : {"DuifSel.db", "Duiven.db"}) {
-        SCOPED_TRACE(tabel);
+    struct Geval {
+        const char* tabel;
+        int loslatenNaMs;  // 0: holds until the closing is over
+        bool opnieuw;      // the answer to the question whether to try again
+    } gevallen[] = {{"Duiven.db", 3000, true}, {"DuifSel.db", 0, false}, {"Duiven.db", 0, false}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(std::string(g.tabel) + (g.loslatenNaMs ? ", let go" : ", held"));
+        QFile::remove(start.File("V9261217.bck"));
         script.Clear();
         Start();
         ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
         int backups = 0;
         core::GetDiensten().zipBestanden = [&backups](const QString&, const QString&, QString*) { return ++backups, true; };
-        const QString pad = start.File(tabel);
+        const QString pad = start.File(g.tabel);
         script.Clear();
         {
             // The other workstation takes its lock between two reads of the program.
             core::CloseAllTables();
-            db::testing::LockingProcess ander(pad);
+            db::testing::LockingProcess ander(pad, g.loslatenNaMs);
             ASSERT_TRUE(ander.Holds());
-            for (int i = 0; i < 5; ++i) script.Answer(ui::mrNo);
+            // Unanswered, the question is answered Yes: tried again until
+            // the other workstation lets go.
+            if (!g.opnieuw) script.Answer(ui::mrNo);
             fmHoofdScherm->close();
         }
-        EXPECT_EQ(backups, 0);
         const QString zin = "De automatische beveiliging is niet gemaakt: tabel is vergrendeld door een ander programma of werkstation: " + pad;
         int gezegd = 0;
         for (const ui::Shown& m : script.Messages()) {
@@ -255,7 +263,8 @@ TEST_F(Program, ATableHeldElsewhereAtClosingIsSaidOnceAsWhyThereIsNoBackup) {
             EXPECT_EQ(m.text, zin);
             EXPECT_EQ(m.icon, ui::Icon::Stop);
         }
-        EXPECT_EQ(gezegd, 1) << Messages().join("|").toStdString();
+        EXPECT_EQ(gezegd, g.loslatenNaMs ? 0 : 1) << Messages().join("|").toStdString();
+        EXPECT_EQ(backups, g.loslatenNaMs ? 1 : 0);
         core::StopVuda();
     }
     db::TableFile::SetBusyTimeout(5000);
