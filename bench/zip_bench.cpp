@@ -1,6 +1,7 @@
-// Packing and reading back archives of many small members: a backup of a
-// folder of 100,000 photos, and the check of an archive of as many, cost
-// what their members cost, not the square of their count.
+// Packing, reading back and unpacking archives of many small members: a
+// backup of a folder of 100,000 photos, the check of an archive of as many
+// and the unpacking of 20,000 cost what their members cost, not the square
+// of their count, and the unpacking no sync a file.
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUDA_BENCH=ON -DVUDA_TESTS=OFF
 //   cmake --build build-bench --target zip_bench && build-bench/bench/zip_bench
 
@@ -41,8 +42,29 @@ void BM_VerifyMembers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The unpacking of as many members into an empty folder, each on the disk
+// before it takes its place.
+void BM_ExtractMembers(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString archive = Pack(dir, int(state.range(0)));
+    if (archive.isEmpty()) state.SkipWithError("packing failed");
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString target = dir.filePath(QStringLiteral("uit%1").arg(round++));
+        QDir().mkpath(target);
+        state.ResumeTiming();
+        if (!zipfile::Extract(archive, QStringLiteral("*"), target).ok) state.SkipWithError("extract failed");
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ExtractMembers)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_PackMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VerifyMembers)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -12,10 +12,15 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/fs/Cause.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Staging.h"
@@ -309,6 +314,21 @@ bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QSt
 
 // The message of a member that could not be read: the judge's own words
 // when it refused the member.
+// Puts every file written below the folder on the disk at once: the sync
+// of its whole disk, one call for an unpacking of any number of members
+// (a sync a file made many small members cost a disk write each). False
+// with the cause when it failed.
+bool SyncDisk(const QString& folder, QString* why) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        *why = fs::Cause(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 bool RefuseMember(Result& result, Fault fault, const QString& shown, const Chosen& c, const QString& problem) {
     if (fault == Fault::Refused) return Refuse(result, fault, problem, c.name, problem);
     return Refuse(result, fault, "Archief " + shown + " is beschadigd: " + c.name + " (" + problem + ")", c.name,
@@ -345,13 +365,15 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
 
     const std::vector<ExtractPlan::File> files = plan.Files();
     const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
+    // A staged unpacking puts its files on the disk all at once, before the
+    // first takes its place (SyncDisk); a work folder's are the caller's.
     const auto unpack = [&](const ExtractPlan::File& f, const QString& path) {
         const Chosen& c = survey.chosen[f.member];
         QString problem;
         Fault fault = Fault::Damaged;
         if (!QDir().mkpath(QFileInfo(path).path())) return Refuse(result, Fault::Write, notWritable);
         QByteArray digest;
-        if (UnpackMember(za.get(), c.index, c.st, path, durable, &problem, &fault, judge, c.name, &digest)) {
+        if (UnpackMember(za.get(), c.index, c.st, path, durable && !staged, &problem, &fault, judge, c.name, &digest)) {
             result.digests.insert(c.name, digest);
             return true;
         }
@@ -393,6 +415,11 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
     for (const ExtractPlan::File& f : files) {
         if (!unpack(f, staging.Fresh() + f.path)) return result;
         staging.Digested(f.path, result.digests.value(survey.chosen[f.member].name));
+    }
+    if (QString why; durable && !SyncDisk(staging.Fresh(), &why)) {
+        Refuse(result, Fault::Write, "De uitgepakte bestanden van " + shown + " konden niet op de schijf worden gezet in " +
+                                         NativeName(target) + ": " + why);
+        return result;
     }
 
     // Move the new files, and the new folders whole, into place.

@@ -235,8 +235,9 @@ Result Verify(const QString& archive, const QString& copyMask = {}, const QStrin
 // that was cut off once its plan stood, and puts it back when it cannot. An archive beyond the limits above, one that does not fit in the
 // free space, and a member whose data runs past its declared size are
 // refused. A refused archive writes nothing at all. Each file is on disk
-// before it takes its place; without durable the caller sees to that (one
-// sync of the whole disk after many files is far cheaper than one each).
+// before it takes its place: with durable the unpacking syncs its disk once
+// after the last member is written (far cheaper than a sync a file);
+// without it the caller sees to that.
 Result Extract(const QString& archive, const QString& mask, const QString& folder, bool durable = true);
 
 // Extract into an empty work folder of the caller's own, where nothing is
