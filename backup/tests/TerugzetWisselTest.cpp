@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,7 +364,6 @@ public:
         int uit[2];
         if (::pipe(uit) != 0) return;
         const QByteArray pad = QFile::encodeName(tabel);
-        const QByteArray map = QFile::encodeName(werkmap);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(uit[0]);
@@ -386,9 +386,24 @@ public:
             bewaar(1);
             if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(5);
             bewaar(2);
+            // The restore's work folder is watched for before the restore
+            // can begin (it begins when the first bird is said).
+            const QByteArray ouder = QFile::encodeName(QFileInfo(werkmap).absolutePath());
+            const QByteArray naam = QFile::encodeName(QFileInfo(werkmap).fileName());
+            const int wacht = ::inotify_init1(IN_CLOEXEC);
+            if (wacht < 0 || ::inotify_add_watch(wacht, ouder.constData(), IN_CREATE | IN_MOVED_TO) < 0) _exit(7);
             zeg(1);
-            struct stat st2 {};
-            while (::stat(map.constData(), &st2) != 0) ::usleep(1000);  // until the restore's work folder appears
+            // Until the work folder is made there.
+            for (bool er = false; !er;) {
+                alignas(inotify_event) char gebeurd[4096];
+                const ssize_t n = ::read(wacht, gebeurd, sizeof gebeurd);
+                if (n <= 0) _exit(8);
+                for (const char* p = gebeurd; p < gebeurd + n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(p);
+                    if (e->len > 0 && naam == e->name) er = true;
+                    p += sizeof(inotify_event) + e->len;
+                }
+            }
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(6);
             zeg(2);
             for (int i = 3;; ++i) {
