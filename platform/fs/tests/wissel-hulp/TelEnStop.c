@@ -3,8 +3,9 @@
    - VUDA_STOP_BIJ=K: killed (SIGKILL) right after its K-th call that changes
      a name, as a power cut or a kill would stop it there.
    - VUDA_WACHT_NA=name, VUDA_WACHT_FD=w,r: right after a rename onto a file
-     of that name it writes a byte to descriptor w and waits for a byte on
-     descriptor r, so that another process acts at that very moment. */
+     of that name, or a folder of that name made, it writes a byte to
+     descriptor w and waits for a byte on descriptor r, so that another
+     process acts at that very moment. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -50,5 +51,5 @@ int symlinkat(const char* a, int y, const char* b) { return Counted(NEXT(symlink
 int unlink(const char* a) { return Counted(NEXT(unlink)(a)); }
 int unlinkat(int x, const char* a, int f) { return Counted(NEXT(unlinkat)(x, a, f)); }
 int rmdir(const char* a) { return Counted(NEXT(rmdir)(a)); }
-int mkdir(const char* a, mode_t m) { return Counted(NEXT(mkdir)(a, m)); }
-int mkdirat(int x, const char* a, mode_t m) { return Counted(NEXT(mkdirat)(x, a, m)); }
+int mkdir(const char* a, mode_t m) { return Renamed(NEXT(mkdir)(a, m), a); }
+int mkdirat(int x, const char* a, mode_t m) { return Renamed(NEXT(mkdirat)(x, a, m), a); }

@@ -24,6 +24,11 @@
 //                                            or "melding <text>" each
 //   wissel_hulp settle-vast <folder> [<start>]
 //                                            the same with a kind that holds every target
+//   wissel_hulp giveup <work folder> <start>  gives the job up; what it kept goes, read through
+//                                            the descriptors given, into "Bewaard/Bewaard.zip" of
+//                                            the start folder (a line "<place> <bytes>" each);
+//                                            prints "opgegeven 1" or "opgegeven 0", "waarom <why>",
+//                                            "archief <path>" and "lid <place> <bytes>" for each
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,6 +128,29 @@ int main(int argc, char** argv) {
         for (const QString& t : s.notices) std::printf("melding %s\n", OneLine(t).constData());
         return 0;
     }
-    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>]\n");
+    if (a.size() >= 4 && a[1] == "giveup") {
+        fs::KeptPacker packer;
+        packer.folder = QStringLiteral("Bewaard");
+        packer.pack = [](const std::vector<fs::KeptFile>& files, const fs::KeptFolder& into, QString* archive, QStringList*) {
+            QByteArray all;
+            for (const fs::KeptFile& f : files) {
+                QByteArray bytes(4096, '\0');
+                const ssize_t n = ::pread(f.fd, bytes.data(), size_t(bytes.size()), 0);
+                bytes.resize(n < 0 ? 0 : n);
+                std::printf("lid %s %s\n", OneLine(f.place).constData(), bytes.constData());
+                all += f.place.toUtf8() + ' ' + bytes + '\n';
+            }
+            return into.Write(
+                QStringLiteral("Bewaard.zip"),
+                [&](int fd) { return ::write(fd, all.constData(), size_t(all.size())) == all.size() ? QString() : QStringLiteral("vol"); },
+                archive);
+        };
+        const fs::SwapGivingUp g = fs::GiveUpSwap(a[2], {&proefwissel::Kind()}, a[3], packer);
+        std::printf("opgegeven %d\n", g.ok ? 1 : 0);
+        if (!g.ok) std::printf("waarom %s\n", OneLine(g.why).constData());
+        if (!g.archive.isEmpty()) std::printf("archief %s\n", OneLine(g.archive).constData());
+        return 0;
+    }
+    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | giveup <work> <start>\n");
     return 2;
 }
