@@ -690,6 +690,61 @@ ArchiefResultaat SchrijfArchiefVan(const QString& archief, const QString& startm
     return SchrijfArchief(archief, startmap, false, 6, bestanden, {}, {});
 }
 
+namespace {
+
+// A member read through its descriptor, at its own offsets.
+class OpenBron : public zipfile::MemberSource {
+public:
+    explicit OpenBron(const OpenBestand& b) : b_(b) {
+        struct stat st {};
+        if (::fstat(b_.fd, &st) == 0) tijd_ = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    }
+    qint64 Open(QString* waarom) override {
+        at_ = 0;
+        struct stat st {};
+        if (::fstat(b_.fd, &st) == 0) return st.st_size;
+        *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno));
+        return -1;
+    }
+    qint64 Read(char* naar, qint64 n, QString* waarom) override {
+        for (;;) {
+            const ssize_t gelezen = ::pread(b_.fd, naar, size_t(n), off_t(at_));
+            if (gelezen < 0 && errno == EINTR) continue;
+            if (gelezen < 0) {
+                *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno));
+                return -1;
+            }
+            at_ += gelezen;
+            return gelezen;
+        }
+    }
+    void Close() override {}
+    QDateTime Modified() const override { return tijd_; }
+
+private:
+    OpenBestand b_;
+    QDateTime tijd_ = QDateTime::currentDateTime();
+    qint64 at_ = 0;
+};
+
+}  // namespace
+
+ArchiefResultaat SchrijfArchiefNaar(int naar, const QString& archief, const std::vector<OpenBestand>& leden) {
+    zipfile::Packer packer(archief);
+    for (const OpenBestand& b : leden) packer.AddSource(std::make_shared<OpenBron>(b), b.naam);
+    const zipfile::Result geschreven = packer.WriteTo(naar);
+    if (!geschreven.ok) return {false, {}, geschreven.error};
+    if (::fsync(naar) != 0)
+        return {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(archief), fs::Cause(errno))};
+    // Read back through the descriptor itself: the file written, whatever
+    // its name leads to now.
+    const QString zelf = QStringLiteral("/proc/self/fd/%1").arg(naar);
+    ArchiefResultaat r = Controleer(zelf, false);
+    if (!r.ok) return {false, {}, r.fout.replace(zelf, Getoond(archief))};
+    r.namen = geschreven.names;
+    return r;
+}
+
 ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startmap, const QString& dataLocatie) {
     // Every table is checked in the archive's own copy (the same bytes as the
     // file, proved by the read-back's checksums); a damaged one is named by

@@ -218,6 +218,19 @@ ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& sta
 // what a job kept is kept whatever it holds.
 ArchiefResultaat SchrijfArchiefVan(const QString& archief, const QString& startmap, const std::vector<BackupBestand>& bestanden);
 
+// A member read through a descriptor open on its file, not by a path (the
+// files a swap given up kept): its name in the archive, the descriptor, and
+// the file as a message names it.
+struct OpenBestand {
+    QString naam;
+    int fd = -1;
+    QString getoond;
+};
+// Writes an archive of the members, as a backup packs its files, into the
+// new, empty file `naar` (open for reading and writing; `archief` names it
+// in messages), and checks it read back through that descriptor.
+ArchiefResultaat SchrijfArchiefNaar(int naar, const QString& archief, const std::vector<OpenBestand>& leden);
+
 // Closes every table of the data module and writes the backup archive from
 // the current folder (the start folder) and the data location; the tables
 // stay closed. The archive's own result: 0 on failure, else the number of

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
@@ -71,9 +72,9 @@ void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
         core::WachtendWerk werk;
         werk.wat = WachtMelding(w.folder, w.why, w.home, loft.startmap);
         werk.bestanden = w.files;
-        if (w.canGiveUp && !w.givenUp)
+        if (w.canGiveUp)
             werk.opgeven = [werkmap = w.folder, startmap = loft.startmap](QStringList* gezegd) {
-                const fs::SwapGivingUp g = fs::GiveUpSwap(werkmap, Wissels(), startmap, BewaarInArchief(startmap));
+                const fs::SwapGivingUp g = fs::GiveUpSwap(werkmap, Wissels(), startmap, BewaarInArchief());
                 *gezegd << (g.ok ? g.said : QStringList{g.why});
                 return g.ok;
             };
@@ -83,25 +84,72 @@ void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
 
 }  // namespace
 
-fs::KeptPacker BewaarInArchief(const QString& startmap) {
-    return [startmap](const std::vector<std::pair<QString, QString>>& leden, QString* archief) -> QString {
-        // A folder of its own, so that no archive of the user's is written
-        // over and the restore window, pointed at it, finds its backup name.
-        const QString naam = QStringLiteral("Niet teruggezet ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
-        QString map = QDir(startmap).filePath(naam);
-        for (int i = 2; QFileInfo::exists(map); ++i) map = QDir(startmap).filePath(naam + QStringLiteral(" (%1)").arg(i));
-        if (!QDir().mkdir(map)) return QStringLiteral("Map %1 kon niet worden gemaakt.").arg(QDir::toNativeSeparators(map));
-        std::vector<backup::BackupBestand> bestanden;
-        for (const auto& [lid, pad] : leden) bestanden.push_back({pad, lid});
-        const QString pad = QDir(map).filePath(QStringLiteral("Pluvak9.bck"));
-        const backup::ArchiefResultaat r = backup::SchrijfArchiefVan(pad, startmap, bestanden);
-        if (!r.ok) {
-            QDir().rmdir(map);
-            return r.fout;
+fs::KeptPacker BewaarInArchief() {
+    fs::KeptPacker p;
+    // A folder of its own, so that no archive of the user's is written over
+    // and the restore window, pointed at it, finds its backup name.
+    p.folder = QStringLiteral("Niet teruggezet ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
+    p.pack = [](const std::vector<fs::KeptFile>& bestanden, const fs::KeptFolder& map, QString* archief,
+                QStringList* gezegd) -> QString {
+        // What the restore takes goes in a backup of the program, named as
+        // a backup names its files; the rest (a file in a folder of the
+        // loft, one whose place is not known, a second of the same name) in
+        // an ordinary zip archive beside it.
+        std::vector<backup::OpenBestand> backupLeden, overigeLeden;
+        QStringList inBackup, overig;
+        QSet<QString> namen, overigeNamen;
+        for (const fs::KeptFile& b : bestanden) {
+            const backup::Soort soort = backup::SoortVan(b.place);
+            if (!b.place.isEmpty() && soort != backup::Soort::Vreemd && soort != backup::Soort::Oud &&
+                !namen.contains(b.place.toCaseFolded())) {
+                namen.insert(b.place.toCaseFolded());
+                backupLeden.push_back({b.place, b.fd, b.kept});
+                inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, b.folder);
+                continue;
+            }
+            QString naam = b.place.isEmpty() ? QStringLiteral("Onbekend/") + QFileInfo(b.kept).fileName() : b.place;
+            for (int i = 2; overigeNamen.contains(naam.toCaseFolded()); ++i)
+                naam = QStringLiteral("%1 %2/%3").arg(naam.section(u'/', 0, 0)).arg(i).arg(naam.section(u'/', 1));
+            overigeNamen.insert(naam.toCaseFolded());
+            overigeLeden.push_back({naam, b.fd, b.kept});
+            overig << (b.place.isEmpty()
+                           ? QStringLiteral("%1: een bestand dat het werk in map %2 verving; welk bestand het was, is niet "
+                                            "meer na te gaan (het was bewaard als %3)")
+                                 .arg(naam, b.folder, b.kept)
+                           : QStringLiteral("%1: uit map %2").arg(naam, b.folder));
         }
-        *archief = pad;
+        const auto schrijf = [&map](const QString& naam, const std::vector<backup::OpenBestand>& leden, QString* pad) {
+            return map.Write(naam,
+                             [&](int fd) {
+                                 const backup::ArchiefResultaat r =
+                                     backup::SchrijfArchiefNaar(fd, QDir(map.Shown()).filePath(naam), leden);
+                                 return r.ok ? QString() : r.fout;
+                             },
+                             pad);
+        };
+        if (!backupLeden.empty()) {
+            if (const QString waarom = schrijf(QStringLiteral("Pluvak9.bck"), backupLeden, archief); !waarom.isEmpty())
+                return waarom;
+            *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
+                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma ze "
+                                      "terug waar ze stonden.")
+                           .arg(QDir::toNativeSeparators(*archief), inBackup.join(QStringLiteral(", ")),
+                                QDir::toNativeSeparators(map.Shown()));
+        }
+        if (!overigeLeden.empty()) {
+            QString pad;
+            if (const QString waarom = schrijf(QStringLiteral("Overige bestanden.zip"), overigeLeden, &pad); !waarom.isEmpty())
+                return waarom;
+            if (archief->isEmpty()) *archief = pad;
+            *gezegd << QStringLiteral("Bewaard in %1, een gewoon zip-archief dat het programma niet terugzet:")
+                           .arg(QDir::toNativeSeparators(pad))
+                    << overig
+                    << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het in "
+                                      "de map die erbij staat, onder de naam die het daar had.");
+        }
         return {};
     };
+    return p;
 }
 
 const std::vector<Soort>& Soorten() {

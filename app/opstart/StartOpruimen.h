@@ -68,10 +68,14 @@ core::Opruiming OpruimenBijStart(const QString& startmap);
 core::Opruiming AfmakenVoorOpenen(const QString& startmap, const QString& dataLocatie);
 
 // What a cut-off job kept that cannot go back, when the user gives it up:
-// packed in a backup archive "Pluvak9.bck" of the program's own, in a new
-// folder "Niet teruggezet <yyMMdd_HHmmss>" of the start folder, where the
-// restore window ("Beveiliging terugzetten", that folder chosen) takes it.
-fs::KeptPacker BewaarInArchief(const QString& startmap);
+// in a new folder "Niet teruggezet <yyMMdd_HHmmss>" of the start folder,
+// each file under its name in the folder it came from, packed in a backup
+// archive "Pluvak9.bck" of the program's own where the restore window
+// ("Beveiliging terugzetten", that folder chosen) takes it; a file the
+// restore does not take (its place not known, in a folder of the loft, a
+// second of that name) in an ordinary zip archive "Overige bestanden.zip"
+// beside it, each named with the folder it came from.
+fs::KeptPacker BewaarInArchief();
 
 // How the start says a plan that waits: the settling's words of why it
 // waits, with the work folder and the start folder that began it (this one,

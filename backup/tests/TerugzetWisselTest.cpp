@@ -615,14 +615,19 @@ TEST_F(Wissel, ABackupIsRestoredIntoTheStartFolderAfterARestoreGivenUpForADataLo
     const fs::SwapSettling s = fs::SettleSwaps(start.Path(), soorten, start.Path());
     ASSERT_EQ(s.waiting.size(), 1u);
     ASSERT_TRUE(s.waiting[0].canGiveUp);
-    const QString bewaard = start.File("Niet teruggezet/Pluvak9.bck");
-    const fs::KeptPacker pak = [&](const std::vector<std::pair<QString, QString>>& leden, QString* uit) {
-        QDir().mkpath(QFileInfo(bewaard).absolutePath());
-        std::vector<backup::BackupBestand> bestanden;
-        for (const auto& [lid, pad] : leden) bestanden.push_back({pad, lid});
-        const backup::ArchiefResultaat a = backup::SchrijfArchiefVan(bewaard, start.Path(), bestanden);
-        *uit = bewaard;
-        return a.ok ? QString() : a.fout;
+    fs::KeptPacker pak;
+    pak.folder = QStringLiteral("Niet teruggezet");
+    pak.pack = [](const std::vector<fs::KeptFile>& leden, const fs::KeptFolder& map, QString* uit, QStringList*) {
+        std::vector<backup::OpenBestand> bestanden;
+        for (const fs::KeptFile& k : leden) bestanden.push_back({k.place, k.fd, k.kept});
+        const QString naam = QStringLiteral("Pluvak9.bck");
+        return map.Write(
+            naam,
+            [&](int fd) {
+                const backup::ArchiefResultaat a = backup::SchrijfArchiefNaar(fd, QDir(map.Shown()).filePath(naam), bestanden);
+                return a.ok ? QString() : a.fout;
+            },
+            uit);
     };
     const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, soorten, start.Path(), pak);
     ASSERT_TRUE(g.ok) << g.why.toStdString();

@@ -168,7 +168,9 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
     for (;;) {
         const Opruiming opruiming = RuimOpMetMelding(opruimen);
         if (opruiming.wachtend.empty()) {
-            if (!opruiming.meldingen.isEmpty()) ui::Warning(Regels(opruiming.meldingen));
+            // What was put back as it was: a notice, nothing went wrong.
+            if (!opruiming.meldingen.isEmpty())
+                ui::MessageBox(Regels(opruiming.meldingen), ui::AppTitle(), ui::Icon::Information, ui::BtnOk);
             return true;
         }
         ui::MessageBoxSpec vraag;

@@ -172,6 +172,14 @@ struct SwapSettling {
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
 
+// Whether the settling of `home` by the program of `startFolder` takes the
+// plan in its work folder `name` as one to carry out (or put back): empty,
+// or why not, as the settling judges it: the plan whole and by its rules,
+// and its home this folder or, for this start folder's own settling, the
+// one it was moved from (a home that is not there, whose job the plan's
+// other work folders name).
+QString JudgeFoundPlan(const QString& home, const SwapKind& kind, const QString& name, const QString& startFolder = {});
+
 // What giving a cut-off job up did.
 struct SwapGivingUp {
     bool ok = false;     // false: nothing was changed, `why` says why (Dutch)
@@ -181,11 +189,43 @@ struct SwapGivingUp {
     QString archive;     // the archive made in the start folder ("" when none was needed)
 };
 
-// Packs files into a new archive in the start folder that the program's
-// restore takes: `members` are (the name in the archive, as the file's place
-// in the loft: "Duiven.db", "Fotos/x.jpg"; the file to pack). Returns "" or
-// why not (Dutch); *archive gets the archive's path.
-using KeptPacker = std::function<QString(const std::vector<std::pair<QString, QString>>& members, QString* archive)>;
+// A file a job kept of one it replaced, as the giving up hands it to be
+// packed: open for reading (below the work folder held, never through a
+// link), with its place below the folder it came from ("Duiven.db",
+// "Fotos/x.jpg"), or none where that cannot be known.
+struct KeptFile {
+    QString place;   // "" where it cannot be known
+    QString folder;  // the folder it came from, as shown
+    QString kept;    // where it is kept now, as shown
+    int fd = -1;     // open while the packing runs
+};
+
+// The new folder the giving up makes in the start folder for its archive,
+// below the start folder's descriptor, a link in its place refused; every
+// file is written below its descriptor.
+class KeptFolder {
+public:
+    KeptFolder(int fd, QString shown) : fd_(fd), shown_(std::move(shown)) {}
+    const QString& Shown() const { return shown_; }
+    // A new file `name` in it, written through `write` (given a descriptor
+    // open for reading and writing), on the disk under its name only when
+    // whole; its path shown in *path. "" or why not (Dutch).
+    QString Write(const QString& name, const std::function<QString(int fd)>& write, QString* path) const;
+
+private:
+    int fd_;
+    QString shown_;
+};
+
+// Packs the files a job kept into archives in the start folder that the
+// program's restore takes: `folder` is the name of the new folder they go
+// in (with " (2)" and so on where that is taken); `pack` writes them there,
+// sets *archive to the program's archive (the one the restore takes) and
+// says in *said what it made of them (Dutch). "" or why not.
+struct KeptPacker {
+    QString folder;
+    std::function<QString(const std::vector<KeptFile>& files, const KeptFolder& into, QString* archive, QStringList* said)> pack;
+};
 
 // Gives up the cut-off job whose plan waits in `work` (a Waiting::folder),
 // for the program of `startFolder`: every replaced file at hand is put back;

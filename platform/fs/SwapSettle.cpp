@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,28 +82,99 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
     return {};
 }
 
+// A kept file opened for the packing: its descriptor, and its folder's with
+// its name there, so that it is let go below them and never by its path.
+struct Keeping {
+    KeptFile file;
+    Fd fd, parent;
+    QByteArray leaf;
+};
+
+// Opens the kept file `leaf` below the open folder `parent`, never through
+// a link; false when it is not a plain file there.
+bool OpenKept(Fd parent, const QByteArray& leaf, Keeping* k) {
+    k->parent = std::move(parent);
+    k->leaf = leaf;
+    if (!k->parent.ok()) return false;
+    k->fd = Fd(::openat(k->parent.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    return k->fd.ok() && ::fstat(k->fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+using Identity = std::pair<dev_t, ino_t>;
+
+// The places of the plain files below an open folder by their identity:
+// its own files and those one folder down, work folders and hidden names
+// passed by.
+void PlacesIn(int dir, const QString& below, int depth, std::map<Identity, QString>* places) {
+    QList<QByteArray> names;
+    if (!NamesIn(dir, &names)) return;
+    for (const QByteArray& n : names) {
+        if (n.startsWith('.')) continue;
+        struct stat st {};
+        if (!StatAt(dir, n, &st)) continue;
+        const QString place = below + QFile::decodeName(n);
+        if (S_ISREG(st.st_mode)) {
+            places->emplace(Identity{st.st_dev, st.st_ino}, place);
+        } else if (S_ISDIR(st.st_mode) && depth < 1) {
+            const Fd sub = OpenDirAt(dir, n);
+            if (sub.ok()) PlacesIn(sub.get(), place + u'/', depth + 1, places);
+        }
+    }
+}
+
 // The files a work folder keeps of the files its job replaced (its "old",
-// or an earlier build's "oud"), each as (its name in an archive, its path):
-// the place of the file it replaced where a plan beside it, judged against
-// its own first folder, says which (a plan whose start folder moved or was
-// copied); else below "Bewaard".
-std::vector<std::pair<QString, QString>> KeptFiles(const QString& work, int workFd, const SwapKind& kind) {
+// or an earlier build's "oud"), opened below the work folder, each with its
+// place below the folder the work folder is in where that can be known: as
+// a plan beside it, judged against its own first folder, says (a plan whose
+// start folder moved or was copied); else as the names show, a file of the
+// folder being the job's new file of that step (its second name in "in");
+// an earlier build's kept its files under their names. A kept file that is
+// still a file of the folder (its step not done) is no file replaced, and
+// is left out. False, with *why, when what it keeps cannot be read.
+bool KeptFiles(const QString& work, int folderFd, int workFd, const SwapKind& kind, std::vector<Keeping>* files, QString* why) {
     QHash<QString, QString> places;
     QByteArray bytes;
     SwapPlan plan;
     const QString name = QFileInfo(work).fileName();
+    const QString folder = Shown(QFileInfo(work).absolutePath());
     if (ReadSmall(workFd, kPlan, &bytes) && JudgePlan(bytes, PlanHome(bytes), kind, name, nullptr, &plan).isEmpty())
         for (const SwapPlan::Step& step : plan.steps)
             if (!step.kept.isEmpty() && step.folder == 0) places.insert(step.kept, step.part.mid(1));
-    std::vector<std::pair<QString, QString>> files;
-    for (const char* sub : {"old", "oud"}) {
-        const QDir dir(QDir(work).filePath(QLatin1String(sub)));
-        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-            const QString kept = QLatin1String(sub) + u'/' + f;
-            files.push_back({places.value(kept, QStringLiteral("Bewaard/") + kept), dir.filePath(f)});
+    std::map<Identity, QString> present;
+    bool looked = false;
+    const Fd proofs = OpenDirAt(workFd, kProofFolder);
+    for (const char* sub : {kKeptFolder, "oud"}) {
+        struct stat st {};
+        if (!StatAt(workFd, sub, &st)) continue;
+        const Fd dir = OpenDirAt(workFd, sub);
+        QList<QByteArray> names;
+        if (!dir.ok() || !NamesIn(dir.get(), &names)) {
+            *why = QStringLiteral("map %1 kan niet worden gelezen (%2)").arg(Shown(work + u'/' + QLatin1String(sub)), Cause(errno));
+            return false;
+        }
+        std::sort(names.begin(), names.end());
+        for (const QByteArray& n : names) {
+            Keeping k;
+            const QString kept = QLatin1String(sub) + u'/' + QFile::decodeName(n);
+            if (!OpenKept(Fd(::dup(dir.get())), n, &k)) continue;
+            k.file.folder = folder;
+            k.file.kept = Shown(work + u'/' + kept);
+            k.file.place = places.value(kept);
+            if (k.file.place.isEmpty() && qstrcmp(sub, "oud") == 0) k.file.place = QFile::decodeName(n);
+            if (k.file.place.isEmpty()) {
+                if (!looked) PlacesIn(folderFd, {}, 0, &present);
+                looked = true;
+                struct stat proof {}, self {};
+                // Still in its place (its step not done): nothing to keep.
+                if (::fstat(k.fd.get(), &self) == 0 && present.count({self.st_dev, self.st_ino})) continue;
+                if (proofs.ok() && StatAt(proofs.get(), n, &proof) && present.count({proof.st_dev, proof.st_ino}))
+                    k.file.place = present[{proof.st_dev, proof.st_ino}];
+            }
+            files->push_back(std::move(k));
         }
     }
-    return files;
+    return true;
 }
 
 struct Settler {
@@ -145,9 +219,21 @@ void Settler::Belonging(const QString& work, const QString& name, int workFd, co
     };
     // Nothing here is swapped half while the job prepares or once it is
     // done: what is left of it only goes. This build's own job whose plan is
-    // gone was one of those (a home's plan goes only after the rest).
-    if (state == JobState::Preparing || state == JobState::Settled || (state == JobState::Missing && belongsTo == startFolder))
-        return remove();
+    // gone was one of those (a home's plan goes only after the rest), unless
+    // it still keeps a file it replaced: then the plan was taken from it (by
+    // hand, or its start folder is another now), and the folder may be half
+    // swapped; it waits, and giving it up packs what it keeps.
+    if (state == JobState::Preparing || state == JobState::Settled) return remove();
+    if (state == JobState::Missing && belongsTo == startFolder) {
+        if (!KeepsOldFiles(workFd)) return remove();
+        Wait(work, belongsTo,
+             QStringLiteral("In map %1 staat werk van een terugzetten of uitpakken vanuit deze startmap waarvan het plan "
+                            "ontbreekt; het bewaart bestanden die het heeft vervangen: de bestanden in %2 kunnen deels oud "
+                            "en deels nieuw zijn.")
+                 .arg(Shown(work), Shown(home)),
+             true);
+        return;
+    }
     if (state == JobState::Swapping) {
         if (belongsTo == startFolder) return;  // its home's settling says what becomes of it
         Wait(work, belongsTo,
@@ -211,6 +297,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     std::vector<Work> others;
     const bool loose = done || !plan.swapping;
     QStringList away;  // folders of the plan whose work folder is not at hand
+    QStringList foreign;  // of those, the ones there without it
     QString awayWhy;
     for (qsizetype i = 0; i < plan.folders.size(); ++i) {
         const QString folder = plan.folders[i];
@@ -218,6 +305,9 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         const auto notHere = [&](const QString& why) {
             swapper.folders.push_back(Fd());
             swapper.works.push_back(Fd());
+            // A folder the job given up has put back for good, or forgotten,
+            // is no longer waited for.
+            if (swapper.Left(int(i))) return;
             away << Shown(folder);
             if (awayWhy.isEmpty()) awayWhy = why;
         };
@@ -251,6 +341,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             if (!ours && !rest && !loose) {
                 // A folder without the job's work folder: another disk
                 // mounted there, or one not yet mounted on its mount point.
+                if (!swapper.Left(int(i))) foreign << Shown(folder);
                 notHere(QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
                             .arg(Shown(folder), name));
                 continue;
@@ -272,8 +363,9 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         bool all = true;
         for (size_t i = plan.folders.size(); i-- > 1;) {
             if (!swapper.works[i].ok()) {
-                // Gone already, unless its folder cannot be reached.
-                if (!swapper.folders[i].ok()) all = false;
+                // Gone already, unless its folder cannot be reached (and is
+                // not one the job has let go).
+                if (!swapper.folders[i].ok() && !swapper.Left(int(i))) all = false;
                 continue;
             }
             if (RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
@@ -283,12 +375,25 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         }
         if (all && RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
     };
-    const QString putBack = QStringLiteral("Het vervangen van bestanden volgens het plan in %1 was afgebroken en is "
-                                           "teruggedraaid: de bestanden zijn weer zoals ze waren voordat het begon.")
-                                .arg(Shown(work));
+    // The folders put back now: every one at hand that the job had not
+    // let go before.
+    const auto putBackNow = [&] {
+        QStringList now;
+        for (qsizetype i = 0; i < plan.folders.size(); ++i)
+            if (swapper.folders[i].ok() && !swapper.Left(int(i))) now << Shown(plan.folders[i]);
+        return now.join(QStringLiteral(", "));
+    };
+    const auto putBackWords = [&] {
+        return givenUp ? QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
+                                        "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
+                             .arg(putBackNow())
+                       : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
+                                        "in %2 zijn weer zoals ze waren voordat het begon.")
+                             .arg(Shown(work), putBackNow());
+    };
     if (loose) {
         if (done && away.isEmpty()) ++(back ? result->undone : result->finished);
-        if (done && back && away.isEmpty() && !givenUp) result->putBack << putBack;
+        if (done && back && away.isEmpty() && !givenUp) result->putBack << putBackWords();
         kept.fds.clear();
         removeAll();
         return;
@@ -389,10 +494,13 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         const QStringList left = swapper.PutBackAll(givenUp);
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
-                waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2 niet worden "
-                                       "teruggezet zoals het was en is bewaard met het plan.")
-                            .arg(Shown(work), left.size() == 1 ? QStringLiteral("1 bestand kon")
-                                                               : QStringLiteral("%1 bestanden konden").arg(left.size())),
+                waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
+                            .arg(Shown(work), left.size() == 1
+                                                  ? QStringLiteral("1 bestand kon niet worden teruggezet zoals het was en is "
+                                                                   "bewaard met het plan.")
+                                                  : QStringLiteral("%1 bestanden konden niet worden teruggezet zoals ze waren "
+                                                                   "en zijn bewaard met het plan.")
+                                                        .arg(left.size())),
                         true);
             w.files = left;
             return;
@@ -405,17 +513,23 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
                 if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
                     done += QByteArray::number(i) + '\n';
             WriteAt(workFd, kPutBackFolders, done);
-            SwapSettling::Waiting& w =
-                Wait(work, home,
-                     QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
-                                    "teruggezet zodra die map er weer is.")
-                         .arg(Shown(work), away.join(QStringLiteral(", "))));
+            QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
+                                         "teruggezet zodra die map er weer is.")
+                              .arg(Shown(work), away.join(QStringLiteral(", ")));
+            // A folder there without the job's work folder may be another
+            // disk or folder at that path: giving up again leaves it as it
+            // is and forgets it.
+            if (!foreign.isEmpty())
+                why += u' ' + QStringLiteral("Map %1 is er wel, maar zonder de werkmap %2 van dit werk: is het een andere schijf "
+                                             "of map? Opgeven laat die map zoals hij is, en het werk wacht er dan niet meer op.")
+                                  .arg(foreign.join(QStringLiteral(", ")), name);
+            SwapSettling::Waiting& w = Wait(work, home, why, !foreign.isEmpty());
             w.givenUp = true;
             w.folders = away;
             return;
         }
         ++result->undone;
-        result->putBack << putBack;
+        result->putBack << putBackWords();
     } else {
         swapper.SyncTargets();
         ++result->finished;
@@ -454,6 +568,16 @@ QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>&
 }
 
 }  // namespace
+
+QString JudgeFoundPlan(const QString& home, const SwapKind& kind, const QString& name, const QString& startFolder) {
+    const QString real = RealFolder(home);
+    const Fd homeFd = OpenReal(real);
+    const Fd work = homeFd.ok() ? OpenDirAt(homeFd.get(), Native(name)) : Fd();
+    if (!work.ok()) return QStringLiteral("het plan kan niet worden gelezen");
+    SwapPlan plan;
+    QString movedFrom;
+    return ReadPlan(work.get(), real, !startFolder.isEmpty() && RealFolder(startFolder) == real, kind, name, &plan, &movedFrom);
+}
 
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds, const QString& startFolder) {
     SwapSettling result;
@@ -494,6 +618,90 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
     return result;
 }
 
+QString KeptFolder::Write(const QString& name, const std::function<QString(int fd)>& write, QString* path) const {
+    const QByteArray leaf = Native(name), fresh = '.' + leaf + ".nieuw";
+    ::unlinkat(fd_, fresh.constData(), 0);
+    Fd fd(::openat(fd_, fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.ok()) return QStringLiteral("%1 kon niet worden gemaakt: %2").arg(detail::Shown(QDir(shown_).filePath(name)), Cause(errno));
+    QString why = write(fd.get());
+    if (why.isEmpty() && ::fsync(fd.get()) != 0) why = Cause(errno);
+    // Under its name only when whole; never over a file raced in there.
+    if (why.isEmpty() && ::renameat2(fd_, fresh.constData(), fd_, leaf.constData(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::faccessat(fd_, leaf.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 ||
+         ::renameat(fd_, fresh.constData(), fd_, leaf.constData()) != 0))
+        why = QStringLiteral("%1 kon niet worden geschreven: %2").arg(detail::Shown(QDir(shown_).filePath(name)), Cause(errno));
+    if (!why.isEmpty()) {
+        ::unlinkat(fd_, fresh.constData(), 0);
+        return why;
+    }
+    ::fsync(fd_);
+    *path = QDir(shown_).filePath(name);
+    return {};
+}
+
+namespace {
+
+// The start folder's new folder for the archive of what a giving up keeps,
+// made and opened below the start folder's descriptor: a name taken gets a
+// number; a link or anything else put in its place is refused.
+QString MakeKeptFolder(const QString& startFolder, const QString& base, Fd* start, Fd* made, QByteArray* name, QString* shown) {
+    const QString real = RealFolder(startFolder);
+    *start = OpenReal(real);
+    if (!start->ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(real), Cause(errno));
+    for (int i = 1; i < 1000; ++i) {
+        const QString n = i == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(i);
+        *name = Native(n);
+        *shown = QDir(real).filePath(n);
+        if (::mkdirat(start->get(), name->constData(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(errno));
+        }
+        *made = OpenDirAt(start->get(), *name);
+        if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
+            return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
+        ::fsync(start->get());
+        return {};
+    }
+    return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(base, Shown(real));
+}
+
+// Packs the kept files through `pack` into a new folder of the start
+// folder; *archive and *said as the packer set them. "" or why not.
+QString PackKept(std::vector<Keeping>& keeping, const QString& startFolder, const KeptPacker& pack, QString* archive,
+                 QStringList* said) {
+    if (keeping.empty()) return {};
+    std::vector<KeptFile> files;
+    for (Keeping& k : keeping) {
+        k.file.fd = k.fd.get();
+        files.push_back(k.file);
+    }
+    Fd start, made;
+    QByteArray name;
+    QString shown;
+    QString why = MakeKeptFolder(startFolder, pack.folder, &start, &made, &name, &shown);
+    QStringList words;
+    if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), Shown(shown)), archive, &words);
+    if (!why.isEmpty()) {
+        // What was made of it goes again, below the descriptors.
+        if (made.ok() && IsStill(start.get(), name, made.get()) && EmptyBelow(made.get()))
+            ::unlinkat(start.get(), name.constData(), AT_REMOVEDIR);
+        archive->clear();
+        return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
+                              "(%1). Er is niets veranderd.")
+            .arg(why);
+    }
+    *said << words;
+    return {};
+}
+
+// Lets a packed file go, below its folder's descriptor, while its name is
+// still the file packed.
+void LetGo(const Keeping& k) {
+    if (k.parent.ok() && k.fd.ok() && IsStill(k.parent.get(), k.leaf, k.fd.get())) ::unlinkat(k.parent.get(), k.leaf.constData(), 0);
+}
+
+}  // namespace
+
 SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
                         const KeptPacker& pack) {
     SwapGivingUp out;
@@ -504,17 +712,6 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
     }
     const QString path = QDir(h.folder).filePath(h.name);
     const int workFd = h.w.work.get();
-    const auto packed = [&](const std::vector<std::pair<QString, QString>>& members) {
-        if (members.empty()) return QString();
-        if (const QString why = pack(members, &out.archive); !why.isEmpty())
-            return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
-                                  "(%1). Er is niets veranderd.")
-                .arg(why);
-        out.said << QStringLiteral("De bestanden die niet konden worden teruggezet, zijn bewaard in %1; dat kan later worden "
-                                   "teruggezet.")
-                        .arg(Shown(out.archive));
-        return QString();
-    };
     SwapPlan plan;
     QString movedFrom, belongsTo;
     QByteArray job;
@@ -524,12 +721,26 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
              .isEmpty()) {
         // Work no plan of ours carries out here (an orphan, a plan refused):
         // what it kept of the files it replaced is packed, then it goes.
-        if (QString why = packed(KeptFiles(path, workFd, *h.kind)); !why.isEmpty()) {
+        std::vector<Keeping> keeping;
+        QString why;
+        if (!KeptFiles(path, h.folderFd.get(), workFd, *h.kind, &keeping, &why)) {
+            out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why);
+            return out;
+        }
+        if (QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said); !why.isEmpty()) {
             out.why = why;
             return out;
         }
+        keeping.clear();
         if (!RemoveWork(h.folderFd.get(), Native(h.name), workFd)) {
-            out.why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd.").arg(Shown(path));
+            const int cause = errno;
+            // What it kept is packed by now; what is left of the folder is
+            // met again by the next start, which asks about it again.
+            out.why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
+            if (!out.archive.isEmpty())
+                out.why += u' ' + QStringLiteral("De bestanden die het bewaarde, staan al in %1.").arg(Shown(out.archive));
+            out.why += u' ' + QStringLiteral("Start het programma opnieuw: de start ruimt op wat er over is, of vraagt er opnieuw "
+                                             "naar.");
             return out;
         }
         out.ok = true;
@@ -538,14 +749,18 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
     }
     // A plan: the files that cannot go back now are packed first and let
     // go; then the job, recorded as given up, is put back where it can be.
-    std::vector<std::pair<QString, QString>> members;
-    std::vector<QString> packedFiles;
+    QByteArray mark;
+    const bool givenUpBefore = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+    std::vector<Keeping> keeping;
+    QByteArray forget;  // folders there without the job's work folder, forgotten when given up again
     {
         Kept kept;
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
+        if (givenUpBefore) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
         for (qsizetype i = 0; i < plan.folders.size(); ++i) {
             Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenReal(plan.folders[i]);
             Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(workFd)) : OpenDirAt(fd.get(), Native(h.name));
+            if (fd.ok() && !w.ok() && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
             if (!w.ok()) fd.Reset();
             swapper.folders.push_back(std::move(fd));
             swapper.works.push_back(std::move(w));
@@ -556,25 +771,24 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
             out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(unheld);
             return out;
         }
-        QSet<QString> names;
         for (size_t n = 0; n < plan.steps.size() && plan.swapping; ++n) {
             const SwapPlan::Step& s = plan.steps[n];
-            if (!swapper.folders[s.folder].ok() || s.kept.isEmpty()) continue;
+            if (!swapper.folders[s.folder].ok() || s.kept.isEmpty() || swapper.Left(s.folder)) continue;
             const Look look = swapper.LookAt(n);
             const bool stepBack = look.where == Where::Waiting || look.where == Where::Back ||
                                   (look.where == Where::InPlace && look.canGoBack);
             if (stepBack || look.unreachable) continue;
-            const QString kept = swapper.WorkPath(s.folder) + u'/' + s.kept;
-            if (!QFileInfo::exists(kept)) continue;
-            QString name = s.part.mid(1);
-            if (names.contains(name)) name = QStringLiteral("Bewaard/%1/%2").arg(s.folder).arg(name);
-            names.insert(name);
-            members.push_back({name, kept});
-            packedFiles.push_back(kept);
+            Keeping k;
+            QByteArray leaf;
+            if (!OpenKept(swapper.InWork(s.folder, s.kept, &leaf), leaf, &k)) continue;
+            k.file.place = s.part.mid(1);
+            k.file.folder = Shown(plan.folders[s.folder]);
+            k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
+            keeping.push_back(std::move(k));
         }
         held.clear();
     }
-    if (QString why = packed(members); !why.isEmpty()) {
+    if (QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said); !why.isEmpty()) {
         out.why = why;
         return out;
     }
@@ -582,24 +796,39 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
         out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why);
         return out;
     }
+    if (givenUpBefore && !forget.isEmpty()) {
+        // Given up again where a folder is back without its work folder: it
+        // is not the folder the job left (another disk, an empty mount
+        // point); the job forgets it and leaves it as it is.
+        QByteArray left;
+        ReadSmall(workFd, kPutBackFolders, &left);
+        WriteAt(workFd, kPutBackFolders, left + forget);
+    }
     if (plan.swapping) WriteAt(workFd, kBack, {});
-    for (const QString& f : packedFiles) QFile::remove(f);
+    for (const Keeping& k : keeping) LetGo(k);
+    keeping.clear();
     h.hold.reset();
     const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
+    const bool allBack = out.said.isEmpty();  // nothing packed
+    QString away;
     for (const SwapSettling::Waiting& w : settled.waiting) {
         if (w.folder != Shown(path)) continue;
-        if (!w.givenUp) {
+        if (w.givenUp) {
+            away = w.folders.join(QStringLiteral(", "));
+        } else {
+            // It could not put back every file: it waits, saying which.
             out.said << w.why << w.files;
-            continue;
         }
-        out.said.prepend(QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, zijn "
-                                        "teruggezet zoals ze waren. %1 wordt teruggezet zodra die map er weer is.")
-                             .arg(w.folders.join(QStringLiteral(", "))));
-        out.ok = true;
-        return out;
     }
+    const bool everyFile = allBack && out.said.isEmpty();
+    QString words = away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals "
+                                                    "ze waren")
+                                   : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, "
+                                                    "zijn teruggezet zoals ze waren");
+    words += everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+    if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
+    out.said.prepend(words);
     out.ok = true;
-    out.said.prepend(QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren."));
     return out;
 }
 

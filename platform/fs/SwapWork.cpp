@@ -63,7 +63,14 @@ JobState StateOfJob(const QString& home, const QString& name, const QByteArray& 
 bool KeepsOldFiles(int work) {
     for (const char* sub : {kKeptFolder, "oud"}) {
         const Fd d = OpenDirAt(work, sub);
-        if (d.ok() && !IsEmptyDir(d.get())) return true;
+        QList<QByteArray> names;
+        if (!d.ok() || !NamesIn(d.get(), &names)) continue;
+        for (const QByteArray& n : names) {
+            struct stat st {};
+            // A second name of a file still in its place is not all that is
+            // left of it; a copy (a disk without hard links) may be.
+            if (!StatAt(d.get(), n, &st) || !S_ISREG(st.st_mode) || st.st_nlink == 1) return true;
+        }
     }
     return false;
 }

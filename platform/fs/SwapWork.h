@@ -41,8 +41,9 @@ QString RealFolder(const QString& folder);
 enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job);
 
-// Whether anything of a job is kept in a work folder: the second name of a
-// file it replaced.
+// Whether a work folder keeps what may be the only copy of a file its job
+// replaced: a kept file that is no second name of a file still in place
+// (its only name, a copy, or anything that is no plain file).
 bool KeepsOldFiles(int work);
 
 // A folder of a job (opened by its real path) and its work folder in it,

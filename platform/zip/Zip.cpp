@@ -624,6 +624,16 @@ Result Packer::Write() {
 }
 
 Result Packer::WriteInto(fs::ReplacementFile& file) {
+    if (!file.IsOpen()) {
+        Result result;
+        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + file.Error();
+        result.fault = Fault::Write;
+        return result;
+    }
+    return WriteTo(file.File().handle());
+}
+
+Result Packer::WriteTo(int fd) {
     Result result;
     const QString shown = NativeName(archive_);
     if (entries_.empty()) {
@@ -658,11 +668,9 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
         result.fault = Fault::Write;
         return result;
     };
-    if (!file.IsOpen()) return fail(file.Error());
-
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) return fail(ontbreekt);
     FileSink sink;
-    sink.fd = file.File().handle();
+    sink.fd = fd;
     // Before the archive: libzip frees the sources when it goes.
     std::vector<std::unique_ptr<SourceFeed>> feeds;
     zip_error_t error{};

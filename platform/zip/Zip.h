@@ -194,6 +194,9 @@ public:
     // Writes the archive into the caller's replacement of it (which the
     // caller checks and commits, or discards); nothing else is written.
     Result WriteInto(fs::ReplacementFile& file);
+    // Writes the archive into the open, empty file `fd` (read and written at
+    // its offsets, not its path); its name in messages is the archive's.
+    Result WriteTo(int fd);
 
 private:
     struct Entry {

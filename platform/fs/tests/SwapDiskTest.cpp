@@ -341,6 +341,45 @@ struct Victim {
     QString path;
 };
 
+// A second process that, at the helper's word (run with Settings(name) and
+// the stop preloaded), renames `swapped` away to "<swapped>.weg" and puts a
+// link to `to` in its place; then the helper goes on.
+class LinkRacer {
+public:
+    LinkRacer(const QString& swapped, const QString& to) {
+        if (::pipe(stopped_) != 0 || ::pipe(go_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char c;
+            if (::read(stopped_[0], &c, 1) != 1) _exit(1);
+            const QByteArray at = QFile::encodeName(swapped);
+            const bool done = ::rename(at.constData(), (at + ".weg").constData()) == 0 &&
+                              ::symlink(QFile::encodeName(to).constData(), at.constData()) == 0;
+            _exit(::write(go_[1], "x", 1) == 1 && done ? 0 : 1);
+        }
+    }
+    ~LinkRacer() { Raced(); }
+    QStringList Settings(const QString& name) const {
+        return {"VUDA_TELLER_WACHT_NA=" + name, QStringLiteral("VUDA_TELLER_WACHT_FD=%1,%2").arg(stopped_[1]).arg(go_[0])};
+    }
+    // Whether the link was put in place.
+    bool Raced() {
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            raced_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            for (int fd : {stopped_[0], stopped_[1], go_[0], go_[1]}) ::close(fd);
+            pid_ = -1;
+        }
+        return raced_;
+    }
+
+private:
+    int stopped_[2] = {-1, -1}, go_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool raced_ = false;
+};
+
 }  // namespace
 
 // Another process renames the data folder's work folder away and puts a link
@@ -367,28 +406,13 @@ TEST_F(DiskComesBack, ALinkPutInPlaceOfAWorkFolderLeadsNothingToBeRemovedThere) 
             // The new e.db is gone: the swap cannot be finished, and goes back.
             ASSERT_TRUE(QFile::remove(home + "/.wissel-proef/new/e.db"));
         }
-        int stopped[2], go[2];
-        ASSERT_EQ(::pipe(stopped), 0);
-        ASSERT_EQ(::pipe(go), 0);
         // The second process: at the helper's word, the work folder away and
         // a link in its place; then the helper goes on.
-        const pid_t racer = ::fork();
-        if (racer == 0) {
-            char c;
-            if (::read(stopped[0], &c, 1) != 1) _exit(1);
-            const QByteArray work = QFile::encodeName(data + "/.wissel-proef");
-            const bool swapped = ::rename(work.constData(), (work + ".weg").constData()) == 0 &&
-                                 ::symlink(QFile::encodeName(victim.path).constData(), work.constData()) == 0;
-            _exit(::write(go[1], "x", 1) == 1 && swapped ? 0 : 1);
-        }
-        const QStringList settings{"VUDA_TELLER_WACHT_NA=" + QString::fromLatin1(m.atRename),
-                                   QStringLiteral("VUDA_TELLER_WACHT_FD=%1,%2").arg(stopped[1]).arg(go[0])};
+        LinkRacer racer(data + "/.wissel-proef", victim.path);
+        const QStringList settings = racer.Settings(QString::fromLatin1(m.atRename));
         const Helped h = m.settling ? Settle(home, home, {NAAM_TELLER}, settings)
                                     : Helper({"job", home, data, "-1"}, {NAAM_TELLER}, settings);
-        int status = 0;
-        ::waitpid(racer, &status, 0);
-        for (int fd : {stopped[0], stopped[1], go[0], go[1]}) ::close(fd);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the link was not raced in";
+        EXPECT_TRUE(racer.Raced()) << "the link was not raced in";
         EXPECT_EQ(victim.Entries(), untouched);
         // The link itself stays: it was never the work folder.
         EXPECT_TRUE(QFileInfo(data + "/.wissel-proef").isSymLink());
@@ -502,5 +526,66 @@ TEST_F(DiskComesBack, ASettlingOnAnExfatFuseDiskLeavesNoWorkFolder) {
         EXPECT_EQ(StandOf(fuseData), proefwissel::NewData());
         EXPECT_FALSE(HasWorkFolder(fuseHome));
         EXPECT_FALSE(HasWorkFolder(fuseData));
+    }
+}
+
+// Giving a job up while another process swaps a folder for a link to a
+// folder of the user's at the very moment the giving up acts there: its
+// work folder's "old" as the archive's folder is made, the archive's new
+// folder itself, or the whole work folder once the job is marked given
+// up. The giving up reads what it packs, makes the archive's folder and
+// lets the packed files go below the descriptors it holds: the folder of
+// the user's keeps every file and gets none, and an archive made holds the
+// old file the job kept, never the user's file of that name.
+TEST_F(DiskComesBack, ALinkRacedInWhileAJobIsGivenUpLeadsNothingOutsideTheLoft) {
+    const struct {
+        const char* what;
+        const char* at;     // the name made or renamed onto that the helper stops at
+        const char* swapped;  // the folder swapped for a link, below the home
+        bool givenUp;       // whether the giving up goes on (else it is refused, nothing changed)
+    } moments[] = {
+        {"the work folder's old files, as the archive's folder is made", "Bewaard", ".wissel-proef/old", true},
+        {"the archive's new folder, right after it is made", "Bewaard", "Bewaard", false},
+        {"the whole work folder, once the job is marked given up", "opgegeven", ".wissel-proef", true},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.what);
+        for (const char* folder : {"hok", "data", "gebruiker"}) QDir(root.File(folder)).removeRecursively();
+        LayOld();
+        // The user's folder, with files named as the work folder's.
+        const Victim victim(root.File("gebruiker"));
+        QDir().mkpath(victim.path + "/old");
+        for (const char* name : {"0", "1", "old/0", "old/1", "Bewaard.zip"}) {
+            QFile f(victim.path + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("van de gebruiker");
+        }
+        const std::string untouched = victim.Entries() + " | " + testsupport::Entries(victim.path + "/old");
+        ASSERT_TRUE(Job(home, data, 2).killed);
+        // Another program's a.db where the job's new one went: its old one
+        // cannot go back, and is packed.
+        QFile::remove(home + "/a.db");
+        {
+            QFile a(home + "/a.db");
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write("van een ander programma");
+        }
+        LinkRacer racer(home + "/" + QString::fromLatin1(m.swapped), victim.path);
+        const Helped h = Helper({"giveup", home + "/.wissel-proef", home}, {NAAM_TELLER}, racer.Settings(QString::fromLatin1(m.at)));
+        const QString said = h.lines.join(u'\n');
+        EXPECT_TRUE(racer.Raced()) << "the link was not raced in";
+        EXPECT_EQ(victim.Entries() + " | " + testsupport::Entries(victim.path + "/old"), untouched) << said.toStdString();
+        for (const char* name : {"0", "old/0", "Bewaard.zip"})
+            EXPECT_EQ(testsupport::ReadFile(victim.path + "/" + name), "van de gebruiker") << name;
+        EXPECT_TRUE(h.lines.contains(m.givenUp ? "opgegeven 1" : "opgegeven 0")) << said.toStdString();
+        if (m.givenUp) {
+            // The archive, where the giving up made it, holds the job's old a.db.
+            EXPECT_TRUE(h.lines.contains("lid a.db oud a")) << said.toStdString();
+            EXPECT_EQ(testsupport::ReadFile(home + "/Bewaard/Bewaard.zip"), "a.db oud a\n");
+        } else {
+            EXPECT_TRUE(QFileInfo(home + "/Bewaard").isSymLink());
+            EXPECT_TRUE(QFileInfo(home + "/.wissel-proef/plan").isFile()) << "the job was changed";
+        }
+        EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
     }
 }

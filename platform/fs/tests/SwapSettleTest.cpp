@@ -105,14 +105,30 @@ protected:
 
     fs::SwapSettling Settle(const QString& folder, const QString& start) { return fs::SettleSwaps(folder, {&Kind()}, start); }
 
-    fs::KeptPacker PackInto(Packed* packed, const QString& folder) {
-        return [packed, folder](const std::vector<std::pair<QString, QString>>& members, QString* archive) {
+    // A packer that writes each kept file as a file of its own, named by
+    // its place ("?" where that is not known), in one archive "Bewaard.zip"
+    // of lines "<place> <bytes>", read through the descriptor given.
+    fs::KeptPacker PackInto(Packed* packed) {
+        fs::KeptPacker p;
+        p.folder = "Bewaard";
+        p.pack = [packed](const std::vector<fs::KeptFile>& files, const fs::KeptFolder& into, QString* archive, QStringList* said) {
             ++packed->calls;
-            for (const auto& m : members) packed->members.insert(m.first, testsupport::ReadFile(m.second));
-            *archive = folder + "/Bewaard.zip";
-            QFile f(*archive);
-            return f.open(QIODevice::WriteOnly) ? QString() : f.errorString();
+            QByteArray all;
+            for (const fs::KeptFile& f : files) {
+                QByteArray bytes(4096, '\0');
+                const ssize_t n = ::pread(f.fd, bytes.data(), size_t(bytes.size()), 0);
+                bytes.resize(std::max<ssize_t>(n, 0));
+                packed->members.insert(f.place.isEmpty() ? QStringLiteral("?") : f.place, bytes);
+                all += f.place.toUtf8() + ' ' + bytes + '\n';
+            }
+            const QString why = into.Write(
+                "Bewaard.zip",
+                [&](int fd) { return ::write(fd, all.constData(), size_t(all.size())) == all.size() ? QString() : QStringLiteral("vol"); },
+                archive);
+            if (why.isEmpty()) *said << "bewaard in " + Shown(*archive);
+            return why;
         };
+        return p;
     }
 
     // The job killed once every file is moved, then the data folder moved
@@ -120,6 +136,16 @@ protected:
     void KilledWithDataAway(const QString& away) {
         KilledAt(4);
         ASSERT_TRUE(QDir().rename(data, away));
+    }
+
+    // The job killed with the data folder then away, given up: the home's
+    // files put back, the data folder's waiting for it.
+    void GivenUpWithDataAway(const QString& away, Packed* packed) {
+        KilledWithDataAway(away);
+        const fs::SwapSettling s = Settle(home, home);
+        ASSERT_EQ(s.waiting.size(), 1u);
+        ASSERT_TRUE(fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(packed)).ok);
+        ASSERT_EQ(StandOf(home), proefwissel::OldHome());
     }
 
     // Two later starts: the job given up waits only for the data folder,
@@ -361,12 +387,14 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
 
     Packed packed;
-    const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+    const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
     EXPECT_EQ(packed.calls, 1);
     EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}}));
-    EXPECT_EQ(g.archive, root.File("Bewaard.zip"));
+    EXPECT_EQ(g.archive, QDir(home).canonicalPath() + "/Bewaard/Bewaard.zip");
     EXPECT_TRUE(g.said.join(u' ').contains(Shown(g.archive))) << g.said.join(u'|').toStdString();
+    // Not every file went back: the first sentence does not say so.
+    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve de bestanden die hieronder worden genoemd.")) << g.said[0].toStdString();
     Stand expected = proefwissel::OldHome();
     expected["a.db"] = "van een ander programma";
     EXPECT_EQ(StandOf(home), expected);
@@ -389,10 +417,11 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     EXPECT_TRUE(s.waiting[0].why.contains(Shown(data))) << s.waiting[0].why.toStdString();
 
     Packed packed;
-    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
     EXPECT_EQ(packed.calls, 0);
     EXPECT_EQ(g.archive, QString());
+    EXPECT_TRUE(g.said[0].contains("de bestanden die bereikbaar zijn, zijn teruggezet zoals ze waren. ")) << g.said[0].toStdString();
     EXPECT_TRUE(g.said.join(u' ').contains(Shown(data))) << g.said.join(u'|').toStdString();
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
 
@@ -402,6 +431,10 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     const fs::SwapSettling back = Settle(home, home);
     EXPECT_TRUE(back.waiting.empty());
     EXPECT_EQ(back.undone, 1);
+    // Said of the folder that came back, not of the start folder's work.
+    ASSERT_EQ(back.putBack.size(), 1);
+    EXPECT_TRUE(back.putBack[0].startsWith("Map " + Shown(QDir(data).canonicalPath()) + " is er weer")) << back.putBack[0].toStdString();
+    EXPECT_FALSE(back.putBack[0].contains(".wissel-proef")) << back.putBack[0].toStdString();
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
     ExpectNothingLeft();
@@ -411,7 +444,8 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
 // is left of it goes when the folder is back, without a word and without
 // changing a file; the home's plan goes only after the data folder's work
 // folder. The same for a work folder whose home's plan an earlier build
-// dropped while the data folder was away.
+// dropped while the data folder was away, as long as it keeps no file it
+// replaced; one that does is asked about (further below).
 TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
     const struct {
         const char* what;
@@ -421,7 +455,6 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
     } cases[] = {
         {"done, the data folder away at the next start", 5, false, true},
         {"preparing, the data folder away at the next start", -1, false, false},
-        {"done, the home's plan dropped by an earlier build", 5, true, true},
         {"preparing, the home's plan dropped by an earlier build", -1, true, false},
     };
     for (const auto& c : cases) {
@@ -468,7 +501,7 @@ TEST_F(CutOffJob, AnOrphanNamingAStartFolderThatIsNotThereCanBeGivenUp) {
     ExpectShort(s.waiting[0]);
 
     Packed packed;
-    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, second, PackInto(&packed, root.Path()));
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, second, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
     EXPECT_EQ(packed.members.values(), QList<QByteArray>{"oud d"});
     EXPECT_EQ(StandOf(data), proefwissel::NewData());
@@ -505,7 +538,7 @@ TEST_F(CutOffJob, APlanTheJudgeRefusesWaitsAndCanBeGivenUp) {
         EXPECT_EQ(StandOf(home), proefwissel::OldHome());
 
         Packed packed;
-        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
         ASSERT_TRUE(g.ok) << g.why.toStdString();
         EXPECT_EQ(packed.members.values(), QList<QByteArray>{"oud a"});
         EXPECT_EQ(StandOf(home), proefwissel::OldHome());
@@ -545,7 +578,7 @@ TEST_F(CutOffJob, ACopyOfTheStartFolderDoesNotTakeTheJobOver) {
     // Given up there, the old files its work folder kept are packed under
     // their places in the loft.
     Packed packed;
-    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, copy, PackInto(&packed, root.Path()));
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, copy, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
     EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}, {"sub/c.db", "oud c"}}));
     EXPECT_FALSE(HasWorkFolder(copy));
@@ -619,12 +652,8 @@ TEST_F(CutOffJob, AnEarlierBuildsPlanOnADiskWithoutHardLinksIsSettledByContent) 
 // goes, and nothing of either job is left.
 TEST_F(CutOffJob, AJobGivenUpForAFolderThatIsAwayLetsANewJobIntoItsHome) {
     const QString away = data + ".weg";
-    KilledWithDataAway(away);
-    const fs::SwapSettling s = Settle(home, home);
-    ASSERT_EQ(s.waiting.size(), 1u);
     Packed packed;
-    ASSERT_TRUE(fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path())).ok);
-    ASSERT_EQ(StandOf(home), proefwissel::OldHome());
+    ASSERT_NO_FATAL_FAILURE(GivenUpWithDataAway(away, &packed));
 
     const QString other = root.File("ander");
     proefwissel::Lay(other, proefwissel::OldData());
@@ -696,12 +725,12 @@ TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
 // advice to move or delete files by hand.
 TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheStartOffers) {
     const QByteArray job(32, 'a');
-    const auto orphan = [&](const QString& belongsTo) {
-        return [this, belongsTo, job] {
+    const auto orphan = [&](const QString& belongsTo, bool keeps = true) {
+        return [this, belongsTo, job, keeps] {
             ASSERT_TRUE(QDir().mkpath(data + "/.wissel-proef/old"));
             Write(data + "/.wissel-proef/hoort-bij",
                   QFile::encodeName(QDir(belongsTo).absolutePath()).toPercentEncoding("/") + '\n' + job + '\n');
-            Write(data + "/.wissel-proef/old/0", "de enige kopie");
+            if (keeps) Write(data + "/.wissel-proef/old/0", "de enige kopie");
         };
     };
     const struct {
@@ -709,7 +738,8 @@ TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheSta
         std::function<void()> lay;
         bool refused;
     } cases[] = {
-        {"what is left of this start folder's job, its plan gone", orphan(QDir(home).canonicalPath()), false},
+        {"what is left of this start folder's job, its plan gone, keeping nothing", orphan(QDir(home).canonicalPath(), false), false},
+        {"what is left of this start folder's job, its plan gone, keeping a file it replaced", orphan(QDir(home).canonicalPath()), true},
         {"an orphan naming a start folder that is not there", orphan(root.File("weg")), true},
     };
     for (const auto& c : cases) {
@@ -730,4 +760,76 @@ TEST_F(CutOffJob, AJobMeetingEarlierWorkSettlesItFirstAndOtherwiseSaysWhatTheSta
         EXPECT_EQ(testsupport::ReadFile(data + "/.wissel-proef/old/0"), "de enige kopie");
         QDir(data + "/.wissel-proef").removeRecursively();
     }
+}
+
+// The start folder's work folder gone after the job was cut off with every
+// file moved (removed by hand, or a fresh start folder at the old path): the
+// data folder's work folder still keeps the Duiven.db it replaced. It is
+// never removed unasked: its settling waits, naming it, with the way to
+// give it up; giving up packs what it kept under the name it had in the
+// data folder where the names show it (the job's new file still in place),
+// else as a file whose place is not known.
+TEST_F(CutOffJob, ADataFoldersWorkThatKeepsAReplacedFileIsAskedAboutWhenItsPlanIsGone) {
+    const struct {
+        const char* what;
+        bool newWrittenAnew;  // the new Duiven.db written anew by another program since
+        QMap<QString, QByteArray> packed;
+    } cases[] = {
+        {"the job's new Duiven.db in place", false, {{"Duiven.db", "oud d"}}},
+        {"Duiven.db written anew since", true, {{"?", "oud d"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        KilledAt(4);
+        ASSERT_TRUE(QDir(home + "/.wissel-proef").removeRecursively());
+        if (c.newWrittenAnew) WriteAnew(data + "/Duiven.db", "nieuw d");
+        EXPECT_TRUE(Settle(home, home).waiting.empty());
+        const fs::SwapSettling s = Settle(data, home);
+        ASSERT_EQ(s.waiting.size(), 1u);
+        const fs::SwapSettling::Waiting& w = s.waiting[0];
+        ExpectShort(w);
+        EXPECT_TRUE(w.canGiveUp);
+        EXPECT_EQ(w.folder, Shown(QDir(data).canonicalPath() + "/.wissel-proef"));
+        EXPECT_TRUE(w.why.contains(w.folder)) << w.why.toStdString();
+        EXPECT_TRUE(HasWorkFolder(data));
+
+        Packed packed;
+        const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed));
+        ASSERT_TRUE(g.ok) << g.why.toStdString();
+        EXPECT_EQ(packed.members, c.packed);
+        EXPECT_TRUE(g.said.join(u' ').contains(Shown(g.archive))) << g.said.join(u'|').toStdString();
+        EXPECT_EQ(StandOf(data), proefwissel::NewData());
+        ExpectNothingLeft();
+        QDir(home + "/Bewaard").removeRecursively();
+    }
+}
+
+// A job given up while its data folder was away, and then a folder at that
+// path without the job's work folder (an empty mount point, another disk):
+// the start says so and offers to give it up again, which leaves that
+// folder as it is and forgets it; no later start asks again.
+TEST_F(CutOffJob, AFolderBackWithoutTheJobsWorkFolderCanBeGivenUpAgainAndIsLeftAsItIs) {
+    const QString away = data + ".weg";
+    Packed packed;
+    ASSERT_NO_FATAL_FAILURE(GivenUpWithDataAway(away, &packed));
+
+    // Another disk at the data folder's path.
+    proefwissel::Lay(data, {{"Duiven.db", "van een andere schijf"}});
+    const fs::SwapSettling again = Settle(home, home);
+    ASSERT_EQ(again.waiting.size(), 1u);
+    EXPECT_TRUE(again.waiting[0].givenUp);
+    EXPECT_TRUE(again.waiting[0].canGiveUp);
+    EXPECT_TRUE(again.waiting[0].why.contains(Shown(data) + " is er wel")) << again.waiting[0].why.toStdString();
+
+    const fs::SwapGivingUp g = fs::GiveUpSwap(again.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    for (int start = 0; start < 2; ++start) {
+        const fs::SwapSettling later = Settle(home, home);
+        EXPECT_TRUE(later.waiting.empty()) << (later.waiting.empty() ? "" : later.waiting[0].why.toStdString());
+    }
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), (Stand{{"Duiven.db", "van een andere schijf"}}));
+    EXPECT_EQ(packed.calls, 0);
 }

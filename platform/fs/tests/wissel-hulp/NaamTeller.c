@@ -15,7 +15,8 @@
    VUDA_TELLER_LOG   a file each counted call is added to as a line: its
                      number, the call and its names (absolute)
    VUDA_TELLER_WACHT_NA=name, VUDA_TELLER_WACHT_FD=w,r: right after a rename
-                     onto a file of that name, write a byte to descriptor w
+                     onto a file of that name, or a folder of that name
+                     made, write a byte to descriptor w
                      and wait for a byte on descriptor r, so that another
                      process acts at that very moment
 
@@ -131,18 +132,19 @@ static int Onto(long result, const char* to, const char* name) {
     return strcmp(last ? last + 1 : to, name) == 0;
 }
 
-/* A rename: counted; the process stopped there while another acts, or
-   killed after it, when it put the name looked for. */
-static long Renamed(long result, const char* call, const struct Names* n) {
+/* A rename, or a folder made: counted; the process stopped there while
+   another acts, or killed after it, when it put the name looked for. */
+static long Put(long result, const char* call, const struct Names* n, const char* to) {
     Done(result, call, n);
     if (!n->counts) return result;
-    if (Onto(result, n->two, waitAfter)) {
+    if (Onto(result, to, waitAfter)) {
         char c = 'x';
         if (write(waitWrite, &c, 1) == 1) (void)!read(waitRead, &c, 1);
     }
-    if (Onto(result, n->two, killAfter)) syscall(SYS_kill, getpid(), SIGKILL);
+    if (Onto(result, to, killAfter)) syscall(SYS_kill, getpid(), SIGKILL);
     return result;
 }
+static long Renamed(long result, const char* call, const struct Names* n) { return Put(result, call, n, n->two); }
 
 #define ONE(dir, name) \
     struct Names n;          \
@@ -191,11 +193,11 @@ int remove(const char* name) {
 }
 int mkdir(const char* name, mode_t mode) {
     ONE(AT_FDCWD, name);
-    return (int)Done(syscall(SYS_mkdirat, AT_FDCWD, name, mode), "mkdir", &n);
+    return (int)Put(syscall(SYS_mkdirat, AT_FDCWD, name, mode), "mkdir", &n, n.one);
 }
 int mkdirat(int dir, const char* name, mode_t mode) {
     ONE(dir, name);
-    return (int)Done(syscall(SYS_mkdirat, dir, name, mode), "mkdirat", &n);
+    return (int)Put(syscall(SYS_mkdirat, dir, name, mode), "mkdirat", &n, n.one);
 }
 int symlink(const char* target, const char* name) {
     ONE(AT_FDCWD, name);

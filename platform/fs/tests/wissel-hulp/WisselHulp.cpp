@@ -24,9 +24,17 @@
 //                                            or "melding <text>" each
 //   wissel_hulp settle-vast <folder> [<start>]
 //                                            the same with a kind that holds every target
+<<<<<<< HEAD
 //   wissel_hulp vervang <file> <bytes>       the file replaced by one of those bytes with its
 //                                            rights (fs::WriteReplacing); exit 0 when it was,
 //                                            else it prints "waarom <why>"
+=======
+//   wissel_hulp giveup <work folder> <start>  gives the job up; what it kept goes, read through
+//                                            the descriptors given, into "Bewaard/Bewaard.zip" of
+//                                            the start folder (a line "<place> <bytes>" each);
+//                                            prints "opgegeven 1" or "opgegeven 0", "waarom <why>",
+//                                            "archief <path>" and "lid <place> <bytes>" for each
+>>>>>>> eng-settle
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
         for (const QString& t : s.notices) std::printf("melding %s\n", OneLine(t).constData());
         return 0;
     }
+<<<<<<< HEAD
     if (a.size() == 4 && a[1] == "vervang") {
         QString why;
         if (fs::WriteReplacing(a[2], a[3].toUtf8(), fs::Durability::Durable, &why)) return 0;
@@ -134,5 +143,31 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | vervang <file> <bytes>\n");
+=======
+    if (a.size() >= 4 && a[1] == "giveup") {
+        fs::KeptPacker packer;
+        packer.folder = QStringLiteral("Bewaard");
+        packer.pack = [](const std::vector<fs::KeptFile>& files, const fs::KeptFolder& into, QString* archive, QStringList*) {
+            QByteArray all;
+            for (const fs::KeptFile& f : files) {
+                QByteArray bytes(4096, '\0');
+                const ssize_t n = ::pread(f.fd, bytes.data(), size_t(bytes.size()), 0);
+                bytes.resize(n < 0 ? 0 : n);
+                std::printf("lid %s %s\n", OneLine(f.place).constData(), bytes.constData());
+                all += f.place.toUtf8() + ' ' + bytes + '\n';
+            }
+            return into.Write(
+                QStringLiteral("Bewaard.zip"),
+                [&](int fd) { return ::write(fd, all.constData(), size_t(all.size())) == all.size() ? QString() : QStringLiteral("vol"); },
+                archive);
+        };
+        const fs::SwapGivingUp g = fs::GiveUpSwap(a[2], {&proefwissel::Kind()}, a[3], packer);
+        std::printf("opgegeven %d\n", g.ok ? 1 : 0);
+        if (!g.ok) std::printf("waarom %s\n", OneLine(g.why).constData());
+        if (!g.archive.isEmpty()) std::printf("archief %s\n", OneLine(g.archive).constData());
+        return 0;
+    }
+    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | giveup <work> <start>\n");
+>>>>>>> eng-settle
     return 2;
 }

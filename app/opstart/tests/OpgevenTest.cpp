@@ -1,0 +1,137 @@
+// Giving up a restore cut off in its swap, as the start offers it, with the
+// program's own packer: what the data location's work folder kept of the
+// tables it replaced goes into a backup of the program, each table under
+// its own name, that the program's restore puts back.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/opstart/StartOpruimen.h"
+#include "backup/Backup.h"
+#include "backup/Restore.h"
+#include "backup/tests/ArchiefLeden.h"
+#include "backup/tests/HokVuller.h"
+#include "core/Schema.h"
+#include "platform/fs/TempName.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+QByteArray Digest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(); }
+
+// Every file directly in the folder with a digest of its bytes.
+QMap<QString, QByteArray> Inhoud(const QString& map) {
+    QMap<QString, QByteArray> uit;
+    for (const QFileInfo& f : QDir(map).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        uit.insert(f.fileName(), Digest(testsupport::ReadFile(f.filePath())));
+    return uit;
+}
+
+// The work folders of swaps in a folder.
+QStringList Werkmappen(const QString& map) {
+    QStringList mappen;
+    for (const QString& naam : QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression("^\\.")))
+        if (!fs::CheckFolderName().Recognises(naam)) mappen << naam;
+    return mappen;
+}
+
+// The data location and its files before the restore: the restore is
+// killed right after the first of them is swapped.
+QString dataMap;
+QMap<QString, QByteArray> dataVoor;
+void StopBijDataLocatie(int gewisseld) {
+    if (gewisseld > 0 && Inhoud(dataMap) != dataVoor) ::raise(SIGKILL);
+}
+
+}  // namespace
+
+// A restore into a start folder with a data location killed once files of
+// both are swapped; then the start folder's work folder, with the plan, is
+// removed (by hand, or a fresh start folder put at that path). The start
+// opens nothing: it asks about the data location's work folder, which still
+// keeps the tables it replaced, naming it. Giving up packs those tables into
+// "Niet teruggezet <time>/Pluvak9.bck", each under its name in the data
+// location; the program's restore of that archive puts them back there.
+TEST(Opgeven, ADataLocationsKeptTablesWhosePlanIsGoneAreAskedAboutAndPackedUnderTheirNames) {
+    testsupport::TempFolder start(false), data(false), bron(false);
+    start.Write("NLD.9", {});
+    start.Write("Local.cfg", ("DatabaseLocation=" + data.Path() + "\r\n").toUtf8());
+    start.Write("Settings.cfg", "EigenaarNaam=Jansen\r\n");
+    data.Write("Pluvak9.cfg", {});
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(data.Path(), 25, 60, 1);
+    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(bron.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(bron.Path(), 40, 80, 2);
+    bron.Write("Settings.cfg", "EigenaarNaam=Bron\r\n");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(bron.File("Bron.bck"), bron.Path(), {}, false).ok);
+    const QMap<QString, QByteArray> voor = Inhoud(data.Path());
+    // The program has started (and so knows its kinds of swap).
+    ASSERT_TRUE(opstart::OpruimenBijStart(start.Path(), data.Path()).wachtend.empty());
+
+    dataMap = data.Path();
+    dataVoor = voor;
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        backup::SetWisselHaak(StopBijDataLocatie);
+        backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data.Path());
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore was not killed";
+    const QString werk = Werkmappen(data.Path()).value(0);
+    ASSERT_FALSE(werk.isEmpty());
+    const QString eigen = Werkmappen(start.Path()).value(0);
+    ASSERT_FALSE(eigen.isEmpty());
+    ASSERT_TRUE(QDir(start.File(eigen)).removeRecursively());
+    const QMap<QString, QByteArray> half = Inhoud(data.Path());
+    ASSERT_NE(half, voor);
+
+    const core::Opruiming o = opstart::OpruimenBijStart(start.Path(), data.Path());
+    ASSERT_EQ(o.wachtend.size(), 1u);
+    const QString getoond = QDir::toNativeSeparators(QDir(data.Path()).canonicalPath() + u'/' + werk);
+    EXPECT_TRUE(o.wachtend[0].wat.contains(getoond)) << o.wachtend[0].wat.toStdString();
+    ASSERT_TRUE(bool(o.wachtend[0].opgeven));
+    EXPECT_EQ(Inhoud(data.Path()), half);
+
+    QStringList gezegd;
+    ASSERT_TRUE(o.wachtend[0].opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
+    const QStringList mappen = QDir(start.Path()).entryList({"Niet teruggezet *"}, QDir::Dirs);
+    ASSERT_EQ(mappen.size(), 1) << gezegd.join(u'\n').toStdString();
+    const QString archief = QDir(start.File(mappen[0])).filePath("Pluvak9.bck");
+    EXPECT_TRUE(gezegd.join(u' ').contains(QDir::toNativeSeparators(QDir(start.Path()).canonicalPath() + u'/' + mappen[0] +
+                                                                    "/Pluvak9.bck")))
+        << gezegd.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(start.File(mappen[0])).filePath("Overige bestanden.zip")));
+    // Each member a table of the data location under its own name, with
+    // the bytes it had before the restore.
+    const QStringList leden = backuptest::Members(archief);
+    ASSERT_FALSE(leden.isEmpty());
+    // At least the table whose swap stopped the restore.
+    EXPECT_TRUE(std::any_of(leden.begin(), leden.end(), [&](const QString& lid) { return half.value(lid) != voor.value(lid); }));
+    for (const QString& lid : leden) {
+        SCOPED_TRACE(lid.toStdString());
+        EXPECT_EQ(backup::SoortVan(lid), backup::Soort::Tabel);
+        EXPECT_EQ(Digest(backuptest::MemberBytes(archief, lid)), voor.value(lid));
+    }
+    EXPECT_EQ(Werkmappen(data.Path()), QStringList());
+
+    // The program's restore of it puts those tables back.
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), data.Path());
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    const QMap<QString, QByteArray> na = Inhoud(data.Path());
+    for (const QString& lid : leden) EXPECT_EQ(na.value(lid), voor.value(lid)) << lid.toStdString();
+    EXPECT_TRUE(opstart::OpruimenBijStart(start.Path(), data.Path()).wachtend.empty());
+}
