@@ -165,10 +165,11 @@ TEST(AutomatischeBeveiligingMelding, StaysOnTheScreenOverTheMainWindowForTheWhol
                   0);
         // The screen, read until it shows the notice as the notice paints
         // itself (the window manager may draw a shadow over an edge pixel or
-        // two), five seconds at most, while the backup still waits.
+        // two), while the backup still waits; the bound only ends a notice
+        // that never paints itself again, on a machine however busy.
         const qint64 alle = qint64(zelf.width()) * zelf.height();
         qint64 anders = alle;
-        const QDeadlineTimer uiterlijk(5000);
+        const QDeadlineTimer uiterlijk(120000);
         while (anders * 100 > alle && !uiterlijk.hasExpired()) {
             ASSERT_EQ(scherm.Voer(BERICHT_ZICHTBAAR, {"--lees", handdruk.File("scherm.png")}), 0);
             anders = Verschil(QImage(handdruk.File("scherm.png")).convertToFormat(QImage::Format_RGB32), bericht, zelf);

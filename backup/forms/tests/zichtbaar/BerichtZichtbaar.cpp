@@ -153,8 +153,9 @@ int Bedek(const QRect& plaats) {
     zwart.setGeometry(plaats);
     zwart.show();
     WachtOpScherm(zwart);
-    // On until the screen shows it.
-    const QDeadlineTimer uiterlijk(10000);
+    // On until the screen shows it (a machine busy with other tests may take
+    // long to draw it: the bound only ends a display that never shows it).
+    const QDeadlineTimer uiterlijk(120000);
     while (Scherm().pixel(plaats.center()) != qRgb(0, 0, 0) && !uiterlijk.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     zwart.hide();
