@@ -24,17 +24,14 @@
 //                                            or "melding <text>" each
 //   wissel_hulp settle-vast <folder> [<start>]
 //                                            the same with a kind that holds every target
-<<<<<<< HEAD
 //   wissel_hulp vervang <file> <bytes>       the file replaced by one of those bytes with its
 //                                            rights (fs::WriteReplacing); exit 0 when it was,
 //                                            else it prints "waarom <why>"
-=======
 //   wissel_hulp giveup <work folder> <start>  gives the job up; what it kept goes, read through
 //                                            the descriptors given, into "Bewaard/Bewaard.zip" of
 //                                            the start folder (a line "<place> <bytes>" each);
 //                                            prints "opgegeven 1" or "opgegeven 0", "waarom <why>",
 //                                            "archief <path>" and "lid <place> <bytes>" for each
->>>>>>> eng-settle
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,15 +132,12 @@ int main(int argc, char** argv) {
         for (const QString& t : s.notices) std::printf("melding %s\n", OneLine(t).constData());
         return 0;
     }
-<<<<<<< HEAD
     if (a.size() == 4 && a[1] == "vervang") {
         QString why;
         if (fs::WriteReplacing(a[2], a[3].toUtf8(), fs::Durability::Durable, &why)) return 0;
         std::printf("waarom %s\n", OneLine(why).constData());
         return 1;
     }
-    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | vervang <file> <bytes>\n");
-=======
     if (a.size() >= 4 && a[1] == "giveup") {
         fs::KeptPacker packer;
         packer.folder = QStringLiteral("Bewaard");
@@ -167,7 +161,6 @@ int main(int argc, char** argv) {
         if (!g.archive.isEmpty()) std::printf("archief %s\n", OneLine(g.archive).constData());
         return 0;
     }
-    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | giveup <work> <start>\n");
->>>>>>> eng-settle
+    std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | vervang <file> <bytes> | giveup <work> <start>\n");
     return 2;
 }
