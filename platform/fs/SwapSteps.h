@@ -34,6 +34,10 @@ struct Look {
     QString why;             // Unknown: why, in Dutch
     bool unreachable = false;  // Unknown: its place cannot be reached now (it may be later)
     bool restore = false;      // Waiting: the target is gone, and going back puts its old file in its place
+
+    // Whether the step can go back: not done, put back already, or done
+    // with its old file's second name the job's.
+    bool GoesBack() const { return where == Where::Waiting || where == Where::Back || (where == Where::InPlace && canGoBack); }
 };
 
 // The steps of a plan against the disk: what each shows, carries out and
