@@ -7,7 +7,8 @@
 // new and the old table the work folder holds (with their second names), so
 // that a plan can reach every state of a settling. Whatever the plan says,
 // the settling touches no file outside that folder, the loft's table is
-// whole (old or new), and a plan it does not carry out stays as it was.
+// whole (old or new), and a plan it does not carry out (as its own judge,
+// fs::JudgeFoundPlan, says) stays as it was.
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(work + "/plan", plan);
     if (hasFolders) Write(work + "/mappen", folders);
 
-    const bool judgedGood = fs::JudgePlan(plan, real, Kind(), name, hasFolders ? &folders : nullptr, nullptr).isEmpty();
+    // As the settling judges it: a plan whose home is another folder that is
+    // not there is this start folder's own, moved here, and carried out.
+    const bool judgedGood = fs::JudgeFoundPlan(home, Kind(), name, home).isEmpty();
     fs::SettleSwaps(home, {&Kind()}, home);
 
     FUZZ_CHECK(Read(outside + "/x") == "buiten");

@@ -107,9 +107,11 @@ fs::KeptPacker BewaarInArchief() {
                 inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, b.folder);
                 continue;
             }
-            QString naam = b.place.isEmpty() ? QStringLiteral("Onbekend/") + QFileInfo(b.kept).fileName() : b.place;
-            for (int i = 2; overigeNamen.contains(naam.toCaseFolded()); ++i)
-                naam = QStringLiteral("%1 %2/%3").arg(naam.section(u'/', 0, 0)).arg(i).arg(naam.section(u'/', 1));
+            const QString eerste = b.place.isEmpty() ? QStringLiteral("Onbekend/") + QFileInfo(b.kept).fileName() : b.place;
+            QString naam = eerste;
+            // A second of a name goes below a folder of its number.
+            for (int i = 2; overigeNamen.contains(naam.toCaseFolded()) || namen.contains(naam.toCaseFolded()); ++i)
+                naam = QStringLiteral("%1/%2").arg(i).arg(eerste);
             overigeNamen.insert(naam.toCaseFolded());
             overigeLeden.push_back({naam, b.fd, b.kept});
             overig << (b.place.isEmpty()

@@ -150,7 +150,9 @@ struct SwapSettling {
         QStringList folders;   // the folders that may now hold old and new files side by side
         bool canGiveUp = false;  // GiveUpSwap may be offered for it from this start folder
         // The job was given up earlier: it only waits for a folder of it to
-        // come back (in `folders`), and nothing is to be asked again.
+        // come back (in `folders`), and nothing is to be asked again, unless
+        // a folder is there without the job's work folder (another disk at
+        // that path): then canGiveUp, and giving up again lets it go.
         bool givenUp = false;
     };
     // While a Waiting that is not given up is here the folders it names may
@@ -233,7 +235,11 @@ struct KeptPacker {
 // another program's file, or a plan that is not carried out) is packed
 // through `pack` and then let go; the decision is recorded with the job, so
 // that a folder of the plan that cannot be reached now is put back when it
-// comes back and no later settling asks again.
+// comes back and no later settling asks again. A job given up before that
+// is given up again lets go of each folder there without its work folder,
+// leaving it as it is. Everything is read, made and removed below
+// descriptors held, the archive's new folder too: a link raced in leads
+// nowhere.
 SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
                         const KeptPacker& pack);
 

@@ -446,8 +446,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             bool backward = true;
             for (size_t n = 0; n < plan.steps.size(); ++n) {
                 const Look look = swapper.LookAt(n);
-                const bool stepBack = look.where == Where::Waiting || look.where == Where::Back ||
-                                      (look.where == Where::InPlace && look.canGoBack);
+                const bool stepBack = look.GoesBack();
                 const QString target = Shown(swapper.Target(plan.steps[n]));
                 if (!stepBack && look.where == Where::InPlace)
                     neither << QStringLiteral("%1: %2").arg(
@@ -702,64 +701,81 @@ void LetGo(const Keeping& k) {
 
 }  // namespace
 
-SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
-                        const KeptPacker& pack) {
+namespace {
+
+// The giving up of one job, in the stages GiveUpSwap runs in order; each
+// that fails leaves `out` saying why, with nothing changed by it.
+struct GivingUp {
+    GivingUp(const QString& startFolder, const KeptPacker& pack) : startFolder(startFolder), pack(pack) {}
+    const QString& startFolder;
+    const KeptPacker& pack;
     SwapGivingUp out;
     HeldWork h;
-    if (const QString why = TakeForGivingUp(work, kinds, startFolder, &h); !why.isEmpty()) {
-        out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why);
-        return out;
-    }
-    const QString path = QDir(h.folder).filePath(h.name);
-    const int workFd = h.w.work.get();
+    QString path;  // the work folder, real
     SwapPlan plan;
-    QString movedFrom, belongsTo;
-    QByteArray job;
-    const bool belongs = ReadBelongs(workFd, &belongsTo, &job);
-    if (belongs || !ExistsAt(workFd, kPlan) || !ReadPlan(workFd, h.folder, !startFolder.isEmpty() && RealFolder(startFolder) == h.folder, *h.kind, h.name, &plan,
-                      &movedFrom)
-             .isEmpty()) {
-        // Work no plan of ours carries out here (an orphan, a plan refused):
-        // what it kept of the files it replaced is packed, then it goes.
-        std::vector<Keeping> keeping;
+    bool givenUpBefore = false;
+    std::vector<Keeping> keeping;  // the kept files that cannot go back, open
+    QByteArray forget;             // folders there without the job's work folder
+
+    int WorkFd() const { return h.w.work.get(); }
+    bool Fail(const QString& why) {
+        out.why = why;
+        return false;
+    }
+
+    bool Take(const QString& work, const std::vector<const SwapKind*>& kinds) {
+        if (const QString why = TakeForGivingUp(work, kinds, startFolder, &h); !why.isEmpty())
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+        path = QDir(h.folder).filePath(h.name);
+        return true;
+    }
+
+    // Whether a plan of ours carries the work out here (else it is an
+    // orphan, or a plan refused).
+    bool HasPlan() {
+        QString movedFrom, belongsTo;
+        QByteArray job;
+        if (ReadBelongs(WorkFd(), &belongsTo, &job) || !ExistsAt(WorkFd(), kPlan)) return false;
+        const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == h.folder;
+        return ReadPlan(WorkFd(), h.folder, own, *h.kind, h.name, &plan, &movedFrom).isEmpty();
+    }
+
+    // Work without a plan of ours: what it kept of the files it replaced is
+    // packed, then it goes.
+    bool PackAndRemove() {
         QString why;
-        if (!KeptFiles(path, h.folderFd.get(), workFd, *h.kind, &keeping, &why)) {
-            out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why);
-            return out;
-        }
-        if (QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said); !why.isEmpty()) {
-            out.why = why;
-            return out;
-        }
+        if (!KeptFiles(path, h.folderFd.get(), WorkFd(), *h.kind, &keeping, &why))
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why));
+        if (!Pack()) return false;
         keeping.clear();
-        if (!RemoveWork(h.folderFd.get(), Native(h.name), workFd)) {
+        if (!RemoveWork(h.folderFd.get(), Native(h.name), WorkFd())) {
             const int cause = errno;
             // What it kept is packed by now; what is left of the folder is
             // met again by the next start, which asks about it again.
-            out.why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
+            why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
             if (!out.archive.isEmpty())
-                out.why += u' ' + QStringLiteral("De bestanden die het bewaarde, staan al in %1.").arg(Shown(out.archive));
-            out.why += u' ' + QStringLiteral("Start het programma opnieuw: de start ruimt op wat er over is, of vraagt er opnieuw "
-                                             "naar.");
-            return out;
+                why += u' ' + QStringLiteral("De bestanden die het bewaarde, staan al in %1.").arg(Shown(out.archive));
+            return Fail(why + u' ' +
+                        QStringLiteral("Start het programma opnieuw: de start ruimt op wat er over is, of vraagt er opnieuw "
+                                       "naar."));
         }
         out.ok = true;
         out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
-        return out;
+        return true;
     }
-    // A plan: the files that cannot go back now are packed first and let
-    // go; then the job, recorded as given up, is put back where it can be.
-    QByteArray mark;
-    const bool givenUpBefore = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
-    std::vector<Keeping> keeping;
-    QByteArray forget;  // folders there without the job's work folder, forgotten when given up again
-    {
+
+    // The kept files of the steps that cannot go back now, opened below
+    // their work folders; the folders there without the job's work folder
+    // noted.
+    bool OpenWhatCannotGoBack() {
+        QByteArray mark;
+        givenUpBefore = ReadSmall(WorkFd(), kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
         Kept kept;
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
-        if (givenUpBefore) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
+        if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
         for (qsizetype i = 0; i < plan.folders.size(); ++i) {
             Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenReal(plan.folders[i]);
-            Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(workFd)) : OpenDirAt(fd.get(), Native(h.name));
+            Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(WorkFd())) : OpenDirAt(fd.get(), Native(h.name));
             if (fd.ok() && !w.ok() && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
             if (!w.ok()) fd.Reset();
             swapper.folders.push_back(std::move(fd));
@@ -767,17 +783,12 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
         }
         QString unheld;
         std::vector<SwapJob::Held> held = swapper.HoldTargets(&unheld);
-        if (!unheld.isEmpty()) {
-            out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(unheld);
-            return out;
-        }
+        if (!unheld.isEmpty()) return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(unheld));
         for (size_t n = 0; n < plan.steps.size() && plan.swapping; ++n) {
             const SwapPlan::Step& s = plan.steps[n];
             if (!swapper.folders[s.folder].ok() || s.kept.isEmpty() || swapper.Left(s.folder)) continue;
             const Look look = swapper.LookAt(n);
-            const bool stepBack = look.where == Where::Waiting || look.where == Where::Back ||
-                                  (look.where == Where::InPlace && look.canGoBack);
-            if (stepBack || look.unreachable) continue;
+            if (look.GoesBack() || look.unreachable) continue;
             Keeping k;
             QByteArray leaf;
             if (!OpenKept(swapper.InWork(s.folder, s.kept, &leaf), leaf, &k)) continue;
@@ -786,50 +797,75 @@ SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>&
             k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
             keeping.push_back(std::move(k));
         }
-        held.clear();
+        return true;
     }
-    if (QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said); !why.isEmpty()) {
-        out.why = why;
-        return out;
+
+    bool Pack() {
+        const QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said);
+        return why.isEmpty() || Fail(why);
     }
-    if (const QString why = WriteAt(workFd, kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty()) {
-        out.why = QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why);
-        return out;
-    }
-    if (givenUpBefore && !forget.isEmpty()) {
-        // Given up again where a folder is back without its work folder: it
-        // is not the folder the job left (another disk, an empty mount
-        // point); the job forgets it and leaves it as it is.
-        QByteArray left;
-        ReadSmall(workFd, kPutBackFolders, &left);
-        WriteAt(workFd, kPutBackFolders, left + forget);
-    }
-    if (plan.swapping) WriteAt(workFd, kBack, {});
-    for (const Keeping& k : keeping) LetGo(k);
-    keeping.clear();
-    h.hold.reset();
-    const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
-    const bool allBack = out.said.isEmpty();  // nothing packed
-    QString away;
-    for (const SwapSettling::Waiting& w : settled.waiting) {
-        if (w.folder != Shown(path)) continue;
-        if (w.givenUp) {
-            away = w.folders.join(QStringLiteral(", "));
-        } else {
-            // It could not put back every file: it waits, saying which.
-            out.said << w.why << w.files;
+
+    // The decision, with the job: given up (and the folders it lets go of);
+    // then the packed files go.
+    bool Record() {
+        if (const QString why = WriteAt(WorkFd(), kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty())
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+        if (givenUpBefore && !forget.isEmpty()) {
+            // Given up again where a folder is back without its work folder:
+            // it is not the folder the job left (another disk, an empty mount
+            // point); the job forgets it and leaves it as it is.
+            QByteArray left;
+            ReadSmall(WorkFd(), kPutBackFolders, &left);
+            WriteAt(WorkFd(), kPutBackFolders, left + forget);
         }
+        if (plan.swapping) WriteAt(WorkFd(), kBack, {});
+        for (const Keeping& k : keeping) LetGo(k);
+        keeping.clear();
+        return true;
     }
-    const bool everyFile = allBack && out.said.isEmpty();
-    QString words = away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals "
-                                                    "ze waren")
-                                   : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, "
-                                                    "zijn teruggezet zoals ze waren");
-    words += everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
-    if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
-    out.said.prepend(words);
-    out.ok = true;
-    return out;
+
+    // Puts back what can go back now (the settling of a job given up), and
+    // says what became of it.
+    void PutBackAndSay() {
+        h.hold.reset();
+        const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
+        const bool allBack = out.said.isEmpty();  // nothing packed
+        QString away;
+        for (const SwapSettling::Waiting& w : settled.waiting) {
+            if (w.folder != Shown(path)) continue;
+            if (w.givenUp) {
+                away = w.folders.join(QStringLiteral(", "));
+            } else {
+                // It could not put back every file: it waits, saying which.
+                out.said << w.why << w.files;
+            }
+        }
+        const bool everyFile = allBack && out.said.isEmpty();
+        QString words = away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet "
+                                                        "zoals ze waren")
+                                       : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar "
+                                                        "zijn, zijn teruggezet zoals ze waren");
+        words += everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
+        out.said.prepend(words);
+        out.ok = true;
+    }
+};
+
+}  // namespace
+
+SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        const KeptPacker& pack) {
+    GivingUp g{startFolder, pack};
+    if (!g.Take(work, kinds)) return g.out;
+    if (!g.HasPlan()) {
+        g.PackAndRemove();
+        return g.out;
+    }
+    // A plan: the files that cannot go back now are packed first and let
+    // go; then the job, recorded as given up, is put back where it can be.
+    if (g.OpenWhatCannotGoBack() && g.Pack() && g.Record()) g.PutBackAndSay();
+    return g.out;
 }
 
 }  // namespace fs

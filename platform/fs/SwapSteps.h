@@ -51,6 +51,10 @@ struct Look {
     // job was cut off. Going forward or back would lose that save: the
     // plan waits, and giving the job up leaves the file as it is.
     bool changed = false;
+
+    // Whether the step can go back: not done, put back already, or done
+    // with its old file's second name the job's.
+    bool GoesBack() const { return where == Where::Waiting || where == Where::Back || (where == Where::InPlace && canGoBack); }
 };
 
 // The steps of a plan against the disk: what each shows, carries out and

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,4 +135,54 @@ TEST(Opgeven, ADataLocationsKeptTablesWhosePlanIsGoneAreAskedAboutAndPackedUnder
     const QMap<QString, QByteArray> na = Inhoud(data.Path());
     for (const QString& lid : leden) EXPECT_EQ(na.value(lid), voor.value(lid)) << lid.toStdString();
     EXPECT_TRUE(opstart::OpruimenBijStart(start.Path(), data.Path()).wachtend.empty());
+}
+
+namespace {
+
+// A file of that content, open for reading, its name gone: as a kept file
+// is handed to the packer.
+int OpenFile(const testsupport::TempFolder& map, const QString& naam, const QByteArray& bytes) {
+    map.Write(naam, bytes);
+    return ::open(QFile::encodeName(map.File(naam)).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+}  // namespace
+
+// What the program's packer makes of the kept files: every file the restore
+// takes in "Pluvak9.bck" under its own name; a file whose place is not
+// known, one in a folder of the loft and a second of a name in "Overige
+// bestanden.zip", each named so, and the words say what each archive is and
+// how a file is taken from it.
+TEST(Opgeven, TheProgramsPackerPutsWhatTheRestoreTakesInABackupAndTheRestInAZipBesideIt) {
+    testsupport::TempFolder bron(false), doel(false);
+    const std::vector<fs::KeptFile> bestanden = {
+        {"Duiven.db", "/data", "/data/.w/old/0", OpenFile(bron, "0", "oude duiven")},
+        {"", "/data", "/data/.w/old/7", OpenFile(bron, "7", "onbekend")},
+        {"Fotos/x.jpg", "/start", "/start/.w/old/1", OpenFile(bron, "1", "foto")},
+        {"duiven.DB", "/start", "/start/.w/old/2", OpenFile(bron, "2", "tweede duiven")},
+    };
+    for (const fs::KeptFile& b : bestanden) ASSERT_GE(b.fd, 0);
+    const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(map, 0);
+    const fs::KeptPacker packer = opstart::BewaarInArchief();
+    EXPECT_TRUE(packer.folder.startsWith("Niet teruggezet ")) << packer.folder.toStdString();
+    QString archief;
+    QStringList gezegd;
+    EXPECT_EQ(packer.pack(bestanden, fs::KeptFolder(map, QDir::toNativeSeparators(doel.Path())), &archief, &gezegd), QString());
+    ::close(map);
+    for (const fs::KeptFile& b : bestanden) ::close(b.fd);
+
+    EXPECT_EQ(archief, doel.File("Pluvak9.bck"));
+    EXPECT_EQ(backuptest::Members(archief), QStringList{"Duiven.db"});
+    EXPECT_EQ(backuptest::MemberBytes(archief, "Duiven.db"), "oude duiven");
+    const QString overig = doel.File("Overige bestanden.zip");
+    EXPECT_EQ(backuptest::Members(overig), (QStringList{"2/duiven.DB", "Fotos/x.jpg", "Onbekend/7"}));
+    EXPECT_EQ(backuptest::MemberBytes(overig, "Onbekend/7"), "onbekend");
+    EXPECT_EQ(backuptest::MemberBytes(overig, "2/duiven.DB"), "tweede duiven");
+    const QString woorden = gezegd.join(u'\n');
+    for (const QString& moet : {QDir::toNativeSeparators(archief), QStringLiteral("\"Beveiliging terugzetten\""),
+                                QDir::toNativeSeparators(overig), QStringLiteral("zip-programma"),
+                                QStringLiteral("Onbekend/7: een bestand dat het werk in map /data verving"),
+                                QStringLiteral("Fotos/x.jpg: uit map /start")})
+        EXPECT_TRUE(woorden.contains(moet)) << moet.toStdString() << "\n" << woorden.toStdString();
 }
