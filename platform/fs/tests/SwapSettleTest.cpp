@@ -333,7 +333,7 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
         const fs::SwapSettling s = Settle(home, home);
         ASSERT_EQ(s.waiting.size(), 1u);
         Packed packed;
-        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed, root.Path()));
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
         ASSERT_TRUE(g.ok) << g.why.toStdString();
         EXPECT_EQ(packed.members, c.packed);
         EXPECT_EQ(StandOf(home), c.homeAfter);
@@ -707,7 +707,7 @@ TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
         const auto w = std::find_if(s.waiting.begin(), s.waiting.end(), [](const auto& w) { return !w.givenUp; });
         ASSERT_NE(w, s.waiting.end()) << "job " << job;
         Packed packed;
-        ASSERT_TRUE(fs::GiveUpSwap(w->folder, {&Kind()}, hok, PackInto(&packed, root.Path())).ok) << "job " << job;
+        ASSERT_TRUE(fs::GiveUpSwap(w->folder, {&Kind()}, hok, PackInto(&packed)).ok) << "job " << job;
     }
     ASSERT_EQ(Settle(hok, hok).waiting.size(), size_t(fs::SwapKind::kMaxSideNames));
     fs::SwapJob tenth(Kind(), hok);
