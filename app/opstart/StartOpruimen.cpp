@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "backup/Backup.h"
-#include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
 #include "core/Schrijfproef.h"
 #include "legacy/WinImport.h"
