@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "app/opstart/StartOpruimen.h"
-#include "core/forms/Opstart.h"
 #include "flightlines/forms/LijntrekStart.h"
 #include "flightlines/forms/VluLijn.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
+#include "testsupport/SluitVensters.h"
 
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     // modal window (the question about work cut off among them) is closed as
     // a user closes it, its text written to standard output.
     const bool sluiten = qEnvironmentVariable("LIJNTREK_QUIT_AFTER_START") == QLatin1String("1");
-    if (sluiten) core::SluitModaleVensters();
+    if (sluiten) testsupport::SluitModaleVensters();
     const auto naStart = [sluiten] {
         if (!sluiten) return;
         QObject::connect(flightlines::fmVluchtLijnen, &flightlines::TfmVluchtLijnen::EersteTekeningKlaar,

@@ -6,7 +6,6 @@
 #include <QSet>
 
 #include "backup/Backup.h"
-#include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
 #include "core/Schrijfproef.h"
 #include "legacy/WinImport.h"

@@ -23,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "overview/forms/JaaroverzichtStart.h"
 #include "reports/forms/RapportenStart.h"
+#include "testsupport/SluitVensters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,6 +93,6 @@ int main(int argc, char** argv) {
     core::GetDiensten().afmakenVoorOpenen = [](const QString& dataLocatie) {
         return opstart::AfmakenVoorOpenen(shell::StartFolder(), dataLocatie);
     };
-    if (QuitAfterStartAsked()) core::SluitModaleVensters();
+    if (QuitAfterStartAsked()) testsupport::SluitModaleVensters();
     return core::RunVuda(QuitAfterStart);
 }

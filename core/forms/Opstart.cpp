@@ -21,7 +21,6 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -30,7 +29,6 @@
 #include <QProgressBar>
 #include <QSet>
 
-#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -148,21 +146,6 @@ Opruiming RuimOpMetMelding(const std::function<Opruiming()>& opruimen) {
 QString Regels(const QStringList& delen) { return delen.join(QStringLiteral("\r\r")); }
 
 }  // namespace
-
-void SluitModaleVensters() {
-    auto* sluiter = new QTimer(qApp);
-    QObject::connect(sluiter, &QTimer::timeout, [] {
-        auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!venster) return;
-        if (auto* box = qobject_cast<QMessageBox*>(venster)) {
-            std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
-            if (!box->detailedText().isEmpty()) std::printf("details=%s\n", qPrintable(box->detailedText()));
-            std::fflush(stdout);
-        }
-        venster->reject();
-    });
-    sluiter->start(100);
-}
 
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken) {
     for (;;) {

@@ -55,13 +55,6 @@ bool TerminateRequested();
 // waits. True then; false when the user stopped.
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
 
-// For smoke tests and tests of a whole program only: from now on every
-// modal window is closed as a user closes it, unchanged (a message box
-// then answers as when closed without a button: Cancel, No, Abort). A
-// message box's caption and text, and its details, are first written to
-// standard output ("message=<caption>: <text>", "details=<lines>").
-void SluitModaleVensters();
-
 // Everything up to the message loop (a QApplication must exist). True when
 // the main window is shown and the loop should run.
 bool StartVuda();

@@ -293,7 +293,8 @@ TEST_F(WachtendWerk, WorkThatWaitsIsAskedAboutUntilItIsSettledGivenUpOrTheUserEn
 }
 
 // The question is asked before the main window is made, in the edition's
-// language: its buttons say "Ja" and "Nee" in the Dutch edition.
+// language: in the Dutch edition its buttons are "Opnieuw proberen",
+// "Afbreken" and "Terugzetten opgeven", and its details "Details tonen...".
 TEST(WachtendWerkVraag, TheQuestionSpeaksTheEditionsLanguage) {
     testsupport::TempFolder start;
     start.Write("NLD.9", "");
@@ -390,8 +391,6 @@ Programma Draai(const QString& startmap, const QString& preload = {}) {
     return {QString::fromUtf8(p.readAllStandardOutput())};
 }
 
-// The work folders a restore leaves in a folder: any hidden folder (the
-// user made none).
 // The work folders of swaps in a folder. A restore cut off while it judged
 // the archive of the present files leaves that judge's check folder too: it
 // goes by the rule of leftovers (on a share whose locks exclude nobody, once

@@ -1,0 +1,27 @@
+#include "testsupport/SluitVensters.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace testsupport {
+
+void SluitModaleVensters() {
+    auto* sluiter = new QTimer(qApp);
+    QObject::connect(sluiter, &QTimer::timeout, [] {
+        auto* venster = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!venster) return;
+        if (auto* box = qobject_cast<QMessageBox*>(venster)) {
+            std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            if (!box->detailedText().isEmpty()) std::printf("details=%s\n", qPrintable(box->detailedText()));
+            std::fflush(stdout);
+        }
+        venster->reject();
+    });
+    sluiter->start(100);
+}
+
+}  // namespace testsupport
