@@ -223,9 +223,11 @@ bool IsValidPart(const QString& part) {
     return true;
 }
 
+QString StagedPlace(const QString& part) { return QLatin1String(kStagedFolder) + part; }
+
 void PlaceStep(SwapPlan::Step* s, size_t number) {
     const QString n = QString::number(qulonglong(number));
-    s->staged = QLatin1String(kStagedFolder) + s->part;
+    s->staged = StagedPlace(s->part);
     s->proof = QLatin1String(kProofFolder) + u'/' + n;
     s->kept = s->replaces ? QLatin1String(kKeptFolder) + u'/' + n : QString();
 }

@@ -116,6 +116,9 @@ inline constexpr char kKeptFolder[] = "old";
 // work folder (staged, proof, and kept where it replaces a file), from its
 // place: the one rule for the job that writes them and the judge that reads them.
 void PlaceStep(SwapPlan::Step* step, size_t number);
+// Where the new file (or folder) of the place `part` waits below its
+// folder's work folder, before the plan gives it a step: as PlaceStep says.
+QString StagedPlace(const QString& part);
 
 // The bytes this build writes for a plan.
 QByteArray PlanBytes(const SwapPlan& plan);
