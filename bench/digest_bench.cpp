@@ -10,7 +10,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
-#include "platform/fs/SwapPlan.h"
+#include "platform/fs/ContentDigest.h"
 
 namespace {
 

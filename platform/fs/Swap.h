@@ -38,6 +38,10 @@
 //              only for the work folders to go; it is on the disk before
 //              anything is removed, and the home's work folder goes last;
 //   hoort-bij  in a work folder outside the home: its home and job;
+//   opgegeven  the job given up (its job named): it is only ever put back,
+//              and no settling asks about it again;
+//   teruggezet with opgegeven: the folders (by their number in the plan)
+//              put back for good while the job waits for the rest;
 //   new, in, old  the new files, their second names (the proof that a
 //              target is the job's file), and those of the files replaced.
 //
@@ -89,7 +93,7 @@ public:
     // Puts the file `from` where the new file of `part` waits in the
     // folder's work folder (the folder taken first): a rename, else a copy
     // that is on the disk before `from` goes. `digest`, where the caller
-    // made one as it wrote the file (ContentDigest, SwapPlan.h), is the
+    // made one as it wrote the file (ContentDigest.h), is the
     // digest of its content, as Digested. Empty, or why not in Dutch (its
     // cause last, as Cause() words it).
     QString Stage(const QString& folder, const QString& part, const QString& from, const QByteArray& digest = {});

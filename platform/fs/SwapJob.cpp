@@ -38,6 +38,7 @@ struct SwapJob::Impl {
     QHash<QPair<int, QString>, QByteArray> told;
 
     explicit Impl(const SwapKind& k) : kind(k) {}
+    struct Running;
 
     int IndexOf(const QString& folder) const { return int(plan.folders.indexOf(RealFolder(folder))); }
     int HomeWork() const { return works.empty() ? -1 : works.front().work.get(); }
@@ -216,8 +217,12 @@ QString SwapJob::WorkFolder(const QString& folder) const {
 QString SwapJob::Staged(const QString& folder, const QString& part) const {
     const int i = impl_->IndexOf(folder);
     if (i < 0 || i >= int(impl_->works.size())) return {};
-    ::mkdirat(impl_->works[i].work.get(), kStagedFolder, 0700);
-    return WorkFolder(folder) + u'/' + QLatin1String(kStagedFolder) + part;
+    // Its folder made, for the caller to write the file in ("new" itself
+    // for an empty part).
+    QByteArray leaf;
+    const Fd at = OpenParent(impl_->works[i].work.get(), StagedPlace(part), &leaf, true);
+    if (part.isEmpty() && at.ok()) ::mkdirat(at.get(), leaf.constData(), 0700);
+    return WorkFolder(folder) + u'/' + StagedPlace(part);
 }
 
 void SwapJob::Digested(const QString& folder, const QString& part, const QByteArray& digest) {
@@ -231,10 +236,8 @@ QString SwapJob::Stage(const QString& folder, const QString& part, const QString
     if (i < 0 || i >= int(impl_->works.size()) || !IsValidPart(part)) return Cause(ENOENT);
     impl_->told.remove({i, part});
     const int w = impl_->works[i].work.get();
-    ::mkdirat(w, kStagedFolder, 0700);
     QByteArray leaf;
-    const Fd fresh = OpenDirAt(w, kStagedFolder);
-    const Fd at = fresh.ok() ? OpenParent(fresh.get(), part, &leaf, true) : Fd();
+    const Fd at = OpenParent(w, StagedPlace(part), &leaf, true);
     if (!at.ok()) return Cause(errno);
     if (::renameat(AT_FDCWD, Native(from).constData(), at.get(), leaf.constData()) == 0) {
         Digested(folder, part, digest);
@@ -289,7 +292,7 @@ int SecondName(int at, const QByteArray& leaf, int into, const QByteArray& numbe
 
 // The files below a new folder waiting in a work folder, as places below the
 // target's folder (files), and the folders among them to make, parents first.
-bool Expand(int at, const QString& place, int depth, QStringList* files, QStringList* folders) {
+bool ExpandFolder(int at, const QString& place, int depth, QStringList* files, QStringList* folders) {
     QList<QByteArray> names;
     if (depth > 64 || !NamesIn(at, &names)) return false;
     std::sort(names.begin(), names.end());
@@ -303,118 +306,128 @@ bool Expand(int at, const QString& place, int depth, QStringList* files, QString
         }
         *folders << sub;
         const Fd inner = OpenDirAt(at, n);
-        if (!inner.ok() || !Expand(inner.get(), sub, depth + 1, files, folders)) return false;
+        if (!inner.ok() || !ExpandFolder(inner.get(), sub, depth + 1, files, folders)) return false;
     }
     return true;
 }
 
 }  // namespace
 
-SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
-    Outcome out;
-    Impl& d = *impl_;
-    if (!error_.isEmpty()) {
-        out.why = error_;
-        return out;
-    }
-    SwapPlan& plan = d.plan;
-    plan.steps.clear();
-    plan.made.clear();
+// One run of a job, in its stages: the targets held, the steps as files,
+// the evidence of each, the plan written, and the swap. A stage that fails
+// says so in `out` and returns false.
+struct SwapJob::Impl::Running {
+    Impl& d;
+    SwapJob::Outcome out;
     // The descriptors of what is read go after the holds (see Kept).
     Kept kept;
-    struct Release {
-        std::vector<Held>& held;
-        ~Release() { held.clear(); }
-    } release{d.held};
-    const auto fail = [&](const QString& target, const QString& part, const QString& why) {
-        out.failed = target;
-        out.part = part;
-        out.why = why;
-        return out;
-    };
-    // Every target held first: no other program writes to one while its
-    // old file gets a second name and the new file takes its place.
-    if (d.held.empty())
-        if (const QString unheld = Hold(steps); !unheld.isEmpty()) return fail({}, {}, unheld);
-    for (const Held& h : d.held) kept.Holding(h.target);
-
-    // The steps as files: a new folder whole is its files, and the folders
+    // A step as files: a new folder whole is its files, and the folders
     // among them made first.
     struct File {
         int folder;
         QString part, given;  // the place, and the step's own
     };
     std::vector<File> files;
-    for (const Step& step : steps) {
-        const int f = d.IndexOf(step.folder);
-        const QString target = RealFolder(step.folder) + step.part;
-        if (f < 0 || f >= int(d.works.size()) || !IsValidPart(step.part)) return fail(target, step.part, Cause(ENOENT));
-        QByteArray leaf;
-        const Fd fresh = OpenDirAt(d.works[f].work.get(), kStagedFolder);
-        const Fd at = fresh.ok() ? OpenParent(fresh.get(), step.part, &leaf) : Fd();
-        struct stat st {};
-        if (!at.ok() || !StatAt(at.get(), leaf, &st)) return fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
-        if (!S_ISDIR(st.st_mode)) {
-            files.push_back({f, step.part, step.part});
-            continue;
-        }
-        QStringList inner, folders;
-        const Fd dir = OpenDirAt(at.get(), leaf);
-        if (!dir.ok() || !Expand(dir.get(), step.part, 0, &inner, &folders)) return fail(target, step.part, Cause(errno ? errno : EIO));
-        plan.made.push_back({f, step.part});
-        for (const QString& folder : folders) plan.made.push_back({f, folder});
-        for (const QString& file : inner) files.push_back({f, file, step.part});
+
+    ~Running() { d.held.clear(); }
+
+    bool Fail(const QString& target, const QString& part, const QString& why) {
+        out.failed = target;
+        out.part = part;
+        out.why = why;
+        return false;
     }
-    if (int(files.size()) > kMaxSteps) return fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
+
+    // Every target held first: no other program writes to one while its
+    // old file gets a second name and the new file takes its place.
+    bool Hold(SwapJob& job, const std::vector<Step>& steps) {
+        if (d.held.empty())
+            if (const QString unheld = job.Hold(steps); !unheld.isEmpty()) return Fail({}, {}, unheld);
+        for (const Held& h : d.held) kept.Holding(h.target);
+        return true;
+    }
+
+    bool Expand(const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            const int f = d.IndexOf(step.folder);
+            const QString target = RealFolder(step.folder) + step.part;
+            if (f < 0 || f >= int(d.works.size()) || !IsValidPart(step.part)) return Fail(target, step.part, Cause(ENOENT));
+            QByteArray leaf;
+            const Fd at = OpenParent(d.works[f].work.get(), StagedPlace(step.part), &leaf);
+            struct stat st {};
+            if (!at.ok() || !StatAt(at.get(), leaf, &st))
+                return Fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+            if (!S_ISDIR(st.st_mode)) {
+                files.push_back({f, step.part, step.part});
+                continue;
+            }
+            QStringList inner, folders;
+            const Fd dir = OpenDirAt(at.get(), leaf);
+            if (!dir.ok() || !ExpandFolder(dir.get(), step.part, 0, &inner, &folders))
+                return Fail(target, step.part, Cause(errno ? errno : EIO));
+            d.plan.made.push_back({f, step.part});
+            for (const QString& folder : folders) d.plan.made.push_back({f, folder});
+            for (const QString& file : inner) files.push_back({f, file, step.part});
+        }
+        if (int(files.size()) > kMaxSteps) return Fail({}, {}, QStringLiteral("het zijn meer dan %1 bestanden").arg(kMaxSteps));
+        return true;
+    }
 
     // The evidence of each file: a second name of the new file (its proof)
     // and of the file it replaces, hard links where the disk makes them,
     // else copies; and the digest of each one's content, read for it only
     // where neither the caller nor a copy made one as the bytes passed.
-    for (const Work& w : d.works)
-        for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder}) ::mkdirat(w.work.get(), sub, 0700);
-    for (const File& file : files) {
+    bool MakeEvidence() {
+        for (const File& file : files)
+            if (!Evidence(file)) return false;
+        return true;
+    }
+
+    bool Evidence(const File& file) {
+        SwapPlan& plan = d.plan;
         const size_t n = plan.steps.size();
-        const QByteArray number = QByteArray::number(qulonglong(n));
         const QString target = plan.folders[file.folder] + file.part;
         const auto noEvidence = [&](int cause) {
-            return fail(target, file.given,
+            return Fail(target, file.given,
                         QStringLiteral("op de schijf van map %1 kan niet worden bewaard wat nodig is om dit werk na een "
                                        "onderbreking af te maken of terug te draaien: %2")
                             .arg(Shown(plan.folders[file.folder]), Cause(cause)));
         };
         const int w = d.works[file.folder].work.get();
-        const Fd fresh = OpenDirAt(w, kStagedFolder), proof = OpenDirAt(w, kProofFolder), old = OpenDirAt(w, kKeptFolder);
-        QByteArray sLeaf, tLeaf;
-        const Fd sAt = fresh.ok() ? OpenParent(fresh.get(), file.part, &sLeaf) : Fd();
-        const Fd folder = OpenReal(plan.folders[file.folder]);
-        if (!sAt.ok() || !proof.ok() || !old.ok() || !folder.ok()) return fail(target, file.given, Cause(errno));
         SwapPlan::Step s;
         s.folder = file.folder;
         s.part = file.part;
         PlaceStep(&s, n);
-        if (!ExistsAt(sAt.get(), sLeaf)) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
-        if (const int cause = SecondName(sAt.get(), sLeaf, proof.get(), number, &kept, &s.fresh); cause != 0) return noEvidence(cause);
+        QByteArray sLeaf, pLeaf, tLeaf;
+        const Fd sAt = OpenParent(w, s.staged, &sLeaf);
+        const Fd pAt = OpenParent(w, s.proof, &pLeaf, true);
+        const Fd folder = OpenReal(plan.folders[file.folder]);
+        if (!sAt.ok() || !pAt.ok() || !folder.ok()) return Fail(target, file.given, Cause(errno));
+        if (!ExistsAt(sAt.get(), sLeaf)) return Fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (const int cause = SecondName(sAt.get(), sLeaf, pAt.get(), pLeaf, &kept, &s.fresh); cause != 0) return noEvidence(cause);
         if (s.fresh.kind == SwapPlan::Evidence::Link && !RecordState(sAt.get(), sLeaf, &s.fresh))
-            return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+            return Fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (s.fresh.digest.isEmpty()) s.fresh.digest = d.told.value({file.folder, file.part});
         if (s.fresh.digest.isEmpty()) s.fresh.digest = DigestAt(sAt.get(), sLeaf, &kept);
-        if (s.fresh.digest.isEmpty()) return fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
+        if (s.fresh.digest.isEmpty()) return Fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         const Fd tAt = OpenParent(folder.get(), file.part, &tLeaf);
         struct stat t {};
         if (tAt.ok() && StatAt(tAt.get(), tLeaf, &t)) {
-            if (S_ISDIR(t.st_mode)) return fail(target, file.given, Cause(EISDIR));
+            if (S_ISDIR(t.st_mode)) return Fail(target, file.given, Cause(EISDIR));
             // A file put in place takes the rights of the file it replaces;
             // a new one keeps those it was made with, as any file made there.
             if (!S_ISLNK(t.st_mode))
                 if (const int cause = SetRightsAt(sAt.get(), sLeaf, t.st_mode & 07777); cause != 0)
-                    return fail(target, file.given, Cause(cause));
+                    return Fail(target, file.given, Cause(cause));
             s.replaces = true;
             PlaceStep(&s, n);
+            QByteArray oLeaf;
+            const Fd oAt = OpenParent(w, s.kept, &oLeaf, true);
+            if (!oAt.ok()) return Fail(target, file.given, Cause(errno));
             const bool links = s.fresh.kind == SwapPlan::Evidence::Link;
-            if (const int cause = SecondName(tAt.get(), tLeaf, old.get(), number, &kept, &s.old, links); cause != 0) {
+            if (const int cause = SecondName(tAt.get(), tLeaf, oAt.get(), oLeaf, &kept, &s.old, links); cause != 0) {
                 if (links && (cause == EPERM || cause == EACCES))
-                    return fail(target, file.given,
+                    return Fail(target, file.given,
                                 QStringLiteral("er kan geen tweede naam van worden gemaakt om het na een onderbreking terug "
                                                "te kunnen zetten (%1): het is van een andere gebruiker en mag hier alleen "
                                                "worden gelezen")
@@ -422,62 +435,84 @@ SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
                 return noEvidence(cause);
             }
             if (s.old.kind == SwapPlan::Evidence::Link && !RecordState(tAt.get(), tLeaf, &s.old))
-                return fail(target, file.given, Cause(errno));
+                return Fail(target, file.given, Cause(errno));
             if (s.old.digest.isEmpty()) s.old.digest = DigestAt(tAt.get(), tLeaf, &kept);
-            if (s.old.digest.isEmpty()) return fail(target, file.given, Cause(errno ? errno : EIO));
+            if (s.old.digest.isEmpty()) return Fail(target, file.given, Cause(errno ? errno : EIO));
         } else if (!tAt.ok() && errno != ENOENT) {
-            return fail(target, file.given, Cause(errno));
+            return Fail(target, file.given, Cause(errno));
         }
         plan.steps.push_back(s);
+        return true;
     }
-    // Everything the plan relies on is on the disk before the plan.
-    for (const Work& w : d.works) {
-        ::syncfs(w.work.get());
-        for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
-            if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
-        ::fsync(w.work.get());
-    }
-    plan.swapping = true;
-    // A plan no settling would take is not written: the job stops here.
-    if (PlanBytes(plan).size() > kMaxPlanBytes) {
-        plan.swapping = false;
-        return fail({}, {}, QStringLiteral("de namen van de bestanden zijn samen te lang voor het plan (ten hoogste %1 MB)")
-                                .arg(kMaxPlanBytes >> 20));
-    }
-    if (const QString why = d.WritePlan(); !why.isEmpty())
-        return fail({}, {}, QStringLiteral("het plan kon niet worden geschreven: %1").arg(why));
-    int point = 0;
-    if (swapObserver) swapObserver(point++);
 
-    Swapper swapper{d.kind, plan, Native(d.work), {}, {}, &kept};
-    for (const Work& w : d.works) {
-        swapper.folders.push_back(Fd(::dup(w.folder.get())));
-        swapper.works.push_back(Fd(::dup(w.work.get())));
+    // Everything the plan relies on on the disk, then the plan.
+    bool WritePlan() {
+        for (const Work& w : d.works) {
+            ::syncfs(w.work.get());
+            for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
+                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
+            ::fsync(w.work.get());
+        }
+        d.plan.swapping = true;
+        // A plan no settling would take is not written: the job stops here.
+        if (PlanBytes(d.plan).size() > kMaxPlanBytes) {
+            d.plan.swapping = false;
+            return Fail({}, {}, QStringLiteral("de namen van de bestanden zijn samen te lang voor het plan (ten hoogste %1 MB)")
+                                    .arg(kMaxPlanBytes >> 20));
+        }
+        if (const QString why = d.WritePlan(); !why.isEmpty())
+            return Fail({}, {}, QStringLiteral("het plan kon niet worden geschreven: %1").arg(why));
+        return true;
     }
-    QString why = swapper.MakeFolders();
-    size_t n = 0;
-    for (; why.isEmpty() && n < plan.steps.size(); ++n) {
-        why = swapper.CarryOut(n);
-        if (why.isEmpty() && swapObserver) swapObserver(point++);
+
+    // Every new file moved into place; where one cannot be, every step done
+    // is put back.
+    void Swap() {
+        const SwapPlan& plan = d.plan;
+        int point = 0;
+        if (swapObserver) swapObserver(point++);
+        Swapper swapper{d.kind, plan, Native(d.work), {}, {}, &kept};
+        for (const Work& w : d.works) {
+            swapper.folders.push_back(Fd(::dup(w.folder.get())));
+            swapper.works.push_back(Fd(::dup(w.work.get())));
+        }
+        QString why = swapper.MakeFolders();
+        size_t n = 0;
+        for (; why.isEmpty() && n < plan.steps.size(); ++n) {
+            why = swapper.CarryOut(n);
+            if (why.isEmpty() && swapObserver) swapObserver(point++);
+        }
+        if (!why.isEmpty()) {
+            const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
+            const File& file = files[n == 0 ? 0 : n - 1];
+            out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
+            out.part = file.given;
+            out.why = why;
+            WriteAt(d.HomeWork(), kBack, {});
+            out.kept = swapper.PutBackAll();
+            d.keep = !out.kept.isEmpty();
+            if (!d.keep) WriteAt(d.HomeWork(), kDone, {});
+            return;
+        }
+        swapper.SyncTargets();
+        // Done: from here on the work folders hold only what is to go.
+        WriteAt(d.HomeWork(), kDone, {});
+        if (swapObserver) swapObserver(point++);
+        out.ok = true;
     }
-    if (!why.isEmpty()) {
-        const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
-        const File& file = files[n == 0 ? 0 : n - 1];
-        out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
-        out.part = file.given;
-        out.why = why;
-        WriteAt(d.HomeWork(), kBack, {});
-        out.kept = swapper.PutBackAll();
-        d.keep = !out.kept.isEmpty();
-        if (!d.keep) WriteAt(d.HomeWork(), kDone, {});
+};
+
+SwapJob::Outcome SwapJob::Run(const std::vector<Step>& steps) {
+    if (!error_.isEmpty()) {
+        Outcome out;
+        out.why = error_;
         return out;
     }
-    swapper.SyncTargets();
-    // Done: from here on the work folders hold only what is to go.
-    WriteAt(d.HomeWork(), kDone, {});
-    if (swapObserver) swapObserver(point++);
-    out.ok = true;
-    return out;
+    impl_->plan.steps.clear();
+    impl_->plan.made.clear();
+    Impl::Running run{*impl_};
+    if (run.Hold(*this, steps) && run.Expand(steps) && run.MakeEvidence() && run.WritePlan()) run.Swap();
+    return run.out;
 }
 
 namespace testing {

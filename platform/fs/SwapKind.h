@@ -53,7 +53,6 @@ public:
     bool Recognises(const QString& name) const;
     bool IsEarlierName(const QString& name) const { return !options_.earlierName.isEmpty() && name == options_.earlierName; }
     bool HasEarlierName() const { return !options_.earlierName.isEmpty(); }
-    const QString& EarlierName() const { return options_.earlierName; }
     // Whether each job's work folders get a name of their own.
     bool MakesOwnNames() const { return names_.has_value(); }
     QString MakeName() const;

@@ -1,14 +1,9 @@
 #include "platform/fs/SwapPlan.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSet>
 
-#include <openssl/evp.h>
-#include <optional>
-
-#include "platform/dl/Bibliotheek.h"
 #include "platform/fs/SwapKinds.h"
 
 
@@ -18,7 +13,7 @@ namespace {
 
 const QByteArray kHead = QByteArrayLiteral("vuda-wissel 2");
 const QByteArray kHeadIdentities = QByteArrayLiteral("vuda-wissel 1");
-constexpr int kDigestBytes = 16;
+constexpr int kDigestBytes = ContentDigest::kBytes;
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 QByteArray Encoded(const QString& text) { return Native(text).toPercentEncoding("/"); }
@@ -228,9 +223,11 @@ bool IsValidPart(const QString& part) {
     return true;
 }
 
+QString StagedPlace(const QString& part) { return QLatin1String(kStagedFolder) + part; }
+
 void PlaceStep(SwapPlan::Step* s, size_t number) {
     const QString n = QString::number(qulonglong(number));
-    s->staged = QLatin1String(kStagedFolder) + s->part;
+    s->staged = StagedPlace(s->part);
     s->proof = QLatin1String(kProofFolder) + u'/' + n;
     s->kept = s->replaces ? QLatin1String(kKeptFolder) + u'/' + n : QString();
 }
@@ -249,76 +246,6 @@ QByteArray PlanBytes(const SwapPlan& p) {
     for (const SwapPlan::Step& s : p.steps)
         line("stap " + QByteArray::number(s.folder) + ' ' + Encoded(s.part) + ' ' + EvidenceBytes(s.fresh) + ' ' + EvidenceBytes(s.old));
     return b;
-}
-
-namespace {
-
-// SHA-256 from libcrypto, which uses the processor's own instructions for
-// it: several times the speed of Qt's. Opened at the first digest (it pulls
-// in more than the start needs); where it cannot be, Qt's gives the same.
-struct Crypto {
-    decltype(&::EVP_MD_CTX_new) ctxNew = nullptr;
-    decltype(&::EVP_MD_CTX_free) ctxFree = nullptr;
-    decltype(&::EVP_sha256) sha256 = nullptr;
-    decltype(&::EVP_DigestInit_ex) init = nullptr;
-    decltype(&::EVP_DigestUpdate) update = nullptr;
-    decltype(&::EVP_DigestFinal_ex) final = nullptr;
-    bool whole = false;
-
-    Crypto() {
-        static dl::Bibliotheek lib("libcrypto.so.3");
-        lib.Zoek("EVP_MD_CTX_new", ctxNew);
-        lib.Zoek("EVP_MD_CTX_free", ctxFree);
-        lib.Zoek("EVP_sha256", sha256);
-        lib.Zoek("EVP_DigestInit_ex", init);
-        lib.Zoek("EVP_DigestUpdate", update);
-        lib.Zoek("EVP_DigestFinal_ex", final);
-        whole = lib.Volledig();
-    }
-};
-
-const Crypto& Libcrypto() {
-    static const Crypto crypto;
-    return crypto;
-}
-
-}  // namespace
-
-struct ContentDigest::Impl {
-    EVP_MD_CTX* ctx = nullptr;
-    std::optional<QCryptographicHash> qt;  // where libcrypto is not at hand
-};
-ContentDigest::ContentDigest() : impl_(new Impl) {
-    const Crypto& c = Libcrypto();
-    if (c.whole) {
-        impl_->ctx = c.ctxNew();
-        if (impl_->ctx && c.init(impl_->ctx, c.sha256(), nullptr) == 1) return;
-        c.ctxFree(impl_->ctx);
-        impl_->ctx = nullptr;
-    }
-    impl_->qt.emplace(QCryptographicHash::Sha256);
-}
-ContentDigest::~ContentDigest() {
-    if (impl_->ctx) Libcrypto().ctxFree(impl_->ctx);
-    delete impl_;
-}
-void ContentDigest::Add(const char* bytes, qint64 size) {
-    if (impl_->ctx)
-        Libcrypto().update(impl_->ctx, bytes, size_t(size));
-    else
-        impl_->qt->addData(QByteArrayView(bytes, size));
-}
-QByteArray ContentDigest::Of(const QByteArray& bytes) {
-    ContentDigest d;
-    d.Add(bytes.constData(), bytes.size());
-    return d.Result();
-}
-QByteArray ContentDigest::Result() {
-    if (!impl_->ctx) return impl_->qt->result().left(kDigestBytes).toHex();
-    unsigned char sum[EVP_MAX_MD_SIZE];
-    unsigned int n = 0;
-    Libcrypto().final(impl_->ctx, sum, &n);
-    return QByteArray(reinterpret_cast<const char*>(sum), kDigestBytes).toHex();
 }
 
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,

@@ -43,6 +43,7 @@
 
 #include <vector>
 
+#include "platform/fs/ContentDigest.h"
 #include "platform/fs/FileCount.h"
 #include "platform/fs/SwapKind.h"
 
@@ -115,28 +116,12 @@ inline constexpr char kKeptFolder[] = "old";
 // work folder (staged, proof, and kept where it replaces a file), from its
 // place: the one rule for the job that writes them and the judge that reads them.
 void PlaceStep(SwapPlan::Step* step, size_t number);
+// Where the new file (or folder) of the place `part` waits below its
+// folder's work folder, before the plan gives it a step: as PlaceStep says.
+QString StagedPlace(const QString& part);
 
 // The bytes this build writes for a plan.
 QByteArray PlanBytes(const SwapPlan& plan);
-
-// The digest the plan keeps of a file's content, from its bytes as they
-// come: Add each piece, then Result() (once): the first 16 bytes of their
-// SHA-256, in hexadecimal.
-class ContentDigest {
-public:
-    ContentDigest();
-    ~ContentDigest();
-    ContentDigest(const ContentDigest&) = delete;
-    ContentDigest& operator=(const ContentDigest&) = delete;
-    void Add(const char* bytes, qint64 size);
-    QByteArray Result();
-    // The digest of bytes at hand whole.
-    static QByteArray Of(const QByteArray& bytes);
-
-private:
-    struct Impl;
-    Impl* impl_;
-};
 
 // Judges the bytes of a plan whole: empty, with the plan in *plan, when it
 // is a plan a job of the kind in `home` would have written (every line as

@@ -23,11 +23,6 @@ using namespace detail;
 
 namespace {
 
-const char kGivenUp[] = "opgegeven";  // the job given up: only ever put back, and asked no more
-// With a job given up: the folders (their numbers in the plan) whose steps
-// are put back for good, while it waits for the rest.
-const char kPutBackFolders[] = "teruggezet";
-
 std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {
     std::vector<bool> left(size_t(folders), false);
     QByteArray bytes;

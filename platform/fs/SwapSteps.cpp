@@ -39,169 +39,213 @@ Fd Swapper::InWork(int i, const QString& place, QByteArray* leaf, bool make) con
     return OpenParent(WorkFd(i), place, leaf, make);
 }
 
+namespace {
+
+// One of a step's files as it lies now: the folder it lies in and its
+// name there, what the disk says of it, and the digest of its content,
+// read once and only when asked.
+struct Seen {
+    Fd at;
+    QByteArray leaf;
+    struct stat st {};
+    bool there = false;
+    bool read = false;
+    QByteArray digest;
+};
+
+// A step's files: the new file that waits, the target, the new file's
+// proof and the old file's second name.
+struct StepFiles {
+    Seen staged, target, proof, old;
+    Kept* kept = nullptr;
+
+    const QByteArray& Digest(Seen& f) {
+        if (!f.read) f.digest = DigestAt(f.at.get(), f.leaf, kept);
+        f.read = true;
+        return f.digest;
+    }
+    bool SameContent(Seen& a, Seen& b) { return !Digest(a).isEmpty() && Digest(a) == Digest(b); }
+};
+
+// What a step of this build's plans shows.
+Look LookCurrent(const SwapPlan::Step& s, StepFiles& f, bool back) {
+    Look look;
+    const bool staged = f.staged.there, target = f.target.there, proof = f.proof.there, old = f.old.there;
+    const struct stat &S = f.staged.st, &T = f.target.st, &P = f.proof.st, &O = f.old.st;
+    const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
+    const bool oldLinked = s.old.kind == SwapPlan::Evidence::Link;
+    // A name proves which file the target is; its size and time,
+    // else its content, that its bytes are still the plan's.
+    const bool newByName = target && linked && proof && SameFile(T, P);
+    const bool oldByName = target && s.replaces && oldLinked && old && SameFile(T, O);
+    const auto targetIsNew = [&] {
+        return (newByName && UnchangedSince(T, s.fresh)) || f.Digest(f.target) == s.fresh.digest;
+    };
+    const auto targetIsOld = [&] {
+        return s.replaces && ((oldByName && UnchangedSince(T, s.old)) || f.Digest(f.target) == s.old.digest);
+    };
+    // The old file's second name still the job's.
+    const auto oldKept = [&] { return old && (oldLinked || f.Digest(f.old) == s.old.digest); };
+    // A target whose content is neither the new file's nor the old
+    // one's: another program saved into it after the cut-off, and
+    // neither way may lose that.
+    const auto changed = [&] {
+        look.where = Where::Unknown;
+        look.why = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
+        look.changed = true;
+        return look;
+    };
+    const auto inPlace = [&] {
+        // The file it replaced, written through a descriptor still
+        // open on it after it went aside, would be lost forward.
+        const bool aside = old && !(target && SameFile(T, O));
+        if (s.replaces && aside && oldLinked && !UnchangedSince(O, s.old) && f.Digest(f.old) != s.old.digest) {
+            look.why = QStringLiteral("het bewaarde oude bestand is veranderd nadat het werk werd afgebroken");
+            look.changed = true;
+            return look;
+        }
+        look.where = Where::InPlace;
+        look.canGoBack = back && (!s.replaces || oldKept());
+        return look;
+    };
+    if (staged && !((linked && proof && SameFile(S, P) && UnchangedSince(S, s.fresh)) || f.Digest(f.staged) == s.fresh.digest)) {
+        look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
+        return look;
+    }
+    if (newByName && UnchangedSince(T, s.fresh)) return inPlace();
+    if (staged) {
+        look.where = Where::Waiting;
+        if (!target) {
+            // Nothing in its place: the step may be done where it
+            // replaces nothing; else its old file goes back.
+            look.unchanged = !s.replaces;
+            look.restore = s.replaces && back && oldKept();
+            if (s.replaces) look.why = QStringLiteral("het ontbreekt");
+            return look;
+        }
+        if (targetIsOld()) {
+            look.unchanged = true;
+            return look;
+        }
+        // The new file's content already in place (the backup put
+        // back another way): done.
+        if (targetIsNew()) return inPlace();
+        // Another program's file where none was: the step is not
+        // done and there is nothing to put back. One in place of
+        // the old file, or that file saved into: that file cannot
+        // go back without it.
+        if (s.replaces || newByName) return changed();
+        look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
+        return look;
+    }
+    if (target && targetIsNew()) return inPlace();
+    if (target && targetIsOld()) {
+        // Not done, and never to be: the new file is gone from
+        // the work folder, the target as it was.
+        look.where = old ? Where::Waiting : Where::Back;
+        if (old) look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+        return look;
+    }
+    if (!target && !s.replaces) {
+        look.where = Where::Waiting;
+        look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+        return look;
+    }
+    if (target) return changed();
+    look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+    return look;
+}
+
+// What a step of a plan of the builds with identities or of four columns
+// shows.
+Look LookEarlier(const SwapPlan& plan, const SwapPlan::Step& s, StepFiles& f) {
+    Look look;
+    const bool staged = f.staged.there, target = f.target.there, proof = f.proof.there, old = f.old.there;
+    const struct stat &T = f.target.st, &P = f.proof.st, &O = f.old.st;
+    // Those plans kept no digests: the target is compared with
+    // the second names they kept, by name and by content.
+    const auto isOld = [&] { return old && (SameFile(T, O) || f.SameContent(f.target, f.old)); };
+    if (staged) {
+        look.where = Where::Waiting;
+        look.unchanged = s.replaces ? target && isOld() : !target;
+        return look;
+    }
+    bool inPlace = false;
+    if (target && plan.format == SwapPlan::Format::Identities && proof)
+        inPlace = SameFile(T, P) || f.SameContent(f.target, f.proof);
+    else if (target)
+        // No proof of the new file (a disk without hard links
+        // made none): with the new file gone from the work
+        // folder, a target that is not the old file is it.
+        inPlace = !s.replaces || (old && !isOld());
+    if (inPlace) {
+        look.where = Where::InPlace;
+        return look;
+    }
+    if (s.replaces ? target && isOld() : !target) {
+        look.where = Where::Waiting;
+        look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
+        return look;
+    }
+    look.why = QStringLiteral("dat plan van een eerdere versie laat niet zien of het al is vervangen");
+    return look;
+}
+
+// What a step of a plan of two columns shows.
+Look LookTwoColumns(StepFiles& f) {
+    Look look;
+    const bool staged = f.staged.there, target = f.target.there;
+    // That build's plan promised to go forward whatever happened,
+    // and kept nothing to compare the target with.
+    if (staged || target) {
+        look.where = staged ? Where::Waiting : Where::InPlace;
+        look.unchanged = true;
+        return look;
+    }
+    look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
+    return look;
+}
+
+}  // namespace
+
+// The step's files opened where they lie and looked at; then what they show
+// under the rules of its plan's format.
 Look Swapper::LookAt(size_t n, bool back) const {
     const SwapPlan::Step& s = plan.steps[n];
     Look look;
-    QByteArray sLeaf, tLeaf, pLeaf, oLeaf;
-    const Fd sAt = InWork(s.folder, s.staged, &sLeaf);
-    const Fd tAt = OpenParent(folders[s.folder].get(), s.part, &tLeaf);
+    StepFiles f;
+    f.kept = kept;
+    f.staged.at = InWork(s.folder, s.staged, &f.staged.leaf);
+    f.target.at = OpenParent(folders[s.folder].get(), s.part, &f.target.leaf);
     const int tCause = errno;
-    const Fd pAt = s.proof.isEmpty() ? Fd() : InWork(s.folder, s.proof, &pLeaf);
-    const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &oLeaf);
-    struct stat S {}, T {}, P {}, O {};
-    const bool staged = Exists(sAt, sLeaf, &S) && !S_ISDIR(S.st_mode);
+    if (!s.proof.isEmpty()) f.proof.at = InWork(s.folder, s.proof, &f.proof.leaf);
+    if (!s.kept.isEmpty()) f.old.at = InWork(s.folder, s.kept, &f.old.leaf);
+    f.staged.there = Exists(f.staged.at, f.staged.leaf, &f.staged.st) && !S_ISDIR(f.staged.st.st_mode);
     // A target whose folder is not there is not there; one whose folder
     // cannot be reached (now a link, say) cannot be told.
-    if (!tAt.ok() && tCause != ENOENT) {
+    if (!f.target.at.ok() && tCause != ENOENT) {
         look.why = QStringLiteral("de map kan niet worden bereikt (%1)").arg(Cause(tCause));
         look.unreachable = true;
         return look;
     }
-    const bool target = Exists(tAt, tLeaf, &T);
+    f.target.there = Exists(f.target.at, f.target.leaf, &f.target.st);
     // A folder in the target's place is never taken for a file of the
     // job's: a step not done then stays not done, any other is not told.
-    if (target && S_ISDIR(T.st_mode)) {
-        look.where = staged ? Where::Waiting : Where::Unknown;
+    if (f.target.there && S_ISDIR(f.target.st.st_mode)) {
+        look.where = f.staged.there ? Where::Waiting : Where::Unknown;
         look.why = QStringLiteral("daar staat een map");
         return look;
     }
-    const bool proof = Exists(pAt, pLeaf, &P);
-    const bool old = Exists(oAt, oLeaf, &O);
-    // Each file's content read once, and only when asked.
-    QHash<const Fd*, QByteArray> read;
-    const auto digest = [&](const Fd& at, const QByteArray& leaf) {
-        if (!read.contains(&at)) read.insert(&at, DigestAt(at.get(), leaf, kept));
-        return read.value(&at);
-    };
-    const auto sameContent = [&](const Fd& a, const QByteArray& al, const Fd& b, const QByteArray& bl) {
-        const QByteArray x = digest(a, al);
-        return !x.isEmpty() && x == digest(b, bl);
-    };
+    f.proof.there = Exists(f.proof.at, f.proof.leaf, &f.proof.st);
+    f.old.there = Exists(f.old.at, f.old.leaf, &f.old.st);
     switch (plan.format) {
-        case SwapPlan::Format::Current: {
-            const bool linked = s.fresh.kind == SwapPlan::Evidence::Link;
-            const bool oldLinked = s.old.kind == SwapPlan::Evidence::Link;
-            // A name proves which file the target is; its size and time,
-            // else its content, that its bytes are still the plan's.
-            const bool newByName = target && linked && proof && SameFile(T, P);
-            const bool oldByName = target && s.replaces && oldLinked && old && SameFile(T, O);
-            const auto targetIsNew = [&] {
-                return (newByName && UnchangedSince(T, s.fresh)) || digest(tAt, tLeaf) == s.fresh.digest;
-            };
-            const auto targetIsOld = [&] {
-                return s.replaces && ((oldByName && UnchangedSince(T, s.old)) || digest(tAt, tLeaf) == s.old.digest);
-            };
-            // The old file's second name still the job's.
-            const auto oldKept = [&] { return old && (oldLinked || digest(oAt, oLeaf) == s.old.digest); };
-            // A target whose content is neither the new file's nor the old
-            // one's: another program saved into it after the cut-off, and
-            // neither way may lose that.
-            const auto changed = [&] {
-                look.where = Where::Unknown;
-                look.why = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
-                look.changed = true;
-                return look;
-            };
-            const auto inPlace = [&] {
-                // The file it replaced, written through a descriptor still
-                // open on it after it went aside, would be lost forward.
-                const bool aside = old && !(target && SameFile(T, O));
-                if (s.replaces && aside && oldLinked && !UnchangedSince(O, s.old) && digest(oAt, oLeaf) != s.old.digest) {
-                    look.why = QStringLiteral("het bewaarde oude bestand is veranderd nadat het werk werd afgebroken");
-                    look.changed = true;
-                    return look;
-                }
-                look.where = Where::InPlace;
-                look.canGoBack = back && (!s.replaces || oldKept());
-                return look;
-            };
-            if (staged && !((linked && proof && SameFile(S, P) && UnchangedSince(S, s.fresh)) || digest(sAt, sLeaf) == s.fresh.digest)) {
-                look.why = QStringLiteral("het nieuwe bestand dat klaarstaat is niet meer dat van dit werk");
-                return look;
-            }
-            if (newByName && UnchangedSince(T, s.fresh)) return inPlace();
-            if (staged) {
-                look.where = Where::Waiting;
-                if (!target) {
-                    // Nothing in its place: the step may be done where it
-                    // replaces nothing; else its old file goes back.
-                    look.unchanged = !s.replaces;
-                    look.restore = s.replaces && back && oldKept();
-                    if (s.replaces) look.why = QStringLiteral("het ontbreekt");
-                    return look;
-                }
-                if (targetIsOld()) {
-                    look.unchanged = true;
-                    return look;
-                }
-                // The new file's content already in place (the backup put
-                // back another way): done.
-                if (targetIsNew()) return inPlace();
-                // Another program's file where none was: the step is not
-                // done and there is nothing to put back. One in place of
-                // the old file, or that file saved into: that file cannot
-                // go back without it.
-                if (s.replaces || newByName) return changed();
-                look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
-                return look;
-            }
-            if (target && targetIsNew()) return inPlace();
-            if (target && targetIsOld()) {
-                // Not done, and never to be: the new file is gone from
-                // the work folder, the target as it was.
-                look.where = old ? Where::Waiting : Where::Back;
-                if (old) look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
-                return look;
-            }
-            if (!target && !s.replaces) {
-                look.where = Where::Waiting;
-                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
-                return look;
-            }
-            if (target) return changed();
-            look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
-            return look;
-        }
+        case SwapPlan::Format::Current:
+            return LookCurrent(s, f, back);
         case SwapPlan::Format::Identities:
-        case SwapPlan::Format::FourColumns: {
-            // Those plans kept no digests: the target is compared with
-            // the second names they kept, by name and by content.
-            const auto isOld = [&] { return old && (SameFile(T, O) || sameContent(tAt, tLeaf, oAt, oLeaf)); };
-            if (staged) {
-                look.where = Where::Waiting;
-                look.unchanged = s.replaces ? target && isOld() : !target;
-                return look;
-            }
-            bool inPlace = false;
-            if (target && plan.format == SwapPlan::Format::Identities && proof)
-                inPlace = SameFile(T, P) || sameContent(tAt, tLeaf, pAt, pLeaf);
-            else if (target)
-                // No proof of the new file (a disk without hard links
-                // made none): with the new file gone from the work
-                // folder, a target that is not the old file is it.
-                inPlace = !s.replaces || (old && !isOld());
-            if (inPlace) {
-                look.where = Where::InPlace;
-                return look;
-            }
-            if (s.replaces ? target && isOld() : !target) {
-                look.where = Where::Waiting;
-                look.why = QStringLiteral("het nieuwe bestand staat niet meer klaar");
-                return look;
-            }
-            look.why = QStringLiteral("dat plan van een eerdere versie laat niet zien of het al is vervangen");
-            return look;
-        }
+        case SwapPlan::Format::FourColumns:
+            return LookEarlier(plan, s, f);
         case SwapPlan::Format::TwoColumns:
-            // That build's plan promised to go forward whatever happened,
-            // and kept nothing to compare the target with.
-            if (staged || target) {
-                look.where = staged ? Where::Waiting : Where::InPlace;
-                look.unchanged = true;
-                return look;
-            }
-            look.why = QStringLiteral("het ontbreekt, en het nieuwe bestand staat niet meer klaar");
-            return look;
+            return LookTwoColumns(f);
     }
     return look;
 }

@@ -21,6 +21,10 @@ inline constexpr char kMappen[] = "mappen";
 inline constexpr char kBack[] = "terug";
 inline constexpr char kDone[] = "klaar";
 inline constexpr char kBelongs[] = "hoort-bij";
+inline constexpr char kGivenUp[] = "opgegeven";  // the job given up: only ever put back, and asked no more
+// With a job given up: the folders (their numbers in the plan) whose steps
+// are put back for good, while it waits for the rest.
+inline constexpr char kPutBackFolders[] = "teruggezet";
 
 // Removes a work folder held open as `work`, found as `name` in the open
 // `folder`: emptied below the descriptor, and its name removed only while it

@@ -3,7 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
-#include "platform/fs/SwapPlan.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/ZipLib.h"
 

@@ -14,11 +14,18 @@
 #include <unistd.h>
 
 #include "platform/fs/Swap.h"
-#include "platform/fs/SwapPlan.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
+
+// The digest of bytes at hand whole (fs::ContentDigest).
+QByteArray DigestOf(const QByteArray& bytes) {
+    fs::ContentDigest d;
+    d.Add(bytes.constData(), bytes.size());
+    return d.Result();
+}
 
 using proefwissel::Kind;
 using proefwissel::Stand;
@@ -337,8 +344,8 @@ void KeepThePlan(int point) {
 TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     Lay(home, oldHome);
     const QByteArray oldA = SizeAndTime(home.File("a.db"));
-    const QByteArray toldA = fs::ContentDigest::Of("gezegd: nieuw a"), toldE = fs::ContentDigest::Of("gezegd: e");
-    ASSERT_NE(toldA, fs::ContentDigest::Of("nieuw a"));
+    const QByteArray toldA = DigestOf("gezegd: nieuw a"), toldE = DigestOf("gezegd: e");
+    ASSERT_NE(toldA, DigestOf("nieuw a"));
     {
         fs::SwapJob job(Kind(), home.Path());
         ASSERT_EQ(job.Error(), "");
@@ -361,7 +368,7 @@ TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     // replaces none).
     ASSERT_TRUE(oldA.startsWith("5:")) << oldA.toStdString();  // "oud a"
     EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + ':' + SizeAndTime(home.File("a.db")) + " k:" +
-                                          fs::ContentDigest::Of(oldHome.value("a.db")) + ':' + oldA + "\n"))
+                                          DigestOf(oldHome.value("a.db")) + ':' + oldA + "\n"))
         << planAtFirstPoint.toStdString();
     EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + ':' + SizeAndTime(home.File("e.db")) + " -\n"))
         << planAtFirstPoint.toStdString();

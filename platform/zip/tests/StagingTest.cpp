@@ -15,12 +15,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/fs/SwapPlan.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
+
+// The digest of bytes at hand whole (fs::ContentDigest).
+QByteArray DigestOf(const QByteArray& bytes) {
+    fs::ContentDigest d;
+    d.Add(bytes.constData(), bytes.size());
+    return d.Result();
+}
 
 using Stand = QMap<QString, QByteArray>;
 
@@ -255,7 +262,7 @@ TEST_F(Staging, ASettlingLeavesARunningUnpackingAndFoldersNotOfOurOwn) {
 // replace) has none.
 TEST_F(Staging, AnUnpackingGivesBackTheDigestOfEachFileItWrote) {
     QHash<QString, QByteArray> expected;
-    for (auto it = members.begin(); it != members.end(); ++it) expected.insert(it.key(), fs::ContentDigest::Of(it.value()));
+    for (auto it = members.begin(); it != members.end(); ++it) expected.insert(it.key(), DigestOf(it.value()));
 
     PutOld();
     const zipfile::Result staged = zipfile::Extract(archive, "*", target);

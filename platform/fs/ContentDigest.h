@@ -1,0 +1,28 @@
+#pragma once
+
+// The digest of a file's content that the swap's plan keeps (SwapPlan.h)
+// and the zip layer makes as it writes a file: the first 16 bytes of the
+// SHA-256 of the content, in hexadecimal.
+
+#include <QByteArray>
+
+namespace fs {
+
+// The digest of bytes as they come: Add each piece, then Result() (once).
+class ContentDigest {
+public:
+    ContentDigest();
+    ~ContentDigest();
+    ContentDigest(const ContentDigest&) = delete;
+    ContentDigest& operator=(const ContentDigest&) = delete;
+    void Add(const char* bytes, qint64 size);
+    QByteArray Result();
+    // How many bytes of the SHA-256 the digest keeps.
+    static constexpr int kBytes = 16;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace fs
