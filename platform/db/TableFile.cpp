@@ -251,9 +251,17 @@ bool Stmt::Step() {
     // A write into a file that lost its name (a commit refused for it, see Connection.h).
     if (ext == SQLITE_READONLY_DBMOVED || ext == SQLITE_CONSTRAINT_COMMITHOOK) throw TableFile::ReplacedError(file_);
     // The engine met a file that is no longer the table (cut to nothing or
-    // copied over as the statement began): said as Open says it.
-    if ((MetAnotherFile(ext) || (ext & 0xff) == SQLITE_CORRUPT || (ext & 0xff) == SQLITE_NOTADB) && TableFile::IsOpen(file_))
+    // copied over as the statement began): said as Open says it. Where the
+    // file under the name is a sound table again (the copy over it done) or
+    // held by its writer, what the statement met was a copy under way, or
+    // damage: said so, not in the engine's words.
+    if ((MetAnotherFile(ext) || (ext & 0xff) == SQLITE_CORRUPT || (ext & 0xff) == SQLITE_NOTADB) && TableFile::IsOpen(file_)) {
+        detail::TableStep("met another file");
         if (std::optional<DbError> refusal = TableFile::OpenRefusal(file_)) throw *refusal;
+        const QString unsaved = sqlite3_stmt_readonly(st_) ? QString() : QStringLiteral("; de wijziging is niet opgeslagen");
+        throw DbError(TableCorrupt, QStringLiteral("Tabel %1 is vervangen door een ander programma of beschadigd%2").arg(file_, unsaved),
+                      file_);
+    }
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
 }
 

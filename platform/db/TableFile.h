@@ -162,7 +162,9 @@ public:
     // Tests only: called at each step of Create, Remove and Rename ("made":
     // the work file of Create is made and held; "built": the new table is
     // whole beside the old one; "held": a table is settled and held;
-    // "moved": the file is replaced, renamed or gone); an empty function to stop.
+    // "moved": the file is replaced, renamed or gone), as a wait for another
+    // program begins ("waiting"), and as a statement met a file that is no
+    // longer the table ("met another file"); an empty function to stop.
     static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);

@@ -679,4 +679,51 @@ TEST_F(ReplacedTable, AWriteIntoATableCutToNothingIsSaidAsOpenSaysIt) {
     }
 }
 
+// Another program copies a file over W.db in place (as cp does) just as
+// this program writes to it: the write meets the copy under way, a file
+// with no table "data" in it, and by the time the layer looks at the file
+// under the name the copy is done, a sound table of the same layout (W.db
+// as it was). The write is refused as replaced or damaged, not in the
+// engine's words, and the copy stays as it is.
+TEST_F(ReplacedTable, AWriteThatMeetsACopyUnderWayIsSaidAsReplacedOrDamaged) {
+    const QString earlier = folder.File("Eerder.db");
+    ASSERT_TRUE(QFile::copy(w, earlier));
+    // Halfway: another table (its schema counted past W.db's, so that the
+    // engine reads it anew).
+    const QString halfway = folder.File("Half.db");
+    const int version = Rows(w, "PRAGMA schema_version").toInt();
+    QStringList made;
+    for (int i = 0; i <= version; ++i) made << QStringLiteral("CREATE TABLE anders%1 (a)").arg(i);
+    ASSERT_EQ(db::testing::RunSqlInOtherProcess(halfway, made), "");
+    const auto copyAs = [&](const QString& from) {
+        QFile::remove(folder.File("C.db"));
+        return QFile::copy(from, folder.File("C.db"));
+    };
+    OtherWorkstation other(folder.Path());
+    auto file = db::TableFile::Open(folder.Path(), "W.db");
+    ASSERT_EQ(OnDisk().toStdString(), "oud,oud,oud");
+    db::TableFile::EndReads();
+    bool begun = false, done = false;
+    db::TableFile::ObserveLooks([&] {
+        if (begun) return;
+        begun = true;
+        EXPECT_TRUE(copyAs(halfway) && other.Run(OtherWorkstation::CopyOver));
+    });
+    db::TableFile::ObserveSteps([&](const char* step) {
+        if (std::string(step) != "met another file" || done) return;
+        done = true;
+        EXPECT_TRUE(copyAs(earlier) && other.Run(OtherWorkstation::CopyOver));
+    });
+    const QString said = db::testing::Refusal([&] { file->Insert({"Nr", "Naam"}, {qint64(99), "mijn"}); });
+    db::TableFile::ObserveLooks({});
+    db::TableFile::ObserveSteps({});
+    EXPECT_TRUE(begun);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(said.toStdString(),
+              QStringLiteral("Tabel %1 is vervangen door een ander programma of beschadigd; de wijziging is niet opgeslagen")
+                  .arg(w)
+                  .toStdString());
+    EXPECT_EQ(OnDisk().toStdString(), "oud,oud,oud");
+}
+
 }  // namespace
