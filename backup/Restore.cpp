@@ -237,16 +237,6 @@ QStringList NietTeruggezetMappen(const QString& startmap) {
     return mappen;
 }
 
-bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen) {
-    const fs::SwapSettling s = fs::SettleSwaps(startmap, {&terugzet::Soort()}, startmap);
-    if (meldingen) {
-        for (const fs::SwapSettling::Waiting& w : s.waiting) *meldingen << w.why;
-        *meldingen << s.putBack << s.notices;
-    }
-    RuimAchtergelatenWerkOp(startmap);
-    return s.finished > 0;
-}
-
 namespace {
 
 // What a zip archive adds to each member's bytes at most: the member's local

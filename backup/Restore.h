@@ -69,19 +69,6 @@ bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap);
 // The folders of the start folder that hold such an archive, newest first.
 QStringList NietTeruggezetMappen(const QString& startmap);
 
-// Finishes a restore that was cut off after its plan was written (or, when a
-// step of it can no longer be done, puts back every file it had replaced),
-// and clears what a restore cut off before it left behind, in the start
-// folder and in each folder elsewhere it wrote to (a work folder that
-// another job holds stays), and the work files of a backup or an archive
-// check cut off in the start folder (RuimAchtergelatenWerkOp). Run at start,
-// before any table opens, and before every restore. True when a restore was
-// finished.
-// A plan left in place (one that breaks a rule, waits for a folder that
-// cannot be reached, or keeps files that could not go back) is named in
-// *meldingen, in Dutch.
-bool HerstelOnderbrokenTerugzetten(const QString& startmap, QStringList* meldingen = nullptr);
-
 // For tests: called (when set) once the plan stands, with 0, and after each
 // file swapped in, with the number swapped so far.
 void SetWisselHaak(void (*haak)(int gewisseld));

@@ -21,6 +21,7 @@
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/tests/RuweZip.h"
+#include "backup/tests/VolgendeStart.h"
 #include "core/Schema.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/SchemaJudge.h"
@@ -436,7 +437,7 @@ TEST_F(Herstel, KilledAtAnyMomentTheLoftHoldsAllOldOrAllNewFilesAndEveryTableIsW
         // Spread over the whole restore and a little past it.
         RestoreInKind(bron.File("Pluvak9.bck"), start.Path(), QRandomGenerator::global()->bounded(duur * 6 / 5));
         // The next start finishes or clears what the killed restore left.
-        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        backuptest::VolgendeStart(start.Path());
         const QStringList stand = Stand(start.Path());
         EXPECT_TRUE(stand == oudeStand || stand == nieuweStand) << stand.join(' ').toStdString();
         (stand == oudeStand ? oudGebleven : nieuwGeworden)++;
@@ -470,10 +471,11 @@ TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
     waitpid(kind, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 86);
     EXPECT_TRUE(QDir(start.Path()).exists(".vuda-wissel-terugzetten/plan"));
-    EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_TRUE(backuptest::StilleStart(start.Path()));  // finished without a word
     EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
     EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));
-    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    EXPECT_TRUE(backuptest::StilleStart(start.Path()));
+    EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
 }
 
 TEST_F(Herstel, ALoftWhoseResultsTableIsOver256MBIsBackedUpAndPutBack) {
@@ -867,7 +869,7 @@ TEST_F(Herstel, TheStartClearsTheWorkFilesOfACutOffBackupOrCheckAndOnlyThose) {
     }
     const QMap<QString, QByteArray> voor = Foto(start.Path());
 
-    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    backuptest::VolgendeStart(start.Path());
     QMap<QString, QByteArray> verwacht = voor;
     for (const QString& naam : achtergelaten) verwacht.remove(naam);
     verwacht.remove(".controle-1a2b3c4d/Duiven.db");

@@ -24,6 +24,7 @@
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/tests/TweeTabellen.h"
+#include "backup/tests/VolgendeStart.h"
 #include "platform/fs/Swap.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -156,7 +157,11 @@ TEST_F(Wissel, AStepThatFailsPutsBackWhatWasReplacedAndTheRestoreRefuses) {
         na.remove("Settings.cfg");
         EXPECT_EQ(na, voor);  // every table, photo and the old journal as it was; no pre-restore archive
         EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-wissel-terugzetten")));
-        EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+        // The next start finds nothing to finish or put back.
+        EXPECT_TRUE(backuptest::StilleStart(start.Path()));
+        na = Inhoud(start.Path());
+        na.remove("Settings.cfg");
+        EXPECT_EQ(na, voor);
         QDir(teBreken).removeRecursively();
     }
 }

@@ -21,11 +21,11 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/VolgendeStart.h"
 #include "core/Schema.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
@@ -167,7 +167,7 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
             ASSERT_TRUE(GedoodBij(backup, punt));
             const std::string na = testsupport::Entries(start.Path()) + " | " + testsupport::Entries(elders.Path());
             if (g.volgendeStart) {
-                opstart::OpruimenBijStart(start.Path());
+                backuptest::VolgendeStart(start.Path());
             } else {
                 QFile::remove(g.archief);  // so that the kill's leftovers are counted alone
                 ASSERT_EQ(InKind(backup, -1), 0);
@@ -189,7 +189,7 @@ TEST(Werkbestanden, NothingAKilledBackupWritesOutlivesTheNextStartOrTheNextBacku
                 }
             }
             // What the next backup there left in the start folder goes at the next start.
-            opstart::OpruimenBijStart(start.Path());
+            backuptest::VolgendeStart(start.Path());
             QFile::remove(g.archief);
         }
     }
@@ -263,8 +263,7 @@ TEST(Werkbestanden, TheCleanUpOfAnotherProgramLeavesTheFilesOfABackupOrARestoreT
                 if (backup::IsAchtergelatenWerk(naam, false) || backup::IsAchtergelatenWerk(naam, true) ||
                     naam == ".vuda-wissel-terugzetten")
                     ++werk;
-            backup::HerstelOnderbrokenTerugzetten(start.Path());
-            backup::RuimAchtergelatenWerkOp(start.Path());
+            backuptest::VolgendeStart(start.Path());
             return werk;
         };
         int status = 0, gezien = 0;
@@ -320,7 +319,7 @@ TEST(Werkbestanden, KilledWritesOfTheSettingsLeaveNothingTheNextStartKeeps) {
         close(buis[0]);
         close(buis[1]);
         if (testsupport::Entries(start.Path()) != "Duif.txt.0a1b2c Settings.cfg") ++gelaten;
-        backup::HerstelOnderbrokenTerugzetten(start.Path());
+        backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(testsupport::Entries(start.Path()), "Duif.txt.0a1b2c Settings.cfg");
         // Whole: one of the versions written, never a part of one.
         const QByteArray inhoud = testsupport::ReadFile(start.File("Settings.cfg"));
@@ -383,7 +382,7 @@ TEST(Werkbestanden, ARestoreWhileAnotherRunsIsRefusedAndLeavesItsWork) {
         close(buis[0]);
         close(buis[1]);
         // The next start of the first program finishes its restore.
-        EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+        backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), testsupport::ReadFile(bron.File("Duiven.db")));
         EXPECT_EQ(testsupport::Entries(data.Path()).find(".vuda-wissel-terugzetten"), std::string::npos);
         EXPECT_EQ(testsupport::Entries(g.startmap).find(".vuda-wissel-terugzetten"), std::string::npos);
@@ -447,7 +446,7 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     ASSERT_NE(gemengd, Tabellen(bron1.Path()));
     const std::string werk = testsupport::Entries(data.File(".vuda-wissel-terugzetten"));
 
-    EXPECT_FALSE(backup::HerstelOnderbrokenTerugzetten(tweede.Path()));
+    backuptest::VolgendeStart(tweede.Path());
     const backup::TerugzetResultaat geen = backup::Terugzetten(tweede.File("Geen.bck"), tweede.Path(), data.Path());
     EXPECT_FALSE(geen.ok);
     EXPECT_TRUE(geen.melding.endsWith("Er is niets teruggezet.")) << geen.melding.toStdString();
@@ -461,7 +460,7 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     EXPECT_EQ(testsupport::Entries(data.File(".vuda-wissel-terugzetten")), werk);
 
     // The first start folder's start finishes its restore.
-    EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path()));
+    backuptest::VolgendeStart(start.Path());
     EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron1.Path()));
     for (const QString& map : {start.Path(), tweede.Path(), data.Path()})
         EXPECT_EQ(testsupport::Entries(map).find(".vuda-wissel-terugzetten"), std::string::npos) << map.toStdString();
@@ -501,7 +500,7 @@ TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterT
             zetOudTerug();
             // Spread over the whole restore.
             InKind(restore, duur * (2 * run + 1) / (2 * Runs()));
-            backup::HerstelOnderbrokenTerugzetten(start.Path());
+            backuptest::VolgendeStart(start.Path());
             const QStringList stand = Tabellen(data);
             EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
             EXPECT_EQ(testsupport::Entries(data).find(".vuda-wissel-terugzetten"), std::string::npos);
@@ -559,7 +558,7 @@ TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArch
     const QStringList tijdelijk = TijdelijkeArchieven(start.Path());
     EXPECT_EQ(tijdelijk.size(), 2) << tijdelijk.join(' ').toStdString();
     for (const QString& naam : tijdelijk) EXPECT_TRUE(fs::IsHeld(start.File(naam))) << naam.toStdString();
-    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    backuptest::VolgendeStart(start.Path());
     EXPECT_EQ(TijdelijkeArchieven(start.Path()), tijdelijk);
     ASSERT_EQ(write(verder[1], "xx", 2), 2);
     for (const pid_t kind : {met, zonder}) {
@@ -580,9 +579,10 @@ TEST(Werkbestanden, TwoProgramsBackingUpInOneStartFolderAtOncePackEachIntoAnArch
 TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
     testsupport::TempFolder start;
     MaakHok(start, 10);
-    // Names alike that the program never makes: the name an earlier build
-    // used, another case, too few digits. They stay.
-    for (const char* naam : {"~Pluvak9.bck", "~Pluvak9.1A2B3C4D.bck", "~Pluvak9.1a2b3c4.bck"}) start.Write(naam, "van de gebruiker");
+    // Names alike that the program never makes: another case, too few
+    // digits. They stay. (The one name an earlier build packed into,
+    // "~Pluvak9.bck", the start removes as well: RuimOudTijdelijkArchiefOp.)
+    for (const char* naam : {"~Pluvak9.1A2B3C4D.bck", "~Pluvak9.1a2b3c4.bck"}) start.Write(naam, "van de gebruiker");
     const std::string hok = testsupport::Entries(start.Path());
     const pid_t kind = fork();
     if (kind == 0) {
@@ -596,7 +596,7 @@ TEST(Werkbestanden, TheArchiveOfABackupKilledAfterPackingGoesAtTheNextStart) {
     const QStringList gelaten = TijdelijkeArchieven(start.Path());
     ASSERT_EQ(gelaten.size(), 1);
     EXPECT_TRUE(backup::IsGoedeBackup(start.File(gelaten[0])));
-    backup::HerstelOnderbrokenTerugzetten(start.Path());
+    backuptest::VolgendeStart(start.Path());
     EXPECT_EQ(testsupport::Entries(start.Path()), hok);
 }
 
@@ -705,9 +705,7 @@ TEST(Werkbestanden, ARestoreCutOffByABuildBeforeIsFinishedByThisBuildsStart) {
         b.snijAf();
         ASSERT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
         ASSERT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "oude tabel");
-        QStringList meldingen;
-        EXPECT_TRUE(backup::HerstelOnderbrokenTerugzetten(start.Path(), &meldingen));
-        EXPECT_EQ(meldingen, QStringList());
+        EXPECT_TRUE(backuptest::StilleStart(start.Path()));
         EXPECT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
         EXPECT_EQ(testsupport::ReadFile(s + "/Duif1.bmp"), "nieuwe foto");
         EXPECT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "nieuwe tabel");

@@ -101,14 +101,23 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     // While the archive is copied to the chosen folder, it waits in the
     // start folder under a name of this backup's own, held, so that another
     // program's backup or start-up leaves it.
-    QStringList tijdelijk;
-    bool vastgehouden = false;
+    // The copy into the chosen folder is noted in the start folder, held,
+    // naming the archive there, so that a start after it was cut off finds
+    // what it left.
+    QStringList tijdelijk, notities;
+    bool vastgehouden = false, notitieVast = false;
+    QByteArray notitie;
     fs::ObserveSyncs([&](const QString& pad) {
         if (!pad.startsWith(doel.Path())) return;
         tijdelijk.clear();
-        for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden))
+        notities.clear();
+        for (const QString& naam : QDir(start.Path()).entryList(QDir::Files | QDir::Hidden)) {
             if (naam.startsWith("~Pluvak9") && naam != "~Pluvak9.bck") tijdelijk << naam;
+            if (backup::WerkEldersNaam().Recognises(naam)) notities << naam;
+        }
         vastgehouden = tijdelijk.size() == 1 && fs::IsHeld(start.File(tijdelijk[0]));
+        notitieVast = notities.size() == 1 && fs::IsHeld(start.File(notities[0]));
+        if (notities.size() == 1) notitie = testsupport::ReadFile(start.File(notities[0]));
     });
     fmHoofdScherm->MenuItem("Maken1")->trigger();
     fs::ObserveSyncs({});
@@ -118,6 +127,10 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     EXPECT_TRUE(backup::TijdelijkArchiefNaam().Recognises(tijdelijk[0])) << tijdelijk[0].toStdString();
     EXPECT_TRUE(vastgehouden);
     EXPECT_FALSE(QFile::exists(start.File(tijdelijk[0])));
+    ASSERT_EQ(notities.size(), 1);
+    EXPECT_TRUE(notitieVast);
+    EXPECT_EQ(QString::fromUtf8(notitie).toStdString(), QFileInfo(doel.File("Pluvak9.bck")).absoluteFilePath().toStdString());
+    EXPECT_FALSE(QFile::exists(start.File(notities[0])));
     EXPECT_EQ(testsupport::ReadFile(start.File("~Pluvak9.bck")), "van de gebruiker");
     QStringList leden;
     for (const auto& m : zipfile::List(doel.File("Pluvak9.bck")).members) leden << m.name;
