@@ -19,6 +19,7 @@
 // lose the hold's locks the moment it closed, nor by another connection,
 // which the hold's own lock would keep out.
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <sys/types.h>
@@ -65,5 +66,11 @@ private:
     ino_t ino_ = 0;
     QString error_;
 };
+
+// The first `n` bytes of the file a hold holds (all of a shorter one) and
+// its size, read by a connection of their own (Access::Held): another
+// thread may read through the hold meanwhile, and the hold's locks stay.
+// False, with why in *why, when the file cannot be read.
+bool ReadHeldHead(const TableWriteHold& hold, qint64 n, QByteArray* head, qint64* size, QString* why);
 
 }  // namespace db
