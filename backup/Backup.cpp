@@ -360,7 +360,14 @@ QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QStri
         .arg(fs::kMaxFiles);
 }
 
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
+const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad) {
+    if (!vast) return nullptr;
+    for (const std::shared_ptr<db::TableWriteHold>& h : *vast)
+        if (h && h->IsOf(pad)) return h.get();
+    return nullptr;
+}
+
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast) {
     std::vector<db::IntegrityResult> uit(size_t(paden.size()));
     // The largest first, so that the longest check starts at once; each
     // check has a connection of its own.
@@ -373,7 +380,8 @@ std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
     const auto werk = [&] {
         for (size_t i; (i = volgende++) < volgorde.size();) {
             const int n = volgorde[i];
-            uit[size_t(n)] = db::IntegrityCheck(paden[n]);
+            const db::TableWriteHold* h = HoudtVast(vast, paden[n]);
+            uit[size_t(n)] = h ? db::IntegrityCheck(*h) : db::IntegrityCheck(paden[n]);
         }
     };
     const size_t draden = std::min<size_t>({volgorde.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
@@ -519,14 +527,6 @@ private:
 // a larger one goes to a work copy.
 constexpr qint64 kKleineTabel = 16 << 20;
 constexpr qint64 kInGeheugen = 64 << 20;
-
-// The hold among `vast` that holds the file at `pad`.
-const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad) {
-    if (!vast) return nullptr;
-    for (const std::shared_ptr<db::TableWriteHold>& h : *vast)
-        if (h && h->IsOf(pad)) return h.get();
-    return nullptr;
-}
 
 // Takes the tables of the loft as one state: the shared locks of every
 // table that no hold of the job holds are taken together

@@ -166,9 +166,17 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
 // above): "" when none.
 QString WeggelatenFotos(const QStringList& weggelaten);
 
+// The holds a job of this program has on tables (a restore holds each
+// table it replaces): a backup reads a table held through its hold.
+using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
+
 // SQLite's integrity check of each file, several at a time (each with a
-// connection of its own), in the order given.
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden);
+// connection of its own), in the order given. A file a hold among `vast`
+// holds is checked beside that hold (db::IntegrityCheck of the hold).
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast = nullptr);
+
+// The hold among `vast` that holds the file at `pad`; nullptr for none.
+const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad);
 
 struct ArchiefResultaat {
     bool ok = false;
@@ -183,10 +191,6 @@ ArchiefResultaat ControleerArchief(const QString& archief, bool tabellen);
 
 // True when the archive reads back whole and holds at least one table.
 bool IsGoedeBackup(const QString& archief);
-
-// The holds a job of this program has on tables (a restore holds each
-// table it replaces): a backup reads a table held through its hold.
-using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
 
 // Writes the archive (a relative name means the start folder) from the
 // start folder and, when dataLocatie is not empty, the data location. The

@@ -9,6 +9,7 @@
 #include "core/Schema.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/SchemaJudge.h"
+#include "platform/db/WriteHold.h"
 
 namespace backup {
 
@@ -73,22 +74,33 @@ zipfile::Judgement KeurKop(const QString& naam, QByteArrayView kop, qint64 groot
 }
 
 // The whole file: its first bytes (unless `gekeurd` says what they are),
-// then the engine's check, its schema and its declaration.
-Oordeel KeurBestand(const QString& naam, const QString& pad, const db::IntegrityResult& check, const KopOordeel* gekeurd) {
+// then the engine's check, its schema and its declaration. A file that
+// `vast` holds is read beside its hold, never by a handle that would take
+// the hold's locks with it when it closed.
+Oordeel KeurBestand(const QString& naam, const QString& pad, const db::IntegrityResult& check, const KopOordeel* gekeurd,
+                    const db::TableWriteHold* vast = nullptr) {
     bool paradox = false;
     if (gekeurd) {
         if (gekeurd->oorzaak != Oorzaak::Goed) return {gekeurd->oorzaak, gekeurd->reden};
     } else {
-        QFile f(pad);
-        const qint64 grootte = f.size();
-        const QByteArray kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
-        f.close();
+        qint64 grootte = 0;
+        QByteArray kop;
+        if (vast) {
+            QString waarom;
+            db::ReadHeldHead(*vast, zipfile::kJudgedHead, &kop, &grootte, &waarom);
+        } else {
+            QFile f(pad);
+            grootte = f.size();
+            kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
+            f.close();
+        }
         // Bytes that could not all be read leave the judgment to the whole file.
         Oordeel oordeel;
         if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) return oordeel;
         paradox = LijktOpParadox(kop);
     }
-    const db::TableVerdict v = db::JudgeTableFile(pad, core::MadeDefs(naam), check);
+    const db::TableVerdict v = vast ? db::JudgeTableFile(*vast, core::MadeDefs(naam), check)
+                                    : db::JudgeTableFile(pad, core::MadeDefs(naam), check);
     switch (v.kind) {
         case db::TableVerdict::Good: return {};
         // (Never after a good judgment by the first bytes: they begin as SQLite's.)
@@ -177,6 +189,28 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd) {
     };
 }
 
+namespace {
+
+// The tables named `tabellen` (as in an archive) at `paden`, each judged
+// whole; see KeurTabellen and KeurTabellenVan.
+TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast) {
+    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden, vast);
+    TabelKeuring keuring;
+    for (qsizetype i = 0; i < tabellen.size(); ++i) {
+        const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
+        const bool bekend = gekeurd && kop != gekeurd->cend();
+        const Oordeel oordeel =
+            KeurBestand(tabellen[i], paden[i], checks[size_t(i)], bekend ? &*kop : nullptr, HoudtVast(vast, paden[i]));
+        if (oordeel.oorzaak == Oorzaak::Goed) continue;
+        // One cause at a time: the first in the order of the causes.
+        if (keuring.IsGoed() || oordeel.oorzaak < keuring.oorzaak) keuring = {oordeel.oorzaak, {}};
+        if (oordeel.oorzaak == keuring.oorzaak) keuring.tabellen.push_back({tabellen[i], oordeel.reden});
+    }
+    return keuring;
+}
+
+}  // namespace
+
 TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd) {
     QStringList paden, tabellen;
     for (const QString& naam : namen) {
@@ -184,18 +218,17 @@ TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Ko
         tabellen << naam;
         paden << QDir(map).filePath(naam);
     }
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden);
-    TabelKeuring keuring;
-    for (qsizetype i = 0; i < tabellen.size(); ++i) {
-        const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
-        const bool bekend = gekeurd && kop != gekeurd->cend();
-        const Oordeel oordeel = KeurBestand(tabellen[i], paden[i], checks[size_t(i)], bekend ? &*kop : nullptr);
-        if (oordeel.oorzaak == Oorzaak::Goed) continue;
-        // One cause at a time: the first in the order of the causes.
-        if (keuring.IsGoed() || oordeel.oorzaak < keuring.oorzaak) keuring = {oordeel.oorzaak, {}};
-        if (oordeel.oorzaak == keuring.oorzaak) keuring.tabellen.push_back({tabellen[i], oordeel.reden});
+    return Keur(tabellen, paden, gekeurd, nullptr);
+}
+
+TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast) {
+    QStringList paden, tabellen;
+    for (const BackupBestand& b : bestanden) {
+        if (SoortVan(b.naam) != Soort::Tabel) continue;
+        tabellen << b.naam;
+        paden << b.pad;
     }
-    return keuring;
+    return Keur(tabellen, paden, nullptr, &vast);
 }
 
 }  // namespace backup

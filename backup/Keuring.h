@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "backup/Backup.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -80,5 +81,14 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd);
 // `gekeurd` was judged by its first bytes as it came out of the archive,
 // and is not judged by them again.
 TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd = nullptr);
+
+// The same judgment of the tables among the loft's files `bestanden` where
+// they lie, named as a backup names them. A table a hold among `vast`
+// holds is read beside the hold, by connections of its own that take no
+// lock: what is judged is what a backup packing through that hold takes,
+// and the hold stays whole. The restore judges the files it replaces so,
+// as it packs them into the archive it keeps of them; nothing is unpacked
+// or copied for it.
+TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast);
 
 }  // namespace backup

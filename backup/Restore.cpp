@@ -308,20 +308,22 @@ public:
         }
         for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::Telling, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
-        // The unpacked tables are judged beside the stages up to the archive
-        // of the present files, which read and write other files; a table
-        // the judge refuses refuses the restore before its other causes, as
-        // when it came first.
+        // The unpacked tables are judged beside the stages up to the swap,
+        // which read and write other files: the holds, the archive of the
+        // present files (packed, read back and its tables judged, each on a
+        // thread of its own) and the staging of the new files once the
+        // judge has let them go. A refusal names the first cause in the
+        // order the stages had when each waited for the one before: a table
+        // the judge refuses first of all.
         keuring_ = std::async(std::launch::async, [this] { return Keur(); });
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Plaatsen, &Terugzetting::HoudVast, &Terugzetting::Bewaar}) {
-            if (QString w = (this->*stap)(); !w.isEmpty()) {
-                const QString geweigerd = keuring_.get();
-                return Weiger(geweigerd.isEmpty() ? w : geweigerd);
-            }
-        }
-        if (QString w = keuring_.get(); !w.isEmpty()) return Weiger(w);
-        if (QString w = ZetKlaar(); !w.isEmpty()) return Weiger(w);
-        return Wissel();
+        QString w;
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Plaatsen, &Terugzetting::HoudVast, &Terugzetting::Bewaar})
+            if (w.isEmpty()) w = (this->*stap)();
+        if (const QString geweigerd = keuring_.get(); !geweigerd.isEmpty()) return Weiger(geweigerd);
+        const QString klaar = w.isEmpty() ? ZetKlaar() : QString();
+        if (const QString bewaard = Bewaard(); w.isEmpty()) w = bewaard;
+        if (w.isEmpty()) w = klaar;
+        return w.isEmpty() ? Wissel() : Weiger(w);
     }
 
 private:
@@ -452,31 +454,51 @@ private:
 
     // The files now in use are kept in an archive of their own, the held
     // tables read through their holds; its read-back proves it whole, and
-    // nothing is swapped before it is on the disk. Its tables are judged as
-    // every backup's are beside the swap, only for what the restore says: a
-    // loft whose own tables the judge refuses (damaged ones are what a
-    // restore is often for) is kept all the same, as it was, and the
-    // restore says that this archive cannot be put back as it is.
+    // nothing is swapped before it is on the disk (Bewaard). Beside the
+    // packing, the tables it takes are judged where they lie, as every
+    // backup's are, the held ones beside their holds: the bytes judged are
+    // the bytes packed, and nothing is unpacked or copied for it. The
+    // judgment is only for what the restore says: a loft whose own tables
+    // the judge refuses (damaged ones are what a restore is often for) is
+    // kept all the same, as it was, and the restore says that this archive
+    // cannot be put back as it is.
     QString Bewaar() {
-        if (BackupBestanden(QString(), startmap_, dataLocatie_, true).empty()) return {};
+        huidig_ = BackupBestanden(QString(), startmap_, dataLocatie_, true);
+        if (huidig_.empty()) return {};
         voorArchief_ = QDir(startmap_).absoluteFilePath(VoorTerugzettenNaam(moment_));
-        const Vastgehouden vast = terugzet::Tabellen(*wissel_);
+        vast_ = terugzet::Tabellen(*wissel_);
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
-        const ArchiefResultaat bewaard =
-            SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast);
-        if (!bewaard.ok) {
-            voorArchief_.clear();  // nothing of it is left
-            return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
-        }
-        voorOordeel_ = std::async(std::launch::async, [a = voorArchief_] { return KeurArchief(a); });
+        bewaring_ = std::async(std::launch::async, [this] {
+            return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_);
+        });
+        // A table the restore does not replace, and so does not hold, is
+        // judged once the packing has let it go (Bewaard): the judge reads
+        // it by its name, and a handle of this process closed on it would
+        // take the packing's lock on it with it.
+        const bool allesVast = std::all_of(huidig_.begin(), huidig_.end(), [this](const BackupBestand& b) {
+            return SoortVan(b.naam) != Soort::Tabel || HoudtVast(&vast_, b.pad);
+        });
+        if (allesVast) voorOordeel_ = std::async(std::launch::async, [this] { return KeurTabellenVan(huidig_, vast_); });
         return {};
     }
-    // What the judge says of the archive of the present files (waited for).
-    QString VoorOordeel() {
-        if (voorOordeel_.valid()) voorOordeelTekst_ = voorOordeel_.get();
-        return voorOordeelTekst_;
+    // Waits for the archive of the present files and the judge of its
+    // tables: empty when it is on the disk, else why not (and nothing of
+    // it is left).
+    QString Bewaard() {
+        if (!bewaring_.valid()) return {};
+        const ArchiefResultaat bewaard = bewaring_.get();
+        const TabelKeuring oordeel = voorOordeel_.valid() ? voorOordeel_.get()
+                                     : bewaard.ok         ? KeurTabellenVan(huidig_, vast_)
+                                                          : TabelKeuring{};
+        voorOordeelTekst_ = oordeel.Melding(voorArchief_);
+        vast_.clear();  // the swap lets the holds go
+        if (bewaard.ok) return {};
+        voorArchief_.clear();
+        return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
     }
+    // What the judge says of the archive of the present files.
+    const QString& VoorOordeel() const { return voorOordeelTekst_; }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
         return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
@@ -527,7 +549,7 @@ private:
     }
 
     TerugzetResultaat Weiger(const QString& waarom) {
-        if (voorOordeel_.valid()) voorOordeel_.wait();  // it reads the archive
+        Bewaard();  // the archive is written and its tables read beside the holds until then
         if (!voorArchief_.isEmpty()) QFile::remove(voorArchief_);
         return Geweigerd(waarom);
     }
@@ -540,7 +562,10 @@ private:
     bool bezet_ = false;
     QStringList namen_, doelen_;
     QString melding_, nieuw_, voorArchief_, voorOordeelTekst_;
-    std::future<QString> voorOordeel_;  // the judge of the archive of the present files, beside the swap
+    std::vector<BackupBestand> huidig_;          // the files now in use, as the archive of them takes them
+    Vastgehouden vast_;                          // the holds that archive reads its tables through
+    std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
+    std::future<TabelKeuring> voorOordeel_;      // the judge of its tables, beside the packing
     QSet<QString> zelfde_;
     QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out

@@ -11,9 +11,9 @@
 // and a schema of only the table and its own indexes: no trigger, view or
 // other SQL of its own, no WAL), so that a member that is no table of ours
 // stops the restore before the rest of it is written; then every table is
-// checked with SQLite's integrity check, the files now in use
-// are kept in a pre-restore archive, and only then are the new files swapped
-// in. The swap follows a plan written before the first file moves: a restore
+// checked with SQLite's integrity check while the files now in use are kept
+// in a pre-restore archive (read back whole, its tables judged where they
+// lie as they are packed), and only then are the new files swapped in. The swap follows a plan written before the first file moves: a restore
 // cut off half way (the program killed, the machine stopped) is finished at
 // the next start, so the loft holds either all of its old files or all of
 // the new ones. Any failure before the plan leaves every file as it was; a

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <csignal>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -591,6 +592,55 @@ TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
     EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, "Duiven.db"), duiven);
     // What the message says can be taken from it is there, as it was.
     for (const char* naam : {"Settings.cfg", "Duif1.bmp", "PRESTATS.DB"}) EXPECT_EQ(backuptest::MemberBytes(r.voorArchief, naam), voor[naam]) << naam;
+}
+
+// The names made in the folder (files and folders, made or moved there)
+// while `doe` runs, seen by the kernel as they come: hidden ones that go
+// again before it returns too.
+QStringList GemaaktTijdens(const QString& map, const std::function<void()>& doe) {
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(map).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
+        ADD_FAILURE() << "no inotify watch on " << map.toStdString();
+        if (fd >= 0) ::close(fd);
+        return {};
+    }
+    doe();
+    QStringList namen;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            if (e->len > 0) namen << QFile::decodeName(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    ::close(fd);
+    return namen;
+}
+
+// The restore judges the tables it replaces where they lie, as it packs
+// them into the archive it keeps of them: it unpacks no copy of them beside
+// the loft for that (a copy a restore cut off would leave), for a sound
+// loft as for one with a damaged table, which it still names.
+TEST_F(Wissel, TheTablesARestoreReplacesAreJudgedWithoutACopyOfThem) {
+    for (const bool beschadigd : {false, true}) {
+        SCOPED_TRACE(beschadigd ? "a damaged table" : "a sound loft");
+        testsupport::TempFolder hok;
+        MaakHok(hok, 30);
+        if (beschadigd) {
+            QByteArray duiven = testsupport::ReadFile(hok.File("Duiven.db"));
+            ASSERT_GT(duiven.size(), 4 * 4096);
+            duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+            hok.Write("Duiven.db", duiven);
+        }
+        backup::TerugzetResultaat r;
+        const QStringList gemaakt = GemaaktTijdens(hok.Path(), [&] { r = backup::Terugzetten(archief, hok.Path(), {}); });
+        ASSERT_TRUE(r.ok) << r.melding.toStdString();
+        EXPECT_TRUE(gemaakt.contains(QFileInfo(r.voorArchief).fileName())) << gemaakt.join(' ').toStdString();
+        for (const QString& naam : gemaakt) EXPECT_FALSE(naam.startsWith(".controle-")) << naam.toStdString();
+        EXPECT_EQ(r.melding.contains("Dit is er niet in orde:\rHet archief bevat een beschadigde tabel:\rDuiven.db: "), beschadigd)
+            << r.melding.toStdString();
+    }
 }
 
 // A restore cut off in its swap, then its data location gone for good (a

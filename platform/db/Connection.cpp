@@ -38,6 +38,7 @@ int FlagsFor(Access access) {
         case Access::ReadOnly: return common | SQLITE_OPEN_READONLY;
         case Access::Create: return common | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         case Access::Memory: return common | SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY;
+        case Access::Held: return common | SQLITE_OPEN_READONLY;
     }
     return common | SQLITE_OPEN_READONLY;
 }
@@ -122,8 +123,17 @@ sqlite3* OpenAndSetUp(const QByteArray& name, Access access, Wait wait, const ch
 
 sqlite3* Connect(const QString& path, Access access, Wait wait, int* rc) {
     // An absolute name: SQLite never takes it for a URI of its own.
-    const QByteArray name = access == Access::Memory ? QByteArray(":memory:") : QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    return OpenAndSetUp(name, access, wait, nullptr, rc);
+    const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    if (access == Access::Memory) return OpenAndSetUp(":memory:", access, wait, nullptr, rc);
+    // A held file is one no writer changes while it is held: the engine
+    // reads it as such (immutable), without a lock. Its handle is the
+    // engine's own, which it keeps open past the close while another
+    // connection of this process (the hold) has the file locked, so that no
+    // close takes those locks away.
+    if (access == Access::Held)
+        return OpenAndSetUp("file:" + absolute.toPercentEncoding("/") + "?immutable=1", access,
+                            wait, nullptr, rc);
+    return OpenAndSetUp(absolute, access, wait, nullptr, rc);
 }
 
 sqlite3* ConnectThrough(const char* vfs, const QByteArray& name, Access access, int* rc) {

@@ -27,6 +27,11 @@ enum class Access {
     ReadOnly,   // an existing file, for reading
     Create,     // for reading and writing; the file is made when missing
     Memory,     // no file: a database in memory (the path is not used)
+    // An existing file a hold of this program keeps every writer out of
+    // (TableWriteHold), for reading by another thread than the hold's: the
+    // connection takes no lock of its own, reads the file by a handle of
+    // its own, and lets the hold's locks stay when it closes.
+    Held,
 };
 
 // Whether a lock held by another connection is waited for (the busy

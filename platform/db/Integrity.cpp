@@ -2,6 +2,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/WriteHold.h"
 #include "platform/fs/TempName.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ namespace {
 // "PRAGMA integrity_check") on the file, opened read-only or for writing,
 // through a connection set up as every connection of the table layer; on
 // success the connection stays open in *keep when asked for.
-IntegrityResult Check(const QString& path, const char* pragma, bool write = false, sqlite3** keep = nullptr) {
+IntegrityResult Check(const QString& path, const char* pragma, Access access = Access::ReadOnly, sqlite3** keep = nullptr) {
     IntegrityResult result;
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -58,7 +59,7 @@ IntegrityResult Check(const QString& path, const char* pragma, bool write = fals
         return result;
     }
     int rc = SQLITE_OK;
-    sqlite3* db = Connect(info.absoluteFilePath(), write ? Access::ReadWrite : Access::ReadOnly, Wait::ForLocks, &rc);
+    sqlite3* db = Connect(info.absoluteFilePath(), access, Wait::ForLocks, &rc);
     if (!db) {
         result.reason = CheckReason(rc, {});
         return result;
@@ -86,6 +87,10 @@ IntegrityResult QuickCheck(const QString& path) { return Check(path, "PRAGMA qui
 
 IntegrityResult IntegrityCheck(const QString& path) { return Check(path, "PRAGMA integrity_check"); }
 
+IntegrityResult IntegrityCheck(const TableWriteHold& hold) {
+    return Check(hold.Path(), "PRAGMA integrity_check", Access::Held);
+}
+
 bool IsSqliteFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
@@ -96,7 +101,7 @@ IntegrityResult Reindex(const QString& path) {
     // A read this process keeps open on the file would hold the rebuild off.
     TableFile::EndReads();
     sqlite3* db = nullptr;
-    IntegrityResult result = Check(path, "PRAGMA integrity_check", true, &db);
+    IntegrityResult result = Check(path, "PRAGMA integrity_check", Access::ReadWrite, &db);
     if (!result.ok) return result;
     // Each statement is atomic; a failure leaves the file as it was.
     for (const char* sql : {"REINDEX", "VACUUM"}) {

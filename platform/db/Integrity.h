@@ -11,6 +11,8 @@
 
 namespace db {
 
+class TableWriteHold;
+
 struct IntegrityResult {
     bool ok = false;
     QString reason;  // when not ok, why in a few Dutch words ("beschadigd (3 fouten gevonden)", ...)
@@ -31,6 +33,12 @@ IntegrityResult QuickCheck(const QString& path);
 // table. A missing file, a file that is no SQLite file and a damaged one are
 // not ok.
 IntegrityResult IntegrityCheck(const QString& path);
+
+// The full check of the file a hold of this program holds (TableWriteHold),
+// through a connection of its own that takes no lock (Access::Held): the
+// hold keeps every writer out, and its locks stay. Another thread may read
+// through the hold meanwhile.
+IntegrityResult IntegrityCheck(const TableWriteHold& hold);
 
 // True when the file begins with SQLite's header; the tables of older
 // editions (Paradox) and other files do not.

@@ -6,6 +6,7 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/StoredKeys.h"
+#include "platform/db/WriteHold.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -630,16 +631,18 @@ bool SameKind(FieldType a, FieldType b) {
     return kind(a) == kind(b);
 }
 
-TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accepted, const IntegrityResult& check) {
-    QFile f(path);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
-    f.close();
-    if (f.size() == 0) return {TableVerdict::NoTable, EmptyFileReason()};
+namespace {
+
+// JudgeTableFile of a file of `size` bytes that begins with `header`, its
+// schema read through a connection of `access`.
+TableVerdict JudgeFile(const QString& path, Access access, const QByteArray& header, qint64 size,
+                       std::span<const TableDef> accepted, const IntegrityResult& check) {
+    if (size == 0) return {TableVerdict::NoTable, EmptyFileReason()};
     if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {TableVerdict::NoSqlite, {}};
     if (header[18] == 2 || header[19] == 2) return {TableVerdict::Journal, WalProblem()};
     TableDef own;
     SchemaVerdict v{SchemaVerdict::Unreadable, {}};
-    if (sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadOnly)) {
+    if (sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), access)) {
         v = JudgeSchema(db, accepted, &own);
         sqlite3_close(db);
     }
@@ -666,6 +669,24 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
     if (!missing.isEmpty()) return {TableVerdict::Missing, Few(missing)};
     if (!other.isEmpty()) return {TableVerdict::OtherTypes, other.join(QStringLiteral(", "))};
     return {};
+}
+
+}  // namespace
+
+TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accepted, const IntegrityResult& check) {
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    f.close();
+    return JudgeFile(path, Access::ReadOnly, header, f.size(), accepted, check);
+}
+
+TableVerdict JudgeTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted, const IntegrityResult& check) {
+    QByteArray header;
+    qint64 size = -1;
+    QString why;
+    // A file that cannot be read at all is no SQLite file to the judge, as above.
+    ReadHeldHead(hold, 100, &header, &size, &why);
+    return JudgeFile(hold.Path(), Access::Held, header, size, accepted, check);
 }
 
 }  // namespace db

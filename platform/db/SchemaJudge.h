@@ -31,6 +31,7 @@ struct sqlite3;
 namespace db {
 
 struct IntegrityResult;
+class TableWriteHold;
 
 struct SchemaVerdict {
     enum Kind {
@@ -122,6 +123,11 @@ struct TableVerdict {
     QString reason;
 };
 TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accepted, const IntegrityResult& check);
+// The same of the file a hold of this program holds, read through
+// connections of their own that take no lock (Access::Held): the hold
+// keeps every writer out, and its locks stay. `check` is
+// IntegrityCheck(hold)'s.
+TableVerdict JudgeTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted, const IntegrityResult& check);
 
 // Field types that the table layer stores and reads alike: texts of either
 // kind, whole numbers of either width.

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -281,6 +282,24 @@ bool TableWriteHold::ReadAt(qint64 offset, char* into, qint64 n, QString* why) c
         done += r;
     }
     return true;
+}
+
+bool ReadHeldHead(const TableWriteHold& hold, qint64 n, QByteArray* head, qint64* size, QString* why) {
+    head->clear();
+    *size = -1;
+    int rc = SQLITE_OK;
+    sqlite3* conn = hold.Holds() ? Connect(hold.Path(), Access::Held, Wait::Never, &rc) : nullptr;
+    sqlite3_file* file = detail::MainFile(conn);
+    bool ok = false;
+    if (!file) {
+        *why = detail::ReadFailure(hold.Path(), hold.Holds() ? ConnectCause(rc == SQLITE_OK ? SQLITE_CANTOPEN : rc) : hold.Error());
+    } else if ((*size = detail::EngineSize(file, hold.Path(), why)) >= 0) {
+        head->resize(std::min(n, *size));
+        ok = detail::EngineRead(file, hold.Path(), 0, head->data(), head->size(), why);
+        if (!ok) head->clear();
+    }
+    sqlite3_close(conn);
+    return ok;
 }
 
 }  // namespace db

@@ -19,6 +19,7 @@
 // lose the hold's locks the moment it closed, nor by another connection,
 // which the hold's own lock would keep out.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -82,5 +83,11 @@ private:
 // writer), then the rest are taken again; within the busy time in all. The
 // holds in the order of `paths`, or none with why in *why.
 std::vector<std::shared_ptr<TableWriteHold>> HoldTogether(const QStringList& paths, QString* why);
+
+// The first `n` bytes of the file a hold holds (all of a shorter one) and
+// its size, read by a connection of their own (Access::Held): another
+// thread may read through the hold meanwhile, and the hold's locks stay.
+// False, with why in *why, when the file cannot be read.
+bool ReadHeldHead(const TableWriteHold& hold, qint64 n, QByteArray* head, qint64* size, QString* why);
 
 }  // namespace db

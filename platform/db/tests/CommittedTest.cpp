@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <optional>
 #include <thread>
@@ -22,6 +23,8 @@
 #include "platform/db/Committed.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Integrity.h"
+#include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
@@ -360,4 +363,69 @@ TEST(TableWriteHold, AReadOnlyTableIsHeldAgainstEveryWriterForAnOrdinaryUser) {
     EXPECT_EQ(report[2].toLongLong(), QFileInfo(table).size());
     EXPECT_FALSE(writtenWhileHeld);
     EXPECT_TRUE(db::testing::TryWrite(table, "UPDATE data SET colour = 'red' WHERE id = 1"));
+}
+
+namespace {
+
+// A write by SQLite's own shell, another program, that does not wait for
+// a lock: "" when it went through, else what the shell said.
+QString ShellWritesAtOnce(const QString& path) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 0"), path,
+                                            QStringLiteral("UPDATE data SET colour = 'green' WHERE id = 2")});
+    if (!shell.waitForFinished(30000)) return QStringLiteral("sqlite3 did not finish");
+    return (QString::fromUtf8(shell.readAllStandardOutput()) + QString::fromUtf8(shell.readAllStandardError())).trimmed();
+}
+
+}  // namespace
+
+// A table a restore holds is judged beside its hold, on another thread
+// than the one that reads through the hold: its head, the engine's check
+// and the judgment of the whole file are what the same bytes get where no
+// hold is (a sound table, and one with a damaged page), and the hold still
+// keeps every writer of another program out after them; once let go, the
+// writer writes.
+TEST(TableWriteHold, AHeldTableIsJudgedBesideItsHoldAndTheHoldStays) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged page" : "a sound table");
+        testsupport::TempFolder folder(false);
+        const QString table = folder.File("Landen.db");
+        MakeTable(table);
+        QByteArray bytes = testsupport::ReadFile(table);
+        ASSERT_GT(bytes.size(), 8 * 4096);
+        if (damaged) {
+            bytes.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+            folder.Write("Landen.db", bytes);
+        }
+        const QString copy = AsFile(folder, "Vrij.db", bytes);
+        const db::IntegrityResult free = db::IntegrityCheck(copy);
+        const db::TableVerdict freeVerdict = db::JudgeTableFile(copy, {}, free);
+        EXPECT_EQ(free.ok, !damaged);
+
+        {
+            const db::TableWriteHold hold(table);
+            ASSERT_EQ(hold.Error(), "");
+            db::IntegrityResult held;
+            db::TableVerdict verdict;
+            QByteArray head;
+            qint64 size = -1;
+            QString why;
+            bool headRead = false;
+            std::thread judge([&] {
+                held = db::IntegrityCheck(hold);
+                verdict = db::JudgeTableFile(hold, {}, held);
+                headRead = db::ReadHeldHead(hold, 4096, &head, &size, &why);
+            });
+            judge.join();
+            EXPECT_EQ(held.ok, free.ok);
+            EXPECT_EQ(held.reason, free.reason);
+            EXPECT_EQ(verdict.kind, freeVerdict.kind);
+            EXPECT_EQ(verdict.reason, freeVerdict.reason);
+            EXPECT_TRUE(headRead) << why.toStdString();
+            EXPECT_EQ(head, bytes.left(4096));
+            EXPECT_EQ(size, bytes.size());
+            EXPECT_TRUE(ShellWritesAtOnce(table).contains("locked"));
+        }
+        EXPECT_EQ(ShellWritesAtOnce(table), "");
+    }
 }
