@@ -531,7 +531,7 @@ bool TfmHoofdScherm::OpenDatabase() {
         if (waarom != std::exchange(dataLocatieGezegd_, waarom)) zeg();
         return false;
     };
-    if (!db::TableFile::Exists(QString(), markerPath_))
+    if (!core::DatabasePadGevonden(markerPath_))
         return eenKeer(QStringLiteral("pad ") + markerPath_, [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
     // is written, "Local.cfg" included.
@@ -650,6 +650,9 @@ void TfmHoofdScherm::CheckKleurenTabel() {
         kleurenTabelOk_ = true;
         return;
     }
+    // A data location that is not there, or whose disk does not answer, has
+    // no table to look at: the opening that follows says so.
+    if (!core::DatabasePadGevonden(markerPath_)) return;
     // The colours table of the data location: a start folder without tables
     // of its own does not make a good location fail.
     db::Dataset& kleuren = core::DM->tbDfKleur;
@@ -792,7 +795,7 @@ bool AutoBackupNodig() {
 // Why the data location (its marker, its folder) cannot serve, in a few
 // words and the folder; "" when it can.
 QString DataLocatieBezwaar(const QString& marker, const QString& map) {
-    if (!db::TableFile::Exists(QString(), marker))
+    if (!core::DatabasePadGevonden(marker))
         return QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
                QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen");
     if (!KanSchrijvenIn(map)) return QStringLiteral("geen schrijfrechten in map") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map);
