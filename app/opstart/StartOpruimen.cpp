@@ -72,7 +72,8 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
 // closed.
 void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
     const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), loft.startmap);
-    uit->meldingen << s.putBack << s.notices;
+    uit->teruggezet << s.putBack;
+    uit->meldingen << s.notices;
     for (const fs::SwapSettling::Waiting& w : s.waiting) {
         if (w.givenUp && !GebruiktEenVan(w.folders, loft)) continue;
         core::WachtendWerk werk;
