@@ -18,6 +18,7 @@
 #include "core/Schema.h"
 #include "core/forms/MapDial.h"
 #include "testsupport/TempFolder.h"
+#include "testsupport/Vormen.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST(StilleSchijfBinnen, DISABLED_TheFolderDialogLeavesTheSilentDiskOut) {
     QSignalSpy bekend(&dialoog, &TfmMapDialog::StationsBekend);
     dialoog.show();
     ASSERT_TRUE(bekend.wait(30000));
+    testsupport::Schermafdruk(dialoog, "mapdialoog-stille-schijf");
     QStringList stations;
     for (int i = 0; i < dialoog.DriveComboBox1->count(); ++i) stations << dialoog.DriveComboBox1->itemText(i);
     EXPECT_FALSE(stations.contains(schijf)) << stations.join(u' ').toStdString();
