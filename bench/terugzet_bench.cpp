@@ -195,7 +195,7 @@ void BM_StartNaAfbreken(benchmark::State& state) {
         klok.start();
         const core::Opruiming zonder = opstart::OpruimenBijStart(h.start);
         m.ref.push_back(Seconden(klok));
-        if (!zonder.wachtend.empty() || !zonder.meldingen.isEmpty()) return state.SkipWithError("a second settling");
+        if (!zonder.wachtend.empty() || !zonder.meldingen.isEmpty() || !zonder.teruggezet.isEmpty()) return state.SkipWithError("a second settling");
         RuimVoorArchievenOp(h.start);
     }
     m.Meld(state, QStringLiteral("start-%1").arg(state.range(0)),

@@ -32,9 +32,12 @@ struct WachtendWerk {
 
 // What the start's one clean-up tells the start.
 struct Opruiming {
-    // What it left in place, kept or put back, that the user is to know, in
-    // Dutch (each a message of its own).
+    // What it left in place or kept that the user is to know, in Dutch
+    // (each a message of its own).
     QStringList meldingen;
+    // What it put back as it was (a restore cut off, undone whole once its
+    // folder came back), in Dutch: good news, said as such.
+    QStringList teruggezet;
     std::vector<WachtendWerk> wachtend;
 };
 

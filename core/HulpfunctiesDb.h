@@ -78,8 +78,13 @@ void CloseAllTables();
 // Switches the data sources together (not those of tbDuiven2, tbPlaatsen and tbPrintList).
 void EnableDataSources(bool aan);
 // True when the marker file exists; otherwise "Pad naar database niet
-// gevonden!" with the caption "Netwerk fout".
+// gevonden!" with the caption "Netwerk fout", or, where its folder's disk
+// does not answer in a few seconds, "Pad naar database antwoordt niet!".
 bool CheckDatabasePad(const QString& pad);
+// Whether the marker file is there, asked of its folder's disk for a few
+// seconds at most: a disk that does not answer (a share whose server is
+// gone) is a disk that is away.
+bool DatabasePadGevonden(const QString& pad);
 // Brings an owner table without the field Extra2 to the current layout,
 // keeping its rows (the old table is kept as "~Eigenaar.db"), and merges a
 // row keyed "" into the owner record "E1". When the empty template cannot

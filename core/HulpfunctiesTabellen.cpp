@@ -13,6 +13,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Reach.h"
 
 namespace core {
 
@@ -222,10 +223,15 @@ void EnableDataSources(bool aan) {
         if (s != &dm.dsDuiven2 && s != &dm.dsPlaatsen && s != &dm.dsPrintList) s->SetEnabled(aan);
 }
 
+bool DatabasePadGevonden(const QString& pad) {
+    return fs::ReachOf(QFileInfo(pad).path()) == fs::Reach::There && db::TableFile::Exists(QString(), pad);
+}
+
 bool CheckDatabasePad(const QString& pad) {
-    if (db::TableFile::Exists(QString(), pad)) return true;
-    MessageBox(QStringLiteral("Pad naar database niet gevonden") + QStringLiteral("!") + QStringLiteral("\r\r") +
-                   QStringLiteral("Controleer de netwerk instellingen"),
+    const bool stil = fs::ReachOf(QFileInfo(pad).path()) == fs::Reach::Silent;
+    if (!stil && db::TableFile::Exists(QString(), pad)) return true;
+    MessageBox((stil ? QStringLiteral("Pad naar database antwoordt niet") : QStringLiteral("Pad naar database niet gevonden")) + QStringLiteral("!") +
+                   QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                QStringLiteral("Netwerk fout"), Icoon::Geen, KnopOk);
     return false;
 }

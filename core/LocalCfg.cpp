@@ -1,5 +1,6 @@
 #include "core/LocalCfg.h"
 
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/text/TextFile.h"
 
@@ -67,6 +68,9 @@ QString DataLocatieVan(const LocalCfg& cfg, const QString& startmap) {
     if (cfg.databaseLocation.isEmpty()) return {};
     const QString gegeven = cfg.databaseLocation.startsWith(u'/') ? cfg.databaseLocation
                                                                   : startmap + u'/' + cfg.databaseLocation;
+    // A disk that does not answer (a share whose server is gone) is away:
+    // its links are not followed.
+    if (fs::ReachOf(gegeven) == fs::Reach::Silent) return gegeven;
     const QString echt = fs::FinalTarget(gegeven);
     return echt.isEmpty() ? gegeven : echt;
 }

@@ -42,7 +42,8 @@ struct LocalCfgRead {
 // system follows them (a ".." after a link leads to the parent of the
 // folder the link names), never by cleaning the text. Empty when the data
 // lies in the start folder (no location stored). A location that is not
-// there (a share not mounted) keeps its text, from the start folder.
+// there (a share not mounted) keeps its text, from the start folder, and so
+// does one whose disk does not answer within a few seconds.
 QString DataLocatieVan(const LocalCfg& cfg, const QString& startmap);
 
 // Reads the file into cfg (which keeps its values for keys the file lacks).

@@ -1,5 +1,6 @@
 #include "testsupport/SluitVensters.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -17,6 +18,9 @@ void SluitModaleVensters() {
         if (auto* box = qobject_cast<QMessageBox*>(venster)) {
             std::printf("message=%s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
             if (!box->detailedText().isEmpty()) std::printf("details=%s\n", qPrintable(box->detailedText()));
+            QStringList knoppen;
+            for (QAbstractButton* knop : box->buttons()) knoppen << knop->text().remove(u'&');
+            std::printf("knoppen=%s\n", qPrintable(knoppen.join(u'|')));
             std::fflush(stdout);
         }
         venster->reject();

@@ -63,8 +63,8 @@ void Schermafdruk(QWidget& widget, const QString& name) {
     Schermafdruk(widget.grab().toImage(), name);
 }
 
-QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& afdruk) {
-    QStringList teksten;
+GetoondeVraag LeesVraag(const std::function<void()>& vraag, const QString& afdruk) {
+    GetoondeVraag uit;
     QTimer kijk;
     kijk.setInterval(20);
     QObject::connect(&kijk, &QTimer::timeout, [&] {
@@ -72,15 +72,19 @@ QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& a
         if (!box) return;
         kijk.stop();
         if (!afdruk.isEmpty()) Schermafdruk(*box, afdruk);
-        for (QAbstractButton* b : box->buttons()) teksten << b->text().remove(u'&');
-        if (QAbstractButton* nee = box->button(QMessageBox::No))
-            nee->click();
+        uit.tekst = box->text();
+        uit.maat = box->frameGeometry().size();
+        for (QAbstractButton* b : box->buttons()) uit.knoppen << b->text().remove(u'&');
+        if (QAbstractButton* sluit = box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Abort))
+            sluit->click();
         else
             box->reject();
     });
     kijk.start();
     vraag();
-    return teksten;
+    return uit;
 }
+
+QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& afdruk) { return LeesVraag(vraag, afdruk).knoppen; }
 
 }  // namespace testsupport

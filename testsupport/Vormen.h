@@ -4,6 +4,7 @@
 // (through the shared fixture in core/forms/tests/FormFixture.h or on their
 // own), and the one way to take pictures of forms.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -38,5 +39,16 @@ bool SchermafdrukGevraagd();
 // it when it has no No button. The texts in the order of the box; the box
 // is pictured under `afdruk` where a picture is asked for.
 QStringList KnoppenVanVraag(const std::function<void()>& vraag, const QString& afdruk = {});
+
+// A real message box as it was on the screen: its text, its buttons' texts
+// (accelerator marks left out, in the order of the box) and its size.
+struct GetoondeVraag {
+    QString tekst;
+    QStringList knoppen;
+    QSize maat;
+};
+// As KnoppenVanVraag, with the box's text and size; closed by its "Abort"
+// button where it has one, else as KnoppenVanVraag closes it.
+GetoondeVraag LeesVraag(const std::function<void()>& vraag, const QString& afdruk = {});
 
 }  // namespace testsupport

@@ -15,6 +15,7 @@
 #include "online/SyncOnline.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Swap.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
@@ -41,6 +42,12 @@ const std::vector<const fs::SwapKind*>& Wissels() {
 
 namespace {
 
+// Whether the loft's data location is there: one whose disk does not
+// answer within a few seconds (a share whose server is gone) is away.
+bool DaarIs(const QString& dataLocatie) {
+    return !dataLocatie.isEmpty() && fs::ReachOf(dataLocatie) == fs::Reach::There;
+}
+
 bool ZelfdeMap(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && ca == cb) return true;
@@ -51,7 +58,7 @@ bool ZelfdeMap(const QString& a, const QString& b) {
 // location while that is there (one that is not is not opened either).
 bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
     QStringList eigen = {loft.startmap};
-    if (!loft.dataLocatie.isEmpty() && QFileInfo(loft.dataLocatie).isDir()) eigen << loft.dataLocatie;
+    if (DaarIs(loft.dataLocatie)) eigen << loft.dataLocatie;
     for (const QString& map : mappen)
         for (const QString& e : eigen)
             if (ZelfdeMap(map, e)) return true;
@@ -65,7 +72,8 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
 // closed.
 void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
     const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), loft.startmap);
-    uit->meldingen << s.putBack << s.notices;
+    uit->teruggezet << s.putBack;
+    uit->meldingen << s.notices;
     for (const fs::SwapSettling::Waiting& w : s.waiting) {
         if (w.givenUp && !GebruiktEenVan(w.folders, loft)) continue;
         core::WachtendWerk werk;
@@ -207,7 +215,7 @@ QString DataLocatie(const QString& startmap) {
     core::LocalCfg cfg;
     core::LoadLocalCfg(QDir(startmap).filePath(QStringLiteral("Local.cfg")), EditionCodePage(editie), cfg);
     const QString locatie = core::DataLocatieVan(cfg, QDir(startmap).absolutePath());
-    if (locatie.isEmpty()) return {};
+    if (locatie.isEmpty() || !DaarIs(locatie)) return locatie;
     return QDir(locatie).canonicalPath() == QDir(startmap).canonicalPath() ? QString() : locatie;
 }
 
@@ -240,7 +248,7 @@ core::Opruiming Opruimen(const Loft& loft, const std::function<bool(const Soort&
                 if (QFileInfo(QDir(startmap).filePath(tmp)).isDir()) soort.opruimen(QDir(startmap).filePath(tmp), loft, &uit);
         // A data location that is not there (a share not mounted) has
         // nothing to clear; it is not opened either.
-        if ((soort.mappen & InDataLocatie) && !loft.dataLocatie.isEmpty() && QFileInfo(loft.dataLocatie).isDir())
+        if ((soort.mappen & InDataLocatie) && DaarIs(loft.dataLocatie))
             soort.opruimen(loft.dataLocatie, loft, &uit);
         // While work cut off waits the loft's folders may hold its files
         // half swapped: nothing else in them is touched until it is settled.

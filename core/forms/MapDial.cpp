@@ -8,11 +8,16 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStorageInfo>
+#include <QApplication>
+#include <QPointer>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <thread>
+
 #include "platform/ui/Dialogs.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/ui/Vorm.h"
 
@@ -103,28 +108,61 @@ TfmMapDialog::TfmMapDialog(QWidget* parent) : QDialog(parent) {
     connect(bbAnnuleren, &QPushButton::clicked, this, &QDialog::reject);
     connect(DriveComboBox1, &QComboBox::activated, this, [this](int i) { ui::Guard([&] { StationGekozen(i); }); });
     connect(DirectoryListBox1, &TDirectoryListBox::Changed, this, [this](const QString& map) { MapGewijzigd(map); });
-    VulStations();
+    // The disks are listed when the dialog is shown, not when it is made
+    // (at every start): until then only the root.
+    stations_ = {QStringLiteral("/")};
+    DriveComboBox1->addItems(stations_);
     MapGewijzigd(DirectoryListBox1->Directory());
 }
 
 QString TfmMapDialog::Directory() const { return DirectoryListBox1->Directory(); }
 
 QStringList Stations() {
-    QStringList wortels{QStringLiteral("/")};
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady()) continue;
-        const QByteArray soort = volume.fileSystemType();
-        if (soort == "proc" || soort == "sysfs" || soort == "devpts" || soort == "cgroup" || soort == "cgroup2" ||
-            soort == "overlay" || soort == "squashfs")
-            continue;
-        if (!wortels.contains(volume.rootPath())) wortels << volume.rootPath();
+    // File systems that hold no files of a user's.
+    static const QSet<QByteArray> geenBestanden = {
+        "proc",     "sysfs",  "devpts",    "cgroup",     "cgroup2",   "overlay", "squashfs", "autofs",  "binfmt_misc",
+        "configfs", "debugfs", "devtmpfs", "efivarfs",   "fusectl",   "hugetlbfs", "mqueue", "pstore",  "securityfs",
+        "tracefs",  "bpf",    "nsfs",      "rpc_pipefs", "selinuxfs", "ramfs"};
+    QStringList wortels;
+    for (const fs::Mount& m : fs::Mounts())
+        if (!geenBestanden.contains(m.type) && !wortels.contains(m.root)) wortels << m.root;
+    // A disk that does not answer in a moment (a share whose server is
+    // gone) is left out: it is away.
+    const std::vector<fs::Reach> bereik = fs::ReachOf(wortels, fs::ShowTime());
+    QStringList uit;
+    for (qsizetype i = 0; i < wortels.size(); ++i)
+        if (i == 0 || bereik[size_t(i)] == fs::Reach::There) uit << wortels[i];
+    return uit;
+}
+
+QString Station(const QString& map, const QStringList& stations) {
+    QString wortel = QStringLiteral("/");
+    for (const QString& s : stations) {
+        const bool onder = map == s || map.startsWith(s.endsWith(u'/') ? s : s + u'/');
+        if (onder && s.size() > wortel.size()) wortel = s;
     }
-    return wortels;
+    return wortel;
 }
 
 void TfmMapDialog::VulStations() {
-    DriveComboBox1->clear();
-    DriveComboBox1->addItems(Stations());
+    // Off the window's thread: a disk that is slow to answer keeps no
+    // window waiting. The list of the last showing asked wins.
+    const int vraag = ++stationsVraag_;
+    QPointer<TfmMapDialog> zelf(this);
+    std::thread([zelf, vraag] {
+        const QStringList stations = Stations();
+        QMetaObject::invokeMethod(
+            qApp,
+            [zelf, vraag, stations] {
+                if (!zelf || zelf->stationsVraag_ != vraag) return;
+                zelf->stations_ = stations;
+                zelf->DriveComboBox1->clear();
+                zelf->DriveComboBox1->addItems(stations);
+                zelf->MapGewijzigd(zelf->DirectoryListBox1->Directory());
+                emit zelf->StationsBekend();
+            },
+            Qt::QueuedConnection);
+    }).detach();
 }
 
 void TfmMapDialog::StationGekozen(int index) {
@@ -134,13 +172,12 @@ void TfmMapDialog::StationGekozen(int index) {
 void TfmMapDialog::MapGewijzigd(const QString& map) {
     lbDatabaseLocation->setText(QDir::toNativeSeparators(map));
     // The drive box shows the file system the folder lies on.
-    const QString wortel = QStorageInfo(map).rootPath();
-    const int i = DriveComboBox1->findText(wortel);
+    const int i = DriveComboBox1->findText(Station(map, stations_));
     if (i >= 0) DriveComboBox1->setCurrentIndex(i);
 }
 
 void TfmMapDialog::showEvent(QShowEvent* e) {
-    VulStations();
     MapGewijzigd(DirectoryListBox1->Directory());
     QDialog::showEvent(e);
+    VulStations();
 }

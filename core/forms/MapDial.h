@@ -34,8 +34,12 @@ private:
 };
 
 // The drives of the folder choices: the mounted file systems that hold
-// files, the root first.
+// files, the root first; a disk that does not answer within a moment is
+// left out. It may take that moment: it is asked off the window's thread.
 QStringList Stations();
+
+// The drive of those that the folder lies on (by its path: no disk is asked).
+QString Station(const QString& map, const QStringList& stations);
 
 class TfmMapDialog : public QDialog {
     Q_OBJECT
@@ -54,10 +58,16 @@ public:
     QPushButton* BitBtn1;
     QPushButton* bbAnnuleren;
 
+signals:
+    // The drives are listed, after the dialog was shown.
+    void StationsBekend();
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QStringList stations_;
+    int stationsVraag_ = 0;
     void VulStations();
     void StationGekozen(int index);
     void MapGewijzigd(const QString& map);

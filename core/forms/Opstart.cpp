@@ -15,6 +15,7 @@
 #include "core/forms/hoofmenu.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -151,16 +152,23 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
     for (;;) {
         const Opruiming opruiming = RuimOpMetMelding(opruimen);
         if (opruiming.wachtend.empty()) {
-            // What was put back as it was: a notice, nothing went wrong.
-            if (!opruiming.meldingen.isEmpty())
-                ui::MessageBox(Regels(opruiming.meldingen), ui::AppTitle(), ui::Icon::Information, ui::BtnOk);
+            // A folder put back as it was is good news; what was left or
+            // kept is a warning.
+            if (!opruiming.teruggezet.isEmpty())
+                ui::MessageBox(Regels(opruiming.teruggezet), ui::AppTitle(), ui::Icon::Information, ui::BtnOk);
+            if (!opruiming.meldingen.isEmpty()) ui::Warning(Regels(opruiming.meldingen));
             return true;
         }
+        // The answers are explained by the names on their buttons: the
+        // program's own words, in every edition.
+        const QString opnieuw = QStringLiteral("Opnieuw proberen"), terugzettenOpgeven = QStringLiteral("Terugzetten opgeven"),
+                      stoppen = QStringLiteral("Afbreken");
         ui::MessageBoxSpec vraag;
         vraag.caption = ui::AppTitle();
         vraag.icon = ui::Icon::Stop;
         vraag.buttons = ui::BtnRetry | ui::BtnAbort;
-        QStringList delen = opruiming.meldingen;
+        vraag.buttonTexts = {{ui::BtnRetry, opnieuw}, {ui::BtnAbort, stoppen}};
+        QStringList delen = opruiming.teruggezet + opruiming.meldingen;
         bool opgeven = false;
         for (const WachtendWerk& w : opruiming.wachtend) {
             delen << w.wat;
@@ -168,15 +176,17 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
             opgeven = opgeven || bool(w.opgeven);
         }
         delen << QStringLiteral("Zolang dit werk wacht, worden de gegevens niet geopend.");
-        QStringList antwoorden = {QStringLiteral("Opnieuw proberen: er wordt opnieuw gekeken of het werk nu kan worden "
-                                                 "afgemaakt, bijvoorbeeld als een map weer bereikbaar is.")};
+        const auto uitleg = [](const QString& knop, const QString& wat) { return knop + QStringLiteral(": ") + wat; };
+        QStringList antwoorden = {uitleg(opnieuw, QStringLiteral("er wordt opnieuw gekeken of het werk nu kan worden "
+                                                                   "afgemaakt, bijvoorbeeld als een map weer bereikbaar is."))};
         if (opgeven) {
-            vraag.ownButtons << QStringLiteral("Terugzetten opgeven");
-            antwoorden << QStringLiteral("Terugzetten opgeven: elk vervangen bestand dat bereikbaar is, wordt teruggezet; wat nu "
-                                         "niet terug kan, komt in een archief in de startmap dat u kunt terugzetten. Een map "
-                                         "die nu niet bereikbaar is, wordt teruggezet zodra hij terug is.");
+            vraag.ownButtons << terugzettenOpgeven;
+            antwoorden << uitleg(terugzettenOpgeven,
+                                   QStringLiteral("elk vervangen bestand dat bereikbaar is, wordt teruggezet; wat nu niet terug "
+                                                  "kan, komt in een archief in de startmap dat u kunt terugzetten. Een map die "
+                                                  "nu niet bereikbaar is, wordt teruggezet zodra hij terug is."));
         }
-        antwoorden << QStringLiteral("Afbreken: ") + afbreken;
+        antwoorden << uitleg(stoppen, afbreken);
         delen << antwoorden.join(u'\r');
         vraag.text = Regels(delen);
         const int antwoord = ui::MessageBox(vraag);
@@ -258,7 +268,7 @@ bool StartVuda() {
     QCoreApplication::setApplicationName(ApplicationTitle(LeesEditieMarkers(QDir::currentPath())));
     // What the start asks before the main window is made speaks the
     // edition's language too, its buttons included.
-    LaadQtVertalingen(KiesEditie(LeesEditieMarkers(QDir::currentPath())));
+    LaadQtVertalingenVoor(QDir::currentPath());
     // What cut-off jobs left (a restore to finish, work files, an unverified
     // installer, a half results file): settled before anything else looks at
     // the start folder or the data location.

@@ -6,6 +6,8 @@
 #include <QTranslator>
 #include <memory>
 
+#include "core/EditieMarkers.h"
+
 namespace core {
 
 QString QtTaal(Edition edition) {
@@ -135,5 +137,7 @@ bool LaadQtVertalingen(Edition edition, const QString& vertalingen) {
     if (QCoreApplication::installTranslator(catalogus.get())) geladen = std::move(catalogus);
     return true;
 }
+
+bool LaadQtVertalingenVoor(const QString& startmap) { return LaadQtVertalingen(KiesEditie(LeesEditieMarkers(startmap))); }
 
 }  // namespace core

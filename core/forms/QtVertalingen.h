@@ -23,4 +23,8 @@ QString QtTaal(Edition edition);
 // English).
 bool LaadQtVertalingen(Edition edition, const QString& vertalingen = {});
 
+// The same for the edition of a start folder, by its markers: what a
+// program of the loft (Vuda, Lijntrek) loads before it shows anything.
+bool LaadQtVertalingenVoor(const QString& startmap);
+
 }  // namespace core

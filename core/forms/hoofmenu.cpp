@@ -576,7 +576,7 @@ bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
         return false;
     };
     const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
-    if (!db::TableFile::Exists(QString(), markerPath_))
+    if (!core::DatabasePadGevonden(markerPath_))
         return eenKeer(QStringLiteral("pad ") + markerPath_,
                        QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
                            QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
@@ -699,6 +699,9 @@ void TfmHoofdScherm::CheckKleurenTabel() {
         kleurenTabelOk_ = true;
         return;
     }
+    // A data location that is not there, or whose disk does not answer, has
+    // no table to look at: the opening that follows says so.
+    if (!core::DatabasePadGevonden(markerPath_)) return;
     // The colours table of the data location: a start folder without tables
     // of its own does not make a good location fail.
     db::Dataset& kleuren = core::DM->tbDfKleur;

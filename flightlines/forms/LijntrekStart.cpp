@@ -1,8 +1,10 @@
 #include "flightlines/forms/LijntrekStart.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include "core/forms/Opstart.h"
+#include "core/forms/QtVertalingen.h"
 #include "core/forms/UiMeldingen.h"
 #include "flightlines/DatMod.h"
 #include "flightlines/forms/Analyse.h"
@@ -53,6 +55,9 @@ int RunLijntrek(const std::function<core::Opruiming()>& afmaken, const std::func
         core::SetMeldingen(vorige);
         return 1;
     }
+    // Qt's own words (the buttons, the details of a question) in the
+    // edition's language, as the main program has them.
+    core::LaadQtVertalingenVoor(QDir::currentPath());
     // A restore cut off may have left the loft's tables old and new side by
     // side: asked about as the main program's start asks, before anything
     // is opened.

@@ -37,7 +37,7 @@ QString AppTitle() { return Title(); }
 void SetAppTitle(const QString& title) { Title() = title; }
 
 int MessageBox(const QString& text, const QString& caption, Icon icon, int buttons, QWidget* parent) {
-    return MessageBox(MessageBoxSpec{text, caption, icon, buttons, {}, {}}, parent);
+    return MessageBox(MessageBoxSpec{text, caption, icon, buttons, {}, {}, {}}, parent);
 }
 
 int MessageBox(const MessageBoxSpec& spec, QWidget* parent) {
@@ -72,6 +72,9 @@ int MessageBox(const MessageBoxSpec& spec, QWidget* parent) {
         if (buttons & m.flag) std |= m.std;
     if (!std) std = QMessageBox::Ok;
     box.setStandardButtons(std);
+    for (const auto& m : maps)
+        if (QAbstractButton* knop = box.button(m.std); knop && spec.buttonTexts.contains(m.flag))
+            knop->setText(spec.buttonTexts.value(m.flag));
     std::vector<QAbstractButton*> eigen;
     for (const QString& knop : spec.ownButtons) eigen.push_back(box.addButton(knop, QMessageBox::ActionRole));
     // The details in a text that scrolls, behind the box's own button.

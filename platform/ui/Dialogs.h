@@ -5,6 +5,7 @@
 // script that records what was shown and gives the queued answers.
 
 #include <QString>
+#include <QMap>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -50,6 +51,11 @@ struct MessageBoxSpec {
     int buttons = BtnOk;
     QStringList details;
     QStringList ownButtons;
+    // Standard buttons in the program's own words (BtnRetry: "Opnieuw
+    // proberen"), where the text explains its answers by their names: the
+    // names then read the same in every edition, whatever Qt's catalogue of
+    // the edition's language calls them. They return what they return.
+    QMap<int, QString> buttonTexts;
 };
 int MessageBox(const MessageBoxSpec& spec, QWidget* parent = nullptr);
 // A plain notice: the text alone, OK button, the application title as caption.

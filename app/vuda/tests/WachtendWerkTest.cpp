@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -31,6 +35,7 @@
 #include "core/Diensten.h"
 #include "core/Schema.h"
 #include "core/forms/MapDial.h"
+#include "core/forms/QtVertalingen.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
 #include "platform/clock/Clock.h"
@@ -292,26 +297,63 @@ TEST_F(WachtendWerk, WorkThatWaitsIsAskedAboutUntilItIsSettledGivenUpOrTheUserEn
     }
 }
 
+namespace {
+
+// The answers the question's text explains, each by the name before its
+// colon on a line of the text's last paragraph.
+QStringList GenoemdeAntwoorden(const QString& tekst) {
+    QStringList namen;
+    const QStringList alineas = QString(tekst).replace(u'\r', u'\n').split("\n\n");
+    for (const QString& regel : alineas.back().split(u'\n')) namen << regel.section(u':', 0, 0);
+    return namen;
+}
+
+struct Editie {
+    const char* marker;
+    // Qt's button that shows the list of files, in the edition's language.
+    const char* details;
+};
+
+}  // namespace
+
 // The question is asked before the main window is made, in the edition's
-// language: in the Dutch edition its buttons are "Opnieuw proberen",
-// "Afbreken" and "Terugzetten opgeven", and its details "Details tonen...".
-TEST(WachtendWerkVraag, TheQuestionSpeaksTheEditionsLanguage) {
-    testsupport::TempFolder start;
-    start.Write("NLD.9", "");
-    core::GetDiensten().opruimenBijStart = [] {
-        core::Opruiming o;
-        core::WachtendWerk w;
-        w.wat = "Het terugzetten wacht.";
-        w.bestanden = {"Duiven.db: veranderd"};
-        w.opgeven = [](QStringList*) { return false; };
-        o.wachtend.push_back(w);
-        return o;
-    };
-    QStringList knoppen = testsupport::KnoppenVanVraag([] { EXPECT_FALSE(core::StartVuda()); }, "WachtendWerk");
-    core::StopVuda();
-    core::GetDiensten() = {};
-    knoppen.sort();
-    EXPECT_EQ(knoppen.join(u'|').toStdString(), "Afbreken|Details tonen...|Opnieuw proberen|Terugzetten opgeven");
+// language, and explains each answer by the name on its button in every
+// edition: the program's own words ("Opnieuw proberen", "Terugzetten
+// opgeven", "Afbreken"), where Qt's catalogue of the edition once named the
+// standard buttons otherwise ("Skúsiť znova", "Wiederholen", "Retry"). Qt's
+// own button (the details) speaks the edition's language. It fits a screen
+// of 1024 by 768.
+TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
+    const Editie edities[] = {{"NLD.9", "Details tonen..."}, {"SK.9", nullptr}, {"DEU.9", "Details einblenden..."},
+                              {"ENG.9", "Show Details..."},  {"FR.9", nullptr},                {"SP.9", nullptr},
+                              {"HNG.9", nullptr},           {"POL.9", nullptr}};
+    for (const Editie& e : edities) {
+        SCOPED_TRACE(e.marker);
+        testsupport::TempFolder start;
+        start.Write(e.marker, "");
+        core::GetDiensten().opruimenBijStart = [] {
+            core::Opruiming o;
+            core::WachtendWerk w;
+            w.wat = "Het terugzetten wacht.";
+            w.bestanden = {"Duiven.db: veranderd"};
+            w.opgeven = [](QStringList*) { return false; };
+            o.wachtend.push_back(w);
+            return o;
+        };
+        const testsupport::GetoondeVraag vraag = testsupport::LeesVraag([] { EXPECT_FALSE(core::StartVuda()); },
+                                                   "WachtendWerk-" + QString::fromLatin1(e.marker).section(u'.', 0, 0));
+        core::StopVuda();
+        core::GetDiensten() = {};
+        core::LaadQtVertalingen(Edition::None);
+        const QStringList antwoorden = GenoemdeAntwoorden(vraag.tekst);
+        EXPECT_EQ(antwoorden, QStringList({"Opnieuw proberen", "Terugzetten opgeven", "Afbreken"})) << vraag.tekst.toStdString();
+        for (const QString& a : antwoorden) EXPECT_TRUE(vraag.knoppen.contains(a)) << a.toStdString() << " | " << vraag.knoppen.join(u'|').toStdString();
+        // No other answer than those and the details.
+        EXPECT_EQ(vraag.knoppen.size(), antwoorden.size() + 1) << vraag.knoppen.join(u'|').toStdString();
+        if (e.details) EXPECT_TRUE(vraag.knoppen.contains(QString::fromUtf8(e.details))) << vraag.knoppen.join(u'|').toStdString();
+        EXPECT_LE(vraag.maat.width(), 1024);
+        EXPECT_LE(vraag.maat.height(), 768);
+    }
 }
 
 // A clean-up that takes more than a moment shows a notice while it runs,
@@ -365,7 +407,7 @@ struct Programma {
             if (regel.startsWith("message=")) {
                 uit << regel.mid(8);
                 inBericht = true;
-            } else if (regel.startsWith("first-paint") || regel.startsWith("details=")) {
+            } else if (regel.startsWith("first-paint") || regel.startsWith("details=") || regel.startsWith("knoppen=")) {
                 inBericht = false;
             } else if (inBericht) {
                 uit.back() += u'\r' + regel;
@@ -620,6 +662,62 @@ TEST(WachtendWerkElders, TheFlightLineProgramAsksWhileARestoreWaitsAndOpensNothi
 
 namespace {
 
+// The question a program closed, as it wrote it: its text (lines joined by
+// LF) and its buttons.
+struct Gesloten {
+    QString tekst;
+    QStringList knoppen;
+};
+Gesloten GeslotenVraag(const QString& uitvoer) {
+    Gesloten uit;
+    bool inBericht = false;
+    for (const QString& regel : uitvoer.split(u'\n')) {
+        if (regel.startsWith("message=")) {
+            uit.tekst = regel.section(": ", 1);
+            inBericht = true;
+        } else if (regel.startsWith("knoppen=")) {
+            uit.knoppen = regel.mid(8).split(u'|');
+            break;
+        } else if (regel.startsWith("details=")) {
+            inBericht = false;
+        } else if (inBericht) {
+            uit.tekst += u'\n' + regel;
+        }
+    }
+    return uit;
+}
+
+}  // namespace
+
+// Both programs of the loft, run as the user runs them, ask about work that
+// waits with buttons that bear the names the question explains, in the
+// editions of four languages.
+TEST(WachtendWerkVraag, BothProgramsNameEachAnswerAsItsButtonInFourEditions) {
+    for (const char* marker : {"NLD.9", "SK.9", "DEU.9", "ENG.9"}) {
+        for (const bool lijntrek : {false, true}) {
+            SCOPED_TRACE(std::string(marker) + (lijntrek ? " Lijntrek" : " Vuda"));
+            testsupport::TempFolder start(false), buiten(false);
+            core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+            core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+            start.Write("Pluvak9.cfg", {});
+            start.Write(marker, {});
+            // A plan whose step leads out of the loft: it waits, named, until it is given up.
+            start.Write(".vuda-terugzetten/plan", "vuda-wissel 1\ntaak 0123456789abcdef0123456789abcdef\nfase wisselen\nmap " +
+                                                      QFile::encodeName(start.Path()) + "\nstap 0 1 /../" +
+                                                      QFile::encodeName(QFileInfo(buiten.Path()).fileName()) + "/x 1:1\n");
+            start.Write(".vuda-terugzetten/old/0", "van het plan");
+            const QString uitvoer = lijntrek ? DraaiLijntrek(start.Path()) : Draai(start.Path()).uitvoer;
+            const Gesloten vraag = GeslotenVraag(uitvoer);
+            const QStringList antwoorden = GenoemdeAntwoorden(vraag.tekst);
+            EXPECT_EQ(antwoorden, QStringList({"Opnieuw proberen", "Terugzetten opgeven", "Afbreken"})) << uitvoer.toStdString();
+            for (const QString& a : antwoorden)
+                EXPECT_TRUE(vraag.knoppen.contains(a)) << a.toStdString() << " | " << vraag.knoppen.join(u'|').toStdString();
+        }
+    }
+}
+
+namespace {
+
 // Chooses a data location through "Netwerk", as the user does, and lets
 // the main window paint.
 void KiesDataLocatie(ui::Script& script, const QString& map) {
@@ -743,8 +841,8 @@ TEST_F(WachtendWerk, AfbrekenInNetwerkKeepsTheDataLocationTheProgramHadUpToTheCl
 // comes, and the program opens as for a data location that is not there
 // ("Netwerk fout"), so that "Netwerk" can choose another one, which opens
 // with its menus. No later start asks again. When the old data location
-// comes back after all, the next settling puts it back as it was before
-// the restore, and no work folder is left.
+// comes back after all, the next start puts it back as it was before the
+// restore and says so, and no work folder is left.
 TEST_F(WachtendWerk, ARestoreWhoseDataLocationNeverComesBackIsGivenUpAndAnotherDataLocationChosen) {
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
@@ -780,7 +878,17 @@ TEST_F(WachtendWerk, ARestoreWhoseDataLocationNeverComesBackIsGivenUpAndAnotherD
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     core::StopVuda();
 
+    // Good news, said as such: the next start says under an information
+    // icon that the folder came back as it was (it once came under a stop
+    // icon), and opens.
     ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+    script.Clear();
+    Start();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(script.Messages().front().icon, ui::Icon::Information) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(script.Messages().front().buttons, ui::BtnOk);
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    core::StopVuda();
     const core::Opruiming daarna = opstart::OpruimenBijStart(start.Path());
     EXPECT_TRUE(daarna.wachtend.empty());
     EXPECT_EQ(Tabellen(hok.data.Path()), oudeTabellen);

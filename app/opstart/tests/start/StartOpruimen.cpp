@@ -12,7 +12,7 @@
 
 int main() {
     const core::Opruiming uit = opstart::OpruimenBijStart(QDir::currentPath());
-    for (QString melding : uit.meldingen) std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
+    for (QString melding : uit.teruggezet + uit.meldingen) std::printf("melding=%s\n", qPrintable(melding.replace(u'\r', QStringLiteral(" | "))));
     for (const core::WachtendWerk& w : uit.wachtend)
         std::printf("wacht=%s\n", qPrintable(QString(w.wat).replace(u'\r', QStringLiteral(" | "))));
     std::printf("ok\n");
