@@ -83,12 +83,15 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd);
 TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd = nullptr);
 
 // The same judgment of the tables among the loft's files `bestanden` where
-// they lie, named as a backup names them. A table a hold among `vast`
-// holds is read beside the hold, by connections of its own that take no
-// lock: what is judged is what a backup packing through that hold takes,
-// and the hold stays whole. The restore judges the files it replaces so,
-// as it packs them into the archive it keeps of them; nothing is unpacked
-// or copied for it.
+// they lie, named as a backup names them, with SQLite's quick check in
+// place of its full one: each page, row and index page is read, but no
+// index is held against its rows (that costs the full check three times
+// the quick one). A table a hold among `vast` holds is read beside the
+// hold, by connections of its own that take no lock: what is judged is
+// what a backup packing through that hold takes, and the hold stays
+// whole. The restore judges the files it replaces so, as it packs them
+// into the archive it keeps of them, only to say whether that archive can
+// be put back as it is; nothing is unpacked or copied for it.
 TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast);
 
 }  // namespace backup

@@ -455,9 +455,9 @@ private:
     // The files now in use are kept in an archive of their own, the held
     // tables read through their holds; its read-back proves it whole, and
     // nothing is swapped before it is on the disk (Bewaard). Beside the
-    // packing, the tables it takes are judged where they lie, as every
-    // backup's are, the held ones beside their holds: the bytes judged are
-    // the bytes packed, and nothing is unpacked or copied for it. The
+    // packing, the tables it takes are judged where they lie
+    // (KeurTabellenVan), the held ones beside their holds: the bytes judged
+    // are the bytes packed, and nothing is unpacked or copied for it. The
     // judgment is only for what the restore says: a loft whose own tables
     // the judge refuses (damaged ones are what a restore is often for) is
     // kept all the same, as it was, and the restore says that this archive

@@ -87,6 +87,8 @@ IntegrityResult QuickCheck(const QString& path) { return Check(path, "PRAGMA qui
 
 IntegrityResult IntegrityCheck(const QString& path) { return Check(path, "PRAGMA integrity_check"); }
 
+IntegrityResult QuickCheck(const TableWriteHold& hold) { return Check(hold.Path(), "PRAGMA quick_check", Access::Held); }
+
 IntegrityResult IntegrityCheck(const TableWriteHold& hold) {
     return Check(hold.Path(), "PRAGMA integrity_check", Access::Held);
 }

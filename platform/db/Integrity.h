@@ -34,10 +34,11 @@ IntegrityResult QuickCheck(const QString& path);
 // not ok.
 IntegrityResult IntegrityCheck(const QString& path);
 
-// The full check of the file a hold of this program holds (TableWriteHold),
+// The checks of the file a hold of this program holds (TableWriteHold),
 // through a connection of its own that takes no lock (Access::Held): the
 // hold keeps every writer out, and its locks stay. Another thread may read
 // through the hold meanwhile.
+IntegrityResult QuickCheck(const TableWriteHold& hold);
 IntegrityResult IntegrityCheck(const TableWriteHold& hold);
 
 // True when the file begins with SQLite's header; the tables of older

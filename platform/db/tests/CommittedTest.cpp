@@ -405,7 +405,7 @@ TEST(TableWriteHold, AHeldTableIsJudgedBesideItsHoldAndTheHoldStays) {
         {
             const db::TableWriteHold hold(table);
             ASSERT_EQ(hold.Error(), "");
-            db::IntegrityResult held;
+            db::IntegrityResult held, quick;
             db::TableVerdict verdict;
             QByteArray head;
             qint64 size = -1;
@@ -413,12 +413,14 @@ TEST(TableWriteHold, AHeldTableIsJudgedBesideItsHoldAndTheHoldStays) {
             bool headRead = false;
             std::thread judge([&] {
                 held = db::IntegrityCheck(hold);
+                quick = db::QuickCheck(hold);
                 verdict = db::JudgeTableFile(hold, {}, held);
                 headRead = db::ReadHeldHead(hold, 4096, &head, &size, &why);
             });
             judge.join();
             EXPECT_EQ(held.ok, free.ok);
             EXPECT_EQ(held.reason, free.reason);
+            EXPECT_EQ(quick.ok, free.ok);
             EXPECT_EQ(verdict.kind, freeVerdict.kind);
             EXPECT_EQ(verdict.reason, freeVerdict.reason);
             EXPECT_TRUE(headRead) << why.toStdString();
