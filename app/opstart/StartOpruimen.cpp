@@ -48,10 +48,15 @@ bool DaarIs(const QString& dataLocatie) {
     return !dataLocatie.isEmpty() && fs::ReachOf(dataLocatie) == fs::Reach::There;
 }
 
+// Whether two paths name one folder: as written, or by their real paths
+// where both answer. A folder on a disk that does not answer is not asked
+// its real path: that would wait for as long as the disk is silent.
 bool ZelfdeMap(const QString& a, const QString& b) {
+    if (QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath())) return true;
+    const std::vector<fs::Reach> bereik = fs::ReachOf(QStringList{a, b}, fs::AnswerTime());
+    if (bereik[0] != fs::Reach::There || bereik[1] != fs::Reach::There) return false;
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    if (!ca.isEmpty() && ca == cb) return true;
-    return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
+    return !ca.isEmpty() && ca == cb;
 }
 
 // Whether the loft uses one of the folders: its start folder, or its data
@@ -228,7 +233,7 @@ QString WachtMelding(const QString& werkmap, const QString& waarom, const QStrin
         melding = QStringLiteral("Werk in map %1: %2").arg(QDir::toNativeSeparators(werkmap), melding);
     if (melding.contains(QStringLiteral("startmap ") + getoond)) return melding;
     if (!melding.endsWith(u'.')) melding += u'.';
-    const bool eigen = QDir(thuis).canonicalPath() == QDir(startmap).canonicalPath() || thuis == startmap;
+    const bool eigen = ZelfdeMap(thuis, startmap);
     return melding + u' ' +
            (eigen ? QStringLiteral("Het is begonnen vanuit deze startmap (%1).").arg(getoond)
                   : QStringLiteral("Het is begonnen vanuit startmap %1.").arg(getoond));

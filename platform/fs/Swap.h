@@ -174,7 +174,9 @@ struct SwapSettling {
 // is this start folder's own job, settled at once unless a running job of
 // this machine holds it; other plans only once the rule of leftovers
 // (Holder::Leftover) lets them be taken. A plan that cannot be settled now
-// waits, named in `waiting`, mostly with the way to give it up.
+// waits, named in `waiting`, mostly with the way to give it up. A folder of
+// a plan other than `folder` whose disk does not answer within a few
+// seconds (fs::ReachOf) is not touched: it is as a folder that is away.
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
 
@@ -241,7 +243,8 @@ struct KeptPacker {
 // that a folder of the plan that cannot be reached now is put back when it
 // comes back and no later settling asks again. A job given up before that
 // is given up again lets go of each folder there without its work folder,
-// leaving it as it is. Everything is read, made and removed below
+// leaving it as it is; a folder whose disk does not answer is one that
+// cannot be reached now. Everything is read, made and removed below
 // descriptors held, the archive's new folder too: a link raced in leads
 // nowhere.
 SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,

@@ -63,7 +63,7 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
     const JobState there = StateOfJob(first, name, plan->job);
     bool named = plan->folders.size() == 1;
     for (qsizetype i = 1; i < plan->folders.size(); ++i) {
-        const Fd folder = OpenReal(plan->folders[i]);
+        const Fd folder = OpenAnswering(plan->folders[i]);
         const Fd work = folder.ok() ? OpenDirAt(folder.get(), Native(name)) : Fd();
         QString belongsTo;
         QByteArray job;
@@ -296,7 +296,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     QString awayWhy;
     for (qsizetype i = 0; i < plan.folders.size(); ++i) {
         const QString folder = plan.folders[i];
-        Fd fd = i == 0 ? Fd(::dup(homeFd.get())) : OpenReal(folder);
+        Fd fd = i == 0 ? Fd(::dup(homeFd.get())) : OpenAnswering(folder);
         const auto notHere = [&](const QString& why) {
             swapper.folders.push_back(Fd());
             swapper.works.push_back(Fd());
@@ -307,7 +307,8 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             if (awayWhy.isEmpty()) awayWhy = why;
         };
         if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
-            notHere(QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
+            notHere(errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
+                                       : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
             continue;
         }
         Fd w;
@@ -769,7 +770,7 @@ struct GivingUp {
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
         if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
         for (qsizetype i = 0; i < plan.folders.size(); ++i) {
-            Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenReal(plan.folders[i]);
+            Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenAnswering(plan.folders[i]);
             Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(WorkFd())) : OpenDirAt(fd.get(), Native(h.name));
             if (fd.ok() && !w.ok() && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
             if (!w.ok()) fd.Reset();

@@ -326,6 +326,9 @@ void Swapper::RemoveMadeFolders() const {
 void Swapper::SyncTargets() const {
     QSet<QString> done;
     for (const SwapPlan::Step& s : plan.steps) {
+        // A folder not at hand (away, or its disk silent) had nothing done
+        // in it now; its path is not gone down.
+        if (!folders.empty() && !folders[s.folder].ok()) continue;
         const QString dir = QFileInfo(Target(s)).absolutePath();
         if (!done.contains(dir)) SyncFolder(dir);
         done.insert(dir);

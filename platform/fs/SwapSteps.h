@@ -105,6 +105,7 @@ struct Swapper {
     // folder with anything in it stays.
     void RemoveMadeFolders() const;
 
+    // Syncs the folders of the targets, of the folders at hand.
     void SyncTargets() const;
 
     // The kind's hold on every target, all taken before any is read or

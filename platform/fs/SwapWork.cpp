@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "platform/fs/Reach.h"
 #include "platform/fs/SwapPlan.h"
 
 namespace fs::detail {
@@ -48,8 +49,16 @@ QString RealFolder(const QString& folder) {
     return real.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : real;
 }
 
+Fd OpenAnswering(const QString& path) {
+    if (ReachOf(path) == Reach::Silent) {
+        errno = ETIMEDOUT;
+        return Fd();
+    }
+    return OpenReal(path);
+}
+
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
-    const Fd homeFd = OpenReal(home);
+    const Fd homeFd = OpenAnswering(home);
     if (!homeFd.ok()) return JobState::Unreachable;
     const Fd work = OpenDirAt(homeFd.get(), Native(name));
     QByteArray bytes;

@@ -41,6 +41,14 @@ bool ReadBelongs(int work, QString* home, QByteArray* job);
 QString RandomJob();
 QString RealFolder(const QString& folder);
 
+// A folder of a job other than the one at hand (another folder of its
+// plan, the home a work folder names), opened by its real path as
+// OpenReal does, but only once its disk has answered (fs::ReachOf): a
+// folder on a disk that does not answer (a share whose server is gone) is
+// not opened, and errno says ETIMEDOUT; it is then as a folder that is
+// away, where else the settling would wait for that disk for ever.
+Fd OpenAnswering(const QString& path);
+
 // What the home's work folder of a job shows of it, read without holding it.
 enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job);

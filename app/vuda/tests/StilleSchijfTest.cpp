@@ -15,6 +15,8 @@
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 
+#include "app/opstart/StartOpruimen.h"
+#include "app/vuda/tests/AfgebrokenHok.h"
 #include "core/Schema.h"
 #include "core/forms/MapDial.h"
 #include "testsupport/TempFolder.h"
@@ -51,6 +53,9 @@ Uitkomst DraaiBesideStilleSchijf(const QString& schijf, const QString& startmap,
     env.insert("VUDA_QUIT_AFTER_START", "1");
     env.insert("LIJNTREK_QUIT_AFTER_START", "1");
     env.insert(kBinnen, schijf);
+    // A test run beside the disk runs whole, not as a share of a sharded run.
+    env.remove("GTEST_TOTAL_SHARDS");
+    env.remove("GTEST_SHARD_INDEX");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(startmap);
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -120,6 +125,66 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     EXPECT_FALSE(lijntrek.uit.contains("Zolang dit werk wacht")) << lijntrek.uit.toStdString();
 }
 
+// A restore from the start folder was cut off half way with the data
+// location `<schijf>/data`; then that folder lies on a disk that does not
+// answer (mounted over it, its server stopped). The start folder's plan
+// names it: the settling asks it as it asks the data location, and says
+// the plan waits for it as for a folder that is away, with the answers it
+// offers then (giving up among them). Both programs reach that question,
+// and end on "Afbreken" with the plan and the start folder as they were.
+// They once sat behind the notice that work is being finished for as long
+// as the disk was silent.
+TEST(StilleSchijf, ARestoreCutOffIntoAFolderOnTheSilentDiskWaitsForItAndTheStartAsks) {
+    VEREIST_STILLE_SCHIJF();
+    testsupport::TempFolder start(false);
+    vudatest::Hok hok(start.Path(), "data");
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    const QString schijf = hok.data.Path();
+    const auto startVoor = vudatest::Inhoud(start.Path()), dataVoor = vudatest::Inhoud(hok.locatie);
+    const QString antwoordtNiet = "map " + QDir::toNativeSeparators(hok.locatie) + " antwoordt niet";
+
+    for (const char* programma : {VUDA_PROGRAMMA, LIJNTREK_PROGRAMMA}) {
+        SCOPED_TRACE(programma);
+        const Uitkomst u = DraaiBesideStilleSchijf(schijf, start.Path(), programma);
+        OVERGESLAGEN_ZONDER_FUSE(u);
+        EXPECT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
+        if (u.code == 124) continue;
+        EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains("Zolang dit werk wacht, worden de gegevens niet geopend.")) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains(antwoordtNiet)) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains("deze startmap (" + QDir::toNativeSeparators(start.Path()) + ")")) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains("knoppen=") && u.uit.section("knoppen=", 1).section(u'\n', 0, 0).contains("Terugzetten opgeven"))
+            << u.uit.toStdString();
+        EXPECT_FALSE(u.uit.contains("first-paint-ns=")) << u.uit.toStdString();
+        EXPECT_EQ(vudatest::Inhoud(start.Path()), startVoor);
+    }
+    // Under the disk, the data location is as the restore left it.
+    EXPECT_EQ(vudatest::Inhoud(hok.locatie), dataVoor);
+}
+
+// The same restore given up beside the silent disk, run in the program
+// beside it (below): the giving up puts back what it reaches and leaves
+// the folder on the silent disk waiting, and the next settling goes on
+// without it, without waiting for the disk. When the disk answers again,
+// the settling puts the data location back as it was before the restore.
+TEST(StilleSchijf, ARestoreCutOffIntoAFolderOnTheSilentDiskIsGivenUpAndPutBackThereWhenItAnswers) {
+    VEREIST_STILLE_SCHIJF();
+    testsupport::TempFolder start(false);
+    vudatest::Hok hok(start.Path(), "data");
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    const Uitkomst u = DraaiBesideStilleSchijf(hok.data.Path(), start.Path(), QApplication::applicationFilePath(),
+                                               {"--gtest_filter=StilleSchijfBinnen.*ARestoreCutOffIntoTheSilentDiskIsGivenUp",
+                                                "--gtest_also_run_disabled_tests"});
+    OVERGESLAGEN_ZONDER_FUSE(u);
+    ASSERT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
+    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+    EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
+
+    const core::Opruiming terug = opstart::OpruimenBijStart(start.Path());
+    EXPECT_TRUE(terug.wachtend.empty()) << terug.wachtend.front().wat.toStdString();
+    EXPECT_EQ(vudatest::Tabellen(hok.locatie), vudatest::oudeTabellen);
+}
+
 // The folder dialog beside a silent disk, run in the program beside it
 // (below): shown, it lists the disks that answer, and leaves the silent one
 // out, while the window's thread goes on.
@@ -128,7 +193,8 @@ TEST(StilleSchijf, TheFolderDialogListsTheDisksWithoutTheSilentOne) {
     testsupport::TempFolder schijf(false), elders(false);
     const Uitkomst u = DraaiBesideStilleSchijf(schijf.Path(), elders.Path(),
                                                QApplication::applicationFilePath(),
-                                               {"--gtest_filter=StilleSchijfBinnen.*", "--gtest_also_run_disabled_tests"});
+                                               {"--gtest_filter=StilleSchijfBinnen.*TheFolderDialogLeavesTheSilentDiskOut",
+                                                "--gtest_also_run_disabled_tests"});
     OVERGESLAGEN_ZONDER_FUSE(u);
     EXPECT_EQ(u.code, 0) << u.uit.toStdString();
     EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
@@ -149,4 +215,22 @@ TEST(StilleSchijfBinnen, DISABLED_TheFolderDialogLeavesTheSilentDiskOut) {
     EXPECT_EQ(stations.value(0), "/");
     // The drive of the folder shown is among them.
     EXPECT_EQ(dialoog.DriveComboBox1->currentText(), Station(dialoog.Directory(), stations));
+}
+
+// The half of the test above that runs beside the silent disk, in the
+// start folder of the restore cut off.
+TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
+    const QString schijf = qEnvironmentVariable(kBinnen);
+    if (schijf.isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";
+    const QString start = QDir::currentPath(), data = QDir::toNativeSeparators(QDir(schijf).filePath("data"));
+    const core::Opruiming wacht = opstart::OpruimenBijStart(start);
+    ASSERT_EQ(wacht.wachtend.size(), 1u);
+    EXPECT_TRUE(wacht.wachtend.front().wat.contains("map " + data + " antwoordt niet")) << wacht.wachtend.front().wat.toStdString();
+    ASSERT_TRUE(wacht.wachtend.front().opgeven);
+    QStringList gezegd;
+    EXPECT_TRUE(wacht.wachtend.front().opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
+    EXPECT_TRUE(gezegd.join(u' ').contains(data + " wordt teruggezet zodra die map er weer is")) << gezegd.join(u'\n').toStdString();
+    // The job given up waits only for the folder the loft cannot reach now.
+    const core::Opruiming daarna = opstart::OpruimenBijStart(start);
+    EXPECT_TRUE(daarna.wachtend.empty()) << daarna.wachtend.front().wat.toStdString();
 }

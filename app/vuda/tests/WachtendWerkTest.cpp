@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "app/opstart/StartOpruimen.h"
+#include "app/vuda/tests/AfgebrokenHok.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
@@ -47,96 +48,7 @@
 
 namespace {
 
-// Every file below the folder (hidden ones and those in hidden folders
-// too) with a digest of its bytes: what "nothing changed" compares.
-QMap<QString, QByteArray> Inhoud(const QString& map) {
-    QMap<QString, QByteArray> uit;
-    const QDir basis(map);
-    QStringList open = {map};
-    while (!open.isEmpty()) {
-        const QDir d(open.takeFirst());
-        for (const QFileInfo& f : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            if (f.isDir() && !f.isSymLink()) {
-                open << f.filePath();
-                uit.insert(basis.relativeFilePath(f.filePath()) + u'/', {});
-            } else {
-                uit.insert(basis.relativeFilePath(f.filePath()),
-                           QCryptographicHash::hash(testsupport::ReadFile(f.filePath()), QCryptographicHash::Sha1).toHex());
-            }
-        }
-    }
-    return uit;
-}
-
-QByteArray Digest(const QString& bestand) {
-    return QCryptographicHash::hash(testsupport::ReadFile(bestand), QCryptographicHash::Sha1).toHex();
-}
-
-// The data location's tables the restore replaces, with their digests.
-const QStringList kTabellen = {"Duiven.db", "VLUCHTEN.db", "PRESTATS.DB", "Eigenaar.db", "DfKleur.db"};
-QStringList Tabellen(const QString& map) {
-    QStringList uit;
-    for (const QString& t : kTabellen) uit << t + u'=' + Digest(QDir(map).filePath(t));
-    return uit;
-}
-
-// Stops the restore (the process ends at once) as soon as the data
-// location holds new and old tables side by side, the birds' table new.
-QString gemengdeMap;
-QStringList oudeTabellen, nieuweTabellen;
-void StopAlsGemengd(int) {
-    const QStringList nu = Tabellen(gemengdeMap);
-    int nieuw = 0;
-    for (int i = 0; i < nu.size(); ++i) nieuw += nu[i] == nieuweTabellen[i];
-    if (nu[0] == nieuweTabellen[0] && nieuw < nu.size()) _exit(86);
-}
-
-// A loft whose data location lies elsewhere, both filled, and an archive
-// of another loft; a restore of it from the start folder is cut off while
-// the data location is half restored.
-struct Hok {
-    testsupport::TempFolder data{false}, bron{false};
-
-    static void MaakStartmap(const QString& start, const QString& data) {
-        core::CreateTables(start, core::TabelPlaats::Startmap);
-        QFile f(QDir(start).filePath("Local.cfg"));
-        if (f.open(QIODevice::WriteOnly)) f.write("DatabaseLocation=" + QFile::encodeName(data) + "\r\n");
-        QFile(QDir(start).filePath("NLD.9")).open(QIODevice::WriteOnly);
-    }
-    explicit Hok(const QString& start) {
-        MaakStartmap(start, data.Path());
-        core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
-        data.Write("Pluvak9.cfg", {});
-        backuptest::VulHok(data.Path(), 20, 60, 1);
-        for (const QString& t : kTabellen) core::CreateTable(bron.Path(), t);
-        backuptest::VulHok(bron.Path(), 25, 70, 2);
-        // A work table of the start folder comes along, as in a backup of
-        // the whole loft.
-        core::CreateTable(bron.Path(), "DuifSel.db");
-        bron.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\n");
-    }
-    QString Archief() const { return bron.File("Bron.bck"); }
-
-    // The restore from `start`, cut off with the data location half new.
-    ::testing::AssertionResult Afgebroken(const QString& start) const {
-        if (!backup::SchrijfBackupArchief(Archief(), bron.Path(), {}, false).ok) return ::testing::AssertionFailure() << "geen archief";
-        gemengdeMap = data.Path();
-        oudeTabellen = Tabellen(data.Path());
-        nieuweTabellen = Tabellen(bron.Path());
-        const pid_t kind = ::fork();
-        if (kind == 0) {
-            backup::SetWisselHaak(StopAlsGemengd);
-            backup::Terugzetten(Archief(), start, data.Path());
-            _exit(0);
-        }
-        int status = 0;
-        ::waitpid(kind, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 86)
-            return ::testing::AssertionFailure() << "the restore was not cut off half way: " << status;
-        return ::testing::AssertionSuccess();
-    }
-    bool Nieuw() const { return Tabellen(data.Path()) == Tabellen(bron.Path()); }
-};
+using namespace vudatest;
 
 // The start in this process, with the start's own clean-up.
 class WachtendWerk : public ProgrammaFixture {
