@@ -202,6 +202,16 @@ struct Settler {
              true);
     }
 
+    // A work folder without a plan: nothing was swapped yet, or all is
+    // settled. An earlier build's work folder without a plan was left when
+    // that build removed it after its job: it only goes too.
+    void Unplanned(const QString& work, const QByteArray& name, const Fd& homeFd, int workFd) {
+        if (ExistsAt(workFd, kBelongs)) return Refused(work, QStringLiteral("het zegt niet bij welk werk het hoort"));
+        if (RemoveWork(homeFd.get(), name, workFd)) ++result->removed;
+    }
+
+    // The settling of the work folder `name` of this home, held as `own`,
+    // in its stages (Settling).
     void Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own);
 };
 
@@ -251,65 +261,85 @@ void Settler::Belonging(const QString& work, const QString& name, int workFd, co
          true);
 }
 
-void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own) {
-    const QString work = QDir(home).filePath(name);
-    const int workFd = own.work.get();
-    const QByteArray nameBytes = Native(name);
-    {
-        QString belongsTo;
-        QByteArray job;
-        if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, workFd, belongsTo, job);
+// The settling of the plan in a home's work folder, in the stages
+// Settler::Settle runs in order, with the state they share. A stage that
+// ends the settling (the plan waits, is refused, or is settled) returns
+// false.
+struct Settling {
+    Settling(Settler& settler, const QString& work, const QString& name, const SwapKind& kind, const Fd& homeFd, int workFd)
+        : settler(settler), name(name), kind(kind), homeFd(homeFd), work(work), workFd(workFd), nameBytes(Native(name)) {}
+    // Once the targets are held, what is held and every file read are let
+    // go on every way out.
+    ~Settling() {
+        if (!holding) return;
+        held.clear();
+        kept.fds.clear();
     }
-    if (!ExistsAt(workFd, kPlan)) {
-        // Nothing was swapped yet, or all is settled. An earlier build's
-        // work folder without a plan was left when that build removed it
-        // after its job: it only goes too.
-        if (ExistsAt(workFd, kBelongs)) return Refused(work, QStringLiteral("het zegt niet bij welk werk het hoort"));
-        if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
-        return;
-    }
+
+    Settler& settler;
+    const QString& name;
+    const SwapKind& kind;
+    const Fd& homeFd;
+    const QString work;
+    const int workFd;
+    const QByteArray nameBytes;
     SwapPlan plan;
     QString movedFrom;
-    if (const QString why = ReadPlan(workFd, home, home == startFolder, kind, name, &plan, &movedFrom); !why.isEmpty()) return Refused(work, why);
-    const bool done = ExistsAt(workFd, kDone), back = ExistsAt(workFd, kBack);
-    QByteArray mark;
-    const bool givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+    bool done = false, back = false, givenUp = false;
     QStringList allFolders;
-    for (const QString& f : plan.folders) allFolders << Shown(f);
+    Kept kept;
+    Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
+    std::vector<Work> others;
+    bool loose = false;   // settled (klaar), or nothing moved yet
+    QStringList away;     // folders of the plan whose work folder is not at hand
+    QStringList foreign;  // of those, the ones there without it
+    QString awayWhy;
+    std::vector<SwapJob::Held> held;
+    bool holding = false;
+    bool goBack = false;
+
     // Waits, with every folder of the plan possibly half swapped.
-    const auto waitAll = [&](const QString& why, bool canGiveUp = false) -> SwapSettling::Waiting& {
-        SwapSettling::Waiting& w = Wait(work, home, why, canGiveUp);
+    SwapSettling::Waiting& WaitAll(const QString& why, bool canGiveUp = false) {
+        SwapSettling::Waiting& w = settler.Wait(work, settler.home, why, canGiveUp);
         w.folders = allFolders;
         return w;
-    };
+    }
+
+    // The plan, judged (one refused waits until it is given up), and the
+    // marks beside it.
+    bool Judge() {
+        if (const QString why = ReadPlan(workFd, settler.home, settler.home == settler.startFolder, kind, name, &plan, &movedFrom);
+            !why.isEmpty()) {
+            settler.Refused(work, why);
+            return false;
+        }
+        done = ExistsAt(workFd, kDone);
+        back = ExistsAt(workFd, kBack);
+        QByteArray mark;
+        givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+        for (const QString& f : plan.folders) allFolders << Shown(f);
+        if (givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
+        loose = done || !plan.swapping;
+        return true;
+    }
+
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits (but for a job given up: it goes back
     // where it can). Once the job is settled (klaar) or before it moved
     // anything, a work folder not there is no matter.
-    Kept kept;
-    Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
-    if (givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
-    std::vector<Work> others;
-    const bool loose = done || !plan.swapping;
-    QStringList away;  // folders of the plan whose work folder is not at hand
-    QStringList foreign;  // of those, the ones there without it
-    QString awayWhy;
-    for (qsizetype i = 0; i < plan.folders.size(); ++i) {
+    bool ReachFolders() {
+        for (qsizetype i = 0; i < plan.folders.size(); ++i)
+            if (!ReachFolder(i)) return false;
+        return true;
+    }
+
+    bool ReachFolder(qsizetype i) {
         const QString folder = plan.folders[i];
-        Fd fd = i == 0 ? Fd(::dup(homeFd.get())) : OpenAnswering(folder);
-        const auto notHere = [&](const QString& why) {
-            swapper.folders.push_back(Fd());
-            swapper.works.push_back(Fd());
-            // A folder the job given up has put back for good, or forgotten,
-            // is no longer waited for.
-            if (swapper.Left(int(i))) return;
-            away << Shown(folder);
-            if (awayWhy.isEmpty()) awayWhy = why;
-        };
+        Fd fd = OpenPlanFolder(plan.folders, i, homeFd.get());
         if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
-            notHere(errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
-                                       : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
-            continue;
+            NotHere(i, errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
+                                          : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
+            return true;
         }
         Fd w;
         if (i == 0) {
@@ -324,23 +354,23 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
             const bool ours = failure == 0 && (plan.Earlier() && plan.format != SwapPlan::Format::Identities
                                                    ? !ReadBelongs(taken.work.get(), &belongsTo, &job)
                                                    : ReadBelongs(taken.work.get(), &belongsTo, &job) &&
-                                                         (belongsTo == home || (!movedFrom.isEmpty() && belongsTo == movedFrom)) &&
+                                                         (belongsTo == settler.home || (!movedFrom.isEmpty() && belongsTo == movedFrom)) &&
                                                          job == plan.job);
             // Settled, a work folder emptied all but its name is the rest of
             // the job's own removal.
             const bool rest = failure == 0 && !ours && loose && IsEmptyDir(taken.work.get());
             if (failure == EWOULDBLOCK) {
-                waitAll(QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
+                WaitAll(QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
                             .arg(Shown(work), Shown(QDir(folder).filePath(name))));
-                return;
+                return false;
             }
             if (!ours && !rest && !loose) {
                 // A folder without the job's work folder: another disk
                 // mounted there, or one not yet mounted on its mount point.
                 if (!swapper.Left(int(i))) foreign << Shown(folder);
-                notHere(QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
-                            .arg(Shown(folder), name));
-                continue;
+                NotHere(i, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
+                               .arg(Shown(folder), name));
+                return true;
             }
             // Once the job is done or before it moved anything, a work folder
             // not there is gone with the rest of it.
@@ -351,11 +381,23 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
         }
         swapper.folders.push_back(std::move(fd));
         swapper.works.push_back(std::move(w));
+        return true;
     }
+
+    // A folder of the plan whose work folder is not at hand. One the job
+    // given up has put back for good, or forgotten, is no longer waited for.
+    void NotHere(qsizetype i, const QString& why) {
+        swapper.folders.push_back(Fd());
+        swapper.works.push_back(Fd());
+        if (swapper.Left(int(i))) return;
+        away << Shown(plan.folders[i]);
+        if (awayWhy.isEmpty()) awayWhy = why;
+    }
+
     // Removes the work folders: every other first; the home's (with its
     // plan, and `klaar` on the disk before) only once every other is gone,
     // so that what is left elsewhere is always known by its plan.
-    const auto removeAll = [&] {
+    void RemoveAll() {
         bool all = true;
         for (size_t i = plan.folders.size(); i-- > 1;) {
             if (!swapper.works[i].ok()) {
@@ -365,131 +407,145 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
                 continue;
             }
             if (RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
-                ++result->removed;
+                ++settler.result->removed;
             else
                 all = false;
         }
-        if (all && RemoveWork(homeFd.get(), nameBytes, workFd)) ++result->removed;
-    };
+        if (all && RemoveWork(homeFd.get(), nameBytes, workFd)) ++settler.result->removed;
+    }
+
     // The folders put back now: every one at hand that the job had not
     // let go before.
-    const auto putBackNow = [&] {
+    QString PutBackNow() const {
         QStringList now;
         for (qsizetype i = 0; i < plan.folders.size(); ++i)
             if (swapper.folders[i].ok() && !swapper.Left(int(i))) now << Shown(plan.folders[i]);
         return now.join(QStringLiteral(", "));
-    };
-    const auto putBackWords = [&] {
+    }
+
+    QString PutBackWords() const {
         return givenUp ? QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
                                         "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
-                             .arg(putBackNow())
+                             .arg(PutBackNow())
                        : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
                                         "in %2 zijn weer zoals ze waren voordat het begon.")
-                             .arg(Shown(work), putBackNow());
-    };
-    if (loose) {
-        if (done && away.isEmpty()) ++(back ? result->undone : result->finished);
-        if (done && back && away.isEmpty() && !givenUp) result->putBack << putBackWords();
-        kept.fds.clear();
-        removeAll();
-        return;
+                             .arg(Shown(work), PutBackNow());
     }
-    if (!away.isEmpty() && !givenUp) {
-        waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en kan nu niet worden "
+
+    // Settled before, or nothing moved yet: what is left of the job goes.
+    void RemoveLeft() {
+        if (done && away.isEmpty()) ++(back ? settler.result->undone : settler.result->finished);
+        if (done && back && away.isEmpty() && !givenUp) settler.result->putBack << PutBackWords();
+        kept.fds.clear();
+        RemoveAll();
+    }
+
+    // A folder away keeps the plan waiting, but for a job given up.
+    bool AllAtHand() {
+        if (away.isEmpty() || givenUp) return true;
+        WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en kan nu niet worden "
                                "afgemaakt of teruggedraaid: %2.")
                     .arg(Shown(work), awayWhy),
                 true);
-        return;
+        return false;
     }
-    std::vector<SwapJob::Held> held;
-    {
+
+    bool HoldTargets() {
         QString unheld;
         held = swapper.HoldTargets(&unheld);
         if (!unheld.isEmpty()) {
-            waitAll(QStringLiteral("Het werk in %1 wacht: %2.").arg(Shown(work), unheld));
-            return;
+            WaitAll(QStringLiteral("Het werk in %1 wacht: %2.").arg(Shown(work), unheld));
+            return false;
         }
+        holding = true;
+        return true;
     }
-    // Lets go of every file read (after the holds: see Kept) before any is
-    // removed: a disk through FUSE keeps a removed file that is open, and
-    // its folder with it.
-    const auto letGo = [&] {
-        held.clear();
-        kept.fds.clear();
-    };
-    struct Release {
-        std::vector<SwapJob::Held>& held;
-        Kept& kept;
-        ~Release() {
-            held.clear();
-            kept.fds.clear();
-        }
-    } release{held, kept};
-    bool goBack = back || givenUp;
-    if (!goBack) {
-        // Forward when every step is done or can be done: the new file waits
-        // with its target as the job left it, or is in place. Else back, when
-        // every step can go back: the file in place is the job's and its old
-        // file's second name the job's (or the step not done). A step that
-        // allows neither keeps the plan waiting.
-        bool forward = true;
-        for (size_t n = 0; forward && n < plan.steps.size(); ++n) {
-            const Look look = swapper.LookAt(n, false);
-            forward = look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged);
-        }
-        if (!forward) {
-            QStringList neither;
-            bool backward = true;
-            for (size_t n = 0; n < plan.steps.size(); ++n) {
-                const Look look = swapper.LookAt(n);
-                const bool stepBack = look.GoesBack();
-                const QString target = Shown(swapper.Target(plan.steps[n]));
-                if (!stepBack && look.where == Where::InPlace)
-                    neither << QStringLiteral("%1: %2").arg(
-                        target, plan.Earlier() ? QStringLiteral("dat plan van een eerdere versie laat niet zien of het daarna is veranderd")
-                                               : QStringLiteral("het bewaarde oude bestand is niet meer dat van dit werk"));
-                else if (!stepBack && !look.unreachable)
-                    neither << QStringLiteral("%1: %2").arg(target, look.why);
-                backward = backward && stepBack;
-            }
-            if (!neither.isEmpty() || (plan.Earlier() && !backward)) {
-                SwapSettling::Waiting& w =
-                    waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en kan niet "
-                                           "worden afgemaakt of teruggedraaid: %2 daarna door een ander programma "
-                                           "veranderd, of het is niet meer na te gaan.")
-                                .arg(Shown(work), neither.size() == 1 ? QStringLiteral("1 bestand is")
-                                                                       : QStringLiteral("%1 bestanden zijn").arg(neither.size())),
-                            true);
-                w.files = neither;
-                return;
-            }
+
+    // Back when the job went back or was given up. Else forward when every
+    // step is done or can be done: the new file waits with its target as
+    // the job left it, or is in place. Else back, when every step can go
+    // back: the file in place is the job's and its old file's second name
+    // the job's (or the step not done). A step that allows neither keeps
+    // the plan waiting. The way back is recorded.
+    bool ChooseWay() {
+        goBack = back || givenUp;
+        if (!goBack && !CanGoForward()) {
+            if (!CanGoBackOrWait()) return false;
             goBack = true;
         }
+        if (goBack && !back) WriteAt(workFd, kBack, {});
+        return true;
     }
-    if (goBack && !back) WriteAt(workFd, kBack, {});
-    if (!goBack) {
+
+    bool CanGoForward() const {
+        for (size_t n = 0; n < plan.steps.size(); ++n) {
+            const Look look = swapper.LookAt(n, false);
+            if (!(look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged))) return false;
+        }
+        return true;
+    }
+
+    bool CanGoBackOrWait() {
+        QStringList neither;
+        bool backward = true;
+        for (size_t n = 0; n < plan.steps.size(); ++n) {
+            const Look look = swapper.LookAt(n);
+            const bool stepBack = look.GoesBack();
+            const QString target = Shown(swapper.Target(plan.steps[n]));
+            if (!stepBack && look.where == Where::InPlace)
+                neither << QStringLiteral("%1: %2").arg(
+                    target, plan.Earlier() ? QStringLiteral("dat plan van een eerdere versie laat niet zien of het daarna is veranderd")
+                                           : QStringLiteral("het bewaarde oude bestand is niet meer dat van dit werk"));
+            else if (!stepBack && !look.unreachable)
+                neither << QStringLiteral("%1: %2").arg(target, look.why);
+            backward = backward && stepBack;
+        }
+        if (neither.isEmpty() && !(plan.Earlier() && !backward)) return true;
+        SwapSettling::Waiting& w =
+            WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en kan niet "
+                                   "worden afgemaakt of teruggedraaid: %2 daarna door een ander programma "
+                                   "veranderd, of het is niet meer na te gaan.")
+                        .arg(Shown(work), neither.size() == 1 ? QStringLiteral("1 bestand is")
+                                                               : QStringLiteral("%1 bestanden zijn").arg(neither.size())),
+                    true);
+        w.files = neither;
+        return false;
+    }
+
+    // Forward: every step that waits carried out. Where one cannot be, the
+    // job goes back instead (recorded).
+    bool Forward() {
+        if (goBack) return true;
         QString failed = swapper.MakeFolders();
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
             if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
-        if (!failed.isEmpty()) {
-            // Plans of the builds before keep no evidence that a target is
-            // unchanged since: they are never put back.
-            if (plan.Earlier()) {
-                waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: een bestand kon "
-                                       "niet worden vervangen (%2).")
-                            .arg(Shown(work), failed),
-                        true);
-                return;
-            }
-            WriteAt(workFd, kBack, {});
-            goBack = true;
+        if (failed.isEmpty()) {
+            swapper.SyncTargets();
+            ++settler.result->finished;
+            return true;
         }
+        // Plans of the builds before keep no evidence that a target is
+        // unchanged since: they are never put back.
+        if (plan.Earlier()) {
+            WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt: een bestand kon "
+                                   "niet worden vervangen (%2).")
+                        .arg(Shown(work), failed),
+                    true);
+            return false;
+        }
+        WriteAt(workFd, kBack, {});
+        goBack = true;
+        return true;
     }
-    if (goBack) {
+
+    // Back: every file put back that can be; a job given up waits for the
+    // folders that are away.
+    bool PutBack() {
+        if (!goBack) return true;
         const QStringList left = swapper.PutBackAll(givenUp);
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
-                waitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
+                WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
                             .arg(Shown(work), left.size() == 1
                                                   ? QStringLiteral("1 bestand kon niet worden teruggezet zoals het was en is "
                                                                    "bewaard met het plan.")
@@ -498,39 +554,61 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
                                                         .arg(left.size())),
                         true);
             w.files = left;
-            return;
+            return false;
         }
-        if (!away.isEmpty()) {
-            // Given up: put back where it could be, for good (recorded: a job
-            // may write those folders now); the rest when its folder is back.
-            QByteArray done;
-            for (qsizetype i = 0; i < plan.folders.size(); ++i)
-                if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
-                    done += QByteArray::number(i) + '\n';
-            WriteAt(workFd, kPutBackFolders, done);
-            QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
-                                         "teruggezet zodra die map er weer is.")
-                              .arg(Shown(work), away.join(QStringLiteral(", ")));
-            // A folder there without the job's work folder may be another
-            // disk or folder at that path: giving up again leaves it as it
-            // is and forgets it.
-            if (!foreign.isEmpty())
-                why += u' ' + QStringLiteral("Map %1 is er wel, maar zonder de werkmap %2 van dit werk: is het een andere schijf "
-                                             "of map? Opgeven laat die map zoals hij is, en het werk wacht er dan niet meer op.")
-                                  .arg(foreign.join(QStringLiteral(", ")), name);
-            SwapSettling::Waiting& w = Wait(work, home, why, !foreign.isEmpty());
-            w.givenUp = true;
-            w.folders = away;
-            return;
-        }
-        ++result->undone;
-        result->putBack << putBackWords();
-    } else {
-        swapper.SyncTargets();
-        ++result->finished;
+        if (!away.isEmpty()) return WaitForAway();
+        ++settler.result->undone;
+        settler.result->putBack << PutBackWords();
+        return true;
     }
-    letGo();
-    if (WriteAt(workFd, kDone, {}).isEmpty()) removeAll();
+
+    // Given up: put back where it could be, for good (recorded: a job may
+    // write those folders now); the rest when its folder is back.
+    bool WaitForAway() {
+        QByteArray folders;
+        for (qsizetype i = 0; i < plan.folders.size(); ++i)
+            if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
+                folders += QByteArray::number(i) + '\n';
+        WriteAt(workFd, kPutBackFolders, folders);
+        QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
+                                     "teruggezet zodra die map er weer is.")
+                          .arg(Shown(work), away.join(QStringLiteral(", ")));
+        // A folder there without the job's work folder may be another disk
+        // or folder at that path: giving up again leaves it as it is and
+        // forgets it.
+        if (!foreign.isEmpty())
+            why += u' ' + QStringLiteral("Map %1 is er wel, maar zonder de werkmap %2 van dit werk: is het een andere schijf "
+                                         "of map? Opgeven laat die map zoals hij is, en het werk wacht er dan niet meer op.")
+                              .arg(foreign.join(QStringLiteral(", ")), name);
+        SwapSettling::Waiting& w = settler.Wait(work, settler.home, why, !foreign.isEmpty());
+        w.givenUp = true;
+        w.folders = away;
+        return false;
+    }
+
+    // Settled: every file read is let go (after the holds: see Kept) before
+    // any is removed, as a disk through FUSE keeps a removed file that is
+    // open, and its folder with it; then `klaar`, and the work folders go.
+    void Close() {
+        held.clear();
+        kept.fds.clear();
+        if (WriteAt(workFd, kDone, {}).isEmpty()) RemoveAll();
+    }
+};
+
+void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own) {
+    const QString work = QDir(home).filePath(name);
+    const int workFd = own.work.get();
+    {
+        QString belongsTo;
+        QByteArray job;
+        if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, workFd, belongsTo, job);
+    }
+    if (!ExistsAt(workFd, kPlan)) return Unplanned(work, Native(name), homeFd, workFd);
+    Settling s{*this, work, name, kind, homeFd, workFd};
+    if (!s.Judge() || !s.ReachFolders()) return;
+    if (s.loose) return s.RemoveLeft();
+    if (s.AllAtHand() && s.HoldTargets() && s.ChooseWay() && s.Forward() && s.PutBack()) s.Close();
 }
 
 // The work folder named, held for settling by this start folder; false, with
@@ -770,7 +848,7 @@ struct GivingUp {
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
         if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
         for (qsizetype i = 0; i < plan.folders.size(); ++i) {
-            Fd fd = i == 0 ? Fd(::dup(h.folderFd.get())) : OpenAnswering(plan.folders[i]);
+            Fd fd = OpenPlanFolder(plan.folders, i, h.folderFd.get());
             Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(WorkFd())) : OpenDirAt(fd.get(), Native(h.name));
             if (fd.ok() && !w.ok() && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
             if (!w.ok()) fd.Reset();

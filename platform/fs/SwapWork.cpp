@@ -57,6 +57,10 @@ Fd OpenAnswering(const QString& path) {
     return OpenReal(path);
 }
 
+Fd OpenPlanFolder(const QStringList& folders, qsizetype i, int home) {
+    return i == 0 ? Fd(::dup(home)) : OpenAnswering(folders[i]);
+}
+
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
     const Fd homeFd = OpenAnswering(home);
     if (!homeFd.ok()) return JobState::Unreachable;

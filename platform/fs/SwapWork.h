@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,6 +49,11 @@ QString RealFolder(const QString& folder);
 // not opened, and errno says ETIMEDOUT; it is then as a folder that is
 // away, where else the settling would wait for that disk for ever.
 Fd OpenAnswering(const QString& path);
+
+// Folder i of a plan's folders (real paths, the first its home), where the
+// home is open as `home`: that descriptor again for the home, each other
+// folder as OpenAnswering opens it.
+Fd OpenPlanFolder(const QStringList& folders, qsizetype i, int home);
 
 // What the home's work folder of a job shows of it, read without holding it.
 enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
