@@ -68,6 +68,18 @@ protected:
         ander.Write("Pluvak9.cfg", "");
         ASSERT_TRUE(backup::SchrijfBackupArchief(map.File(naam), ander.Path(), {}, false).ok);
     }
+    // "Beveiliging maken" answered: the window on the screen, the folder
+    // chosen, the photos with it, "Start beveiligen".
+    void BeveiligMetFotosIn(const testsupport::TempFolder& doel) {
+        script.OnModal("fmBackup", [map = doel.Path()](QDialog* d) {
+            auto* f = static_cast<TfmBackup*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            f->SetMap(map);
+            f->cbBackupFotos->setChecked(true);
+            f->bbStartBeveiligen->click();
+            return f->result();
+        });
+    }
     // "Beveiliging terugzetten" from the menu: the window on the screen, the
     // folder chosen, "Start terugzetten", and the question's first answer.
     void Terugzetten(const testsupport::TempFolder& map) {
@@ -88,14 +100,7 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     Start();
     testsupport::TempFolder doel(false);
     doel.Write("Pluvak9.bck", "vorige");
-    script.OnModal("fmBackup", [&](QDialog* d) {
-        auto* f = static_cast<TfmBackup*>(d);
-        EXPECT_TRUE(testsupport::Toon(*f));
-        f->SetMap(doel.Path());
-        f->cbBackupFotos->setChecked(true);
-        f->bbStartBeveiligen->click();
-        return f->result();
-    });
+    BeveiligMetFotosIn(doel);
     start.Write("Duif.jpg", "foto");
     start.Write("~Pluvak9.bck", "van de gebruiker");  // the name an earlier build packed into
     // While the archive is copied to the chosen folder, it waits in the
@@ -140,9 +145,6 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 30);
 }
 
-// The backup folder's "Pluvak9.bck" is a link to a copy elsewhere (a NAS),
-// where a copy killed half way left its temporary: the backup writes
-// through the link, the link stays, and nothing of the killed copy is left.
 // A photo whose name no archive can carry is left out of the backup the
 // window makes, and the window's message says so, naming it.
 TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
@@ -150,14 +152,7 @@ TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
     testsupport::TempFolder doel(false);
     start.Write("Duif.jpg", "foto");
     start.Write("x:Kaart.jpg", "foto");
-    script.OnModal("fmBackup", [&](QDialog* d) {
-        auto* f = static_cast<TfmBackup*>(d);
-        EXPECT_TRUE(testsupport::Toon(*f));
-        f->SetMap(doel.Path());
-        f->cbBackupFotos->setChecked(true);
-        f->bbStartBeveiligen->click();
-        return f->result();
-    });
+    BeveiligMetFotosIn(doel);
     fmHoofdScherm->MenuItem("Maken1")->trigger();
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].toStdString(), (doel.File("Pluvak9.bck") + "\r\rBeveiliging bestanden is voltooid ...\r\r" +
@@ -173,6 +168,9 @@ TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
     EXPECT_FALSE(leden.contains("x:Kaart.jpg"));
 }
 
+// The backup folder's "Pluvak9.bck" is a link to a copy elsewhere (a NAS),
+// where a copy killed half way left its temporary: the backup writes
+// through the link, the link stays, and nothing of the killed copy is left.
 TEST_F(BackupMenu, ABackupIntoALinkWritesThroughItAndClearsWhatAKilledCopyLeftThere) {
     Start();
     testsupport::TempFolder doel(false), nas(false);
