@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <functional>
 #include <thread>
@@ -712,4 +713,63 @@ TEST(Werkbestanden, ARestoreCutOffByABuildBeforeIsFinishedByThisBuildsStart) {
         EXPECT_EQ(testsupport::Entries(s), "Duif1.bmp Settings.cfg");
         EXPECT_EQ(testsupport::Entries(d), "Duiven.db");
     }
+}
+
+// The start of another program in the same start folder at the moment a
+// backup has made the folder of its archive's check and not yet taken it as
+// its own (the backup, a process of its own, stopped right after the folder
+// is made): the start may take that folder for a leftover, and the backup
+// then checks its archive in another, whole. Before, the backup failed with
+// "kon niet worden gecontroleerd: de map bestaat niet".
+TEST(Werkbestanden, AStartThatTakesABackupsNewCheckFolderLeavesTheBackupWhole) {
+    testsupport::TempFolder start;
+    MaakHok(start, 12);
+    const QString map = QDir(start.Path()).canonicalPath();
+    const QString archief = QDir(map).filePath(QStringLiteral("Pluvak9.bck"));
+    int stil[2], verder[2], uit[2];
+    ASSERT_EQ(::pipe2(stil, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(verder, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(uit, O_CLOEXEC), 0);
+    const QByteArray programma = BACKUP_LOS, a = QFile::encodeName(archief), m = QFile::encodeName(map);
+    const QByteArray fds = QByteArray::number(stil[1]) + ',' + QByteArray::number(verder[0]);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        // The two ends the preloaded counter talks through, and the output.
+        for (const int fd : {stil[1], verder[0]}) ::fcntl(fd, F_SETFD, 0);
+        ::dup2(uit[1], STDOUT_FILENO);
+        ::setenv("LD_PRELOAD", NAAM_TELLER, 1);
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
+        ::setenv("VUDA_TELLER_MAP", m.constData(), 1);
+        ::setenv("VUDA_TELLER_WACHT_NA", ".controle-*", 1);
+        ::setenv("VUDA_TELLER_WACHT_FD", fds.constData(), 1);
+        ::execl(programma.constData(), programma.constData(), a.constData(), m.constData(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (const int fd : {stil[1], verder[0], uit[1]}) ::close(fd);
+    int stops = 0;
+    bool genomen = false;
+    for (char c = 0; ::read(stil[0], &c, 1) == 1; ++stops) {
+        if (stops == 0) {
+            // Only the new check folder is there of its kind, not yet held.
+            QStringList controle = QDir(map).entryList({".controle-*"}, QDir::Dirs | QDir::Hidden);
+            EXPECT_EQ(controle.size(), 1);
+            backuptest::VolgendeStart(map);
+            genomen = !controle.isEmpty() && !QFileInfo::exists(QDir(map).filePath(controle[0]));
+        }
+        if (::write(verder[1], "g", 1) != 1) break;
+    }
+    ::close(stil[0]);
+    ::close(verder[1]);
+    QByteArray gezegd;
+    char blok[4096];
+    for (ssize_t n; (n = ::read(uit[0], blok, sizeof blok)) > 0;) gezegd.append(blok, n);
+    ::close(uit[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    EXPECT_TRUE(genomen) << "the start left the folder: the moment was not met";
+    EXPECT_GE(stops, 1);
+    EXPECT_EQ(gezegd.trimmed().toStdString(), "ok");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(backup::IsGoedeBackup(archief));
+    EXPECT_TRUE(QDir(map).entryList({".controle-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }

@@ -253,6 +253,12 @@ WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QStrin
             continue;
         }
         const int fd = ::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            // A clean-up took it between the two steps (it is not held
+            // before it is open): another name.
+            number = EEXIST;
+            continue;
+        }
         if (fd < 0) {
             // Not this job's to use: it goes at once.
             number = errno;

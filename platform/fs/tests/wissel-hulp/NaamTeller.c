@@ -16,7 +16,8 @@
                      number, the call and its names (absolute)
    VUDA_TELLER_WACHT_NA=name, VUDA_TELLER_WACHT_FD=w,r: right after a rename
                      onto a file of that name, or a folder of that name
-                     made, write a byte to descriptor w
+                     made (a name ending in '*': any name that begins with
+                     what stands before it), write a byte to descriptor w
                      and wait for a byte on descriptor r, so that another
                      process acts at that very moment
 
@@ -125,11 +126,15 @@ static long Done(long result, const char* call, const struct Names* n) {
     return result;
 }
 
-/* Whether a call that put a file under the name `to` put it under `name`. */
+/* Whether a call that put a file under the name `to` put it under `name`
+   (one that ends in '*': under a name that begins with the rest). */
 static int Onto(long result, const char* to, const char* name) {
     if (!name || result != 0) return 0;
     const char* last = strrchr(to, '/');
-    return strcmp(last ? last + 1 : to, name) == 0;
+    const char* put = last ? last + 1 : to;
+    const size_t length = strlen(name);
+    if (length > 0 && name[length - 1] == '*') return strncmp(put, name, length - 1) == 0;
+    return strcmp(put, name) == 0;
 }
 
 /* A rename, or a folder made: counted; the process stopped there while
