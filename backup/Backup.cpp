@@ -345,19 +345,21 @@ QString WeggelatenFotos(const QStringList& weggelaten) {
            QStringLiteral("\r") + getoond.join(u'\r');
 }
 
-QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap) {
+QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap, Telmoment wanneer) {
     if (bestanden.size() <= size_t(fs::kMaxFiles)) return {};
     // The files a backup takes are tables, settings files and photos: a
     // photo by its extension.
     const qsizetype fotos = std::count_if(bestanden.begin(), bestanden.end(),
                                           [](const BackupBestand& b) { return HeeftExtensie(b.naam, {"jpg", "bmp"}); });
-    return QStringLiteral("de startmap %1 bevat %2 bestanden die in een beveiliging horen (%3 foto's en %4 tabellen en "
-                          "instellingen), en een beveiliging kan er ten hoogste %5 bevatten")
-        .arg(Getoond(startmap))
-        .arg(bestanden.size())
-        .arg(fotos)
-        .arg(qsizetype(bestanden.size()) - fotos)
-        .arg(fs::kMaxFiles);
+    // Filled in one pass: a folder's name may hold a "%2" of its own.
+    const QString tekst = wanneer == Telmoment::Nu
+                              ? QStringLiteral("de startmap %1 bevat %2 bestanden die in een beveiliging horen (%3 foto's en "
+                                               "%4 tabellen en instellingen), en een beveiliging kan er ten hoogste %5 bevatten")
+                              : QStringLiteral("de startmap %1 zou daarna %2 bestanden bevatten die in een beveiliging horen "
+                                               "(%3 foto's en %4 tabellen en instellingen), en een beveiliging kan er ten "
+                                               "hoogste %5 bevatten");
+    return tekst.arg(Getoond(startmap), QString::number(bestanden.size()), QString::number(fotos),
+                     QString::number(qsizetype(bestanden.size()) - fotos), QString::number(fs::kMaxFiles));
 }
 
 const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad) {

@@ -138,8 +138,11 @@ struct BackupBestand {
 
 // "" when a backup can take the files; else why not, in words for the
 // user that name the start folder, how many files of which kind it holds
-// and the most an archive takes (fs::kMaxFiles), without what to do about it.
-QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap);
+// (Nu) or would hold once a restore put its files in (NaTerugzetten), and
+// the most an archive takes (fs::kMaxFiles), without what to do about it.
+enum class Telmoment { Nu, NaTerugzetten };
+QString TeVeelBestanden(const std::vector<BackupBestand>& bestanden, const QString& startmap,
+                        Telmoment wanneer = Telmoment::Nu);
 
 // What a backup does with a file of the loft that is a link naming a file
 // that is not there (a dangling link): a backup refuses it, naming it; the

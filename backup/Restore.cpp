@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <sys/stat.h>
 
 #include "backup/Backup.h"
 #include "backup/Keuring.h"
@@ -372,14 +373,26 @@ private:
 
     // The files now in use go into the archive of the present files first:
     // a loft of more than that archive can take is refused before anything
-    // is unpacked or packed, naming its own files as the cause.
+    // is unpacked or packed, naming its own files as the cause. So is a
+    // restore after which the loft would hold more (the archive's files
+    // that are not there yet come beside those that stay): no backup with
+    // photos nor restore could be made of it then.
     QString Telling() {
-        const QString teVeel = TeVeelBestanden(BackupBestanden(QString(), startmap_, dataLocatie_, true), startmap_);
-        if (teVeel.isEmpty()) return {};
-        return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
-                              "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
-                              "nodig zijn naar een andere map en zet daarna terug.")
-            .arg(Getoond(archief_), teVeel);
+        std::vector<BackupBestand> bestanden = BackupBestanden(QString(), startmap_, dataLocatie_, true);
+        if (const QString teVeel = TeVeelBestanden(bestanden, startmap_); !teVeel.isEmpty())
+            return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
+                                  "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
+                                  "nodig zijn naar een andere map en zet daarna terug.")
+                .arg(Getoond(archief_), teVeel);
+        for (qsizetype i = 0; i < namen_.size(); ++i) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(doelen_[i]).constData(), &st) != 0) bestanden.push_back({doelen_[i], namen_[i]});
+        }
+        if (const QString teVeel = TeVeelBestanden(bestanden, startmap_, Telmoment::NaTerugzetten); !teVeel.isEmpty())
+            return QStringLiteral("%1 wordt niet teruggezet: %2. Verplaats de foto's die niet meer nodig zijn naar een "
+                                  "andere map en zet daarna terug.")
+                .arg(Getoond(archief_), teVeel);
+        return {};
     }
 
     // Unpacked into the hidden work folder of the start folder, where the
@@ -513,8 +526,7 @@ private:
             if (!zelfde_.contains(namen_[j]) && QFileInfo(fs::FinalTarget(doelen_[j])).absolutePath() == map)
                 nodig += QFileInfo(QDir(nieuw_).filePath(namen_[j])).size();
         return QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog %2 bytes nodig.")
-            .arg(Getoond(map))
-            .arg(nodig);
+            .arg(Getoond(map), QString::number(nodig));
     }
 
     // The swap: the plan first, then each file in its place. A cut-off

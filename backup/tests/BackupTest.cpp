@@ -300,6 +300,58 @@ TEST_F(Loft, AStartFolderOfMoreFilesThanABackupTakesIsRefusedBeforeAnythingIsPac
     EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duiven);
 }
 
+// A restore after which the loft would hold more files than a backup takes
+// (the archive's photos that are not there yet come beside those that stay)
+// is refused before it replaces anything: after it no backup with photos
+// nor restore could be made.
+TEST_F(Loft, ARestoreAfterWhichTheLoftWouldHoldMoreFilesThanABackupTakesIsRefusedBeforeAnythingIsReplaced) {
+    testsupport::TempFolder elders(false);
+    const QStringList nieuw = {"Nieuw1.jpg", "Nieuw2.jpg"};
+    for (const QString& naam : nieuw) start.Write(naam, "jpeg");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(elders.File("Meer.bck"), start.Path(), {}, true).ok);
+    for (const QString& naam : nieuw) QFile::remove(start.File(naam));
+    // The loft at the most a backup takes: its own files and empty photos.
+    const int eigen = int(backup::BackupBestanden(QString(), start.Path(), {}, true).size());  // tables, settings, Duif.jpg
+    const int erbij = fs::kMaxFiles - eigen;
+    for (int i = 0; i < erbij; ++i) {
+        const int fd = ::open(QFile::encodeName(start.File(QString("F%1.jpg").arg(i, 6, 10, QChar('0')))).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString fotos = QString::number(1 + erbij + int(nieuw.size())), overig = QString::number(eigen - 1);
+    const QString telling = "de startmap " + start.Path() + " zou daarna " + QString::number(fs::kMaxFiles + nieuw.size()) +
+                            " bestanden bevatten die in een beveiliging horen (" + fotos + " foto's en " + overig +
+                            " tabellen en instellingen), en een beveiliging kan er ten hoogste 100000 bevatten";
+    const QByteArray duiven = testsupport::ReadFile(start.File("Duiven.db"));
+    const backup::TerugzetResultaat t = backup::Terugzetten(elders.File("Meer.bck"), start.Path(), {});
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.melding.toStdString(), (elders.File("Meer.bck") + " wordt niet teruggezet: " + telling +
+                                        ". Verplaats de foto's die niet meer nodig zijn naar een andere map en zet daarna "
+                                        "terug.\r\rEr is niets teruggezet.")
+                                           .toStdString());
+    for (const QString& naam : nieuw) EXPECT_FALSE(QFile::exists(start.File(naam))) << naam.toStdString();
+    EXPECT_TRUE(QDir(start.Path()).entryList({"VoorTerugzetten*"}).isEmpty());
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duiven);
+}
+
+// The words of a loft of too many files name its folder as it is called,
+// whatever it holds that looks like a place of a number in the text.
+TEST(TeVeelBestanden, NameTheStartFolderAsItIsCalled) {
+    std::vector<backup::BackupBestand> bestanden(size_t(fs::kMaxFiles) + 1, backup::BackupBestand{"/x/Duiven.db", "Duiven.db"});
+    bestanden[0] = {"/x/Duif.jpg", "Duif.jpg"};
+    const QString aantallen = "100001 bestanden ", soorten = "(1 foto's en 100000 tabellen en instellingen), en een beveiliging "
+                                                            "kan er ten hoogste 100000 bevatten";
+    for (const QString& map : {QString("/tmp/Hok %2"), QString("/tmp/%1%2%3%4%5"), QString("/tmp/100%")}) {
+        SCOPED_TRACE(map.toStdString());
+        EXPECT_EQ(backup::TeVeelBestanden(bestanden, map).toStdString(),
+                  ("de startmap " + map + " bevat " + aantallen + "die in een beveiliging horen " + soorten).toStdString());
+        EXPECT_EQ(backup::TeVeelBestanden(bestanden, map, backup::Telmoment::NaTerugzetten).toStdString(),
+                  ("de startmap " + map + " zou daarna " + aantallen + "bevatten die in een beveiliging horen " + soorten)
+                      .toStdString());
+    }
+}
+
 using backuptest::OpKleineSchijf;
 
 // A backup onto a small disk: the read-back copies the tables beside the
