@@ -334,11 +334,7 @@ QString WeggelatenFotos(const QStringList& weggelaten) {
     if (weggelaten.isEmpty()) return {};
     // Control characters shown by their codes, so that the name can be found.
     QStringList getoond;
-    for (const QString& naam : weggelaten) {
-        QString n;
-        for (const QChar c : naam) n += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-        getoond << n;
-    }
+    for (const QString& naam : weggelaten) getoond << zipfile::ShownName(naam);
     return QStringLiteral("Deze foto's zijn niet meegenomen, omdat hun naam niet in een beveiliging kan (een stuurteken, een "
                           "\\, een punt vooraan of een schijfnaam als \"x:\" ervoor). Geef ze een andere naam en maak de "
                           "beveiliging opnieuw:") +

@@ -109,7 +109,7 @@ bool CommentCutOff(const QString& archive) {
     return at + 22 + qsizetype(Le(tail, at + 20, 2)) > tail.size();
 }
 
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member) {
+LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) return LocalNames::Unknown;
     const quint64 fileSize = quint64(file.size());
@@ -132,6 +132,8 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
         seen.reserve(qsizetype(offsets.size()));
         for (size_t i = 0; i < offsets.size(); ++i) {
             *member = qsizetype(i);
+            if (name) *name = names[i];
+            if (names[i].contains('\0')) return LocalNames::Nul;
             if (seen.contains(offsets[i])) return LocalNames::Shared;
             seen.insert(offsets[i]);
             QByteArray header;

@@ -23,13 +23,15 @@ enum class LocalNames {
     Agree,    // every member's local header holds the name of its entry
     Differ,   // one names another file (or is not there): see *member
     Shared,   // one's local header is an earlier one's: they share their data
+    Nul,      // one's name holds a NUL byte: a tool that reads names as C strings ends it there
     Unknown,  // no central directory holds these names in this order
 };
 
 // Compares the name in each member's local header with the name of its
 // entry in the central directory, as stored, in the last central directory
 // that holds `count` entries (the zip library's count). *member is the
-// index of the first that differs or shares an earlier one's header.
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member);
+// index of the first that differs, shares an earlier one's header or holds
+// a NUL byte in its name; *name, when given, that name as stored.
+LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name = nullptr);
 
 }  // namespace zipfile::layout

@@ -207,7 +207,18 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     // Each member's local header names it as the central directory does, as
     // every zip tool expects (some unpack by the one, some by the other).
     qsizetype differing = -1;
-    const layout::LocalNames local = layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing);
+    QByteArray stored;
+    const layout::LocalNames local =
+        layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing, &stored);
+    if (local == layout::LocalNames::Nul) {
+        // Where other tools end the name, this library reads on: refused, for
+        // every reader, with the byte shown.
+        Zip().discard(za);
+        *why = ShownName(QString::fromUtf8(stored)) + QStringLiteral(" (een nul-teken, waar andere zip-programma's de naam laten eindigen)");
+        *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why;
+        *fault = Fault::Unsafe;
+        return nullptr;
+    }
     if (local == layout::LocalNames::Shared) {
         Zip().discard(za);
         *why = SharedData();
@@ -405,6 +416,13 @@ bool MatchesMask(const QString& name, const QString& mask) {
         if (!pattern.isEmpty() && MatchesPattern(pattern.toCaseFolded(), name.toCaseFolded())) return true;
     }
     return false;
+}
+
+QString ShownName(const QString& name) {
+    QString shown;
+    for (const QChar c : name)
+        shown += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
+    return shown;
 }
 
 bool IsSafeMemberName(const QString& name) {

@@ -143,6 +143,10 @@ bool MatchesMask(const QString& name, const QString& mask);
 // file name may be, no drive letter and no control characters.
 bool IsSafeMemberName(const QString& name);
 
+// A name with its control characters (a NUL byte among them) shown by their
+// codes, "<0>", so that the user can find the file it names.
+QString ShownName(const QString& name);
+
 // A member's bytes that the caller gives while the archive is written,
 // streamed: read in order from the first, in pieces, between Open and
 // Close, and never whole in memory. The packer opens one source at a time,

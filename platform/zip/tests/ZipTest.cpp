@@ -713,6 +713,27 @@ TEST_F(ZipTest, AMemberNamedOtherwiseInItsLocalHeaderIsRefused) {
     }
 }
 
+// A member whose name holds a NUL byte is one file to one tool ("Duif",
+// where a C string ends) and another to the next: every reader refuses the
+// archive, naming the byte, and nothing is unpacked.
+TEST_F(ZipTest, AMemberWhoseNameHoldsANulByteIsRefusedByEveryReader) {
+    const QByteArray name("Duif\0.jpg", 9);
+    ASSERT_TRUE(ziptest::WriteRawZip(archive, {{"Settings.cfg", "a=1\r\n"}, {name, "jpeg"}}));
+    const QString error = "Archief " + QDir::toNativeSeparators(archive) +
+                          " bevat een onveilige naam: Duif<0>.jpg (een nul-teken, waar andere zip-programma's de naam laten "
+                          "eindigen)";
+    const zipfile::Listing listing = zipfile::List(archive);
+    EXPECT_FALSE(listing.ok);
+    EXPECT_EQ(listing.fault, zipfile::Fault::Unsafe);
+    EXPECT_EQ(listing.error.toStdString(), error.toStdString());
+    for (const zipfile::Result& r : {zipfile::Verify(archive), zipfile::Extract(archive, "*", target)}) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fault, zipfile::Fault::Unsafe);
+        EXPECT_EQ(r.error.toStdString(), error.toStdString());
+    }
+    EXPECT_EQ(Entries(target), QStringList());
+}
+
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
     // A member that says it unpacks to 1000 bytes but holds 1 MB: its sizes
     // in the local header (offset 22) and the central directory (offset 24)
