@@ -174,20 +174,37 @@ QString PlaatsVan(const QString& doel) {
     return QFileInfo(plaats.isEmpty() ? doel : plaats).absoluteFilePath();
 }
 
+// The archive a note of work elsewhere names, as WerkElders writes it: an
+// absolute path of a file with a name of its own, that is no folder, link
+// or other thing where it lies. Empty for a note that names no one archive
+// (empty, a folder, a name ending in a separator, a relative name, more
+// than one line); such a note is ignored.
+QString ArchiefVanNotitie(const QByteArray& tekst) {
+    if (tekst.isEmpty() || tekst.contains('\0') || tekst.contains('\n') || tekst.endsWith('/')) return {};
+    const QString doel = QFile::decodeName(tekst);
+    const QFileInfo archief(doel);
+    const QString naam = archief.fileName();
+    if (!archief.isAbsolute() || naam.isEmpty() || naam == u"." || naam == u"..") return {};
+    struct stat st {};
+    if (::lstat(tekst.constData(), &st) == 0 && !S_ISREG(st.st_mode)) return {};
+    return doel;
+}
+
 // The note of work elsewhere at `notitie`, that no running job holds: what
 // its job left in the folder it names goes, and the note with it once
-// nothing of that is left there.
+// nothing of that is left there. A note that names no one archive goes
+// without a look at any folder.
 void RuimWerkEldersOp(const QString& notitie) {
     const fs::Holder vast(notitie, fs::Holder::Leftover);
     if (!vast.Holds()) return;
     QFile f(notitie);
     if (!f.open(QIODevice::ReadOnly)) return;
-    const QString doel = QFile::decodeName(f.read(PATH_MAX));
+    const QString doel = ArchiefVanNotitie(f.read(PATH_MAX));
     f.close();
     if (!doel.isEmpty()) {
         const QFileInfo archief(doel);
         const QString elders = archief.absolutePath();
-        if (!archief.isAbsolute() || !QFileInfo(elders).isDir()) return;  // away now: a later start takes it
+        if (!QFileInfo(elders).isDir()) return;  // away now: a later start takes it
         // The archive's replacement, and the folder of its tables unpacked for their check.
         fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName());
         fs::RemoveLeftovers(elders, fs::CheckFolderName());
@@ -231,6 +248,19 @@ const fs::TempName& WerkEldersNaam() {
     static const fs::TempName kind(".elders-XXXXXXXX");
     return kind;
 }
+
+namespace {
+
+// The backup's work names are known before anything is unpacked (at the
+// program's load), so that no archive puts one in a folder: a note of work
+// elsewhere unpacked into a start folder would have its start clear
+// another folder.
+[[maybe_unused]] const bool kWerknamenBekend = [] {
+    for (const fs::TempName* soort : {&WerkEldersNaam(), &TabelKopieNaam(), &TijdelijkArchiefNaam()}) fs::KnowWorkName(*soort);
+    return true;
+}();
+
+}  // namespace
 
 WerkElders::WerkElders(const QString& startmap, const QString& doel) {
     const QString plaats = PlaatsVan(fs::AbsolutePath(doel, startmap));

@@ -773,3 +773,86 @@ TEST(Werkbestanden, AStartThatTakesABackupsNewCheckFolderLeavesTheBackupWhole) {
     EXPECT_TRUE(backup::IsGoedeBackup(archief));
     EXPECT_TRUE(QDir(map).entryList({".controle-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
+
+namespace {
+
+// A folder of the user's beside a start folder, holding what backups into
+// it cut off left (unheld): the replacement of its archive Pluvak9.bck, the
+// replacement of another file, a check folder; and in the folder around it
+// a replacement of a file named as the folder and a check folder.
+struct Elders {
+    testsupport::TempFolder wortel{false};
+    QString map = wortel.File("elders");
+    const QStringList binnen = {".Andere.bck.89abcdef.nieuw", ".Pluvak9.bck.0123abcd.nieuw", ".controle-0123abcd"};
+    const QStringList buiten = {".controle-89abcdef", ".elders.0123abcd.nieuw", "elders"};
+    Elders() {
+        QDir().mkpath(map + "/.controle-0123abcd");
+        QDir().mkpath(wortel.File(".controle-89abcdef"));
+        for (const QString& naam : {binnen[0], binnen[1]}) wortel.Write("elders/" + naam, "half");
+        wortel.Write(".elders.0123abcd.nieuw", "half");
+    }
+    // The names in a folder, in the order of their characters, with a space between.
+    static std::string In(const QString& m) {
+        QStringList namen = QDir(m).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        namen.sort();
+        return namen.join(u' ').toStdString();
+    }
+    static std::string Namen(const QStringList& namen) { return namen.join(u' ').toStdString(); }
+};
+
+}  // namespace
+
+// A note of work elsewhere in a start folder names one archive, and the
+// start clears only that archive's leftovers in its folder; a note that
+// names none (empty, a folder, a name ending in a separator, a relative
+// name) is removed without a look at any folder. Before, a note ending in
+// a separator had the start remove every file's replacement in that folder,
+// and one naming a folder the leftovers in the folder around it.
+TEST(Werkbestanden, ANoteOfWorkElsewhereNamesOneArchiveOrIsIgnored) {
+    const struct {
+        const char* wat;
+        QByteArray (*tekst)(const QString& map);
+        bool geldig;
+    } gevallen[] = {
+        {"one archive", [](const QString& map) { return QFile::encodeName(map + "/Pluvak9.bck"); }, true},
+        {"a name ending in a separator", [](const QString& map) { return QFile::encodeName(map + "/"); }, false},
+        {"a folder", [](const QString& map) { return QFile::encodeName(map); }, false},
+        {"a relative name", [](const QString&) { return QByteArray("Pluvak9.bck"); }, false},
+        {"nothing", [](const QString&) { return QByteArray(); }, false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder start(false);
+        const Elders e;
+        start.Write(".elders-0123abcd", g.tekst(e.map));
+        backuptest::VolgendeStart(start.Path());
+        EXPECT_EQ(e.In(start.Path()), "");  // the note goes
+        // One archive: its own replacement and the check folder beside it go.
+        EXPECT_EQ(e.In(e.map), e.Namen(g.geldig ? QStringList({e.binnen[0]}) : e.binnen));
+        EXPECT_EQ(e.In(e.wortel.Path()), e.Namen(e.buiten));
+    }
+}
+
+// An archive that carries such a note (or any name of the program's work
+// files) is refused by the unpacking, before anything is written: no start
+// acts on a note the program did not make. Before, it was unpacked into the
+// start folder, and the next start cleared the folder it named.
+TEST(Werkbestanden, AnArchiveCarryingANoteOfWorkElsewhereIsNotUnpacked) {
+    testsupport::TempFolder start(false), bron(false);
+    const Elders e;
+    bron.Write(".elders-0123abcd", QFile::encodeName(e.map + "/Pluvak9.bck"));
+    bron.Write("Uitslag.txt", "uitslag");
+    zipfile::Packer pakket(bron.File("Pakket.zip"));
+    for (const char* naam : {".elders-0123abcd", "Uitslag.txt"}) pakket.AddFile(bron.File(naam), naam);
+    ASSERT_TRUE(pakket.Write().ok);
+    ASSERT_EQ(Leden(bron.File("Pakket.zip")), QStringList({".elders-0123abcd", "Uitslag.txt"}));
+    const zipfile::Result r = zipfile::Extract(bron.File("Pakket.zip"), "*", start.Path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, zipfile::Fault::Unsafe);
+    EXPECT_EQ(r.error.toStdString(), ("Archief " + bron.File("Pakket.zip") +
+                                      " bevat een naam van een werkbestand van het programma: .elders-0123abcd")
+                                         .toStdString());
+    EXPECT_EQ(e.In(start.Path()), "");
+    backuptest::VolgendeStart(start.Path());
+    EXPECT_EQ(e.In(e.map), e.Namen(e.binnen));
+}

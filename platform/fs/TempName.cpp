@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -140,6 +144,37 @@ bool TempName::Recognises(const QString& name, const QString& target) const {
         if (m.captured(i) != target) return false;
     // A pattern without "%1" has no target to compare.
     return true;
+}
+
+namespace {
+
+struct KnownKinds {
+    std::mutex lock;
+    std::vector<const TempName*> kinds;
+};
+
+KnownKinds& Known() {
+    static KnownKinds known;
+    return known;
+}
+
+}  // namespace
+
+void KnowWorkName(const TempName& kind) {
+    KnownKinds& k = Known();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    if (std::find(k.kinds.begin(), k.kinds.end(), &kind) == k.kinds.end()) k.kinds.push_back(&kind);
+}
+
+bool NamesWorkFile(const QString& place) {
+    // This file's own kinds, known from the first question on.
+    for (const TempName* kind : {&ReplacementName(), &CheckFolderName(), &DownloadName(), &PrintName()}) KnowWorkName(*kind);
+    KnownKinds& k = Known();
+    const std::lock_guard<std::mutex> hold(k.lock);
+    for (const QString& part : place.split(u'/', Qt::SkipEmptyParts))
+        for (const TempName* kind : k.kinds)
+            if (kind->Recognises(part)) return true;
+    return false;
 }
 
 const TempName& ReplacementName() {

@@ -76,6 +76,15 @@ const TempName& DownloadName();  // "~%1.XXXXXX.part"
 // A document printed to a PDF file %1, until it is whole.
 const TempName& PrintName();  // ".%1.XXXXXX.part"
 
+// The program's own kinds, made known so that no name from outside input
+// (a member of an archive that is unpacked) takes one: a work file a start
+// would clear, or act on, is only ever one the program made. The kinds
+// above are known from the start; a kind elsewhere is made known by its
+// owner before the program unpacks anything.
+void KnowWorkName(const TempName& kind);
+// Whether a known kind recognises the name, or a part of the path.
+bool NamesWorkFile(const QString& place);
+
 // How long since its last change a leftover stays where the lock cannot tell
 // whether a job still runs (see above).
 inline constexpr std::chrono::seconds kLeftoverAge{3600};

@@ -22,6 +22,7 @@
 
 #include "platform/fs/Cause.h"
 #include "platform/fs/SwapKinds.h"
+#include "platform/fs/TempName.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/ZipLib.h"
@@ -239,6 +240,12 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         if (safeNames && fs::NamesSwapWorkFolder(name)) {
             Refuse(result, Fault::Unsafe,
                    "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name, name);
+            return nullptr;
+        }
+        // Nor a work file of the program's (a note a start acts on).
+        if (safeNames && fs::NamesWorkFile(name)) {
+            Refuse(result, Fault::Unsafe,
+                   "Archief " + shown + " bevat een naam van een werkbestand van het programma: " + name, name);
             return nullptr;
         }
         if (safeNames && IsLinkMember(za.get(), index)) {
