@@ -21,13 +21,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "backup/Backup.h"
+#include "backup/tests/AnderProces.h"
 #include "backup/tests/HokVuller.h"
 #include "bench/BenchHok.h"
 #include "bench/Mediaan.h"
@@ -81,60 +79,37 @@ int WachtEenMilliseconde(void*, int) {
 // until stopped: the longest a save took, in seconds.
 class Opslaander {
 public:
-    explicit Opslaander(const QString& tabel) {
-        int op[2], neer[2];
-        if (::pipe(op) != 0 || ::pipe(neer) != 0) return;
-        const QByteArray pad = QFile::encodeName(tabel);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(op[0]);
-            ::close(neer[1]);
-            sqlite3* db = nullptr;
-            sqlite3_stmt* st = nullptr;
-            sqlite3_open_v2(pad.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_busy_handler(db, WachtEenMilliseconde, nullptr);
-            sqlite3_prepare_v2(db,
-                               "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
-                               "VALUES (2026, 'NL', printf('%07d', ?1), '2026-06-01', 'W1')",
-                               -1, &st, nullptr);
-            double langste = 0;
-            for (int i = 0;; ++i) {
-                QElapsedTimer klok;
-                klok.start();
-                sqlite3_bind_int(st, 1, i);
-                const int rc = sqlite3_step(st);
-                sqlite3_reset(st);
-                langste = std::max(langste, klok.nsecsElapsed() / 1e9);
-                if (rc != SQLITE_DONE) break;
-                if (i == 0 && ::write(op[1], "1", 1) != 1) break;
-                pollfd stop{neer[0], POLLIN, 0};
-                if (::poll(&stop, 1, 1) != 0) break;
-            }
-            sqlite3_exec(db, "DELETE FROM data WHERE Vluchtcode = 'W1'", nullptr, nullptr, nullptr);
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-            (void)!::write(op[1], &langste, sizeof langste);
-            _exit(0);
-        }
-        ::close(op[1]);
-        ::close(neer[0]);
-        van_ = op[0];
-        naar_ = neer[1];
-        char c = 0;
-        (void)!::read(van_, &c, 1);
-    }
-    double Stop() {
-        ::close(naar_);
-        double langste = -1;
-        if (::read(van_, &langste, sizeof langste) != sizeof langste) langste = -1;
-        ::close(van_);
-        ::waitpid(pid_, nullptr, 0);
-        return langste;
-    }
+    explicit Opslaander(const QString& tabel)
+        : proces_([pad = QFile::encodeName(tabel)](const backuptest::Gang& gang) {
+              sqlite3* db = nullptr;
+              sqlite3_stmt* st = nullptr;
+              sqlite3_open_v2(pad.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+              sqlite3_busy_handler(db, WachtEenMilliseconde, nullptr);
+              sqlite3_prepare_v2(db,
+                                 "INSERT INTO data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
+                                 "VALUES (2026, 'NL', printf('%07d', ?1), '2026-06-01', 'W1')",
+                                 -1, &st, nullptr);
+              double langste = 0;
+              for (int i = 0; !gang.Gestopt(); ++i) {
+                  QElapsedTimer klok;
+                  klok.start();
+                  sqlite3_bind_int(st, 1, i);
+                  const int rc = sqlite3_step(st);
+                  sqlite3_reset(st);
+                  langste = std::max(langste, klok.nsecsElapsed() / 1e9);
+                  if (rc != SQLITE_DONE) break;
+                  gang.Gedaan();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+              sqlite3_exec(db, "DELETE FROM data WHERE Vluchtcode = 'W1'", nullptr, nullptr, nullptr);
+              sqlite3_finalize(st);
+              sqlite3_close(db);
+              return langste;
+          }) {}
+    double Stop() { return proces_.Stop(); }
 
 private:
-    pid_t pid_ = -1;
-    int van_ = -1, naar_ = -1;
+    backuptest::AnderProces<double> proces_;
 };
 
 void BM_Vergrendeld(benchmark::State& state) {

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <functional>
 #include <sqlite3.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/NieuweNamen.h"
 #include "backup/tests/TweeTabellen.h"
 #include "backup/tests/VolgendeStart.h"
 #include "platform/fs/Swap.h"
@@ -394,22 +394,12 @@ public:
             bewaar(2);
             // The restore's work folder is watched for before the restore
             // can begin (it begins when the first bird is said).
-            const QByteArray ouder = QFile::encodeName(QFileInfo(werkmap).absolutePath());
             const QByteArray naam = QFile::encodeName(QFileInfo(werkmap).fileName());
-            const int wacht = ::inotify_init1(IN_CLOEXEC);
-            if (wacht < 0 || ::inotify_add_watch(wacht, ouder.constData(), IN_CREATE | IN_MOVED_TO) < 0) _exit(7);
+            backuptest::NieuweNamen wacht(QFileInfo(werkmap).absolutePath());
+            if (!wacht.Kijkt()) _exit(7);
             zeg(1);
             // Until the work folder is made there.
-            for (bool er = false; !er;) {
-                alignas(inotify_event) char gebeurd[4096];
-                const ssize_t n = ::read(wacht, gebeurd, sizeof gebeurd);
-                if (n <= 0) _exit(8);
-                for (const char* p = gebeurd; p < gebeurd + n;) {
-                    const auto* e = reinterpret_cast<const inotify_event*>(p);
-                    if (e->len > 0 && naam == e->name) er = true;
-                    p += sizeof(inotify_event) + e->len;
-                }
-            }
+            if (!wacht.WachtOp([&](const QByteArray& n) { return n == naam; })) _exit(8);
             if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) _exit(6);
             zeg(2);
             for (int i = 3;; ++i) {
@@ -598,24 +588,13 @@ TEST_F(Wissel, ARestoreOverADamagedTableKeepsItAsItWasAndSaysSo) {
 // while `doe` runs, seen by the kernel as they come: hidden ones that go
 // again before it returns too.
 QStringList GemaaktTijdens(const QString& map, const std::function<void()>& doe) {
-    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(map).constData(), IN_CREATE | IN_MOVED_TO) < 0) {
+    backuptest::NieuweNamen namen(map);
+    if (!namen.Kijkt()) {
         ADD_FAILURE() << "no inotify watch on " << map.toStdString();
-        if (fd >= 0) ::close(fd);
         return {};
     }
     doe();
-    QStringList namen;
-    alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-        for (char* p = buffer; p < buffer + n;) {
-            const auto* e = reinterpret_cast<const inotify_event*>(p);
-            if (e->len > 0) namen << QFile::decodeName(e->name);
-            p += sizeof(inotify_event) + e->len;
-        }
-    }
-    ::close(fd);
-    return namen;
+    return namen.Gekomen();
 }
 
 // The restore judges the tables it replaces where they lie, as it packs
@@ -731,19 +710,24 @@ TEST(TerugzetVast, TheHoldsBesideAWriterWhoseSavesSpanTwoTablesAreTakenWithoutAR
                                        {"DELETE FROM main.data WHERE ring = ?1", "INSERT INTO sel.data(ring) VALUES (?1)"}, true);
     ASSERT_TRUE(verhuizer.Schrijft());
     const QStringList volgordes[] = {{"/Duiven.db", "/DuifSel.db"}, {"/DuifSel.db", "/Duiven.db"}};
-    int geweigerd = 0;
+    int geweigerd = 0, houden = 0, daarnaVerhuisd = 0;
     for (const QStringList& volgorde : volgordes)
-        for (int keer = 0; keer < 20; ++keer) {
-            fs::SwapJob job(backup::terugzet::Soort(), map.Path());
-            ASSERT_EQ(job.Error(), QString());
-            const QString waarom = job.Hold({{map.Path(), volgorde[0]}, {map.Path(), volgorde[1]}});
-            if (!waarom.isEmpty()) ++geweigerd;
-            EXPECT_TRUE(waarom.isEmpty()) << volgorde.join(u' ').toStdString() << ", keer " << keer << ": " << waarom.toStdString();
-            EXPECT_EQ(job.Holds().size(), waarom.isEmpty() ? 2u : 0u);
+        for (int keer = 0; keer < 20; ++keer, ++houden) {
+            {
+                fs::SwapJob job(backup::terugzet::Soort(), map.Path());
+                ASSERT_EQ(job.Error(), QString());
+                const QString waarom = job.Hold({{map.Path(), volgorde[0]}, {map.Path(), volgorde[1]}});
+                if (!waarom.isEmpty()) ++geweigerd;
+                EXPECT_TRUE(waarom.isEmpty()) << volgorde.join(u' ').toStdString() << ", keer " << keer << ": " << waarom.toStdString();
+                EXPECT_EQ(job.Holds().size(), waarom.isEmpty() ? 2u : 0u);
+            }
+            // The holds let go, the writer saves again: none of them kept
+            // it out past the job (well within twice the busy time).
+            if (verhuizer.SlaatNogOp(std::chrono::seconds(10))) ++daarnaVerhuisd;
         }
-    const long long verhuisd = verhuizer.Stop();
+    verhuizer.Stop();
     EXPECT_EQ(geweigerd, 0);
-    EXPECT_GT(verhuisd, 0);
+    EXPECT_EQ(daarnaVerhuisd, houden);
     EXPECT_EQ(db::testing::Rows(map.File("Duiven.db"), "SELECT count(*) FROM data").toLongLong() +
                   db::testing::Rows(map.File("DuifSel.db"), "SELECT count(*) FROM data").toLongLong(),
               kDuiven);

@@ -15,8 +15,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <functional>
+#include <memory>
 #include <thread>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -26,6 +26,7 @@
 #include "backup/Restore.h"
 #include "backup/tests/AndereSchijf.h"
 #include "backup/tests/HokVuller.h"
+#include "backup/tests/NieuweNamen.h"
 #include "backup/tests/VolgendeStart.h"
 #include "core/Schema.h"
 #include "platform/db/TableFile.h"
@@ -88,15 +89,10 @@ void Bij(const Punt& punt, void (*daar)()) {
         });
         return;
     }
-    const int fd = inotify_init1(IN_CLOEXEC);
-    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(punt.map).constData(), IN_CREATE | IN_MOVED_TO) < 0) _exit(9);
-    std::thread([fd, begin = QFile::encodeName(punt.begin), daar] {
-        alignas(inotify_event) char blok[4096];
-        for (ssize_t n; (n = ::read(fd, blok, sizeof blok)) > 0;)
-            for (char* at = blok; at < blok + n; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len) {
-                const inotify_event* e = reinterpret_cast<inotify_event*>(at);
-                if (e->len > 0 && QByteArray(e->name).startsWith(begin)) daar();
-            }
+    auto namen = std::make_shared<backuptest::NieuweNamen>(punt.map);
+    if (!namen->Kijkt()) _exit(9);
+    std::thread([namen, begin = QFile::encodeName(punt.begin), daar] {
+        if (namen->WachtOp([&](const QByteArray& naam) { return naam.startsWith(begin); })) daar();
     }).detach();
 }
 
