@@ -323,8 +323,7 @@ bool ReadMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
                 // not taken on trust: the rest is not written.
                 if (problem->isEmpty())
                     *problem = QStringLiteral("%1 is geweigerd: het kon in de eerste %2 MB niet beoordeeld worden")
-                                   .arg(name)
-                                   .arg(kJudgedHead >> 20);
+                                   .arg(name, QString::number(kJudgedHead >> 20));
                 *fault = Fault::Refused;
                 return false;
             }

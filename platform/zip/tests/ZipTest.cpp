@@ -734,6 +734,21 @@ TEST_F(ZipTest, AMemberWhoseNameHoldsANulByteIsRefusedByEveryReader) {
     EXPECT_EQ(Entries(target), QStringList());
 }
 
+// A member the caller's judge cannot place within its first bytes is named
+// as it is called, whatever it holds that looks like a place of a number in
+// the text.
+TEST_F(ZipTest, AMemberTheJudgeCannotPlaceIsNamedAsItIsCalled) {
+    const QByteArray name = "Duif %2.db";
+    ASSERT_TRUE(ziptest::WriteRawZip(archive, {{name, QByteArray(int(zipfile::kJudgedHead) + 1, 'x')}}));
+    const zipfile::HeadJudge onbeslist = [](const QString&, QByteArrayView, qint64, QString*) { return zipfile::Judgement::More; };
+    const zipfile::Result r = zipfile::Verify(archive, "*", target, onbeslist);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.fault, zipfile::Fault::Refused);
+    const QString woorden = "Duif %2.db is geweigerd: het kon in de eerste " + QString::number(zipfile::kJudgedHead >> 20) +
+                            " MB niet beoordeeld worden";
+    EXPECT_TRUE(r.error.contains(woorden)) << r.error.toStdString();
+}
+
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
     // A member that says it unpacks to 1000 bytes but holds 1 MB: its sizes
     // in the local header (offset 22) and the central directory (offset 24)
