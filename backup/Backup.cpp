@@ -395,7 +395,7 @@ const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad
     return nullptr;
 }
 
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast, bool snel) {
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast) {
     std::vector<db::IntegrityResult> uit(size_t(paden.size()));
     // The largest first, so that the longest check starts at once; each
     // check has a connection of its own.
@@ -409,9 +409,7 @@ std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const 
         for (size_t i; (i = volgende++) < volgorde.size();) {
             const int n = volgorde[i];
             const db::TableWriteHold* h = HoudtVast(vast, paden[n]);
-            uit[size_t(n)] = h    ? (snel ? db::QuickCheck(*h) : db::IntegrityCheck(*h))
-                             : snel ? db::QuickCheck(paden[n])
-                                    : db::IntegrityCheck(paden[n]);
+            uit[size_t(n)] = h ? db::IntegrityCheck(*h) : db::IntegrityCheck(paden[n]);
         }
     };
     const size_t draden = std::min<size_t>({volgorde.size(), std::max(1u, std::thread::hardware_concurrency()), 4});

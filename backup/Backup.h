@@ -174,12 +174,9 @@ QString WeggelatenFotos(const QStringList& weggelaten);
 using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
 
 // SQLite's integrity check of each file, several at a time (each with a
-// connection of its own), in the order given; with `snel` its quick check
-// (the pages, rows and index pages, not each index against its rows). A
-// file a hold among `vast` holds is checked beside that hold (the checks
-// of a hold in Integrity.h).
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast = nullptr,
-                                                bool snel = false);
+// connection of its own), in the order given. A file a hold among `vast`
+// holds is checked beside that hold (the checks of a hold in Integrity.h).
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast = nullptr);
 
 // The hold among `vast` that holds the file at `pad`; nullptr for none.
 const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad);

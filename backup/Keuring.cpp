@@ -193,9 +193,8 @@ namespace {
 
 // The tables named `tabellen` (as in an archive) at `paden`, each judged
 // whole; see KeurTabellen and KeurTabellenVan.
-TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast,
-                  bool snel = false) {
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden, vast, snel);
+TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast) {
+    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden, vast);
     TabelKeuring keuring;
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
         const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
@@ -229,7 +228,7 @@ TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const 
         tabellen << b.naam;
         paden << b.pad;
     }
-    return Keur(tabellen, paden, nullptr, &vast, true);
+    return Keur(tabellen, paden, nullptr, &vast);
 }
 
 }  // namespace backup

@@ -83,10 +83,9 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd);
 TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd = nullptr);
 
 // The same judgment of the tables among the loft's files `bestanden` where
-// they lie, named as a backup names them, with SQLite's quick check in
-// place of its full one: each page, row and index page is read, but no
-// index is held against its rows (that costs the full check three times
-// the quick one). A table a hold among `vast` holds is read beside the
+// they lie, named as a backup names them, with SQLite's full check: an
+// index that no longer matches its rows is said here, as a later restore
+// of the archive of them would refuse it. A table a hold among `vast` holds is read beside the
 // hold, by connections of its own that take no lock: what is judged is
 // what a backup packing through that hold takes, and the hold stays
 // whole. The restore judges the files it replaces so, as it packs them

@@ -622,6 +622,54 @@ TEST_F(Wissel, TheTablesARestoreReplacesAreJudgedWithoutACopyOfThem) {
     }
 }
 
+// The restore warns of a damaged present table exactly when the archive it
+// keeps of the present files would be refused by a later restore: a sound
+// loft, one with a damaged page, and one whose two indexes each hold the
+// other's entries (every page whole, SQLite's quick check satisfied; only
+// the full check sees that no index matches its rows). Before, the last
+// was restored without a word while its kept archive was refused.
+TEST_F(Wissel, TheRestoreWarnsOfADamagedPresentTableExactlyWhenItsKeptArchiveWouldBeRefused) {
+    const struct {
+        const char* wat;
+        std::function<void(const testsupport::TempFolder&)> maak;
+    } gevallen[] = {
+        {"a sound loft", [](const testsupport::TempFolder&) {}},
+        {"a damaged page",
+         [](const testsupport::TempFolder& hok) {
+             QByteArray duiven = testsupport::ReadFile(hok.File("Duiven.db"));
+             duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+             hok.Write("Duiven.db", duiven);
+         }},
+        {"two indexes holding each other's entries",
+         [](const testsupport::TempFolder& hok) {
+             const QStringList ix = db::testing::Rows(hok.File("Duiven.db"),
+                                                      "SELECT name || ' ' || rootpage FROM sqlite_master WHERE type = 'index' "
+                                                      "AND sql IS NOT NULL ORDER BY name LIMIT 2")
+                                        .split(u'\n', Qt::SkipEmptyParts);
+             ASSERT_EQ(ix.size(), 2);
+             const QString a = ix[0].section(u' ', 0, 0), b = ix[1].section(u' ', 0, 0);
+             const QString sql = QString("PRAGMA writable_schema=ON; UPDATE sqlite_master SET rootpage = CASE name WHEN '%1' "
+                                         "THEN %2 ELSE %3 END WHERE name IN ('%1', '%4');")
+                                     .arg(a, ix[1].section(u' ', 1), ix[0].section(u' ', 1), b);
+             db::testing::RunSql(hok.File("Duiven.db"), sql.toUtf8().constData());
+             ASSERT_EQ(db::testing::Rows(hok.File("Duiven.db"), "PRAGMA quick_check").trimmed(), "ok");
+             ASSERT_NE(db::testing::IntegrityCheck(hok.File("Duiven.db")), "ok");
+         }},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder hok;
+        MaakHok(hok, 30);
+        g.maak(hok);
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, hok.Path(), {});
+        ASSERT_TRUE(r.ok) << r.melding.toStdString();
+        const bool gewaarschuwd = r.melding.contains("Dit is er niet in orde:\rHet archief bevat een beschadigde tabel:\rDuiven.db: ");
+        const QString later = backup::KeurArchief(r.voorArchief);
+        EXPECT_EQ(gewaarschuwd, !later.isEmpty()) << r.melding.toStdString() << "\n-- a later restore: " << later.toStdString();
+        EXPECT_EQ(gewaarschuwd, QString(g.wat) != "a sound loft") << r.melding.toStdString();
+    }
+}
+
 // A restore cut off in its swap, then its data location gone for good (a
 // dead NAS): the start gives the restore up, with what it kept that cannot
 // go back packed in an archive the restore takes. A backup restored into the
