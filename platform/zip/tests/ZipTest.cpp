@@ -749,6 +749,37 @@ TEST_F(ZipTest, AMemberTheJudgeCannotPlaceIsNamedAsItIsCalled) {
     EXPECT_TRUE(r.error.contains(woorden)) << r.error.toStdString();
 }
 
+// A member under a name of the program's own work files (a replacement on
+// its way, a check folder, a download) at any depth is refused before
+// anything is written: a start clears or acts on such names as its own. A
+// name that only looks like one (capitals where the program writes small
+// letters) is the user's and is unpacked.
+TEST_F(ZipTest, AMemberUnderANameOfTheProgramsWorkFilesIsRefused) {
+    const struct {
+        QByteArray naam;
+        bool werk;
+    } gevallen[] = {
+        {".Duiven.db.0123abcd.nieuw", true},
+        {"sub/.controle-0123abcd/Duiven.db", true},
+        {"~Uitslag.zip.0a1b2c.part", true},
+        {".Duiven.db.0123ABCD.nieuw", false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        ASSERT_TRUE(ziptest::WriteRawZip(archive, {{"Settings.cfg", "a=1\r\n"}, {g.naam, "werk"}}));
+        const zipfile::Result r = zipfile::Extract(archive, "*", target);
+        EXPECT_EQ(r.ok, !g.werk) << r.error.toStdString();
+        if (!g.werk) continue;
+        EXPECT_EQ(r.fault, zipfile::Fault::Unsafe);
+        EXPECT_EQ(r.error.toStdString(), ("Archief " + QDir::toNativeSeparators(archive) +
+                                          " bevat een naam van een werkbestand van het programma: " + QString(g.naam))
+                                             .toStdString());
+        EXPECT_EQ(Entries(target), QStringList());
+    }
+}
+
 TEST_F(ZipTest, AMemberWhoseDataRunsPastItsDeclaredSizeIsDamaged) {
     // A member that says it unpacks to 1000 bytes but holds 1 MB: its sizes
     // in the local header (offset 22) and the central directory (offset 24)
