@@ -210,8 +210,9 @@ TEST_F(Gekoppeld, ATemporaryArchiveThatCannotBeMadeIsNamed) {
 }
 
 // A restore into a data location on a disk too small for its new tables
-// says so once, of that folder and the room the tables still need there,
-// not of the hidden work file it was staging.
+// says so once, of that folder (as it is called, "%2" in its name too) and
+// the room the tables still need there, not of the hidden work file it was
+// staging.
 TEST_F(Gekoppeld, ARestoreIntoAFullDataLocationNamesThatFolderAndTheRoomNeeded) {
     testsupport::TempFolder bron(false), bronData(false), data(false);
     MaakHok(bron.Path(), "nieuw");
@@ -229,14 +230,16 @@ TEST_F(Gekoppeld, ARestoreIntoAFullDataLocationNamesThatFolderAndTheRoomNeeded) 
     // Room for the tables in place and less than the largest new one.
     const qint64 grootte = grootste / 2;
     ASSERT_GT(grootte, 256 * 1024);
+    const QString hok = data.File("Hok %2");  // on the small disk, once it is there
     const auto melding = backuptest::OpKleineSchijf(data.Path(), grootte, [&] {
-        core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
-        QFile(data.File("Pluvak9.cfg")).open(QIODevice::WriteOnly);
-        return backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), data.Path()).melding;
+        QDir().mkpath(hok);
+        core::CreateTables(hok, core::TabelPlaats::DataLocatie);
+        QFile(QDir(hok).filePath("Pluvak9.cfg")).open(QIODevice::WriteOnly);
+        return backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), hok).melding;
     });
     if (!melding) GTEST_SKIP() << "no small file system can be mounted here (mount namespaces not allowed)";
     const QString zin = QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog ")
-                            .arg(QDir::toNativeSeparators(data.Path()));
+                            .arg(QDir::toNativeSeparators(hok));
     ASSERT_TRUE(melding->startsWith(zin)) << melding->toStdString();
     EXPECT_FALSE(melding->contains(".vuda-terugzetten")) << melding->toStdString();
     EXPECT_EQ(melding->count(data.Path()), 1) << melding->toStdString();
