@@ -18,13 +18,20 @@ qint64 ChangedAt(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 100
 bool RecordState(int at, const QByteArray& leaf, SwapPlan::Evidence* e) {
     struct stat st {};
     if (!StatAt(at, leaf, &st)) return false;
+    // The second name just made stamped the file's status change with the
+    // disk's own clock, in the disk's own ticks: the moment of recording as
+    // the disk tells time. (A disk that stamps nothing there, or keeps a
+    // time of making in it, gives a moment no later than now: the rule
+    // then records less, never more.)
+    const qint64 recorded = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (recorded - ChangedAt(st) <= kCoarsestTick) return true;
     e->size = st.st_size;
     e->changed = ChangedAt(st);
     return true;
 }
 
 bool UnchangedSince(const struct stat& st, const SwapPlan::Evidence& e) {
-    return !e.Stated() || (st.st_size == e.size && ChangedAt(st) == e.changed);
+    return e.Stated() && st.st_size == e.size && ChangedAt(st) == e.changed;
 }
 
 QByteArray Swapper::Companion(size_t n) const {
