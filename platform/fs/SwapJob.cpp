@@ -445,13 +445,18 @@ struct SwapJob::Impl::Running {
         return true;
     }
 
-    // Everything the plan relies on on the disk, then the plan.
+    // Everything the plan relies on on the disk, then the plan. A disk that
+    // cannot write it (a failing stick) refuses the job before anything moves.
     bool WritePlan() {
-        for (const Work& w : d.works) {
-            ::syncfs(w.work.get());
+        for (size_t i = 0; i < d.works.size(); ++i) {
+            const Work& w = d.works[i];
+            int failed = ::syncfs(w.work.get()) == 0 ? 0 : errno;
             for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
-                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
-            ::fsync(w.work.get());
+                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok() && ::fsync(sub2.get()) != 0 && failed == 0) failed = errno;
+            if (::fsync(w.work.get()) != 0 && failed == 0) failed = errno;
+            if (failed != 0)
+                return Fail({}, {}, QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2); er is niets vervangen")
+                                        .arg(Shown(d.plan.folders[qsizetype(i)]), Cause(failed)));
         }
         d.plan.swapping = true;
         // A plan no settling would take is not written: the job stops here.

@@ -721,3 +721,20 @@ TEST_F(DiskComesBack, ASaveInTheSameTickOfACoarseClockIsNeverTakenForNoChange) {
         GTEST_SKIP() << "no disk with a coarse clock here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and "
                         "fusefat)";
 }
+
+// A disk that cannot write what the job put on it (its sync answers EIO, as
+// a failing USB stick does): the job is refused before anything is moved,
+// in words that say the disk could not be written, and leaves every file as
+// it was and no work folder.
+TEST_F(DiskComesBack, ADiskThatCannotWriteRefusesTheJobBeforeAnythingMoves) {
+    LayOld();
+    const Helped h = Job(home, data, -1, {SCHRIJFT_NIET});
+    EXPECT_EQ(h.code, 1);
+    const QStringList why = h.lines.filter(QRegularExpression("^waarom "));
+    ASSERT_EQ(why.size(), 1) << h.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(why[0].contains("kon niet worden geschreven (" + fs::Cause(EIO) + ")")) << why[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_FALSE(HasWorkFolder(data));
+}
