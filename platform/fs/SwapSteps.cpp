@@ -145,7 +145,17 @@ Look LookCurrent(const SwapPlan::Step& s, StepFiles& f, bool back) {
         look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
         return look;
     }
-    if (target && targetIsNew()) return inPlace();
+    if (target && targetIsNew()) {
+        // Going back, a target that holds the old file's content is back,
+        // whichever file it is (a new file may have the old one's content):
+        // only the new file itself with the old one's second name beside it
+        // is put back by name.
+        if (back && !(newByName && oldKept()) && targetIsOld()) {
+            look.where = Where::Back;
+            return look;
+        }
+        return inPlace();
+    }
     if (target && targetIsOld()) {
         // Not done, and never to be: the new file is gone from
         // the work folder, the target as it was.

@@ -738,3 +738,44 @@ TEST_F(DiskComesBack, ADiskThatCannotWriteRefusesTheJobBeforeAnythingMoves) {
     EXPECT_FALSE(HasWorkFolder(home));
     EXPECT_FALSE(HasWorkFolder(data));
 }
+
+// A job whose last step fails goes back; its a.db had the new file's content
+// already (a backup put back over the same table). Cut off right after any
+// call it makes from marking its way back ("terug") on, the settling after
+// it puts back the rest and ends with every file as it was and no question:
+// a target that holds the old content is back, whichever file it is.
+TEST_F(DiskComesBack, AJobCutOffWhileItPutsBackIsPutBackWholeWhereANewFileEqualsTheOld) {
+    Stand oldHome = proefwissel::OldHome();
+    oldHome["a.db"] = proefwissel::NewHome().value("a.db");
+    const auto lay = [&] {
+        proefwissel::Lay(home, oldHome);
+        proefwissel::Lay(data, proefwissel::OldData());
+    };
+    const QString log = root.File("log"), count = root.File("stand");
+    const auto job = [&](long killAt) {
+        return Helper({"job", home, data, "-1", "zonder-duiven"}, {NAAM_TELLER},
+                      {"VUDA_TELLER_MAP=" + root.Path(), "VUDA_TELLER_STAND=" + count, "VUDA_TELLER_LOG=" + log,
+                       "VUDA_TELLER_DOOD=" + QString::number(killAt)});
+    };
+    lay();
+    const Helped whole = job(0);
+    ASSERT_EQ(whole.code, 1) << whole.lines.join(u'\n').toStdString();
+    const QStringList calls = QString::fromUtf8(testsupport::ReadFile(log)).split(u'\n', Qt::SkipEmptyParts);
+    const auto marked = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.endsWith("/terug"); });
+    const auto done = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.endsWith("/klaar"); });
+    ASSERT_NE(marked, calls.end()) << calls.join(u'\n').toStdString();
+    ASSERT_NE(done, calls.end()) << calls.join(u'\n').toStdString();
+    ASSERT_EQ(StandOf(home), oldHome);
+    for (auto call = marked; call != done; ++call) {
+        SCOPED_TRACE("killed right after " + call->toStdString());
+        lay();
+        ASSERT_TRUE(job(call->section(u' ', 0, 0).toLong()).killed);
+        const Helped s = Settle(home, home);
+        EXPECT_EQ(s.waiting, QStringList());
+        EXPECT_EQ(s.undone, 1);
+        EXPECT_EQ(StandOf(home), oldHome);
+        EXPECT_EQ(StandOf(data), proefwissel::OldData());
+        EXPECT_FALSE(HasWorkFolder(home));
+        EXPECT_FALSE(HasWorkFolder(data));
+    }
+}
