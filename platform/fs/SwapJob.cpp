@@ -143,12 +143,16 @@ struct SwapJob::Impl {
             for (const QString& f : w.folders)
                 if (!away.contains(f)) away << f;
         }
-        return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot een map er weer is (%3); "
-                              "naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, maakt "
-                              "de volgende start van het programma ze af, en kan het weer.")
-            .arg(Shown(folder))
-            .arg(jobs)
-            .arg(away.join(QStringLiteral(", ")));
+        // All at once: a folder's name may hold "%2" itself.
+        if (away.size() == 1)
+            return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot map %3 er weer is; "
+                                  "naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, maakt "
+                                  "de volgende start van het programma ze af, en kan het weer.")
+                .arg(Shown(folder), QString::number(jobs), away.front());
+        return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot een van deze mappen er weer is: "
+                              "%3; naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra een van die mappen er weer "
+                              "is, maakt de volgende start van het programma het werk af dat erop wacht, en kan het weer.")
+            .arg(Shown(folder), QString::number(jobs), away.join(QStringLiteral(", ")));
     }
 
     // Earlier work the settling of the folder left: what it waits for, as

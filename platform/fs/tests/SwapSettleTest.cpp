@@ -710,9 +710,11 @@ TEST_F(CutOffJob, AJobGivenUpForAFolderThatIsAwayLetsANewJobIntoItsHome) {
 
 // Nine jobs given up in one home, each waiting for a data folder of its own
 // that is away: a tenth job there is refused with a sentence of its own,
-// naming how many wait and for which folders, not with the ninth job's.
+// naming how many wait and for which folders, not with the ninth job's. The
+// home's name holds "%2", which the sentence names as it is.
 TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
-    const QString& hok = home;
+    const QString hok = root.File("hok %2");
+    proefwissel::Lay(hok, proefwissel::OldHome());
     QStringList away;
     for (int job = 1; job <= fs::SwapKind::kMaxSideNames; ++job) {
         const QString folder = root.File("data" + QString::number(job));
@@ -738,9 +740,9 @@ TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
     ASSERT_EQ(Settle(hok, hok).waiting.size(), size_t(fs::SwapKind::kMaxSideNames));
     fs::SwapJob tenth(Kind(), hok);
     EXPECT_EQ(tenth.Error(), "In map " + Shown(QDir(hok).canonicalPath()) + " wachten 9 opgegeven terugzettingen of " +
-                                 "uitpakkingen tot een map er weer is (" + away.join(", ") +
-                                 "); naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, " +
-                                 "maakt de volgende start van het programma ze af, en kan het weer.");
+                                 "uitpakkingen tot een van deze mappen er weer is: " + away.join(", ") +
+                                 "; naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra een van die mappen er " +
+                                 "weer is, maakt de volgende start van het programma het werk af dat erop wacht, en kan het weer.");
     EXPECT_EQ(StandOf(hok), proefwissel::OldHome());
 }
 
