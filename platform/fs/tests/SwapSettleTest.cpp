@@ -367,7 +367,8 @@ TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
         if (!c.save.isEmpty()) Write(duiven, c.save);  // the same file, written in place
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(duiven).constData(), &st), 0);
-        const QString stated = QStringLiteral(":%1:%2").arg(qint64(st.st_size)).arg(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        const qint64 changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        const QString stated = QStringLiteral(":%1:%2").arg(QString::number(qint64(st.st_size)), QString::number(changed));
         const QString planFile = home + "/.wissel-proef/plan";
         QString plan = QString::fromLatin1(testsupport::ReadFile(planFile));
         ASSERT_TRUE(plan.startsWith("vuda-wissel 3\n"));
