@@ -1,8 +1,8 @@
 // Fuzz target: the plan of a swap of many files, as a start finds it in a
 // work folder another workstation may have written. The input is the plan;
 // after a line "--mappen--" come the bytes of an earlier build's record of
-// folders elsewhere. A plan that begins "vuda-wissel 2" lies in this build's
-// work folder, any other in the earlier one. In it "@HOME@" stands for the
+// folders elsewhere. A plan that begins "vuda-wissel " with a version from 2
+// on lies in this build's work folder, any other in the earlier one. In it "@HOME@" stands for the
 // folder the plan lies in, "@NIEUW@" and "@OUD@" for the digests of the
 // new and the old table the work folder holds (with their second names), so
 // that a plan can reach every state of a settling. Whatever the plan says,
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     plan.replace("@HOME@", QFile::encodeName(real)).replace("@NIEUW@", Digest("nieuw")).replace("@OUD@", Digest("tabel"));
     folders.replace("@HOME@", QFile::encodeName(real));
-    const QString name = plan.startsWith("vuda-wissel 2") ? QStringLiteral(".vuda-wissel-terugzetten") : QStringLiteral(".vuda-terugzetten");
+    const bool current = plan.startsWith("vuda-wissel ") && !plan.startsWith("vuda-wissel 1");
+    const QString name = current ? QStringLiteral(".vuda-wissel-terugzetten") : QStringLiteral(".vuda-terugzetten");
     const QString work = home + u'/' + name;
     for (const char* sub : {"/new", "/in", "/old", "/nieuw", "/oud"}) QDir().mkpath(work + sub);
     // A new table waiting with its proof, and the old one's second name, as

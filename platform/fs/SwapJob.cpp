@@ -143,12 +143,16 @@ struct SwapJob::Impl {
             for (const QString& f : w.folders)
                 if (!away.contains(f)) away << f;
         }
-        return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot een map er weer is (%3); "
-                              "naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, maakt "
-                              "de volgende start van het programma ze af, en kan het weer.")
-            .arg(Shown(folder))
-            .arg(jobs)
-            .arg(away.join(QStringLiteral(", ")));
+        // All at once: a folder's name may hold "%2" itself.
+        if (away.size() == 1)
+            return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot map %3 er weer is; "
+                                  "naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, maakt "
+                                  "de volgende start van het programma ze af, en kan het weer.")
+                .arg(Shown(folder), QString::number(jobs), away.front());
+        return QStringLiteral("In map %1 wachten %2 opgegeven terugzettingen of uitpakkingen tot een van deze mappen er weer is: "
+                              "%3; naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra een van die mappen er weer "
+                              "is, maakt de volgende start van het programma het werk af dat erop wacht, en kan het weer.")
+            .arg(Shown(folder), QString::number(jobs), away.join(QStringLiteral(", ")));
     }
 
     // Earlier work the settling of the folder left: what it waits for, as
@@ -445,13 +449,18 @@ struct SwapJob::Impl::Running {
         return true;
     }
 
-    // Everything the plan relies on on the disk, then the plan.
+    // Everything the plan relies on on the disk, then the plan. A disk that
+    // cannot write it (a failing stick) refuses the job before anything moves.
     bool WritePlan() {
-        for (const Work& w : d.works) {
-            ::syncfs(w.work.get());
+        for (size_t i = 0; i < d.works.size(); ++i) {
+            const Work& w = d.works[i];
+            int failed = ::syncfs(w.work.get()) == 0 ? 0 : errno;
             for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
-                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok()) ::fsync(sub2.get());
-            ::fsync(w.work.get());
+                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok() && ::fsync(sub2.get()) != 0 && failed == 0) failed = errno;
+            if (::fsync(w.work.get()) != 0 && failed == 0) failed = errno;
+            if (failed != 0)
+                return Fail({}, {}, QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2); er is niets vervangen")
+                                        .arg(Shown(d.plan.folders[qsizetype(i)]), Cause(failed)));
         }
         d.plan.swapping = true;
         // A plan no settling would take is not written: the job stops here.

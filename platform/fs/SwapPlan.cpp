@@ -11,7 +11,12 @@ namespace fs {
 
 namespace {
 
-const QByteArray kHead = QByteArrayLiteral("vuda-wissel 2");
+// The version this build writes, and the one before it: the same lines, its
+// sizes and times recorded without regard to the disk's clock.
+constexpr int kVersion = 3;
+const QByteArray kHeadWord = QByteArrayLiteral("vuda-wissel ");
+const QByteArray kHead = kHeadWord + QByteArray::number(kVersion);
+const QByteArray kHeadUnclocked = kHeadWord + QByteArray::number(kVersion - 1);
 const QByteArray kHeadIdentities = QByteArrayLiteral("vuda-wissel 1");
 constexpr int kDigestBytes = ContentDigest::kBytes;
 
@@ -86,8 +91,16 @@ QString ReadFolder(const QByteArray& field, QString* folder) {
     return raw.contains('\0') || !IsCleanFolder(*folder) ? QStringLiteral("noemt geen map") : QString();
 }
 
-// The plans this build writes, and those of the build with identities.
-QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKind& kind, SwapPlan* p) {
+// A head of a later version than this build writes.
+bool IsLaterHead(const QByteArray& head) {
+    if (!head.startsWith(kHeadWord)) return false;
+    const QByteArray n = head.mid(kHeadWord.size());
+    return IsNumber(n) && n.size() <= 9 && n.toInt() > kVersion;
+}
+
+// The plans this build writes, those of the version before (`unclocked`),
+// and those of the build with identities.
+QString JudgeLines(const QList<QByteArray>& lines, bool identities, bool unclocked, const SwapKind& kind, SwapPlan* p) {
     p->format = identities ? SwapPlan::Format::Identities : SwapPlan::Format::Current;
     const QByteArray& job = lines[1];
     if (!job.startsWith("taak ") || job.size() != 5 + 32 || !IsHex(job.mid(5))) return QStringLiteral("de taak ontbreekt");
@@ -136,6 +149,10 @@ QString JudgeLines(const QList<QByteArray>& lines, bool identities, const SwapKi
             if (!ReadEvidence(f[3], &s.fresh)) return NotALine(i);
             if (f[4] != "-" && !ReadEvidence(f[4], &s.old)) return NotALine(i);
             s.replaces = s.old.kind != SwapPlan::Evidence::None;
+            // That version recorded a size and time even where the disk's
+            // clock could not tell a later save by them: there only the
+            // content proves a file unchanged.
+            if (unclocked) s.fresh.size = s.fresh.changed = s.old.size = s.old.changed = -1;
         }
         if (!ReadPart(identities ? f[3] : f[2], kind, true, &s.part)) return NotAllowed(i);
         PlaceStep(&s, p->steps.size());
@@ -260,15 +277,17 @@ QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& 
     QString why;
     if (!lines.back().isEmpty()) {
         why = QStringLiteral("het plan is niet af");
-    } else if (lines[0] == kHead || lines[0] == kHeadIdentities) {
+    } else if (lines[0] == kHead || lines[0] == kHeadUnclocked || lines[0] == kHeadIdentities) {
         const bool identities = lines[0] == kHeadIdentities;
         if (identities ? !earlierAllowed : earlierFolder) return QStringLiteral("het plan ligt in een werkmap van een andere versie");
         if (lines.size() < 4) return QStringLiteral("het plan is niet af");
-        why = JudgeLines(lines, identities, kind, &p);
+        why = JudgeLines(lines, identities, lines[0] == kHeadUnclocked, kind, &p);
         if (why.isEmpty() && (p.folders.isEmpty() || p.folders.front() != home))
             why = QStringLiteral("het plan hoort bij een andere map");
     } else if (earlierFolder && !bytes.startsWith("vuda-")) {
         why = JudgeColumns(lines, folders, home, workName, kind, &p);
+    } else if (IsLaterHead(lines[0])) {
+        why = QStringLiteral("het plan is van een latere versie van dit programma, die het afmaakt of terugdraait");
     } else {
         why = QStringLiteral("het is geen plan van een versie van dit programma");
     }

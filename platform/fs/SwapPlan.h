@@ -6,7 +6,7 @@
 // The plan lies in the job's work folder in its home, the first folder the
 // job writes. This build writes:
 //
-//   vuda-wissel 2
+//   vuda-wissel 3
 //   taak <32 hexadecimal digits>     the job; the same in each "hoort-bij"
 //   fase klaarzetten | wisselen      wisselen: every file waits with its proofs, moves may begin
 //   map <folder>                     a folder the job writes, by its real path; the first is the home
@@ -18,24 +18,28 @@
 // made of the new file: "k" when its second name in "in" is a hard link of
 // it, "c" when it is a copy (a disk without hard links), then ':' and the
 // first 16 bytes of the SHA-256 of its content in hexadecimal; after a hard
-// link, ':' its size in bytes and ':' its time of last change in nanoseconds
-// since 1970, taken once the second name was made: what proves cheaply that
-// a file known by its name is unchanged since (the content is read only
-// where these differ). <old> is the same for the second name in "old" of the
-// file the step replaces, or "-" when it replaces none. A plan of this
-// build before these were recorded has links without them: there the name
-// alone proves the file unchanged, as that build settled it. Where a step's new file, proof and old file lie
+// link, where the file's time of last change lay more than the coarsest
+// clock a disk keeps (2 s) before the moment its second name was made, ':'
+// its size in bytes and ':' that time in nanoseconds since 1970: what proves
+// cheaply that a file known by its name is unchanged since. A later save
+// changes that time even on a disk that keeps whole seconds; a save within
+// the same tick would not, so without them the content decides. <old> is the
+// same for the second name in "old" of the file the step replaces, or "-"
+// when it replaces none. Where a step's new file, proof and old file lie
 // follows from its folder, the work folder's name and the step's number, so
 // that a plan names no file outside its own job's work folders. A plan
 // records no device or inode numbers: they change when a disk is mounted
 // again, and anyone who can see a file can name them.
 //
 // Plans of the builds before are read too, to be settled under the same
-// rules with what evidence they kept: "vuda-wissel 1" (steps with a device
-// and inode, which are not used), and, in a restore's earlier work folder,
-// lines of two or four columns separated by tabs (new file, target, old
-// file, identity; absolute paths) with a file "mappen" of the folders
-// elsewhere.
+// rules with what evidence they kept: "vuda-wissel 2" (the same lines, with
+// sizes and times recorded whatever the disk's clock, or none: its files are
+// judged by their content), "vuda-wissel 1" (steps with a device and inode,
+// which are not used), and, in a restore's earlier work folder, lines of two
+// or four columns separated by tabs (new file, target, old file, identity;
+// absolute paths) with a file "mappen" of the folders elsewhere. A plan of a
+// later version ("vuda-wissel 4" on) is refused as such: that version
+// settles it.
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +65,7 @@ inline constexpr int kMaxFolders = 64;
 
 struct SwapPlan {
     enum class Format {
-        Current,      // vuda-wissel 2
+        Current,      // vuda-wissel 3, and 2 without its sizes and times
         Identities,   // vuda-wissel 1: proofs in "in" where a hard link was made, no digests
         FourColumns,  // new, target, old, identity
         TwoColumns,   // new, target: a plan to go forward only
@@ -80,7 +84,8 @@ struct SwapPlan {
         QByteArray digest;
         // After a link: the file's size and time of last change (in
         // nanoseconds) when its second name was made; -1 where the plan
-        // recorded none.
+        // recorded none (that time too close to the moment to tell a
+        // later save by it, a copy, or a plan of a build before).
         qint64 size = -1;
         qint64 changed = -1;
         bool Stated() const { return size >= 0; }

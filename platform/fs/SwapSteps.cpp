@@ -18,13 +18,20 @@ qint64 ChangedAt(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 100
 bool RecordState(int at, const QByteArray& leaf, SwapPlan::Evidence* e) {
     struct stat st {};
     if (!StatAt(at, leaf, &st)) return false;
+    // The second name just made stamped the file's status change with the
+    // disk's own clock, in the disk's own ticks: the moment of recording as
+    // the disk tells time. (A disk that stamps nothing there, or keeps a
+    // time of making in it, gives a moment no later than now: the rule
+    // then records less, never more.)
+    const qint64 recorded = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    if (recorded - ChangedAt(st) <= kCoarsestTick) return true;
     e->size = st.st_size;
     e->changed = ChangedAt(st);
     return true;
 }
 
 bool UnchangedSince(const struct stat& st, const SwapPlan::Evidence& e) {
-    return !e.Stated() || (st.st_size == e.size && ChangedAt(st) == e.changed);
+    return e.Stated() && st.st_size == e.size && ChangedAt(st) == e.changed;
 }
 
 QByteArray Swapper::Companion(size_t n) const {
@@ -138,7 +145,17 @@ Look LookCurrent(const SwapPlan::Step& s, StepFiles& f, bool back) {
         look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
         return look;
     }
-    if (target && targetIsNew()) return inPlace();
+    if (target && targetIsNew()) {
+        // Going back, a target that holds the old file's content is back,
+        // whichever file it is (a new file may have the old one's content):
+        // only the new file itself with the old one's second name beside it
+        // is put back by name.
+        if (back && !(newByName && oldKept()) && targetIsOld()) {
+            look.where = Where::Back;
+            return look;
+        }
+        return inPlace();
+    }
     if (target && targetIsOld()) {
         // Not done, and never to be: the new file is gone from
         // the work folder, the target as it was.

@@ -28,14 +28,20 @@ enum class Where {
 
 // A file's time of last change as the plan records it, in nanoseconds.
 qint64 ChangedAt(const struct stat& st);
+// The coarsest tick of a disk's clock (vfat keeps 2 s, many disks whole
+// seconds), in nanoseconds: a save within it after a change leaves the
+// file's time as that change left it.
+inline constexpr qint64 kCoarsestTick = 2'000'000'000;
 // Records in `e`, after its second name was made as a hard link, what
 // proves cheaply that the file is unchanged later: its size and time of
-// last change. False, with errno, when the file cannot be looked at.
+// last change, where that time lies more than kCoarsestTick before the
+// moment of recording, so that any later save changes it; else nothing, and
+// the content decides. False, with errno, when the file cannot be looked at.
 bool RecordState(int at, const QByteArray& leaf, SwapPlan::Evidence* e);
 // Whether a file known by its name as the one of the evidence (the same
-// file as its second name) is unchanged since the evidence was made: its
-// size and time as recorded; where the plan recorded none (a plan of the
-// build before), by its name alone.
+// file as its second name) is proven unchanged since the evidence was made
+// by its size and time as recorded. False where the plan recorded none:
+// then only its content can prove it.
 bool UnchangedSince(const struct stat& st, const SwapPlan::Evidence& e);
 
 // What LookAt found of one step.

@@ -12,10 +12,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -508,6 +512,59 @@ struct ExfatDisk {
     bool mounted = false;
 };
 
+// A disk whose clock keeps whole seconds or coarser, in a file of the
+// test's, mounted while the object lives: ext4 made with 128-byte inodes (as
+// on a partition under 512 MB, and on many older NAS volumes: whole
+// seconds), or vfat through fusefat (two seconds, and no hard links). Not
+// there where loop mounts, FUSE or the tools are not.
+struct CoarseClockDisk {
+    enum Kind { Ext4WholeSeconds, VfatThroughFuse };
+    CoarseClockDisk(const QString& root, Kind kind) : image(root + "/schijf.img"), mount(root + "/schijf"), kind(kind) {
+        QDir().mkpath(mount);
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(32 << 20)) return;
+        f.close();
+        if (kind == Ext4WholeSeconds) {
+            if (QProcess::execute("mkfs.ext4", {"-q", "-F", "-I", "128", image}) != 0) return;
+            mounted = QProcess::execute("mount", {"-o", "loop", image, mount}) == 0;
+        } else {
+            if (!QFile::exists("/dev/fuse") || QProcess::execute("mkfs.vfat", {image}) != 0) return;
+            QProcess fuse;
+            fuse.start("fusefat", {"-o", "rw+", image, mount});
+            mounted = fuse.waitForFinished() && fuse.exitCode() == 0;
+        }
+        mounted = mounted && DeviceOf(mount) != DeviceOf(root);
+    }
+    ~CoarseClockDisk() {
+        if (!mounted) return;
+        if (kind == VfatThroughFuse && QProcess::execute("fusermount", {"-u", mount}) == 0) return;
+        QProcess::execute("umount", {mount});
+    }
+    QString image, mount;
+    Kind kind;
+    bool mounted = false;
+};
+
+struct stat StatOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// Another workstation's save into the file in place, as SQLite rewrites a
+// page: the same number of bytes over the first, through a process of its
+// own, on the disk when it ends. Whether it saved.
+bool SaveInPlace(const QString& path, const QByteArray& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        _exit(fd >= 0 && ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size() && ::fsync(fd) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 // The same on a real exFAT disk through exfat-fuse, where it can be mounted.
@@ -587,5 +644,138 @@ TEST_F(DiskComesBack, ALinkRacedInWhileAJobIsGivenUpLeadsNothingOutsideTheLoft) 
             EXPECT_TRUE(QFileInfo(home + "/.wissel-proef/plan").isFile()) << "the job was changed";
         }
         EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
+    }
+}
+
+// On a disk whose clock keeps whole seconds (or vfat's two), another
+// workstation saves into a table after the job was cut off, keeping the
+// file's size (a page rewritten in place), in the same tick of the disk's
+// clock as the table's last change before: its size and time are as they
+// were, and only its content shows the save. The settling never takes the
+// table for unchanged: the plan waits with the save in place, whichever
+// way the job would have gone. Without a save the job is finished.
+TEST_F(DiskComesBack, ASaveInTheSameTickOfACoarseClockIsNeverTakenForNoChange) {
+    const struct {
+        const char* disk;
+        CoarseClockDisk::Kind kind;
+    } disks[] = {
+        {"ext4 with 128-byte inodes (whole seconds)", CoarseClockDisk::Ext4WholeSeconds},
+        {"vfat through fusefat (two seconds)", CoarseClockDisk::VfatThroughFuse},
+    };
+    const struct {
+        const char* what;
+        const char* file;  // below the disk; null: no save
+    } cases[] = {
+        {"saved into a table not yet swapped", "data/Duiven.db"},
+        {"saved into a table swapped before the cut-off", "hok/a.db"},
+        {"no save", nullptr},
+    };
+    QStringList unmounted;
+    for (const auto& d : disks) {
+        SCOPED_TRACE(d.disk);
+        const CoarseClockDisk disk(root.Path(), d.kind);
+        if (!disk.mounted) {
+            unmounted << QString::fromLatin1(d.disk);
+            std::printf("%s cannot be mounted here: not tried\n", d.disk);
+            continue;
+        }
+        const QString hok = disk.mount + "/hok", gegevens = disk.mount + "/data";
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString file = c.file ? disk.mount + u'/' + QString::fromLatin1(c.file) : QString();
+            QByteArray saved;
+            // The job's kill and the save within one tick of the disk's clock:
+            // tried again where a tick ended between them.
+            bool sameTick = false;
+            for (int attempt = 0; attempt < 10 && !sameTick; ++attempt) {
+                proefwissel::Lay(hok, proefwissel::OldHome());
+                proefwissel::Lay(gegevens, proefwissel::OldData());
+                ASSERT_TRUE(Job(hok, gegevens, 2).killed);  // a.db and sub/c.db moved
+                if (file.isEmpty()) break;
+                const struct stat before = StatOf(file);
+                saved = testsupport::ReadFile(file);
+                saved[0] = char(std::toupper(saved[0]));
+                ASSERT_TRUE(SaveInPlace(file, saved));
+                const struct stat after = StatOf(file);
+                ASSERT_EQ(after.st_size, before.st_size);
+                sameTick = after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+            }
+            if (!file.isEmpty()) {
+                ASSERT_TRUE(sameTick) << "no save landed in the tick of the table's last change";
+            }
+
+            const Helped s = Settle(hok, hok);
+            if (file.isEmpty()) {
+                EXPECT_EQ(s.waiting, QStringList());
+                EXPECT_EQ(StandOf(hok), proefwissel::NewHome());
+                EXPECT_EQ(StandOf(gegevens), proefwissel::NewData());
+                continue;
+            }
+            ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
+            EXPECT_TRUE(s.waiting[0].contains("veranderd")) << s.waiting[0].toStdString();
+            EXPECT_EQ(s.finished + s.undone, 0);
+            EXPECT_EQ(testsupport::ReadFile(file), saved);
+        }
+    }
+    if (unmounted.size() == int(std::size(disks)))
+        GTEST_SKIP() << "no disk with a coarse clock here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and "
+                        "fusefat)";
+}
+
+// A disk that cannot write what the job put on it (its sync answers EIO, as
+// a failing USB stick does): the job is refused before anything is moved,
+// in words that say the disk could not be written, and leaves every file as
+// it was and no work folder.
+TEST_F(DiskComesBack, ADiskThatCannotWriteRefusesTheJobBeforeAnythingMoves) {
+    LayOld();
+    const Helped h = Job(home, data, -1, {SCHRIJFT_NIET});
+    EXPECT_EQ(h.code, 1);
+    const QStringList why = h.lines.filter(QRegularExpression("^waarom "));
+    ASSERT_EQ(why.size(), 1) << h.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(why[0].contains("kon niet worden geschreven (" + fs::Cause(EIO) + ")")) << why[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// A job whose last step fails goes back; its a.db had the new file's content
+// already (a backup put back over the same table). Cut off right after any
+// call it makes from marking its way back ("terug") on, the settling after
+// it puts back the rest and ends with every file as it was and no question:
+// a target that holds the old content is back, whichever file it is.
+TEST_F(DiskComesBack, AJobCutOffWhileItPutsBackIsPutBackWholeWhereANewFileEqualsTheOld) {
+    Stand oldHome = proefwissel::OldHome();
+    oldHome["a.db"] = proefwissel::NewHome().value("a.db");
+    const auto lay = [&] {
+        proefwissel::Lay(home, oldHome);
+        proefwissel::Lay(data, proefwissel::OldData());
+    };
+    const QString log = root.File("log"), count = root.File("stand");
+    const auto job = [&](long killAt) {
+        return Helper({"job", home, data, "-1", "zonder-duiven"}, {NAAM_TELLER},
+                      {"VUDA_TELLER_MAP=" + root.Path(), "VUDA_TELLER_STAND=" + count, "VUDA_TELLER_LOG=" + log,
+                       "VUDA_TELLER_DOOD=" + QString::number(killAt)});
+    };
+    lay();
+    const Helped whole = job(0);
+    ASSERT_EQ(whole.code, 1) << whole.lines.join(u'\n').toStdString();
+    const QStringList calls = QString::fromUtf8(testsupport::ReadFile(log)).split(u'\n', Qt::SkipEmptyParts);
+    const auto marked = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.endsWith("/terug"); });
+    const auto done = std::find_if(calls.begin(), calls.end(), [](const QString& c) { return c.endsWith("/klaar"); });
+    ASSERT_NE(marked, calls.end()) << calls.join(u'\n').toStdString();
+    ASSERT_NE(done, calls.end()) << calls.join(u'\n').toStdString();
+    ASSERT_EQ(StandOf(home), oldHome);
+    for (auto call = marked; call != done; ++call) {
+        SCOPED_TRACE("killed right after " + call->toStdString());
+        lay();
+        ASSERT_TRUE(job(call->section(u' ', 0, 0).toLong()).killed);
+        const Helped s = Settle(home, home);
+        EXPECT_EQ(s.waiting, QStringList());
+        EXPECT_EQ(s.undone, 1);
+        EXPECT_EQ(StandOf(home), oldHome);
+        EXPECT_EQ(StandOf(data), proefwissel::OldData());
+        EXPECT_FALSE(HasWorkFolder(home));
+        EXPECT_FALSE(HasWorkFolder(data));
     }
 }

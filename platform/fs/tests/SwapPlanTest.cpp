@@ -35,6 +35,7 @@ const fs::SwapKind& Anywhere() {
 const QByteArray kJob = "taak 0123456789abcdef0123456789abcdef\n";
 const QByteArray kDigest = "00112233445566778899aabbccddeeff";
 const QByteArray kSwapping = "vuda-wissel 2\n" + kJob + "fase wisselen\nmap /hok\n";
+const QByteArray kSwappingNow = "vuda-wissel 3\n" + kJob + "fase wisselen\nmap /hok\n";
 const QByteArray kIdentities = "vuda-wissel 1\n" + kJob + "fase wisselen\nmap /hok\n";
 
 QByteArray Repeated(const QByteArray& line, int times) {
@@ -67,6 +68,12 @@ TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
         {"a size not written as this build writes it", kSwapping + "stap 0 /a.db k:" + kDigest + ":07:1 -\n", ".wissel-nu",
          "regel 5 is geen regel van een plan"},
         {"a negative size", kSwapping + "stap 0 /a.db k:" + kDigest + ":-7:1 -\n", ".wissel-nu", "regel 5 is geen regel van een plan"},
+        {"this version's plan, a link with its file's size and time",
+         kSwappingNow + "stap 0 /a.db k:" + kDigest + ":7:1700000000123456789 c:" + kDigest + "\n", ".wissel-nu", ""},
+        {"a plan of a later version", "vuda-wissel 4\n" + kJob + "fase wisselen\nmap /hok\n", ".wissel-nu",
+         "het plan is van een latere versie van dit programma"},
+        {"a head that is no version", "vuda-wissel 3a\n" + kJob + "fase wisselen\nmap /hok\n", ".wissel-nu",
+         "het is geen plan van een versie"},
         {"a job preparing: folders only", "vuda-wissel 2\n" + kJob + "fase klaarzetten\nmap /hok\nmap /data\n", ".wissel-nu", ""},
         {"a job preparing that has steps", "vuda-wissel 2\n" + kJob + "fase klaarzetten\nmap /hok\nstap 0 /a.db k:" + kDigest + " -\n",
          ".wissel-nu", "het plan is niet af"},
@@ -239,6 +246,38 @@ TEST(SwapPlan, APlanWrittenIsReadBackTheSame) {
     EXPECT_EQ(back.steps[0].old.digest, kDigest);
     EXPECT_FALSE(back.steps[1].replaces);
     EXPECT_EQ(fs::PlanBytes(back), fs::PlanBytes(p));
+}
+
+// A size and time prove a file unchanged only where they were recorded
+// under the rule that a later save changes them (this version's plans): the
+// version before recorded them whatever the disk's clock, so its plans are
+// read without them, and their files are judged by their content.
+TEST(SwapPlan, SizesAndTimesAreTakenOnlyFromPlansOfThisVersion) {
+    const QByteArray steps = "stap 0 /a.db k:" + kDigest + ":7:1700000000123456789 k:" + kDigest + ":5:-12\n";
+    const struct {
+        const char* what;
+        QByteArray plan;
+        bool stated;
+    } cases[] = {
+        {"this version", kSwappingNow + steps, true},
+        {"the version before", kSwapping + steps, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::SwapPlan plan;
+        ASSERT_EQ(fs::JudgePlan(c.plan, kHome, Kind(), QStringLiteral(".wissel-nu"), nullptr, &plan).toStdString(), "");
+        ASSERT_EQ(plan.steps.size(), 1u);
+        const fs::SwapPlan::Step& s = plan.steps[0];
+        EXPECT_EQ(s.fresh.digest, kDigest);
+        EXPECT_EQ(s.old.digest, kDigest);
+        EXPECT_EQ(s.fresh.Stated(), c.stated);
+        EXPECT_EQ(s.old.Stated(), c.stated);
+        if (c.stated) {
+            EXPECT_EQ(s.fresh.size, 7);
+            EXPECT_EQ(s.fresh.changed, 1700000000123456789);
+            EXPECT_EQ(s.old.changed, -12);
+        }
+    }
 }
 
 // The digest a plan keeps is the first 16 bytes of the SHA-256 of the

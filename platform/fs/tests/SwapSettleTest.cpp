@@ -342,30 +342,57 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
     }
 }
 
-// A plan this build wrote before it recorded the sizes and times of the
-// files it knows by their names: it is settled by their names alone, as it
-// was then (a table written to after its step was done finishes with that
-// work in it).
-TEST_F(CutOffJob, APlanWithoutSizesAndTimesIsSettledByNamesAsBefore) {
-    KilledAt(2);
-    const QString planFile = home + "/.wissel-proef/plan";
-    const QByteArray before = testsupport::ReadFile(planFile);
-    QString text = QString::fromLatin1(before);
-    text.replace(QRegularExpression(QStringLiteral("(k:[0-9a-f]{32}):[0-9]+:-?[0-9]+")), QStringLiteral("\\1"));
-    ASSERT_NE(text.toLatin1(), before);
-    Write(planFile, text.toLatin1());
-    QFile a(home + "/a.db");
-    ASSERT_TRUE(a.open(QIODevice::Append));
-    a.write(" en later werk");
-    a.close();
-    const fs::SwapSettling s = Settle(home, home);
-    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
-    EXPECT_EQ(s.finished, 1);
-    Stand expected = proefwissel::NewHome();
-    expected["a.db"] = "nieuw a en later werk";
-    EXPECT_EQ(StandOf(home), expected);
-    EXPECT_EQ(StandOf(data), proefwissel::NewData());
-    ExpectNothingLeft();
+// A plan of the version before ("vuda-wissel 2"), which recorded sizes and
+// times whatever the disk's clock, or none at all: its files are judged by
+// their content. A save into the table not yet swapped after the cut-off
+// (the settling carried out after an upgrade) keeps the plan waiting with
+// the save in place, even where the file's size and time are as that plan
+// recorded them (a save in the same tick of a coarse clock); a table
+// untouched is proven by its content, and the job finishes.
+TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
+    const QString duiven = data + "/Duiven.db";
+    const struct {
+        const char* what;
+        QByteArray save;    // Duiven.db's bytes after the cut-off; empty: untouched
+        bool statedAfter;   // the plan's size and time of the old Duiven.db are those of the file after the save
+    } cases[] = {
+        {"no sizes or times, the table saved into (appended)", "oud d en duif 7", false},
+        {"sizes and times that match the table saved into in the same tick", "OUD D", true},
+        {"no sizes or times, nothing saved", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        KilledAt(2);
+        if (!c.save.isEmpty()) Write(duiven, c.save);  // the same file, written in place
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(duiven).constData(), &st), 0);
+        const qint64 changed = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        const QString stated = QStringLiteral(":%1:%2").arg(QString::number(qint64(st.st_size)), QString::number(changed));
+        const QString planFile = home + "/.wissel-proef/plan";
+        QString plan = QString::fromLatin1(testsupport::ReadFile(planFile));
+        ASSERT_TRUE(plan.startsWith("vuda-wissel 3\n"));
+        plan.replace(0, 13, QStringLiteral("vuda-wissel 2"));
+        plan.replace(QRegularExpression(QStringLiteral("(k:[0-9a-f]{32}):[0-9]+:-?[0-9]+")), QStringLiteral("\\1"));
+        if (c.statedAfter)
+            plan.replace(QRegularExpression(QStringLiteral("(\n\\S+ \\d+ /Duiven.db \\S+ k:[0-9a-f]{32})\n")),
+                         QStringLiteral("\\1") + stated + u'\n');
+        ASSERT_EQ(plan.contains(stated), c.statedAfter) << plan.toStdString();
+        Write(planFile, plan.toLatin1());
+
+        const fs::SwapSettling s = Settle(home, home);
+        if (c.save.isEmpty()) {
+            EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+            EXPECT_EQ(s.finished, 1);
+            EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+            EXPECT_EQ(StandOf(data), proefwissel::NewData());
+            ExpectNothingLeft();
+            continue;
+        }
+        ASSERT_EQ(s.waiting.size(), 1u);
+        EXPECT_EQ(s.waiting[0].files, QStringList{Shown(duiven) + ": het is veranderd nadat het werk werd afgebroken"});
+        EXPECT_EQ(testsupport::ReadFile(duiven), c.save);
+    }
 }
 
 // Another program wrote a file of its own where a new file went: the plan
@@ -684,9 +711,11 @@ TEST_F(CutOffJob, AJobGivenUpForAFolderThatIsAwayLetsANewJobIntoItsHome) {
 
 // Nine jobs given up in one home, each waiting for a data folder of its own
 // that is away: a tenth job there is refused with a sentence of its own,
-// naming how many wait and for which folders, not with the ninth job's.
+// naming how many wait and for which folders, not with the ninth job's. The
+// home's name holds "%2", which the sentence names as it is.
 TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
-    const QString& hok = home;
+    const QString hok = root.File("hok %2");
+    proefwissel::Lay(hok, proefwissel::OldHome());
     QStringList away;
     for (int job = 1; job <= fs::SwapKind::kMaxSideNames; ++job) {
         const QString folder = root.File("data" + QString::number(job));
@@ -712,9 +741,9 @@ TEST_F(CutOffJob, ATenthJobBesideNineGivenUpIsRefusedInWordsOfItsOwn) {
     ASSERT_EQ(Settle(hok, hok).waiting.size(), size_t(fs::SwapKind::kMaxSideNames));
     fs::SwapJob tenth(Kind(), hok);
     EXPECT_EQ(tenth.Error(), "In map " + Shown(QDir(hok).canonicalPath()) + " wachten 9 opgegeven terugzettingen of " +
-                                 "uitpakkingen tot een map er weer is (" + away.join(", ") +
-                                 "); naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra die map er weer is, " +
-                                 "maakt de volgende start van het programma ze af, en kan het weer.");
+                                 "uitpakkingen tot een van deze mappen er weer is: " + away.join(", ") +
+                                 "; naast zoveel kan hier niet worden teruggezet of uitgepakt. Zodra een van die mappen er " +
+                                 "weer is, maakt de volgende start van het programma het werk af dat erop wacht, en kan het weer.");
     EXPECT_EQ(StandOf(hok), proefwissel::OldHome());
 }
 

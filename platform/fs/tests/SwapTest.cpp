@@ -8,6 +8,8 @@
 #include <QMap>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -340,9 +342,14 @@ void KeepThePlan(int point) {
 // unpacking that wrote them) go into the plan as told: the job reads no new
 // file for them. The told digests here are of other bytes than the files',
 // which shows where each came from; the file a step replaces the job digests
-// itself.
+// itself. A file's size and time are recorded only where that time lies
+// more than 2 s before the job looked (the old a.db, last changed an hour
+// before): a new file just written could be saved into again within the
+// same tick of a disk's clock, and only its content proves it unchanged.
 TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
     Lay(home, oldHome);
+    const struct timespec anHourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(home.File("a.db")).constData(), anHourAgo, 0), 0);
     const QByteArray oldA = SizeAndTime(home.File("a.db"));
     const QByteArray toldA = DigestOf("gezegd: nieuw a"), toldE = DigestOf("gezegd: e");
     ASSERT_NE(toldA, DigestOf("nieuw a"));
@@ -363,15 +370,13 @@ TEST_F(Swap, DigestsToldByTheCallerGoIntoThePlanWithoutAReadOfTheirOwn) {
         ASSERT_TRUE(out.ok) << out.why.toStdString();
     }
     // A step: its folder, place, the new file's evidence and the old one's
-    // ("k": a hard link, then the digest, the size and the time of last
-    // change of the file it names, the same file in place now; "-": it
+    // ("k": a hard link, then the digest, and the size and the time of last
+    // change of the file it names where they were recorded; "-": it
     // replaces none).
     ASSERT_TRUE(oldA.startsWith("5:")) << oldA.toStdString();  // "oud a"
-    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + ':' + SizeAndTime(home.File("a.db")) + " k:" +
-                                          DigestOf(oldHome.value("a.db")) + ':' + oldA + "\n"))
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /a.db k:" + toldA + " k:" + DigestOf(oldHome.value("a.db")) + ':' + oldA + "\n"))
         << planAtFirstPoint.toStdString();
-    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + ':' + SizeAndTime(home.File("e.db")) + " -\n"))
-        << planAtFirstPoint.toStdString();
+    EXPECT_TRUE(planAtFirstPoint.contains("\nstap 0 /e.db k:" + toldE + " -\n")) << planAtFirstPoint.toStdString();
     Stand expected = oldHome;
     expected.insert("a.db", "nieuw a");
     expected.insert("e.db", "nieuw e");
