@@ -112,4 +112,51 @@ std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder
     return std::make_unique<Holder>(path, Holder::Leftover);
 }
 
+std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {
+    std::vector<bool> left(size_t(folders), false);
+    QByteArray bytes;
+    if (!ReadSmall(workFd, kPutBackFolders, &bytes)) return left;
+    for (const QByteArray& line : bytes.split('\n')) {
+        bool ok = false;
+        const int i = line.toInt(&ok);
+        if (ok && i >= 0 && i < folders) left[size_t(i)] = true;
+    }
+    return left;
+}
+
+QByteArray GivenUpBytes(const QByteArray& job) { return "taak " + job + '\n'; }
+
+QString PlanHome(const QByteArray& bytes) {
+    for (const QByteArray& line : bytes.left(4096).split('\n'))
+        if (line.startsWith("map ")) return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(4)));
+    return {};
+}
+
+QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKind& kind, const QString& name,
+                 SwapPlan* plan, QString* movedFrom) {
+    QByteArray bytes, folders;
+    if (!ReadSmall(workFd, kPlan, &bytes)) return QStringLiteral("het plan kan niet worden gelezen");
+    const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
+    const QString why = JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, plan);
+    const QString first = PlanHome(bytes);
+    if (why.isEmpty() || !startFolder || first.isEmpty() || first == home ||
+        !JudgePlan(bytes, first, kind, name, nullptr, plan).isEmpty() || plan->format != SwapPlan::Format::Current)
+        return why;
+    const JobState there = StateOfJob(first, name, plan->job);
+    bool named = plan->folders.size() == 1;
+    for (qsizetype i = 1; i < plan->folders.size(); ++i) {
+        const Fd folder = OpenAnswering(plan->folders[i]);
+        const Fd work = folder.ok() ? OpenDirAt(folder.get(), Native(name)) : Fd();
+        QString belongsTo;
+        QByteArray job;
+        if (!work.ok()) continue;
+        if (!ReadBelongs(work.get(), &belongsTo, &job) || belongsTo != first || job != plan->job) return why;
+        named = true;
+    }
+    if ((there != JobState::Unreachable && there != JobState::Missing) || !named) return why;
+    plan->folders[0] = home;
+    *movedFrom = first;
+    return {};
+}
+
 }  // namespace fs::detail

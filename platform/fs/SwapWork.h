@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
 #include "platform/fs/TempName.h"
 
 namespace fs::detail {
@@ -81,5 +83,24 @@ int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of
 // the start folder that settles is its own job's, held by a running job of
 // this machine or not at all; elsewhere the rule of leftovers decides.
 std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder);
+
+// The folders (their numbers in the plan) a job given up has put back for
+// good, as its work folder records them (kPutBackFolders).
+std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders);
+
+// The mark of a job given up (kGivenUp).
+QByteArray GivenUpBytes(const QByteArray& job);
+
+// The first folder a plan names (its home), read without judging the rest.
+QString PlanHome(const QByteArray& bytes);
+
+// The plan in a home's work folder, judged. A plan whose home is another
+// folder is this start folder's own (`startFolder`: the home is the start
+// folder that settles) when this folder is where that home went (moved):
+// the job is no longer in its home, and every other folder's work folder
+// that is there names that home and the job. *movedFrom then names the home
+// the plan was written in.
+QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKind& kind, const QString& name,
+                 SwapPlan* plan, QString* movedFrom);
 
 }  // namespace fs::detail
