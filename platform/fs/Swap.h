@@ -163,6 +163,12 @@ struct SwapSettling {
     // hold old and new files side by side: the loft must not be opened for
     // work. One given up keeps only the folders in its `folders` closed.
     std::vector<Waiting> waiting;
+    // The work folders of jobs done (every file new, or every file put
+    // back) whose plan stays until the settling sees a folder of it that is
+    // away now without its work folder. Nothing of them is to be said or
+    // asked, nothing waits on them, and a new job in their home works beside
+    // them.
+    QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch
 };

@@ -247,6 +247,8 @@ struct GivingUp {
     bool givenUpBefore = false;
     std::vector<Keeping> keeping;  // the kept files that cannot go back, open
     QByteArray forget;             // folders there without the job's work folder
+    QString movedFrom;             // the home the plan was written in, where its start folder moved since
+    std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
 
     int WorkFd() const { return h.w.work.get(); }
     bool Fail(const QString& why) {
@@ -264,7 +266,7 @@ struct GivingUp {
     // Whether a plan of ours carries the work out here (else it is an
     // orphan, or a plan refused).
     bool HasPlan() {
-        QString movedFrom, belongsTo;
+        QString belongsTo;
         QByteArray job;
         if (ReadBelongs(WorkFd(), &belongsTo, &job) || !ExistsAt(WorkFd(), kPlan)) return false;
         const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == h.folder;
@@ -304,13 +306,19 @@ struct GivingUp {
         Kept kept;
         Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
         if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
-        for (qsizetype i = 0; i < plan.folders.size(); ++i) {
-            Fd fd = OpenPlanFolder(plan.folders, i, h.folderFd.get());
-            Fd w = !fd.ok() ? Fd() : i == 0 ? Fd(::dup(WorkFd())) : OpenDirAt(fd.get(), Native(h.name));
-            if (fd.ok() && !w.ok() && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
-            if (!w.ok()) fd.Reset();
-            swapper.folders.push_back(std::move(fd));
-            swapper.works.push_back(std::move(w));
+        swapper.folders.push_back(Fd(::dup(h.folderFd.get())));
+        swapper.works.push_back(Fd(::dup(WorkFd())));
+        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        for (qsizetype i = 1; i < plan.folders.size(); ++i) {
+            Reached r = ReachWork(plan.folders[i], h.name, whose);
+            if (r.state == Reached::Busy)
+                return Fail(QStringLiteral("Het werk kon niet worden opgegeven: map %1 is in gebruik door een ander programma.")
+                                .arg(Shown(QDir(plan.folders[i]).filePath(h.name))));
+            if (r.state == Reached::Without && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
+            const bool ours = r.state == Reached::Ours;
+            swapper.folders.push_back(ours ? Fd(::dup(r.w.folder.get())) : Fd());
+            swapper.works.push_back(ours ? Fd(::dup(r.w.work.get())) : Fd());
+            if (ours) others.push_back(std::move(r.w));
         }
         QString unheld;
         std::vector<SwapJob::Held> held = swapper.HoldTargets(&unheld);
@@ -359,6 +367,7 @@ struct GivingUp {
     // says what became of it.
     void PutBackAndSay() {
         h.hold.reset();
+        others.clear();
         const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
         const bool allBack = out.said.isEmpty();  // nothing packed
         QString away;

@@ -182,53 +182,57 @@ struct Settling {
 
     bool ReachFolder(qsizetype i) {
         const QString folder = plan.folders[i];
-        Fd fd = OpenPlanFolder(plan.folders, i, homeFd.get());
-        if (!fd.ok() || ::faccessat(fd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
-            NotHere(i, errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
-                                          : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
-            return true;
-        }
-        Fd w;
         if (i == 0) {
-            w = Fd(::dup(workFd));
-        } else {
-            struct stat st {};
-            const bool there = StatAt(fd.get(), nameBytes, &st);
-            Work taken;
-            const int failure = there ? TakeWork(folder, fd.get(), name, Holder::Own, true, &taken) : ENOENT;
-            QString belongsTo;
-            QByteArray job;
-            const bool ours = failure == 0 && (plan.Earlier() && plan.format != SwapPlan::Format::Identities
-                                                   ? !ReadBelongs(taken.work.get(), &belongsTo, &job)
-                                                   : ReadBelongs(taken.work.get(), &belongsTo, &job) &&
-                                                         (belongsTo == settler.home || (!movedFrom.isEmpty() && belongsTo == movedFrom)) &&
-                                                         job == plan.job);
-            // Settled, a work folder emptied all but its name is the rest of
-            // the job's own removal.
-            const bool rest = failure == 0 && !ours && loose && IsEmptyDir(taken.work.get());
-            if (failure == EWOULDBLOCK) {
-                WaitAll(QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
-                            .arg(Shown(work), Shown(QDir(folder).filePath(name))));
-                return false;
-            }
-            if (!ours && !rest && !loose) {
-                // A folder without the job's work folder: another disk
-                // mounted there, or one not yet mounted on its mount point.
-                if (!swapper.Left(int(i))) foreign << Shown(folder);
-                NotHere(i, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
-                               .arg(Shown(folder), name));
+            if (::faccessat(homeFd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
+                NotHere(i, QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
                 return true;
             }
-            // Once the job is done or before it moved anything, a work folder
-            // not there is gone with the rest of it.
-            if (ours || rest) {
-                w = Fd(::dup(taken.work.get()));
-                others.push_back(std::move(taken));
-            }
+            swapper.folders.push_back(Fd(::dup(homeFd.get())));
+            swapper.works.push_back(Fd(::dup(workFd)));
+            return true;
         }
-        swapper.folders.push_back(std::move(fd));
-        swapper.works.push_back(std::move(w));
+        Reached r = ReachWork(folder, name, Owner());
+        switch (r.state) {
+        case Reached::Away:
+            NotHere(i, r.cause == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
+                                            : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(r.cause)));
+            return true;
+        case Reached::Busy:
+            WaitAll(QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
+                        .arg(Shown(work), Shown(QDir(folder).filePath(name))));
+            return false;
+        case Reached::Without:
+            // Before the job moved anything, a work folder not there is gone
+            // with the rest of it. Once it is done, only where the folder is
+            // seen as the one the job wrote: an empty folder may be the mount
+            // point of a disk not mounted yet, whose work folder is still to
+            // go; and another job's work folder may stand where the job's own
+            // is not seen. Else the job may have moved files there: it waits.
+            if (!plan.swapping || (done && !r.other && SeenWithout(r.w))) break;
+            if (!done && !swapper.Left(int(i))) foreign << Shown(folder);
+            NotHere(i, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
+                           .arg(Shown(folder), name));
+            return true;
+        case Reached::Ours:
+            break;
+        }
+        swapper.folders.push_back(Fd(::dup(r.w.folder.get())));
+        swapper.works.push_back(r.w.work.ok() ? Fd(::dup(r.w.work.get())) : Fd());
+        others.push_back(std::move(r.w));
         return true;
+    }
+
+    // Whose a work folder in another folder of the plan must be.
+    Whose Owner() const {
+        return {settler.home, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+    }
+
+    // A folder there without the job's work folder, and not empty (but for
+    // what a removal left of the work folder): the folder the job wrote.
+    static bool SeenWithout(const Work& w) {
+        QList<QByteArray> names;
+        if (!NamesIn(w.folder.get(), &names)) return false;
+        return names.size() > (w.work.ok() ? 1 : 0);
     }
 
     // A folder of the plan whose work folder is not at hand. One the job
@@ -279,9 +283,12 @@ struct Settling {
                              .arg(Shown(work), PutBackNow());
     }
 
-    // Settled before, or nothing moved yet: what is left of the job goes.
+    // Settled before, or nothing moved yet: what is left of the job goes. A
+    // job done whose work folder in a folder away is not seen gone keeps its
+    // plan for the settling that sees it.
     void RemoveLeft() {
         if (done && away.isEmpty()) ++(back ? settler.result->undone : settler.result->finished);
+        if (done && !away.isEmpty()) settler.result->lingering << Shown(work);
         if (done && back && away.isEmpty() && !givenUp) settler.result->putBack << PutBackWords();
         kept.fds.clear();
         RemoveAll();

@@ -589,3 +589,67 @@ TEST_F(DiskComesBack, ALinkRacedInWhileAJobIsGivenUpLeadsNothingOutsideTheLoft) 
         EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
     }
 }
+
+namespace {
+
+// An ext4 disk of its own in a file of the test's (whole-second times, as
+// `mkfs.ext4 -I 128` makes it), mounted on a loop device while the object
+// lives; its journal written only every 60 s but where a program syncs, so
+// that what a program did not sync is not on the disk yet. CutPower copies
+// the image as the disk holds it now (a power cut) and mounts that copy in
+// its place.
+struct LoopDisk {
+    LoopDisk(const QString& root, const QString& name) : image(root + "/" + name + ".img"), mount(root + "/" + name) {
+        QDir().mkpath(mount);
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
+        f.close();
+        if (QProcess::execute("mkfs.ext4", {"-q", "-I", "128", image}) != 0) return;
+        mounted = Mount(image);
+    }
+    ~LoopDisk() {
+        if (mounted) QProcess::execute("umount", {mount});
+    }
+    bool Mount(const QString& from) {
+        return QProcess::execute("mount", {"-o", "loop,commit=60", from, mount}) == 0 && DeviceOf(mount) != DeviceOf(image);
+    }
+    // The image as the disk holds it this moment.
+    bool Copy() { return QProcess::execute("cp", {image, image + ".na-stroomuitval"}) == 0; }
+    // The copy mounted in the disk's place.
+    bool Remount() {
+        mounted = QProcess::execute("umount", {mount}) == 0 && Mount(image + ".na-stroomuitval");
+        return mounted;
+    }
+    QString image, mount;
+    bool mounted = false;
+};
+
+}  // namespace
+
+// A job done, its start folder and its data folder each on a disk of its
+// own, and the power cut the moment it said so (both disks as they were
+// then): the next start finds every file new and nothing to ask about, for
+// the data folder's work folder went from its disk before the plan went
+// from the home's.
+TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
+    LoopDisk homeDisk(root.Path(), "hokschijf"), dataDisk(root.Path(), "dataschijf");
+    if (!homeDisk.mounted || !dataDisk.mounted) GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+    const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
+    proefwissel::Lay(onHome, proefwissel::OldHome());
+    proefwissel::Lay(onData, proefwissel::OldData());
+    ::sync();
+
+    const Helped job = Job(onHome, onData, -1);
+    ASSERT_EQ(job.code, 0) << job.lines.join(u'\n').toStdString();
+    ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
+    ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
+
+    for (const QString& folder : {onHome, onData}) {
+        const Helped s = Settle(folder, onHome);
+        EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+    }
+    EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(onData), proefwissel::NewData());
+    EXPECT_FALSE(HasWorkFolder(onHome));
+    EXPECT_FALSE(HasWorkFolder(onData));
+}
