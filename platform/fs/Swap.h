@@ -180,9 +180,10 @@ struct SwapSettling {
 // is this start folder's own job, settled at once unless a running job of
 // this machine holds it; other plans only once the rule of leftovers
 // (Holder::Leftover) lets them be taken. A plan that cannot be settled now
-// waits, named in `waiting`, mostly with the way to give it up. A folder of
-// a plan other than `folder` whose disk does not answer within a few
-// seconds (fs::ReachOf) is not touched: it is as a folder that is away.
+// waits, named in `waiting`, mostly with the way to give it up. A folder
+// whose disk does not answer within a few seconds (fs::ReachOf), `folder`
+// itself or another of a plan, is not touched: it is as a folder that is
+// away (`folder` away: nothing found).
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/Reach.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -130,6 +131,7 @@ struct HeldWork {
 QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
                         HeldWork* h) {
     const QFileInfo info(work);
+    if (ReachOf(info.absolutePath()) == Reach::Silent) return QStringLiteral("map %1 antwoordt niet").arg(Shown(info.absolutePath()));
     h->folder = RealFolder(info.absolutePath());
     h->name = info.fileName();
     for (const SwapKind* k : kinds)

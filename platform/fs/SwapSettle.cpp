@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/Reach.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -479,6 +480,10 @@ QString JudgeFoundPlan(const QString& home, const SwapKind& kind, const QString&
 
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds, const QString& startFolder) {
     SwapSettling result;
+    // A folder whose disk does not answer is as one that is away: nothing
+    // of it is looked at, not even its real path, which would wait for that
+    // disk for as long as it is silent.
+    if (ReachOf(folder) == Reach::Silent) return result;
     const QString home = RealFolder(folder);
     const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == home;
     Settler settler{home, startFolder.isEmpty() ? QString() : RealFolder(startFolder), &result};

@@ -653,3 +653,28 @@ TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
     EXPECT_FALSE(HasWorkFolder(onHome));
     EXPECT_FALSE(HasWorkFolder(onData));
 }
+
+// The folder to settle lies on a disk that stops answering (a share whose
+// server died while mounted): the settling asks it as the start asks its
+// data location, finds it silent within a few seconds, and settles nothing
+// there, instead of waiting for that disk for as long as it is silent.
+TEST(SilentDisk, TheSettlingOfAFolderOnADiskThatDoesNotAnswerEndsAtOnce) {
+#ifndef STILLE_SCHIJF
+    GTEST_SKIP() << "no silent disk here: libfuse's headers were not there at the build";
+#else
+    if (!QFile::exists("/dev/fuse")) GTEST_SKIP() << "no silent disk here: /dev/fuse is missing";
+    testsupport::TempFolder start(false), disk(false);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The disk's stand-in ends a settling still waiting after 30 s (exit 124).
+    p.start(STILLE_SCHIJF, {disk.Path(), "30", WISSEL_HULP, "settle", disk.File("data"), start.Path()});
+    ASSERT_TRUE(p.waitForFinished(60 * 1000));
+    const QString said = QString::fromUtf8(p.readAll());
+    if (p.exitCode() == 77) GTEST_SKIP() << "no FUSE disk can be mounted here: " << said.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("klaar 0 0 0")) << said.toStdString();
+#endif
+}
