@@ -249,6 +249,8 @@ struct GivingUp {
     bool givenUpBefore = false;
     std::vector<Keeping> keeping;  // the kept files that cannot go back, open
     QByteArray forget;             // folders there without the job's work folder
+    QStringList forgotten;         // those folders, as shown
+    QStringList backNow;           // the folders with the job's work folder at hand, not put back before
     QString movedFrom;             // the home the plan was written in, where its start folder moved since
     std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
 
@@ -287,12 +289,12 @@ struct GivingUp {
             const int cause = errno;
             // What it kept is packed by now; what is left of the folder is
             // met again by the next start, which asks about it again.
-            why = QStringLiteral("Map %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
+            why = QStringLiteral("Werkmap %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
             if (!out.archive.isEmpty())
-                why += u' ' + QStringLiteral("De bestanden die het bewaarde, staan al in %1.").arg(Shown(out.archive));
+                why += u' ' + QStringLiteral("De bestanden die het afgebroken werk daarin bewaarde, staan al in %1.").arg(Shown(out.archive));
             return Fail(why + u' ' +
-                        QStringLiteral("Start het programma opnieuw: de start ruimt op wat er over is, of vraagt er opnieuw "
-                                       "naar."));
+                        QStringLiteral("Start het programma opnieuw: de start ruimt op wat er van die werkmap over is, of "
+                                       "vraagt er opnieuw naar."));
         }
         out.ok = true;
         out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
@@ -310,14 +312,19 @@ struct GivingUp {
         if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
         swapper.folders.push_back(Fd(::dup(h.folderFd.get())));
         swapper.works.push_back(Fd(::dup(WorkFd())));
+        if (!swapper.Left(0)) backNow << Shown(plan.folders[0]);
         const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
         for (qsizetype i = 1; i < plan.folders.size(); ++i) {
             Reached r = ReachWork(plan.folders[i], h.name, whose);
             if (r.state == Reached::Busy)
                 return Fail(QStringLiteral("Het werk kon niet worden opgegeven: map %1 is in gebruik door een ander programma.")
                                 .arg(Shown(QDir(plan.folders[i]).filePath(h.name))));
-            if (r.state == Reached::Without && !swapper.Left(int(i))) forget += QByteArray::number(i) + '\n';
             const bool ours = r.state == Reached::Ours;
+            if (r.state == Reached::Without && !swapper.Left(int(i))) {
+                forget += QByteArray::number(i) + '\n';
+                forgotten << Shown(plan.folders[i]);
+            }
+            if (ours && !swapper.Left(int(i))) backNow << Shown(plan.folders[i]);
             swapper.folders.push_back(ours ? Fd(::dup(r.w.folder.get())) : Fd());
             swapper.works.push_back(ours ? Fd(::dup(r.w.work.get())) : Fd());
             if (ours) others.push_back(std::move(r.w));
@@ -383,11 +390,26 @@ struct GivingUp {
             }
         }
         const bool everyFile = allBack && out.said.isEmpty();
-        QString words = away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet "
-                                                        "zoals ze waren")
-                                       : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar "
-                                                        "zijn, zijn teruggezet zoals ze waren");
-        words += everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        const QString except = everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        QString words;
+        if (givenUpBefore) {
+            // Given up again: only the folders at hand with the job's work
+            // folder are put back now; one without it is left as it is.
+            words = QStringLiteral("Het afgebroken terugzetten is opnieuw opgegeven.");
+            if (!backNow.isEmpty())
+                words += u' ' + QStringLiteral("De bestanden in %1 zijn teruggezet zoals ze waren").arg(backNow.join(QStringLiteral(", "))) + except;
+            else if (!everyFile)
+                words += u' ' + QStringLiteral("De bestanden die hieronder worden genoemd, konden niet worden teruggezet.");
+            if (!forgotten.isEmpty())
+                words += u' ' + (forgotten.size() == 1 ? QStringLiteral("Map %1 is gelaten zoals hij is: de werkmap van dit werk staat er niet in.")
+                                                       : QStringLiteral("De mappen %1 zijn gelaten zoals ze zijn: de werkmap van dit werk staat er niet in."))
+                                    .arg(forgotten.join(QStringLiteral(", ")));
+        } else {
+            words = (away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren")
+                                    : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, zijn "
+                                                     "teruggezet zoals ze waren")) +
+                    except;
+        }
         if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
         out.said.prepend(words);
         out.ok = true;

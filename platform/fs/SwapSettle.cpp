@@ -358,8 +358,8 @@ struct Settling {
         if (neither.isEmpty() && !(plan.Earlier() && !backward)) return true;
         SwapSettling::Waiting& w =
             WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en kan niet "
-                                   "worden afgemaakt of teruggedraaid: %2 daarna door een ander programma "
-                                   "veranderd, of het is niet meer na te gaan.")
+                                   "worden afgemaakt of teruggedraaid: %2 veranderd nadat het werk werd afgebroken "
+                                   "(bijvoorbeeld door een andere werkplek), of het is niet meer na te gaan.")
                         .arg(Shown(work), neither.size() == 1 ? QStringLiteral("1 bestand is")
                                                                : QStringLiteral("%1 bestanden zijn").arg(neither.size())),
                     true);

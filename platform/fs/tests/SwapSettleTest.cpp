@@ -386,6 +386,10 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     EXPECT_TRUE(w.files[0].startsWith(Shown(home + "/a.db") + ": ")) << w.files[0].toStdString();
     EXPECT_TRUE(w.folders.contains(Shown(home))) << w.folders.join(u'|').toStdString();
     EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
+    // A save of another workstation is no other program's: it is said as a
+    // change made after the job was cut off.
+    EXPECT_TRUE(w.why.contains("1 bestand is veranderd nadat het werk werd afgebroken")) << w.why.toStdString();
+    EXPECT_FALSE(w.why.contains("programma")) << w.why.toStdString();
 
     Packed packed;
     const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed));
@@ -831,6 +835,10 @@ TEST_F(CutOffJob, AFolderBackWithoutTheJobsWorkFolderCanBeGivenUpAgainAndIsLeftA
 
     const fs::SwapGivingUp g = fs::GiveUpSwap(again.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
+    // It says what it did: that folder left as it is, nothing put back.
+    ASSERT_FALSE(g.said.isEmpty());
+    EXPECT_EQ(g.said[0], "Het afgebroken terugzetten is opnieuw opgegeven. Map " + Shown(QDir(data).canonicalPath()) +
+                             " is gelaten zoals hij is: de werkmap van dit werk staat er niet in.");
     for (int start = 0; start < 2; ++start) {
         const fs::SwapSettling later = Settle(home, home);
         EXPECT_TRUE(later.waiting.empty()) << (later.waiting.empty() ? "" : later.waiting[0].why.toStdString());
@@ -867,6 +875,8 @@ TEST_F(CutOffJob, GivingUpAgainLeavesAnotherJobsWorkFolderOfTheSameNameAsItIs) {
     const fs::SwapGivingUp g = fs::GiveUpSwap(again.waiting[0].folder, {&Kind()}, home, PackInto(&second));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
     EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(g.said, QStringList{"Het afgebroken terugzetten is opnieuw opgegeven. Map " + Shown(QDir(data).canonicalPath()) +
+                                  " is gelaten zoals hij is: de werkmap van dit werk staat er niet in."});
     EXPECT_TRUE(Settle(home, home).waiting.empty());
     EXPECT_FALSE(HasWorkFolder(home));
 
