@@ -36,7 +36,12 @@
 //   terug      the job is being put back, never forward again;
 //   klaar      every step done (or, with terug, put back): what is left is
 //              only for the work folders to go; it is on the disk before
-//              anything is removed, and the home's work folder goes last;
+//              anything is removed. Each other folder's work folder is gone
+//              from its disk (its folder synced) before the home's plan
+//              goes, and the plan stays until the settling sees each folder
+//              without its work folder (an empty folder may be a mount point
+//              whose disk is not mounted yet): so after a power cut no work
+//              folder is left that its plan does not name;
 //   hoort-bij  in a work folder outside the home: its home and job;
 //   opgegeven  the job given up (its job named): it is only ever put back,
 //              and no settling asks about it again;
