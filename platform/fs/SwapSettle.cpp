@@ -38,7 +38,7 @@ struct Settler {
 
     // A work folder whose hoort-bij names another home: that job's own
     // settling takes it; meanwhile the folder may hold old and new files.
-    void Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job);
+    void Belonging(const QString& work, const QString& name, int homeFd, int workFd, const QString& belongsTo, const QByteArray& job);
 
     // A work folder whose plan this build does not carry out: it may lie on
     // a loft half swapped, so it waits until it is given up.
@@ -63,12 +63,12 @@ struct Settler {
     void Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own);
 };
 
-void Settler::Belonging(const QString& work, const QString& name, int workFd, const QString& belongsTo, const QByteArray& job) {
+void Settler::Belonging(const QString& work, const QString& name, int homeFd, int workFd, const QString& belongsTo,
+                        const QByteArray& job) {
     const QString shownHome = Shown(belongsTo);
     const JobState state = StateOfJob(belongsTo, name, job);
     const auto remove = [&] {
-        const Fd folder = OpenReal(home);
-        if (folder.ok() && RemoveWork(folder.get(), Native(name), workFd)) ++result->removed;
+        if (RemoveWork(homeFd, Native(name), workFd)) ++result->removed;
     };
     // Nothing here is swapped half while the job prepares or once it is
     // done: what is left of it only goes. This build's own job whose plan is
@@ -457,7 +457,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     {
         QString belongsTo;
         QByteArray job;
-        if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, workFd, belongsTo, job);
+        if (ReadBelongs(workFd, &belongsTo, &job)) return Belonging(work, name, homeFd.get(), workFd, belongsTo, job);
     }
     if (!ExistsAt(workFd, kPlan)) return Unplanned(work, Native(name), homeFd, workFd);
     Settling s{*this, work, name, kind, homeFd, workFd};
