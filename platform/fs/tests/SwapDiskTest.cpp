@@ -627,31 +627,52 @@ struct LoopDisk {
 }  // namespace
 
 // A job done, its start folder and its data folder each on a disk of its
-// own, and the power cut the moment it said so (both disks as they were
-// then): the next start finds every file new and nothing to ask about, for
-// the data folder's work folder went from its disk before the plan went
-// from the home's.
+// own, and the power cut the moment its work folders were removed (both
+// disks as they were then): by the job itself as it ends, or by the next
+// settling after the job was killed once it was done. The start after the
+// cut finds every file new and nothing to ask about, for the data folder's
+// work folder went from its disk before the plan went from the home's.
 TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
-    LoopDisk homeDisk(root.Path(), "hokschijf"), dataDisk(root.Path(), "dataschijf");
-    if (!homeDisk.mounted || !dataDisk.mounted) GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
-    const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
-    proefwissel::Lay(onHome, proefwissel::OldHome());
-    proefwissel::Lay(onData, proefwissel::OldData());
-    ::sync();
+    const struct {
+        const char* what;
+        int killAt;  // -1: the job ends by itself
+    } cases[] = {
+        {"removed by the job", -1},
+        {"removed by the settling after a kill once klaar stood", proefwissel::kPoints - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disks = root.File(QString::number(c.killAt + 1));
+        QDir().mkpath(disks);
+        LoopDisk homeDisk(disks, "hokschijf"), dataDisk(disks, "dataschijf");
+        if (!homeDisk.mounted || !dataDisk.mounted)
+            GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+        const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
+        proefwissel::Lay(onHome, proefwissel::OldHome());
+        proefwissel::Lay(onData, proefwissel::OldData());
+        ::sync();
 
-    const Helped job = Job(onHome, onData, -1);
-    ASSERT_EQ(job.code, 0) << job.lines.join(u'\n').toStdString();
-    ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
-    ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
+        const Helped job = Job(onHome, onData, c.killAt);
+        if (c.killAt < 0) {
+            ASSERT_EQ(job.code, 0) << job.lines.join(u'\n').toStdString();
+        } else {
+            ASSERT_TRUE(job.killed);
+            const Helped settled = Settle(onHome, onHome);
+            ASSERT_EQ(settled.waiting, QStringList());
+            ASSERT_FALSE(HasWorkFolder(onData));
+        }
+        ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
+        ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
 
-    for (const QString& folder : {onHome, onData}) {
-        const Helped s = Settle(folder, onHome);
-        EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+        for (const QString& folder : {onHome, onData}) {
+            const Helped s = Settle(folder, onHome);
+            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+        }
+        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(onHome));
+        EXPECT_FALSE(HasWorkFolder(onData));
     }
-    EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
-    EXPECT_EQ(StandOf(onData), proefwissel::NewData());
-    EXPECT_FALSE(HasWorkFolder(onHome));
-    EXPECT_FALSE(HasWorkFolder(onData));
 }
 
 // The folder to settle lies on a disk that stops answering (a share whose
