@@ -36,7 +36,12 @@
 //   terug      the job is being put back, never forward again;
 //   klaar      every step done (or, with terug, put back): what is left is
 //              only for the work folders to go; it is on the disk before
-//              anything is removed, and the home's work folder goes last;
+//              anything is removed. Each other folder's work folder is gone
+//              from its disk (its folder synced) before the home's plan
+//              goes, and the plan stays until the settling sees each folder
+//              without its work folder (an empty folder may be a mount point
+//              whose disk is not mounted yet): so after a power cut no work
+//              folder is left that its plan does not name;
 //   hoort-bij  in a work folder outside the home: its home and job;
 //   opgegeven  the job given up (its job named): it is only ever put back,
 //              and no settling asks about it again;
@@ -163,6 +168,12 @@ struct SwapSettling {
     // hold old and new files side by side: the loft must not be opened for
     // work. One given up keeps only the folders in its `folders` closed.
     std::vector<Waiting> waiting;
+    // The work folders of jobs done (every file new, or every file put
+    // back) whose plan stays until the settling sees a folder of it that is
+    // away now without its work folder. Nothing of them is to be said or
+    // asked, nothing waits on them, and a new job in their home works beside
+    // them.
+    QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch
 };
@@ -174,9 +185,10 @@ struct SwapSettling {
 // is this start folder's own job, settled at once unless a running job of
 // this machine holds it; other plans only once the rule of leftovers
 // (Holder::Leftover) lets them be taken. A plan that cannot be settled now
-// waits, named in `waiting`, mostly with the way to give it up. A folder of
-// a plan other than `folder` whose disk does not answer within a few
-// seconds (fs::ReachOf) is not touched: it is as a folder that is away.
+// waits, named in `waiting`, mostly with the way to give it up. A folder
+// whose disk does not answer within a few seconds (fs::ReachOf), `folder`
+// itself or another of a plan, is not touched: it is as a folder that is
+// away (`folder` away: nothing found).
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds,
                          const QString& startFolder = {});
 

@@ -2,8 +2,13 @@
 
 // The descriptor work of the swap of many files (Swap.h): folders opened
 // below one another, never through a link; files read, copied, written and
-// removed below a descriptor the job or the settling holds. Every file the
-// swap makes is made here, so this is where its rights are set.
+// removed below a descriptor the job, the settling or the giving up holds.
+// Made here, with the rights they get: the copies a job makes, the folders
+// it makes in place, the folders below its work folders (0700, for the job
+// alone), and the marks and plan it writes. Made elsewhere: the work
+// folders and their "new" (by the job, 0700), the hard links (which keep
+// their file's rights), and the folder and archive of what a giving up
+// keeps (KeptFolder, Swap.h).
 
 #include <QByteArray>
 #include <QList>

@@ -80,8 +80,10 @@ struct SwapJob::Impl {
     }
 
     // Whether the work folder at `path` is that of a job given up that waits
-    // only for folders other than `folder`.
+    // only for folders other than `folder`, or of a job done that keeps its
+    // plan until it sees a folder away now.
     bool GivenUpElsewhere(const QString& folder, const QString& path) const {
+        if (settled.value(folder).lingering.contains(Shown(path))) return true;
         for (const SwapSettling::Waiting& w : settled.value(folder).waiting)
             if (w.folder == Shown(path)) return w.givenUp && !w.folders.contains(Shown(folder));
         return false;
@@ -91,8 +93,9 @@ struct SwapJob::Impl {
     QString MakeAs(const QString& folder, bool* busy) {
         const QString path = QDir(folder).filePath(work);
         const QString notMade = QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Shown(path));
-        const Fd at = OpenReal(folder);
-        if (!at.ok()) return notMade.arg(Cause(errno));
+        const Fd at = OpenAnswering(folder);
+        if (!at.ok())
+            return notMade.arg(errno == ETIMEDOUT ? QStringLiteral("de schijf antwoordt niet") : Cause(errno));
         // Made, then held: another program's settling may hold a work folder
         // a moment while it looks in it, or remove it as an empty leftover in
         // the moment between; so it is tried again for about a second.
@@ -173,8 +176,12 @@ struct SwapJob::Impl {
     QString WritePlan() { return WriteAt(HomeWork(), kPlan, PlanBytes(plan)); }
 
     void RemoveAll() {
-        // The folders elsewhere first: the home's, with the plan, goes last.
-        for (size_t i = works.size(); i-- > 0;) RemoveWork(works[i].folder.get(), Native(work), works[i].work.get());
+        // The folders elsewhere first, each gone from its disk: the home's,
+        // with the plan, only once every other is, so that what is left
+        // anywhere after a power cut is known by its plan.
+        bool all = true;
+        for (size_t i = works.size(); i-- > 1;) all = RemoveWork(works[i].folder.get(), Native(work), works[i].work.get()) && all;
+        if (all && !works.empty()) RemoveWork(works[0].folder.get(), Native(work), works[0].work.get());
         works.clear();
     }
 };
@@ -405,7 +412,7 @@ struct SwapJob::Impl::Running {
         QByteArray sLeaf, pLeaf, tLeaf;
         const Fd sAt = OpenParent(w, s.staged, &sLeaf);
         const Fd pAt = OpenParent(w, s.proof, &pLeaf, true);
-        const Fd folder = OpenReal(plan.folders[file.folder]);
+        const Fd folder(::dup(d.works[file.folder].folder.get()));
         if (!sAt.ok() || !pAt.ok() || !folder.ok()) return Fail(target, file.given, Cause(errno));
         if (!ExistsAt(sAt.get(), sLeaf)) return Fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (const int cause = SecondName(sAt.get(), sLeaf, pAt.get(), pLeaf, &kept, &s.fresh); cause != 0) return noEvidence(cause);

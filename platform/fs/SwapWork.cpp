@@ -23,7 +23,9 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
         if (::unlinkat(work, kPlan, 0) != 0 || ::fsync(work) != 0) return false;
     }
     if (!EmptyBelow(work, 0, kBelongs)) return false;
-    return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+    // Gone from the disk before this returns: a job's work folders go in an
+    // order (the home's with its plan last) that must hold after a power cut.
+    return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 && ::fsync(folder) == 0;
 }
 
 QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return Native(home).toPercentEncoding("/") + '\n' + job + '\n'; }
@@ -55,10 +57,6 @@ Fd OpenAnswering(const QString& path) {
         return Fd();
     }
     return OpenReal(path);
-}
-
-Fd OpenPlanFolder(const QStringList& folders, qsizetype i, int home) {
-    return i == 0 ? Fd(::dup(home)) : OpenAnswering(folders[i]);
 }
 
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
@@ -104,12 +102,94 @@ int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of
     return 0;
 }
 
+Reached ReachWork(const QString& folder, const QString& name, const Whose& whose) {
+    Reached r;
+    Fd at = OpenAnswering(folder);
+    if (!at.ok() || ::faccessat(at.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
+        r.cause = errno;
+        return r;
+    }
+    r.state = Reached::Without;
+    struct stat st {};
+    if (!StatAt(at.get(), Native(name), &st)) {
+        r.w.folder = std::move(at);
+        return r;
+    }
+    const int failure = TakeWork(folder, at.get(), name, Holder::Own, true, &r.w);
+    if (failure == EWOULDBLOCK) {
+        r.state = Reached::Busy;
+        return r;
+    }
+    QString belongsTo;
+    QByteArray job;
+    const bool recorded = failure == 0 && ReadBelongs(r.w.work.get(), &belongsTo, &job);
+    const bool ours = failure == 0 && (whose.unrecorded ? !recorded
+                                                        : recorded && job == whose.job &&
+                                                              (belongsTo == whose.home ||
+                                                               (!whose.movedFrom.isEmpty() && belongsTo == whose.movedFrom)));
+    if (ours) {
+        r.state = Reached::Ours;
+        return r;
+    }
+    // Emptied all but its name (what a removal left), it is no one's: it
+    // stays held, for a settling to remove. Anything else there (another
+    // job's, or what cannot be taken) is let go at once, untouched.
+    if (failure == 0 && IsEmptyDir(r.w.work.get())) return r;
+    r.other = failure != ENOENT;
+    r.w = Work();
+    r.w.folder = std::move(at);
+    return r;
+}
+
 std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder) {
     if (ownStartFolder) {
         auto own = std::make_unique<Holder>(path, Holder::Own);
         if (own->Holds() || own->Failure() == EWOULDBLOCK || own->Failure() == ENOENT) return own;
     }
     return std::make_unique<Holder>(path, Holder::Leftover);
+}
+
+std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {
+    std::vector<bool> left(size_t(folders), false);
+    QByteArray bytes;
+    if (!ReadSmall(workFd, kPutBackFolders, &bytes)) return left;
+    for (const QByteArray& line : bytes.split('\n')) {
+        bool ok = false;
+        const int i = line.toInt(&ok);
+        if (ok && i >= 0 && i < folders) left[size_t(i)] = true;
+    }
+    return left;
+}
+
+QByteArray GivenUpBytes(const QByteArray& job) { return "taak " + job + '\n'; }
+
+QString PlanHome(const QByteArray& bytes) {
+    for (const QByteArray& line : bytes.left(4096).split('\n'))
+        if (line.startsWith("map ")) return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(4)));
+    return {};
+}
+
+QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKind& kind, const QString& name,
+                 SwapPlan* plan, QString* movedFrom) {
+    QByteArray bytes, folders;
+    if (!ReadSmall(workFd, kPlan, &bytes)) return QStringLiteral("het plan kan niet worden gelezen");
+    const bool hasFolders = ReadSmall(workFd, kMappen, &folders);
+    const QString why = JudgePlan(bytes, home, kind, name, hasFolders ? &folders : nullptr, plan);
+    const QString first = PlanHome(bytes);
+    if (why.isEmpty() || !startFolder || first.isEmpty() || first == home ||
+        !JudgePlan(bytes, first, kind, name, nullptr, plan).isEmpty() || plan->format != SwapPlan::Format::Current)
+        return why;
+    const JobState there = StateOfJob(first, name, plan->job);
+    bool named = plan->folders.size() == 1;
+    for (qsizetype i = 1; i < plan->folders.size(); ++i) {
+        const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job});
+        if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.work.ok()))) return why;
+        named = named || r.state == Reached::Ours;
+    }
+    if ((there != JobState::Unreachable && there != JobState::Missing) || !named) return why;
+    plan->folders[0] = home;
+    *movedFrom = first;
+    return {};
 }
 
 }  // namespace fs::detail

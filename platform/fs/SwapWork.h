@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 #include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
 #include "platform/fs/TempName.h"
 
 namespace fs::detail {
@@ -32,7 +34,8 @@ inline constexpr char kPutBackFolders[] = "teruggezet";
 // is still that folder. The plan of a home's work folder goes last but for
 // the marks, so that a work folder with a plan always has its marks; the
 // record of the job in a work folder elsewhere goes last of all, so that a
-// work folder with anything in it always says whose it is.
+// work folder with anything in it always says whose it is. True only once
+// the removal is on the disk (the folder synced).
 bool RemoveWork(int folder, const QByteArray& name, int work);
 
 // The record of its home and job in a work folder outside the home.
@@ -49,11 +52,6 @@ QString RealFolder(const QString& folder);
 // not opened, and errno says ETIMEDOUT; it is then as a folder that is
 // away, where else the settling would wait for that disk for ever.
 Fd OpenAnswering(const QString& path);
-
-// Folder i of a plan's folders (real paths, the first its home), where the
-// home is open as `home`: that descriptor again for the home, each other
-// folder as OpenAnswering opens it.
-Fd OpenPlanFolder(const QStringList& folders, qsizetype i, int home);
 
 // What the home's work folder of a job shows of it, read without holding it.
 enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
@@ -77,9 +75,61 @@ struct Work {
 // 0, or why not (EWOULDBLOCK: a job holds it, or may).
 int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of, bool unheldToo, Work* w);
 
+// Whose a work folder outside a job's home must be to be that job's: its
+// record (hoort-bij) names the home, or the home the plan was written in
+// before its start folder moved, and the job. A plan of the builds before
+// that wrote no such record (`unrecorded`) owns a work folder without one.
+struct Whose {
+    QString home, movedFrom;
+    QByteArray job;
+    bool unrecorded = false;
+};
+
+// A folder of a plan other than its home and the job's work folder in it,
+// reached by the one rule the settling, the giving up, the plan's reading
+// and the job itself keep: the folder opened by its real path only once its
+// disk answers (fs::ReachOf); the work folder opened below it, held
+// (Holder::Own; a disk that holds nothing does not stop it), and judged
+// whose it is. A work folder that is not the job's is as none: nothing in
+// it is read, packed or removed for this job.
+struct Reached {
+    enum State {
+        Ours,     // the job's work folder, open and held in `w`
+        Without,  // the folder is there, without the job's work folder
+        Away,     // the folder cannot be reached: `cause` (ETIMEDOUT: its disk does not answer)
+        Busy,     // another job holds the work folder now (or may)
+    };
+    State state = Away;
+    int cause = 0;
+    bool other = false;  // Without: a work folder of that name is there, another job's
+    // The folder open unless Away; the work folder open and held where Ours,
+    // and where Without but for an empty work folder (what a removal left).
+    Work w;
+};
+Reached ReachWork(const QString& folder, const QString& name, const Whose& whose);
+
 // The hold on a work folder in a folder being settled: a plan whose home is
 // the start folder that settles is its own job's, held by a running job of
 // this machine or not at all; elsewhere the rule of leftovers decides.
 std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder);
+
+// The folders (their numbers in the plan) a job given up has put back for
+// good, as its work folder records them (kPutBackFolders).
+std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders);
+
+// The mark of a job given up (kGivenUp).
+QByteArray GivenUpBytes(const QByteArray& job);
+
+// The first folder a plan names (its home), read without judging the rest.
+QString PlanHome(const QByteArray& bytes);
+
+// The plan in a home's work folder, judged. A plan whose home is another
+// folder is this start folder's own (`startFolder`: the home is the start
+// folder that settles) when this folder is where that home went (moved):
+// the job is no longer in its home, and every other folder's work folder
+// that is there names that home and the job. *movedFrom then names the home
+// the plan was written in.
+QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKind& kind, const QString& name,
+                 SwapPlan* plan, QString* movedFrom);
 
 }  // namespace fs::detail

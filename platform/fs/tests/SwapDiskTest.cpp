@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -512,6 +513,38 @@ struct ExfatDisk {
     bool mounted = false;
 };
 
+// An ext4 disk of its own in a file of the test's (whole-second times, as
+// `mkfs.ext4 -I 128` makes it), mounted on a loop device while the object
+// lives; its journal written only every 60 s but where a program syncs, so
+// that what a program did not sync is not on the disk yet. CutPower copies
+// the image as the disk holds it now (a power cut) and mounts that copy in
+// its place.
+struct LoopDisk {
+    LoopDisk(const QString& root, const QString& name) : image(root + "/" + name + ".img"), mount(root + "/" + name) {
+        QDir().mkpath(mount);
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
+        f.close();
+        if (QProcess::execute("mkfs.ext4", {"-q", "-I", "128", image}) != 0) return;
+        mounted = Mount(image);
+    }
+    ~LoopDisk() {
+        if (mounted) QProcess::execute("umount", {mount});
+    }
+    bool Mount(const QString& from) {
+        return QProcess::execute("mount", {"-o", "loop,commit=60", from, mount}) == 0 && DeviceOf(mount) != DeviceOf(image);
+    }
+    // The image as the disk holds it this moment.
+    bool Copy() { return QProcess::execute("cp", {image, image + ".na-stroomuitval"}) == 0; }
+    // The copy mounted in the disk's place.
+    bool Remount() {
+        mounted = QProcess::execute("umount", {mount}) == 0 && Mount(image + ".na-stroomuitval");
+        return mounted;
+    }
+    QString image, mount;
+    bool mounted = false;
+};
+
 // A disk whose clock keeps whole seconds or coarser, in a file of the
 // test's, mounted while the object lives: ext4 made with 128-byte inodes (as
 // on a partition under 512 MB, and on many older NAS volumes: whole
@@ -520,28 +553,28 @@ struct ExfatDisk {
 struct CoarseClockDisk {
     enum Kind { Ext4WholeSeconds, VfatThroughFuse };
     CoarseClockDisk(const QString& root, Kind kind) : image(root + "/schijf.img"), mount(root + "/schijf"), kind(kind) {
+        if (kind == Ext4WholeSeconds) {
+            ext4.emplace(root, "schijf");
+            mounted = ext4->mounted;
+            return;
+        }
         QDir().mkpath(mount);
         QFile f(image);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(32 << 20)) return;
         f.close();
-        if (kind == Ext4WholeSeconds) {
-            if (QProcess::execute("mkfs.ext4", {"-q", "-F", "-I", "128", image}) != 0) return;
-            mounted = QProcess::execute("mount", {"-o", "loop", image, mount}) == 0;
-        } else {
-            if (!QFile::exists("/dev/fuse") || QProcess::execute("mkfs.vfat", {image}) != 0) return;
-            QProcess fuse;
-            fuse.start("fusefat", {"-o", "rw+", image, mount});
-            mounted = fuse.waitForFinished() && fuse.exitCode() == 0;
-        }
-        mounted = mounted && DeviceOf(mount) != DeviceOf(root);
+        if (!QFile::exists("/dev/fuse") || QProcess::execute("mkfs.vfat", {image}) != 0) return;
+        QProcess fuse;
+        fuse.start("fusefat", {"-o", "rw+", image, mount});
+        mounted = fuse.waitForFinished() && fuse.exitCode() == 0 && DeviceOf(mount) != DeviceOf(root);
     }
     ~CoarseClockDisk() {
-        if (!mounted) return;
-        if (kind == VfatThroughFuse && QProcess::execute("fusermount", {"-u", mount}) == 0) return;
+        if (!mounted || ext4) return;
+        if (QProcess::execute("fusermount", {"-u", mount}) == 0) return;
         QProcess::execute("umount", {mount});
     }
     QString image, mount;
     Kind kind;
+    std::optional<LoopDisk> ext4;
     bool mounted = false;
 };
 
@@ -778,4 +811,79 @@ TEST_F(DiskComesBack, AJobCutOffWhileItPutsBackIsPutBackWholeWhereANewFileEquals
         EXPECT_FALSE(HasWorkFolder(home));
         EXPECT_FALSE(HasWorkFolder(data));
     }
+}
+
+
+// A job done, its start folder and its data folder each on a disk of its
+// own, and the power cut the moment its work folders were removed (both
+// disks as they were then): by the job itself as it ends, or by the next
+// settling after the job was killed once it was done. The start after the
+// cut finds every file new and nothing to ask about, for the data folder's
+// work folder went from its disk before the plan went from the home's.
+TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
+    const struct {
+        const char* what;
+        int killAt;  // -1: the job ends by itself
+    } cases[] = {
+        {"removed by the job", -1},
+        {"removed by the settling after a kill once klaar stood", proefwissel::kPoints - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disks = root.File(QString::number(c.killAt + 1));
+        QDir().mkpath(disks);
+        LoopDisk homeDisk(disks, "hokschijf"), dataDisk(disks, "dataschijf");
+        if (!homeDisk.mounted || !dataDisk.mounted)
+            GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+        const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
+        proefwissel::Lay(onHome, proefwissel::OldHome());
+        proefwissel::Lay(onData, proefwissel::OldData());
+        ::sync();
+
+        const Helped job = Job(onHome, onData, c.killAt);
+        if (c.killAt < 0) {
+            ASSERT_EQ(job.code, 0) << job.lines.join(u'\n').toStdString();
+        } else {
+            ASSERT_TRUE(job.killed);
+            const Helped settled = Settle(onHome, onHome);
+            ASSERT_EQ(settled.waiting, QStringList());
+            ASSERT_FALSE(HasWorkFolder(onData));
+        }
+        ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
+        ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
+
+        for (const QString& folder : {onHome, onData}) {
+            const Helped s = Settle(folder, onHome);
+            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+        }
+        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(onHome));
+        EXPECT_FALSE(HasWorkFolder(onData));
+    }
+}
+
+// The folder to settle lies on a disk that stops answering (a share whose
+// server died while mounted): the settling asks it as the start asks its
+// data location, finds it silent within a few seconds, and settles nothing
+// there, instead of waiting for that disk for as long as it is silent.
+TEST(SilentDisk, TheSettlingOfAFolderOnADiskThatDoesNotAnswerEndsAtOnce) {
+#ifndef STILLE_SCHIJF
+    GTEST_SKIP() << "no silent disk here: libfuse's headers were not there at the build";
+#else
+    if (!QFile::exists("/dev/fuse")) GTEST_SKIP() << "no silent disk here: /dev/fuse is missing";
+    testsupport::TempFolder start(false), disk(false);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The disk's stand-in ends a settling still waiting after 30 s (exit 124).
+    p.start(STILLE_SCHIJF, {disk.Path(), "30", WISSEL_HULP, "settle", disk.File("data"), start.Path()});
+    ASSERT_TRUE(p.waitForFinished(60 * 1000));
+    const QString said = QString::fromUtf8(p.readAll());
+    if (p.exitCode() == 77) GTEST_SKIP() << "no FUSE disk can be mounted here: " << said.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("klaar 0 0 0")) << said.toStdString();
+#endif
 }

@@ -75,12 +75,13 @@ protected:
 
     // The tests' job killed at that point of its swap (0: the plan written,
     // 1..4: a.db, sub/c.db, e.db, Duiven.db moved, 5: klaar written).
-    void KilledAt(int point) {
+    void KilledAt(int point) { KilledAt(point, home, data); }
+    void KilledAt(int point, const QString& jobHome, const QString& jobData) {
         const pid_t child = ::fork();
         if (child == 0) {
             killPoint = point;
             fs::testing::SetSwapObserver(KillAtPoint);
-            proefwissel::Run(home, data);
+            proefwissel::Run(jobHome, jobData);
             _exit(0);
         }
         int status = 0;
@@ -412,6 +413,10 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     EXPECT_TRUE(w.files[0].startsWith(Shown(home + "/a.db") + ": ")) << w.files[0].toStdString();
     EXPECT_TRUE(w.folders.contains(Shown(home))) << w.folders.join(u'|').toStdString();
     EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "van een ander programma");
+    // A save of another workstation is no other program's: it is said as a
+    // change made after the job was cut off.
+    EXPECT_TRUE(w.why.contains("1 bestand is veranderd nadat het werk werd afgebroken")) << w.why.toStdString();
+    EXPECT_FALSE(w.why.contains("programma")) << w.why.toStdString();
 
     Packed packed;
     const fs::SwapGivingUp g = fs::GiveUpSwap(w.folder, {&Kind()}, home, PackInto(&packed));
@@ -467,10 +472,10 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     ExpectNothingLeft();
 }
 
-// A job done (klaar) or still preparing when the data folder was away: what
-// is left of it goes when the folder is back, without a word and without
-// changing a file; the home's plan goes only after the data folder's work
-// folder. The same for a work folder whose home's plan an earlier build
+// A job done (klaar) or still preparing when the data folder was away (or
+// its mount point an empty folder, its disk not mounted yet): what is left
+// of it goes when the folder is back, without a word and without changing a
+// file; the home's plan goes only after the data folder's work folder. The same for a work folder whose home's plan an earlier build
 // dropped while the data folder was away, as long as it keeps no file it
 // replaced; one that does is asked about (further below).
 TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
@@ -479,10 +484,12 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
         int killAt;          // -1: killed while preparing
         bool homeWorkGone;   // the home's work folder removed while the data folder was away
         bool asNew;
+        bool mountPoint;     // an empty folder in the data folder's place while it is away
     } cases[] = {
-        {"done, the data folder away at the next start", 5, false, true},
-        {"preparing, the data folder away at the next start", -1, false, false},
-        {"preparing, the home's plan dropped by an earlier build", -1, true, false},
+        {"done, the data folder away at the next start", 5, false, true, false},
+        {"done, the data folder's mount point empty at the next start", 5, false, true, true},
+        {"preparing, the data folder away at the next start", -1, false, false, false},
+        {"preparing, the home's plan dropped by an earlier build", -1, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -493,13 +500,17 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
             KilledAt(c.killAt);
         const QString away = data + ".weg";
         ASSERT_TRUE(QDir().rename(data, away));
+        if (c.mountPoint) ASSERT_TRUE(QDir().mkdir(data));
         if (c.homeWorkGone) {
             ASSERT_TRUE(QDir(home + "/.wissel-proef").removeRecursively());
         } else {
             const fs::SwapSettling s = Settle(home, home);
             EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
             EXPECT_EQ(s.notices, QStringList());
+            // A job done keeps its plan until its folder is seen without its work folder.
+            if (c.killAt >= 0) EXPECT_TRUE(HasWorkFolder(home));
         }
+        if (c.mountPoint) ASSERT_TRUE(QDir().rmdir(data));
         ASSERT_TRUE(QDir().rename(away, data));
         for (const QString& folder : {home, data}) {
             const fs::SwapSettling s = Settle(folder, home);
@@ -853,6 +864,10 @@ TEST_F(CutOffJob, AFolderBackWithoutTheJobsWorkFolderCanBeGivenUpAgainAndIsLeftA
 
     const fs::SwapGivingUp g = fs::GiveUpSwap(again.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
     ASSERT_TRUE(g.ok) << g.why.toStdString();
+    // It says what it did: that folder left as it is, nothing put back.
+    ASSERT_FALSE(g.said.isEmpty());
+    EXPECT_EQ(g.said[0], "Het afgebroken terugzetten is opnieuw opgegeven. Map " + Shown(QDir(data).canonicalPath()) +
+                             " is gelaten zoals hij is: de werkmap van dit werk staat er niet in.");
     for (int start = 0; start < 2; ++start) {
         const fs::SwapSettling later = Settle(home, home);
         EXPECT_TRUE(later.waiting.empty()) << (later.waiting.empty() ? "" : later.waiting[0].why.toStdString());
@@ -861,4 +876,73 @@ TEST_F(CutOffJob, AFolderBackWithoutTheJobsWorkFolderCanBeGivenUpAgainAndIsLeftA
     EXPECT_EQ(StandOf(home), proefwissel::OldHome());
     EXPECT_EQ(StandOf(data), (Stand{{"Duiven.db", "van een andere schijf"}}));
     EXPECT_EQ(packed.calls, 0);
+}
+
+// The same, but the folder comes back holding a work folder of the same name
+// that another start folder's cut-off job left (its only copy of the file it
+// replaced in it): giving up again leaves that work folder as it is, packs
+// nothing of it, and the other job can still put its file back.
+TEST_F(CutOffJob, GivingUpAgainLeavesAnotherJobsWorkFolderOfTheSameNameAsItIs) {
+    const QString away = data + ".weg";
+    Packed first;
+    ASSERT_NO_FATAL_FAILURE(GivenUpWithDataAway(away, &first));
+
+    // Another start folder's job into a folder at the data folder's path,
+    // killed once every file is moved: its old Duiven.db is kept only in its
+    // work folder.
+    const QString otherHome = root.File("hok2");
+    const Stand otherOld{{"Duiven.db", "oud van de ander"}};
+    proefwissel::Lay(otherHome, proefwissel::OldHome());
+    proefwissel::Lay(data, otherOld);
+    ASSERT_NO_FATAL_FAILURE(KilledAt(4, otherHome, data));
+
+    const fs::SwapSettling again = Settle(home, home);
+    ASSERT_EQ(again.waiting.size(), 1u);
+    EXPECT_TRUE(again.waiting[0].givenUp);
+    ASSERT_TRUE(again.waiting[0].canGiveUp);
+    Packed second;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(again.waiting[0].folder, {&Kind()}, home, PackInto(&second));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(second.calls, 0);
+    EXPECT_EQ(g.said, QStringList{"Het afgebroken terugzetten is opnieuw opgegeven. Map " + Shown(QDir(data).canonicalPath()) +
+                                  " is gelaten zoals hij is: de werkmap van dit werk staat er niet in."});
+    EXPECT_TRUE(Settle(home, home).waiting.empty());
+    EXPECT_FALSE(HasWorkFolder(home));
+
+    // The other start folder's job, given up there, puts its file back.
+    Packed other;
+    const fs::SwapGivingUp back = fs::GiveUpSwap(otherHome + "/.wissel-proef", {&Kind()}, otherHome, PackInto(&other));
+    ASSERT_TRUE(back.ok) << back.why.toStdString();
+    EXPECT_EQ(other.calls, 0);
+    EXPECT_EQ(StandOf(data), otherOld);
+    EXPECT_EQ(StandOf(otherHome), proefwissel::OldHome());
+    EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// A job done whose data folder's disk is not mounted yet keeps its plan in
+// its home; a new job from that home works beside it meanwhile, and once
+// the disk is back nothing of the first is left or asked about.
+TEST_F(CutOffJob, ANewJobWorksBesideAJobDoneThatWaitsToSeeItsFolder) {
+    ASSERT_NO_FATAL_FAILURE(KilledAt(5));
+    const QString share = data + ".share";
+    ASSERT_TRUE(QDir().rename(data, share));
+    ASSERT_TRUE(QDir().mkdir(data));
+
+    const QString other = root.File("ander");
+    proefwissel::Lay(other, proefwissel::OldData());
+    const fs::SwapJob::Outcome o = proefwissel::Run(home, other);
+    ASSERT_TRUE(o.ok) << o.why.toStdString();
+    EXPECT_EQ(StandOf(other), proefwissel::NewData());
+    EXPECT_TRUE(HasWorkFolder(home));
+
+    ASSERT_TRUE(QDir().rmdir(data));
+    ASSERT_TRUE(QDir().rename(share, data));
+    for (const QString& folder : {data, home}) {
+        const fs::SwapSettling s = Settle(folder, home);
+        EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    }
+    EXPECT_EQ(StandOf(home), proefwissel::NewHome());
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    for (const QString& folder : {home, data, other})
+        EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"sub"}) << folder.toStdString();
 }

@@ -18,7 +18,8 @@
 //                                            the helper's), two thirds of it the old Duiven.db;
 //                                            exit 77 when no such disk can be made here
 //   wissel_hulp settle <folder> [<start>]    the settling of the folder; prints the device number
-//                                            of the folder as this process sees it ("apparaat <n>"),
+//                                            of the folder as this process sees it ("apparaat <n>",
+//                                            where its disk answers),
 //                                            then what it found: "klaar <finished> <undone>
 //                                            <removed>", then a line "wacht <why>", "terug <text>"
 //                                            or "melding <text>" each
@@ -44,6 +45,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/Swap.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
@@ -123,7 +125,9 @@ int main(int argc, char** argv) {
     }
     if (a.size() >= 3 && (a[1] == "settle" || a[1] == "settle-vast")) {
         struct stat st {};
-        if (::stat(QFile::encodeName(a[2]).constData(), &st) == 0) std::printf("apparaat %llu\n", (unsigned long long)st.st_dev);
+        // Not asked of a disk that does not answer: the settling is what is tried there.
+        if (fs::ReachOf(a[2]) != fs::Reach::Silent && ::stat(QFile::encodeName(a[2]).constData(), &st) == 0)
+            std::printf("apparaat %llu\n", (unsigned long long)st.st_dev);
         const fs::SwapKind& kind = a[1] == "settle" ? proefwissel::Kind() : proefwissel::HoldingKind();
         const fs::SwapSettling s = fs::SettleSwaps(a[2], {&kind}, a.size() > 3 ? a[3] : QString());
         std::printf("klaar %d %d %d\n", s.finished, s.undone, s.removed);

@@ -1,0 +1,435 @@
+#include "platform/fs/Swap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/Reach.h"
+#include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
+#include "platform/fs/SwapSteps.h"
+#include "platform/fs/SwapWork.h"
+
+namespace fs {
+
+using namespace detail;
+
+namespace {
+
+// A kept file opened for the packing: its descriptor, and its folder's with
+// its name there, so that it is let go below them and never by its path.
+struct Keeping {
+    KeptFile file;
+    Fd fd, parent;
+    QByteArray leaf;
+};
+
+// Opens the kept file `leaf` below the open folder `parent`, never through
+// a link; false when it is not a plain file there.
+bool OpenKept(Fd parent, const QByteArray& leaf, Keeping* k) {
+    k->parent = std::move(parent);
+    k->leaf = leaf;
+    if (!k->parent.ok()) return false;
+    k->fd = Fd(::openat(k->parent.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    return k->fd.ok() && ::fstat(k->fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+using Identity = std::pair<dev_t, ino_t>;
+
+// The places of the plain files below an open folder by their identity:
+// its own files and those one folder down, work folders and hidden names
+// passed by.
+void PlacesIn(int dir, const QString& below, int depth, std::map<Identity, QString>* places) {
+    QList<QByteArray> names;
+    if (!NamesIn(dir, &names)) return;
+    for (const QByteArray& n : names) {
+        if (n.startsWith('.')) continue;
+        struct stat st {};
+        if (!StatAt(dir, n, &st)) continue;
+        const QString place = below + QFile::decodeName(n);
+        if (S_ISREG(st.st_mode)) {
+            places->emplace(Identity{st.st_dev, st.st_ino}, place);
+        } else if (S_ISDIR(st.st_mode) && depth < 1) {
+            const Fd sub = OpenDirAt(dir, n);
+            if (sub.ok()) PlacesIn(sub.get(), place + u'/', depth + 1, places);
+        }
+    }
+}
+
+// The files a work folder keeps of the files its job replaced (its "old",
+// or an earlier build's "oud"), opened below the work folder, each with its
+// place below the folder the work folder is in where that can be known: as
+// a plan beside it, judged against its own first folder, says (a plan whose
+// start folder moved or was copied); else as the names show, a file of the
+// folder being the job's new file of that step (its second name in "in");
+// an earlier build's kept its files under their names. A kept file that is
+// still a file of the folder (its step not done) is no file replaced, and
+// is left out. False, with *why, when what it keeps cannot be read.
+bool KeptFiles(const QString& work, int folderFd, int workFd, const SwapKind& kind, std::vector<Keeping>* files, QString* why) {
+    QHash<QString, QString> places;
+    QByteArray bytes;
+    SwapPlan plan;
+    const QString name = QFileInfo(work).fileName();
+    const QString folder = Shown(QFileInfo(work).absolutePath());
+    if (ReadSmall(workFd, kPlan, &bytes) && JudgePlan(bytes, PlanHome(bytes), kind, name, nullptr, &plan).isEmpty())
+        for (const SwapPlan::Step& step : plan.steps)
+            if (!step.kept.isEmpty() && step.folder == 0) places.insert(step.kept, step.part.mid(1));
+    std::map<Identity, QString> present;
+    bool looked = false;
+    const Fd proofs = OpenDirAt(workFd, kProofFolder);
+    for (const char* sub : {kKeptFolder, "oud"}) {
+        struct stat st {};
+        if (!StatAt(workFd, sub, &st)) continue;
+        const Fd dir = OpenDirAt(workFd, sub);
+        QList<QByteArray> names;
+        if (!dir.ok() || !NamesIn(dir.get(), &names)) {
+            *why = QStringLiteral("map %1 kan niet worden gelezen (%2)").arg(Shown(work + u'/' + QLatin1String(sub)), Cause(errno));
+            return false;
+        }
+        std::sort(names.begin(), names.end());
+        for (const QByteArray& n : names) {
+            Keeping k;
+            const QString kept = QLatin1String(sub) + u'/' + QFile::decodeName(n);
+            if (!OpenKept(Fd(::dup(dir.get())), n, &k)) continue;
+            k.file.folder = folder;
+            k.file.kept = Shown(work + u'/' + kept);
+            k.file.place = places.value(kept);
+            if (k.file.place.isEmpty() && qstrcmp(sub, "oud") == 0) k.file.place = QFile::decodeName(n);
+            if (k.file.place.isEmpty()) {
+                if (!looked) PlacesIn(folderFd, {}, 0, &present);
+                looked = true;
+                struct stat proof {}, self {};
+                // Still in its place (its step not done): nothing to keep.
+                if (::fstat(k.fd.get(), &self) == 0 && present.count({self.st_dev, self.st_ino})) continue;
+                if (proofs.ok() && StatAt(proofs.get(), n, &proof) && present.count({proof.st_dev, proof.st_ino}))
+                    k.file.place = present[{proof.st_dev, proof.st_ino}];
+            }
+            files->push_back(std::move(k));
+        }
+    }
+    return true;
+}
+
+// The work folder named, held for settling by this start folder; false, with
+// *why, when it cannot be.
+struct HeldWork {
+    QString folder, name;  // real
+    const SwapKind* kind = nullptr;
+    Fd folderFd;
+    std::unique_ptr<Holder> hold;
+    Work w;
+};
+
+QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        HeldWork* h) {
+    const QFileInfo info(work);
+    if (ReachOf(info.absolutePath()) == Reach::Silent) return QStringLiteral("map %1 antwoordt niet").arg(Shown(info.absolutePath()));
+    h->folder = RealFolder(info.absolutePath());
+    h->name = info.fileName();
+    for (const SwapKind* k : kinds)
+        if (k->Recognises(h->name)) h->kind = k;
+    if (!h->kind) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(work));
+    h->folderFd = OpenReal(h->folder);
+    if (!h->folderFd.ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(h->folder), Cause(errno));
+    const QString path = QDir(h->folder).filePath(h->name);
+    h->hold = HoldForSettling(path, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder);
+    h->w.work = OpenDirAt(h->folderFd.get(), Native(h->name));
+    if (!h->w.work.ok()) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
+    if (!h->hold->Holds() || !IsStill(h->folderFd.get(), Native(h->name), h->w.work.get()))
+        return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
+    return {};
+}
+
+}  // namespace
+
+QString KeptFolder::Write(const QString& name, const std::function<QString(int fd)>& write, QString* path) const {
+    const QByteArray leaf = Native(name), fresh = '.' + leaf + ".nieuw";
+    ::unlinkat(fd_, fresh.constData(), 0);
+    Fd fd(::openat(fd_, fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.ok()) return QStringLiteral("%1 kon niet worden gemaakt: %2").arg(detail::Shown(QDir(shown_).filePath(name)), Cause(errno));
+    QString why = write(fd.get());
+    if (why.isEmpty() && ::fsync(fd.get()) != 0) why = Cause(errno);
+    // Under its name only when whole; never over a file raced in there.
+    if (why.isEmpty() && ::renameat2(fd_, fresh.constData(), fd_, leaf.constData(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::faccessat(fd_, leaf.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0 ||
+         ::renameat(fd_, fresh.constData(), fd_, leaf.constData()) != 0))
+        why = QStringLiteral("%1 kon niet worden geschreven: %2").arg(detail::Shown(QDir(shown_).filePath(name)), Cause(errno));
+    if (!why.isEmpty()) {
+        ::unlinkat(fd_, fresh.constData(), 0);
+        return why;
+    }
+    ::fsync(fd_);
+    *path = QDir(shown_).filePath(name);
+    return {};
+}
+
+namespace {
+
+// The start folder's new folder for the archive of what a giving up keeps,
+// made and opened below the start folder's descriptor: a name taken gets a
+// number; a link or anything else put in its place is refused.
+QString MakeKeptFolder(const QString& startFolder, const QString& base, Fd* start, Fd* made, QByteArray* name, QString* shown) {
+    const QString real = RealFolder(startFolder);
+    *start = OpenReal(real);
+    if (!start->ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(real), Cause(errno));
+    for (int i = 1; i < 1000; ++i) {
+        const QString n = i == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(i);
+        *name = Native(n);
+        *shown = QDir(real).filePath(n);
+        if (::mkdirat(start->get(), name->constData(), 0777) != 0) {
+            if (errno == EEXIST) continue;
+            return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(errno));
+        }
+        *made = OpenDirAt(start->get(), *name);
+        if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
+            return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
+        ::fsync(start->get());
+        return {};
+    }
+    return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(base, Shown(real));
+}
+
+// Packs the kept files through `pack` into a new folder of the start
+// folder; *archive and *said as the packer set them. "" or why not.
+QString PackKept(std::vector<Keeping>& keeping, const QString& startFolder, const KeptPacker& pack, QString* archive,
+                 QStringList* said) {
+    if (keeping.empty()) return {};
+    std::vector<KeptFile> files;
+    for (Keeping& k : keeping) {
+        k.file.fd = k.fd.get();
+        files.push_back(k.file);
+    }
+    Fd start, made;
+    QByteArray name;
+    QString shown;
+    QString why = MakeKeptFolder(startFolder, pack.folder, &start, &made, &name, &shown);
+    QStringList words;
+    if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), Shown(shown)), archive, &words);
+    if (!why.isEmpty()) {
+        // What was made of it goes again, below the descriptors.
+        if (made.ok() && IsStill(start.get(), name, made.get()) && EmptyBelow(made.get()))
+            ::unlinkat(start.get(), name.constData(), AT_REMOVEDIR);
+        archive->clear();
+        return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
+                              "(%1). Er is niets veranderd.")
+            .arg(why);
+    }
+    *said << words;
+    return {};
+}
+
+// Lets a packed file go, below its folder's descriptor, while its name is
+// still the file packed.
+void LetGo(const Keeping& k) {
+    if (k.parent.ok() && k.fd.ok() && IsStill(k.parent.get(), k.leaf, k.fd.get())) ::unlinkat(k.parent.get(), k.leaf.constData(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The giving up of one job, in the stages GiveUpSwap runs in order; each
+// that fails leaves `out` saying why, with nothing changed by it.
+struct GivingUp {
+    GivingUp(const QString& startFolder, const KeptPacker& pack) : startFolder(startFolder), pack(pack) {}
+    const QString& startFolder;
+    const KeptPacker& pack;
+    SwapGivingUp out;
+    HeldWork h;
+    QString path;  // the work folder, real
+    SwapPlan plan;
+    bool givenUpBefore = false;
+    std::vector<Keeping> keeping;  // the kept files that cannot go back, open
+    QByteArray forget;             // folders there without the job's work folder
+    QStringList forgotten;         // those folders, as shown
+    QStringList backNow;           // the folders with the job's work folder at hand, not put back before
+    QString movedFrom;             // the home the plan was written in, where its start folder moved since
+    std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
+
+    int WorkFd() const { return h.w.work.get(); }
+    bool Fail(const QString& why) {
+        out.why = why;
+        return false;
+    }
+
+    bool Take(const QString& work, const std::vector<const SwapKind*>& kinds) {
+        if (const QString why = TakeForGivingUp(work, kinds, startFolder, &h); !why.isEmpty())
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+        path = QDir(h.folder).filePath(h.name);
+        return true;
+    }
+
+    // Whether a plan of ours carries the work out here (else it is an
+    // orphan, or a plan refused).
+    bool HasPlan() {
+        QString belongsTo;
+        QByteArray job;
+        if (ReadBelongs(WorkFd(), &belongsTo, &job) || !ExistsAt(WorkFd(), kPlan)) return false;
+        const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == h.folder;
+        return ReadPlan(WorkFd(), h.folder, own, *h.kind, h.name, &plan, &movedFrom).isEmpty();
+    }
+
+    // Work without a plan of ours: what it kept of the files it replaced is
+    // packed, then it goes.
+    bool PackAndRemove() {
+        QString why;
+        if (!KeptFiles(path, h.folderFd.get(), WorkFd(), *h.kind, &keeping, &why))
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why));
+        if (!Pack()) return false;
+        keeping.clear();
+        if (!RemoveWork(h.folderFd.get(), Native(h.name), WorkFd())) {
+            const int cause = errno;
+            // What it kept is packed by now; what is left of the folder is
+            // met again by the next start, which asks about it again.
+            why = QStringLiteral("Werkmap %1 kon niet helemaal worden verwijderd (%2).").arg(Shown(path), Cause(cause));
+            if (!out.archive.isEmpty())
+                why += u' ' + QStringLiteral("De bestanden die het afgebroken werk daarin bewaarde, staan al in %1.").arg(Shown(out.archive));
+            return Fail(why + u' ' +
+                        QStringLiteral("Start het programma opnieuw: de start ruimt op wat er van die werkmap over is, of "
+                                       "vraagt er opnieuw naar."));
+        }
+        out.ok = true;
+        out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
+        return true;
+    }
+
+    // The kept files of the steps that cannot go back now, opened below
+    // their work folders; the folders there without the job's work folder
+    // noted.
+    bool OpenWhatCannotGoBack() {
+        QByteArray mark;
+        givenUpBefore = ReadSmall(WorkFd(), kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+        Kept kept;
+        Swapper swapper{*h.kind, plan, Native(h.name), {}, {}, &kept};
+        if (givenUpBefore) swapper.left = ReadPutBackFolders(WorkFd(), plan.folders.size());
+        swapper.folders.push_back(Fd(::dup(h.folderFd.get())));
+        swapper.works.push_back(Fd(::dup(WorkFd())));
+        if (!swapper.Left(0)) backNow << Shown(plan.folders[0]);
+        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        for (qsizetype i = 1; i < plan.folders.size(); ++i) {
+            Reached r = ReachWork(plan.folders[i], h.name, whose);
+            if (r.state == Reached::Busy)
+                return Fail(QStringLiteral("Het werk kon niet worden opgegeven: map %1 is in gebruik door een ander programma.")
+                                .arg(Shown(QDir(plan.folders[i]).filePath(h.name))));
+            const bool ours = r.state == Reached::Ours;
+            if (r.state == Reached::Without && !swapper.Left(int(i))) {
+                forget += QByteArray::number(i) + '\n';
+                forgotten << Shown(plan.folders[i]);
+            }
+            if (ours && !swapper.Left(int(i))) backNow << Shown(plan.folders[i]);
+            swapper.folders.push_back(ours ? Fd(::dup(r.w.folder.get())) : Fd());
+            swapper.works.push_back(ours ? Fd(::dup(r.w.work.get())) : Fd());
+            if (ours) others.push_back(std::move(r.w));
+        }
+        QString unheld;
+        std::vector<SwapJob::Held> held = swapper.HoldTargets(&unheld);
+        if (!unheld.isEmpty()) return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(unheld));
+        for (size_t n = 0; n < plan.steps.size() && plan.swapping; ++n) {
+            const SwapPlan::Step& s = plan.steps[n];
+            if (!swapper.folders[s.folder].ok() || s.kept.isEmpty() || swapper.Left(s.folder)) continue;
+            const Look look = swapper.LookAt(n);
+            if (look.GoesBack() || look.unreachable) continue;
+            Keeping k;
+            QByteArray leaf;
+            if (!OpenKept(swapper.InWork(s.folder, s.kept, &leaf), leaf, &k)) continue;
+            k.file.place = s.part.mid(1);
+            k.file.folder = Shown(plan.folders[s.folder]);
+            k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
+            keeping.push_back(std::move(k));
+        }
+        return true;
+    }
+
+    bool Pack() {
+        const QString why = PackKept(keeping, startFolder, pack, &out.archive, &out.said);
+        return why.isEmpty() || Fail(why);
+    }
+
+    // The decision, with the job: given up (and the folders it lets go of);
+    // then the packed files go.
+    bool Record() {
+        if (const QString why = WriteAt(WorkFd(), kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty())
+            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+        if (givenUpBefore && !forget.isEmpty()) {
+            // Given up again where a folder is back without its work folder:
+            // it is not the folder the job left (another disk, an empty mount
+            // point); the job forgets it and leaves it as it is.
+            QByteArray left;
+            ReadSmall(WorkFd(), kPutBackFolders, &left);
+            WriteAt(WorkFd(), kPutBackFolders, left + forget);
+        }
+        if (plan.swapping) WriteAt(WorkFd(), kBack, {});
+        for (const Keeping& k : keeping) LetGo(k);
+        keeping.clear();
+        return true;
+    }
+
+    // Puts back what can go back now (the settling of a job given up), and
+    // says what became of it.
+    void PutBackAndSay() {
+        h.hold.reset();
+        others.clear();
+        const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
+        const bool allBack = out.said.isEmpty();  // nothing packed
+        QString away;
+        for (const SwapSettling::Waiting& w : settled.waiting) {
+            if (w.folder != Shown(path)) continue;
+            if (w.givenUp) {
+                away = w.folders.join(QStringLiteral(", "));
+            } else {
+                // It could not put back every file: it waits, saying which.
+                out.said << w.why << w.files;
+            }
+        }
+        const bool everyFile = allBack && out.said.isEmpty();
+        const QString except = everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        QString words;
+        if (givenUpBefore) {
+            // Given up again: only the folders at hand with the job's work
+            // folder are put back now; one without it is left as it is.
+            words = QStringLiteral("Het afgebroken terugzetten is opnieuw opgegeven.");
+            if (!backNow.isEmpty())
+                words += u' ' + QStringLiteral("De bestanden in %1 zijn teruggezet zoals ze waren").arg(backNow.join(QStringLiteral(", "))) + except;
+            else if (!everyFile)
+                words += u' ' + QStringLiteral("De bestanden die hieronder worden genoemd, konden niet worden teruggezet.");
+            if (!forgotten.isEmpty())
+                words += u' ' + (forgotten.size() == 1 ? QStringLiteral("Map %1 is gelaten zoals hij is: de werkmap van dit werk staat er niet in.")
+                                                       : QStringLiteral("De mappen %1 zijn gelaten zoals ze zijn: de werkmap van dit werk staat er niet in."))
+                                    .arg(forgotten.join(QStringLiteral(", ")));
+        } else {
+            words = (away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren")
+                                    : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, zijn "
+                                                     "teruggezet zoals ze waren")) +
+                    except;
+        }
+        if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
+        out.said.prepend(words);
+        out.ok = true;
+    }
+};
+
+}  // namespace
+
+SwapGivingUp GiveUpSwap(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
+                        const KeptPacker& pack) {
+    GivingUp g{startFolder, pack};
+    if (!g.Take(work, kinds)) return g.out;
+    if (!g.HasPlan()) {
+        g.PackAndRemove();
+        return g.out;
+    }
+    // A plan: the files that cannot go back now are packed first and let
+    // go; then the job, recorded as given up, is put back where it can be.
+    if (g.OpenWhatCannotGoBack() && g.Pack() && g.Record()) g.PutBackAndSay();
+    return g.out;
+}
+
+}  // namespace fs
