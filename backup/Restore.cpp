@@ -208,12 +208,29 @@ QString VoorTerugzettenNaam(const QDateTime& moment) {
 
 namespace {
 
+// The folder's name: "Niet teruggezet " and the moment; one choice after
+// the first gets its number.
+const QString kNietTeruggezet = QStringLiteral("Niet teruggezet ");
+const QString kMomentVorm = QStringLiteral("yyMMdd_HHmmss");
+
 bool IsNietTeruggezetMapNaam(const QString& naam) {
-    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\([0-9]+\\))?$"));
+    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\(([0-9]+)\\))?$"));
     return vorm.match(naam).hasMatch();
 }
 
+// A folder's moment and number, for the order newest first.
+std::pair<QString, int> MomentEnNummer(const QString& map) {
+    const QString naam = QFileInfo(map).fileName().mid(kNietTeruggezet.size());
+    const int nummer = naam.size() > kMomentVorm.size() ? naam.mid(kMomentVorm.size() + 2).chopped(1).toInt() : 1;
+    return {naam.left(kMomentVorm.size()), nummer};
+}
+
 }  // namespace
+
+QString NietTeruggezetMapNaam(const QDateTime& moment, int n) {
+    const QString naam = kNietTeruggezet + moment.toString(kMomentVorm);
+    return n <= 1 ? naam : QStringLiteral("%1 (%2)").arg(naam).arg(n);
+}
 
 bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
     const QFileInfo bestand(QDir::cleanPath(QDir(startmap).absoluteFilePath(archief)));
@@ -225,15 +242,11 @@ bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
 
 QStringList NietTeruggezetMappen(const QString& startmap) {
     QStringList mappen;
-    for (const QString& naam : QDir(startmap).entryList({QStringLiteral("Niet teruggezet *")}, QDir::Dirs | QDir::NoSymLinks))
+    for (const QString& naam : QDir(startmap).entryList({kNietTeruggezet + u'*'}, QDir::Dirs | QDir::NoSymLinks))
         if (IsNietTeruggezetArchief(QDir(startmap).filePath(naam + QStringLiteral("/Pluvak9.bck")), startmap))
             mappen << QDir(startmap).filePath(naam);
     // yyMMdd_HHmmss sorts as the moments do; " (n)" after its first.
-    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) {
-        const QString ka = QFileInfo(a).fileName().mid(16), kb = QFileInfo(b).fileName().mid(16);
-        if (ka.left(13) != kb.left(13)) return ka.left(13) > kb.left(13);
-        return ka.mid(13).rightJustified(8, u' ') > kb.mid(13).rightJustified(8, u' ');
-    });
+    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) { return MomentEnNummer(a) > MomentEnNummer(b); });
     return mappen;
 }
 

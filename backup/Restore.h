@@ -66,6 +66,9 @@ QString VoorTerugzettenNaam(const QDateTime& moment);
 // takes it also while the data lies in a data location of its own.
 bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap);
 
+// The name of such a folder for the moment, its n-th choice (1 first).
+QString NietTeruggezetMapNaam(const QDateTime& moment, int n = 1);
+
 // The folders of the start folder that hold such an archive, newest first.
 QStringList NietTeruggezetMappen(const QString& startmap);
 

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "backup/Backup.h"
+#include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
 #include "core/Schrijfproef.h"
 #include "legacy/WinImport.h"
@@ -48,17 +49,6 @@ bool DaarIs(const QString& dataLocatie) {
     return !dataLocatie.isEmpty() && fs::ReachOf(dataLocatie) == fs::Reach::There;
 }
 
-// Whether two paths name one folder: as written, or by their real paths
-// where both answer. A folder on a disk that does not answer is not asked
-// its real path: that would wait for as long as the disk is silent.
-bool ZelfdeMap(const QString& a, const QString& b) {
-    if (QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath())) return true;
-    const std::vector<fs::Reach> bereik = fs::ReachOf(QStringList{a, b}, fs::AnswerTime());
-    if (bereik[0] != fs::Reach::There || bereik[1] != fs::Reach::There) return false;
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 // Whether the loft uses one of the folders: its start folder, or its data
 // location while that is there (one that is not is not opened either).
 bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
@@ -66,7 +56,7 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
     if (DaarIs(loft.dataLocatie)) eigen << loft.dataLocatie;
     for (const QString& map : mappen)
         for (const QString& e : eigen)
-            if (ZelfdeMap(map, e)) return true;
+            if (fs::SameFolder(map, e)) return true;
     return false;
 }
 
@@ -100,7 +90,7 @@ fs::KeptPacker BewaarInArchief() {
     fs::KeptPacker p;
     // A folder of its own, so that no archive of the user's is written over
     // and the restore window, pointed at it, finds its backup name.
-    p.folder = QStringLiteral("Niet teruggezet ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
+    p.folder = [moment = QDateTime::currentDateTime()](int n) { return backup::NietTeruggezetMapNaam(moment, n); };
     p.pack = [](const std::vector<fs::KeptFile>& bestanden, const fs::KeptFolder& map, QString* archief,
                 QStringList* gezegd) -> QString {
         // What the restore takes goes in a backup of the program, named as
@@ -233,7 +223,7 @@ QString WachtMelding(const QString& werkmap, const QString& waarom, const QStrin
         melding = QStringLiteral("Werk in map %1: %2").arg(QDir::toNativeSeparators(werkmap), melding);
     if (melding.contains(QStringLiteral("startmap ") + getoond)) return melding;
     if (!melding.endsWith(u'.')) melding += u'.';
-    const bool eigen = ZelfdeMap(thuis, startmap);
+    const bool eigen = fs::SameFolder(thuis, startmap);
     return melding + u' ' +
            (eigen ? QStringLiteral("Het is begonnen vanuit deze startmap (%1).").arg(getoond)
                   : QStringLiteral("Het is begonnen vanuit startmap %1.").arg(getoond));

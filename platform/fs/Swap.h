@@ -226,12 +226,12 @@ private:
 };
 
 // Packs the files a job kept into archives in the start folder that the
-// program's restore takes: `folder` is the name of the new folder they go
-// in (with " (2)" and so on where that is taken); `pack` writes them there,
-// sets *archive to the program's archive (the one the restore takes) and
-// says in *said what it made of them (Dutch). "" or why not.
+// program's restore takes: `folder` names the new folder they go in, its
+// n-th choice (1 first) where the ones before are taken; `pack` writes them
+// there, sets *archive to the program's archive (the one the restore takes)
+// and says in *said what it made of them (Dutch). "" or why not.
 struct KeptPacker {
-    QString folder;
+    std::function<QString(int n)> folder;
     std::function<QString(const std::vector<KeptFile>& files, const KeptFolder& into, QString* archive, QStringList* said)> pack;
 };
 

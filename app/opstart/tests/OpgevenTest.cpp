@@ -165,7 +165,7 @@ TEST(Opgeven, TheProgramsPackerPutsWhatTheRestoreTakesInABackupAndTheRestInAZipB
     const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(map, 0);
     const fs::KeptPacker packer = opstart::BewaarInArchief();
-    EXPECT_TRUE(packer.folder.startsWith("Niet teruggezet ")) << packer.folder.toStdString();
+    EXPECT_TRUE(packer.folder(1).startsWith("Niet teruggezet ")) << packer.folder(1).toStdString();
     QString archief;
     QStringList gezegd;
     EXPECT_EQ(packer.pack(bestanden, fs::KeptFolder(map, QDir::toNativeSeparators(doel.Path())), &archief, &gezegd), QString());
