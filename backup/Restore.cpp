@@ -18,6 +18,7 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
@@ -252,6 +253,64 @@ QStringList NietTeruggezetMappen(const QString& startmap) {
 
 namespace {
 
+// The member's comment: the folder on its first line after the mark, then
+// a line of its own when the file in its place was changed.
+const QString kUitMap = QStringLiteral("Veldrinax, uit map: ");
+const QString kVeranderd = QStringLiteral("na het afbreken veranderd");
+
+}  // namespace
+
+QString HerkomstOpmerking(const Herkomst& herkomst) {
+    if (herkomst.map.isEmpty()) return {};
+    return kUitMap + herkomst.map + (herkomst.veranderd ? u'\n' + kVeranderd : QString());
+}
+
+Herkomst LeesHerkomst(const QString& opmerking) {
+    const QStringList regels = opmerking.split(u'\n');
+    if (!regels[0].startsWith(kUitMap)) return {};
+    return {regels[0].mid(kUitMap.size()), regels.size() > 1 && regels[1] == kVeranderd};
+}
+
+std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie) {
+    std::vector<BewaardLid> leden;
+    const zipfile::Listing lijst = zipfile::List(archief);
+    if (!lijst.ok) return leden;
+    const QString data = dataLocatie.isEmpty() ? startmap : dataLocatie;
+    for (const zipfile::Member& m : lijst.members) {
+        if (m.isFolder || m.isLink) continue;
+        BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false};
+        if (lid.herkomst.map.isEmpty())
+            lid.doel = DoelVan(m.name, startmap, dataLocatie);
+        else if (fs::SameFolder(lid.herkomst.map, data))
+            lid.doel = db::TableFile::ResolvePath(data, m.name);
+        else if (fs::SameFolder(lid.herkomst.map, startmap))
+            lid.doel = db::TableFile::ResolvePath(startmap, m.name);
+        // A file written after the archive was made was written after the
+        // cut-off too (the moment is noted in whole seconds: the same
+        // second counts).
+        if (!lid.doel.isEmpty()) {
+            const QDateTime gewijzigd = QFileInfo(lid.doel).lastModified();
+            lid.veranderd = lid.herkomst.veranderd ||
+                            (lijst.written.isValid() && gewijzigd.isValid() && gewijzigd.toSecsSinceEpoch() >= lijst.written.toSecsSinceEpoch());
+        }
+        leden.push_back(std::move(lid));
+    }
+    return leden;
+}
+
+QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief) {
+    if (elders.empty()) return {};
+    QStringList regels;
+    for (const BewaardLid& lid : elders)
+        regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, Getoond(lid.herkomst.map));
+    return QStringLiteral("Niet teruggezet, omdat ze horen in een map die nu niet de startmap of de gegevensmap is (ze "
+                          "blijven bewaard in %1):")
+               .arg(Getoond(archief)) +
+           QStringLiteral("\r") + regels.join(u'\r');
+}
+
+namespace {
+
 // What a zip archive adds to each member's bytes at most: the member's local
 // header, data descriptor and directory entry with its name twice and their
 // 64-bit extras.
@@ -369,14 +428,33 @@ private:
         const backup::Leden leden = LedenVan(archief_);
         namen_ = leden.namen;
         melding_ = leden.melding;
-        return leden.weigering;
+        if (!leden.weigering.isEmpty() || namen_.isEmpty()) return leden.weigering;
+        return IsNietTeruggezetArchief(archief_, startmap_) ? Herkomsten() : QString();
+    }
+    // What a given-up restore kept goes back only into the folder it came
+    // from; a file of a folder that is neither the start folder nor the
+    // data location stays in the archive, named.
+    QString Herkomsten() {
+        QStringList terug;
+        std::vector<BewaardLid> elders;
+        for (BewaardLid& lid : NietTeruggezetPlaatsen(archief_, startmap_, dataLocatie_)) {
+            if (lid.doel.isEmpty()) {
+                elders.push_back(std::move(lid));
+                continue;
+            }
+            terug << lid.naam;
+            gekozen_.insert(lid.naam, lid.doel);
+        }
+        elders_ = NietHierTekst(elders, archief_);
+        namen_ = terug;
+        return namen_.isEmpty() ? elders_ : QString();
     }
 
     // Every target must be free: a table this program still has open would
     // go on writing to the old file.
     QString Doelen() {
         for (const QString& naam : namen_) {
-            const QString doel = DoelVan(naam, startmap_, dataLocatie_);
+            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_);
             if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
             doelen_ << doel;
         }
@@ -556,6 +634,7 @@ private:
         r.ok = true;
         r.aantal = int(namen_.size());
         r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
+        if (!elders_.isEmpty()) r.melding += QStringLiteral("\r\r") + elders_;
         r.melding += BewaardIn(voorArchief_, VoorOordeel());
         r.voorArchief = voorArchief_;
         return r;
@@ -580,6 +659,8 @@ private:
     std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
     std::future<TabelKeuring> voorOordeel_;      // the judge of its tables, beside the packing
     QSet<QString> zelfde_;
+    QHash<QString, QString> gekozen_;  // the file each member replaces, where its archive says where it came from
+    QString elders_;                   // the members that stay in it, belonging elsewhere, as said
     QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
     std::vector<fs::SwapJob::Step> stappen_;

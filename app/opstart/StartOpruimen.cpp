@@ -96,16 +96,21 @@ fs::KeptPacker BewaarInArchief() {
         // What the restore takes goes in a backup of the program, named as
         // a backup names its files; the rest (a file in a folder of the
         // loft, one whose place is not known, a second of the same name) in
-        // an ordinary zip archive beside it.
+        // an ordinary zip archive beside it. Each member notes the folder it
+        // came from, and whether the file left in its place was changed.
         std::vector<backup::OpenBestand> backupLeden, overigeLeden;
-        QStringList inBackup, overig;
+        QStringList inBackup, overig, veranderd;
         QSet<QString> namen, overigeNamen;
+        bool onbekend = false, bekend = false;  // in the ordinary archive: a file whose place is (not) known
         for (const fs::KeptFile& b : bestanden) {
+            const QString opmerking = backup::HerkomstOpmerking({b.folder, b.changed});
+            const QString plaats = QDir::toNativeSeparators(QDir(b.folder).filePath(b.place));
+            if (b.changed && !b.place.isEmpty()) veranderd << plaats;
             const backup::Soort soort = backup::SoortVan(b.place);
             if (!b.place.isEmpty() && soort != backup::Soort::Vreemd && soort != backup::Soort::Oud &&
                 !namen.contains(b.place.toCaseFolded())) {
                 namen.insert(b.place.toCaseFolded());
-                backupLeden.push_back({b.place, b.fd, b.kept});
+                backupLeden.push_back({b.place, b.fd, b.kept, opmerking});
                 inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, b.folder);
                 continue;
             }
@@ -115,12 +120,14 @@ fs::KeptPacker BewaarInArchief() {
             for (int i = 2; overigeNamen.contains(naam.toCaseFolded()) || namen.contains(naam.toCaseFolded()); ++i)
                 naam = QStringLiteral("%1/%2").arg(i).arg(eerste);
             overigeNamen.insert(naam.toCaseFolded());
-            overigeLeden.push_back({naam, b.fd, b.kept});
+            overigeLeden.push_back({naam, b.fd, b.kept, opmerking});
+            onbekend = onbekend || b.place.isEmpty();
+            bekend = bekend || !b.place.isEmpty();
             overig << (b.place.isEmpty()
                            ? QStringLiteral("%1: een bestand dat het werk in map %2 verving; welk bestand het was, is niet "
                                             "meer na te gaan (het was bewaard als %3)")
                                  .arg(naam, b.folder, b.kept)
-                           : QStringLiteral("%1: uit map %2").arg(naam, b.folder));
+                           : QStringLiteral("%1: was %2").arg(naam, plaats));
         }
         const auto schrijf = [&map](const QString& naam, const std::vector<backup::OpenBestand>& leden, QString* pad) {
             return map.Write(naam,
@@ -147,10 +154,20 @@ fs::KeptPacker BewaarInArchief() {
             if (archief->isEmpty()) *archief = pad;
             *gezegd << QStringLiteral("Bewaard in %1, een gewoon zip-archief dat het programma niet terugzet:")
                            .arg(QDir::toNativeSeparators(pad))
-                    << overig
-                    << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het in "
-                                      "de map die erbij staat, onder de naam die het daar had.");
+                    << overig;
+            if (bekend)
+                *gezegd << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het "
+                                          "terug op de plaats die erachter staat.");
+            if (onbekend)
+                *gezegd << QStringLiteral("Van een bestand in de map Onbekend van het archief weet het programma niet welk "
+                                          "bestand het was: pak het uit in een lege map en bekijk wat het is, voordat u er "
+                                          "een ander bestand mee vervangt.");
         }
+        if (!veranderd.isEmpty())
+            *gezegd << QStringLiteral("Na het afbreken is in deze bestanden opgeslagen, door een ander werkstation of "
+                                      "programma; ze zijn gelaten zoals ze zijn: %1. Wie de bewaarde bestanden ervan "
+                                      "terugzet, verliest wat daarin na het afbreken is opgeslagen.")
+                           .arg(veranderd.join(QStringLiteral(", ")));
         return {};
     };
     return p;

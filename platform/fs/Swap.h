@@ -206,6 +206,10 @@ struct KeptFile {
     QString folder;  // the folder it came from, as shown
     QString kept;    // where it is kept now, as shown
     int fd = -1;     // open while the packing runs
+    // The file now in its place holds what another program saved into it
+    // after the job was cut off: it stays, and putting this one back would
+    // lose that save.
+    bool changed = false;
 };
 
 // The new folder the giving up makes in the start folder for its archive,

@@ -870,6 +870,7 @@ struct GivingUp {
             k.file.place = s.part.mid(1);
             k.file.folder = Shown(plan.folders[s.folder]);
             k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
+            k.file.changed = look.changed;
             keeping.push_back(std::move(k));
         }
         return true;

@@ -183,6 +183,44 @@ TEST(Opgeven, TheProgramsPackerPutsWhatTheRestoreTakesInABackupAndTheRestInAZipB
     for (const QString& moet : {QDir::toNativeSeparators(archief), QStringLiteral("\"Beveiliging terugzetten\""),
                                 QDir::toNativeSeparators(overig), QStringLiteral("zip-programma"),
                                 QStringLiteral("Onbekend/7: een bestand dat het werk in map /data verving"),
-                                QStringLiteral("Fotos/x.jpg: uit map /start")})
+                                QStringLiteral("Fotos/x.jpg: was /start/Fotos/x.jpg")})
         EXPECT_TRUE(woorden.contains(moet)) << moet.toStdString() << "\n" << woorden.toStdString();
+}
+
+// What the words of the ordinary zip archive tell the user to do fits what
+// is known of the files in it: a file of a known place goes back to the
+// place written behind it; of a file whose name and place are not known,
+// the user is told so, and to look at it before it replaces anything.
+TEST(Opgeven, TheWordsOfTheOrdinaryArchiveFitWhatIsKnownOfEachFile) {
+    const QString terugOpZijnPlaats = "zet het terug op de plaats die erachter staat";
+    const QString onbekend = "weet het programma niet welk bestand het was";
+    const struct {
+        const char* wat;
+        QString plaats;            // "" where it is not known
+        QString regel;             // the file's line in the words
+        std::vector<QString> wel;  // sentences said
+        std::vector<QString> niet;
+    } gevallen[] = {
+        {"a file whose place is not known", "", "Onbekend/7: een bestand dat het werk in map /data verving",
+         {onbekend}, {terugOpZijnPlaats, "onder de naam die het daar had"}},
+        {"a photo in a folder of the loft", "Fotos/x.jpg", "Fotos/x.jpg: was /data/Fotos/x.jpg", {terugOpZijnPlaats}, {onbekend}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder bron(false), doel(false);
+        const fs::KeptFile bestand{g.plaats, "/data", "/data/.w/old/7", OpenFile(bron, "7", "bewaard")};
+        ASSERT_GE(bestand.fd, 0);
+        const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(map, 0);
+        QString archief;
+        QStringList gezegd;
+        EXPECT_EQ(opstart::BewaarInArchief().pack({bestand}, fs::KeptFolder(map, doel.Path()), &archief, &gezegd), QString());
+        ::close(map);
+        ::close(bestand.fd);
+        EXPECT_EQ(archief, doel.File("Overige bestanden.zip"));
+        const QString woorden = gezegd.join(u'\n');
+        EXPECT_TRUE(woorden.contains(g.regel)) << woorden.toStdString();
+        for (const QString& zin : g.wel) EXPECT_TRUE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
+        for (const QString& zin : g.niet) EXPECT_FALSE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
+    }
 }
