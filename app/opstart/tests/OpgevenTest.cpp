@@ -224,3 +224,46 @@ TEST(Opgeven, TheWordsOfTheOrdinaryArchiveFitWhatIsKnownOfEachFile) {
         for (const QString& zin : g.niet) EXPECT_FALSE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
     }
 }
+
+// The program's restore of what a giving up packed puts each file back
+// only into the folder it came from, where that is the start folder or the
+// data location now: a table of a data location the loft no longer uses
+// stays in the archive, named with that folder, and is not put into the
+// data location of now.
+TEST(Opgeven, TheRestoreOfTheKeptArchivePutsEachFileBackOnlyIntoTheFolderItCameFrom) {
+    testsupport::TempFolder start(false), data(false), eerder(false), bron(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(data.Path(), 20, 10, 1);
+    start.Write("Settings.cfg", "EigenaarNaam=Nu\r\n");
+    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(bron.Path(), 30, 10, 2);
+    const QByteArray oudeDuiven = Digest(testsupport::ReadFile(bron.File("Duiven.db"))),
+                     oudeVluchten = Digest(testsupport::ReadFile(bron.File("VLUCHTEN.db"))),
+                     dataVluchten = Digest(testsupport::ReadFile(data.File("VLUCHTEN.db")));
+    const auto open = [](const QString& pad) { return ::open(QFile::encodeName(pad).constData(), O_RDONLY | O_CLOEXEC); };
+    const std::vector<fs::KeptFile> bewaard = {
+        {"Duiven.db", data.Path(), "/w/old/0", open(bron.File("Duiven.db"))},
+        {"VLUCHTEN.db", eerder.Path(), "/w/old/1", open(bron.File("VLUCHTEN.db"))},
+        {"Settings.cfg", start.Path(), "/w/old/2", OpenFile(bron, "Settings.cfg", "EigenaarNaam=Toen\r\n")},
+    };
+    const QString map = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(map));
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString archief;
+    QStringList gezegd;
+    ASSERT_EQ(opstart::BewaarInArchief().pack(bewaard, fs::KeptFolder(fd, map), &archief, &gezegd), QString());
+    ::close(fd);
+    for (const fs::KeptFile& b : bewaard) ::close(b.fd);
+    ASSERT_EQ(backuptest::Members(archief), (QStringList{"Duiven.db", "Settings.cfg", "VLUCHTEN.db"}));
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), data.Path());
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_TRUE(r.melding.startsWith("2  bestanden teruggezet")) << r.melding.toStdString();
+    EXPECT_TRUE(r.melding.contains("VLUCHTEN.db hoort in map " + QDir::toNativeSeparators(eerder.Path()))) << r.melding.toStdString();
+    EXPECT_EQ(Digest(testsupport::ReadFile(data.File("Duiven.db"))), oudeDuiven);
+    EXPECT_EQ(testsupport::ReadFile(start.File("Settings.cfg")), "EigenaarNaam=Toen\r\n");
+    EXPECT_EQ(Digest(testsupport::ReadFile(data.File("VLUCHTEN.db"))), dataVluchten);
+    EXPECT_NE(dataVluchten, oudeVluchten);
+    EXPECT_TRUE(QDir(eerder.Path()).isEmpty());
+    EXPECT_EQ(Digest(backuptest::MemberBytes(archief, "VLUCHTEN.db")), oudeVluchten);
+}
