@@ -276,15 +276,21 @@ std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QSt
     const zipfile::Listing lijst = zipfile::List(archief);
     if (!lijst.ok) return leden;
     const QString data = dataLocatie.isEmpty() ? startmap : dataLocatie;
+    QHash<QString, QString> naar;  // each folder noted: the loft's folder it is, or ""; asked once
+    const auto mapVan = [&](const QString& herkomst) {
+        if (!naar.contains(herkomst))
+            naar.insert(herkomst, fs::SameFolder(herkomst, data)       ? data
+                                  : fs::SameFolder(herkomst, startmap) ? startmap
+                                                                       : QString());
+        return naar.value(herkomst);
+    };
     for (const zipfile::Member& m : lijst.members) {
         if (m.isFolder || m.isLink) continue;
         BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false};
         if (lid.herkomst.map.isEmpty())
             lid.doel = DoelVan(m.name, startmap, dataLocatie);
-        else if (fs::SameFolder(lid.herkomst.map, data))
-            lid.doel = db::TableFile::ResolvePath(data, m.name);
-        else if (fs::SameFolder(lid.herkomst.map, startmap))
-            lid.doel = db::TableFile::ResolvePath(startmap, m.name);
+        else if (const QString map = mapVan(lid.herkomst.map); !map.isEmpty())
+            lid.doel = db::TableFile::ResolvePath(map, m.name);
         // A file written after the archive was made was written after the
         // cut-off too (the moment is noted in whole seconds: the same
         // second counts).

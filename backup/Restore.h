@@ -22,7 +22,8 @@
 // replaced, on its own disk (see Terugzetplan.h).
 //
 // Tables of the data location go to the data location; the rest to the
-// start folder.
+// start folder; the members of an archive of what a given-up restore kept
+// go only where they came from (NietTeruggezetPlaatsen).
 
 #include <QDateTime>
 #include <QString>
