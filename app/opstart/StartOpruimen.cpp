@@ -142,8 +142,8 @@ fs::KeptPacker BewaarInArchief() {
             if (const QString waarom = schrijf(QStringLiteral("Pluvak9.bck"), backupLeden, archief); !waarom.isEmpty())
                 return waarom;
             *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
-                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma ze "
-                                      "terug waar ze stonden.")
+                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma elk "
+                                      "bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is.")
                            .arg(QDir::toNativeSeparators(*archief), inBackup.join(QStringLiteral(", ")),
                                 QDir::toNativeSeparators(map.Shown()));
         }
