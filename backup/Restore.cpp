@@ -215,7 +215,8 @@ const QString kNietTeruggezet = QStringLiteral("Niet teruggezet ");
 const QString kMomentVorm = QStringLiteral("yyMMdd_HHmmss");
 
 bool IsNietTeruggezetMapNaam(const QString& naam) {
-    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\(([0-9]+)\\))?$"));
+    static const QRegularExpression vorm(u'^' + QRegularExpression::escape(kNietTeruggezet) +
+                                         QStringLiteral("\\d{6}_\\d{6}( \\([0-9]+\\))?$"));
     return vorm.match(naam).hasMatch();
 }
 
