@@ -759,7 +759,7 @@ private:
 
 ArchiefResultaat SchrijfArchiefNaar(int naar, const QString& archief, const std::vector<OpenBestand>& leden) {
     zipfile::Packer packer(archief);
-    for (const OpenBestand& b : leden) packer.AddSource(std::make_shared<OpenBron>(b), b.naam);
+    for (const OpenBestand& b : leden) packer.AddSource(std::make_shared<OpenBron>(b), b.naam, b.opmerking);
     const zipfile::Result geschreven = packer.WriteTo(naar);
     if (!geschreven.ok) return {false, {}, geschreven.error};
     if (::fsync(naar) != 0)

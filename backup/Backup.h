@@ -232,6 +232,7 @@ struct OpenBestand {
     QString naam;
     int fd = -1;
     QString getoond;
+    QString opmerking;  // the member's own comment, when given
 };
 // Writes an archive of the members, as a backup packs its files, into the
 // new, empty file `naar` (open for reading and writing; `archief` names it

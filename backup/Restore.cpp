@@ -19,6 +19,7 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
@@ -209,12 +210,30 @@ QString VoorTerugzettenNaam(const QDateTime& moment) {
 
 namespace {
 
+// The folder's name: "Niet teruggezet " and the moment; one choice after
+// the first gets its number.
+const QString kNietTeruggezet = QStringLiteral("Niet teruggezet ");
+const QString kMomentVorm = QStringLiteral("yyMMdd_HHmmss");
+
 bool IsNietTeruggezetMapNaam(const QString& naam) {
-    static const QRegularExpression vorm(QStringLiteral("^Niet teruggezet \\d{6}_\\d{6}( \\([0-9]+\\))?$"));
+    static const QRegularExpression vorm(u'^' + QRegularExpression::escape(kNietTeruggezet) +
+                                         QStringLiteral("\\d{6}_\\d{6}( \\([0-9]+\\))?$"));
     return vorm.match(naam).hasMatch();
 }
 
+// A folder's moment and number, for the order newest first.
+std::pair<QString, int> MomentEnNummer(const QString& map) {
+    const QString naam = QFileInfo(map).fileName().mid(kNietTeruggezet.size());
+    const int nummer = naam.size() > kMomentVorm.size() ? naam.mid(kMomentVorm.size() + 2).chopped(1).toInt() : 1;
+    return {naam.left(kMomentVorm.size()), nummer};
+}
+
 }  // namespace
+
+QString NietTeruggezetMapNaam(const QDateTime& moment, int n) {
+    const QString naam = kNietTeruggezet + moment.toString(kMomentVorm);
+    return n <= 1 ? naam : QStringLiteral("%1 (%2)").arg(naam).arg(n);
+}
 
 bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
     const QFileInfo bestand(QDir::cleanPath(QDir(startmap).absoluteFilePath(archief)));
@@ -226,16 +245,76 @@ bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
 
 QStringList NietTeruggezetMappen(const QString& startmap) {
     QStringList mappen;
-    for (const QString& naam : QDir(startmap).entryList({QStringLiteral("Niet teruggezet *")}, QDir::Dirs | QDir::NoSymLinks))
+    for (const QString& naam : QDir(startmap).entryList({kNietTeruggezet + u'*'}, QDir::Dirs | QDir::NoSymLinks))
         if (IsNietTeruggezetArchief(QDir(startmap).filePath(naam + QStringLiteral("/Pluvak9.bck")), startmap))
             mappen << QDir(startmap).filePath(naam);
     // yyMMdd_HHmmss sorts as the moments do; " (n)" after its first.
-    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) {
-        const QString ka = QFileInfo(a).fileName().mid(16), kb = QFileInfo(b).fileName().mid(16);
-        if (ka.left(13) != kb.left(13)) return ka.left(13) > kb.left(13);
-        return ka.mid(13).rightJustified(8, u' ') > kb.mid(13).rightJustified(8, u' ');
-    });
+    std::sort(mappen.begin(), mappen.end(), [](const QString& a, const QString& b) { return MomentEnNummer(a) > MomentEnNummer(b); });
     return mappen;
+}
+
+namespace {
+
+// The member's comment: the folder on its first line after the mark, then
+// a line of its own when the file in its place was changed.
+const QString kUitMap = QStringLiteral("Veldrinax, uit map: ");
+const QString kVeranderd = QStringLiteral("na het afbreken veranderd");
+
+}  // namespace
+
+QString HerkomstOpmerking(const Herkomst& herkomst) {
+    if (herkomst.map.isEmpty()) return {};
+    return kUitMap + herkomst.map + (herkomst.veranderd ? u'\n' + kVeranderd : QString());
+}
+
+Herkomst LeesHerkomst(const QString& opmerking) {
+    const QStringList regels = opmerking.split(u'\n');
+    if (!regels[0].startsWith(kUitMap)) return {};
+    return {regels[0].mid(kUitMap.size()), regels.size() > 1 && regels[1] == kVeranderd};
+}
+
+std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie) {
+    std::vector<BewaardLid> leden;
+    const zipfile::Listing lijst = zipfile::List(archief);
+    if (!lijst.ok) return leden;
+    const QString data = dataLocatie.isEmpty() ? startmap : dataLocatie;
+    QHash<QString, QString> naar;  // each folder noted: the loft's folder it is, or ""; asked once
+    const auto mapVan = [&](const QString& herkomst) {
+        if (!naar.contains(herkomst))
+            naar.insert(herkomst, fs::SameFolder(herkomst, data)       ? data
+                                  : fs::SameFolder(herkomst, startmap) ? startmap
+                                                                       : QString());
+        return naar.value(herkomst);
+    };
+    for (const zipfile::Member& m : lijst.members) {
+        if (m.isFolder || m.isLink) continue;
+        BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false};
+        if (lid.herkomst.map.isEmpty())
+            lid.doel = DoelVan(m.name, startmap, dataLocatie);
+        else if (const QString map = mapVan(lid.herkomst.map); !map.isEmpty())
+            lid.doel = db::TableFile::ResolvePath(map, m.name);
+        // A file written after the archive was made was written after the
+        // cut-off too (the moment is noted in whole seconds: the same
+        // second counts).
+        if (!lid.doel.isEmpty()) {
+            const QDateTime gewijzigd = QFileInfo(lid.doel).lastModified();
+            lid.veranderd = lid.herkomst.veranderd ||
+                            (lijst.written.isValid() && gewijzigd.isValid() && gewijzigd.toSecsSinceEpoch() >= lijst.written.toSecsSinceEpoch());
+        }
+        leden.push_back(std::move(lid));
+    }
+    return leden;
+}
+
+QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief) {
+    if (elders.empty()) return {};
+    QStringList regels;
+    for (const BewaardLid& lid : elders)
+        regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, Getoond(lid.herkomst.map));
+    return QStringLiteral("Niet teruggezet, omdat ze horen in een map die nu niet de startmap of de gegevensmap is (ze "
+                          "blijven bewaard in %1):")
+               .arg(Getoond(archief)) +
+           QStringLiteral("\r") + regels.join(u'\r');
 }
 
 namespace {
@@ -357,14 +436,33 @@ private:
         const backup::Leden leden = LedenVan(archief_);
         namen_ = leden.namen;
         melding_ = leden.melding;
-        return leden.weigering;
+        if (!leden.weigering.isEmpty() || namen_.isEmpty()) return leden.weigering;
+        return IsNietTeruggezetArchief(archief_, startmap_) ? Herkomsten() : QString();
+    }
+    // What a given-up restore kept goes back only into the folder it came
+    // from; a file of a folder that is neither the start folder nor the
+    // data location stays in the archive, named.
+    QString Herkomsten() {
+        QStringList terug;
+        std::vector<BewaardLid> elders;
+        for (BewaardLid& lid : NietTeruggezetPlaatsen(archief_, startmap_, dataLocatie_)) {
+            if (lid.doel.isEmpty()) {
+                elders.push_back(std::move(lid));
+                continue;
+            }
+            terug << lid.naam;
+            gekozen_.insert(lid.naam, lid.doel);
+        }
+        elders_ = NietHierTekst(elders, archief_);
+        namen_ = terug;
+        return namen_.isEmpty() ? elders_ : QString();
     }
 
     // Every target must be free: a table this program still has open would
     // go on writing to the old file.
     QString Doelen() {
         for (const QString& naam : namen_) {
-            const QString doel = DoelVan(naam, startmap_, dataLocatie_);
+            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_);
             if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
             doelen_ << doel;
         }
@@ -555,6 +653,7 @@ private:
         r.ok = true;
         r.aantal = int(namen_.size());
         r.melding = QString::number(r.aantal) + QStringLiteral("  ") + QStringLiteral("bestanden teruggezet");
+        if (!elders_.isEmpty()) r.melding += QStringLiteral("\r\r") + elders_;
         r.melding += BewaardIn(voorArchief_, VoorOordeel());
         r.voorArchief = voorArchief_;
         return r;
@@ -579,6 +678,8 @@ private:
     std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
     std::future<TabelKeuring> voorOordeel_;      // the judge of its tables, beside the packing
     QSet<QString> zelfde_;
+    QHash<QString, QString> gekozen_;  // the file each member replaces, where its archive says where it came from
+    QString elders_;                   // the members that stay in it, belonging elsewhere, as said
     QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
     std::vector<fs::SwapJob::Step> stappen_;

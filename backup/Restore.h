@@ -22,11 +22,14 @@
 // replaced, on its own disk (see Terugzetplan.h).
 //
 // Tables of the data location go to the data location; the rest to the
-// start folder.
+// start folder; the members of an archive of what a given-up restore kept
+// go only where they came from (NietTeruggezetPlaatsen).
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace backup {
 
@@ -61,13 +64,46 @@ QString VoorTerugzettenNaam(const QDateTime& moment);
 // in a folder of the start folder itself named "Niet teruggezet " +
 // yyMMdd_HHmmss (with " (2)", " (3)", ... after a second one that second),
 // holding each file under the name it had in the loft. Unlike a backup it
-// holds only the files that job kept, each going back where it came from
-// (the data location's tables into the data location): the restore window
-// takes it also while the data lies in a data location of its own.
+// holds only the files that job kept, each noting the folder it came from
+// (Herkomst); the restore puts each back only where that folder is the
+// start folder or the data location it has now: the restore window takes
+// it also while the data lies in a data location of its own.
 bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap);
+
+// The name of such a folder for the moment, its n-th choice (1 first).
+QString NietTeruggezetMapNaam(const QDateTime& moment, int n = 1);
 
 // The folders of the start folder that hold such an archive, newest first.
 QStringList NietTeruggezetMappen(const QString& startmap);
+
+// What such an archive notes of each file, in the member's own comment (an
+// ordinary zip: a restore of a build before reads past it): the folder the
+// file came from, as shown, and whether the file the job left in its place
+// was changed after the restore was cut off (a save another workstation
+// made there, which putting this one back would lose).
+struct Herkomst {
+    QString map;  // "" where the member notes none
+    bool veranderd = false;
+};
+QString HerkomstOpmerking(const Herkomst& herkomst);
+Herkomst LeesHerkomst(const QString& opmerking);
+
+// Where the restore puts each member of an archive of what a given-up
+// restore kept: the file of that name in the folder it came from, where
+// that folder is the start folder or the data location (a member that notes
+// no folder goes as a backup's file goes); else nowhere, and it stays in the
+// archive.
+struct BewaardLid {
+    QString naam;
+    Herkomst herkomst;
+    QString doel;            // the file it replaces; "" where it does not go back
+    bool veranderd = false;  // that file was changed after the cut-off: noted so, or written after the archive
+};
+std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie);
+
+// What is said of the members that stay in the archive `archief`, each with
+// the folder it belongs in: "" when there are none.
+QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief);
 
 // For tests: called (when set) once the plan stands, with 0, and after each
 // file swapped in, with the number swapped so far.

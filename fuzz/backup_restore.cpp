@@ -11,6 +11,7 @@
 #include "platform/db/SchemaJudge.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -63,9 +64,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!r.melding.isEmpty());
     if (!r.ok) {
         FUZZ_CHECK(Picture(loft) == before);
-        return 0;
+    } else {
+        for (const QString& name : QDir(loft).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            FUZZ_CHECK(backup::HoortInBackup(name, true) || name.startsWith("VoorTerugzetten"));
     }
-    for (const QString& name : QDir(loft).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        FUZZ_CHECK(backup::HoortInBackup(name, true) || name.startsWith("VoorTerugzetten"));
+
+    // The same bytes as the archive of what a given-up restore kept, the
+    // data in a location of its own: whatever folders its members note,
+    // nothing is written outside the start folder and the data location.
+    fuzzsupport::EmptyFolder(root);
+    const QString start = root + "/start", location = root + "/data", elsewhere = root + "/elders";
+    const QString kept = start + "/" + backup::NietTeruggezetMapNaam(QDateTime(QDate(2026, 12, 17), QTime(8, 15)));
+    for (const QString& folder : {kept, location, elsewhere}) FUZZ_CHECK(QDir().mkpath(folder));
+    QFile copy(kept + "/Pluvak9.bck");
+    FUZZ_CHECK(copy.open(QIODevice::WriteOnly) && copy.write(fuzzsupport::Bytes(data, size)) == qint64(size));
+    copy.close();
+    const QMap<QString, QByteArray> keptBefore = Picture(root);
+    const backup::TerugzetResultaat k = backup::Terugzetten(kept + "/Pluvak9.bck", start, location);
+    FUZZ_CHECK(!k.melding.isEmpty());
+    FUZZ_CHECK(QDir(elsewhere).isEmpty());
+    if (!k.ok) FUZZ_CHECK(Picture(root) == keptBefore);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "backup/Backup.h"
+#include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
 #include "core/Schrijfproef.h"
 #include "legacy/WinImport.h"
@@ -48,17 +49,6 @@ bool DaarIs(const QString& dataLocatie) {
     return !dataLocatie.isEmpty() && fs::ReachOf(dataLocatie) == fs::Reach::There;
 }
 
-// Whether two paths name one folder: as written, or by their real paths
-// where both answer. A folder on a disk that does not answer is not asked
-// its real path: that would wait for as long as the disk is silent.
-bool ZelfdeMap(const QString& a, const QString& b) {
-    if (QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath())) return true;
-    const std::vector<fs::Reach> bereik = fs::ReachOf(QStringList{a, b}, fs::AnswerTime());
-    if (bereik[0] != fs::Reach::There || bereik[1] != fs::Reach::There) return false;
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 // Whether the loft uses one of the folders: its start folder, or its data
 // location while that is there (one that is not is not opened either).
 bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
@@ -66,7 +56,7 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
     if (DaarIs(loft.dataLocatie)) eigen << loft.dataLocatie;
     for (const QString& map : mappen)
         for (const QString& e : eigen)
-            if (ZelfdeMap(map, e)) return true;
+            if (fs::SameFolder(map, e)) return true;
     return false;
 }
 
@@ -100,22 +90,27 @@ fs::KeptPacker BewaarInArchief() {
     fs::KeptPacker p;
     // A folder of its own, so that no archive of the user's is written over
     // and the restore window, pointed at it, finds its backup name.
-    p.folder = QStringLiteral("Niet teruggezet ") + QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd_HHmmss"));
+    p.folder = [moment = QDateTime::currentDateTime()](int n) { return backup::NietTeruggezetMapNaam(moment, n); };
     p.pack = [](const std::vector<fs::KeptFile>& bestanden, const fs::KeptFolder& map, QString* archief,
                 QStringList* gezegd) -> QString {
         // What the restore takes goes in a backup of the program, named as
         // a backup names its files; the rest (a file in a folder of the
         // loft, one whose place is not known, a second of the same name) in
-        // an ordinary zip archive beside it.
+        // an ordinary zip archive beside it. Each member notes the folder it
+        // came from, and whether the file left in its place was changed.
         std::vector<backup::OpenBestand> backupLeden, overigeLeden;
-        QStringList inBackup, overig;
+        QStringList inBackup, overig, veranderd;
         QSet<QString> namen, overigeNamen;
+        bool onbekend = false, bekend = false;  // in the ordinary archive: a file whose place is (not) known
         for (const fs::KeptFile& b : bestanden) {
+            const QString opmerking = backup::HerkomstOpmerking({b.folder, b.changed});
+            const QString plaats = QDir::toNativeSeparators(QDir(b.folder).filePath(b.place));
+            if (b.changed && !b.place.isEmpty()) veranderd << plaats;
             const backup::Soort soort = backup::SoortVan(b.place);
             if (!b.place.isEmpty() && soort != backup::Soort::Vreemd && soort != backup::Soort::Oud &&
                 !namen.contains(b.place.toCaseFolded())) {
                 namen.insert(b.place.toCaseFolded());
-                backupLeden.push_back({b.place, b.fd, b.kept});
+                backupLeden.push_back({b.place, b.fd, b.kept, opmerking});
                 inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, b.folder);
                 continue;
             }
@@ -125,12 +120,14 @@ fs::KeptPacker BewaarInArchief() {
             for (int i = 2; overigeNamen.contains(naam.toCaseFolded()) || namen.contains(naam.toCaseFolded()); ++i)
                 naam = QStringLiteral("%1/%2").arg(i).arg(eerste);
             overigeNamen.insert(naam.toCaseFolded());
-            overigeLeden.push_back({naam, b.fd, b.kept});
+            overigeLeden.push_back({naam, b.fd, b.kept, opmerking});
+            onbekend = onbekend || b.place.isEmpty();
+            bekend = bekend || !b.place.isEmpty();
             overig << (b.place.isEmpty()
                            ? QStringLiteral("%1: een bestand dat het werk in map %2 verving; welk bestand het was, is niet "
                                             "meer na te gaan (het was bewaard als %3)")
                                  .arg(naam, b.folder, b.kept)
-                           : QStringLiteral("%1: uit map %2").arg(naam, b.folder));
+                           : QStringLiteral("%1: was %2").arg(naam, plaats));
         }
         const auto schrijf = [&map](const QString& naam, const std::vector<backup::OpenBestand>& leden, QString* pad) {
             return map.Write(naam,
@@ -145,8 +142,8 @@ fs::KeptPacker BewaarInArchief() {
             if (const QString waarom = schrijf(QStringLiteral("Pluvak9.bck"), backupLeden, archief); !waarom.isEmpty())
                 return waarom;
             *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
-                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma ze "
-                                      "terug waar ze stonden.")
+                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma elk "
+                                      "bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is.")
                            .arg(QDir::toNativeSeparators(*archief), inBackup.join(QStringLiteral(", ")),
                                 QDir::toNativeSeparators(map.Shown()));
         }
@@ -157,10 +154,20 @@ fs::KeptPacker BewaarInArchief() {
             if (archief->isEmpty()) *archief = pad;
             *gezegd << QStringLiteral("Bewaard in %1, een gewoon zip-archief dat het programma niet terugzet:")
                            .arg(QDir::toNativeSeparators(pad))
-                    << overig
-                    << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het in "
-                                      "de map die erbij staat, onder de naam die het daar had.");
+                    << overig;
+            if (bekend)
+                *gezegd << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het "
+                                          "terug op de plaats die erachter staat.");
+            if (onbekend)
+                *gezegd << QStringLiteral("Van een bestand in de map Onbekend van het archief weet het programma niet welk "
+                                          "bestand het was: pak het uit in een lege map en bekijk wat het is, voordat u er "
+                                          "een ander bestand mee vervangt.");
         }
+        if (!veranderd.isEmpty())
+            *gezegd << QStringLiteral("Na het afbreken is in deze bestanden opgeslagen, door een ander werkstation of "
+                                      "programma; ze zijn gelaten zoals ze zijn: %1. Wie de bewaarde bestanden ervan "
+                                      "terugzet, verliest wat daarin na het afbreken is opgeslagen.")
+                           .arg(veranderd.join(QStringLiteral(", ")));
         return {};
     };
     return p;
@@ -233,7 +240,7 @@ QString WachtMelding(const QString& werkmap, const QString& waarom, const QStrin
         melding = QStringLiteral("Werk in map %1: %2").arg(QDir::toNativeSeparators(werkmap), melding);
     if (melding.contains(QStringLiteral("startmap ") + getoond)) return melding;
     if (!melding.endsWith(u'.')) melding += u'.';
-    const bool eigen = ZelfdeMap(thuis, startmap);
+    const bool eigen = fs::SameFolder(thuis, startmap);
     return melding + u' ' +
            (eigen ? QStringLiteral("Het is begonnen vanuit deze startmap (%1).").arg(getoond)
                   : QStringLiteral("Het is begonnen vanuit startmap %1.").arg(getoond));

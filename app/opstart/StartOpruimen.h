@@ -74,7 +74,9 @@ core::Opruiming AfmakenVoorOpenen(const QString& startmap, const QString& dataLo
 // ("Beveiliging terugzetten", that folder chosen) takes it; a file the
 // restore does not take (its place not known, in a folder of the loft, a
 // second of that name) in an ordinary zip archive "Overige bestanden.zip"
-// beside it, each named with the folder it came from.
+// beside it, each named with the folder it came from. Each member notes
+// that folder (backup::Herkomst); the words name the files left in place
+// that hold what was saved into them after the cut-off.
 fs::KeptPacker BewaarInArchief();
 
 // How the start says a plan that waits: the settling's words of why it

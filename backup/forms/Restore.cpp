@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <optional>
+
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "core/Hulpfuncties.h"
@@ -31,6 +33,55 @@ QString Gemaakt(const backup::ArchiefMoment& m) {
         case backup::ArchiefMoment::Geen: break;
     }
     return QStringLiteral("gemaakt op ?");
+}
+
+// The question before a restore of the archive of a given-up restore: the
+// files it puts back, in the list of details (one line each, those that
+// stay in it with the folder they belong in), and in the text those of
+// them that were changed after the cut-off (what was saved there is lost).
+// Where nothing goes back, that is said and no question is returned.
+std::optional<ui::MessageBoxSpec> VraagVoorBewaard(const QString& archief, const QString& startmap, const QString& kop) {
+    QStringList vervangen, veranderd, lijst;
+    std::vector<backup::BewaardLid> elders;
+    for (backup::BewaardLid& lid : backup::NietTeruggezetPlaatsen(archief, startmap, backup::DataLocatie())) {
+        if (lid.doel.isEmpty()) {
+            elders.push_back(std::move(lid));
+            continue;
+        }
+        vervangen << QDir::toNativeSeparators(lid.doel);
+        if (lid.veranderd) veranderd << vervangen.back();
+    }
+    if (vervangen.isEmpty()) {
+        core::ShowMessage(backup::NietHierTekst(elders, archief) + QStringLiteral("\r\r") + QStringLiteral("Er is niets teruggezet."));
+        return std::nullopt;
+    }
+    QString tekst = kop;
+    if (!veranderd.isEmpty())
+        tekst += QStringLiteral("Hierin is opgeslagen nadat het terugzetten werd afgebroken; wat daarin is opgeslagen, gaat "
+                                "verloren:") +
+                 QStringLiteral("\r") + veranderd.join(u'\r') + QStringLiteral("\r\r");
+    tekst += vervangen.size() == 1 ? QStringLiteral("1 bestand wordt vervangen (zie de lijst).")
+                                   : QStringLiteral("%1 bestanden worden vervangen (zie de lijst).").arg(vervangen.size());
+    if (elders.size() == 1)
+        tekst += u' ' + QStringLiteral("1 bestand blijft in het archief: het hoort in een map die nu niet de startmap of de "
+                                       "gegevensmap is.");
+    else if (!elders.empty())
+        tekst += u' ' + QStringLiteral("%1 bestanden blijven in het archief: ze horen in een map die nu niet de startmap of de "
+                                       "gegevensmap is.")
+                            .arg(elders.size());
+    lijst << QStringLiteral("Wordt vervangen:") << vervangen;
+    if (!elders.empty()) {
+        lijst << QString() << QStringLiteral("Blijft in het archief:");
+        for (const backup::BewaardLid& lid : elders)
+            lijst << QStringLiteral("%1 (hoort in map %2)").arg(lid.naam, QDir::toNativeSeparators(lid.herkomst.map));
+    }
+    ui::MessageBoxSpec vraag;
+    vraag.text = tekst + QStringLiteral("\r\r") + QStringLiteral("Doorgaan?");
+    vraag.caption = QStringLiteral("Beveiliging terugzetten");
+    vraag.icon = ui::Icon::Question;
+    vraag.buttons = ui::BtnYes | ui::BtnNo;
+    vraag.details = lijst;
+    return vraag;
 }
 
 }  // namespace
@@ -66,10 +117,14 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         core::ShowMessage(geenBestanden);
         return false;
     }
-    const QString vraag = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") +
-                          QDir::toNativeSeparators(archief) + QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) +
-                          QStringLiteral("\r\r") + QStringLiteral("De huidige gegevens worden vervangen. Doorgaan?");
-    if (!ui::Ask(vraag, QStringLiteral("Beveiliging terugzetten"))) return false;
+    const QString kop = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") + QDir::toNativeSeparators(archief) +
+                        QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) + QStringLiteral("\r\r");
+    if (backup::IsNietTeruggezetArchief(archief, startmap)) {
+        const std::optional<ui::MessageBoxSpec> vraag = VraagVoorBewaard(archief, startmap, kop);
+        if (!vraag || ui::MessageBox(*vraag) != ui::mrYes) return false;
+    } else if (!ui::Ask(kop + QStringLiteral("De huidige gegevens worden vervangen. Doorgaan?"), QStringLiteral("Beveiliging terugzetten"))) {
+        return false;
+    }
 
     backup::TerugzetResultaat r;
     {

@@ -698,7 +698,7 @@ TEST_F(Wissel, ABackupIsRestoredIntoTheStartFolderAfterARestoreGivenUpForADataLo
     ASSERT_EQ(s.waiting.size(), 1u);
     ASSERT_TRUE(s.waiting[0].canGiveUp);
     fs::KeptPacker pak;
-    pak.folder = QStringLiteral("Niet teruggezet");
+    pak.folder = [](int n) { return QStringLiteral("Niet teruggezet %1").arg(n); };
     pak.pack = [](const std::vector<fs::KeptFile>& leden, const fs::KeptFolder& map, QString* uit, QStringList*) {
         std::vector<backup::OpenBestand> bestanden;
         for (const fs::KeptFile& k : leden) bestanden.push_back({k.place, k.fd, k.kept});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <condition_variable>
@@ -126,6 +127,14 @@ std::vector<Mount> Mounts() {
         out.push_back({root, fields[2]});
     }
     return out;
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+    if (QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath())) return true;
+    const std::vector<Reach> reach = ReachOf(QStringList{a, b}, AnswerTime());
+    if (reach[0] != Reach::There || reach[1] != Reach::There) return false;
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
 }
 
 }  // namespace fs

@@ -39,6 +39,12 @@ Reach ReachOf(const QString& folder, std::chrono::milliseconds wait = AnswerTime
 // most `wait` in all.
 std::vector<Reach> ReachOf(const QStringList& folders, std::chrono::milliseconds wait);
 
+// Whether two paths name one folder: as written, or by their real paths
+// where both answer within AnswerTime. A folder on a disk that does not
+// answer is not asked its real path: that would wait for as long as the
+// disk is silent.
+bool SameFolder(const QString& a, const QString& b);
+
 // A mounted file system as the system lists it: asked of the system's
 // table of mounts, not of the disk.
 struct Mount {

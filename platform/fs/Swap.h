@@ -218,6 +218,10 @@ struct KeptFile {
     QString folder;  // the folder it came from, as shown
     QString kept;    // where it is kept now, as shown
     int fd = -1;     // open while the packing runs
+    // The file now in its place holds what another program saved into it
+    // after the job was cut off: it stays, and putting this one back would
+    // lose that save.
+    bool changed = false;
 };
 
 // The new folder the giving up makes in the start folder for its archive,
@@ -238,12 +242,12 @@ private:
 };
 
 // Packs the files a job kept into archives in the start folder that the
-// program's restore takes: `folder` is the name of the new folder they go
-// in (with " (2)" and so on where that is taken); `pack` writes them there,
-// sets *archive to the program's archive (the one the restore takes) and
-// says in *said what it made of them (Dutch). "" or why not.
+// program's restore takes: `folder` names the new folder they go in, its
+// n-th choice (1 first) where the ones before are taken; `pack` writes them
+// there, sets *archive to the program's archive (the one the restore takes)
+// and says in *said what it made of them (Dutch). "" or why not.
 struct KeptPacker {
-    QString folder;
+    std::function<QString(int n)> folder;
     std::function<QString(const std::vector<KeptFile>& files, const KeptFolder& into, QString* archive, QStringList* said)> pack;
 };
 

@@ -176,12 +176,13 @@ namespace {
 // The start folder's new folder for the archive of what a giving up keeps,
 // made and opened below the start folder's descriptor: a name taken gets a
 // number; a link or anything else put in its place is refused.
-QString MakeKeptFolder(const QString& startFolder, const QString& base, Fd* start, Fd* made, QByteArray* name, QString* shown) {
+QString MakeKeptFolder(const QString& startFolder, const std::function<QString(int n)>& folder, Fd* start, Fd* made,
+                       QByteArray* name, QString* shown) {
     const QString real = RealFolder(startFolder);
     *start = OpenReal(real);
     if (!start->ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(real), Cause(errno));
     for (int i = 1; i < 1000; ++i) {
-        const QString n = i == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(i);
+        const QString n = folder(i);
         *name = Native(n);
         *shown = QDir(real).filePath(n);
         if (::mkdirat(start->get(), name->constData(), 0777) != 0) {
@@ -194,7 +195,7 @@ QString MakeKeptFolder(const QString& startFolder, const QString& base, Fd* star
         ::fsync(start->get());
         return {};
     }
-    return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(base, Shown(real));
+    return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(folder(1), Shown(real));
 }
 
 // Packs the kept files through `pack` into a new folder of the start
@@ -343,6 +344,7 @@ struct GivingUp {
             k.file.place = s.part.mid(1);
             k.file.folder = Shown(plan.folders[s.folder]);
             k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
+            k.file.changed = look.changed;
             keeping.push_back(std::move(k));
         }
         return true;

@@ -101,6 +101,8 @@ const ZipApi& Zip() {
         lib.Zoek("zip_error_to_data", a.error_to_data);
         lib.Zoek("zip_set_archive_comment", a.set_archive_comment);
         lib.Zoek("zip_get_archive_comment", a.get_archive_comment);
+        lib.Zoek("zip_file_set_comment", a.file_set_comment);
+        lib.Zoek("zip_file_get_comment", a.file_get_comment);
         a.fout = lib.Fout();
         return a;
     }();
@@ -443,8 +445,8 @@ void Packer::AddFile(const QString& source, const QString& name) {
     entries_.push_back({source, name.isEmpty() ? QFileInfo(source).fileName() : name});
 }
 
-void Packer::AddSource(std::shared_ptr<MemberSource> source, const QString& name) {
-    entries_.push_back({QString(), name, std::move(source)});
+void Packer::AddSource(std::shared_ptr<MemberSource> source, const QString& name, const QString& comment) {
+    entries_.push_back({QString(), name, std::move(source), comment});
 }
 
 int Packer::AddFolder(const QString& folder, const QString& mask) {
@@ -719,6 +721,12 @@ Result Packer::WriteTo(int fd) {
         if (Zip().set_file_compression(za.get(), zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                        stored ? 0 : zip_uint32_t(std::clamp(level_, 1, 9))) != 0)
             return fail(e.name + ": " + ArchiveErrorText(za.get()));
+        if (!e.comment.isEmpty()) {
+            const QByteArray comment = e.comment.toUtf8().left(0xffff);
+            if (Zip().file_set_comment(za.get(), zip_uint64_t(index), comment.constData(), zip_uint16_t(comment.size()),
+                                       ZIP_FL_ENC_UTF_8) != 0)
+                return fail(e.name + ": " + ArchiveErrorText(za.get()));
+        }
     }
     const QByteArray note = WrittenNote(Clock::NowUtc());
     if (Zip().set_archive_comment(za.get(), note.constData(), zip_uint16_t(note.size())) != 0)
@@ -773,6 +781,9 @@ Listing List(const QString& archive) {
         if (st.valid & ZIP_STAT_MTIME) m.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
         m.isFolder = m.name.endsWith(u'/');
         m.isLink = IsLinkMember(za.get(), zip_uint64_t(i));
+        zip_uint32_t length = 0;
+        if (const char* comment = Zip().file_get_comment(za.get(), zip_uint64_t(i), &length, ZIP_FL_ENC_GUESS); comment && length > 0)
+            m.comment = QString::fromUtf8(comment, qsizetype(length));
         listing.members.push_back(std::move(m));
     }
     int length = 0;

@@ -119,6 +119,7 @@ struct Member {
     QDateTime modified;
     bool isFolder = false;
     bool isLink = false;
+    QString comment;    // the member's own comment ("" when none)
 };
 
 struct Listing {
@@ -177,8 +178,9 @@ public:
     void AddFile(const QString& source, const QString& name = {});
     // Adds a member whose bytes the source gives while the archive is
     // written. A source that fails fails the archive with its message
-    // (Result::error, Fault::Write, Result::member its name).
-    void AddSource(std::shared_ptr<MemberSource> source, const QString& name);
+    // (Result::error, Fault::Write, Result::member its name). A comment,
+    // when given, is the member's own (zip tools show it; List reads it).
+    void AddSource(std::shared_ptr<MemberSource> source, const QString& name, const QString& comment = {});
     // Adds the plain files directly in the folder whose names match the mask,
     // under their bare names, in name order; the archive itself, links and
     // hidden files (ours are temporary) are skipped.
@@ -207,6 +209,7 @@ private:
         QString source;
         QString name;
         std::shared_ptr<MemberSource> from;  // instead of the file `source`
+        QString comment;
     };
     QString archive_;
     std::vector<Entry> entries_;

@@ -45,6 +45,8 @@ struct ZipApi {
     decltype(&::zip_error_to_data) error_to_data = nullptr;
     decltype(&::zip_set_archive_comment) set_archive_comment = nullptr;
     decltype(&::zip_get_archive_comment) get_archive_comment = nullptr;
+    decltype(&::zip_file_set_comment) file_set_comment = nullptr;
+    decltype(&::zip_file_get_comment) file_get_comment = nullptr;
 };
 
 const ZipApi& Zip();

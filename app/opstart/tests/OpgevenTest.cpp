@@ -165,7 +165,7 @@ TEST(Opgeven, TheProgramsPackerPutsWhatTheRestoreTakesInABackupAndTheRestInAZipB
     const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(map, 0);
     const fs::KeptPacker packer = opstart::BewaarInArchief();
-    EXPECT_TRUE(packer.folder.startsWith("Niet teruggezet ")) << packer.folder.toStdString();
+    EXPECT_TRUE(packer.folder(1).startsWith("Niet teruggezet ")) << packer.folder(1).toStdString();
     QString archief;
     QStringList gezegd;
     EXPECT_EQ(packer.pack(bestanden, fs::KeptFolder(map, QDir::toNativeSeparators(doel.Path())), &archief, &gezegd), QString());
@@ -183,6 +183,87 @@ TEST(Opgeven, TheProgramsPackerPutsWhatTheRestoreTakesInABackupAndTheRestInAZipB
     for (const QString& moet : {QDir::toNativeSeparators(archief), QStringLiteral("\"Beveiliging terugzetten\""),
                                 QDir::toNativeSeparators(overig), QStringLiteral("zip-programma"),
                                 QStringLiteral("Onbekend/7: een bestand dat het werk in map /data verving"),
-                                QStringLiteral("Fotos/x.jpg: uit map /start")})
+                                QStringLiteral("Fotos/x.jpg: was /start/Fotos/x.jpg")})
         EXPECT_TRUE(woorden.contains(moet)) << moet.toStdString() << "\n" << woorden.toStdString();
+}
+
+// What the words of the ordinary zip archive tell the user to do fits what
+// is known of the files in it: a file of a known place goes back to the
+// place written behind it; of a file whose name and place are not known,
+// the user is told so, and to look at it before it replaces anything.
+TEST(Opgeven, TheWordsOfTheOrdinaryArchiveFitWhatIsKnownOfEachFile) {
+    const QString terugOpZijnPlaats = "zet het terug op de plaats die erachter staat";
+    const QString onbekend = "weet het programma niet welk bestand het was";
+    const struct {
+        const char* wat;
+        QString plaats;            // "" where it is not known
+        QString regel;             // the file's line in the words
+        std::vector<QString> wel;  // sentences said
+        std::vector<QString> niet;
+    } gevallen[] = {
+        {"a file whose place is not known", "", "Onbekend/7: een bestand dat het werk in map /data verving",
+         {onbekend}, {terugOpZijnPlaats, "onder de naam die het daar had"}},
+        {"a photo in a folder of the loft", "Fotos/x.jpg", "Fotos/x.jpg: was /data/Fotos/x.jpg", {terugOpZijnPlaats}, {onbekend}},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder bron(false), doel(false);
+        const fs::KeptFile bestand{g.plaats, "/data", "/data/.w/old/7", OpenFile(bron, "7", "bewaard")};
+        ASSERT_GE(bestand.fd, 0);
+        const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(map, 0);
+        QString archief;
+        QStringList gezegd;
+        EXPECT_EQ(opstart::BewaarInArchief().pack({bestand}, fs::KeptFolder(map, doel.Path()), &archief, &gezegd), QString());
+        ::close(map);
+        ::close(bestand.fd);
+        EXPECT_EQ(archief, doel.File("Overige bestanden.zip"));
+        const QString woorden = gezegd.join(u'\n');
+        EXPECT_TRUE(woorden.contains(g.regel)) << woorden.toStdString();
+        for (const QString& zin : g.wel) EXPECT_TRUE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
+        for (const QString& zin : g.niet) EXPECT_FALSE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
+    }
+}
+
+// The program's restore of what a giving up packed puts each file back
+// only into the folder it came from, where that is the start folder or the
+// data location now: a table of a data location the loft no longer uses
+// stays in the archive, named with that folder, and is not put into the
+// data location of now.
+TEST(Opgeven, TheRestoreOfTheKeptArchivePutsEachFileBackOnlyIntoTheFolderItCameFrom) {
+    testsupport::TempFolder start(false), data(false), eerder(false), bron(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(data.Path(), 20, 10, 1);
+    start.Write("Settings.cfg", "EigenaarNaam=Nu\r\n");
+    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(bron.Path(), 30, 10, 2);
+    const QByteArray oudeDuiven = Digest(testsupport::ReadFile(bron.File("Duiven.db"))),
+                     oudeVluchten = Digest(testsupport::ReadFile(bron.File("VLUCHTEN.db"))),
+                     dataVluchten = Digest(testsupport::ReadFile(data.File("VLUCHTEN.db")));
+    const auto open = [](const QString& pad) { return ::open(QFile::encodeName(pad).constData(), O_RDONLY | O_CLOEXEC); };
+    const std::vector<fs::KeptFile> bewaard = {
+        {"Duiven.db", data.Path(), "/w/old/0", open(bron.File("Duiven.db"))},
+        {"VLUCHTEN.db", eerder.Path(), "/w/old/1", open(bron.File("VLUCHTEN.db"))},
+        {"Settings.cfg", start.Path(), "/w/old/2", OpenFile(bron, "Settings.cfg", "EigenaarNaam=Toen\r\n")},
+    };
+    const QString map = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(map));
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString archief;
+    QStringList gezegd;
+    ASSERT_EQ(opstart::BewaarInArchief().pack(bewaard, fs::KeptFolder(fd, map), &archief, &gezegd), QString());
+    ::close(fd);
+    for (const fs::KeptFile& b : bewaard) ::close(b.fd);
+    ASSERT_EQ(backuptest::Members(archief), (QStringList{"Duiven.db", "Settings.cfg", "VLUCHTEN.db"}));
+
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), data.Path());
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_TRUE(r.melding.startsWith("2  bestanden teruggezet")) << r.melding.toStdString();
+    EXPECT_TRUE(r.melding.contains("VLUCHTEN.db hoort in map " + QDir::toNativeSeparators(eerder.Path()))) << r.melding.toStdString();
+    EXPECT_EQ(Digest(testsupport::ReadFile(data.File("Duiven.db"))), oudeDuiven);
+    EXPECT_EQ(testsupport::ReadFile(start.File("Settings.cfg")), "EigenaarNaam=Toen\r\n");
+    EXPECT_EQ(Digest(testsupport::ReadFile(data.File("VLUCHTEN.db"))), dataVluchten);
+    EXPECT_NE(dataVluchten, oudeVluchten);
+    EXPECT_TRUE(QDir(eerder.Path()).isEmpty());
+    EXPECT_EQ(Digest(backuptest::MemberBytes(archief, "VLUCHTEN.db")), oudeVluchten);
 }

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -32,6 +33,8 @@
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/forms/BackupStart.h"
+#include "backup/forms/Restore.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
@@ -844,6 +847,80 @@ TEST_F(WachtendWerk, ATableAnotherProgramWroteIsKeptAndWhatItReplacedIsPackedWhe
     const backup::TerugzetResultaat terug = backup::Terugzetten(archief, start.Path(), hok.data.Path());
     ASSERT_TRUE(terug.ok) << terug.melding.toStdString();
     EXPECT_EQ(Tabellen(hok.data.Path()).front(), oudeTabellen.front());
+}
+
+// After a restore was cut off half way, another workstation saved a bird
+// into the birds' table the restore had put in the data location; the
+// fancier gives the restore up. The message names that table as one that
+// now holds what was saved after the cut-off. "Beveiliging terugzetten"
+// opens on the archive of what was kept and asks first, naming the table
+// it would replace and that what was saved there is lost: answered No,
+// nothing changes. With another data location chosen, the window says
+// where the table belongs and puts nothing into the new one.
+TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoesBackOnlyWhereItCameFrom) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    // Workstation B, a process of its own, saves a bird after the cut-off.
+    const pid_t b = ::fork();
+    if (b == 0) {
+        auto duiven = db::TableFile::Open(hok.data.Path(), "Duiven.db");
+        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(b, &status, 0), b);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QByteArray metB = testsupport::ReadFile(hok.data.File("Duiven.db"));
+    const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
+
+    script.Answer(ui::mrOwn);
+    Start();
+    const auto berichten = script.Messages();
+    ASSERT_GE(berichten.size(), 2u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
+    const QString gezegd = berichten[1].text + berichten[1].details.join(u'\n');
+    EXPECT_TRUE(gezegd.contains("Na het afbreken is in deze bestanden opgeslagen")) << gezegd.toStdString();
+    EXPECT_TRUE(gezegd.contains(duivenInD)) << gezegd.toStdString();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
+
+    // The window on the kept archive: the question names what it replaces.
+    const auto terugzetten = [&](int antwoord) {
+        script.Clear();
+        script.OnModal("fmRestore", [&](QDialog* d) {
+            auto* f = static_cast<TfmRestore*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            EXPECT_TRUE(f->Map().contains("Niet teruggezet ")) << f->Map().toStdString();
+            script.Answer(antwoord);
+            f->bbStartRestore->click();
+            return f->result();
+        });
+        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+        return script.Messages();
+    };
+    const auto vraag = terugzetten(ui::mrNo);
+    ASSERT_EQ(vraag.size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(vraag[0].text.contains("gaat verloren:\r" + duivenInD + "\r\r1 bestand wordt vervangen")) << vraag[0].text.toStdString();
+    EXPECT_EQ(vraag[0].details, (QStringList{"Wordt vervangen:", duivenInD}));
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
+
+    // Another data location: the table belongs in the first one.
+    testsupport::TempFolder ander(false);
+    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+    ander.Write("Pluvak9.cfg", {});
+    const QByteArray anderDuiven = testsupport::ReadFile(ander.File("Duiven.db"));
+    script.Clear();
+    KiesDataLocatie(script, ander.Path());
+    ASSERT_EQ(fmHoofdScherm->GetDatabaseLocation(), ander.Path());
+    const auto elders = terugzetten(ui::mrYes);
+    ASSERT_EQ(elders.size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(elders[0].text.contains("Duiven.db hoort in map " + QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath())))
+        << elders[0].text.toStdString();
+    EXPECT_TRUE(elders[0].text.endsWith("Er is niets teruggezet.")) << elders[0].text.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(ander.File("Duiven.db")), anderDuiven);
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 }
 
 // The start folder moved (or renamed) after a restore of it was cut off

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +80,20 @@ protected:
             f->bbStartBeveiligen->click();
             return f->result();
         });
+    }
+    // The loft's data in a data location of its own (25 birds).
+    void GegevensIn(const testsupport::TempFolder& data) {
+        core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+        backuptest::VulHok(data.Path(), 25, 10, 3);
+        data.Write("Pluvak9.cfg", "");
+        start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    }
+    // The files a given-up restore kept, where they lay: the birds' table
+    // (41 birds) and the settings of owner "Nieuw".
+    static void BewaardeBestanden(const testsupport::TempFolder& bron) {
+        core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+        backuptest::VulHok(bron.Path(), 41, 10, 2);
+        bron.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\nCloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
     }
     // "Beveiliging terugzetten" from the menu: the window on the screen, the
     // folder chosen, "Start terugzetten", and the question's first answer.
@@ -387,15 +402,10 @@ TEST_F(BackupMenu, WithTheDataElsewhereTheLocalBackupRestoreAndReindexSaySoAndDo
 // still refused and changes nothing.
 TEST_F(BackupMenu, WithTheDataElsewhereTheRestoreWindowPutsBackWhatAGivenUpRestoreKeptWhereItCameFrom) {
     testsupport::TempFolder data(false);
-    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
-    backuptest::VulHok(data.Path(), 25, 10, 3);
-    data.Write("Pluvak9.cfg", "");
-    start.Write("Local.cfg", "DatabaseLocation=" + data.Path().toUtf8() + "\r\n");
+    GegevensIn(data);
     // The kept files, packed as the giving up packs them.
     testsupport::TempFolder bron(false);
-    core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
-    backuptest::VulHok(bron.Path(), 41, 10, 2);
-    bron.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\nCloudBackupInterval=0\r\nToonCloudBackupWaarschuwing=0\r\n");
+    BewaardeBestanden(bron);
     const QString bewaard = start.File("Niet teruggezet 261217_081500");
     ASSERT_TRUE(QDir().mkdir(bewaard));
     ASSERT_TRUE(QDir().mkdir(start.File("Niet teruggezet 261216_230000")));  // an older one, already taken
@@ -442,6 +452,62 @@ TEST_F(BackupMenu, WithTheDataElsewhereTheRestoreWindowPutsBackWhatAGivenUpResto
     EXPECT_EQ(fmHoofdScherm->GetEigenaarNaam(), "Nieuw");
     EXPECT_FALSE(QFile::exists(data.File("Settings.cfg")));
     EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), startDuiven);
+}
+
+// The archive of a given-up restore asks before it replaces anything,
+// naming each file it would replace and, of those, the ones saved into
+// since it was made: here another workstation (a process of its own) saves
+// into the data location's birds' table after the archive was packed by an
+// earlier build (which notes nothing of its files). Answered No, nothing
+// changes.
+TEST_F(BackupMenu, TheRestoreWindowNamesTheFilesAKeptArchiveReplacesAndThoseSavedIntoSinceItWasMade) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    testsupport::TempFolder data(false), bron(false);
+    GegevensIn(data);
+    BewaardeBestanden(bron);
+    // The loft's files as they were before the archive was made.
+    const QDateTime eerder = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& f : {data.File("Duiven.db"), start.File("Settings.cfg")}) {
+        QFile bestand(f);
+        ASSERT_TRUE(bestand.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(bestand.setFileTime(eerder, QFileDevice::FileModificationTime));
+    }
+    const QString bewaard = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(bewaard));
+    ASSERT_TRUE(backup::SchrijfArchiefVan(bewaard + "/Pluvak9.bck", start.Path(),
+                                          {{bron.File("Duiven.db"), "Duiven.db"}, {bron.File("Settings.cfg"), "Settings.cfg"}})
+                    .ok);
+    // Workstation B renames a bird after that.
+    QProcess b;
+    b.start(python, {"-c",
+                     "import sqlite3, sys\n"
+                     "c = sqlite3.connect(sys.argv[1])\n"
+                     "t = c.execute(\"select name from sqlite_master where type = 'table'\").fetchone()[0]\n"
+                     "c.execute('update \"%s\" set Duifnaam = ? where rowid = (select min(rowid) from \"%s\")' % (t, t), ('Van B',))\n"
+                     "c.commit()\n",
+                     data.File("Duiven.db")});
+    ASSERT_TRUE(b.waitForFinished(30000));
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    const QByteArray metB = testsupport::ReadFile(data.File("Duiven.db"));
+    Start();
+
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        script.Answer(ui::mrNo);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const QString duiven = QDir::toNativeSeparators(data.File("Duiven.db"));
+    const QString instellingen = QDir::toNativeSeparators(start.File("Settings.cfg"));
+    const auto vraag = script.Messages()[0];
+    EXPECT_EQ(vraag.details, (QStringList{"Wordt vervangen:", duiven, instellingen}));
+    EXPECT_TRUE(vraag.text.contains("gaat verloren:\r" + duiven + "\r\r2 bestanden worden vervangen")) << vraag.text.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), metB);
+    EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 25);
 }
 
 TEST_F(BackupMenu, TheAutomaticRestoreListsTheBackupsNewestFirstAndRestoresTheChosenOne) {

@@ -111,7 +111,7 @@ protected:
     // of lines "<place> <bytes>", read through the descriptor given.
     fs::KeptPacker PackInto(Packed* packed) {
         fs::KeptPacker p;
-        p.folder = "Bewaard";
+        p.folder = [](int n) { return n == 1 ? QStringLiteral("Bewaard") : QStringLiteral("Bewaard (%1)").arg(n); };
         p.pack = [packed](const std::vector<fs::KeptFile>& files, const fs::KeptFolder& into, QString* archive, QStringList* said) {
             ++packed->calls;
             QByteArray all;

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
     if (a.size() >= 4 && a[1] == "giveup") {
         fs::KeptPacker packer;
-        packer.folder = QStringLiteral("Bewaard");
+        packer.folder = [](int n) { return n == 1 ? QStringLiteral("Bewaard") : QStringLiteral("Bewaard (%1)").arg(n); };
         packer.pack = [](const std::vector<fs::KeptFile>& files, const fs::KeptFolder& into, QString* archive, QStringList*) {
             QByteArray all;
             for (const fs::KeptFile& f : files) {
