@@ -905,7 +905,10 @@ void TfmHoofdScherm::FormClose() {
                     return;
                 }
             }
-            MakeAutoBackup();
+            // Whether the day's backup was due was asked once, above: its
+            // archive is read back once a closing.
+            if (nodig) MakeAutoBackup();
+            else ReopenDatabase();
             CheckCloudBackup();
         });
     }
@@ -921,11 +924,8 @@ void TfmHoofdScherm::MakeAutoBackup() {
     RestoreStartFolder();
     const QString naam = AutoBackupNaam();
     const core::Diensten& d = core::GetDiensten();
-    if (AutoBackupNodig()) {
-        QString fout;
-        if (!d.zipBestanden(naam, dataLocatie_, &fout))
-            core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
-    }
+    if (QString fout; d.zipBestanden && !d.zipBestanden(naam, dataLocatie_, &fout))
+        core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
     RestoreStartFolder();
     ReopenDatabase();
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -127,4 +128,38 @@ TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
     EXPECT_TRUE(Backups(start.Path()).isEmpty());
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_TRUE(core::DM->tbDuiven.Active());  // the tables are open again
+}
+
+// A closing reads the day's archive back once to know whether a backup is
+// still due (a large loft's archive takes seconds to read): an archive that
+// reads back whole is left as it is, one that does not is made again.
+TEST_F(Closing, TheDaysArchiveIsReadBackOnceAClosing) {
+    // The day's archive of a first closing: one that reads back whole.
+    StartAndClose();
+    const QByteArray heel = ReadFile(start.File("V9260316.bck"));
+    ASSERT_FALSE(heel.isEmpty());
+    struct Geval {
+        const char* wat;
+        QByteArray archief;
+        bool opnieuwGemaakt;
+    } gevallen[] = {{"an archive that reads back whole", heel, false}, {"an archive cut off", heel.left(heel.size() / 2), true}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        ASSERT_TRUE(QFile::remove(start.File("V9260316.bck")));
+        start.Write("V9260316.bck", g.archief);
+        Start();
+        int gelezen = 0;
+        const auto goed = core::GetDiensten().goedeBackup;
+        core::GetDiensten().goedeBackup = [&](const QString& archief) {
+            if (QFileInfo(archief).fileName() == "V9260316.bck") ++gelezen;
+            return goed(archief);
+        };
+        fmHoofdScherm->close();
+        core::StopVuda();
+        core::GetDiensten().goedeBackup = goed;
+        EXPECT_EQ(gelezen, 1);
+        EXPECT_EQ(ReadFile(start.File("V9260316.bck")) != g.archief, g.opnieuwGemaakt);
+        EXPECT_TRUE(zipfile::List(start.File("V9260316.bck")).ok);
+    }
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
 }
