@@ -220,29 +220,21 @@ QStringList GenoemdeAntwoorden(const QString& tekst) {
     return namen;
 }
 
-struct Editie {
-    const char* marker;
-    // Qt's button that shows the list of files, in the edition's language.
-    const char* details;
-};
-
 }  // namespace
 
 // The question is asked before the main window is made, in the edition's
 // language, and explains each answer by the name on its button in every
 // edition: the program's own words ("Opnieuw proberen", "Terugzetten
 // opgeven", "Afbreken"), where Qt's catalogue of the edition once named the
-// standard buttons otherwise ("Skúsiť znova", "Wiederholen", "Retry"). Qt's
-// own button (the details) speaks the edition's language. It fits a screen
-// of 1024 by 768.
+// standard buttons otherwise ("Skúsiť znova", "Wiederholen", "Retry"). The
+// button Qt adds for the list of files reads "Details tonen..." beside them
+// in every edition (it once spoke the edition's language beside three Dutch
+// buttons). It fits a screen of 1024 by 768.
 TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
-    const Editie edities[] = {{"NLD.9", "Details tonen..."}, {"SK.9", nullptr}, {"DEU.9", "Details einblenden..."},
-                              {"ENG.9", "Show Details..."},  {"FR.9", nullptr},                {"SP.9", nullptr},
-                              {"HNG.9", nullptr},           {"POL.9", nullptr}};
-    for (const Editie& e : edities) {
-        SCOPED_TRACE(e.marker);
+    for (const char* marker : {"NLD.9", "SK.9", "DEU.9", "ENG.9", "FR.9", "SP.9", "HNG.9", "POL.9"}) {
+        SCOPED_TRACE(marker);
         testsupport::TempFolder start;
-        start.Write(e.marker, "");
+        start.Write(marker, "");
         core::GetDiensten().opruimenBijStart = [] {
             core::Opruiming o;
             core::WachtendWerk w;
@@ -253,7 +245,7 @@ TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
             return o;
         };
         const testsupport::GetoondeVraag vraag = testsupport::LeesVraag([] { EXPECT_FALSE(core::StartVuda()); },
-                                                   "WachtendWerk-" + QString::fromLatin1(e.marker).section(u'.', 0, 0));
+                                                   "WachtendWerk-" + QString::fromLatin1(marker).section(u'.', 0, 0));
         core::StopVuda();
         core::GetDiensten() = {};
         core::LaadQtVertalingen(Edition::None);
@@ -262,7 +254,7 @@ TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
         for (const QString& a : antwoorden) EXPECT_TRUE(vraag.knoppen.contains(a)) << a.toStdString() << " | " << vraag.knoppen.join(u'|').toStdString();
         // No other answer than those and the details.
         EXPECT_EQ(vraag.knoppen.size(), antwoorden.size() + 1) << vraag.knoppen.join(u'|').toStdString();
-        if (e.details) EXPECT_TRUE(vraag.knoppen.contains(QString::fromUtf8(e.details))) << vraag.knoppen.join(u'|').toStdString();
+        EXPECT_TRUE(vraag.knoppen.contains("Details tonen...")) << vraag.knoppen.join(u'|').toStdString();
         EXPECT_LE(vraag.maat.width(), 1024);
         EXPECT_LE(vraag.maat.height(), 768);
     }
