@@ -55,6 +55,12 @@ bool TerminateRequested();
 // waits. True then; false when the user stopped.
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
 
+// Says what a settling did where nothing waits, for every way the program
+// settles (the start, "Netwerk", the closing, the flight-line program): a
+// folder put back as it was is good news, under an information icon; what
+// was left or kept is a warning.
+void ZegWatAfgemaaktIs(const Opruiming& opruiming);
+
 // Everything up to the message loop (a QApplication must exist). True when
 // the main window is shown and the loop should run.
 bool StartVuda();

@@ -529,21 +529,25 @@ void TfmHoofdScherm::mnNetwerkClick() {
     ChooseDatabaseLocation();
     // The chosen folder is opened as the start opens one: work cut off that
     // waits there, or in the start folder for it, is asked about first.
-    // Stopping opens nothing, and the data location stays the one the
-    // program had before the choice: the closing and the next start know
-    // nothing of the folder not opened.
-    if (const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
-        afmaken && !core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); },
-                                               QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een "
-                                                              "andere kiezen."))) {
+    // Stopping opens nothing there, and the data location the program had
+    // before the choice is tested and opened again in the same way: the
+    // closing and the next start know nothing of the folder not opened.
+    if (!GeenWerkWachtBijOpenen(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een andere kiezen."))) {
         cfg_.databaseLocation = vorige;
         FixDatabaseLocation();
-        return;
+        if (!GeenWerkWachtBijOpenen(QStringLiteral("de gegevens worden niet geopend; u kunt met Netwerk een andere map "
+                                                   "kiezen.")))
+            return;
     }
     // Then the checks of the start run as after a restore: the colours
     // table, the tables, and the menus by what they found.
     recheckPending_ = true;
     CheckStartStatus();
+}
+
+bool TfmHoofdScherm::GeenWerkWachtBijOpenen(const QString& afbreken) {
+    const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
+    return !afmaken || core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); }, afbreken);
 }
 
 bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
@@ -576,9 +580,9 @@ bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
         return false;
     };
     const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
-    if (!core::DatabasePadGevonden(markerPath_))
+    if (const QString fout = core::DatabasePadFout(markerPath_); !fout.isEmpty())
         return eenKeer(QStringLiteral("pad ") + markerPath_,
-                       QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
+                       fout + QStringLiteral(".") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
                            QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                        [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
@@ -851,17 +855,12 @@ bool GeenWerkWacht(const QString& dataLocatie, bool nodig, QString* waarom) {
     if (!afmaken) return true;
     if (core::DM) core::CloseAllTables();
     const core::Opruiming opruiming = afmaken(dataLocatie);
-    const QString gemeld = opruiming.meldingen.join(QStringLiteral("\r\r"));
-    if (opruiming.wachtend.empty()) {
-        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
-        return true;
-    }
-    if (!nodig) {
-        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
-        return false;
+    if (opruiming.wachtend.empty() || !nodig) {
+        core::ZegWatAfgemaaktIs(opruiming);
+        return opruiming.wachtend.empty();
     }
     QStringList delen = {QStringLiteral("er wacht werk dat is afgebroken, en zolang het wacht, worden de gegevens niet geopend.")};
-    if (!gemeld.isEmpty()) delen << gemeld;
+    delen << opruiming.Gedaan();
     for (const core::WachtendWerk& w : opruiming.wachtend) delen << w.wat;
     *waarom = delen.join(QStringLiteral("\r\r"));
     return false;

@@ -105,7 +105,8 @@ TEST(StilleSchijf, TheStartOfALoftThatDoesNotUseTheSilentDiskReachesItsWindow) {
 // data location that is away ("Netwerk fout"), with the loft's menus grey
 // and "Netwerk" to choose another, and ends when closed. The flight-line
 // program, which settles what waits in the data location before it opens,
-// opens too.
+// opens too. The closing says why it made no automatic backup in the same
+// words.
 TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     VEREIST_STILLE_SCHIJF();
     testsupport::TempFolder start(false), schijf(false);
@@ -118,6 +119,11 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     // automatic backup, as for any data location that is away).
     const QString eerste = vuda.uit.mid(vuda.uit.indexOf("message=")).section("\nmessage=", 0, 0).replace(u'\r', u'\n');
     EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\nControleer de netwerk instellingen"))
+        << vuda.uit.toStdString();
+    // The closing says it in the start's words (it once called the silent
+    // folder "niet gevonden").
+    EXPECT_TRUE(QString(vuda.uit).replace(u'\r', u'\n').contains(
+        ": De automatische beveiliging is niet gemaakt: pad naar database antwoordt niet.\n\n" + QDir::toNativeSeparators(schijf.File("data"))))
         << vuda.uit.toStdString();
 
     const Uitkomst lijntrek = DraaiBesideStilleSchijf(schijf.Path(), start.Path(), LIJNTREK_PROGRAMMA);

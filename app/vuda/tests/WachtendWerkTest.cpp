@@ -35,6 +35,7 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
+#include "core/Unit3.h"
 #include "core/forms/MapDial.h"
 #include "core/forms/QtVertalingen.h"
 #include "core/forms/tests/ProgrammaFixture.h"
@@ -420,7 +421,7 @@ TEST(WachtendWerkElders, OnAShareWhoseLocksExcludeNobodyWorkSavedBetweenTwoStart
 // "Netwerk" opens a data location as the start opens one. Here another
 // start folder's restore into it was cut off half way: the choice asks
 // what the start asks, and on "Afbreken" opens nothing there, writes
-// nothing there, and keeps the data location the program had. Once the
+// nothing there, and opens the data location the program had again. Once the
 // other start folder has settled its restore, the same choice opens the
 // restored loft with no question.
 TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereARestoreWaits) {
@@ -450,9 +451,8 @@ TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereA
     EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
     EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
     EXPECT_TRUE(vraag.text.contains("Afbreken: de gekozen map wordt niet geopend")) << vraag.text.toStdString();
-    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
-    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "Extra"})
-        EXPECT_FALSE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), "");
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
     EXPECT_EQ(testsupport::ReadFile(start.File("Local.cfg")), localVoor);
 
@@ -854,4 +854,68 @@ TEST(WachtendWerkElders, AStartFolderMovedAfterACutOffRestoreOpensItsLoftWhole) 
     EXPECT_TRUE(hok.Nieuw() || Tabellen(hok.data.Path()) == oudeTabellen) << "the loft was opened mixed";
     EXPECT_EQ(Werk(nieuw), "");
     EXPECT_EQ(Werk(hok.data.Path()), "");
+}
+
+// The program's data location lies elsewhere. "Netwerk", a folder where
+// another start folder's restore was cut off half way, then "Afbreken":
+// the data location the program had is tested and opened again as the
+// start opens it: its tables open, the loft's menus and tool buttons are
+// there, and the status bar names it. It once stayed closed, every menu
+// but the files and the info grey, until "Netwerk" was chosen again.
+TEST_F(WachtendWerk, AfbrekenInNetwerkOpensTheDataLocationTheProgramHadAgain) {
+    testsupport::TempFolder ander(false), eigen(false);
+    Hok hok(ander.Path());
+    ASSERT_TRUE(hok.Afgebroken(ander.Path()));
+    Hok::MaakStartmap(start.Path(), eigen.Path());
+    core::CreateTables(eigen.Path(), core::TabelPlaats::DataLocatie);
+    eigen.Write("Pluvak9.cfg", {});
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    const QString status = "Locatie database: " + eigen.Path();
+    ASSERT_EQ(fmHoofdScherm->StatusPanel(3), status);
+
+    script.Clear();
+    script.Answer(ui::mrAbort);
+    KiesDataLocatie(script, hok.data.Path());
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.Messages().front().text.contains("Afbreken: de gekozen map wordt niet geopend"));
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), eigen.Path());
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(3), status);
+    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
+        EXPECT_TRUE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    ASSERT_TRUE(core::DM->tbDuiven.Active());
+    EXPECT_EQ(QDir(core::DM->tbDuiven.DatabaseName()).absolutePath(), QDir(eigen.Path()).absolutePath());
+}
+
+// A restore cut off half way was given up at the start while its data
+// location was away; the data location is back when the program closes.
+// The closing settles as the start does: it puts the data location back
+// as it was before the restore and says so as the start says it, as good
+// news, then backs up the loft it put back. It once put it back without a
+// word.
+TEST_F(WachtendWerk, TheClosingSaysWhatItsSettlingPutBack) {
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    const QString weg = hok.data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
+    AfmakenAlsHetProgramma();
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    script.Answer(ui::mrOwn);
+    Start();
+    ASSERT_EQ(script.Messages().back().caption, "Netwerk fout") << Messages().join(u'|').toStdString();
+
+    ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+    QStringList backups;
+    ZetAutoBackup(&backups);
+    script.Clear();
+    fmHoofdScherm->close();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const ui::Shown gezegd = script.Messages().front();
+    EXPECT_EQ(gezegd.icon, ui::Icon::Information);
+    EXPECT_TRUE(gezegd.text.startsWith("Map " + QDir::toNativeSeparators(hok.data.Path()) + " is er weer: "))
+        << gezegd.text.toStdString();
+    EXPECT_EQ(Tabellen(hok.data.Path()), oudeTabellen);
+    EXPECT_EQ(backups, QStringList{hok.data.Path()});
 }
