@@ -159,18 +159,17 @@ QString ZoekBestand(const QString& folder, const QString& name) {
 }
 
 // Why the closing's backup is not made where the program cannot write in
-// the data's folder, with the real cause. The backup is written to the
-// start folder: that is named, and where the data lie elsewhere it is
-// said that they were not opened.
+// a folder, with the real cause, said after "is niet gemaakt": the start
+// folder, where the backup is made, or the data's folder, whose data were
+// then not opened.
 QString GeenSchrijfrechten(const QString& map, const QString& oorzaak, const QString& startmap) {
     const QString getoond = QDir::toNativeSeparators(map);
     if (QDir(map).absolutePath() == QDir(startmap).absolutePath())
-        return QStringLiteral("de beveiliging wordt geschreven in de startmap, en daarin kan het programma niet schrijven (%1):")
+        return QStringLiteral("het programma kan niet schrijven in de startmap, waarin de beveiliging wordt gemaakt (%1):")
                    .arg(oorzaak) +
                QStringLiteral("\r\r") + getoond;
     return QStringLiteral("de gegevens zijn niet geopend, omdat het programma niet kan schrijven in hun map (%1):").arg(oorzaak) +
-           QStringLiteral("\r\r") + getoond + QStringLiteral("\r\r") + QStringLiteral("De beveiliging wordt geschreven in de startmap:") +
-           QStringLiteral("\r\r") + QDir::toNativeSeparators(startmap);
+           QStringLiteral("\r\r") + getoond;
 }
 
 }  // namespace

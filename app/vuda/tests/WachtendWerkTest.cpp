@@ -40,6 +40,8 @@
 #include "core/forms/QtVertalingen.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
+#include "flightlines/forms/LijntrekStart.h"
+#include "flightlines/forms/VluLijn.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
@@ -918,4 +920,35 @@ TEST_F(WachtendWerk, TheClosingSaysWhatItsSettlingPutBack) {
         << gezegd.text.toStdString();
     EXPECT_EQ(Tabellen(hok.data.Path()), oudeTabellen);
     EXPECT_EQ(backups, QStringList{hok.data.Path()});
+}
+
+// The flight-line program gives up a restore cut off half way, after
+// another program wrote a table where the restore had put the new birds'
+// table: the table the restore replaced is kept in an archive, and what the
+// program says of it names the program whose menu puts it back. The
+// flight-line program has no "Beveiliging terugzetten"; it once pointed to
+// that menu as its own ("zet het programma ze terug").
+TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheKeptFilesBack) {
+    testsupport::TempFolder start;
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    testsupport::TempFolder elders(false);
+    core::CreateTable(elders.Path(), "Duiven.db");
+    ASSERT_TRUE(QFile::remove(hok.data.File("Duiven.db")));
+    hok.data.Write("Duiven.db", testsupport::ReadFile(elders.File("Duiven.db")));
+
+    ui::Script script;
+    script.Answer(ui::mrOwn);
+    const int uitkomst = flightlines::RunLijntrek([&] { return opstart::AfmakenVoorOpenen(start.Path(), hok.locatie); },
+                                                  [] {
+                                                      QTimer::singleShot(0, flightlines::fmVluchtLijnen,
+                                                                         [] { flightlines::fmVluchtLijnen->close(); });
+                                                  });
+    EXPECT_EQ(uitkomst, 0);
+    QStringList berichten;
+    for (const ui::Shown& b : script.Messages()) berichten << b.text;
+    const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
+    ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet ze terug waar ze stonden met \"Beveiliging terugzetten\" uit map "))
+        << overMenu.front().toStdString();
 }
