@@ -7,15 +7,19 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/Bericht.h"
+#include "backup/tests/TweeTabellen.h"
 #include "online/forms/OnlineDiensten.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -162,4 +166,38 @@ TEST_F(Closing, TheDaysArchiveIsReadBackOnceAClosing) {
         EXPECT_TRUE(zipfile::List(start.File("V9260316.bck")).ok);
     }
     EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
+// Another workstation saves a bird and its result in one transaction over
+// Duiven.db and PRESTATS.DB, save after save, while the program closes as
+// a click closes it (in the event loop, where the reads of one event keep
+// their lock). The closing opens and reads the loft, then makes the day's
+// backup: it is made, without a word. It once waited on the closing's own
+// reads, which that workstation's commit waited for while it held the
+// other table, and after the busy time said the backup was cut off by
+// "een ander programma".
+TEST_F(Closing, TheDaysBackupIsMadeBesideAWorkstationSavingIntoTwoTablesAtOnce) {
+    Start();
+    // The reads of the first paint, as the event loop ends them before it
+    // waits for the next event (the test's wait for that paint ended first).
+    db::TableFile::EndReads();
+    backuptest::TweeTabellen schrijver(start.File("PRESTATS.DB"), start.File("Duiven.db"), "duiven",
+                                       {"INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing) "
+                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1))",
+                                        "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
+                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1), '2026-05-01', 'T1')"},
+                                       true);
+    ASSERT_TRUE(schrijver.Schrijft());
+    // A table held past the busy time is asked about once: not again.
+    script.Answer(ui::mrNo);
+    QEventLoop lus;
+    QTimer::singleShot(0, fmHoofdScherm, [&lus] {
+        fmHoofdScherm->close();
+        lus.quit();
+    });
+    lus.exec();
+    db::TableFile::EndReads();  // the reads of that event, as the loop ends them
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+    const zipfile::Listing archief = zipfile::List(start.File("V9260316.bck"));
+    EXPECT_TRUE(archief.ok) << archief.error.toStdString();
 }
