@@ -80,6 +80,7 @@ TEST(Dialogs, TheDetailsButtonSpeaksTheProgramsWordsInEveryLanguage) {
                                       QCoreApplication::processEvents();
                                       const int nodig = details->fontMetrics().horizontalAdvance(details->text());
                                       breedGenoeg = breedGenoeg && details->width() > nodig;
+                                      testsupport::Schermafdruk(box, QString("details-%1-%2").arg(taal).arg(klik));
                                       details->click();
                                   }
                                   box.button(QMessageBox::Abort)->click();
