@@ -51,8 +51,8 @@ bool TerminateRequested();
 // settling runs anew), give the restore up where it can be (it is, what it
 // did is said, and the settling runs anew), or stop (`afbreken` says what
 // that does here). The files concerned lie behind the question's details
-// button. What the settling says besides comes in one warning once nothing
-// waits. True then; false when the user stopped.
+// button. What the settling did is said as ZegWatAfgemaaktIs says it once
+// nothing waits. True then; false when the user stopped.
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
 
 // Says what a settling did where nothing waits, for every way the program
