@@ -39,6 +39,10 @@ struct Opruiming {
     // folder came back), in Dutch: good news, said as such.
     QStringList teruggezet;
     std::vector<WachtendWerk> wachtend;
+
+    // What the settling did, in the order it is said: what it put back,
+    // then what it left or kept.
+    QStringList Gedaan() const { return teruggezet + meldingen; }
 };
 
 struct Diensten {

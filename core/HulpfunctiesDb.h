@@ -85,6 +85,10 @@ bool CheckDatabasePad(const QString& pad);
 // seconds at most: a disk that does not answer (a share whose server is
 // gone) is a disk that is away.
 bool DatabasePadGevonden(const QString& pad);
+// Why the marker file cannot serve, as the start says it: "Pad naar
+// database niet gevonden", or "Pad naar database antwoordt niet" where its
+// folder's disk does not answer in a few seconds; empty when it is there.
+QString DatabasePadFout(const QString& pad);
 // Brings an owner table without the field Extra2 to the current layout,
 // keeping its rows (the old table is kept as "~Eigenaar.db"), and merges a
 // row keyed "" into the owner record "E1". When the empty template cannot

@@ -223,15 +223,23 @@ void EnableDataSources(bool aan) {
         if (s != &dm.dsDuiven2 && s != &dm.dsPlaatsen && s != &dm.dsPrintList) s->SetEnabled(aan);
 }
 
-bool DatabasePadGevonden(const QString& pad) {
-    return fs::ReachOf(QFileInfo(pad).path()) == fs::Reach::There && db::TableFile::Exists(QString(), pad);
+QString DatabasePadFout(const QString& pad) {
+    switch (fs::ReachOf(QFileInfo(pad).path())) {
+        case fs::Reach::Silent: return QStringLiteral("Pad naar database antwoordt niet");
+        case fs::Reach::There:
+            if (db::TableFile::Exists(QString(), pad)) return {};
+            break;
+        case fs::Reach::Away: break;
+    }
+    return QStringLiteral("Pad naar database niet gevonden");
 }
 
+bool DatabasePadGevonden(const QString& pad) { return DatabasePadFout(pad).isEmpty(); }
+
 bool CheckDatabasePad(const QString& pad) {
-    const bool stil = fs::ReachOf(QFileInfo(pad).path()) == fs::Reach::Silent;
-    if (!stil && db::TableFile::Exists(QString(), pad)) return true;
-    MessageBox((stil ? QStringLiteral("Pad naar database antwoordt niet") : QStringLiteral("Pad naar database niet gevonden")) + QStringLiteral("!") +
-                   QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
+    const QString fout = DatabasePadFout(pad);
+    if (fout.isEmpty()) return true;
+    MessageBox(fout + QStringLiteral("!") + QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                QStringLiteral("Netwerk fout"), Icoon::Geen, KnopOk);
     return false;
 }

@@ -63,14 +63,23 @@ void Schermafdruk(QWidget& widget, const QString& name) {
     Schermafdruk(widget.grab().toImage(), name);
 }
 
-GetoondeVraag LeesVraag(const std::function<void()>& vraag, const QString& afdruk) {
-    GetoondeVraag uit;
+void BijVraag(const std::function<void()>& vraag, const std::function<void(QMessageBox& box)>& doe) {
     QTimer kijk;
     kijk.setInterval(20);
     QObject::connect(&kijk, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return;
         kijk.stop();
+        doe(*box);
+    });
+    kijk.start();
+    vraag();
+}
+
+GetoondeVraag LeesVraag(const std::function<void()>& vraag, const QString& afdruk) {
+    GetoondeVraag uit;
+    BijVraag(vraag, [&](QMessageBox& b) {
+        QMessageBox* box = &b;
         if (!afdruk.isEmpty()) Schermafdruk(*box, afdruk);
         uit.tekst = box->text();
         uit.maat = box->frameGeometry().size();
@@ -80,8 +89,6 @@ GetoondeVraag LeesVraag(const std::function<void()>& vraag, const QString& afdru
         else
             box->reject();
     });
-    kijk.start();
-    vraag();
     return uit;
 }
 

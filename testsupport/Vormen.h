@@ -11,6 +11,7 @@
 #include <functional>
 
 class QImage;
+class QMessageBox;
 class QWidget;
 
 namespace testsupport {
@@ -33,6 +34,10 @@ void Schermafdruk(const QImage& picture, const QString& name);
 // Whether VUDA_SCHERMAFDRUK names a folder (to spare drawing a picture
 // nobody asked for).
 bool SchermafdrukGevraagd();
+
+// Runs `vraag`, which shows a real message box; while it is open, `doe`
+// acts on it (and closes it).
+void BijVraag(const std::function<void()>& vraag, const std::function<void(QMessageBox& box)>& doe);
 
 // Runs `vraag`, which shows a real message box; while it is open, reads its
 // buttons' texts (accelerator marks left out), then answers No, or closes

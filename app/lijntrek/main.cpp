@@ -5,23 +5,24 @@
 #include <QTimer>
 
 #include "app/opstart/StartOpruimen.h"
+#include "app/stopnastart/StopNaStart.h"
 #include "flightlines/forms/LijntrekStart.h"
 #include "flightlines/forms/VluLijn.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
-#include "testsupport/SluitVensters.h"
 
 int main(int argc, char** argv) {
     shell::RememberStartFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lijntrek"));
     ui::SetAppTitle(QStringLiteral("Vluchtlijnen analyse"));
-    // For smoke tests only: with LIJNTREK_QUIT_AFTER_START=1 the program
-    // closes its main window once the first paint's work is done, and every
-    // modal window (the question about work cut off among them) is closed as
-    // a user closes it, its text written to standard output.
-    const bool sluiten = qEnvironmentVariable("LIJNTREK_QUIT_AFTER_START") == QLatin1String("1");
-    if (sluiten) testsupport::SluitModaleVensters();
+    // The mode to stop after the start, asked with LIJNTREK_QUIT_AFTER_START=1:
+    // the program closes its main window once the first paint's work is
+    // done, and every modal window (the question about work cut off among
+    // them) is closed as a user closes it, its text written to standard
+    // output.
+    const bool sluiten = stopnastart::Gevraagd("LIJNTREK_QUIT_AFTER_START");
+    if (sluiten) stopnastart::SluitModaleVensters();
     const auto naStart = [sluiten] {
         if (!sluiten) return;
         QObject::connect(flightlines::fmVluchtLijnen, &flightlines::TfmVluchtLijnen::EersteTekeningKlaar,

@@ -141,9 +141,11 @@ fs::KeptPacker BewaarInArchief() {
         if (!backupLeden.empty()) {
             if (const QString waarom = schrijf(QStringLiteral("Pluvak9.bck"), backupLeden, archief); !waarom.isEmpty())
                 return waarom;
+            // Said by both programs of the loft: the one whose menu puts
+            // them back is named.
             *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
-                                      "beveiliging %1: %2. Met \"Beveiliging terugzetten\" uit map %3 zet het programma elk "
-                                      "bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is.")
+                                      "beveiliging %1: %2. Veldrinax zet elk bestand terug in de map waar het stond, zolang "
+                                      "dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map %3.")
                            .arg(QDir::toNativeSeparators(*archief), inBackup.join(QStringLiteral(", ")),
                                 QDir::toNativeSeparators(map.Shown()));
         }

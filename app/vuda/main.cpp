@@ -1,4 +1,5 @@
 #include "app/opstart/StartOpruimen.h"
+#include "app/stopnastart/StopNaStart.h"
 #include "backup/forms/BackupStart.h"
 #include "breeding/forms/KweekStart.h"
 #include "competitions/forms/CompetitieStart.h"
@@ -23,7 +24,6 @@
 #include "platform/shell/Shell.h"
 #include "overview/forms/JaaroverzichtStart.h"
 #include "reports/forms/RapportenStart.h"
-#include "testsupport/SluitVensters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,11 +34,11 @@
 
 namespace {
 
-// For smoke tests and the start-up benchmark only: with VUDA_QUIT_AFTER_START=1
-// the program writes the moment the main window was first painted (monotonic
+// The mode to stop after the start, asked with VUDA_QUIT_AFTER_START=1: the
+// program writes the moment the main window was first painted (monotonic
 // clock, nanoseconds) to standard output, and closes the main window once the
 // checks of that first paint have run.
-bool QuitAfterStartAsked() { return qEnvironmentVariable("VUDA_QUIT_AFTER_START") == QLatin1String("1"); }
+bool QuitAfterStartAsked() { return stopnastart::Gevraagd("VUDA_QUIT_AFTER_START"); }
 
 void QuitAfterStart() {
     if (!QuitAfterStartAsked()) return;
@@ -93,6 +93,6 @@ int main(int argc, char** argv) {
     core::GetDiensten().afmakenVoorOpenen = [](const QString& dataLocatie) {
         return opstart::AfmakenVoorOpenen(shell::StartFolder(), dataLocatie);
     };
-    if (QuitAfterStartAsked()) testsupport::SluitModaleVensters();
+    if (QuitAfterStartAsked()) stopnastart::SluitModaleVensters();
     return core::RunVuda(QuitAfterStart);
 }

@@ -36,8 +36,17 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QWidget(parent), list_(n
 }
 
 void TDirectoryListBox::SetDirectory(const QString& path) {
-    QFileInfo info(path);
-    if (!info.isDir()) return;
+    // The folder is asked as the start asks the data location: a disk that
+    // does not answer in a few seconds (a share whose server is gone) is
+    // said as such, and the list stays where it was, instead of a window
+    // that waits for as long as the disk is silent.
+    switch (fs::ReachOf(path)) {
+        case fs::Reach::There: break;
+        case fs::Reach::Away: return;
+        case fs::Reach::Silent:
+            ui::Warning(QStringLiteral("Map %1 antwoordt niet.").arg(QDir::toNativeSeparators(path)));
+            return;
+    }
     directory_ = fs::AbsolutePath(path);
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon dicht = style()->standardIcon(QStyle::SP_DirClosedIcon);

@@ -148,15 +148,17 @@ QString Regels(const QStringList& delen) { return delen.join(QStringLiteral("\r\
 
 }  // namespace
 
+void ZegWatAfgemaaktIs(const Opruiming& opruiming) {
+    if (!opruiming.teruggezet.isEmpty())
+        ui::MessageBox(Regels(opruiming.teruggezet), ui::AppTitle(), ui::Icon::Information, ui::BtnOk);
+    if (!opruiming.meldingen.isEmpty()) ui::Warning(Regels(opruiming.meldingen));
+}
+
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken) {
     for (;;) {
         const Opruiming opruiming = RuimOpMetMelding(opruimen);
         if (opruiming.wachtend.empty()) {
-            // A folder put back as it was is good news; what was left or
-            // kept is a warning.
-            if (!opruiming.teruggezet.isEmpty())
-                ui::MessageBox(Regels(opruiming.teruggezet), ui::AppTitle(), ui::Icon::Information, ui::BtnOk);
-            if (!opruiming.meldingen.isEmpty()) ui::Warning(Regels(opruiming.meldingen));
+            ZegWatAfgemaaktIs(opruiming);
             return true;
         }
         // The answers are explained by the names on their buttons: the
@@ -168,7 +170,7 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
         vraag.icon = ui::Icon::Stop;
         vraag.buttons = ui::BtnRetry | ui::BtnAbort;
         vraag.buttonTexts = {{ui::BtnRetry, opnieuw}, {ui::BtnAbort, stoppen}};
-        QStringList delen = opruiming.teruggezet + opruiming.meldingen;
+        QStringList delen = opruiming.Gedaan();
         bool opgeven = false;
         for (const WachtendWerk& w : opruiming.wachtend) {
             delen << w.wat;

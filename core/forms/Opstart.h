@@ -51,9 +51,15 @@ bool TerminateRequested();
 // settling runs anew), give the restore up where it can be (it is, what it
 // did is said, and the settling runs anew), or stop (`afbreken` says what
 // that does here). The files concerned lie behind the question's details
-// button. What the settling says besides comes in one warning once nothing
-// waits. True then; false when the user stopped.
+// button. What the settling did is said as ZegWatAfgemaaktIs says it once
+// nothing waits. True then; false when the user stopped.
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
+
+// Says what a settling did where nothing waits, for every way the program
+// settles (the start, "Netwerk", the closing, the flight-line program): a
+// folder put back as it was is good news, under an information icon; what
+// was left or kept is a warning.
+void ZegWatAfgemaaktIs(const Opruiming& opruiming);
 
 // Everything up to the message loop (a QApplication must exist). True when
 // the main window is shown and the loop should run.

@@ -159,18 +159,17 @@ QString ZoekBestand(const QString& folder, const QString& name) {
 }
 
 // Why the closing's backup is not made where the program cannot write in
-// the data's folder, with the real cause. The backup is written to the
-// start folder: that is named, and where the data lie elsewhere it is
-// said that they were not opened.
+// a folder, with the real cause, said after "is niet gemaakt": the start
+// folder, where the backup is made, or the data's folder, whose data were
+// then not opened.
 QString GeenSchrijfrechten(const QString& map, const QString& oorzaak, const QString& startmap) {
     const QString getoond = QDir::toNativeSeparators(map);
     if (QDir(map).absolutePath() == QDir(startmap).absolutePath())
-        return QStringLiteral("de beveiliging wordt geschreven in de startmap, en daarin kan het programma niet schrijven (%1):")
+        return QStringLiteral("het programma kan niet schrijven in de startmap, waarin de beveiliging wordt gemaakt (%1):")
                    .arg(oorzaak) +
                QStringLiteral("\r\r") + getoond;
     return QStringLiteral("de gegevens zijn niet geopend, omdat het programma niet kan schrijven in hun map (%1):").arg(oorzaak) +
-           QStringLiteral("\r\r") + getoond + QStringLiteral("\r\r") + QStringLiteral("De beveiliging wordt geschreven in de startmap:") +
-           QStringLiteral("\r\r") + QDir::toNativeSeparators(startmap);
+           QStringLiteral("\r\r") + getoond;
 }
 
 }  // namespace
@@ -529,21 +528,25 @@ void TfmHoofdScherm::mnNetwerkClick() {
     ChooseDatabaseLocation();
     // The chosen folder is opened as the start opens one: work cut off that
     // waits there, or in the start folder for it, is asked about first.
-    // Stopping opens nothing, and the data location stays the one the
-    // program had before the choice: the closing and the next start know
-    // nothing of the folder not opened.
-    if (const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
-        afmaken && !core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); },
-                                               QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een "
-                                                              "andere kiezen."))) {
+    // Stopping opens nothing there, and the data location the program had
+    // before the choice is tested and opened again in the same way: the
+    // closing and the next start know nothing of the folder not opened.
+    if (!GeenWerkWachtBijOpenen(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een andere kiezen."))) {
         cfg_.databaseLocation = vorige;
         FixDatabaseLocation();
-        return;
+        if (!GeenWerkWachtBijOpenen(QStringLiteral("de gegevens worden niet geopend; u kunt met Netwerk een andere map "
+                                                   "kiezen.")))
+            return;
     }
     // Then the checks of the start run as after a restore: the colours
     // table, the tables, and the menus by what they found.
     recheckPending_ = true;
     CheckStartStatus();
+}
+
+bool TfmHoofdScherm::GeenWerkWachtBijOpenen(const QString& afbreken) {
+    const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
+    return !afmaken || core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); }, afbreken);
 }
 
 bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
@@ -576,9 +579,9 @@ bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
         return false;
     };
     const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
-    if (!core::DatabasePadGevonden(markerPath_))
+    if (const QString fout = core::DatabasePadFout(markerPath_); !fout.isEmpty())
         return eenKeer(QStringLiteral("pad ") + markerPath_,
-                       QStringLiteral("pad naar database niet gevonden.") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
+                       fout + QStringLiteral(".") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
                            QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                        [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
@@ -851,17 +854,12 @@ bool GeenWerkWacht(const QString& dataLocatie, bool nodig, QString* waarom) {
     if (!afmaken) return true;
     if (core::DM) core::CloseAllTables();
     const core::Opruiming opruiming = afmaken(dataLocatie);
-    const QString gemeld = opruiming.meldingen.join(QStringLiteral("\r\r"));
-    if (opruiming.wachtend.empty()) {
-        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
-        return true;
-    }
-    if (!nodig) {
-        if (!gemeld.isEmpty()) core::ToonWaarschuwing(gemeld);
-        return false;
+    if (opruiming.wachtend.empty() || !nodig) {
+        core::ZegWatAfgemaaktIs(opruiming);
+        return opruiming.wachtend.empty();
     }
     QStringList delen = {QStringLiteral("er wacht werk dat is afgebroken, en zolang het wacht, worden de gegevens niet geopend.")};
-    if (!gemeld.isEmpty()) delen << gemeld;
+    delen << opruiming.Gedaan();
     for (const core::WachtendWerk& w : opruiming.wachtend) delen << w.wat;
     *waarom = delen.join(QStringLiteral("\r\r"));
     return false;
@@ -905,7 +903,10 @@ void TfmHoofdScherm::FormClose() {
                     return;
                 }
             }
-            MakeAutoBackup();
+            // Whether the day's backup was due was asked once, above: its
+            // archive is read back once a closing.
+            if (nodig) MakeAutoBackup();
+            else ReopenDatabase();
             CheckCloudBackup();
         });
     }
@@ -921,11 +922,8 @@ void TfmHoofdScherm::MakeAutoBackup() {
     RestoreStartFolder();
     const QString naam = AutoBackupNaam();
     const core::Diensten& d = core::GetDiensten();
-    if (AutoBackupNodig()) {
-        QString fout;
-        if (!d.zipBestanden(naam, dataLocatie_, &fout))
-            core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
-    }
+    if (QString fout; d.zipBestanden && !d.zipBestanden(naam, dataLocatie_, &fout))
+        core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
     RestoreStartFolder();
     ReopenDatabase();
 }

@@ -108,7 +108,12 @@ public:
     void CheckStartStatus();
     // Menu "Netwerk": close the tables, choose the location, open again.
     void mnNetwerkClick();
-    // At closing: the day's automatic backup and the cloud-backup reminder.
+    // Asks about work cut off that waits for the data location before it is
+    // opened, as the start asks (`afbreken`: what stopping does); true when
+    // nothing waits.
+    bool GeenWerkWachtBijOpenen(const QString& afbreken);
+    // At closing, once the day's automatic backup is known to be due: makes
+    // it, then opens the tables again. The cloud-backup reminder.
     void MakeAutoBackup();
     void CheckCloudBackup();
     void ShowCloudBackupWaarschuwing();

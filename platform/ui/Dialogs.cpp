@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "platform/db/Errors.h"
 
@@ -31,6 +34,27 @@ int FirstButtonResult(int buttons) {
     if (buttons & BtnCancel) return mrCancel;
     return mrOk;
 }
+// The box's details button in the program's words: "Details tonen..." while
+// the details are hidden, "Details verbergen..." while they show. Qt names
+// it anew on each click, in its own catalogue's words, where its row of
+// buttons says the click: this comes after.
+void ToonDetailsInEigenWoorden(QMessageBox& box, QAbstractButton* knop) {
+    const QString tonen = QStringLiteral("Details tonen..."), verbergen = QStringLiteral("Details verbergen...");
+    knop->setText(tonen);
+    // Wide enough for the longer of the two, whatever width Qt's words gave it.
+    QStyleOptionButton optie;
+    optie.initFrom(knop);
+    const QSize tekst = knop->fontMetrics().size(Qt::TextShowMnemonic, verbergen);
+    knop->setMinimumWidth(knop->style()->sizeFromContents(QStyle::CT_PushButton, &optie, tekst, knop).width());
+    auto* rij = box.findChild<QDialogButtonBox*>();
+    if (!rij) return;
+    QObject::connect(rij, &QDialogButtonBox::clicked, knop, [knop, tonen, verbergen, open = false](QAbstractButton* geklikt) mutable {
+        if (geklikt != knop) return;
+        open = !open;
+        knop->setText(open ? verbergen : tonen);
+    });
+}
+
 }  // namespace
 
 QString AppTitle() { return Title(); }
@@ -77,8 +101,15 @@ int MessageBox(const MessageBoxSpec& spec, QWidget* parent) {
             knop->setText(spec.buttonTexts.value(m.flag));
     std::vector<QAbstractButton*> eigen;
     for (const QString& knop : spec.ownButtons) eigen.push_back(box.addButton(knop, QMessageBox::ActionRole));
-    // The details in a text that scrolls, behind the box's own button.
-    if (!spec.details.isEmpty()) box.setDetailedText(spec.details.join(u'\n'));
+    // The details in a text that scrolls, behind the box's own button. That
+    // button speaks the program's words, as the box's text and its other
+    // buttons do, in every edition: it is the one button Qt adds.
+    if (!spec.details.isEmpty()) {
+        const QList<QAbstractButton*> voor = box.buttons();
+        box.setDetailedText(spec.details.join(u'\n'));
+        for (QAbstractButton* knop : box.buttons())
+            if (!voor.contains(knop)) ToonDetailsInEigenWoorden(box, knop);
+    }
     if (buttons & BtnAbort && !(buttons & (BtnCancel | BtnNo))) box.setEscapeButton(QMessageBox::Abort);
     box.exec();
     QAbstractButton* gekozen = box.clickedButton();

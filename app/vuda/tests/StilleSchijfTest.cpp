@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSignalSpy>
@@ -19,6 +21,7 @@
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "core/Schema.h"
 #include "core/forms/MapDial.h"
+#include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -105,7 +108,8 @@ TEST(StilleSchijf, TheStartOfALoftThatDoesNotUseTheSilentDiskReachesItsWindow) {
 // data location that is away ("Netwerk fout"), with the loft's menus grey
 // and "Netwerk" to choose another, and ends when closed. The flight-line
 // program, which settles what waits in the data location before it opens,
-// opens too.
+// opens too. The closing says why it made no automatic backup in the same
+// words.
 TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     VEREIST_STILLE_SCHIJF();
     testsupport::TempFolder start(false), schijf(false);
@@ -118,6 +122,11 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     // automatic backup, as for any data location that is away).
     const QString eerste = vuda.uit.mid(vuda.uit.indexOf("message=")).section("\nmessage=", 0, 0).replace(u'\r', u'\n');
     EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\nControleer de netwerk instellingen"))
+        << vuda.uit.toStdString();
+    // The closing says it in the start's words (it once called the silent
+    // folder "niet gevonden").
+    EXPECT_TRUE(QString(vuda.uit).replace(u'\r', u'\n').contains(
+        ": De automatische beveiliging is niet gemaakt: pad naar database antwoordt niet.\n\n" + QDir::toNativeSeparators(schijf.File("data"))))
         << vuda.uit.toStdString();
 
     const Uitkomst lijntrek = DraaiBesideStilleSchijf(schijf.Path(), start.Path(), LIJNTREK_PROGRAMMA);
@@ -233,4 +242,42 @@ TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
     // The job given up waits only for the folder the loft cannot reach now.
     const core::Opruiming daarna = opstart::OpruimenBijStart(start);
     EXPECT_TRUE(daarna.wachtend.empty()) << daarna.wachtend.front().wat.toStdString();
+}
+
+// The folder list beside a silent disk, run in a program beside it
+// (below): the user double-clicks the folder the silent disk is mounted
+// on. The list says that folder does not answer and stays where it was,
+// and the window's thread goes on. It once waited there for as long as the
+// disk was silent.
+TEST(StilleSchijf, TheFolderListSaysASilentFolderDoesNotAnswerAndStaysWhereItWas) {
+    VEREIST_STILLE_SCHIJF();
+    testsupport::TempFolder boven(false);
+    ASSERT_TRUE(QDir().mkdir(boven.File("nas")));
+    const Uitkomst u = DraaiBesideStilleSchijf(boven.File("nas"), boven.Path(), QApplication::applicationFilePath(),
+                                               {"--gtest_filter=StilleSchijfBinnen.*TheFolderListSaysTheSilentFolder",
+                                                "--gtest_also_run_disabled_tests"});
+    OVERGESLAGEN_ZONDER_FUSE(u);
+    ASSERT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
+    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+    EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
+}
+
+// The half of the test above that runs beside the silent disk, in the
+// folder it is mounted in.
+TEST(StilleSchijfBinnen, DISABLED_TheFolderListSaysTheSilentFolder) {
+    const QString schijf = qEnvironmentVariable(kBinnen);
+    if (schijf.isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";
+    ui::Script script;
+    TDirectoryListBox lijst;
+    const QString boven = QFileInfo(schijf).absolutePath();
+    lijst.SetDirectory(boven);
+    ASSERT_EQ(lijst.Directory(), boven);
+    QListWidgetItem* stil = nullptr;
+    for (int i = 0; i < lijst.List()->count(); ++i)
+        if (lijst.List()->item(i)->data(Qt::UserRole).toString() == schijf) stil = lijst.List()->item(i);
+    ASSERT_NE(stil, nullptr);
+    emit lijst.List()->itemActivated(stil);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages().front().text, "Map " + QDir::toNativeSeparators(schijf) + " antwoordt niet.");
+    EXPECT_EQ(lijst.Directory(), boven);
 }

@@ -38,10 +38,13 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
+#include "core/Unit3.h"
 #include "core/forms/MapDial.h"
 #include "core/forms/QtVertalingen.h"
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/tests/QStringPrint.h"
+#include "flightlines/forms/LijntrekStart.h"
+#include "flightlines/forms/VluLijn.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
@@ -223,29 +226,21 @@ QStringList GenoemdeAntwoorden(const QString& tekst) {
     return namen;
 }
 
-struct Editie {
-    const char* marker;
-    // Qt's button that shows the list of files, in the edition's language.
-    const char* details;
-};
-
 }  // namespace
 
 // The question is asked before the main window is made, in the edition's
 // language, and explains each answer by the name on its button in every
 // edition: the program's own words ("Opnieuw proberen", "Terugzetten
 // opgeven", "Afbreken"), where Qt's catalogue of the edition once named the
-// standard buttons otherwise ("Skúsiť znova", "Wiederholen", "Retry"). Qt's
-// own button (the details) speaks the edition's language. It fits a screen
-// of 1024 by 768.
+// standard buttons otherwise ("Skúsiť znova", "Wiederholen", "Retry"). The
+// button Qt adds for the list of files reads "Details tonen..." beside them
+// in every edition (it once spoke the edition's language beside three Dutch
+// buttons). It fits a screen of 1024 by 768.
 TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
-    const Editie edities[] = {{"NLD.9", "Details tonen..."}, {"SK.9", nullptr}, {"DEU.9", "Details einblenden..."},
-                              {"ENG.9", "Show Details..."},  {"FR.9", nullptr},                {"SP.9", nullptr},
-                              {"HNG.9", nullptr},           {"POL.9", nullptr}};
-    for (const Editie& e : edities) {
-        SCOPED_TRACE(e.marker);
+    for (const char* marker : {"NLD.9", "SK.9", "DEU.9", "ENG.9", "FR.9", "SP.9", "HNG.9", "POL.9"}) {
+        SCOPED_TRACE(marker);
         testsupport::TempFolder start;
-        start.Write(e.marker, "");
+        start.Write(marker, "");
         core::GetDiensten().opruimenBijStart = [] {
             core::Opruiming o;
             core::WachtendWerk w;
@@ -256,7 +251,7 @@ TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
             return o;
         };
         const testsupport::GetoondeVraag vraag = testsupport::LeesVraag([] { EXPECT_FALSE(core::StartVuda()); },
-                                                   "WachtendWerk-" + QString::fromLatin1(e.marker).section(u'.', 0, 0));
+                                                   "WachtendWerk-" + QString::fromLatin1(marker).section(u'.', 0, 0));
         core::StopVuda();
         core::GetDiensten() = {};
         core::LaadQtVertalingen(Edition::None);
@@ -265,7 +260,7 @@ TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
         for (const QString& a : antwoorden) EXPECT_TRUE(vraag.knoppen.contains(a)) << a.toStdString() << " | " << vraag.knoppen.join(u'|').toStdString();
         // No other answer than those and the details.
         EXPECT_EQ(vraag.knoppen.size(), antwoorden.size() + 1) << vraag.knoppen.join(u'|').toStdString();
-        if (e.details) EXPECT_TRUE(vraag.knoppen.contains(QString::fromUtf8(e.details))) << vraag.knoppen.join(u'|').toStdString();
+        EXPECT_TRUE(vraag.knoppen.contains("Details tonen...")) << vraag.knoppen.join(u'|').toStdString();
         EXPECT_LE(vraag.maat.width(), 1024);
         EXPECT_LE(vraag.maat.height(), 768);
     }
@@ -431,7 +426,7 @@ TEST(WachtendWerkElders, OnAShareWhoseLocksExcludeNobodyWorkSavedBetweenTwoStart
 // "Netwerk" opens a data location as the start opens one. Here another
 // start folder's restore into it was cut off half way: the choice asks
 // what the start asks, and on "Afbreken" opens nothing there, writes
-// nothing there, and keeps the data location the program had. Once the
+// nothing there, and opens the data location the program had again. Once the
 // other start folder has settled its restore, the same choice opens the
 // restored loft with no question.
 TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereARestoreWaits) {
@@ -461,9 +456,8 @@ TEST_F(WachtendWerk, NetwerkAsksWhatTheStartAsksBeforeItOpensADataLocationWhereA
     EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
     EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
     EXPECT_TRUE(vraag.text.contains("Afbreken: de gekozen map wordt niet geopend")) << vraag.text.toStdString();
-    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
-    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "Extra"})
-        EXPECT_FALSE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), "");
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
     EXPECT_EQ(testsupport::ReadFile(start.File("Local.cfg")), localVoor);
 
@@ -939,4 +933,99 @@ TEST(WachtendWerkElders, AStartFolderMovedAfterACutOffRestoreOpensItsLoftWhole) 
     EXPECT_TRUE(hok.Nieuw() || Tabellen(hok.data.Path()) == oudeTabellen) << "the loft was opened mixed";
     EXPECT_EQ(Werk(nieuw), "");
     EXPECT_EQ(Werk(hok.data.Path()), "");
+}
+
+// The program's data location lies elsewhere. "Netwerk", a folder where
+// another start folder's restore was cut off half way, then "Afbreken":
+// the data location the program had is tested and opened again as the
+// start opens it: its tables open, the loft's menus and tool buttons are
+// there, and the status bar names it. It once stayed closed, every menu
+// but the files and the info grey, until "Netwerk" was chosen again.
+TEST_F(WachtendWerk, AfbrekenInNetwerkOpensTheDataLocationTheProgramHadAgain) {
+    testsupport::TempFolder ander(false), eigen(false);
+    Hok hok(ander.Path());
+    ASSERT_TRUE(hok.Afgebroken(ander.Path()));
+    Hok::MaakStartmap(start.Path(), eigen.Path());
+    core::CreateTables(eigen.Path(), core::TabelPlaats::DataLocatie);
+    eigen.Write("Pluvak9.cfg", {});
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    const QString status = "Locatie database: " + eigen.Path();
+    ASSERT_EQ(fmHoofdScherm->StatusPanel(3), status);
+
+    script.Clear();
+    script.Answer(ui::mrAbort);
+    KiesDataLocatie(script, hok.data.Path());
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(script.Messages().front().text.contains("Afbreken: de gekozen map wordt niet geopend"));
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), eigen.Path());
+    EXPECT_EQ(fmHoofdScherm->StatusPanel(3), status);
+    for (const char* menu : {"Stamboom1", "Prestaties1", "Kweek1", "mnExtra", "Extra"})
+        EXPECT_TRUE(fmHoofdScherm->MenuItem(menu)->isEnabled()) << menu;
+    ASSERT_TRUE(core::DM->tbDuiven.Active());
+    EXPECT_EQ(QDir(core::DM->tbDuiven.DatabaseName()).absolutePath(), QDir(eigen.Path()).absolutePath());
+}
+
+// A restore cut off half way was given up at the start while its data
+// location was away; the data location is back when the program closes.
+// The closing settles as the start does: it puts the data location back
+// as it was before the restore and says so as the start says it, as good
+// news, then backs up the loft it put back. It once put it back without a
+// word.
+TEST_F(WachtendWerk, TheClosingSaysWhatItsSettlingPutBack) {
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    const QString weg = hok.data.Path() + ".weg";
+    ASSERT_TRUE(QDir().rename(hok.data.Path(), weg));
+    AfmakenAlsHetProgramma();
+    const Clock::Fixed klok(QDate(2026, 12, 17));
+    script.Answer(ui::mrOwn);
+    Start();
+    ASSERT_EQ(script.Messages().back().caption, "Netwerk fout") << Messages().join(u'|').toStdString();
+
+    ASSERT_TRUE(QDir().rename(weg, hok.data.Path()));
+    QStringList backups;
+    ZetAutoBackup(&backups);
+    script.Clear();
+    fmHoofdScherm->close();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const ui::Shown gezegd = script.Messages().front();
+    EXPECT_EQ(gezegd.icon, ui::Icon::Information);
+    EXPECT_TRUE(gezegd.text.startsWith("Map " + QDir::toNativeSeparators(hok.data.Path()) + " is er weer: "))
+        << gezegd.text.toStdString();
+    EXPECT_EQ(Tabellen(hok.data.Path()), oudeTabellen);
+    EXPECT_EQ(backups, QStringList{hok.data.Path()});
+}
+
+// The flight-line program gives up a restore cut off half way, after
+// another program wrote a table where the restore had put the new birds'
+// table: the table the restore replaced is kept in an archive, and what the
+// program says of it names the program whose menu puts it back. The
+// flight-line program has no "Beveiliging terugzetten"; it once pointed to
+// that menu as its own ("zet het programma ze terug").
+TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheKeptFilesBack) {
+    testsupport::TempFolder start;
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    testsupport::TempFolder elders(false);
+    core::CreateTable(elders.Path(), "Duiven.db");
+    ASSERT_TRUE(QFile::remove(hok.data.File("Duiven.db")));
+    hok.data.Write("Duiven.db", testsupport::ReadFile(elders.File("Duiven.db")));
+
+    ui::Script script;
+    script.Answer(ui::mrOwn);
+    const int uitkomst = flightlines::RunLijntrek([&] { return opstart::AfmakenVoorOpenen(start.Path(), hok.locatie); },
+                                                  [] {
+                                                      QTimer::singleShot(0, flightlines::fmVluchtLijnen,
+                                                                         [] { flightlines::fmVluchtLijnen->close(); });
+                                                  });
+    EXPECT_EQ(uitkomst, 0);
+    QStringList berichten;
+    for (const ui::Shown& b : script.Messages()) berichten << b.text;
+    const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
+    ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map "))
+        << overMenu.front().toStdString();
 }

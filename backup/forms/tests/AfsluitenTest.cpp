@@ -2,19 +2,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/TableFile.h"
 #include "core/forms/Opstart.h"
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/Bericht.h"
+#include "backup/tests/TweeTabellen.h"
 #include "online/forms/OnlineDiensten.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -127,4 +132,72 @@ TEST_F(Closing, ABackupThatFailsIsReportedAndLeavesNoArchiveUnderTheDaysName) {
     EXPECT_TRUE(Backups(start.Path()).isEmpty());
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_TRUE(core::DM->tbDuiven.Active());  // the tables are open again
+}
+
+// A closing reads the day's archive back once to know whether a backup is
+// still due (a large loft's archive takes seconds to read): an archive that
+// reads back whole is left as it is, one that does not is made again.
+TEST_F(Closing, TheDaysArchiveIsReadBackOnceAClosing) {
+    // The day's archive of a first closing: one that reads back whole.
+    StartAndClose();
+    const QByteArray heel = ReadFile(start.File("V9260316.bck"));
+    ASSERT_FALSE(heel.isEmpty());
+    struct Geval {
+        const char* wat;
+        QByteArray archief;
+        bool opnieuwGemaakt;
+    } gevallen[] = {{"an archive that reads back whole", heel, false}, {"an archive cut off", heel.left(heel.size() / 2), true}};
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        ASSERT_TRUE(QFile::remove(start.File("V9260316.bck")));
+        start.Write("V9260316.bck", g.archief);
+        Start();
+        int gelezen = 0;
+        const auto goed = core::GetDiensten().goedeBackup;
+        core::GetDiensten().goedeBackup = [&](const QString& archief) {
+            if (QFileInfo(archief).fileName() == "V9260316.bck") ++gelezen;
+            return goed(archief);
+        };
+        fmHoofdScherm->close();
+        core::StopVuda();
+        core::GetDiensten().goedeBackup = goed;
+        EXPECT_EQ(gelezen, 1);
+        EXPECT_EQ(ReadFile(start.File("V9260316.bck")) != g.archief, g.opnieuwGemaakt);
+        EXPECT_TRUE(zipfile::List(start.File("V9260316.bck")).ok);
+    }
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
+// Another workstation saves a bird and its result in one transaction over
+// Duiven.db and PRESTATS.DB, save after save, while the program closes as
+// a click closes it (in the event loop, where the reads of one event keep
+// their lock). The closing opens and reads the loft, then makes the day's
+// backup: it is made, without a word. It once waited on the closing's own
+// reads, which that workstation's commit waited for while it held the
+// other table, and after the busy time said the backup was cut off by
+// "een ander programma".
+TEST_F(Closing, TheDaysBackupIsMadeBesideAWorkstationSavingIntoTwoTablesAtOnce) {
+    Start();
+    // The reads of the first paint, as the event loop ends them before it
+    // waits for the next event (the test's wait for that paint ended first).
+    db::TableFile::EndReads();
+    backuptest::TweeTabellen schrijver(start.File("PRESTATS.DB"), start.File("Duiven.db"), "duiven",
+                                       {"INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing) "
+                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1))",
+                                        "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
+                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1), '2026-05-01', 'T1')"},
+                                       true);
+    ASSERT_TRUE(schrijver.Schrijft());
+    // A table held past the busy time is asked about once: not again.
+    script.Answer(ui::mrNo);
+    QEventLoop lus;
+    QTimer::singleShot(0, fmHoofdScherm, [&lus] {
+        fmHoofdScherm->close();
+        lus.quit();
+    });
+    lus.exec();
+    db::TableFile::EndReads();  // the reads of that event, as the loop ends them
+    EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+    const zipfile::Listing archief = zipfile::List(start.File("V9260316.bck"));
+    EXPECT_TRUE(archief.ok) << archief.error.toStdString();
 }

@@ -97,12 +97,13 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
         {"missing", start.File("bestaat-niet"), "Pad naar database niet gevonden!\r\rControleer de netwerk instellingen", true, nullptr,
          "De automatische beveiliging is niet gemaakt: pad naar database niet gevonden.\r\r" + start.File("bestaat-niet") +
              "\r\rControleer de netwerk instellingen"},
-        // The backup is written to the start folder: the closing names it
-        // and says why the data were not opened.
+        // The closing says why the data were not opened (it once went on
+        // that the backup "wordt geschreven in de startmap", after saying
+        // that none was made).
         {"read-only", readOnly.Path(), "Geen schrijfrechten in map\r\r" + readOnly.Path(), true, nullptr,
          "De automatische beveiliging is niet gemaakt: de gegevens zijn niet geopend, omdat het programma niet kan schrijven "
          "in hun map (geen schrijfrechten):\r\r" +
-             readOnly.Path() + "\r\rDe beveiliging wordt geschreven in de startmap:\r\r" + start.Path()},
+             readOnly.Path()},
         {"foreign", foreign.Path(), "Een van de bestanden bevat een fout\r\rProbeer de bestanden te indexeren  (1)", false,
          "geen tabel (het bestand is geen SQLite-bestand)", {}},
     };
@@ -210,8 +211,10 @@ TEST_F(Program, AStartFolderTheBackupCannotBeWrittenInIsNamedAtClosing) {
         fmHoofdScherm->close();
     }
     EXPECT_EQ(backups, 0);
-    const QString zin = "De automatische beveiliging is niet gemaakt: de beveiliging wordt geschreven in de startmap, en daarin kan "
-                        "het programma niet schrijven (geen schrijfrechten):\r\r" +
+    // Why none was made, not where it goes (it once said "de beveiliging
+    // wordt geschreven in de startmap" after "niet gemaakt").
+    const QString zin = "De automatische beveiliging is niet gemaakt: het programma kan niet schrijven in de startmap, waarin de "
+                        "beveiliging wordt gemaakt (geen schrijfrechten):\r\r" +
                         start.Path();
     EXPECT_EQ(Messages().filter("De automatische beveiliging").size(), 1) << Messages().join("|").toStdString();
     EXPECT_TRUE(Messages().contains(zin)) << Messages().join("|").toStdString();

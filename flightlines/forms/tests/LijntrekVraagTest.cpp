@@ -1,6 +1,7 @@
 // The flight-line program's question about work that waits, shown before
-// any of its windows: Qt's own words on it (the button of the list of
-// files) speak the edition's language, as the main program's do.
+// any of its windows: the button Qt adds for the list of files reads
+// "Details tonen..." beside the program's own buttons in every edition, as
+// the main program's does (it once spoke the edition's language).
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,11 @@
 
 namespace {
 
-TEST(LijntrekVraag, QtsOwnWordsOnTheQuestionSpeakTheEditionsLanguage) {
-    const struct {
-        const char* marker;
-        const char* details;
-    } edities[] = {{"NLD.9", "Details tonen..."}, {"DEU.9", "Details einblenden..."}, {"ENG.9", "Show Details..."}};
-    for (const auto& e : edities) {
-        SCOPED_TRACE(e.marker);
+TEST(LijntrekVraag, TheQuestionsButtonsReadTheProgramsWordsInEveryEdition) {
+    for (const char* marker : {"NLD.9", "DEU.9", "ENG.9"}) {
+        SCOPED_TRACE(marker);
         testsupport::TempFolder start;
-        start.Write(e.marker, "");
+        start.Write(marker, "");
         const auto afmaken = [] {
             core::Opruiming o;
             core::WachtendWerk w;
@@ -33,7 +30,7 @@ TEST(LijntrekVraag, QtsOwnWordsOnTheQuestionSpeakTheEditionsLanguage) {
         const testsupport::GetoondeVraag vraag =
             testsupport::LeesVraag([&] { EXPECT_EQ(flightlines::RunLijntrek(afmaken, {}), 0); });
         core::LaadQtVertalingen(Edition::None);
-        EXPECT_TRUE(vraag.knoppen.contains(QString::fromUtf8(e.details))) << vraag.knoppen.join(u'|').toStdString();
+        EXPECT_TRUE(vraag.knoppen.contains("Details tonen...")) << vraag.knoppen.join(u'|').toStdString();
         EXPECT_TRUE(vraag.knoppen.contains("Opnieuw proberen")) << vraag.knoppen.join(u'|').toStdString();
         EXPECT_TRUE(vraag.knoppen.contains("Afbreken")) << vraag.knoppen.join(u'|').toStdString();
     }

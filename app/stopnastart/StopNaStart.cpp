@@ -1,4 +1,4 @@
-#include "testsupport/SluitVensters.h"
+#include "app/stopnastart/StopNaStart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,7 +8,9 @@
 
 #include <cstdio>
 
-namespace testsupport {
+namespace stopnastart {
+
+bool Gevraagd(const char* variabele) { return qEnvironmentVariable(variabele) == QLatin1String("1"); }
 
 void SluitModaleVensters() {
     auto* sluiter = new QTimer(qApp);
@@ -28,4 +30,4 @@ void SluitModaleVensters() {
     sluiter->start(100);
 }
 
-}  // namespace testsupport
+}  // namespace stopnastart
