@@ -371,6 +371,11 @@ private:
     // version. Throws the refusal where a change would meet a new file,
     // and says in Dutch when the name holds a table of another layout, or none.
     void FollowReplacement(Under under, bool writeComing = false);
+    // Where another program turned the file open here to WAL mode: takes it
+    // back to the rollback journal on the own connection, ending its read
+    // or transaction first. Throws, naming WAL mode, where that cannot be
+    // done now.
+    void LeaveToolsWal();
     // After this program's own SQL (Exec), once it is saved or not: the
     // first page it may have changed is taken as this program's.
     void TakeOwnFirstPage();
