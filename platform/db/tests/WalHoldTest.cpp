@@ -185,6 +185,24 @@ TEST_F(WalHold, ATableAToolTurnedToWalAndClosedIsTakenBackAtTheNextUse) {
     }
 }
 
+// A hold of this program keeps every writer out (a restore's, a backup's);
+// an open of the held table meanwhile is refused, and looks at the file
+// only through its own connection: the hold keeps its locks, and another
+// program's write is still kept out.
+TEST_F(WalHold, AnOpenRefusedBesideAHoldOfThisProcessLeavesTheHoldItsLocks) {
+    db::SetBusyTimeout(200);
+    {
+        db::TableWriteHold hold(table);
+        ASSERT_TRUE(hold.Holds()) << hold.Error().toStdString();
+        EXPECT_EQ(db::testing::Refusal([&] { db::TableFile::Open(folder.Path(), "Wal.db"); }).toStdString(),
+                  db::LockMessage(table).toStdString());
+        const QString said = db::testing::RunSqlInOtherProcess(
+            table, QStringList{QStringLiteral(".timeout 0"), QStringLiteral("INSERT INTO data VALUES (2, 'twee');")});
+        EXPECT_TRUE(said.contains(QStringLiteral("database is locked"))) << said.toStdString();
+    }
+    EXPECT_EQ(db::testing::RowCount(table), 1);
+}
+
 // A journal beside the table, left by a writer of another user, that this
 // user may not read: the hold cannot settle the table and says so, naming
 // the journal rather than the table it may write.
