@@ -53,6 +53,23 @@ private:
     bool told_ = false;
 };
 
+// How a try to take one file of several ended: taken, kept out by a writer
+// (only for a try that does not wait), or failed.
+enum class Taken { Yes, Busy, Failed };
+
+// Takes the files 0..n-1 all or none, for the readers and holds of several
+// files together. `take(i, wait)` takes file i, waiting for a writer with
+// `wait` (not at all when it is null); `letGo()` lets go of every file taken.
+// A file a writer keeps out lets every one taken so far go; that writer is
+// then waited for alone, with nothing else held (a writer whose transaction
+// spans two of them, waiting for the second while it keeps the first, would
+// otherwise wait for this program as it waits for that writer), and all are
+// taken again. One wait, within the busy time in all. -1 once all are taken;
+// else the file that failed or kept the files out past the busy time, with
+// every file let go.
+qsizetype TakeTogether(qsizetype n, const std::function<Taken(qsizetype i, WriterWait* wait)>& take,
+                       const std::function<void()>& letGo);
+
 // Brings a file a tool left in WAL mode back to the rollback journal on
 // `conn` (nothing for a file that is not in WAL mode): its main file, or
 // the one attached as `schema`. The change needs the file to itself, and
