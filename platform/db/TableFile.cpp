@@ -419,6 +419,17 @@ void TableFile::EndReads() {
     for (TableFile* f : open) f->EndRead();
 }
 
+void TableFile::LetOtherReadsGo(void* waiting) {
+    const std::vector<TableFile*> open = Readers();
+    for (TableFile* f : open)
+        if (f != waiting) f->EndRead();
+}
+
+void TableFile::WaitAsTheLayerWaits() {
+    lockWait_ = LockWait{BusyTimeout(), &TableFile::LetOtherReadsGo, this};
+    WaitForLocks(own_, &lockWait_);
+}
+
 // ---- TableFile ------------------------------------------------------------
 
 TableFile::TableFile(const QString& path) : path_(path) {}
@@ -537,6 +548,7 @@ void TableFile::OpenConnection() {
     conn_ = own_;
     if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
     WatchCommits();
+    WaitAsTheLayerWaits();
     NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
@@ -948,7 +960,7 @@ bool TableFile::LockedByOther() {
     WaitForLocks(own_, 0);
     const int rc = ExecRaw(own_, QStringLiteral("BEGIN EXCLUSIVE"));
     if (rc == SQLITE_OK) ExecRaw(own_, QStringLiteral("ROLLBACK"));
-    WaitForLocks(own_, BusyTimeout());
+    WaitAsTheLayerWaits();
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 

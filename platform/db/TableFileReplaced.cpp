@@ -345,6 +345,7 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
     own_ = conn_ = std::exchange(fresh->own_, nullptr);
     fresh->conn_ = nullptr;
     WatchCommits();
+    WaitAsTheLayerWaits();
     fileId_ = fresh->fileId_;
     firstPage_ = fresh->firstPage_;
     firstPageSize_ = fresh->firstPageSize_;

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/db/Integrity.h"
@@ -184,6 +186,99 @@ TEST_F(ReadLock, OutsideAnEventLoopAReadEndsWithItsStatementOrScope) {
     EXPECT_TRUE(OtherWrites("UPDATE data SET Naam='Na scope' WHERE Ring='1001'"));
     ASSERT_TRUE(Find("1001"));
     EXPECT_EQ(Naam(), "Na scope");
+}
+
+// Another workstation's transaction over two tables: python3's sqlite3, in
+// a process of its own (not forked from this one, whose engine's memory of
+// the locks it holds would come along), writes a bird into each table, says
+// so, and commits, waiting for the locks as long as it takes.
+class WriterOfTwoTables {
+public:
+    WriterOfTwoTables(const QString& first, const QString& second) {
+        python_.start(QStringLiteral("python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sqlite3, sys\n"
+                                      "c = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)\n"
+                                      "c.execute('ATTACH ? AS tweede', (sys.argv[2],))\n"
+                                      "c.execute('BEGIN IMMEDIATE')\n"
+                                      "for t in ('main', 'tweede'):\n"
+                                      "    c.execute(\"INSERT INTO %s.data (Jaar, Organ, Ring, Naam) VALUES (2021, 'NL', '7001', 'Ander')\" % t)\n"
+                                      "print('written', flush=True)\n"
+                                      "c.execute('COMMIT')\n"
+                                      "print('committed', flush=True)\n"),
+                       first, second});
+    }
+    // True once both its writes are made (its commit comes next).
+    bool Written() {
+        while (!python_.canReadLine())
+            if (!python_.waitForReadyRead(30000)) return false;
+        return python_.readLine().trimmed() == "written";
+    }
+    // True once its commit went in.
+    bool Committed() {
+        python_.waitForFinished(90000);
+        return python_.readAllStandardOutput().trimmed() == "committed";
+    }
+
+private:
+    QProcess python_;
+};
+
+// One event reads the birds, then saves into a second table, while another
+// workstation's transaction over both tables has written into each and is
+// to commit: its commit waits for the event's read of the birds, the save
+// for that transaction's write lock on the second table. The save lets go
+// of the read before it waits: the other transaction commits, and the save
+// goes in after it. A save on its own and one in a transaction.
+TEST_F(ReadLock, ASaveAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables) {
+    db::SetBusyTimeout(1000);
+    db::TableDef second = BirdDef();
+    second.fileName = "Tweede.db";
+    db::TableFile::Create(folder.Path(), second);
+    const QString tweedePath = folder.File("Tweede.db");
+    const struct {
+        const char* name;
+        std::function<void(db::TableFile&, const QString& ring)> save;
+    } saves[] = {
+        {"a save", [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }},
+        {"a transaction",
+         [](db::TableFile& f, const QString& ring) {
+             f.Begin();
+             f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring});
+             f.Commit();
+         }},
+    };
+    int made = 0;
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        auto birds = db::TableFile::Open(folder.Path(), "Birds.db");
+        auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
+        const QString ring = QString::number(++made);
+        std::optional<WriterOfTwoTables> writer;
+        AsEvents({[&] {
+            {
+                db::Stmt count = birds->Read(QStringLiteral("SELECT count(*) FROM data"));
+                ASSERT_TRUE(count.Step());
+                EXPECT_EQ(count.Int64(0), 100);
+            }
+            writer.emplace(path, tweedePath);
+            ASSERT_TRUE(writer->Written());
+            EXPECT_EQ(db::testing::Refusal([&] { save.save(*tweede, ring); }).toStdString(), "");
+        }});
+        ASSERT_TRUE(writer);
+        EXPECT_TRUE(writer->Committed());
+        writer.reset();
+        // The other's bird went in first, then this program's.
+        const QByteArray rings = QStringLiteral("SELECT Ring FROM data WHERE Ring IN ('7001', '%1') ORDER BY rowid").arg(ring).toUtf8();
+        EXPECT_EQ(db::testing::Rows(tweedePath, rings.constData()), QStringLiteral("7001\n%1").arg(ring));
+        EXPECT_EQ(db::testing::Rows(path, "SELECT count(*) FROM data WHERE Ring = '7001'"), "1");
+        birds.reset();
+        tweede.reset();
+        db::TableFile::EndReads();
+        db::testing::RunSql(path, "DELETE FROM data WHERE Ring = '7001'");
+        db::testing::RunSql(tweedePath, "DELETE FROM data WHERE Ring = '7001'");
+    }
+    db::SetBusyTimeout(5000);
 }
 
 }  // namespace
