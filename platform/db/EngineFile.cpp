@@ -70,7 +70,10 @@ QString ReadFailure(const QString& path, const QString& cause) {
 WriterWait::WriterWait() { since_.start(); }
 
 bool WriterWait::Again() {
-    if (!told_) TableStep("waiting");
+    if (!told_) {
+        TableStep("waiting");
+        LetReadsGo();
+    }
     told_ = true;
     if (since_.elapsed() >= BusyTimeout()) return false;
     std::this_thread::sleep_for(kLockRetry);

@@ -34,12 +34,19 @@ bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qin
 // The "what happened" of a failed read of a table file, naming it.
 QString ReadFailure(const QString& path, const QString& cause);
 
+// Ends the reads this program keeps on its tables (TableFile::EndReads), in
+// the thread of the application, where they are kept; elsewhere nothing.
+void LetReadsGo();
+
 // Tells the tests' observer of TableFile's steps (TableFile::ObserveSteps).
 void TableStep(const char* name);
 
 // The wait for another program's writer: as long as the busy time-out says,
 // from the moment the object is made; the tests' observer of the steps
-// hears "waiting" when it first waits.
+// hears "waiting" when it first waits. Before it first waits, the reads
+// this program keeps on its tables in the thread of the application (an
+// event's, see ReadScope) are let go: that writer may be waiting for one of
+// them.
 class WriterWait {
 public:
     WriterWait();

@@ -1046,6 +1046,11 @@ void Step(const char* name) {
 
 void detail::TableStep(const char* name) { Step(name); }
 
+void detail::LetReadsGo() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) TableFile::EndReads();
+}
+
 namespace {
 
 // A table file that is about to be replaced, removed or moved, held the

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/db/Integrity.h"
+#include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
 
@@ -224,13 +225,14 @@ private:
     QProcess python_;
 };
 
-// One event reads the birds, then saves into a second table, while another
+// One event reads the birds, then uses a second table, while another
 // workstation's transaction over both tables has written into each and is
-// to commit: its commit waits for the event's read of the birds, the save
-// for that transaction's write lock on the second table. The save lets go
-// of the read before it waits: the other transaction commits, and the save
-// goes in after it. A save on its own and one in a transaction.
-TEST_F(ReadLock, ASaveAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables) {
+// in its commit: that commit waits for the event's read of the birds; a
+// save into the second table waits for the transaction's write lock on it,
+// and a restore's hold of both tables for its commit.
+// What waits lets go of the event's read first: the other transaction
+// commits, and the use goes through after it.
+TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables) {
     db::SetBusyTimeout(1000);
     db::TableDef second = BirdDef();
     second.fileName = "Tweede.db";
@@ -238,19 +240,27 @@ TEST_F(ReadLock, ASaveAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables
     const QString tweedePath = folder.File("Tweede.db");
     const struct {
         const char* name;
-        std::function<void(db::TableFile&, const QString& ring)> save;
-    } saves[] = {
-        {"a save", [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }},
+        std::function<void(db::TableFile&, const QString& ring)> use;
+        bool saves;
+    } uses[] = {
+        {"a save", [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }, true},
         {"a transaction",
          [](db::TableFile& f, const QString& ring) {
              f.Begin();
              f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring});
              f.Commit();
-         }},
+         },
+         true},
+        {"a restore's hold of both",
+         [&](db::TableFile&, const QString&) {
+             QString why;
+             if (db::HoldTogether({path, tweedePath}, &why).empty()) throw db::DbError(db::LockError, why);
+         },
+         false},
     };
     int made = 0;
-    for (const auto& save : saves) {
-        SCOPED_TRACE(save.name);
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
         auto birds = db::TableFile::Open(folder.Path(), "Birds.db");
         auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
         const QString ring = QString::number(++made);
@@ -263,14 +273,23 @@ TEST_F(ReadLock, ASaveAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables
             }
             writer.emplace(path, tweedePath);
             ASSERT_TRUE(writer->Written());
-            EXPECT_EQ(db::testing::Refusal([&] { save.save(*tweede, ring); }).toStdString(), "");
+            // In its commit once it keeps new readers of the birds out.
+            QString said;
+            QElapsedTimer since;
+            since.start();
+            while (!(said = db::testing::RunSqlInOtherProcess(path, QStringList{".timeout 0", "SELECT count(*) FROM data;"}))
+                        .contains(QStringLiteral("locked")))
+                ASSERT_LT(since.elapsed(), 30000) << said.toStdString();
+            EXPECT_EQ(db::testing::Refusal([&] { use.use(*tweede, ring); }).toStdString(), "");
         }});
+        // As the loop does before it waits for the next event.
+        db::TableFile::EndReads();
         ASSERT_TRUE(writer);
         EXPECT_TRUE(writer->Committed());
         writer.reset();
-        // The other's bird went in first, then this program's.
+        // The other's bird went in, and this program's after it.
         const QByteArray rings = QStringLiteral("SELECT Ring FROM data WHERE Ring IN ('7001', '%1') ORDER BY rowid").arg(ring).toUtf8();
-        EXPECT_EQ(db::testing::Rows(tweedePath, rings.constData()), QStringLiteral("7001\n%1").arg(ring));
+        EXPECT_EQ(db::testing::Rows(tweedePath, rings.constData()), use.saves ? QStringLiteral("7001\n%1").arg(ring) : "7001");
         EXPECT_EQ(db::testing::Rows(path, "SELECT count(*) FROM data WHERE Ring = '7001'"), "1");
         birds.reset();
         tweede.reset();
