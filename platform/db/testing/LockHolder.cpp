@@ -1,11 +1,13 @@
 #include "platform/db/testing/LockHolder.h"
 
 #include <QFile>
+#include <random>
 #include <vector>
 #include <sqlite3.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +115,7 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
         ::close(up[0]);
         ::close(down[1]);
         ::close(ticks[0]);
+        std::mt19937 random(std::random_device{}());
         sqlite3* db = nullptr;
         std::vector<sqlite3_stmt*> all;
         long long done = -1;
@@ -131,9 +134,13 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
                     done = -1;
                     break;
                 }
-                // Until the parent says stop (or ends).
+                // Until the parent says stop (or ends); a pause of a length
+                // of chance, so that it never keeps step with a reader that
+                // tries again at fixed times.
+                const long pauseUs = everyMs * 1000L + long(random() % (everyMs * 1000L + 1));
+                const timespec pause{pauseUs / 1000000, (pauseUs % 1000000) * 1000};
                 pollfd stop{down[0], POLLIN, 0};
-                if (::poll(&stop, 1, everyMs) != 0) break;
+                if (::ppoll(&stop, 1, &pause, nullptr) != 0) break;
             }
         }
         for (sqlite3_stmt* st : all) sqlite3_finalize(st);

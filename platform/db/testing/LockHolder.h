@@ -29,7 +29,8 @@ private:
 
 // Another workstation writing to the file all the while: a process of its
 // own that runs `sql` with ?1 bound to 1, 2, 3, ..., each run a transaction
-// of its own, one every `everyMs` milliseconds, until it is stopped. `sql`
+// of its own, pausing `everyMs` to twice that many milliseconds (by chance)
+// after each, until it is stopped. `sql`
 // may be several statements (separated by ';'): they then run together in
 // one transaction (BEGIN IMMEDIATE ... COMMIT), ?1 bound in each that takes
 // it. A write that meets a lock waits for it (up to a minute) and is made
