@@ -1,7 +1,8 @@
 // Opening a table beside another program's writer that commits every 1-2
 // ms (a bird taken out and put back in one transaction), in a process of
-// its own (db::testing::BusyWriter). Each iteration opens the table through the layer and reads its
-// first row; the counters give the slowest open and the opens refused.
+// its own (db::testing::StreamingWriter). Each iteration opens the table
+// through the layer and reads its first row; the counters give the slowest
+// open and the opens refused.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,7 +16,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
-#include "platform/db/testing/BusyWriter.h"
+#include "platform/db/testing/LockHolder.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ db::TableDef BirdsDef() {
 struct Loft {
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<db::testing::BusyWriter> writer;
+    std::unique_ptr<db::testing::StreamingWriter> writer;
     Loft() {
         db::TableFile::Create(dir.path(), BirdsDef());
         path = QDir(dir.path()).filePath("Duiven.db");
@@ -44,9 +45,11 @@ struct Loft {
                      "SELECT 2024, 'NL', printf('%07d', i), printf('Duif %d', i) FROM n",
                      nullptr, nullptr, nullptr);
         sqlite3_close(conn);
-        writer = std::make_unique<db::testing::BusyWriter>(
-            path, "DELETE FROM data WHERE DuifRing = '0000001'; "
-                  "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Duifnaam) VALUES (2024, 'NL', '0000001', 'Een')");
+        writer = std::make_unique<db::testing::StreamingWriter>(
+            path,
+            "DELETE FROM data WHERE DuifRing = '0000001'; "
+            "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Duifnaam) VALUES (2024, 'NL', '0000001', 'Een')",
+            1);
     }
 };
 

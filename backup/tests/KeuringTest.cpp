@@ -101,42 +101,51 @@ TEST_F(Keuring, AnAnalysedTableOverFourMegabytesIsPackedCheckedAndPutBack) {
 // counter that marks the count as kept at 92; the program's tables have
 // pages of 4096 bytes. The engine counts a table's pages by the header
 // where the count is kept, else by the file's size (a part page at the end
-// as a page); it reads nothing past them. A table whose header counts pages
-// the file does not hold is refused by the restore as damaged, and the
-// backup refuses to pack it in the same words; one the engine reads whole
-// is packed, checked and put back byte for byte.
+// as a page, what it lacks read as zeros); it reads nothing past them. A
+// table whose header counts pages past the file's last page is refused by
+// the restore as damaged, and the backup refuses to pack it in the same
+// words; one the engine reads whole is packed, checked and put back byte
+// for byte.
 TEST_F(Keuring, ATableIsJudgedByThePagesTheEngineReadsTheBackupAsTheRestore) {
     const QString landen = hok.File("Landen.db");
     const QByteArray gaaf = testsupport::ReadFile(landen);
     ASSERT_EQ(gaaf.size() % 4096, 0);
     ASSERT_EQ(qint64(Be32(gaaf, 28)) * 4096, gaaf.size());
     const QByteArray nietBijgehouden = AlsBe32(Be32(gaaf, 24) + 1);  // at 92: the count no longer kept
+    // The last page ends in bytes it does not use: zeros, as the engine reads what a part page lacks.
+    ASSERT_EQ(gaaf.right(100), QByteArray(100, '\0'));
+    // What the header says against the file's size, and what the engine's
+    // check finds of a page it counts that no table uses.
+    const QString kop = "de grootte klopt niet met de kop van het bestand", ongebruikt = "beschadigd (1 fout gevonden)";
     const struct {
         const char* naam;
         QByteArray inhoud;
-        bool beschadigd;
+        QString beschadigd;  // why the table is damaged; empty where it is sound
     } gevallen[] = {
         // Past the pages the header counts: read by no engine.
-        {"a zero page past the page count", gaaf + QByteArray(4096, '\0'), false},
-        {"bytes past the last page", gaaf + "aangeplakt", false},
+        {"a zero page past the page count", gaaf + QByteArray(4096, '\0'), {}},
+        {"bytes past the last page", gaaf + "aangeplakt", {}},
         // Counted by the size.
-        {"a page count no longer kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden), false},
-        {"a page count of 0", QByteArray(gaaf).replace(28, 4, AlsBe32(0)), false},
-        // Pages the count names that the file does not hold whole.
-        {"the last page cut off", gaaf.left(gaaf.size() - 4096), true},
-        {"part of the last page cut off", gaaf.left(gaaf.size() - 100), true},
-        {"bytes past the last page, the count not kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden) + "aangeplakt", true},
+        {"a page count no longer kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden), {}},
+        {"a page count of 0", QByteArray(gaaf).replace(28, 4, AlsBe32(0)), {}},
+        // A part page at the end: counted as a page.
+        {"the unused end of the last page cut off", gaaf.left(gaaf.size() - 100), {}},
+        // A page the count names past the file's last page.
+        {"the last page cut off", gaaf.left(gaaf.size() - 4096), kop},
+        // A part page counted by the size, which no table uses.
+        {"bytes past the last page, the count not kept", QByteArray(gaaf).replace(92, 4, nietBijgehouden) + "aangeplakt",
+         ongebruikt},
     };
-    const QString regel = "Landen.db: de grootte klopt niet met de kop van het bestand";
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam);
         hok.Write("Landen.db", g.inhoud);
         const backup::ArchiefResultaat r = backup::SchrijfBackupArchief("Pluvak9.bck", hok.Path(), {}, false);
         const QString archief = ArchiefMet(uit, hok, "Landen.db");
         const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
-        if (g.beschadigd) {
+        if (!g.beschadigd.isEmpty()) {
+            const QString regel = "Landen.db: " + g.beschadigd;
             EXPECT_FALSE(r.ok);
-            EXPECT_EQ(r.fout, "Tabel is beschadigd:\r" + regel);
+            EXPECT_EQ(r.fout.toStdString(), ("Tabel is beschadigd:\r" + regel).toStdString());
             EXPECT_EQ(backup::KeurArchief(archief), "Het archief bevat een beschadigde tabel:\r" + regel);
             EXPECT_FALSE(t.ok);
             EXPECT_TRUE(t.melding.startsWith("Het archief bevat een beschadigde tabel:\r" + regel)) << t.melding.toStdString();

@@ -167,35 +167,25 @@ void CommittedBytes::End() {
 
 bool BeginTogether(const std::vector<CommittedBytes*>& files, QString* why) {
     using Try = CommittedBytes::Try;
-    detail::WriterWait wait;
-    const auto fail = [&](const CommittedBytes* file) {
-        *why = file->Error();
+    const qsizetype failed = detail::TakeTogether(
+        qsizetype(files.size()),
+        [&](qsizetype i, detail::WriterWait* wait) {
+            switch (files[size_t(i)]->TryBegin(wait)) {
+                case Try::Begun: return detail::Taken::Yes;
+                case Try::Busy: return detail::Taken::Busy;
+                default: return detail::Taken::Failed;
+            }
+        },
+        [&] {
+            for (CommittedBytes* f : files) f->LetGo();
+        });
+    if (failed >= 0) {
+        *why = files[size_t(failed)]->Error();
         for (CommittedBytes* f : files) f->End();
         return false;
-    };
-    // The file a writer kept out at the last try: waited for first, while
-    // nothing else is held.
-    CommittedBytes* first = nullptr;
-    for (;;) {
-        if (first && first->TryBegin(&wait) != Try::Begun) return fail(first);
-        CommittedBytes* busy = nullptr;
-        for (CommittedBytes* f : files) {
-            if (f == first) continue;
-            const Try t = f->TryBegin(nullptr);
-            if (t == Try::Failed) return fail(f);
-            if (t == Try::Busy) {
-                busy = f;
-                break;
-            }
-        }
-        if (!busy) {
-            detail::TableStep("locked together");
-            return true;
-        }
-        for (CommittedBytes* f : files) f->LetGo();
-        if (!wait.Again()) return fail(busy);
-        first = busy;
     }
+    detail::TableStep("locked together");
+    return true;
 }
 
 void EndTogether(const std::vector<CommittedBytes*>& files) {

@@ -68,7 +68,20 @@ int TryAgain(void* wait, int tries) {
     return 1;
 }
 
+int DoThenTryAgain(void* arg, int tries) {
+    const LockWait* wait = static_cast<const LockWait*>(arg);
+    if (tries == 0 && wait->beforeWaiting) wait->beforeWaiting(wait->arg);
+    return TryAgain(reinterpret_cast<void*>(std::intptr_t(wait->ms)), tries);
+}
+
 }  // namespace
+
+void WaitForLocks(sqlite3* db, const LockWait* wait) {
+    if (wait->ms > 0)
+        sqlite3_busy_handler(db, DoThenTryAgain, const_cast<LockWait*>(wait));
+    else
+        sqlite3_busy_handler(db, nullptr, nullptr);
+}
 
 void WaitForLocks(sqlite3* db, int ms) {
     if (ms > 0)

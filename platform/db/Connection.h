@@ -71,4 +71,14 @@ inline constexpr std::chrono::milliseconds kLockRetry{2};
 // makes waits for the busy time-out.
 void WaitForLocks(sqlite3* db, int ms);
 
+// The same wait with something done first, each time the connection
+// begins to wait: `beforeWaiting(arg)`, called before the first try again.
+struct LockWait {
+    int ms = 0;
+    void (*beforeWaiting)(void* arg) = nullptr;
+    void* arg = nullptr;
+};
+// `wait` must stay while the connection waits so.
+void WaitForLocks(sqlite3* db, const LockWait* wait);
+
 }  // namespace db

@@ -70,7 +70,10 @@ QString ReadFailure(const QString& path, const QString& cause) {
 WriterWait::WriterWait() { since_.start(); }
 
 bool WriterWait::Again() {
-    if (!told_) TableStep("waiting");
+    if (!told_) {
+        TableStep("waiting");
+        LetReadsGo();
+    }
     told_ = true;
     if (since_.elapsed() >= BusyTimeout()) return false;
     std::this_thread::sleep_for(kLockRetry);
@@ -78,6 +81,34 @@ bool WriterWait::Again() {
 }
 
 int WriterWait::Handler(void* wait, int) { return static_cast<WriterWait*>(wait)->Again() ? 1 : 0; }
+
+qsizetype TakeTogether(qsizetype n, const std::function<Taken(qsizetype i, WriterWait* wait)>& take,
+                       const std::function<void()>& letGo) {
+    WriterWait wait;
+    // The file a writer kept out at the last try: waited for first, while
+    // nothing else is held.
+    qsizetype first = -1;
+    for (;;) {
+        if (first >= 0 && take(first, &wait) != Taken::Yes) {
+            letGo();
+            return first;
+        }
+        qsizetype busy = -1;
+        for (qsizetype i = 0; i < n && busy < 0; ++i) {
+            if (i == first) continue;
+            const Taken t = take(i, nullptr);
+            if (t == Taken::Failed) {
+                letGo();
+                return i;
+            }
+            if (t == Taken::Busy) busy = i;
+        }
+        if (busy < 0) return -1;
+        letGo();
+        if (!wait.Again()) return busy;
+        first = busy;
+    }
+}
 
 int LeaveWal(sqlite3* conn, WriterWait* wait, const QString& schema) {
     const QByteArray sql = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(QuoteIdent(schema)).toUtf8();

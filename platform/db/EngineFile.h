@@ -34,12 +34,19 @@ bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qin
 // The "what happened" of a failed read of a table file, naming it.
 QString ReadFailure(const QString& path, const QString& cause);
 
+// Ends the reads this program keeps on its tables (TableFile::EndReads), in
+// the thread of the application, where they are kept; elsewhere nothing.
+void LetReadsGo();
+
 // Tells the tests' observer of TableFile's steps (TableFile::ObserveSteps).
 void TableStep(const char* name);
 
 // The wait for another program's writer: as long as the busy time-out says,
 // from the moment the object is made; the tests' observer of the steps
-// hears "waiting" when it first waits.
+// hears "waiting" when it first waits. Before it first waits, the reads
+// this program keeps on its tables in the thread of the application (an
+// event's, see ReadScope) are let go: that writer may be waiting for one of
+// them.
 class WriterWait {
 public:
     WriterWait();
@@ -52,6 +59,23 @@ private:
     QElapsedTimer since_;
     bool told_ = false;
 };
+
+// How a try to take one file of several ended: taken, kept out by a writer
+// (only for a try that does not wait), or failed.
+enum class Taken { Yes, Busy, Failed };
+
+// Takes the files 0..n-1 all or none, for the readers and holds of several
+// files together. `take(i, wait)` takes file i, waiting for a writer with
+// `wait` (not at all when it is null); `letGo()` lets go of every file taken.
+// A file a writer keeps out lets every one taken so far go; that writer is
+// then waited for alone, with nothing else held (a writer whose transaction
+// spans two of them, waiting for the second while it keeps the first, would
+// otherwise wait for this program as it waits for that writer), and all are
+// taken again. One wait, within the busy time in all. -1 once all are taken;
+// else the file that failed or kept the files out past the busy time, with
+// every file let go.
+qsizetype TakeTogether(qsizetype n, const std::function<Taken(qsizetype i, WriterWait* wait)>& take,
+                       const std::function<void()>& letGo);
 
 // Brings a file a tool left in WAL mode back to the rollback journal on
 // `conn` (nothing for a file that is not in WAL mode): its main file, or

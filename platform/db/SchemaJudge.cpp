@@ -588,11 +588,12 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
     // engine older than 3.7.0 left the count as it found it), a part page at
     // the end counted as a page. Bytes past the last page are read by no
     // engine (a tool that grows the file a block at a time leaves them); a
-    // page the count names that the file does not hold whole is missing.
+    // page the count names past the file's last page, whole or part, is
+    // missing (what a part page lacks the engine reads as zeros).
     const qint64 filePages = (fileSize + pageSize - 1) / pageSize;
     const bool kept = Be32(head, 28) != 0 && Be32(head, 24) == Be32(head, 92);
     const qint64 pages = kept ? qint64(Be32(head, 28)) : filePages;
-    if (pages * pageSize > fileSize)
+    if (pages > filePages)
         return verdict(TableHead::Damaged, QStringLiteral("de grootte klopt niet met de kop van het bestand"));
     if (head.size() < pageSize && !whole) return verdict(TableHead::More);
 

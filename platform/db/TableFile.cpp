@@ -105,11 +105,15 @@ bool MetAnotherFile(int rc) {
 
 bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-// True when the file's header says it is kept in WAL mode.
-bool KeptInWal(const QString& path) {
-    QFile f(path);
-    const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(20) : QByteArray();
-    return detail::SaysWal(head.constData(), head.size());
+// True when the header of the file the connection has open as `schema`
+// says it is kept in WAL mode. Read through the engine's own handle of it:
+// another descriptor of this process, closed, would take away every lock
+// this process holds on the file (a hold's among them).
+bool KeptInWal(sqlite3* conn, const QString& schema) {
+    sqlite3_file* file = nullptr;
+    char head[20] = {};
+    return sqlite3_file_control(conn, schema.toUtf8().constData(), SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+           file->pMethods && file->pMethods->xRead(file, head, sizeof head, 0) == SQLITE_OK && detail::SaysWal(head, sizeof head);
 }
 
 int ErrorCodeFor(int rc) {
@@ -415,6 +419,17 @@ void TableFile::EndReads() {
     for (TableFile* f : open) f->EndRead();
 }
 
+void TableFile::LetOtherReadsGo(void* waiting) {
+    const std::vector<TableFile*> open = Readers();
+    for (TableFile* f : open)
+        if (f != waiting) f->EndRead();
+}
+
+void TableFile::WaitAsTheLayerWaits() {
+    lockWait_ = LockWait{BusyTimeout(), &TableFile::LetOtherReadsGo, this};
+    WaitForLocks(own_, &lockWait_);
+}
+
 // ---- TableFile ------------------------------------------------------------
 
 TableFile::TableFile(const QString& path) : path_(path) {}
@@ -475,7 +490,7 @@ void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
     detail::WriterWait wait;
     const int r = detail::LeaveWal(conn, &wait, schema);
     if (r != SQLITE_OK) {
-        if (IsLockCode(r) && KeptInWal(path_)) throw DbError(LockError, WalLockMessage(path_), path_);
+        if (IsLockCode(r) && KeptInWal(conn, schema)) throw DbError(LockError, WalLockMessage(path_), path_);
         Fail(r, QStringLiteral("is geen geldige tabel"));
     }
     ExecRaw(conn, QStringLiteral("PRAGMA %1.synchronous=%2").arg(QuoteIdent(schema), scratch_ ? QStringLiteral("OFF") : QStringLiteral("FULL")));
@@ -533,6 +548,7 @@ void TableFile::OpenConnection() {
     conn_ = own_;
     if (!own_) FailWith(rc, QStringLiteral("kan niet geopend worden"), ConnectCause(rc));
     WatchCommits();
+    WaitAsTheLayerWaits();
     NoteIdentity();
     scratch_ = IsScratchName(path_);
     ApplyJournalMode(own_, QStringLiteral("main"));
@@ -944,7 +960,7 @@ bool TableFile::LockedByOther() {
     WaitForLocks(own_, 0);
     const int rc = ExecRaw(own_, QStringLiteral("BEGIN EXCLUSIVE"));
     if (rc == SQLITE_OK) ExecRaw(own_, QStringLiteral("ROLLBACK"));
-    WaitForLocks(own_, BusyTimeout());
+    WaitAsTheLayerWaits();
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
@@ -1029,6 +1045,11 @@ void Step(const char* name) {
 }  // namespace
 
 void detail::TableStep(const char* name) { Step(name); }
+
+void detail::LetReadsGo() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) TableFile::EndReads();
+}
 
 namespace {
 

@@ -108,6 +108,14 @@ enum class ChangeOp { Insert, Update, Delete };
 // (so a long run of reads lets other programs commit in between), before
 // the file is written, and at TableFile::EndReads. A read under this lock
 // is never stale: no other connection can commit while it is held.
+//
+// A statement of the layer that has to wait for another program's lock (a
+// save for the write lock, a read for a commit under way) first lets go of
+// the read locks this program keeps on every other file, those of a scope
+// included: a writer whose transaction spans two files may hold the one
+// this statement waits for while it waits for one of those reads to end.
+// (SQLite's own rule for a reader that wants to write.) The next read of
+// such a file takes its lock anew and looks at what was written meanwhile.
 class ReadScope {
 public:
     ReadScope();
@@ -371,6 +379,11 @@ private:
     // version. Throws the refusal where a change would meet a new file,
     // and says in Dutch when the name holds a table of another layout, or none.
     void FollowReplacement(Under under, bool writeComing = false);
+    // Where another program turned the file open here to WAL mode: takes it
+    // back to the rollback journal on the own connection, ending its read
+    // or transaction first. Throws, naming WAL mode, where that cannot be
+    // done now.
+    void LeaveToolsWal();
     // After this program's own SQL (Exec), once it is saved or not: the
     // first page it may have changed is taken as this program's.
     void TakeOwnFirstPage();
@@ -405,6 +418,11 @@ private:
     // The commit hook of the own connection.
     static int CommitHook(void* file);
     void WatchCommits();
+    // The own connection's wait for another program's lock: as every
+    // connection waits, letting go of the other files' reads first.
+    void WaitAsTheLayerWaits();
+    static void LetOtherReadsGo(void* waiting);
+    LockWait lockWait_;
     // A transaction's end, saved or not: what it kept for its commit goes.
     void ForgetLockedHeader() { lockedHeader_.clear(); }
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);

@@ -11,6 +11,7 @@
 
 #include "platform/db/CommitLook.h"
 #include "platform/db/Connection.h"
+#include "platform/db/EngineFile.h"
 #include "platform/db/SchemaJudge.h"
 
 namespace db {
@@ -264,6 +265,36 @@ void TableFile::CheckBeforeWrite() {
     if (const Under under = LookAtName(); under != Under::Same) FollowReplacement(under, true);
 }
 
+void TableFile::LeaveToolsWal() {
+    QByteArray head;
+    ReadRaw(own_, "main", 20, head);
+    if (!detail::SaysWal(head.constData(), head.size())) return;
+    // The engine took this connection into WAL mode with the file at its
+    // last lock, and a connection in WAL mode keeps every other one from
+    // taking the file back to the rollback journal, this program's next
+    // connection to it included: this one takes it back itself, outside any
+    // transaction. A tool that still keeps the file in WAL mode is waited
+    // for as a writer is.
+    if (readTx_) EndRead();
+    if (txDepth_ > 0 && !sqlite3_get_autocommit(own_)) sqlite3_exec(own_, "ROLLBACK", nullptr, nullptr, nullptr);
+    versionKnown_ = false;
+    detail::WriterWait wait;
+    // The change writes the header's versions: the file's own content,
+    // which the look of the commit hook would take for another program's.
+    sqlite3_commit_hook(own_, nullptr, nullptr);
+    const int rc = detail::LeaveWal(own_, &wait);
+    WatchCommits();
+    if (rc == SQLITE_OK) return;
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw DbError(LockError, WalLockMessage(path_), path_);
+    // A read of this program still under way on the file (the engine lets
+    // no connection change the mode while one of its statements reads).
+    throw DbError(LockError,
+                  QStringLiteral("Tabel %1 is door een ander programma in WAL-modus gezet (met een logboek naast het bestand) en "
+                                 "kan pas worden teruggezet als het lezen ervan hier klaar is; probeer het opnieuw")
+                      .arg(path_),
+                  path_);
+}
+
 void TableFile::FollowReplacement(Under under, bool writeComing) {
     if (group_) return;
     // A file copied over in place is read anew as after another program's
@@ -273,6 +304,9 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
     // (its post, a transaction it is to be posted in, another read) says
     // that the change cannot be saved, until the edit is given up.
     if (!inPlace && held_.AnyActive()) throw DbError(GeneralError, ReplacedMessage(path_), path_);
+    const bool reading = readTx_;
+    const bool writing = txDepth_ > 0;
+    if (inPlace) LeaveToolsWal();
     // The file that has the name now, opened and judged as Open does.
     std::unique_ptr<TableFile> fresh;
     try {
@@ -299,10 +333,8 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
     }
 
     // Off the old file, under the lock held before, and onto the new one.
-    const bool reading = readTx_;
-    const bool writing = txDepth_ > 0;
-    if (reading) EndRead();
-    if (writing) sqlite3_exec(own_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (readTx_) EndRead();
+    if (writing && !sqlite3_get_autocommit(own_)) sqlite3_exec(own_, "ROLLBACK", nullptr, nullptr, nullptr);
     ForgetRecent();
     Retired old;
     old.conn = own_;
@@ -313,6 +345,7 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
     own_ = conn_ = std::exchange(fresh->own_, nullptr);
     fresh->conn_ = nullptr;
     WatchCommits();
+    WaitAsTheLayerWaits();
     fileId_ = fresh->fileId_;
     firstPage_ = fresh->firstPage_;
     firstPageSize_ = fresh->firstPageSize_;

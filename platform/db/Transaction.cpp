@@ -50,6 +50,9 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         f.FailWith(code, what, detail);
     };
     if (!conn) fail(main, rc, QStringLiteral("kan niet geopend worden"));
+    // Its waits let go of the reads this program keeps, as a file's own do.
+    g->wait_ = LockWait{BusyTimeout(), [](void*) { TableFile::EndReads(); }, nullptr};
+    WaitForLocks(conn, &g->wait_);
     for (size_t i = 1; i < g->files_.size(); ++i) {
         const TableFile& f = *g->files_[i];
         // mode=rw: a file that went missing is not made anew.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/Connection.h"
+
 struct sqlite3;
 
 namespace db {
@@ -57,6 +59,8 @@ private:
     [[noreturn]] static void ReportFailure(const std::vector<std::shared_ptr<TableFile>>& files, int rc, const QString& detail);
 
     sqlite3* conn_ = nullptr;
+    // Its wait for another program's lock, which lets go of this program's reads first.
+    LockWait wait_;
     std::vector<std::shared_ptr<TableFile>> files_;
     std::vector<int64_t> versions_;  // of each file, when the transaction ended
     int refusedBy_ = -1;             // the file whose look refused the commit

@@ -62,6 +62,14 @@ QString UnreadableJournal(const QString& path) {
 }  // namespace
 
 TableWriteHold::TableWriteHold(const QString& path, Waits waits) : path_(path) {
+    detail::WriterWait wait;
+    Hold(waits == Waits::ForWriters ? &wait : nullptr);
+}
+
+TableWriteHold::TableWriteHold(const QString& path, detail::WriterWait* wait) : path_(path) { Hold(wait); }
+
+void TableWriteHold::Hold(detail::WriterWait* wachten) {
+    const QString& path = path_;
     if (!QFileInfo(path).isFile()) return;
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
@@ -88,7 +96,7 @@ TableWriteHold::TableWriteHold(const QString& path, Waits waits) : path_(path) {
         sqlite3_close(conn_);
         conn_ = nullptr;
         file_ = nullptr;
-        HoldReadOnly(waits);
+        HoldReadOnly(wachten);
         return;
     }
 
@@ -99,8 +107,6 @@ TableWriteHold::TableWriteHold(const QString& path, Waits waits) : path_(path) {
     // between tries, so as not to stand in that writer's way to its commit;
     // refused the exclusive one it keeps the pending lock, so no new reader
     // comes in while the last ones finish.
-    detail::WriterWait wait;
-    detail::WriterWait* wachten = waits == Waits::ForWriters ? &wait : nullptr;
     if (wachten) sqlite3_busy_handler(conn_, detail::WriterWait::Handler, wachten);
     bool keptInWal = false;  // another connection kept the file open in WAL mode
     for (int keer = 0; keer < 2; ++keer) {
@@ -168,7 +174,7 @@ TableWriteHold::TableWriteHold(const QString& path, Waits waits) : path_(path) {
     refuse(IsBusy(rc) ? LockMessage(path) : NotHeld(path, ConnectCause(rc)));
 }
 
-void TableWriteHold::HoldReadOnly(Waits waits) {
+void TableWriteHold::HoldReadOnly(detail::WriterWait* wachten) {
     // Read locks on the bytes every writer of SQLite must lock to write:
     // the pending and reserved bytes and the shared range. No writer can
     // begin or commit while they are held; readers still read. Locks of the
@@ -184,11 +190,10 @@ void TableWriteHold::HoldReadOnly(Waits waits) {
     lock.l_whence = SEEK_SET;
     lock.l_start = kPendingByte;
     lock.l_len = kLockBytes;
-    detail::WriterWait wachten;
     int oorzaak = 0;
     while (::fcntl(fd_, F_OFD_SETLK, &lock) != 0) {
         oorzaak = errno;
-        if ((oorzaak != EAGAIN && oorzaak != EACCES) || waits == Waits::Not || !wachten.Again()) break;
+        if ((oorzaak != EAGAIN && oorzaak != EACCES) || !wachten || !wachten->Again()) break;
         oorzaak = 0;
     }
     QString why;
@@ -225,39 +230,25 @@ TableWriteHold::~TableWriteHold() {
 }
 
 std::vector<std::shared_ptr<TableWriteHold>> HoldTogether(const QStringList& paths, QString* why) {
-    detail::WriterWait wait;
-    // The file a writer kept out at the last try: waited for first, while
-    // nothing else is held.
-    qsizetype first = -1;
-    for (;;) {
-        std::vector<std::shared_ptr<TableWriteHold>> held(size_t(paths.size()));
-        if (first >= 0) {
-            held[size_t(first)] = std::make_shared<TableWriteHold>(paths[first]);
-            if (!held[size_t(first)]->Error().isEmpty()) {
-                *why = held[size_t(first)]->Error();
-                return {};
+    std::vector<std::shared_ptr<TableWriteHold>> held(size_t(paths.size()));
+    QStringList errors(paths.size());
+    const qsizetype failed = detail::TakeTogether(
+        paths.size(),
+        [&](qsizetype i, detail::WriterWait* wait) {
+            auto h = std::make_shared<TableWriteHold>(paths[i], wait);
+            errors[i] = h->Error();
+            if (errors[i].isEmpty()) {
+                held[size_t(i)] = std::move(h);
+                return detail::Taken::Yes;
             }
-        }
-        qsizetype busy = -1;
-        for (qsizetype i = 0; i < paths.size() && busy < 0; ++i) {
-            if (i == first) continue;
-            auto h = std::make_shared<TableWriteHold>(paths[i], TableWriteHold::Waits::Not);
-            if (h->Busy()) {
-                busy = i;
-            } else if (!h->Error().isEmpty()) {
-                *why = h->Error();
-                return {};
-            }
-            held[size_t(i)] = std::move(h);
-        }
-        if (busy < 0) return held;
-        held.clear();
-        if (!wait.Again()) {
-            *why = LockMessage(paths[busy]);
-            return {};
-        }
-        first = busy;
-    }
+            return h->Busy() && !wait ? detail::Taken::Busy : detail::Taken::Failed;
+        },
+        [&] {
+            for (auto& h : held) h.reset();
+        });
+    if (failed < 0) return held;
+    *why = errors[failed];
+    return {};
 }
 
 bool TableWriteHold::IsOf(const QString& path) const { return Holds() && SameFile(path, dev_, ino_); }

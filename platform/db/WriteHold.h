@@ -32,12 +32,19 @@ struct sqlite3_file;
 
 namespace db {
 
+namespace detail {
+class WriterWait;
+}
+
 class TableWriteHold {
 public:
     // Whether a hold waits for a writer of another program (the busy time).
     enum class Waits { ForWriters, Not };
     // Holds the file at `path`; a path with no file has nothing to hold.
     explicit TableWriteHold(const QString& path, Waits waits = Waits::ForWriters);
+    // The same, a writer waited for with `wait` (not at all without one):
+    // for the holds of several files that wait within one busy time.
+    TableWriteHold(const QString& path, detail::WriterWait* wait);
     ~TableWriteHold();
     TableWriteHold(const TableWriteHold&) = delete;
     TableWriteHold& operator=(const TableWriteHold&) = delete;
@@ -63,7 +70,8 @@ public:
     bool ReadAt(qint64 offset, char* into, qint64 n, QString* why) const;
 
 private:
-    void HoldReadOnly(Waits waits);
+    void Hold(detail::WriterWait* wachten);
+    void HoldReadOnly(detail::WriterWait* wachten);
 
     QString path_;
     sqlite3* conn_ = nullptr;
@@ -80,8 +88,9 @@ private:
 // is waited for alone, with nothing else held meanwhile (a writer whose
 // transaction spans two of them, waiting for the second while it keeps the
 // first, would otherwise wait for this program as it waits for that
-// writer), then the rest are taken again; within the busy time in all. The
-// holds in the order of `paths`, or none with why in *why.
+// writer), then the rest are taken again; one wait, within the busy time in
+// all. The holds in the order of `paths`, or none with why in *why (the
+// message of the file that failed, or kept them out past the busy time).
 std::vector<std::shared_ptr<TableWriteHold>> HoldTogether(const QStringList& paths, QString* why);
 
 // The first `n` bytes of the file a hold holds (all of a shorter one) and

@@ -1,9 +1,13 @@
 #include "platform/db/testing/LockHolder.h"
 
 #include <QFile>
+#include <random>
+#include <vector>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <ctime>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,40 +65,85 @@ void LockingProcess::Release() {
 
 LockingProcess::~LockingProcess() { Release(); }
 
+namespace {
+
+// The writer's statements, prepared on `db`; false when one is not.
+bool PrepareAll(sqlite3* db, const QByteArray& text, std::vector<sqlite3_stmt*>* all) {
+    const char* at = text.constData();
+    const char* end = at + text.size();
+    while (at < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(db, at, int(end - at), &st, &rest) != SQLITE_OK) return false;
+        if (st) all->push_back(st);
+        at = rest;
+    }
+    return !all->empty();
+}
+
+bool IsLockCode(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// One run of the statements, the number `n` bound to each that takes one:
+// SQLITE_OK once committed, else the engine's code (rolled back).
+int RunOnce(sqlite3* db, const std::vector<sqlite3_stmt*>& all, long long n) {
+    const bool together = all.size() > 1;
+    int rc = together ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (size_t i = 0; i < all.size() && rc == SQLITE_OK; ++i) {
+        if (sqlite3_bind_parameter_count(all[i]) > 0) sqlite3_bind_int64(all[i], 1, n);
+        rc = sqlite3_step(all[i]);
+        sqlite3_reset(all[i]);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) rc = SQLITE_OK;
+    }
+    if (together && rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+}  // namespace
+
 StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int everyMs) {
-    int up[2], down[2];
+    int up[2], down[2], ticks[2];
     if (!TwoPipes(up, down)) return;
+    if (::pipe2(ticks, O_NONBLOCK) != 0) {
+        for (int fd : {up[0], up[1], down[0], down[1]}) ::close(fd);
+        return;
+    }
     const QByteArray name = QFile::encodeName(path);
     const QByteArray text = sql.toUtf8();
     child_ = ::fork();
     if (child_ == 0) {
         ::close(up[0]);
         ::close(down[1]);
+        ::close(ticks[0]);
+        std::mt19937 random(std::random_device{}());
         sqlite3* db = nullptr;
-        sqlite3_stmt* st = nullptr;
+        std::vector<sqlite3_stmt*> all;
         long long done = -1;
         bool told = false;
-        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK && PrepareAll(db, text, &all)) {
             sqlite3_busy_timeout(db, 60000);
             done = 0;
             for (;;) {
-                sqlite3_bind_int64(st, 1, done + 1);
-                const int rc = sqlite3_step(st);
-                sqlite3_reset(st);
-                if (rc == SQLITE_DONE) {
+                const int rc = RunOnce(db, all, done + 1);
+                if (rc == SQLITE_OK) {
                     if (++done == 1 && ::write(up[1], "1", 1) != 1) _exit(2);
                     told = true;
-                } else if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+                    // Told as far as the pipe takes it: a full one has news unread.
+                    (void)!::write(ticks[1], "c", 1);
+                } else if (!IsLockCode(rc)) {
                     done = -1;
                     break;
                 }
-                // Until the parent says stop (or ends).
+                // Until the parent says stop (or ends); a pause of a length
+                // of chance, so that it never keeps step with a reader that
+                // tries again at fixed times.
+                const long pauseUs = everyMs * 1000L + long(random() % (everyMs * 1000L + 1));
+                const timespec pause{pauseUs / 1000000, (pauseUs % 1000000) * 1000};
                 pollfd stop{down[0], POLLIN, 0};
-                if (::poll(&stop, 1, everyMs) != 0) break;
+                if (::ppoll(&stop, 1, &pause, nullptr) != 0) break;
             }
         }
-        sqlite3_finalize(st);
+        for (sqlite3_stmt* st : all) sqlite3_finalize(st);
         sqlite3_close(db);
         if (!told && ::write(up[1], "0", 1) != 1) _exit(2);
         if (::write(up[1], &done, sizeof done) != sizeof done) _exit(2);
@@ -102,10 +151,22 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
     }
     ::close(up[1]);
     ::close(down[0]);
+    ::close(ticks[1]);
     toChild_ = down[1];
     fromChild_ = up[0];
+    commits_ = ticks[0];
     char started = '0';
     if (child_ > 0 && ::read(fromChild_, &started, 1) == 1) writes_ = started == '1';
+}
+
+bool StreamingWriter::NextCommit() {
+    if (commits_ < 0) return false;
+    // What it told before this call began.
+    char told[256];
+    while (::read(commits_, told, sizeof told) > 0) {
+    }
+    pollfd next{commits_, POLLIN, 0};
+    return ::poll(&next, 1, -1) == 1 && ::read(commits_, told, 1) == 1;
 }
 
 long long StreamingWriter::Stop() {
@@ -115,6 +176,8 @@ long long StreamingWriter::Stop() {
     if (fromChild_ >= 0 && ::read(fromChild_, &done, sizeof done) != sizeof done) done = -1;
     if (fromChild_ >= 0) ::close(fromChild_);
     fromChild_ = -1;
+    if (commits_ >= 0) ::close(commits_);
+    commits_ = -1;
     if (child_ > 0) ::waitpid(child_, nullptr, 0);
     child_ = -1;
     return done;

@@ -28,9 +28,13 @@ private:
 };
 
 // Another workstation writing to the file all the while: a process of its
-// own that runs `sql` with ?1 bound to 1, 2, 3, ..., each a transaction of
-// its own, one every `everyMs` milliseconds, until it is stopped. A write
-// that meets a lock waits for it (up to a minute) and is made again.
+// own that runs `sql` with ?1 bound to 1, 2, 3, ..., each run a transaction
+// of its own, pausing `everyMs` to twice that many milliseconds (by chance)
+// after each, until it is stopped. `sql`
+// may be several statements (separated by ';'): they then run together in
+// one transaction (BEGIN IMMEDIATE ... COMMIT), ?1 bound in each that takes
+// it. A write that meets a lock waits for it (up to a minute) and is made
+// again.
 class StreamingWriter {
 public:
     StreamingWriter(const QString& path, const QString& sql, int everyMs);
@@ -39,6 +43,9 @@ public:
     StreamingWriter& operator=(const StreamingWriter&) = delete;
     // True once its first write was committed (the constructor waits for it).
     bool Writes() const { return writes_; }
+    // Returns once the writer committed again after this call began: true,
+    // or false when it stopped writing.
+    bool NextCommit();
     // Stops it and waits for it: how many writes it committed (?1 = 1 .. n,
     // each reported done by the engine), or -1 when one failed otherwise
     // than by a lock.
@@ -47,6 +54,7 @@ public:
 private:
     pid_t child_ = -1;
     int toChild_ = -1, fromChild_ = -1;
+    int commits_ = -1;  // a byte for each commit, as far as the pipe takes them
     bool writes_ = false;
 };
 

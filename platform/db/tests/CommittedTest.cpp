@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -232,6 +234,60 @@ TEST(CommittedBytes, AWriterPastTheBusyTimeIsNamedAsALockAndOneWithinItIsWaitedF
             EXPECT_EQ(ownWhy, db::LockMessage(table));
             EXPECT_EQ(hold.Error(), db::LockMessage(table));
         }
+    }
+}
+
+// Two tables taken together, all or none, beside two writers: the second
+// table's keeps it until 0.6 of the busy time; the first table's takes it
+// as soon as this program waits, and keeps it. The second is waited for
+// alone and taken, the first is then kept out, and the whole is refused
+// within the busy time: one wait for all, told once, never a wait of its
+// own for each table waited for. Both ways of taking tables together.
+TEST(TakenTogether, TwoTablesBesideTwoWritersAreRefusedWithinTheBusyTimeInAll) {
+    testsupport::TempFolder folder(false);
+    const QString first = folder.File("Eerste.db"), second = folder.File("Tweede.db");
+    MakeTable(first);
+    MakeTable(second);
+    const struct {
+        const char* way;
+        std::function<QString()> take;  // why the tables were not taken together ("" when they were)
+    } ways[] = {
+        {"holds",
+         [&] {
+             QString why;
+             return db::HoldTogether({first, second}, &why).empty() ? why : QString();
+         }},
+        {"committed bytes",
+         [&] {
+             db::CommittedBytes a(first), b(second);
+             QString why;
+             return db::BeginTogether({&a, &b}, &why) ? QString() : why;
+         }},
+    };
+    const int busy = db::BusyTimeout(), busyMs = 1000;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        db::SetBusyTimeout(busyMs);
+        std::optional<db::testing::LockingProcess> firstWriter;
+        db::testing::LockingProcess secondWriter(second, busyMs * 6 / 10);
+        ASSERT_TRUE(secondWriter.Holds());
+        int waits = 0;
+        db::TableFile::ObserveSteps([&](const char* step) {
+            if (std::string(step) != "waiting") return;
+            if (++waits == 1) firstWriter.emplace(first);
+        });
+        QElapsedTimer took;
+        took.start();
+        const QString why = way.take();
+        const qint64 ms = took.elapsed();
+        db::TableFile::ObserveSteps({});
+        db::SetBusyTimeout(busy);
+        ASSERT_TRUE(firstWriter && firstWriter->Holds());
+        EXPECT_EQ(why.toStdString(), db::LockMessage(first).toStdString());
+        EXPECT_EQ(waits, 1);
+        // The busy time, and what one try at each table costs past it (far
+        // less than the second wait of 0.6 of it that each table's own wait gave).
+        EXPECT_LT(ms, busyMs + busyMs / 2);
     }
 }
 

@@ -120,8 +120,10 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
     // (2 = WAL), 24 the change counter, 28 the page count, 92 the change
     // counter the page count was kept for. The engine counts the pages by
     // the header where 24 and 92 agree (and the count is not 0), else by the
-    // file's size, a part page at the end as a page; it reads nothing past
-    // the pages it counts, and refuses a count past the file's end.
+    // file's size, a part page at the end as a page (what it lacks read as
+    // zeros: whether that page is sound is for the engine's check to say);
+    // it reads nothing past the pages it counts, and refuses a count past
+    // the file's end, its last page included.
     const auto with = [&](int at, QByteArray bytes) { return QByteArray(whole).replace(at, bytes.size(), bytes); };
     const qint64 pages = whole.size() / 4096;
     const QByteArray pastTheFile = with(28, QByteArray("\0\0\1\0", 4));  // 256 pages
@@ -134,7 +136,8 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
         {"WAL", with(18, QByteArray("\2\2", 2)), whole.size(), db::TableHead::Journal},
         {"a page size that is no power of two", with(16, QByteArray("\x11\x11", 2)), whole.size(), db::TableHead::Damaged},
         {"a page count past the file", pastTheFile, whole.size(), db::TableHead::Damaged},
-        {"its last page cut short", whole, whole.size() - 1, db::TableHead::Damaged},
+        {"its last page cut short", whole, whole.size() - 1, db::TableHead::Good},
+        {"its last page gone", whole, whole.size() - 4096, db::TableHead::Damaged},
         {"a page past its pages", whole, whole.size() + 4096, db::TableHead::Good},
         {"part of a page past its pages", whole, whole.size() + 10, db::TableHead::Good},
         // Counted by the size: the same pages, or one made of a part page.
@@ -143,7 +146,7 @@ TEST(TableHead, ATableIsJudgedByItsFirstPagesAndAsksForMoreOnlyWhileItsSchemaIsO
         {"a page count past the file, not kept",
          QByteArray(pastTheFile).replace(92, 4, QByteArray("\0\0\0\0", 4)), whole.size(), db::TableHead::Good},
         {"part of a page past the pages, the count not kept", with(92, QByteArray("\0\0\0\0", 4)), whole.size() + 10,
-         db::TableHead::Damaged},
+         db::TableHead::Good},
         {"not SQLite", QByteArray(whole.size(), '\0'), whole.size(), db::TableHead::Damaged},
         {"too short", whole.left(60), 60, db::TableHead::Damaged},
     };
@@ -246,6 +249,20 @@ void ExpectJudged(const QString& folder, const db::TableDef& def, const char* re
     EXPECT_EQ(head.verdict, *reason ? db::TableHead::Foreign : db::TableHead::Good);
 }
 
+// A table the engine reads whole is judged as sound by its first bytes and
+// whole, and opened by the layer.
+void ExpectTakenAsTheEngineReadsIt(const testsupport::TempFolder& folder, const QString& path, const db::TableDef& def) {
+    const QByteArray whole = Bytes(path);
+    const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
+    EXPECT_EQ(head.verdict, db::TableHead::Good) << head.reason.toStdString();
+    const db::TableHead first =
+        db::JudgeTableHead(QByteArrayView(whole).first(std::min<qsizetype>(4 * 4096, whole.size())), whole.size(), &def);
+    EXPECT_TRUE(first.verdict == db::TableHead::Good || first.verdict == db::TableHead::More) << first.reason.toStdString();
+    EXPECT_EQ(db::JudgeTableFile(path, std::span<const db::TableDef>(&def, 1), db::IntegrityCheck(path)).kind,
+              db::TableVerdict::Good);
+    EXPECT_EQ(OpenRefusal(folder.Path(), QFileInfo(path).fileName()), "");
+}
+
 }  // namespace
 
 // Tables SQLite reads whole that are longer than their header's page
@@ -285,15 +302,43 @@ TEST(TableHead, ATableLongerThanItsHeadersPageCountIsTakenAsTheEngineReadsIt) {
             EXPECT_NE(Be32(whole, 24), Be32(whole, 92));
             EXPECT_EQ(counted * 4096, whole.size());
         }
-        const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
-        EXPECT_EQ(head.verdict, db::TableHead::Good) << head.reason.toStdString();
-        const db::TableHead first = db::JudgeTableHead(QByteArrayView(whole).first(4 * 4096), whole.size(), &def);
-        EXPECT_TRUE(first.verdict == db::TableHead::Good || first.verdict == db::TableHead::More) << first.reason.toStdString();
-        EXPECT_EQ(db::JudgeTableFile(path, std::span<const db::TableDef>(&def, 1), db::IntegrityCheck(path)).kind,
-                  db::TableVerdict::Good);
-        EXPECT_EQ(OpenRefusal(folder.Path(), QFileInfo(path).fileName()), "");
+        ExpectTakenAsTheEngineReadsIt(folder, path, def);
         EXPECT_EQ(db::testing::RowCount(path), 300);
     }
+    db::TableFile::EndReads();
+}
+
+// A sound table whose file ends inside its last page: the engine counts a
+// part page at the end as a page, and reads what is missing of it as
+// zeros. Made by the engine's own shell: a row whose notes run on to an
+// overflow page, the last page of the file, of which only the first bytes
+// are used; the zeros after them cut off.
+TEST(TableHead, ATableWhoseFileEndsInsideItsLastPageIsTakenAsTheEngineReadsIt) {
+    testsupport::TempFolder folder;
+    const db::TableDef def = BirdDef();
+    db::TableFile::Create(folder.Path(), def);
+    const QString path = folder.File(def.fileName);
+    const int notes = 4200;  // more than a 4096-byte page holds of a row
+    ASSERT_EQ(db::testing::RunSqlInOtherProcess(
+                  path, QStringLiteral("INSERT INTO data (Jaar, Organ, Ring, Notities) VALUES (2024, 'NL', '0000001', "
+                                       "printf('%.*c', %1, 'n'))")
+                            .arg(notes)),
+              "");
+    const QByteArray whole = Bytes(path);
+    ASSERT_EQ(whole.size() % 4096, 0);
+    qsizetype used = whole.size();
+    while (used > 0 && whole[used - 1] == '\0') --used;
+    const qsizetype cut = whole.size() - used;
+    ASSERT_GT(cut, 0);
+    ASSERT_LT(cut, 4096) << "the last page holds some of the notes";
+    ASSERT_TRUE(QFile::resize(path, used));
+    ASSERT_NE(used % 4096, 0);
+    ASSERT_EQ(db::testing::RunSqlInOtherProcess(path, "PRAGMA integrity_check"), "ok");
+    ASSERT_EQ(db::testing::Rows(path, "SELECT length(Notities) FROM data"), QString::number(notes));
+    ASSERT_EQ(qint64(Be32(whole, 28)), (used + 4095) / 4096) << "the header counts the part page";
+
+    ExpectTakenAsTheEngineReadsIt(folder, path, def);
+    EXPECT_EQ(db::testing::RowCount(path), 1);
     db::TableFile::EndReads();
 }
 

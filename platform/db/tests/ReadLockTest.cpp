@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/db/Integrity.h"
+#include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/tests/DbFixture.h"
 
@@ -184,6 +187,117 @@ TEST_F(ReadLock, OutsideAnEventLoopAReadEndsWithItsStatementOrScope) {
     EXPECT_TRUE(OtherWrites("UPDATE data SET Naam='Na scope' WHERE Ring='1001'"));
     ASSERT_TRUE(Find("1001"));
     EXPECT_EQ(Naam(), "Na scope");
+}
+
+// Another workstation's transaction over two tables: python3's sqlite3, in
+// a process of its own (not forked from this one, whose engine's memory of
+// the locks it holds would come along), writes a bird into each table, says
+// so, and commits, waiting for the locks as long as it takes.
+class WriterOfTwoTables {
+public:
+    WriterOfTwoTables(const QString& first, const QString& second) {
+        python_.start(QStringLiteral("python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sqlite3, sys\n"
+                                      "c = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)\n"
+                                      "c.execute('ATTACH ? AS tweede', (sys.argv[2],))\n"
+                                      "c.execute('BEGIN IMMEDIATE')\n"
+                                      "for t in ('main', 'tweede'):\n"
+                                      "    c.execute(\"INSERT INTO %s.data (Jaar, Organ, Ring, Naam) VALUES (2021, 'NL', '7001', 'Ander')\" % t)\n"
+                                      "print('written', flush=True)\n"
+                                      "c.execute('COMMIT')\n"
+                                      "print('committed', flush=True)\n"),
+                       first, second});
+    }
+    // True once both its writes are made (its commit comes next).
+    bool Written() {
+        while (!python_.canReadLine())
+            if (!python_.waitForReadyRead(30000)) return false;
+        return python_.readLine().trimmed() == "written";
+    }
+    // True once its commit went in.
+    bool Committed() {
+        python_.waitForFinished(90000);
+        return python_.readAllStandardOutput().trimmed() == "committed";
+    }
+
+private:
+    QProcess python_;
+};
+
+// One event reads the birds, then uses a second table, while another
+// workstation's transaction over both tables has written into each and is
+// in its commit: that commit waits for the event's read of the birds; a
+// save into the second table waits for the transaction's write lock on it,
+// and a restore's hold of both tables for its commit.
+// What waits lets go of the event's read first: the other transaction
+// commits, and the use goes through after it.
+TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables) {
+    db::SetBusyTimeout(1000);
+    db::TableDef second = BirdDef();
+    second.fileName = "Tweede.db";
+    db::TableFile::Create(folder.Path(), second);
+    const QString tweedePath = folder.File("Tweede.db");
+    const struct {
+        const char* name;
+        std::function<void(db::TableFile&, const QString& ring)> use;
+        bool saves;
+    } uses[] = {
+        {"a save", [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }, true},
+        {"a transaction",
+         [](db::TableFile& f, const QString& ring) {
+             f.Begin();
+             f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring});
+             f.Commit();
+         },
+         true},
+        {"a restore's hold of both",
+         [&](db::TableFile&, const QString&) {
+             QString why;
+             if (db::HoldTogether({path, tweedePath}, &why).empty()) throw db::DbError(db::LockError, why);
+         },
+         false},
+    };
+    int made = 0;
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        auto birds = db::TableFile::Open(folder.Path(), "Birds.db");
+        auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
+        const QString ring = QString::number(++made);
+        std::optional<WriterOfTwoTables> writer;
+        AsEvents({[&] {
+            {
+                db::Stmt count = birds->Read(QStringLiteral("SELECT count(*) FROM data"));
+                ASSERT_TRUE(count.Step());
+                EXPECT_EQ(count.Int64(0), 100);
+            }
+            writer.emplace(path, tweedePath);
+            ASSERT_TRUE(writer->Written());
+            // In its commit once it keeps new readers of the birds out.
+            QString said;
+            QElapsedTimer since;
+            since.start();
+            while (!(said = db::testing::RunSqlInOtherProcess(path, QStringList{".timeout 0", "SELECT count(*) FROM data;"}))
+                        .contains(QStringLiteral("locked")))
+                ASSERT_LT(since.elapsed(), 30000) << said.toStdString();
+            EXPECT_EQ(db::testing::Refusal([&] { use.use(*tweede, ring); }).toStdString(), "");
+        }});
+        // As the loop does before it waits for the next event.
+        db::TableFile::EndReads();
+        ASSERT_TRUE(writer);
+        EXPECT_TRUE(writer->Committed());
+        writer.reset();
+        // The other's bird went in, and this program's after it.
+        const QByteArray rings = QStringLiteral("SELECT Ring FROM data WHERE Ring IN ('7001', '%1') ORDER BY rowid").arg(ring).toUtf8();
+        EXPECT_EQ(db::testing::Rows(tweedePath, rings.constData()), use.saves ? QStringLiteral("7001\n%1").arg(ring) : "7001");
+        EXPECT_EQ(db::testing::Rows(path, "SELECT count(*) FROM data WHERE Ring = '7001'"), "1");
+        birds.reset();
+        tweede.reset();
+        db::TableFile::EndReads();
+        db::testing::RunSql(path, "DELETE FROM data WHERE Ring = '7001'");
+        db::testing::RunSql(tweedePath, "DELETE FROM data WHERE Ring = '7001'");
+    }
+    db::SetBusyTimeout(5000);
 }
 
 }  // namespace

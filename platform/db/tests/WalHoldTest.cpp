@@ -131,6 +131,78 @@ TEST_F(WalHold, ATableAToolClosesWhileWaitedForIsTakenBackFromWalMode) {
     }
 }
 
+// A tool turns the table, open here, to WAL mode, writes to it and closes
+// it: the next use of the table takes it back to the rollback journal at
+// once (nobody keeps it in WAL mode any more: nothing to wait for) and goes
+// on with what the tool wrote, and so does every use after it.
+TEST_F(WalHold, ATableAToolTurnedToWalAndClosedIsTakenBackAtTheNextUse) {
+    struct Next {
+        const char* name;
+        std::function<void(db::TableFile&)> use;
+        int rowsAfter;  // the row made here, the tool's, and the one this use adds
+    };
+    const auto count = [](db::TableFile& f) {
+        db::ReadScope scope;
+        db::Stmt s = f.Read(QStringLiteral("SELECT count(*) FROM data"));
+        return s.Step() ? s.Int64(0) : -1;
+    };
+    const Next kNext[] = {
+        {"a read", [&](db::TableFile& f) { EXPECT_EQ(count(f), 1 + 1); }, 2},
+        {"an insert", [](db::TableFile& f) { f.Insert({"Nr", "Naam"}, {qint64(3), QStringLiteral("drie")}); }, 3},
+        {"a transaction",
+         [](db::TableFile& f) {
+             f.Begin();
+             f.Insert({"Nr", "Naam"}, {qint64(3), QStringLiteral("drie")});
+             f.Commit();
+         },
+         3},
+    };
+    for (const Next& next : kNext) {
+        SCOPED_TRACE(next.name);
+        // A wait for the tool would be refused after this long.
+        db::SetBusyTimeout(300);
+        std::shared_ptr<db::TableFile> open = db::TableFile::Open(folder.Path(), "Wal.db");
+        db::TableFile::EndReads();
+        ASSERT_EQ(db::testing::RunSqlInOtherProcess(table, QStringList{QStringLiteral("PRAGMA journal_mode=WAL;"),
+                                                                       QStringLiteral("INSERT INTO data VALUES (2, 'twee');")})
+                      .toStdString(),
+                  "wal");
+        ASSERT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+        bool waited = false;
+        db::TableFile::ObserveSteps([&](const char* step) { waited = waited || std::string(step) == "waiting"; });
+        EXPECT_EQ(db::testing::Refusal([&] { next.use(*open); }).toStdString(), "");
+        EXPECT_FALSE(waited);
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+        // Every later use goes on as well.
+        EXPECT_EQ(db::testing::Refusal([&] { EXPECT_EQ(count(*open), next.rowsAfter); }).toStdString(), "");
+        EXPECT_EQ(db::testing::Refusal([&] { open->Insert({"Nr", "Naam"}, {qint64(4), QStringLiteral("vier")}); }).toStdString(), "");
+        db::TableFile::ObserveSteps({});
+        open.reset();
+        db::TableFile::EndReads();
+        EXPECT_EQ(db::testing::RowCount(table), next.rowsAfter + 1);
+        EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
+        SetUp();
+    }
+}
+
+// A hold of this program keeps every writer out (a restore's, a backup's);
+// an open of the held table meanwhile is refused, and looks at the file
+// only through its own connection: the hold keeps its locks, and another
+// program's write is still kept out.
+TEST_F(WalHold, AnOpenRefusedBesideAHoldOfThisProcessLeavesTheHoldItsLocks) {
+    db::SetBusyTimeout(200);
+    {
+        db::TableWriteHold hold(table);
+        ASSERT_TRUE(hold.Holds()) << hold.Error().toStdString();
+        EXPECT_EQ(db::testing::Refusal([&] { db::TableFile::Open(folder.Path(), "Wal.db"); }).toStdString(),
+                  db::LockMessage(table).toStdString());
+        const QString said = db::testing::RunSqlInOtherProcess(
+            table, QStringList{QStringLiteral(".timeout 0"), QStringLiteral("INSERT INTO data VALUES (2, 'twee');")});
+        EXPECT_TRUE(said.contains(QStringLiteral("database is locked"))) << said.toStdString();
+    }
+    EXPECT_EQ(db::testing::RowCount(table), 1);
+}
+
 // A journal beside the table, left by a writer of another user, that this
 // user may not read: the hold cannot settle the table and says so, naming
 // the journal rather than the table it may write.
