@@ -397,16 +397,20 @@ private:
             return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen_[*i];
         };
         const Ruimte ruimte = RuimteVoorTerugzetten(startmap_, dataLocatie_);
+        // Each table's check begins as soon as it is unpacked (Keur).
+        keurder_ = std::make_unique<KeuringBijUitpakken>(nieuw_);
         const zipfile::Result uitgepakt =
-            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_), ruimte.marge);
+            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_),
+                                           ruimte.marge, [this](const QString& naam) { keurder_->Uitgepakt(naam); });
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
         digests_ = uitgepakt.digests;
         // The user knows the start folder, not the work folder in it.
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
 
-    // Every table is checked: one of ours, whole, with every column.
-    QString Keur() { return KeurTabellen(nieuw_, namen_, &koppen_).Melding(archief_); }
+    // Every table is checked: one of ours, whole, with every column; the
+    // engine's checks began as the tables came out.
+    QString Keur() { return keurder_->Oordeel(namen_, &koppen_).Melding(archief_); }
 
     // Each new file waits in the work folder of the folder its target lies
     // in (through links: the file a link leads to is replaced, on its own
@@ -569,6 +573,7 @@ private:
     QSet<QString> zelfde_;
     QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
+    std::unique_ptr<KeuringBijUitpakken> keurder_;  // the checks of the unpacked tables, gone before the job's folders
     std::vector<fs::SwapJob::Step> stappen_;
     struct Plaats {
         int lid;      // the member, in namen_
