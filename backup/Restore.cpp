@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <sys/resource.h>
 
 #include "backup/Backup.h"
 #include "backup/Keuring.h"
@@ -258,6 +259,14 @@ QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     return tekst;
 }
 
+// The thread that calls it (and every thread it starts after) gives way to
+// the others of the process: the archive of the present files and the
+// judge of its tables run beside the engine's check of the largest table
+// put back, which the swap waits for, and on a machine with few processors
+// they would otherwise take their share of it. They still have what that
+// check leaves.
+void NaDeKeuring() { ::setpriority(PRIO_PROCESS, 0, 10); }
+
 // Room the restore needs beside the members it unpacks, on the start
 // folder's disk: the archive of the files now in use, which it writes first
 // (at most their bytes and each member's headers), and what stays free after.
@@ -474,6 +483,7 @@ private:
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
         bewaring_ = std::async(std::launch::async, [this] {
+            NaDeKeuring();
             return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_);
         });
         // A table the restore does not replace, and so does not hold, is
@@ -483,7 +493,11 @@ private:
         const bool allesVast = std::all_of(huidig_.begin(), huidig_.end(), [this](const BackupBestand& b) {
             return SoortVan(b.naam) != Soort::Tabel || HoudtVast(&vast_, b.pad);
         });
-        if (allesVast) voorOordeel_ = std::async(std::launch::async, [this] { return KeurTabellenVan(huidig_, vast_); });
+        if (allesVast)
+            voorOordeel_ = std::async(std::launch::async, [this] {
+                NaDeKeuring();
+                return KeurTabellenVan(huidig_, vast_);
+            });
         return {};
     }
     // Waits for the archive of the present files and the judge of its
