@@ -2,8 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sched.h>
+#include <thread>
 
 #include "backup/Backup.h"
 #include "core/Schema.h"
@@ -192,9 +198,10 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd) {
 namespace {
 
 // The tables named `tabellen` (as in an archive) at `paden`, each judged
-// whole; see KeurTabellen and KeurTabellenVan.
-TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast) {
-    const std::vector<db::IntegrityResult> checks = IntegriteitVan(paden, vast);
+// whole with the engine's check of it in `checks`; see KeurTabellen and
+// KeurTabellenVan.
+TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast,
+                  const std::vector<db::IntegrityResult>& checks) {
     TabelKeuring keuring;
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
         const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
@@ -218,7 +225,88 @@ TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Ko
         tabellen << naam;
         paden << QDir(map).filePath(naam);
     }
-    return Keur(tabellen, paden, gekeurd, nullptr);
+    return Keur(tabellen, paden, gekeurd, nullptr, IntegriteitVan(paden));
+}
+
+// The checks wait in a queue in the order their tables came out; each
+// thread takes the next. Results by the table's name in the archive.
+struct KeuringBijUitpakken::Staat {
+    QString map;
+    std::mutex slot;
+    std::condition_variable veranderd;
+    std::deque<QString> wachtrij;
+    QSet<QString> gevraagd;
+    QHash<QString, db::IntegrityResult> klaar;
+    bool stoppen = false;
+    std::vector<std::thread> draden;
+
+    void Werk() {
+        std::unique_lock<std::mutex> l(slot);
+        for (;;) {
+            veranderd.wait(l, [this] { return stoppen || !wachtrij.empty(); });
+            if (wachtrij.empty()) return;
+            const QString naam = wachtrij.front();
+            wachtrij.pop_front();
+            l.unlock();
+            const db::IntegrityResult check = db::IntegrityCheck(QDir(map).filePath(naam));
+            l.lock();
+            klaar.insert(naam, check);
+            veranderd.notify_all();
+        }
+    }
+    // As many threads as the process has processors to run on, at most four.
+    static size_t Draden() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int kernen = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+        return size_t(std::clamp(kernen, 1, 4));
+    }
+    const size_t hoogstens = Draden();
+    // With the slot held.
+    void Vraag(const QString& naam) {
+        if (gevraagd.contains(naam)) return;
+        gevraagd.insert(naam);
+        wachtrij.push_back(naam);
+        if (draden.size() < hoogstens) draden.emplace_back([this] { Werk(); });
+        veranderd.notify_all();
+    }
+};
+
+KeuringBijUitpakken::KeuringBijUitpakken(const QString& map) : staat_(std::make_unique<Staat>()) { staat_->map = map; }
+
+KeuringBijUitpakken::~KeuringBijUitpakken() {
+    {
+        const std::lock_guard<std::mutex> l(staat_->slot);
+        staat_->stoppen = true;
+        staat_->wachtrij.clear();
+        staat_->veranderd.notify_all();
+    }
+    for (std::thread& t : staat_->draden) t.join();
+}
+
+void KeuringBijUitpakken::Uitgepakt(const QString& naam) {
+    if (SoortVan(naam) != Soort::Tabel) return;
+    const std::lock_guard<std::mutex> l(staat_->slot);
+    staat_->Vraag(naam);
+}
+
+TabelKeuring KeuringBijUitpakken::Oordeel(const QStringList& namen, const Koppen* gekeurd) {
+    QStringList paden, tabellen;
+    for (const QString& naam : namen) {
+        if (SoortVan(naam) != Soort::Tabel) continue;
+        tabellen << naam;
+        paden << QDir(staat_->map).filePath(naam);
+    }
+    std::vector<db::IntegrityResult> checks;
+    {
+        std::unique_lock<std::mutex> l(staat_->slot);
+        for (const QString& t : tabellen) staat_->Vraag(t);
+        staat_->veranderd.wait(l, [&] {
+            return std::all_of(tabellen.begin(), tabellen.end(), [&](const QString& t) { return staat_->klaar.contains(t); });
+        });
+        for (const QString& t : tabellen) checks.push_back(staat_->klaar.value(t));
+    }
+    return Keur(tabellen, paden, gekeurd, nullptr, checks);
 }
 
 TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast) {
@@ -228,7 +316,7 @@ TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const 
         tabellen << b.naam;
         paden << b.pad;
     }
-    return Keur(tabellen, paden, nullptr, &vast);
+    return Keur(tabellen, paden, nullptr, &vast, IntegriteitVan(paden, &vast));
 }
 
 }  // namespace backup

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "backup/Backup.h"
@@ -81,6 +82,29 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd);
 // `gekeurd` was judged by its first bytes as it came out of the archive,
 // and is not judged by them again.
 TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Koppen* gekeurd = nullptr);
+
+// The same judgment of the tables of an archive that is being unpacked into
+// `map`, its engine checks begun one table at a time as the unpacking has
+// written each whole (Uitgepakt), several side by side on threads of their
+// own: no check waits for the rest of the unpacking, nor a small table for
+// a large one. Oordeel waits for the checks still running and judges as
+// KeurTabellen does. The object waits for the checks that run when it goes.
+class KeuringBijUitpakken {
+public:
+    explicit KeuringBijUitpakken(const QString& map);
+    ~KeuringBijUitpakken();
+    KeuringBijUitpakken(const KeuringBijUitpakken&) = delete;
+    KeuringBijUitpakken& operator=(const KeuringBijUitpakken&) = delete;
+
+    // The member `naam` lies whole in the folder: its check begins, when it is a table.
+    void Uitgepakt(const QString& naam);
+    // The verdict on the tables among `namen`; a table not told of is checked now.
+    TabelKeuring Oordeel(const QStringList& namen, const Koppen* gekeurd = nullptr);
+
+private:
+    struct Staat;
+    std::unique_ptr<Staat> staat_;
+};
 
 // The same judgment of the tables among the loft's files `bestanden` where
 // they lie, named as a backup names them, with SQLite's full check: an

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <future>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "backup/Backup.h"
@@ -338,6 +339,14 @@ QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     return tekst;
 }
 
+// The thread that calls it (and every thread it starts after) gives way to
+// the others of the process: the archive of the present files and the
+// judge of its tables run beside the engine's check of the largest table
+// put back, which the swap waits for, and on a machine with few processors
+// they would otherwise take their share of it. They still have what that
+// check leaves.
+void NaDeKeuring() { ::setpriority(PRIO_PROCESS, 0, 10); }
+
 // Room the restore needs beside the members it unpacks, on the start
 // folder's disk: the archive of the files now in use, which it writes first
 // (at most their bytes and each member's headers), and what stays free after.
@@ -508,16 +517,20 @@ private:
             return i == plek.cend() || SoortVan(naam) == Soort::Tabel ? QString() : doelen_[*i];
         };
         const Ruimte ruimte = RuimteVoorTerugzetten(startmap_, dataLocatie_);
+        // Each table's check begins as soon as it is unpacked (Keur).
+        keurder_ = std::make_unique<KeuringBijUitpakken>(nieuw_);
         const zipfile::Result uitgepakt =
-            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_), ruimte.marge);
+            zipfile::ExtractIntoWorkFolder(archief_, QStringLiteral("*"), nieuw_, inGebruik, TabelKeurder(archief_, &koppen_),
+                                           ruimte.marge, [this](const QString& naam) { keurder_->Uitgepakt(naam); });
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
         digests_ = uitgepakt.digests;
         // The user knows the start folder, not the work folder in it.
         return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
     }
 
-    // Every table is checked: one of ours, whole, with every column.
-    QString Keur() { return KeurTabellen(nieuw_, namen_, &koppen_).Melding(archief_); }
+    // Every table is checked: one of ours, whole, with every column; the
+    // engine's checks began as the tables came out.
+    QString Keur() { return keurder_->Oordeel(namen_, &koppen_).Melding(archief_); }
 
     // Each new file waits in the work folder of the folder its target lies
     // in (through links: the file a link leads to is replaced, on its own
@@ -581,6 +594,7 @@ private:
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
         bewaring_ = std::async(std::launch::async, [this] {
+            NaDeKeuring();
             return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_);
         });
         // A table the restore does not replace, and so does not hold, is
@@ -590,7 +604,11 @@ private:
         const bool allesVast = std::all_of(huidig_.begin(), huidig_.end(), [this](const BackupBestand& b) {
             return SoortVan(b.naam) != Soort::Tabel || HoudtVast(&vast_, b.pad);
         });
-        if (allesVast) voorOordeel_ = std::async(std::launch::async, [this] { return KeurTabellenVan(huidig_, vast_); });
+        if (allesVast)
+            voorOordeel_ = std::async(std::launch::async, [this] {
+                NaDeKeuring();
+                return KeurTabellenVan(huidig_, vast_);
+            });
         return {};
     }
     // Waits for the archive of the present files and the judge of its
@@ -682,6 +700,7 @@ private:
     QString elders_;                   // the members that stay in it, belonging elsewhere, as said
     QHash<QString, QByteArray> digests_;  // of each file unpacked, by its member's name
     Koppen koppen_;  // each table's first bytes, judged once as they come out
+    std::unique_ptr<KeuringBijUitpakken> keurder_;  // the checks of the unpacked tables, gone before the job's folders
     std::vector<fs::SwapJob::Step> stappen_;
     struct Plaats {
         int lid;      // the member, in namen_

@@ -5,6 +5,7 @@
 // end (the goal for the ratio is at most 2).
 #include <benchmark/benchmark.h>
 
+#include "bench/EersteTekening.h"
 #include "bench/Mediaan.h"
 #include "core/Schema.h"
 #include "core/Unit3.h"
@@ -34,50 +35,8 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace {
-
-long long NowNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// Starts the program in the folder and returns the nanoseconds to its first
-// paint; -1 when it did not report one or did not end with 0. `cpuNs` gets
-// the processor time the program had used by then.
-long long TimeToFirstPaint(const char* program, const QString& folder, long long* cpuNs = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const QByteArray cwd = QDir::currentPath().toLocal8Bit();
-    if (!QDir::setCurrent(folder)) return -1;
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    const long long start = NowNs();
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
-    QDir::setCurrent(QString::fromLocal8Bit(cwd));
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    ssize_t n = 0;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto at = text.find("first-paint-ns=");
-    if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const auto cpu = text.find("first-paint-cpu-ns=");
-    if (cpuNs) *cpuNs = cpu == std::string::npos ? -1 : std::atoll(text.c_str() + cpu + 19);
-    return std::atoll(text.c_str() + at + 15) - start;
-}
 
 // A start folder with an empty loft: the empty tables, the Dutch edition
 // and the data marker.
@@ -108,7 +67,7 @@ void Run(benchmark::State& state, bool fresh, Uitkomst& uitkomst) {
     const QString bareFolder = base.path() + QStringLiteral("/bare");
     FreshFolder(folder);
     FreshFolder(bareFolder);
-    if (!fresh && TimeToFirstPaint(VUDA_PROGRAM, folder) < 0) {
+    if (!fresh && bench::TimeToFirstPaint(VUDA_PROGRAM, folder) < 0) {
         state.SkipWithError("Vuda did not report its first paint");
         return;
     }
@@ -116,8 +75,8 @@ void Run(benchmark::State& state, bool fresh, Uitkomst& uitkomst) {
     for (auto _ : state) {
         if (fresh) FreshFolder(folder);
         long long bareCpuNs = 0, vudaCpuNs = 0;
-        const long long bareNs = TimeToFirstPaint(BARE_PROGRAM, bareFolder, &bareCpuNs);
-        const long long vudaNs = TimeToFirstPaint(VUDA_PROGRAM, folder, &vudaCpuNs);
+        const long long bareNs = bench::TimeToFirstPaint(BARE_PROGRAM, bareFolder, &bareCpuNs);
+        const long long vudaNs = bench::TimeToFirstPaint(VUDA_PROGRAM, folder, &vudaCpuNs);
         if (bareNs < 0 || vudaNs < 0) {
             state.SkipWithError("a program did not report its first paint");
             return;

@@ -2,9 +2,11 @@
 // swap, each against its yardstick in the same run:
 //   BM_Terugzetten: the restore of the loft's own archive into the loft,
 //     against `unzip -o` of the same archive and a sync of what it wrote;
-//   BM_StartNaAfbreken: the start's clean-up that settles a restore killed
-//     half way through its swap (the restore runs in a child process killed
-//     at that point), against the same clean-up with nothing to settle.
+//   BM_StartNaAfbreken: the start of the program (Vuda, a process of its
+//     own, offscreen) to the first paint of its main window, on the loft
+//     where a restore was killed half way through its swap (the restore runs
+//     in a child process killed at that point), against the same start once
+//     that is settled, with nothing to settle.
 // Two lofts: 20,000 birds with 100,000 results (about 38 MB), and the same
 // birds with the results table grown to VUDA_BENCH_GROOT results (default
 // 1,000,000, a table of about 350 MB; 3,000,000 give one of about 1 GB).
@@ -13,7 +15,8 @@
 // folder) with its archive, so that the program of an earlier build,
 // compiled from this same source, times the same files; every sample is
 // printed on a line "monster <name> <ours> <yardstick>" for
-// bench/vergelijk-terugzetten, which runs two builds in turns.
+// bench/vergelijk-terugzetten, which runs two builds pair by pair
+// (VUDA_BENCH_RONDES=1: one sample a run).
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUDA_BENCH=ON -DVUDA_TESTS=OFF
 //   cmake --build build-rel --target terugzet_bench && build-rel/bench/terugzet_bench
 
@@ -35,10 +38,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
+#include "bench/EersteTekening.h"
 #include "bench/Mediaan.h"
 #include "bench/Uitslagen.h"
 #include "core/Schema.h"
@@ -48,6 +51,12 @@ namespace {
 int GrootAantal() {
     const QByteArray n = qgetenv("VUDA_BENCH_GROOT");
     return n.isEmpty() ? 1000000 : n.toInt();
+}
+
+// The samples of each benchmark: VUDA_BENCH_RONDES, else `standaard`.
+int Rondes(int standaard) {
+    const QByteArray n = qgetenv("VUDA_BENCH_RONDES");
+    return n.isEmpty() ? standaard : std::max(1, n.toInt());
 }
 
 // A loft kept on the disk between runs: the start folder "hok" and its
@@ -173,11 +182,9 @@ bool AfgebrokenTerugzetten(const Hok& h, int n) {
     return kind > 0 && waitpid(kind, &status, 0) == kind && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-// What the start says of work it could not settle, for a skipped run.
-std::string Gezegd(const std::vector<core::WachtendWerk>& wachtend) {
-    QStringList wat;
-    for (const core::WachtendWerk& w : wachtend) wat << w.wat;
-    return wat.join(u' ').toStdString();
+// The work folders of swaps a start left in the loft.
+QStringList Werkmappen(const Hok& h) {
+    return QDir(h.start).entryList({QStringLiteral(".vuda-*"), QStringLiteral(".unzip-*")}, QDir::Dirs | QDir::Hidden);
 }
 
 void BM_StartNaAfbreken(benchmark::State& state) {
@@ -186,31 +193,32 @@ void BM_StartNaAfbreken(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         if (!AfgebrokenTerugzetten(h, n++)) return state.SkipWithError("the restore was not cut off in its swap");
-        QElapsedTimer klok;
-        klok.start();
-        const core::Opruiming na = opstart::OpruimenBijStart(h.start);
-        m.ons.push_back(Seconden(klok));
+        const long long na = bench::TimeToFirstPaint(VUDA_PROGRAM, h.start);
+        if (na < 0) return state.SkipWithError("Vuda did not paint after the cut-off restore (did work wait?)");
+        if (const QStringList werk = Werkmappen(h); !werk.isEmpty())
+            return state.SkipWithError(qPrintable(QStringLiteral("the start left ") + werk.join(u' ')));
+        const long long zonder = bench::TimeToFirstPaint(VUDA_PROGRAM, h.start);
+        if (zonder < 0) return state.SkipWithError("Vuda did not paint with nothing to settle");
+        m.ons.push_back(double(na) / 1e9);
+        m.ref.push_back(double(zonder) / 1e9);
         state.SetIterationTime(m.ons.back());
-        if (!na.wachtend.empty()) return state.SkipWithError(Gezegd(na.wachtend).c_str());
-        klok.start();
-        const core::Opruiming zonder = opstart::OpruimenBijStart(h.start);
-        m.ref.push_back(Seconden(klok));
-        if (!zonder.wachtend.empty() || !zonder.meldingen.isEmpty() || !zonder.teruggezet.isEmpty()) return state.SkipWithError("a second settling");
         RuimVoorArchievenOp(h.start);
     }
     m.Meld(state, QStringLiteral("start-%1").arg(state.range(0)),
-           qPrintable(QStringLiteral("Start after a cut-off restore, %1 results").arg(state.range(0))),
+           qPrintable(QStringLiteral("Start to its first paint after a cut-off restore, %1 results").arg(state.range(0))),
            "a start with nothing to settle");
 }
 
-BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_StartNaAfbreken)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_Terugzetten)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_StartNaAfbreken)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(5));
+BENCHMARK(BM_StartNaAfbreken)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(5));
+BENCHMARK(BM_Terugzetten)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
+BENCHMARK(BM_StartNaAfbreken)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("VUDA_QUIT_AFTER_START", "1", 1);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <optional>
+
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
@@ -17,6 +19,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Reach.h"
+#include "platform/fs/SetAside.h"
 #include "platform/fs/Swap.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
@@ -191,6 +194,9 @@ const std::vector<Soort>& Soorten() {
          InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
         {".controle-XXXXXXXX (folders): members unpacked for an archive's check", "fs::RemoveLeftovers(CheckFolderName)",
          InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::CheckFolderName()); }},
+        {".weg-XXXXXXXX (folders): what a settled swap left, set aside by a start cut off before it removed it",
+         "fs::RemoveLeftovers(SetAsideName)", InStartmap | InDataLocatie,
+         [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::SetAsideName()); }},
         {"~<download>.XXXXXX.part (files) of the installer, its signature and the cloud backup, and those of the "
          "results files in Tmp; kvupd9.exe.oud; an installer whose signature does not verify",
          "online::OpruimenOnderbrokenDownloads", InStartmap,
@@ -273,14 +279,20 @@ core::Opruiming Opruimen(const Loft& loft, const std::function<bool(const Soort&
 
 }  // namespace
 
-core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie) {
+core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie, Weg weg) {
+    std::optional<fs::SetAsideWhileSettling> opzij;
+    if (weg == Weg::NaTekenen) opzij.emplace(QStringList{startmap, DaarIs(dataLocatie) ? dataLocatie : QString()});
     return Opruimen({startmap, dataLocatie}, [](const Soort&) { return true; });
 }
+
+void RuimWeggezetOp() { fs::RemoveSetAside(); }
 
 core::Opruiming AfmakenVoorOpenen(const QString& startmap, const QString& dataLocatie) {
     return Opruimen({startmap, dataLocatie}, [](const Soort& soort) { return &soort == &Soorten().front(); });
 }
 
-core::Opruiming OpruimenBijStart(const QString& startmap) { return OpruimenBijStart(startmap, DataLocatie(startmap)); }
+core::Opruiming OpruimenBijStart(const QString& startmap, Weg weg) {
+    return OpruimenBijStart(startmap, DataLocatie(startmap), weg);
+}
 
 }  // namespace opstart

@@ -58,8 +58,19 @@ QString DataLocatie(const QString& startmap);
 // waits (a swap that can be neither finished nor put back now) is named in
 // `wachtend`; then the kinds after it are not cleared: while it waits
 // nothing of the loft is changed.
-core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie);
-core::Opruiming OpruimenBijStart(const QString& startmap);
+//
+// What settled swaps leave in their work folders is garbage only, and a
+// large table takes its disk a while to remove: with `weg` NaTekenen it is
+// set aside in the start folder and the data location, held by this
+// process (fs::SetAsideWhileSettling), for RuimWeggezetOp, which the start
+// runs once its main window is painted. A start cut off before that leaves
+// it to the next start, which removes it as a leftover.
+enum class Weg { Meteen, NaTekenen };
+core::Opruiming OpruimenBijStart(const QString& startmap, const QString& dataLocatie, Weg weg = Weg::Meteen);
+core::Opruiming OpruimenBijStart(const QString& startmap, Weg weg = Weg::Meteen);
+
+// Removes what the start set aside (see above); may run on a thread of its own.
+void RuimWeggezetOp();
 
 // Only the first kind of the table, the swaps of many files cut off, in the
 // start folder and the data location: what every way to open a data

@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -55,6 +56,15 @@ void QuitAfterStart() {
     });
     QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EerstePaint, fmHoofdScherm,
                      [] { QTimer::singleShot(0, fmHoofdScherm, [] { fmHoofdScherm->close(); }); });
+}
+
+// Removes what the start's clean-up set aside once the main window is
+// painted, beside the rest of the start: removing a large table takes its
+// disk a while, and nothing else waits for it.
+void RuimWeggezetOpNaTekenen(std::thread* opruimen) {
+    QObject::connect(fmHoofdScherm, &TfmHoofdScherm::EersteTekening, fmHoofdScherm, [opruimen] {
+        if (!opruimen->joinable()) *opruimen = std::thread(opstart::RuimWeggezetOp);
+    });
 }
 
 }  // namespace
@@ -88,11 +98,25 @@ int main(int argc, char** argv) {
     // and the data location (the downloads' leftovers among them): the start
     // runs it once, before the main window reads a setting or opens a table.
     // What it leaves in place the start shows the user.
-    core::GetDiensten().opruimenBijStart = [] { return opstart::OpruimenBijStart(shell::StartFolder()); };
+    // What settled swaps leave is only garbage: it goes once the main
+    // window is painted, on a thread of its own (RuimWeggezetOpNaTekenen).
+    core::GetDiensten().opruimenBijStart = [] {
+        return opstart::OpruimenBijStart(shell::StartFolder(), opstart::Weg::NaTekenen);
+    };
     // Every other way to open a data location asks what the start asks.
     core::GetDiensten().afmakenVoorOpenen = [](const QString& dataLocatie) {
         return opstart::AfmakenVoorOpenen(shell::StartFolder(), dataLocatie);
     };
     if (QuitAfterStartAsked()) stopnastart::SluitModaleVensters();
-    return core::RunVuda(QuitAfterStart);
+    std::thread opruimen;
+    const int code = core::RunVuda([&opruimen] {
+        RuimWeggezetOpNaTekenen(&opruimen);
+        QuitAfterStart();
+    });
+    // A start that never painted (it stopped while other work waits) removes it here.
+    if (opruimen.joinable())
+        opruimen.join();
+    else
+        opstart::RuimWeggezetOp();
+    return code;
 }

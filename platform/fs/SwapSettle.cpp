@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/fs/Reach.h"
+#include "platform/fs/SetAside.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -258,12 +259,16 @@ struct Settling {
                 if (!swapper.folders[i].ok() && !swapper.Left(int(i))) all = false;
                 continue;
             }
+            // Its garbage set aside first where the start asks for that (SetAside.h).
+            SetAside(swapper.folders[i].get(), swapper.works[i].get());
             if (RemoveWork(swapper.folders[i].get(), nameBytes, swapper.works[i].get()))
                 ++settler.result->removed;
             else
                 all = false;
         }
-        if (all && RemoveWork(homeFd.get(), nameBytes, workFd)) ++settler.result->removed;
+        if (!all) return;
+        SetAside(homeFd.get(), workFd);
+        if (RemoveWork(homeFd.get(), nameBytes, workFd)) ++settler.result->removed;
     }
 
     // The folders put back now: every one at hand that the job had not

@@ -344,7 +344,7 @@ bool RefuseMember(Result& result, Fault fault, const QString& shown, const Chose
 
 Result Unpack(const QString& archive, const QString& mask, const QString& folder, bool durable, bool staged,
               const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {},
-              const FreeSpaceMargin& margin = kFreeSpaceMargin) {
+              const FreeSpaceMargin& margin = kFreeSpaceMargin, const std::function<void(const QString&)>& written = {}) {
     Result result;
     const QString shown = NativeName(archive);
     const QFileInfo folderInfo(folder);
@@ -407,6 +407,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
                 }
             }
             if (!unpack(f, target + f.path)) return result;
+            if (written) written(c.name);
         }
         for (const Chosen& c : survey.chosen) result.names << c.name;
         return result;
@@ -453,13 +454,13 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
                              const std::function<QString(const QString&)>& existing, const HeadJudge& judge,
-                             const FreeSpaceMargin& margin) {
+                             const FreeSpaceMargin& margin, const std::function<void(const QString&)>& written) {
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         Result result;
         Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
         return result;
     }
-    return Unpack(archive, mask, folder, false, false, existing, judge, margin);
+    return Unpack(archive, mask, folder, false, false, existing, judge, margin, written);
 }
 
 Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge,

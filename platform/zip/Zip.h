@@ -260,9 +260,13 @@ Result Extract(const QString& archive, const QString& mask, const QString& folde
 // is listed in `same`.
 // A judge, when given, sees every member chosen first (see HeadJudge).
 // The unpacked members leave the margin free on the folder's disk.
+// `written`, when given, is told each member's name as soon as the member
+// is whole in its place, so that the caller may begin its work on it while
+// the rest is unpacked.
 Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const QString& folder,
                              const std::function<QString(const QString& member)>& existing = {},
-                             const HeadJudge& judge = {}, const FreeSpaceMargin& margin = kFreeSpaceMargin);
+                             const HeadJudge& judge = {}, const FreeSpaceMargin& margin = kFreeSpaceMargin,
+                             const std::function<void(const QString& member)>& written = {});
 
 // For tests: the free space that Extract sees in a folder (bytes), in place
 // of the disk's; nullptr gives the disk's own back.

@@ -96,16 +96,18 @@ TEST_F(StartOpruimen, EveryKindLeftByACutOffJobGoesAndTheUsersFilesStay) {
                              "~Pluvak9Cloud.BCK.0f0e0d.part", "kvupd9.exe.oud", "DuifSel.db.tmp-create",
                              "DuifSel.db.tmp-create-journal", "DuifSel.db-mj0A1B2C93D",
                              ".vuda-terugzetten/", "~Pluvak9.0a1b2c3d.bck", ".unzip-0a1b2c3d/",
-                             ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck"};
+                             ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck",
+                             ".weg-0a1b2c3d/"};
     const QStringList wegData = {".Duiven.db.0a1b2c3d.nieuw", ".controle-9a8b7c6d/", "Duiven.db.tmp-create",
                                  "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D", ".unzip-9a8b7c6d/",
-                                 ".vuda-schrijfproef-9a8b7c6d"};
+                                 ".vuda-schrijfproef-9a8b7c6d", ".weg-9a8b7c6d/"};
     const QStringList wegTmp = {"~Prestaties.txt.a1b2c3.part", ".unzip-5e6f7a8b/"};
     // A user's own files that only look like them (another case, a digit
     // short, a folder under a file's name, another ending).
     const QStringList blijft = {".Settings.cfg.0A1B2C3D.nieuw", ".Settings.cfg.1a2b3c4d.nieuw/", ".controle-0a1b2c3",
                                 "~kvupd9.exe.A1B2C3.part", "DuifSel.db.tmp-created", "~pluvak9.bck",
-                                ".unzip-0a1b2c/", ".PresDisk.cfg.~kopie", ".vuda-schrijfproef-0A1B2C3D"};
+                                ".unzip-0a1b2c/", ".PresDisk.cfg.~kopie", ".vuda-schrijfproef-0A1B2C3D",
+                                ".weg-0a1b2c3/"};
     const QStringList blijftData = {".Duiven.db.0a1b2c3.nieuw", "controle-0a1b2c3d", "Duiven.db-mj0a1b2c93d", ".unzip-1a2b3c4d"};
     const QStringList blijftTmp = {"Prestaties.txt"};  // Tmp is the online service's own folder
     Lay(start, weg + blijft);

@@ -279,3 +279,35 @@ TEST_F(Staging, AnUnpackingGivesBackTheDigestOfEachFileItWrote) {
     expected.remove("e.db");
     EXPECT_EQ(unpacked.digests, expected);
 }
+
+// A caller may begin its work on a file as soon as an unpacking into its
+// work folder has it whole: it is told so once for each file written (not
+// for one left unwritten as the same), while no member after it is written.
+TEST_F(Staging, AWorkFoldersUnpackingTellsOfEachFileAsSoonAsItIsWhole) {
+    const QString work = tmp.File("werk");
+    ASSERT_TRUE(QDir().mkpath(work));
+    tmp.Write("zelfde.db", "nieuw e");
+    const auto files = [&work] {
+        QStringList names;
+        for (QDirIterator it(work, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            names << QDir(work).relativeFilePath(it.next());
+        names.sort();
+        return names;
+    };
+    QStringList told, wrong;
+    const zipfile::Result unpacked = zipfile::ExtractIntoWorkFolder(
+        archive, "*", work, [&](const QString& member) { return member == "e.db" ? tmp.File("zelfde.db") : QString(); }, {},
+        zipfile::kFreeSpaceMargin, [&](const QString& member) {
+            told << member;
+            QStringList so = told;
+            so.sort();
+            if (testsupport::ReadFile(QDir(work).filePath(member)) != members.value(member)) wrong << member + ": not whole";
+            if (files() != so) wrong << member + ": in the folder " + files().join(u' ');
+        });
+    ASSERT_TRUE(unpacked.ok) << unpacked.error.toStdString();
+    QStringList written = members.keys();
+    written.removeAll("e.db");
+    told.sort();
+    EXPECT_EQ(told, written);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}

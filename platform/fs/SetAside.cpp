@@ -1,0 +1,134 @@
+#include "platform/fs/SetAside.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+#include "platform/fs/SwapFiles.h"
+#include "platform/fs/SwapPlan.h"
+
+namespace fs {
+
+using namespace detail;
+
+namespace {
+
+// A folder set aside: held open below its folder, under its name there.
+struct Aside {
+    Fd folder;
+    QByteArray name;
+    Fd fd;
+};
+
+struct Register {
+    std::mutex lock;
+    std::vector<std::pair<dev_t, ino_t>> covered;  // the folders of the SetAsideWhileSettling that lives
+    std::vector<Aside> asides;
+};
+
+Register& TheRegister() {
+    static Register r;
+    return r;
+}
+
+bool Covered(int folder) {
+    struct stat st {};
+    if (::fstat(folder, &st) != 0) return false;
+    Register& r = TheRegister();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    for (const auto& [dev, ino] : r.covered)
+        if (dev == st.st_dev && ino == st.st_ino) return true;
+    return false;
+}
+
+// A new folder of SetAsideName() in the open folder, made and held; none
+// when it cannot be. As with a work folder, one made by mkdir is this
+// process's alone on a file system that holds nothing: a clean-up takes a
+// leftover there only once it is an hour old.
+bool MakeAside(int folder, Aside* a) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = Native(SetAsideName().Make({}));
+        if (::mkdirat(folder, name.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        Fd fd = OpenDirAt(folder, name);
+        if (!fd.ok()) {
+            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+            return false;
+        }
+        // A clean-up that took it between the two steps: another name.
+        if ((::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !IsStill(folder, name, fd.get()))
+            continue;
+        a->folder = Fd(::dup(folder));
+        a->name = name;
+        a->fd = std::move(fd);
+        return a->folder.ok();
+    }
+    return false;
+}
+
+}  // namespace
+
+const TempName& SetAsideName() {
+    static const TempName kind(".weg-XXXXXXXX", TempName::Makes::Folders);
+    return kind;
+}
+
+SetAsideWhileSettling::SetAsideWhileSettling(const QStringList& folders) {
+    Register& r = TheRegister();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    for (const QString& f : folders) {
+        struct stat st {};
+        const Fd fd = f.isEmpty() ? Fd() : OpenReal(QDir(f).absolutePath());
+        if (fd.ok() && ::fstat(fd.get(), &st) == 0) r.covered.emplace_back(st.st_dev, st.st_ino);
+    }
+}
+
+SetAsideWhileSettling::~SetAsideWhileSettling() {
+    Register& r = TheRegister();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    r.covered.clear();
+}
+
+int RemoveSetAside() {
+    std::vector<Aside> asides;
+    {
+        Register& r = TheRegister();
+        const std::lock_guard<std::mutex> guard(r.lock);
+        asides.swap(r.asides);
+    }
+    int removed = 0;
+    for (Aside& a : asides)
+        if (EmptyBelow(a.fd.get()) && IsStill(a.folder.get(), a.name, a.fd.get()) &&
+            ::unlinkat(a.folder.get(), a.name.constData(), AT_REMOVEDIR) == 0)
+            ++removed;
+    return removed;
+}
+
+namespace detail {
+
+void SetAside(int folder, int work) {
+    if (!Covered(folder)) return;
+    Aside a;
+    for (const char* sub : {kStagedFolder, kProofFolder, kKeptFolder, "oud"}) {
+        struct stat st {};
+        if (!StatAt(work, sub, &st) || !S_ISDIR(st.st_mode)) continue;
+        if (!a.fd.ok() && !MakeAside(folder, &a)) return;
+        ::renameat(work, sub, a.fd.get(), sub);
+    }
+    if (!a.fd.ok()) return;
+    Register& r = TheRegister();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    r.asides.push_back(std::move(a));
+}
+
+}  // namespace detail
+
+}  // namespace fs
