@@ -1,5 +1,7 @@
 #include "platform/fs/TempName.h"
 
+#include "platform/fs/SetAside.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +170,8 @@ void KnowWorkName(const TempName& kind) {
 
 bool NamesWorkFile(const QString& place) {
     // This file's own kinds, known from the first question on.
-    for (const TempName* kind : {&ReplacementName(), &CheckFolderName(), &DownloadName(), &PrintName()}) KnowWorkName(*kind);
+    for (const TempName* kind : {&ReplacementName(), &CheckFolderName(), &DownloadName(), &PrintName(), &SetAsideName()})
+        KnowWorkName(*kind);
     KnownKinds& k = Known();
     const std::lock_guard<std::mutex> hold(k.lock);
     for (const QString& part : place.split(u'/', Qt::SkipEmptyParts))

@@ -762,6 +762,7 @@ TEST_F(ZipTest, AMemberUnderANameOfTheProgramsWorkFilesIsRefused) {
         {".Duiven.db.0123abcd.nieuw", true},
         {"sub/.controle-0123abcd/Duiven.db", true},
         {"~Uitslag.zip.0a1b2c.part", true},
+        {".weg-0123abcd/Duiven.db", true},  // what a start sets aside to remove after its first paint
         {".Duiven.db.0123ABCD.nieuw", false},
     };
     for (const auto& g : gevallen) {
