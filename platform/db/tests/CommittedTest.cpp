@@ -272,14 +272,19 @@ TEST(TakenTogether, TwoTablesBesideTwoWritersAreRefusedWithinTheBusyTimeInAll) {
         db::testing::LockingProcess secondWriter(second, busyMs * 6 / 10);
         ASSERT_TRUE(secondWriter.Holds());
         int waits = 0;
+        qint64 startingWriter = 0;  // spent starting the first writer, not by the layer
         db::TableFile::ObserveSteps([&](const char* step) {
             if (std::string(step) != "waiting") return;
-            if (++waits == 1) firstWriter.emplace(first);
+            if (++waits != 1) return;
+            QElapsedTimer starting;
+            starting.start();
+            firstWriter.emplace(first);
+            startingWriter = starting.elapsed();
         });
         QElapsedTimer took;
         took.start();
         const QString why = way.take();
-        const qint64 ms = took.elapsed();
+        const qint64 ms = took.elapsed() - startingWriter;
         db::TableFile::ObserveSteps({});
         db::SetBusyTimeout(busy);
         ASSERT_TRUE(firstWriter && firstWriter->Holds());
