@@ -166,7 +166,12 @@ QString KeptFolder::Write(const QString& name, const std::function<QString(int f
         ::unlinkat(fd_, fresh.constData(), 0);
         return why;
     }
-    ::fsync(fd_);
+    // Its name on the disk before anything it keeps is let go.
+    if (::fsync(fd_) != 0) {
+        why = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(detail::Shown(shown_), Cause(errno));
+        ::unlinkat(fd_, leaf.constData(), 0);
+        return why;
+    }
     *path = QDir(shown_).filePath(name);
     return {};
 }
@@ -192,7 +197,13 @@ QString MakeKeptFolder(const QString& startFolder, const std::function<QString(i
         *made = OpenDirAt(start->get(), *name);
         if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
             return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
-        ::fsync(start->get());
+        // The folder's name on the disk, as the archive's will be in it.
+        if (::fsync(start->get()) != 0) {
+            const int cause = errno;
+            ::unlinkat(start->get(), name->constData(), AT_REMOVEDIR);
+            made->Reset();
+            return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(real), Cause(cause));
+        }
         return {};
     }
     return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(folder(1), Shown(real));
@@ -366,8 +377,10 @@ struct GivingUp {
             // point); the job forgets it and leaves it as it is.
             QByteArray left;
             ReadSmall(WorkFd(), kPutBackFolders, &left);
-            WriteAt(WorkFd(), kPutBackFolders, left + forget);
+            if (const QString why = WriteAt(WorkFd(), kPutBackFolders, left + forget); !why.isEmpty())
+                return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
         }
+        // A job given up only goes back, marked so or not.
         if (plan.swapping) WriteAt(WorkFd(), kBack, {});
         for (const Keeping& k : keeping) LetGo(k);
         keeping.clear();

@@ -154,6 +154,22 @@ struct Settling {
         return w;
     }
 
+    // A disk of the plan could not say that it holds what the settling did
+    // there, or a mark of the way it went (`why`, as SyncTargets says it):
+    // nothing is taken as done, and the plan waits; the next settling judges
+    // each step again as it finds it on the disk then.
+    bool Unsynced(const QString& why) {
+        WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en nog niet afgerond: %2. "
+                               "De volgende start van het programma maakt het af of draait het terug.")
+                    .arg(Shown(work), why),
+                !givenUp);
+        return false;
+    }
+    // A mark the home's work folder could not take.
+    bool Unmarked(const QString& cause) {
+        return Unsynced(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(settler.home), cause));
+    }
+
     // The plan, judged (one refused waits until it is given up), and the
     // marks beside it.
     bool Judge() {
@@ -333,7 +349,8 @@ struct Settling {
             if (!CanGoBackOrWait()) return false;
             goBack = true;
         }
-        if (goBack && !back) WriteAt(workFd, kBack, {});
+        if (goBack && !back)
+            if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
         return true;
     }
 
@@ -380,7 +397,7 @@ struct Settling {
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
             if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
         if (failed.isEmpty()) {
-            swapper.SyncTargets();
+            if (const QString why = swapper.SyncTargets(); !why.isEmpty()) return Unsynced(why);
             ++settler.result->finished;
             return true;
         }
@@ -393,7 +410,7 @@ struct Settling {
                     true);
             return false;
         }
-        WriteAt(workFd, kBack, {});
+        if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
         goBack = true;
         return true;
     }
@@ -402,7 +419,8 @@ struct Settling {
     // folders that are away.
     bool PutBack() {
         if (!goBack) return true;
-        const QStringList left = swapper.PutBackAll(givenUp);
+        QString unsynced;
+        const QStringList left = swapper.PutBackAll(&unsynced, givenUp);
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
                 WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
@@ -416,6 +434,7 @@ struct Settling {
             w.files = left;
             return false;
         }
+        if (!unsynced.isEmpty()) return Unsynced(unsynced);
         if (!away.isEmpty()) return WaitForAway();
         ++settler.result->undone;
         settler.result->putBack << PutBackWords();

@@ -27,6 +27,7 @@
 
 #include "platform/fs/Swap.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
+#include "testsupport/LoopDisk.h"
 #include "testsupport/TempFolder.h"
 
 extern char** environ;
@@ -513,38 +514,6 @@ struct ExfatDisk {
     bool mounted = false;
 };
 
-// An ext4 disk of its own in a file of the test's (whole-second times, as
-// `mkfs.ext4 -I 128` makes it), mounted on a loop device while the object
-// lives; its journal written only every 60 s but where a program syncs, so
-// that what a program did not sync is not on the disk yet. CutPower copies
-// the image as the disk holds it now (a power cut) and mounts that copy in
-// its place.
-struct LoopDisk {
-    LoopDisk(const QString& root, const QString& name) : image(root + "/" + name + ".img"), mount(root + "/" + name) {
-        QDir().mkpath(mount);
-        QFile f(image);
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
-        f.close();
-        if (QProcess::execute("mkfs.ext4", {"-q", "-I", "128", image}) != 0) return;
-        mounted = Mount(image);
-    }
-    ~LoopDisk() {
-        if (mounted) QProcess::execute("umount", {mount});
-    }
-    bool Mount(const QString& from) {
-        return QProcess::execute("mount", {"-o", "loop,commit=60", from, mount}) == 0 && DeviceOf(mount) != DeviceOf(image);
-    }
-    // The image as the disk holds it this moment.
-    bool Copy() { return QProcess::execute("cp", {image, image + ".na-stroomuitval"}) == 0; }
-    // The copy mounted in the disk's place.
-    bool Remount() {
-        mounted = QProcess::execute("umount", {mount}) == 0 && Mount(image + ".na-stroomuitval");
-        return mounted;
-    }
-    QString image, mount;
-    bool mounted = false;
-};
-
 // A disk whose clock keeps whole seconds or coarser, in a file of the
 // test's, mounted while the object lives: ext4 made with 128-byte inodes (as
 // on a partition under 512 MB, and on many older NAS volumes: whole
@@ -554,7 +523,7 @@ struct CoarseClockDisk {
     enum Kind { Ext4WholeSeconds, VfatThroughFuse };
     CoarseClockDisk(const QString& root, Kind kind) : image(root + "/schijf.img"), mount(root + "/schijf"), kind(kind) {
         if (kind == Ext4WholeSeconds) {
-            ext4.emplace(root, "schijf");
+            ext4.emplace(root + "/schijf.img", mount);
             mounted = ext4->mounted;
             return;
         }
@@ -574,8 +543,43 @@ struct CoarseClockDisk {
     }
     QString image, mount;
     Kind kind;
-    std::optional<LoopDisk> ext4;
+    std::optional<testsupport::LoopDisk> ext4;
     bool mounted = false;
+};
+
+// The start folder and the data folder each on an ext4 disk of its own
+// (testsupport::LoopDisk) in `root`, the old files laid on them and on the
+// disks.
+struct TwoDisks {
+    static constexpr char kMissing[] = "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+    explicit TwoDisks(const QString& root)
+        : home(root + "/hokschijf.img", root + "/hokschijf"),
+          data(root + "/dataschijf.img", root + "/dataschijf"),
+          mounted(home.mounted && data.mounted),
+          onHome(home.mount + "/hok"),
+          onData(data.mount + "/data") {
+        if (!mounted) return;
+        proefwissel::Lay(onHome, proefwissel::OldHome());
+        proefwissel::Lay(onData, proefwissel::OldData());
+        ::sync();
+    }
+    // A power cut: both disks as they are this moment, mounted again.
+    bool CutPower() { return home.Copy() && data.Copy() && home.Remount() && data.Remount(); }
+    // The start after it, settling both folders as the start folder's own:
+    // nothing waits, every file is new, and no work folder is left.
+    void ExpectEveryFileNewAfterTheNextStart() const {
+        for (const QString& folder : {onHome, onData}) {
+            const Helped s = Settle(folder, onHome);
+            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+        }
+        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(onHome));
+        EXPECT_FALSE(HasWorkFolder(onData));
+    }
+    testsupport::LoopDisk home, data;
+    const bool mounted;
+    const QString onHome, onData;
 };
 
 struct stat StatOf(const QString& path) {
@@ -830,15 +834,9 @@ TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString disks = root.File(QString::number(c.killAt + 1));
-        QDir().mkpath(disks);
-        LoopDisk homeDisk(disks, "hokschijf"), dataDisk(disks, "dataschijf");
-        if (!homeDisk.mounted || !dataDisk.mounted)
-            GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
-        const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
-        proefwissel::Lay(onHome, proefwissel::OldHome());
-        proefwissel::Lay(onData, proefwissel::OldData());
-        ::sync();
+        TwoDisks disks(root.File(QString::number(c.killAt + 1)));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
 
         const Helped job = Job(onHome, onData, c.killAt);
         if (c.killAt < 0) {
@@ -849,17 +847,55 @@ TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
             ASSERT_EQ(settled.waiting, QStringList());
             ASSERT_FALSE(HasWorkFolder(onData));
         }
-        ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
-        ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
+    }
+}
 
-        for (const QString& folder : {onHome, onData}) {
-            const Helped s = Settle(folder, onHome);
-            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+// A disk that cannot write its folder (its sync answers EIO, as a failing
+// USB stick does) from the folder's first sync in the job on (the one after
+// the moves) or its second (once the work folder there is removed): the
+// start folder and the data folder each on a disk of its own, and the power
+// cut the moment the job ended (both disks as they were then). A job whose
+// disk did not say it holds the moves is not done: it says that the disk
+// could not be written, keeps its plan without `klaar`, and the start after
+// the cut judges each step as it finds it, finishing the job: every file
+// new, nothing asked, no work folder left. It never removes the new files
+// still waiting in a work folder, nor leaves one folder new and the other
+// old.
+TEST_F(DiskComesBack, AFolderThatCannotBeWrittenAfterTheMovesLeavesTheJobToTheNextStartAndAPowerCutLosesNothing) {
+    const struct {
+        const char* what;
+        bool dataFolder;  // else the start folder
+        int from;         // the folder's sync that fails first, and every one after
+        bool done;        // the job ends done: its moves were on the disk before its folder failed
+    } cases[] = {
+        {"the data folder from its first sync", true, 1, false},
+        {"the data folder from its second sync", true, 2, true},
+        {"the start folder from its first sync", false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDisks disks(root.File(QString::fromLatin1(c.what).replace(u' ', u'-')));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
+
+        const QString failing = c.dataFolder ? onData : onHome;
+        const Helped job = Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET},
+                                  {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=" + QString::number(c.from)});
+        const QString said = job.lines.join(u'\n');
+        if (c.done) {
+            EXPECT_EQ(job.code, 0) << said.toStdString();
+        } else {
+            EXPECT_EQ(job.code, 1) << said.toStdString();
+            EXPECT_TRUE(job.lines.contains("waarom op de schijf van map " + QDir::toNativeSeparators(QDir(failing).canonicalPath()) +
+                                           " kon niet worden geschreven (" + fs::Cause(EIO) + ")"))
+                << said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(onHome + "/.wissel-proef/klaar")) << "marked done";
+            EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went before the job was done";
         }
-        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
-        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
-        EXPECT_FALSE(HasWorkFolder(onHome));
-        EXPECT_FALSE(HasWorkFolder(onData));
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
     }
 }
 
