@@ -137,10 +137,16 @@ Look LookCurrent(const SwapPlan::Step& s, StepFiles& f, bool back) {
         // The new file's content already in place (the backup put
         // back another way): done.
         if (targetIsNew()) return inPlace();
+        // The old file saved into where it is (the file the job keeps,
+        // or bytes for bytes what it keeps): going back leaves it as it
+        // is and loses nothing. Going forward would lose the save.
+        if (s.replaces && old && (SameFile(T, O) || f.SameContent(f.target, f.old))) {
+            look.why = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
+            return look;
+        }
         // Another program's file where none was: the step is not
         // done and there is nothing to put back. One in place of
-        // the old file, or that file saved into: that file cannot
-        // go back without it.
+        // the old file: that file cannot go back without it.
         if (s.replaces || newByName) return changed();
         look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
         return look;

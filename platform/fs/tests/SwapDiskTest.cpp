@@ -16,7 +16,6 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -689,75 +688,89 @@ TEST_F(DiskComesBack, ALinkRacedInWhileAJobIsGivenUpLeadsNothingOutsideTheLoft) 
 // file's size (a page rewritten in place), in the same tick of the disk's
 // clock as the table's last change before: its size and time are as they
 // were, and only its content shows the save. The settling never takes the
-// table for unchanged: the plan waits with the save in place, whichever
-// way the job would have gone. Without a save the job is finished.
-TEST_F(DiskComesBack, ASaveInTheSameTickOfACoarseClockIsNeverTakenForNoChange) {
-    const struct {
-        const char* disk;
-        CoarseClockDisk::Kind kind;
-    } disks[] = {
-        {"ext4 with 128-byte inodes (whole seconds)", CoarseClockDisk::Ext4WholeSeconds},
-        {"vfat through fusefat (two seconds)", CoarseClockDisk::VfatThroughFuse},
-    };
+// table for unchanged, and never goes forward over the save: a table the job
+// had swapped keeps the plan waiting with the save in place. One it had not
+// reached yet is the file the job keeps of it where the disk makes hard
+// links (ext4): going back loses nothing, and the job goes back without a
+// question, the save in place; where the job kept a copy (vfat) the copy is
+// not what the table holds now, and the plan waits. Without a save the job
+// is finished. Each disk is a test of its own, skipped where it cannot be
+// mounted.
+namespace {
+
+struct CoarseClockKind {
+    const char* name;
+    CoarseClockDisk::Kind kind;
+    bool links;  // the disk makes hard links: the job keeps the file itself aside
+};
+
+class CoarseClock : public DiskComesBack, public ::testing::WithParamInterface<CoarseClockKind> {};
+
+}  // namespace
+
+TEST_P(CoarseClock, ASaveInTheSameTickIsNeverTakenForNoChange) {
     const struct {
         const char* what;
         const char* file;  // below the disk; null: no save
+        bool swapped;      // the job had moved the table's new file into place
     } cases[] = {
-        {"saved into a table not yet swapped", "data/Duiven.db"},
-        {"saved into a table swapped before the cut-off", "hok/a.db"},
-        {"no save", nullptr},
+        {"saved into a table not yet swapped", "data/Duiven.db", false},
+        {"saved into a table swapped before the cut-off", "hok/a.db", true},
+        {"no save", nullptr, false},
     };
-    QStringList unmounted;
-    for (const auto& d : disks) {
-        SCOPED_TRACE(d.disk);
-        const CoarseClockDisk disk(root.Path(), d.kind);
-        if (!disk.mounted) {
-            unmounted << QString::fromLatin1(d.disk);
-            std::printf("%s cannot be mounted here: not tried\n", d.disk);
+    const CoarseClockDisk disk(root.Path(), GetParam().kind);
+    if (!disk.mounted)
+        GTEST_SKIP() << "no such disk here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and fusefat)";
+    const QString hok = disk.mount + "/hok", gegevens = disk.mount + "/data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = c.file ? disk.mount + u'/' + QString::fromLatin1(c.file) : QString();
+        QByteArray saved;
+        // The job's kill and the save within one tick of the disk's clock:
+        // tried again where a tick ended between them.
+        bool sameTick = false;
+        for (int attempt = 0; attempt < 10 && !sameTick; ++attempt) {
+            proefwissel::Lay(hok, proefwissel::OldHome());
+            proefwissel::Lay(gegevens, proefwissel::OldData());
+            ASSERT_TRUE(Job(hok, gegevens, 2).killed);  // a.db and sub/c.db moved
+            if (file.isEmpty()) break;
+            const struct stat before = StatOf(file);
+            saved = testsupport::ReadFile(file);
+            saved[0] = char(std::toupper(saved[0]));
+            ASSERT_TRUE(SaveInPlace(file, saved));
+            const struct stat after = StatOf(file);
+            ASSERT_EQ(after.st_size, before.st_size);
+            sameTick = after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+        }
+        if (!file.isEmpty()) {
+            ASSERT_TRUE(sameTick) << "no save landed in the tick of the table's last change";
+        }
+
+        const Helped s = Settle(hok, hok);
+        if (file.isEmpty()) {
+            EXPECT_EQ(s.waiting, QStringList());
+            EXPECT_EQ(StandOf(hok), proefwissel::NewHome());
+            EXPECT_EQ(StandOf(gegevens), proefwissel::NewData());
             continue;
         }
-        const QString hok = disk.mount + "/hok", gegevens = disk.mount + "/data";
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            const QString file = c.file ? disk.mount + u'/' + QString::fromLatin1(c.file) : QString();
-            QByteArray saved;
-            // The job's kill and the save within one tick of the disk's clock:
-            // tried again where a tick ended between them.
-            bool sameTick = false;
-            for (int attempt = 0; attempt < 10 && !sameTick; ++attempt) {
-                proefwissel::Lay(hok, proefwissel::OldHome());
-                proefwissel::Lay(gegevens, proefwissel::OldData());
-                ASSERT_TRUE(Job(hok, gegevens, 2).killed);  // a.db and sub/c.db moved
-                if (file.isEmpty()) break;
-                const struct stat before = StatOf(file);
-                saved = testsupport::ReadFile(file);
-                saved[0] = char(std::toupper(saved[0]));
-                ASSERT_TRUE(SaveInPlace(file, saved));
-                const struct stat after = StatOf(file);
-                ASSERT_EQ(after.st_size, before.st_size);
-                sameTick = after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-            }
-            if (!file.isEmpty()) {
-                ASSERT_TRUE(sameTick) << "no save landed in the tick of the table's last change";
-            }
-
-            const Helped s = Settle(hok, hok);
-            if (file.isEmpty()) {
-                EXPECT_EQ(s.waiting, QStringList());
-                EXPECT_EQ(StandOf(hok), proefwissel::NewHome());
-                EXPECT_EQ(StandOf(gegevens), proefwissel::NewData());
-                continue;
-            }
-            ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
-            EXPECT_TRUE(s.waiting[0].contains("veranderd")) << s.waiting[0].toStdString();
-            EXPECT_EQ(s.finished + s.undone, 0);
-            EXPECT_EQ(testsupport::ReadFile(file), saved);
+        EXPECT_EQ(testsupport::ReadFile(file), saved);
+        if (!c.swapped && GetParam().links) {
+            EXPECT_EQ(s.waiting, QStringList());
+            EXPECT_EQ(s.undone, 1);
+            EXPECT_EQ(StandOf(hok), proefwissel::OldHome());
+            EXPECT_FALSE(HasWorkFolder(hok));
+            continue;
         }
+        ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
+        EXPECT_TRUE(s.waiting[0].contains("veranderd")) << s.waiting[0].toStdString();
+        EXPECT_EQ(s.finished + s.undone, 0);
     }
-    if (unmounted.size() == int(std::size(disks)))
-        GTEST_SKIP() << "no disk with a coarse clock here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and "
-                        "fusefat)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, CoarseClock,
+                         ::testing::Values(CoarseClockKind{"Ext4WithWholeSeconds", CoarseClockDisk::Ext4WholeSeconds, true},
+                                           CoarseClockKind{"VfatThroughFuseWithTwoSeconds", CoarseClockDisk::VfatThroughFuse, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that cannot write what the job put on it (its sync answers EIO, as
 // a failing USB stick does): the job is refused before anything is moved,

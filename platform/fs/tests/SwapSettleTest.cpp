@@ -280,9 +280,6 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
         Stand homeAfter, dataAfter;  // once the job is given up
         QMap<QString, QByteArray> packed;
     } cases[] = {
-        {"saved into a table not yet swapped (the same file as the one kept aside)", "data/Duiven.db", false, nullptr,
-         "het is veranderd nadat het werk werd afgebroken", proefwissel::OldHome(),
-         {{"Duiven.db", "oud d" + save}}, {{"Duiven.db", "oud d" + save}}},
         {"saved into a table swapped before the cut-off", "hok/a.db", false, nullptr,
          "het is veranderd nadat het werk werd afgebroken",
          [] {
@@ -343,13 +340,58 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
     }
 }
 
+// A save another program made after the cut-off into a table the job had
+// not reached yet: the table is the very file the job keeps of it (its
+// second name), so going back leaves it as it is and loses nothing. The
+// settling goes back without a question, the save in place. Where the job
+// waits for another table (another program's file where a new one went),
+// the question and the giving up name that table alone: the saved one is
+// neither listed nor packed, and stays as saved.
+TEST_F(CutOffJob, ASaveIntoATableTheJobHadNotReachedIsNoLossGoingBack) {
+    const QString duiven = data + "/Duiven.db";
+    const QByteArray saved = "oud d" + QByteArray(Saver::kSave);
+    for (const bool otherFile : {false, true}) {
+        SCOPED_TRACE(otherFile ? "another program's file where a new one went" : "nothing else changed");
+        SetUp();
+        KilledAt(2);
+        Saver saver(duiven);
+        ASSERT_TRUE(saver.Save());
+        ASSERT_EQ(testsupport::ReadFile(duiven), saved);
+        if (otherFile) WriteAnew(home + "/a.db", "van een ander programma");
+
+        const fs::SwapSettling s = Settle(home, home);
+        EXPECT_EQ(testsupport::ReadFile(duiven), saved);
+        if (!otherFile) {
+            EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+            EXPECT_EQ(s.undone, 1);
+            EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+            ExpectNothingLeft();
+            continue;
+        }
+        ASSERT_EQ(s.waiting.size(), 1u);
+        EXPECT_EQ(s.waiting[0].files, QStringList{Shown(home + "/a.db") + ": het is veranderd nadat het werk werd afgebroken"});
+        Packed packed;
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+        ASSERT_TRUE(g.ok) << g.why.toStdString();
+        EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}}));
+        EXPECT_FALSE(g.said.join(u' ').contains("Duiven.db")) << g.said.join(u'|').toStdString();
+        Stand expected = proefwissel::OldHome();
+        expected["a.db"] = "van een ander programma";
+        EXPECT_EQ(StandOf(home), expected);
+        EXPECT_EQ(testsupport::ReadFile(duiven), saved);
+        ExpectNothingLeft();
+    }
+}
+
 // A plan of the version before ("vuda-wissel 2"), which recorded sizes and
 // times whatever the disk's clock, or none at all: its files are judged by
 // their content. A save into the table not yet swapped after the cut-off
-// (the settling carried out after an upgrade) keeps the plan waiting with
-// the save in place, even where the file's size and time are as that plan
-// recorded them (a save in the same tick of a coarse clock); a table
-// untouched is proven by its content, and the job finishes.
+// (the settling carried out after an upgrade) is never taken for no change,
+// even where the file's size and time are as that plan recorded them (a
+// save in the same tick of a coarse clock): the job is not finished over
+// it, but goes back, the save in place (the table is the file the job
+// keeps of it); a table untouched is proven by its content, and the job
+// finishes.
 TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
     const QString duiven = data + "/Duiven.db";
     const struct {
@@ -390,9 +432,13 @@ TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
             ExpectNothingLeft();
             continue;
         }
-        ASSERT_EQ(s.waiting.size(), 1u);
-        EXPECT_EQ(s.waiting[0].files, QStringList{Shown(duiven) + ": het is veranderd nadat het werk werd afgebroken"});
+        // Never forward over the save: the table is the file the job keeps
+        // of it, and the job goes back with the save in place.
+        EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+        EXPECT_EQ(s.undone, 1);
+        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
         EXPECT_EQ(testsupport::ReadFile(duiven), c.save);
+        ExpectNothingLeft();
     }
 }
 
