@@ -518,6 +518,71 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     ExpectNothingLeft();
 }
 
+// A job over three folders, killed once it moved a file into each, with two
+// of them then away: given up, it says that it puts those folders back
+// each when it is there again, in words for several folders; then, with an
+// empty folder in the place of each (mount points of disks not mounted
+// yet), that those folders are there without its work folder; and, both
+// back, that they are back and put back. Each in words for one folder once
+// one of them is left (a test above).
+TEST_F(CutOffJob, AJobGivenUpThatWaitsForTwoFoldersSaysThemAsSeveral) {
+    const QString data2 = root.File("data2");
+    proefwissel::Lay(data2, proefwissel::OldData());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fs::SwapJob job(Kind(), home);
+        if (!job.Error().isEmpty() || !job.Take(data).isEmpty() || !job.Take(data2).isEmpty()) _exit(1);
+        int i = 0;
+        for (const QString& folder : {home, data, data2}) {
+            QFile f(job.Staged(home, "/uitgepakt-" + QString::number(i++)));
+            if (!f.open(QIODevice::WriteOnly) || f.write("nieuw") != 5) _exit(1);
+            f.close();
+            if (!job.Stage(folder, folder == home ? "/a.db" : "/Duiven.db", f.fileName()).isEmpty()) _exit(1);
+        }
+        killPoint = 3;  // the plan written, then one file moved into each folder
+        fs::testing::SetSwapObserver(KillAtPoint);
+        job.Run({{home, "/a.db"}, {data, "/Duiven.db"}, {data2, "/Duiven.db"}});
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString real = QDir(root.Path()).canonicalPath();
+    const QString both = Shown(real + "/data") + ", " + Shown(real + "/data2");
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().rename(folder, folder + ".weg"));
+
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_TRUE(g.said[0].endsWith(" De mappen " + both + " worden teruggezet, elk zodra hij er weer is.")) << g.said[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    const fs::SwapSettling away = Settle(home, home);
+    ASSERT_EQ(away.waiting.size(), 1u);
+    EXPECT_TRUE(away.waiting[0].why.endsWith("; de mappen " + both + " worden teruggezet, elk zodra hij er weer is."))
+        << away.waiting[0].why.toStdString();
+
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().mkdir(folder));
+    const fs::SwapSettling empty = Settle(home, home);
+    ASSERT_EQ(empty.waiting.size(), 1u);
+    EXPECT_TRUE(empty.waiting[0].why.contains(" De mappen " + both + " zijn er wel, maar zonder de werkmap .wissel-proef van dit "
+                                              "werk: zijn het andere schijven of mappen? Opgeven laat die mappen zoals ze zijn"))
+        << empty.waiting[0].why.toStdString();
+
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().rmdir(folder) && QDir().rename(folder + ".weg", folder));
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    ASSERT_EQ(back.putBack.size(), 1);
+    EXPECT_TRUE(back.putBack[0].startsWith("De mappen " + both + " zijn er weer: ")) << back.putBack[0].toStdString();
+    EXPECT_TRUE(back.putBack[0].endsWith(" De bestanden in die mappen zijn weer zoals ze waren voordat het begon.")) << back.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_EQ(StandOf(data2), proefwissel::OldData());
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_FALSE(HasWorkFolder(data));
+    EXPECT_FALSE(HasWorkFolder(data2));
+}
+
 // A job done (klaar) or still preparing when the data folder was away (or
 // its mount point an empty folder, its disk not mounted yet): what is left
 // of it goes when the folder is back, without a word and without changing a
