@@ -24,8 +24,10 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <utility>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1097,4 +1099,41 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
     EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
+}
+
+// The real program's start that finishes a restore cut off removes the old
+// tables it set aside only once its window is painted: a witness second name
+// of each old table, made before the restore, shows when its last name in
+// the loft went (a name going changes the file's status time). Each went
+// after the moment of the first paint (within a tick of the disk's clock,
+// which is coarser than the moment the program reads), none is left once
+// the program ends, and neither a work folder nor what was set aside is.
+TEST(WeggezetNaTekenen, TheProgramRemovesTheOldTablesOfARestoreItFinishedOnlyOnceItHasPaintedItsWindow) {
+    testsupport::TempFolder start(false), getuigen(false);
+    Hok hok(start.Path());
+    for (const QString& t : vudatest::kTabellen)
+        ASSERT_EQ(::link(QFile::encodeName(QDir(hok.locatie).filePath(t)).constData(), QFile::encodeName(getuigen.File(t)).constData()), 0);
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+
+    const Programma p = Draai(start.Path());
+    ASSERT_TRUE(p.Geopend()) << p.uitvoer.toStdString();
+    EXPECT_TRUE(hok.Nieuw());
+    // The paint's moment, read on the monotonic clock, on the clock the disk
+    // stamps files with.
+    timespec echt{}, monotoon{};
+    clock_gettime(CLOCK_REALTIME, &echt);
+    clock_gettime(CLOCK_MONOTONIC, &monotoon);
+    const qint64 verschil = (qint64(echt.tv_sec) - monotoon.tv_sec) * 1000000000 + (echt.tv_nsec - monotoon.tv_nsec);
+    const qint64 tekening = p.uitvoer.section("first-paint-ns=", 1).section(u'\n', 0, 0).toLongLong() + verschil;
+    constexpr qint64 kTik = 20'000'000;
+    for (const QString& t : vudatest::kTabellen) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(getuigen.File(t)).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << t.toStdString() << " is still in the loft";
+        const qint64 laatsteNaam = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        EXPECT_GE(laatsteNaam, tekening - kTik) << t.toStdString() << " went " << (tekening - laatsteNaam) / 1000000
+                                                << " ms before the first paint";
+    }
+    EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
+    EXPECT_TRUE(Werkmappen(hok.locatie).isEmpty()) << Werk(hok.locatie);
 }

@@ -611,7 +611,9 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
             KilledAt(c.killAt);
         const QString away = data + ".weg";
         ASSERT_TRUE(QDir().rename(data, away));
-        if (c.mountPoint) ASSERT_TRUE(QDir().mkdir(data));
+        if (c.mountPoint) {
+            ASSERT_TRUE(QDir().mkdir(data));
+        }
         if (c.homeWorkGone) {
             ASSERT_TRUE(QDir(home + "/.wissel-proef").removeRecursively());
         } else {
@@ -619,9 +621,13 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
             EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
             EXPECT_EQ(s.notices, QStringList());
             // A job done keeps its plan until its folder is seen without its work folder.
-            if (c.killAt >= 0) EXPECT_TRUE(HasWorkFolder(home));
+            if (c.killAt >= 0) {
+                EXPECT_TRUE(HasWorkFolder(home));
+            }
         }
-        if (c.mountPoint) ASSERT_TRUE(QDir().rmdir(data));
+        if (c.mountPoint) {
+            ASSERT_TRUE(QDir().rmdir(data));
+        }
         ASSERT_TRUE(QDir().rename(away, data));
         for (const QString& folder : {home, data}) {
             const fs::SwapSettling s = Settle(folder, home);
