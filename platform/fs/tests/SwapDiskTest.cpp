@@ -789,6 +789,46 @@ TEST_F(DiskComesBack, ADiskThatCannotWriteRefusesTheJobBeforeAnythingMoves) {
     EXPECT_FALSE(HasWorkFolder(data));
 }
 
+// Giving a job up on a disk that cannot write a folder of it (its sync
+// answers EIO): the start folder, once the archive's new folder is made in
+// it, or that folder, once the archive has its name. What the job kept is
+// let go only once its archive is on the disk: the giving up is refused,
+// saying that the disk could not be written, leaves no archive's folder,
+// and changes nothing; given up again on a disk that writes, it goes.
+TEST_F(DiskComesBack, AGivingUpWhoseArchiveIsNotOnTheDiskLetsNothingGo) {
+    for (const char* failing : {"", "/Bewaard"}) {
+        SCOPED_TRACE(*failing ? "the archive's folder" : "the start folder");
+        LayOld();
+        ASSERT_TRUE(Job(home, data, 2).killed);
+        // Another program's a.db where the job's new one went: its old one
+        // cannot go back, and is packed.
+        QFile::remove(home + "/a.db");
+        {
+            QFile a(home + "/a.db");
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write("van een ander programma");
+        }
+        const QByteArray plan = testsupport::ReadFile(home + "/.wissel-proef/plan");
+        const QString folder = QDir(home).canonicalPath() + QString::fromLatin1(failing);
+        const Helped refused = Helper({"giveup", home + "/.wissel-proef", home}, {SCHRIJFT_NIET},
+                                      {"VUDA_SCHRIJFT_NIET_MAP=" + folder, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        const QString said = refused.lines.join(u'\n');
+        EXPECT_TRUE(refused.lines.contains("opgegeven 0")) << said.toStdString();
+        EXPECT_TRUE(said.contains("op de schijf van map " + QDir::toNativeSeparators(folder) + " kon niet worden geschreven (" +
+                                  fs::Cause(EIO) + ")"))
+            << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home + "/Bewaard")) << said.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(home + "/.wissel-proef/plan"), plan);
+        EXPECT_TRUE(QFileInfo(home + "/.wissel-proef/old").isDir());
+        EXPECT_FALSE(QFileInfo::exists(home + "/.wissel-proef/opgegeven"));
+
+        const Helped given = Helper({"giveup", home + "/.wissel-proef", home});
+        EXPECT_TRUE(given.lines.contains("opgegeven 1")) << given.lines.join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::ReadFile(home + "/Bewaard/Bewaard.zip"), "a.db oud a\n");
+        QDir(home + "/Bewaard").removeRecursively();
+    }
+}
+
 // A job whose last step fails goes back; its a.db had the new file's content
 // already (a backup put back over the same table). Cut off right after any
 // call it makes from marking its way back ("terug") on, the settling after
