@@ -675,7 +675,8 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, cons
 // Writes and checks the archive; `getoond` names the damaged tables.
 ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap, bool tabellenControleren, int niveau,
                                 const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
-                                const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
+                                const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr,
+                                fs::Durability duur = fs::Durability::Durable) {
     const QString doel = fs::AbsolutePath(archief, startmap);
     // What a backup into this folder cut off earlier left there goes first
     // (a job that still runs holds its files).
@@ -687,7 +688,7 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
     const WerkElders notitie(startmap, doel);
     fs::ReplacementFile tijdelijk(doel);
     ArchiefResultaat r = PakIn(tijdelijk, doel, startmap, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast);
-    if (r.ok && !tijdelijk.Commit(fs::Durability::Durable, &r.fout)) {
+    if (r.ok && !tijdelijk.Commit(duur, &r.fout)) {
         r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout), {}};
     }
     return r;
@@ -705,11 +706,11 @@ bool IsGoedeBackup(const QString& archief) {
 
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse,
-                                      const Vastgehouden* vast) {
+                                      const Vastgehouden* vast, fs::Durability duur) {
     QStringList geweigerd, weggelaten;
     const std::vector<BackupBestand> bestanden =
         BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse, &weggelaten);
-    ArchiefResultaat r = SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast);
+    ArchiefResultaat r = SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast, duur);
     r.weggelaten = weggelaten;
     return r;
 }

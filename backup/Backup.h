@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/db/Integrity.h"
+#include "platform/fs/Replace.h"
 
 namespace db {
 class TableWriteHold;
@@ -214,10 +215,13 @@ bool IsGoedeBackup(const QString& archief);
 // all; a writer that holds a table past the busy time-out fails the backup
 // with the layer's lock message, naming the table. A table one of `vast`
 // holds is read through that hold while it is packed, and never opened
-// again.
+// again. An archive a later step relies on finding after a power cut (the
+// restore's of the files it replaces) is written Named: a disk that cannot
+// say it holds the archive's name fails it.
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren = true, int niveau = 6,
-                                      LosseKoppeling losse = LosseKoppeling::Weigeren, const Vastgehouden* vast = nullptr);
+                                      LosseKoppeling losse = LosseKoppeling::Weigeren, const Vastgehouden* vast = nullptr,
+                                      fs::Durability duur = fs::Durability::Durable);
 
 // Writes an archive of exactly these files (a relative name means the start
 // folder), as every backup is written: the program's note in it, read back

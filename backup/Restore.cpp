@@ -595,7 +595,9 @@ private:
         // restore waits for it.
         bewaring_ = std::async(std::launch::async, [this] {
             NaDeKeuring();
-            return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_);
+            // Named: the swap relies on finding it after a power cut.
+            return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_,
+                                        fs::Durability::Named);
         });
         // A table the restore does not replace, and so does not hold, is
         // judged once the packing has let it go (Bewaard): the judge reads
@@ -623,6 +625,8 @@ private:
         voorOordeelTekst_ = oordeel.Melding(voorArchief_);
         vast_.clear();  // the swap lets the holds go
         if (bewaard.ok) return {};
+        // One whose disk could not say it holds its name has it all the same.
+        QFile::remove(voorArchief_);
         voorArchief_.clear();
         return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
     }
@@ -650,6 +654,7 @@ private:
     // puts back what was replaced.
     TerugzetResultaat Wissel() {
         const fs::SwapJob::Outcome gewisseld = wissel_->Run(stappen_);
+        if (!gewisseld.ok && !gewisseld.unsynced.isEmpty() && gewisseld.kept.isEmpty()) return NietOpDeSchijf(gewisseld);
         if (!gewisseld.ok) {
             const QString fout = gewisseld.failed.isEmpty()
                                      ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
@@ -674,6 +679,26 @@ private:
         if (!elders_.isEmpty()) r.melding += QStringLiteral("\r\r") + elders_;
         r.melding += BewaardIn(voorArchief_, VoorOordeel());
         r.voorArchief = voorArchief_;
+        return r;
+    }
+
+    // The swap moved its files (forward, or back after a step failed), but a
+    // disk could not say it holds them: the restore is not done, and the
+    // next start finishes it or puts it back from its plan; the archive of
+    // the files that were in use stays.
+    TerugzetResultaat NietOpDeSchijf(const fs::SwapJob::Outcome& gewisseld) {
+        wissel_.reset();
+        TerugzetResultaat r;
+        r.voorArchief = voorArchief_;
+        r.melding = gewisseld.failed.isEmpty()
+                        ? QStringLiteral("Het terugzetten is niet afgerond: %1. De bestanden staan op hun plaats, maar "
+                                         "het is niet zeker dat de schijf ze heeft bewaard.")
+                              .arg(gewisseld.unsynced)
+                        : QStringLiteral("Bestand %1 kon niet worden vervangen: %2. Wat al was vervangen, is teruggezet, "
+                                         "maar %3.")
+                              .arg(Getoond(gewisseld.failed), gewisseld.why, gewisseld.unsynced);
+        r.melding += u' ' + QStringLiteral("De volgende start van het programma maakt het terugzetten af of draait het terug.") +
+                     BewaardIn(voorArchief_, VoorOordeel());
         return r;
     }
 

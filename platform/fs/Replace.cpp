@@ -34,8 +34,8 @@ bool SyncPath(const QString& path, int flags) {
 }
 
 // The rename, then the folder's entry on the disk. A folder that cannot be
-// synced (some file systems refuse it) does not undo the replacement. `to`
-// is a final target.
+// synced (some file systems refuse it) does not undo the replacement, and
+// fails it only where it is to be Named. `to` is a final target.
 bool RenameOver(const QString& from, const QString& to, Durability durability, QString* error) {
     if (QFileInfo(to).isDir()) {
         if (error) *error = Cause(EISDIR);
@@ -45,7 +45,12 @@ bool RenameOver(const QString& from, const QString& to, Durability durability, Q
         if (error) *error = Cause(errno);
         return false;
     }
-    if (durability == Durability::Durable) SyncFolder(QFileInfo(to).absolutePath());
+    const QString folder = QFileInfo(to).absolutePath();
+    if (durability != Durability::WorkFile && !SyncFolder(folder) && durability == Durability::Named) {
+        if (error)
+            *error = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(QDir::toNativeSeparators(folder), Cause(errno));
+        return false;
+    }
     if (error) error->clear();
     return true;
 }
@@ -135,7 +140,7 @@ QString FinalTarget(const QString& path, QString* error) {
 bool ReplaceWith(const QString& temp, const QString& target, Durability durability, QString* error) {
     const QString final = FinalTarget(target, error);
     if (final.isEmpty()) return false;
-    if (durability == Durability::Durable && !SyncFile(temp)) {
+    if (durability != Durability::WorkFile && !SyncFile(temp)) {
         if (error) *error = Cause(errno);
         return false;
     }
@@ -220,7 +225,7 @@ bool ReplacementFile::Commit(Durability durability, QString* error) {
         if (::stat(QFile::encodeName(target_).constData(), &old) == 0)
             if (const int cause = GiveRights(fd, old.st_mode & 07777); cause != 0) return Fail(Cause(cause), error);
     }
-    if (durability == Durability::Durable) {
+    if (durability != Durability::WorkFile) {
         if (::fsync(fd) != 0) return Fail(Cause(errno), error);
         if (SyncObserver()) SyncObserver()(path_);
     }

@@ -23,6 +23,13 @@ namespace fs {
 // Whether a replacement waits until it is on the disk.
 enum class Durability {
     Durable,   // the new bytes are synced before the rename, the folder's entry after it
+    // As Durable, for a file a later step relies on finding under its name
+    // after a power cut: a folder that cannot be synced after the rename
+    // fails the replacement (the file has its name then, but its disk did
+    // not say it holds it), and the cause says that the disk of the folder
+    // could not be written ("op de schijf van map … kon niet worden
+    // geschreven (…)").
+    Named,
     WorkFile,  // a work file the program makes anew anyway: replaced whole, not waited for
 };
 
@@ -70,7 +77,8 @@ QString FinalTarget(const QString& path, QString* error = nullptr);
 // the same disk), in the place of `target` (its FinalTarget) in one rename. With Durable the
 // bytes of `temp` are on the disk before the rename, and the folder's new
 // entry after it. False with the cause in *error when it could not be done:
-// the target is then as it was, and `temp` is left to the caller.
+// the target is then as it was, and `temp` is left to the caller (but for a
+// Named one whose folder could not be synced: Durability).
 bool ReplaceWith(const QString& temp, const QString& target, Durability durability, QString* error = nullptr);
 
 // Puts what was written to the file or folder on the disk (fsync); false

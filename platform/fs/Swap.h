@@ -50,6 +50,16 @@
 //   new, in, old  the new files, their second names (the proof that a
 //              target is the job's file), and those of the files replaced.
 //
+// A job is done (`klaar`) only once each disk it moved files on has said it
+// holds the moves (its folders synced); where one cannot say so the job is
+// not done, and its plan stays for the next settling, which judges each step
+// as it finds it on the disk. What a job done leaves (its "new", "in" and
+// "old") is garbage only: the settling removes it with the work folder, or,
+// while the start sets it aside (SetAside.h), moves it into a folder of its
+// own beside the work folder (".weg-…"), which the start removes once its
+// window is painted; the work folder itself, with its plan and marks, goes
+// as always, in the order above.
+//
 // A work folder is its own job's alone: a job meeting earlier unfinished
 // work in a folder it writes settles that folder first, and refuses, saying
 // what waits and what the user can do at the start, when work is left there.
@@ -118,6 +128,14 @@ public:
         QString part;     // its place below the folder given in its step
         QString why;      // why it failed, in Dutch
         QStringList kept; // files this job changed that could not be put back: they are kept where named
+        // A disk could not say that it holds what the job moved there (the
+        // sync of a folder failed), in Dutch: "op de schijf van map … kon
+        // niet worden geschreven (…)". The job is then not done: its plan
+        // stays with everything it keeps, and the next settling judges each
+        // step as it finds it on the disk. With `failed` empty every new
+        // file was moved into place (and `why` says this too); else every
+        // step done was put back.
+        QString unsynced;
     };
 
     // Takes the kind's hold on the target of each step (Options::hold),

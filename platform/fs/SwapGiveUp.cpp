@@ -1,3 +1,11 @@
+// Giving up a cut-off job (GiveUpSwap, Swap.h): the files it kept that
+// cannot go back now are packed into an archive in a new folder of the start
+// folder (KeptFolder), on the disk before they are let go; the job is then
+// marked given up, and its settling puts back what it can reach, now and
+// when the rest of its folders come back. A work folder without a plan of
+// ours has what it kept packed, and goes. Everything is read, made and
+// removed below the descriptors held.
+
 #include "platform/fs/Swap.h"
 
 #include <QDir>
@@ -11,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs/Reach.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -124,27 +131,25 @@ struct HeldWork {
     QString folder, name;  // real
     const SwapKind* kind = nullptr;
     Fd folderFd;
-    std::unique_ptr<Holder> hold;
-    Work w;
+    Work w;  // held (its hold) while the giving up runs
 };
 
 QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>& kinds, const QString& startFolder,
                         HeldWork* h) {
     const QFileInfo info(work);
-    if (ReachOf(info.absolutePath()) == Reach::Silent) return QStringLiteral("map %1 antwoordt niet").arg(Shown(info.absolutePath()));
-    h->folder = RealFolder(info.absolutePath());
     h->name = info.fileName();
     for (const SwapKind* k : kinds)
         if (k->Recognises(h->name)) h->kind = k;
     if (!h->kind) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(work));
-    h->folderFd = OpenReal(h->folder);
-    if (!h->folderFd.ok()) return QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(h->folder), Cause(errno));
+    h->folderFd = ReachHome(info.absolutePath(), &h->folder);
+    if (!h->folderFd.ok())
+        return errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(info.absolutePath()))
+                                  : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(h->folder), Cause(errno));
     const QString path = QDir(h->folder).filePath(h->name);
-    h->hold = HoldForSettling(path, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder);
-    h->w.work = OpenDirAt(h->folderFd.get(), Native(h->name));
-    if (!h->w.work.ok()) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
-    if (!h->hold->Holds() || !IsStill(h->folderFd.get(), Native(h->name), h->w.work.get()))
-        return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
+    const int taken = TakeHomeWork(h->folder, h->folderFd.get(), h->name,
+                                   !startFolder.isEmpty() && RealFolder(startFolder) == h->folder, &h->w);
+    if (taken == ENOENT) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
+    if (taken != 0) return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
     return {};
 }
 
@@ -166,7 +171,12 @@ QString KeptFolder::Write(const QString& name, const std::function<QString(int f
         ::unlinkat(fd_, fresh.constData(), 0);
         return why;
     }
-    ::fsync(fd_);
+    // Its name on the disk before anything it keeps is let go.
+    if (::fsync(fd_) != 0) {
+        why = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(detail::Shown(shown_), Cause(errno));
+        ::unlinkat(fd_, leaf.constData(), 0);
+        return why;
+    }
     *path = QDir(shown_).filePath(name);
     return {};
 }
@@ -192,7 +202,13 @@ QString MakeKeptFolder(const QString& startFolder, const std::function<QString(i
         *made = OpenDirAt(start->get(), *name);
         if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
             return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
-        ::fsync(start->get());
+        // The folder's name on the disk, as the archive's will be in it.
+        if (::fsync(start->get()) != 0) {
+            const int cause = errno;
+            ::unlinkat(start->get(), name->constData(), AT_REMOVEDIR);
+            made->Reset();
+            return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(real), Cause(cause));
+        }
         return {};
     }
     return QStringLiteral("er is geen vrije naam voor een map %1 in %2").arg(folder(1), Shown(real));
@@ -366,8 +382,10 @@ struct GivingUp {
             // point); the job forgets it and leaves it as it is.
             QByteArray left;
             ReadSmall(WorkFd(), kPutBackFolders, &left);
-            WriteAt(WorkFd(), kPutBackFolders, left + forget);
+            if (const QString why = WriteAt(WorkFd(), kPutBackFolders, left + forget); !why.isEmpty())
+                return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
         }
+        // A job given up only goes back, marked so or not.
         if (plan.swapping) WriteAt(WorkFd(), kBack, {});
         for (const Keeping& k : keeping) LetGo(k);
         keeping.clear();
@@ -377,15 +395,15 @@ struct GivingUp {
     // Puts back what can go back now (the settling of a job given up), and
     // says what became of it.
     void PutBackAndSay() {
-        h.hold.reset();
+        h.w.hold.reset();
         others.clear();
         const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
         const bool allBack = out.said.isEmpty();  // nothing packed
-        QString away;
+        QStringList away;
         for (const SwapSettling::Waiting& w : settled.waiting) {
             if (w.folder != Shown(path)) continue;
             if (w.givenUp) {
-                away = w.folders.join(QStringLiteral(", "));
+                away = w.folders;
             } else {
                 // It could not put back every file: it waits, saying which.
                 out.said << w.why << w.files;
@@ -412,7 +430,7 @@ struct GivingUp {
                                                      "teruggezet zoals ze waren")) +
                     except;
         }
-        if (!away.isEmpty()) words += u' ' + QStringLiteral("%1 wordt teruggezet zodra die map er weer is.").arg(away);
+        if (!away.isEmpty()) words += u' ' + PutBackWhenBack(away, true) + u'.';
         out.said.prepend(words);
         out.ok = true;
     }

@@ -504,17 +504,45 @@ struct SwapJob::Impl::Running {
             out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
             out.part = file.given;
             out.why = why;
-            WriteAt(d.HomeWork(), kBack, {});
-            out.kept = swapper.PutBackAll();
-            d.keep = !out.kept.isEmpty();
-            if (!d.keep) WriteAt(d.HomeWork(), kDone, {});
+            // Marked to go back before anything goes back: a settling after a
+            // cut-off never takes it forward again.
+            const QString unmarked = WriteAt(d.HomeWork(), kBack, {});
+            QString unsynced;
+            out.kept = swapper.PutBackAll(&unsynced);
+            out.unsynced = unmarked.isEmpty() ? unsynced : Unwritten(unmarked);
+            Done();
             return;
         }
-        swapper.SyncTargets();
-        // Done: from here on the work folders hold only what is to go.
-        WriteAt(d.HomeWork(), kDone, {});
+        // Every file in place, but not done before the disks hold the moves:
+        // else a power cut could leave new files in one folder and old ones
+        // in another, with a plan that says all is done.
+        out.unsynced = swapper.SyncTargets();
+        if (!out.unsynced.isEmpty()) {
+            out.why = out.unsynced;
+            d.keep = true;
+            return;
+        }
+        Done();
         if (swapObserver) swapObserver(point++);
         out.ok = true;
+    }
+
+    // Done (every step, or every step put back): from here on the work
+    // folders hold only what is to go, once `klaar` is on the disk. A job
+    // that could not put everything back, or whose disk could not say it
+    // holds the moves or the mark, keeps its plan for the next settling.
+    void Done() {
+        d.keep = !out.kept.isEmpty() || !out.unsynced.isEmpty();
+        if (d.keep) return;
+        if (const QString unmarked = WriteAt(d.HomeWork(), kDone, {}); !unmarked.isEmpty()) {
+            d.keep = true;
+            if (!out.failed.isEmpty()) out.unsynced = Unwritten(unmarked);
+        }
+    }
+
+    // A mark the home's work folder could not take, said of the home's disk.
+    QString Unwritten(const QString& cause) const {
+        return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(d.plan.folders.front()), cause);
     }
 };
 

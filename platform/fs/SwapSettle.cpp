@@ -1,3 +1,13 @@
+// The settling of a folder's work folders (SettleSwaps, Swap.h), as the
+// start runs it: each work folder of a kind the folder holds that no running
+// job holds is judged by what it holds. A work folder with a plan is its
+// job's home: the plan, judged whole, is carried out or put back once every
+// folder it names is reached and every step's evidence allows it
+// (Settling, in its stages), else it waits, named, with the way to give it
+// up. A work folder that names another home waits for that home's
+// settling; one without a plan only goes. What a job done leaves goes with
+// its work folders, or is set aside (SetAside.h).
+
 #include "platform/fs/Swap.h"
 
 #include <QDir>
@@ -8,7 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fs/Reach.h"
 #include "platform/fs/SetAside.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
@@ -154,6 +163,22 @@ struct Settling {
         return w;
     }
 
+    // A disk of the plan could not say that it holds what the settling did
+    // there, or a mark of the way it went (`why`, as SyncTargets says it):
+    // nothing is taken as done, and the plan waits; the next settling judges
+    // each step again as it finds it on the disk then.
+    bool Unsynced(const QString& why) {
+        WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en nog niet afgerond: %2. "
+                               "De volgende start van het programma maakt het af of draait het terug.")
+                    .arg(Shown(work), why),
+                !givenUp);
+        return false;
+    }
+    // A mark the home's work folder could not take.
+    bool Unmarked(const QString& cause) {
+        return Unsynced(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(settler.home), cause));
+    }
+
     // The plan, judged (one refused waits until it is given up), and the
     // marks beside it.
     bool Judge() {
@@ -273,20 +298,26 @@ struct Settling {
 
     // The folders put back now: every one at hand that the job had not
     // let go before.
-    QString PutBackNow() const {
+    QStringList PutBackNow() const {
         QStringList now;
         for (qsizetype i = 0; i < plan.folders.size(); ++i)
             if (swapper.folders[i].ok() && !swapper.Left(int(i))) now << Shown(plan.folders[i]);
-        return now.join(QStringLiteral(", "));
+        return now;
     }
 
     QString PutBackWords() const {
-        return givenUp ? QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
-                                        "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
-                             .arg(PutBackNow())
-                       : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
-                                        "in %2 zijn weer zoals ze waren voordat het begon.")
-                             .arg(Shown(work), PutBackNow());
+        const QStringList now = PutBackNow();
+        if (!givenUp)
+            return QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
+                                  "in %2 zijn weer zoals ze waren voordat het begon.")
+                .arg(Shown(work), now.join(QStringLiteral(", ")));
+        if (now.size() == 1)
+            return QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
+                                  "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
+                .arg(now.front());
+        return QStringLiteral("De mappen %1 zijn er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
+                              "teruggedraaid. De bestanden in die mappen zijn weer zoals ze waren voordat het begon.")
+            .arg(now.join(QStringLiteral(", ")));
     }
 
     // Settled before, or nothing moved yet: what is left of the job goes. A
@@ -333,7 +364,8 @@ struct Settling {
             if (!CanGoBackOrWait()) return false;
             goBack = true;
         }
-        if (goBack && !back) WriteAt(workFd, kBack, {});
+        if (goBack && !back)
+            if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
         return true;
     }
 
@@ -364,7 +396,7 @@ struct Settling {
         SwapSettling::Waiting& w =
             WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en kan niet "
                                    "worden afgemaakt of teruggedraaid: %2 veranderd nadat het werk werd afgebroken "
-                                   "(bijvoorbeeld door een andere werkplek), of het is niet meer na te gaan.")
+                                   "(bijvoorbeeld door een ander werkstation), of het is niet meer na te gaan.")
                         .arg(Shown(work), neither.size() == 1 ? QStringLiteral("1 bestand is")
                                                                : QStringLiteral("%1 bestanden zijn").arg(neither.size())),
                     true);
@@ -380,7 +412,7 @@ struct Settling {
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
             if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
         if (failed.isEmpty()) {
-            swapper.SyncTargets();
+            if (const QString why = swapper.SyncTargets(); !why.isEmpty()) return Unsynced(why);
             ++settler.result->finished;
             return true;
         }
@@ -393,7 +425,7 @@ struct Settling {
                     true);
             return false;
         }
-        WriteAt(workFd, kBack, {});
+        if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
         goBack = true;
         return true;
     }
@@ -402,7 +434,8 @@ struct Settling {
     // folders that are away.
     bool PutBack() {
         if (!goBack) return true;
-        const QStringList left = swapper.PutBackAll(givenUp);
+        QString unsynced;
+        const QStringList left = swapper.PutBackAll(&unsynced, givenUp);
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
                 WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
@@ -416,6 +449,7 @@ struct Settling {
             w.files = left;
             return false;
         }
+        if (!unsynced.isEmpty()) return Unsynced(unsynced);
         if (!away.isEmpty()) return WaitForAway();
         ++settler.result->undone;
         settler.result->putBack << PutBackWords();
@@ -429,16 +463,20 @@ struct Settling {
         for (qsizetype i = 0; i < plan.folders.size(); ++i)
             if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
                 folders += QByteArray::number(i) + '\n';
-        WriteAt(workFd, kPutBackFolders, folders);
-        QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2 wordt "
-                                     "teruggezet zodra die map er weer is.")
-                          .arg(Shown(work), away.join(QStringLiteral(", ")));
+        if (const QString why = WriteAt(workFd, kPutBackFolders, folders); !why.isEmpty()) return Unmarked(why);
+        QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2.")
+                          .arg(Shown(work), PutBackWhenBack(away, false));
         // A folder there without the job's work folder may be another disk
         // or folder at that path: giving up again leaves it as it is and
         // forgets it.
-        if (!foreign.isEmpty())
+        if (foreign.size() == 1)
             why += u' ' + QStringLiteral("Map %1 is er wel, maar zonder de werkmap %2 van dit werk: is het een andere schijf "
                                          "of map? Opgeven laat die map zoals hij is, en het werk wacht er dan niet meer op.")
+                              .arg(foreign.front(), name);
+        else if (!foreign.isEmpty())
+            why += u' ' + QStringLiteral("De mappen %1 zijn er wel, maar zonder de werkmap %2 van dit werk: zijn het andere "
+                                         "schijven of mappen? Opgeven laat die mappen zoals ze zijn, en het werk wacht er dan "
+                                         "niet meer op.")
                               .arg(foreign.join(QStringLiteral(", ")), name);
         SwapSettling::Waiting& w = settler.Wait(work, settler.home, why, !foreign.isEmpty());
         w.givenUp = true;
@@ -486,14 +524,12 @@ QString JudgeFoundPlan(const QString& home, const SwapKind& kind, const QString&
 SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind*>& kinds, const QString& startFolder) {
     SwapSettling result;
     // A folder whose disk does not answer is as one that is away: nothing
-    // of it is looked at, not even its real path, which would wait for that
-    // disk for as long as it is silent.
-    if (ReachOf(folder) == Reach::Silent) return result;
-    const QString home = RealFolder(folder);
+    // of it is looked at.
+    QString home;
+    const Fd homeFd = ReachHome(folder, &home);
+    if (!homeFd.ok()) return result;
     const bool own = !startFolder.isEmpty() && RealFolder(startFolder) == home;
     Settler settler{home, startFolder.isEmpty() ? QString() : RealFolder(startFolder), &result};
-    const Fd homeFd = OpenReal(home);
-    if (!homeFd.ok()) return result;
     const QStringList names = QDir(home).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         for (const SwapKind* kind : kinds) {
@@ -501,11 +537,10 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
             struct stat st {};
             if (!StatAt(homeFd.get(), Native(name), &st) || !S_ISDIR(st.st_mode)) break;
             const QString path = QDir(home).filePath(name);
-            const std::unique_ptr<Holder> hold = HoldForSettling(path, own);
             Work w;
-            w.work = OpenDirAt(homeFd.get(), Native(name));
-            if (!w.work.ok() || !IsStill(homeFd.get(), Native(name), w.work.get())) break;
-            if (!hold->Holds()) {
+            const int taken = TakeHomeWork(home, homeFd.get(), name, own, &w);
+            if (taken == ENOENT || taken == ESTALE) break;
+            if (taken == EWOULDBLOCK) {
                 // A running job's (or, on a share, one that may run): a work
                 // folder of another start folder's job in a folder of the
                 // loft says that the loft may be half swapped.

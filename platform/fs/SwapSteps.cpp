@@ -137,10 +137,16 @@ Look LookCurrent(const SwapPlan::Step& s, StepFiles& f, bool back) {
         // The new file's content already in place (the backup put
         // back another way): done.
         if (targetIsNew()) return inPlace();
+        // The old file saved into where it is (the file the job keeps,
+        // or bytes for bytes what it keeps): going back leaves it as it
+        // is and loses nothing. Going forward would lose the save.
+        if (s.replaces && old && (SameFile(T, O) || f.SameContent(f.target, f.old))) {
+            look.why = QStringLiteral("het is veranderd nadat het werk werd afgebroken");
+            return look;
+        }
         // Another program's file where none was: the step is not
         // done and there is nothing to put back. One in place of
-        // the old file, or that file saved into: that file cannot
-        // go back without it.
+        // the old file: that file cannot go back without it.
         if (s.replaces || newByName) return changed();
         look.why = QStringLiteral("op die plaats staat een bestand dat een ander programma er heeft neergezet");
         return look;
@@ -340,19 +346,30 @@ void Swapper::RemoveMadeFolders() const {
     }
 }
 
-void Swapper::SyncTargets() const {
+QString Swapper::SyncTargets() const {
     QSet<QString> done;
     for (const SwapPlan::Step& s : plan.steps) {
         // A folder not at hand (away, or its disk silent) had nothing done
         // in it now; its path is not gone down.
-        if (!folders.empty() && !folders[s.folder].ok()) continue;
-        const QString dir = QFileInfo(Target(s)).absolutePath();
-        if (!done.contains(dir)) SyncFolder(dir);
-        done.insert(dir);
+        if (!folders[s.folder].ok() || Left(s.folder)) continue;
+        const QString place = s.part.section(u'/', 0, -2);
+        if (done.contains(Target(s).section(u'/', 0, -2))) continue;
+        done.insert(Target(s).section(u'/', 0, -2));
+        // Below the folder held, as every step was done.
+        QByteArray leaf;
+        const Fd at = OpenParent(folders[s.folder].get(), s.part, &leaf);
+        int cause = at.ok() ? 0 : errno;
+        if (cause == 0 && ::fsync(at.get()) != 0) cause = errno;
+        // A folder of a step that is not there (a new folder the job made,
+        // gone again) holds nothing of the job's to sync.
+        if (cause != 0 && cause != ENOENT)
+            return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
+                .arg(Shown(Folder(s.folder) + place), Cause(cause));
     }
+    return {};
 }
 
-QStringList Swapper::PutBackAll(bool lettingGo) const {
+QStringList Swapper::PutBackAll(QString* unsynced, bool lettingGo) const {
     QStringList left;
     for (size_t n = plan.steps.size(); n-- > 0;) {
         const SwapPlan::Step& s = plan.steps[n];
@@ -372,7 +389,7 @@ QStringList Swapper::PutBackAll(bool lettingGo) const {
                       : Shown(Target(s)));
     }
     if (left.isEmpty()) RemoveMadeFolders();
-    SyncTargets();
+    *unsynced = SyncTargets();
     return left;
 }
 

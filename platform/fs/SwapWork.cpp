@@ -149,6 +149,32 @@ std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder
     return std::make_unique<Holder>(path, Holder::Leftover);
 }
 
+Fd ReachHome(const QString& folder, QString* real) {
+    if (ReachOf(folder) == Reach::Silent) {
+        errno = ETIMEDOUT;
+        return Fd();
+    }
+    *real = RealFolder(folder);
+    return OpenReal(*real);
+}
+
+int TakeHomeWork(const QString& home, int homeFd, const QString& name, bool ownStartFolder, Work* w) {
+    std::unique_ptr<Holder> hold = HoldForSettling(QDir(home).filePath(name), ownStartFolder);
+    w->folder = Fd(::dup(homeFd));
+    w->work = OpenDirAt(homeFd, Native(name));
+    if (!w->work.ok()) return ENOENT;
+    if (!IsStill(homeFd, Native(name), w->work.get())) return ESTALE;
+    w->hold = std::move(hold);
+    return w->hold->Holds() ? 0 : EWOULDBLOCK;
+}
+
+QString PutBackWhenBack(const QStringList& folders, bool start) {
+    if (folders.size() == 1) return QStringLiteral("%1 wordt teruggezet zodra die map er weer is").arg(folders.front());
+    return (start ? QStringLiteral("De mappen %1 worden teruggezet, elk zodra hij er weer is")
+                  : QStringLiteral("de mappen %1 worden teruggezet, elk zodra hij er weer is"))
+        .arg(folders.join(QStringLiteral(", ")));
+}
+
 std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {
     std::vector<bool> left(size_t(folders), false);
     QByteArray bytes;

@@ -113,6 +113,25 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
 // this machine or not at all; elsewhere the rule of leftovers decides.
 std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder);
 
+// The folder whose work folders are settled or given up (their home),
+// reached by the one rule the settling and the giving up keep: only once
+// its disk answers (fs::ReachOf; errno ETIMEDOUT where it does not: a silent
+// disk is never waited for, not even for its real path), then opened by its
+// real path (*real) as OpenReal opens it.
+Fd ReachHome(const QString& folder, QString* real);
+
+// The work folder `name` in a home reached (ReachHome, open as `homeFd`),
+// opened below it and held for settling (HoldForSettling): 0 when it is open
+// and held in *w; EWOULDBLOCK when it is open but a running job holds it (or
+// may); ENOENT when it is not there as a folder; ESTALE when its name is
+// another folder now than the one opened.
+int TakeHomeWork(const QString& home, int homeFd, const QString& name, bool ownStartFolder, Work* w);
+
+// What a job given up says of the folders it puts back once they are there
+// again (each as shown), in words for one folder or for several; `start`:
+// it begins a sentence.
+QString PutBackWhenBack(const QStringList& folders, bool start);
+
 // The folders (their numbers in the plan) a job given up has put back for
 // good, as its work folder records them (kPutBackFolders).
 std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders);

@@ -39,7 +39,9 @@
 #include "backup/Backup.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/fs/Cause.h"
 #include "platform/zip/Zip.h"
+#include "testsupport/LoopDisk.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -475,6 +477,92 @@ TEST_F(Afbreken, ARestoreCutOffWhileItPutsBackIsPutBackAtTheNextStartAndSaidSo) 
     ASSERT_EQ(said.size(), 1) << start.output.toStdString();
     EXPECT_TRUE(said[0].contains(d.loft.Path("loft/" + work))) << said[0].toStdString();
     EXPECT_TRUE(said[0].contains("teruggedraaid")) << said[0].toStdString();
+}
+
+
+// The start folder and the data location each on a disk of its own, one of
+// which cannot write a folder of the loft (its sync answers EIO, as a failing
+// USB stick does) from that folder's first or second sync in the restore on;
+// the power cut the moment the restore ended (both disks as they were
+// then), and the start after it. A restore whose disk did not say it holds
+// the name of its archive of the files in use refuses before anything moves,
+// and says that the disk could not be written. One whose disk did not say it
+// holds its moves is not done: it says so, and where the files that were in
+// use are kept, and leaves its plan to the next start. The start after the
+// cut never opens a loft of new and old files side by side without a word,
+// never removes new files that wait in a work folder, and leaves the loft
+// all old or all new, nothing waiting.
+TEST_F(Afbreken, ARestoreWhoseDiskCannotWriteAFolderIsNeverDoneAndAPowerCutLeavesTheLoftWhole) {
+    const Shared& d = *shared;
+    const Loft& loft = d.loft;
+    enum Outcome { Refused, NotDone, Done };
+    const struct {
+        const char* what;
+        const char* folder;  // the loft's folder whose sync fails
+        int from;            // its sync in the restore that fails first, and every one after
+        Outcome outcome;
+    } cases[] = {
+        // The archive of the files in use is named in the start folder first.
+        {"the start folder from its first sync", "start", 1, Refused},
+        {"the start folder from its second sync", "start", 2, NotDone},
+        {"the data location from its first sync", "gegevens", 1, NotDone},
+        // Its second sync is the work folder's removal, after the moves are on the disk.
+        {"the data location from its second sync", "gegevens", 2, Done},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString disks = loft.Path("schijven/" + QString::number(++n));
+        QDir().mkpath(disks);
+        // Room for what a restore keeps free beside its archive (256 MB).
+        constexpr qint64 kRuimte = qint64(320) << 20;
+        testsupport::LoopDisk startDisk(disks + "/start.img", loft.Path("loft/start"), kRuimte),
+            dataDisk(disks + "/gegevens.img", loft.Path("loft/gegevens"), kRuimte);
+        if (!startDisk.mounted || !dataDisk.mounted)
+            GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+        for (const char* folder : {"start", "gegevens"})
+            ASSERT_TRUE(Tool("cp", {"-a", loft.Path("origineel/") + folder + "/.", loft.Path("loft/") + folder}));
+        ASSERT_TRUE(StateOf(loft.Path("loft")) == d.before) << Describe(StateOf(loft.Path("loft")), d.before, d.after).toStdString();
+        ::sync();
+
+        const QString failing = loft.Path("loft/") + c.folder;
+        const Afloop restore =
+            RunCounted(TERUGZETTEN_LOS, {loft.Archive(), loft.Path("loft/start"), loft.Path("loft/gegevens")}, loft.Path("loft/start"),
+                       loft.Path("loft"), loft.Path("stand"), loft.Path("log"), 0, 0,
+                       {{"LD_PRELOAD", SCHRIJFT_NIET},
+                        {"VUDA_SCHRIJFT_NIET_MAP", QFile::encodeName(failing)},
+                        {"VUDA_SCHRIJFT_NIET_VANAF", QByteArray::number(c.from)}});
+        const QString said = restore.output.trimmed();
+        const QString unwritten = "op de schijf van map " + QDir::toNativeSeparators(failing) + " kon niet worden geschreven (" +
+                                  fs::Cause(EIO) + ")";
+        const QStringList kept = QDir(loft.Path("loft/start")).entryList({"VoorTerugzetten*.bck"}, QDir::Files);
+        if (c.outcome == Done) {
+            EXPECT_EQ(restore.code, 0) << said.toStdString();
+        } else {
+            EXPECT_EQ(restore.code, 1) << said.toStdString();
+            EXPECT_TRUE(said.contains(unwritten)) << said.toStdString();
+            EXPECT_FALSE(said.contains("bestanden teruggezet")) << said.toStdString();
+        }
+        if (c.outcome == Refused) {
+            EXPECT_TRUE(said.startsWith("fout: De huidige gegevens konden niet worden bewaard")) << said.toStdString();
+            EXPECT_EQ(kept, QStringList()) << "the archive of the files in use is left";
+        }
+        if (c.outcome == NotDone) {
+            EXPECT_TRUE(said.startsWith("fout: Het terugzetten is niet afgerond: " + unwritten + ". ")) << said.toStdString();
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(said.contains("De vorige gegevens zijn bewaard in " +
+                                      QDir::toNativeSeparators(QDir(loft.Path("loft/start")).filePath(kept.front()))))
+                << said.toStdString();
+        }
+
+        ASSERT_TRUE(startDisk.Copy() && dataDisk.Copy());
+        ASSERT_TRUE(startDisk.Remount() && dataDisk.Remount());
+        const Afloop start = loft.Start(0, 0);
+        EXPECT_FALSE(start.output.contains("wacht=")) << start.output.toStdString();
+        EXPECT_EQ(Judge(loft, start, d.before, d.after, d.outside).toStdString(), "");
+        EXPECT_TRUE(StateOf(loft.Path("loft")) == (c.outcome == Refused ? d.before : d.after))
+            << Describe(StateOf(loft.Path("loft")), d.before, d.after).toStdString();
+    }
 }
 
 }  // namespace

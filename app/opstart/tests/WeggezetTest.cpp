@@ -54,14 +54,18 @@ protected:
     vudatest::Hok hok{start.Path()};
 };
 
-TEST_F(Weggezet, TheOldTablesOfARestoreTheStartFinishedGoOnlyOnceItHasPaintedItsWindow) {
+// The start's clean-up that finishes a cut-off restore removes none of its
+// old tables: it leaves them set aside, and the removal the program runs
+// once its window is painted (RuimWeggezetOp) removes every one. The tie to
+// the paint itself is the program's (WeggezetNaTekenen in vuda_start_tests).
+TEST_F(Weggezet, TheCleanUpThatFinishesARestoreLeavesItsOldTablesToTheRemovalAfterThePaint) {
     const int kTabellen = int(vudatest::kTabellen.size());
     ASSERT_EQ(Bewaard(), kTabellen) << "the cut-off restore keeps every old table, swapped or not";
 
     const core::Opruiming uit = opstart::OpruimenBijStart(start.Path(), opstart::Weg::NaTekenen);
     ASSERT_TRUE(uit.wachtend.empty());
-    EXPECT_TRUE(hok.Nieuw()) << "the restore is finished before the window is painted";
-    EXPECT_EQ(Bewaard(), kTabellen) << "no old table is removed before the window is painted";
+    EXPECT_TRUE(hok.Nieuw()) << "the restore is finished by the clean-up";
+    EXPECT_EQ(Bewaard(), kTabellen) << "an old table was removed by the clean-up itself";
 
     opstart::RuimWeggezetOp();
     EXPECT_EQ(Bewaard(), 0);

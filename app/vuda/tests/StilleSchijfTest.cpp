@@ -17,6 +17,10 @@
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "app/opstart/StartOpruimen.h"
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "core/Schema.h"
@@ -171,45 +175,73 @@ TEST(StilleSchijf, ARestoreCutOffIntoAFolderOnTheSilentDiskWaitsForItAndTheStart
     EXPECT_EQ(vudatest::Inhoud(hok.locatie), dataVoor);
 }
 
-// The same restore given up beside the silent disk, run in the program
-// beside it (below): the giving up puts back what it reaches and leaves
-// the folder on the silent disk waiting, and the next settling goes on
-// without it, without waiting for the disk. When the disk answers again,
-// the settling puts the data location back as it was before the restore.
-TEST(StilleSchijf, ARestoreCutOffIntoAFolderOnTheSilentDiskIsGivenUpAndPutBackThereWhenItAnswers) {
+// What runs in a program beside the silent disk (each a test of
+// StilleSchijfBinnen below, in a program of its own) goes on without waiting
+// for the disk:
+// - the restore cut off into the folder on the silent disk, given up: the
+//   giving up puts back what it reaches and leaves that folder waiting, and
+//   the next settling goes on without it. When the disk answers again, the
+//   settling puts the data location back as it was before the restore;
+// - the folder dialog, shown, lists the disks that answer and leaves the
+//   silent one out;
+// - the folder list, where the user double-clicks the folder the silent
+//   disk is mounted on, says that folder does not answer and stays where it
+//   was. It once waited there for as long as the disk was silent.
+TEST(StilleSchijf, WhatRunsBesideTheSilentDiskGoesOnWithoutIt) {
     VEREIST_STILLE_SCHIJF();
-    testsupport::TempFolder start(false);
-    vudatest::Hok hok(start.Path(), "data");
-    ASSERT_TRUE(hok.Afgebroken(start.Path()));
-    const Uitkomst u = DraaiBesideStilleSchijf(hok.data.Path(), start.Path(), QApplication::applicationFilePath(),
-                                               {"--gtest_filter=StilleSchijfBinnen.*ARestoreCutOffIntoTheSilentDiskIsGivenUp",
-                                                "--gtest_also_run_disabled_tests"});
-    OVERGESLAGEN_ZONDER_FUSE(u);
-    ASSERT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
-    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
-    EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
-
-    const core::Opruiming terug = opstart::OpruimenBijStart(start.Path());
-    EXPECT_TRUE(terug.wachtend.empty()) << terug.wachtend.front().wat.toStdString();
-    EXPECT_EQ(vudatest::Tabellen(hok.locatie), vudatest::oudeTabellen);
+    // Where a row runs: the folder the disk is mounted on, the start folder,
+    // what is checked once the half beside the disk has run, and what must
+    // live until then.
+    struct Plek {
+        QString schijf, start;
+        std::function<void()> daarna;
+        std::vector<std::shared_ptr<void>> houd;
+    };
+    const struct {
+        const char* binnen;  // the half that runs beside the disk
+        std::function<Plek()> leg;
+    } rijen[] = {
+        {"ARestoreCutOffIntoTheSilentDiskIsGivenUp",
+         [] {
+             auto start = std::make_shared<testsupport::TempFolder>(false);
+             auto hok = std::make_shared<vudatest::Hok>(start->Path(), "data");
+             if (!hok->Afgebroken(start->Path())) return Plek{};
+             const auto daarna = [start, hok] {
+                 const core::Opruiming terug = opstart::OpruimenBijStart(start->Path());
+                 EXPECT_TRUE(terug.wachtend.empty()) << terug.wachtend.front().wat.toStdString();
+                 EXPECT_EQ(vudatest::Tabellen(hok->locatie), vudatest::oudeTabellen);
+             };
+             return Plek{hok->data.Path(), start->Path(), daarna, {start, hok}};
+         }},
+        {"TheFolderDialogLeavesTheSilentDiskOut",
+         [] {
+             auto schijf = std::make_shared<testsupport::TempFolder>(false), elders = std::make_shared<testsupport::TempFolder>(false);
+             return Plek{schijf->Path(), elders->Path(), {}, {schijf, elders}};
+         }},
+        {"TheFolderListSaysTheSilentFolder",
+         [] {
+             auto boven = std::make_shared<testsupport::TempFolder>(false);
+             QDir().mkdir(boven->File("nas"));
+             return Plek{boven->File("nas"), boven->Path(), {}, {boven}};
+         }},
+    };
+    for (const auto& r : rijen) {
+        SCOPED_TRACE(r.binnen);
+        const Plek plek = r.leg();
+        ASSERT_FALSE(plek.schijf.isEmpty()) << "not laid";
+        const Uitkomst u = DraaiBesideStilleSchijf(plek.schijf, plek.start, QApplication::applicationFilePath(),
+                                                   {"--gtest_filter=StilleSchijfBinnen.*" + QString::fromLatin1(r.binnen),
+                                                    "--gtest_also_run_disabled_tests"});
+        OVERGESLAGEN_ZONDER_FUSE(u);
+        EXPECT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
+        if (u.code == 124) continue;
+        EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
+        if (plek.daarna) plek.daarna();
+    }
 }
 
-// The folder dialog beside a silent disk, run in the program beside it
-// (below): shown, it lists the disks that answer, and leaves the silent one
-// out, while the window's thread goes on.
-TEST(StilleSchijf, TheFolderDialogListsTheDisksWithoutTheSilentOne) {
-    VEREIST_STILLE_SCHIJF();
-    testsupport::TempFolder schijf(false), elders(false);
-    const Uitkomst u = DraaiBesideStilleSchijf(schijf.Path(), elders.Path(),
-                                               QApplication::applicationFilePath(),
-                                               {"--gtest_filter=StilleSchijfBinnen.*TheFolderDialogLeavesTheSilentDiskOut",
-                                                "--gtest_also_run_disabled_tests"});
-    OVERGESLAGEN_ZONDER_FUSE(u);
-    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
-    EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
-}
-
-// The half of the test above that runs beside the silent disk.
+// The folder dialog's half of the table above, run beside the silent disk.
 TEST(StilleSchijfBinnen, DISABLED_TheFolderDialogLeavesTheSilentDiskOut) {
     const QString schijf = qEnvironmentVariable(kBinnen);
     if (schijf.isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";
@@ -226,8 +258,8 @@ TEST(StilleSchijfBinnen, DISABLED_TheFolderDialogLeavesTheSilentDiskOut) {
     EXPECT_EQ(dialoog.DriveComboBox1->currentText(), Station(dialoog.Directory(), stations));
 }
 
-// The half of the test above that runs beside the silent disk, in the
-// start folder of the restore cut off.
+// The given-up restore's half of the table above, run beside the silent
+// disk, in the start folder of the restore cut off.
 TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
     const QString schijf = qEnvironmentVariable(kBinnen);
     if (schijf.isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";
@@ -244,26 +276,8 @@ TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
     EXPECT_TRUE(daarna.wachtend.empty()) << daarna.wachtend.front().wat.toStdString();
 }
 
-// The folder list beside a silent disk, run in a program beside it
-// (below): the user double-clicks the folder the silent disk is mounted
-// on. The list says that folder does not answer and stays where it was,
-// and the window's thread goes on. It once waited there for as long as the
-// disk was silent.
-TEST(StilleSchijf, TheFolderListSaysASilentFolderDoesNotAnswerAndStaysWhereItWas) {
-    VEREIST_STILLE_SCHIJF();
-    testsupport::TempFolder boven(false);
-    ASSERT_TRUE(QDir().mkdir(boven.File("nas")));
-    const Uitkomst u = DraaiBesideStilleSchijf(boven.File("nas"), boven.Path(), QApplication::applicationFilePath(),
-                                               {"--gtest_filter=StilleSchijfBinnen.*TheFolderListSaysTheSilentFolder",
-                                                "--gtest_also_run_disabled_tests"});
-    OVERGESLAGEN_ZONDER_FUSE(u);
-    ASSERT_NE(u.code, 124) << "still waiting after " << kGrens << " seconds: " << u.uit.toStdString();
-    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
-    EXPECT_TRUE(u.uit.contains("[  PASSED  ] 1 test")) << u.uit.toStdString();
-}
-
-// The half of the test above that runs beside the silent disk, in the
-// folder it is mounted in.
+// The folder list's half of the table above, run beside the silent disk,
+// in the folder it is mounted in.
 TEST(StilleSchijfBinnen, DISABLED_TheFolderListSaysTheSilentFolder) {
     const QString schijf = qEnvironmentVariable(kBinnen);
     if (schijf.isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";

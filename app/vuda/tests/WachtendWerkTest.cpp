@@ -24,8 +24,10 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <ctime>
 #include <future>
 #include <utility>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include "backup/Restore.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/Restore.h"
+#include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
@@ -917,6 +920,74 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 }
 
+// After a restore was cut off half way, another workstation saved into the
+// tables the restore had not reached yet: each is the very file the restore
+// keeps of it, so going back loses nothing of them. Alone, the start asks
+// nothing: it puts the restore back and opens the loft with those saves.
+// With a save into the birds' table the restore had put in place too, the
+// start asks, naming that table alone; given up, the archive of what could
+// not go back holds that table alone, and the other tables keep their saves.
+class OnbereiktOpgeslagen : public WachtendWerk {
+protected:
+    void Probeer(bool ookDuiven) {
+        Hok hok(start.Path());
+        ASSERT_TRUE(hok.Afgebroken(start.Path()));
+        QStringList onbereikt;
+        for (int i = 1; i < kTabellen.size(); ++i)
+            if (Tabellen(hok.locatie)[i] == oudeTabellen[i]) onbereikt << kTabellen[i];
+        ASSERT_FALSE(onbereikt.isEmpty()) << "the restore reached every table";
+        // Workstation B, a process of its own.
+        const pid_t b = ::fork();
+        if (b == 0) {
+            for (const QString& t : onbereikt)
+                db::TableFile::Open(hok.locatie, t)->Exec(QStringLiteral("DELETE FROM data WHERE rowid = (SELECT min(rowid) FROM data)"));
+            if (ookDuiven)
+                db::TableFile::Open(hok.locatie, "Duiven.db")
+                    ->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(b, &status, 0), b);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QMap<QString, QString> bewaard;
+        for (const QString& t : onbereikt)
+            if (Tabellen(hok.locatie)[kTabellen.indexOf(t)] != oudeTabellen[kTabellen.indexOf(t)])
+                bewaard.insert(t, Tabellen(hok.locatie)[kTabellen.indexOf(t)]);
+        ASSERT_FALSE(bewaard.isEmpty()) << "no table not reached was saved into";
+        const QByteArray metB = testsupport::ReadFile(hok.data.File("Duiven.db"));
+
+        script.Answer(ui::mrOwn);
+        Start();
+        const auto berichten = script.Messages();
+        QStringList gezegd;
+        for (const ui::Shown& m : berichten) gezegd << m.text + u'|' + m.details.join(u'|');
+        for (auto it = bewaard.cbegin(); it != bewaard.cend(); ++it)
+            EXPECT_FALSE(gezegd.join(u' ').contains(it.key())) << gezegd.join(u'\n').toStdString();
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        core::StopVuda();
+        for (auto it = bewaard.cbegin(); it != bewaard.cend(); ++it)
+            EXPECT_EQ(Tabellen(hok.locatie)[kTabellen.indexOf(it.key())], it.value()) << "the save into " << it.key().toStdString();
+        EXPECT_TRUE(Werkmappen(hok.locatie).isEmpty()) << Werk(hok.locatie);
+        const QStringList mappen = QDir(start.Path()).entryList({"Niet teruggezet *"}, QDir::Dirs);
+        if (!ookDuiven) {
+            for (const ui::Shown& m : berichten) EXPECT_TRUE(m.ownButtons.isEmpty()) << "asked: " << m.text.toStdString();
+            EXPECT_EQ(mappen, QStringList());
+            EXPECT_EQ(Tabellen(hok.locatie).front(), oudeTabellen.front());
+            return;
+        }
+        ASSERT_GE(berichten.size(), 2u) << gezegd.join(u'\n').toStdString();
+        EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
+        EXPECT_EQ(berichten[0].details.filter(".db", Qt::CaseInsensitive).size(), 1) << berichten[0].details.join(u'|').toStdString();
+        EXPECT_EQ(berichten[0].details.filter("Duiven.db").size(), 1) << berichten[0].details.join(u'|').toStdString();
+        ASSERT_EQ(mappen.size(), 1) << testsupport::Entries(start.Path());
+        EXPECT_EQ(backuptest::Members(QDir(start.File(mappen.front())).filePath("Pluvak9.bck")), QStringList{"Duiven.db"});
+        EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
+    }
+};
+
+TEST_F(OnbereiktOpgeslagen, AloneTheStartPutsTheRestoreBackAndAsksNothing) { Probeer(false); }
+TEST_F(OnbereiktOpgeslagen, BesideASaveIntoATableSwappedOnlyThatTableIsAskedAboutAndPacked) { Probeer(true); }
+
 // The start folder moved (or renamed) after a restore of it was cut off
 // half way: the program started there settles the restore as its own and
 // opens the loft whole, with no work folder left.
@@ -1028,4 +1099,41 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
     EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
+}
+
+// The real program's start that finishes a restore cut off removes the old
+// tables it set aside only once its window is painted: a witness second name
+// of each old table, made before the restore, shows when its last name in
+// the loft went (a name going changes the file's status time). Each went
+// after the moment of the first paint (within a tick of the disk's clock,
+// which is coarser than the moment the program reads), none is left once
+// the program ends, and neither a work folder nor what was set aside is.
+TEST(WeggezetNaTekenen, TheProgramRemovesTheOldTablesOfARestoreItFinishedOnlyOnceItHasPaintedItsWindow) {
+    testsupport::TempFolder start(false), getuigen(false);
+    Hok hok(start.Path());
+    for (const QString& t : vudatest::kTabellen)
+        ASSERT_EQ(::link(QFile::encodeName(QDir(hok.locatie).filePath(t)).constData(), QFile::encodeName(getuigen.File(t)).constData()), 0);
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+
+    const Programma p = Draai(start.Path());
+    ASSERT_TRUE(p.Geopend()) << p.uitvoer.toStdString();
+    EXPECT_TRUE(hok.Nieuw());
+    // The paint's moment, read on the monotonic clock, on the clock the disk
+    // stamps files with.
+    timespec echt{}, monotoon{};
+    clock_gettime(CLOCK_REALTIME, &echt);
+    clock_gettime(CLOCK_MONOTONIC, &monotoon);
+    const qint64 verschil = (qint64(echt.tv_sec) - monotoon.tv_sec) * 1000000000 + (echt.tv_nsec - monotoon.tv_nsec);
+    const qint64 tekening = p.uitvoer.section("first-paint-ns=", 1).section(u'\n', 0, 0).toLongLong() + verschil;
+    constexpr qint64 kTik = 20'000'000;
+    for (const QString& t : vudatest::kTabellen) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(getuigen.File(t)).constData(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u) << t.toStdString() << " is still in the loft";
+        const qint64 laatsteNaam = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+        EXPECT_GE(laatsteNaam, tekening - kTik) << t.toStdString() << " went " << (tekening - laatsteNaam) / 1000000
+                                                << " ms before the first paint";
+    }
+    EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
+    EXPECT_TRUE(Werkmappen(hok.locatie).isEmpty()) << Werk(hok.locatie);
 }

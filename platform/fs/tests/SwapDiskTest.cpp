@@ -16,7 +16,6 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,6 +26,7 @@
 
 #include "platform/fs/Swap.h"
 #include "platform/fs/tests/wissel-hulp/Proefwissel.h"
+#include "testsupport/LoopDisk.h"
 #include "testsupport/TempFolder.h"
 
 extern char** environ;
@@ -513,38 +513,6 @@ struct ExfatDisk {
     bool mounted = false;
 };
 
-// An ext4 disk of its own in a file of the test's (whole-second times, as
-// `mkfs.ext4 -I 128` makes it), mounted on a loop device while the object
-// lives; its journal written only every 60 s but where a program syncs, so
-// that what a program did not sync is not on the disk yet. CutPower copies
-// the image as the disk holds it now (a power cut) and mounts that copy in
-// its place.
-struct LoopDisk {
-    LoopDisk(const QString& root, const QString& name) : image(root + "/" + name + ".img"), mount(root + "/" + name) {
-        QDir().mkpath(mount);
-        QFile f(image);
-        if (!f.open(QIODevice::WriteOnly) || !f.resize(16 << 20)) return;
-        f.close();
-        if (QProcess::execute("mkfs.ext4", {"-q", "-I", "128", image}) != 0) return;
-        mounted = Mount(image);
-    }
-    ~LoopDisk() {
-        if (mounted) QProcess::execute("umount", {mount});
-    }
-    bool Mount(const QString& from) {
-        return QProcess::execute("mount", {"-o", "loop,commit=60", from, mount}) == 0 && DeviceOf(mount) != DeviceOf(image);
-    }
-    // The image as the disk holds it this moment.
-    bool Copy() { return QProcess::execute("cp", {image, image + ".na-stroomuitval"}) == 0; }
-    // The copy mounted in the disk's place.
-    bool Remount() {
-        mounted = QProcess::execute("umount", {mount}) == 0 && Mount(image + ".na-stroomuitval");
-        return mounted;
-    }
-    QString image, mount;
-    bool mounted = false;
-};
-
 // A disk whose clock keeps whole seconds or coarser, in a file of the
 // test's, mounted while the object lives: ext4 made with 128-byte inodes (as
 // on a partition under 512 MB, and on many older NAS volumes: whole
@@ -554,7 +522,7 @@ struct CoarseClockDisk {
     enum Kind { Ext4WholeSeconds, VfatThroughFuse };
     CoarseClockDisk(const QString& root, Kind kind) : image(root + "/schijf.img"), mount(root + "/schijf"), kind(kind) {
         if (kind == Ext4WholeSeconds) {
-            ext4.emplace(root, "schijf");
+            ext4.emplace(root + "/schijf.img", mount);
             mounted = ext4->mounted;
             return;
         }
@@ -574,8 +542,43 @@ struct CoarseClockDisk {
     }
     QString image, mount;
     Kind kind;
-    std::optional<LoopDisk> ext4;
+    std::optional<testsupport::LoopDisk> ext4;
     bool mounted = false;
+};
+
+// The start folder and the data folder each on an ext4 disk of its own
+// (testsupport::LoopDisk) in `root`, the old files laid on them and on the
+// disks.
+struct TwoDisks {
+    static constexpr char kMissing[] = "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
+    explicit TwoDisks(const QString& root)
+        : home(root + "/hokschijf.img", root + "/hokschijf"),
+          data(root + "/dataschijf.img", root + "/dataschijf"),
+          mounted(home.mounted && data.mounted),
+          onHome(home.mount + "/hok"),
+          onData(data.mount + "/data") {
+        if (!mounted) return;
+        proefwissel::Lay(onHome, proefwissel::OldHome());
+        proefwissel::Lay(onData, proefwissel::OldData());
+        ::sync();
+    }
+    // A power cut: both disks as they are this moment, mounted again.
+    bool CutPower() { return home.Copy() && data.Copy() && home.Remount() && data.Remount(); }
+    // The start after it, settling both folders as the start folder's own:
+    // nothing waits, every file is new, and no work folder is left.
+    void ExpectEveryFileNewAfterTheNextStart() const {
+        for (const QString& folder : {onHome, onData}) {
+            const Helped s = Settle(folder, onHome);
+            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+        }
+        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
+        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
+        EXPECT_FALSE(HasWorkFolder(onHome));
+        EXPECT_FALSE(HasWorkFolder(onData));
+    }
+    testsupport::LoopDisk home, data;
+    const bool mounted;
+    const QString onHome, onData;
 };
 
 struct stat StatOf(const QString& path) {
@@ -685,75 +688,89 @@ TEST_F(DiskComesBack, ALinkRacedInWhileAJobIsGivenUpLeadsNothingOutsideTheLoft) 
 // file's size (a page rewritten in place), in the same tick of the disk's
 // clock as the table's last change before: its size and time are as they
 // were, and only its content shows the save. The settling never takes the
-// table for unchanged: the plan waits with the save in place, whichever
-// way the job would have gone. Without a save the job is finished.
-TEST_F(DiskComesBack, ASaveInTheSameTickOfACoarseClockIsNeverTakenForNoChange) {
-    const struct {
-        const char* disk;
-        CoarseClockDisk::Kind kind;
-    } disks[] = {
-        {"ext4 with 128-byte inodes (whole seconds)", CoarseClockDisk::Ext4WholeSeconds},
-        {"vfat through fusefat (two seconds)", CoarseClockDisk::VfatThroughFuse},
-    };
+// table for unchanged, and never goes forward over the save: a table the job
+// had swapped keeps the plan waiting with the save in place. One it had not
+// reached yet is the file the job keeps of it where the disk makes hard
+// links (ext4): going back loses nothing, and the job goes back without a
+// question, the save in place; where the job kept a copy (vfat) the copy is
+// not what the table holds now, and the plan waits. Without a save the job
+// is finished. Each disk is a test of its own, skipped where it cannot be
+// mounted.
+namespace {
+
+struct CoarseClockKind {
+    const char* name;
+    CoarseClockDisk::Kind kind;
+    bool links;  // the disk makes hard links: the job keeps the file itself aside
+};
+
+class CoarseClock : public DiskComesBack, public ::testing::WithParamInterface<CoarseClockKind> {};
+
+}  // namespace
+
+TEST_P(CoarseClock, ASaveInTheSameTickIsNeverTakenForNoChange) {
     const struct {
         const char* what;
         const char* file;  // below the disk; null: no save
+        bool swapped;      // the job had moved the table's new file into place
     } cases[] = {
-        {"saved into a table not yet swapped", "data/Duiven.db"},
-        {"saved into a table swapped before the cut-off", "hok/a.db"},
-        {"no save", nullptr},
+        {"saved into a table not yet swapped", "data/Duiven.db", false},
+        {"saved into a table swapped before the cut-off", "hok/a.db", true},
+        {"no save", nullptr, false},
     };
-    QStringList unmounted;
-    for (const auto& d : disks) {
-        SCOPED_TRACE(d.disk);
-        const CoarseClockDisk disk(root.Path(), d.kind);
-        if (!disk.mounted) {
-            unmounted << QString::fromLatin1(d.disk);
-            std::printf("%s cannot be mounted here: not tried\n", d.disk);
+    const CoarseClockDisk disk(root.Path(), GetParam().kind);
+    if (!disk.mounted)
+        GTEST_SKIP() << "no such disk here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and fusefat)";
+    const QString hok = disk.mount + "/hok", gegevens = disk.mount + "/data";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = c.file ? disk.mount + u'/' + QString::fromLatin1(c.file) : QString();
+        QByteArray saved;
+        // The job's kill and the save within one tick of the disk's clock:
+        // tried again where a tick ended between them.
+        bool sameTick = false;
+        for (int attempt = 0; attempt < 10 && !sameTick; ++attempt) {
+            proefwissel::Lay(hok, proefwissel::OldHome());
+            proefwissel::Lay(gegevens, proefwissel::OldData());
+            ASSERT_TRUE(Job(hok, gegevens, 2).killed);  // a.db and sub/c.db moved
+            if (file.isEmpty()) break;
+            const struct stat before = StatOf(file);
+            saved = testsupport::ReadFile(file);
+            saved[0] = char(std::toupper(saved[0]));
+            ASSERT_TRUE(SaveInPlace(file, saved));
+            const struct stat after = StatOf(file);
+            ASSERT_EQ(after.st_size, before.st_size);
+            sameTick = after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+        }
+        if (!file.isEmpty()) {
+            ASSERT_TRUE(sameTick) << "no save landed in the tick of the table's last change";
+        }
+
+        const Helped s = Settle(hok, hok);
+        if (file.isEmpty()) {
+            EXPECT_EQ(s.waiting, QStringList());
+            EXPECT_EQ(StandOf(hok), proefwissel::NewHome());
+            EXPECT_EQ(StandOf(gegevens), proefwissel::NewData());
             continue;
         }
-        const QString hok = disk.mount + "/hok", gegevens = disk.mount + "/data";
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            const QString file = c.file ? disk.mount + u'/' + QString::fromLatin1(c.file) : QString();
-            QByteArray saved;
-            // The job's kill and the save within one tick of the disk's clock:
-            // tried again where a tick ended between them.
-            bool sameTick = false;
-            for (int attempt = 0; attempt < 10 && !sameTick; ++attempt) {
-                proefwissel::Lay(hok, proefwissel::OldHome());
-                proefwissel::Lay(gegevens, proefwissel::OldData());
-                ASSERT_TRUE(Job(hok, gegevens, 2).killed);  // a.db and sub/c.db moved
-                if (file.isEmpty()) break;
-                const struct stat before = StatOf(file);
-                saved = testsupport::ReadFile(file);
-                saved[0] = char(std::toupper(saved[0]));
-                ASSERT_TRUE(SaveInPlace(file, saved));
-                const struct stat after = StatOf(file);
-                ASSERT_EQ(after.st_size, before.st_size);
-                sameTick = after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-            }
-            if (!file.isEmpty()) {
-                ASSERT_TRUE(sameTick) << "no save landed in the tick of the table's last change";
-            }
-
-            const Helped s = Settle(hok, hok);
-            if (file.isEmpty()) {
-                EXPECT_EQ(s.waiting, QStringList());
-                EXPECT_EQ(StandOf(hok), proefwissel::NewHome());
-                EXPECT_EQ(StandOf(gegevens), proefwissel::NewData());
-                continue;
-            }
-            ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
-            EXPECT_TRUE(s.waiting[0].contains("veranderd")) << s.waiting[0].toStdString();
-            EXPECT_EQ(s.finished + s.undone, 0);
-            EXPECT_EQ(testsupport::ReadFile(file), saved);
+        EXPECT_EQ(testsupport::ReadFile(file), saved);
+        if (!c.swapped && GetParam().links) {
+            EXPECT_EQ(s.waiting, QStringList());
+            EXPECT_EQ(s.undone, 1);
+            EXPECT_EQ(StandOf(hok), proefwissel::OldHome());
+            EXPECT_FALSE(HasWorkFolder(hok));
+            continue;
         }
+        ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
+        EXPECT_TRUE(s.waiting[0].contains("veranderd")) << s.waiting[0].toStdString();
+        EXPECT_EQ(s.finished + s.undone, 0);
     }
-    if (unmounted.size() == int(std::size(disks)))
-        GTEST_SKIP() << "no disk with a coarse clock here (needs root, loop devices, /dev/fuse, e2fsprogs, dosfstools and "
-                        "fusefat)";
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, CoarseClock,
+                         ::testing::Values(CoarseClockKind{"Ext4WithWholeSeconds", CoarseClockDisk::Ext4WholeSeconds, true},
+                                           CoarseClockKind{"VfatThroughFuseWithTwoSeconds", CoarseClockDisk::VfatThroughFuse, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A disk that cannot write what the job put on it (its sync answers EIO, as
 // a failing USB stick does): the job is refused before anything is moved,
@@ -770,6 +787,46 @@ TEST_F(DiskComesBack, ADiskThatCannotWriteRefusesTheJobBeforeAnythingMoves) {
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
     EXPECT_FALSE(HasWorkFolder(home));
     EXPECT_FALSE(HasWorkFolder(data));
+}
+
+// Giving a job up on a disk that cannot write a folder of it (its sync
+// answers EIO): the start folder, once the archive's new folder is made in
+// it, or that folder, once the archive has its name. What the job kept is
+// let go only once its archive is on the disk: the giving up is refused,
+// saying that the disk could not be written, leaves no archive's folder,
+// and changes nothing; given up again on a disk that writes, it goes.
+TEST_F(DiskComesBack, AGivingUpWhoseArchiveIsNotOnTheDiskLetsNothingGo) {
+    for (const char* failing : {"", "/Bewaard"}) {
+        SCOPED_TRACE(*failing ? "the archive's folder" : "the start folder");
+        LayOld();
+        ASSERT_TRUE(Job(home, data, 2).killed);
+        // Another program's a.db where the job's new one went: its old one
+        // cannot go back, and is packed.
+        QFile::remove(home + "/a.db");
+        {
+            QFile a(home + "/a.db");
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+            a.write("van een ander programma");
+        }
+        const QByteArray plan = testsupport::ReadFile(home + "/.wissel-proef/plan");
+        const QString folder = QDir(home).canonicalPath() + QString::fromLatin1(failing);
+        const Helped refused = Helper({"giveup", home + "/.wissel-proef", home}, {SCHRIJFT_NIET},
+                                      {"VUDA_SCHRIJFT_NIET_MAP=" + folder, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        const QString said = refused.lines.join(u'\n');
+        EXPECT_TRUE(refused.lines.contains("opgegeven 0")) << said.toStdString();
+        EXPECT_TRUE(said.contains("op de schijf van map " + QDir::toNativeSeparators(folder) + " kon niet worden geschreven (" +
+                                  fs::Cause(EIO) + ")"))
+            << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home + "/Bewaard")) << said.toStdString();
+        EXPECT_EQ(testsupport::ReadFile(home + "/.wissel-proef/plan"), plan);
+        EXPECT_TRUE(QFileInfo(home + "/.wissel-proef/old").isDir());
+        EXPECT_FALSE(QFileInfo::exists(home + "/.wissel-proef/opgegeven"));
+
+        const Helped given = Helper({"giveup", home + "/.wissel-proef", home});
+        EXPECT_TRUE(given.lines.contains("opgegeven 1")) << given.lines.join(u'\n').toStdString();
+        EXPECT_EQ(testsupport::ReadFile(home + "/Bewaard/Bewaard.zip"), "a.db oud a\n");
+        QDir(home + "/Bewaard").removeRecursively();
+    }
 }
 
 // A job whose last step fails goes back; its a.db had the new file's content
@@ -830,15 +887,9 @@ TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString disks = root.File(QString::number(c.killAt + 1));
-        QDir().mkpath(disks);
-        LoopDisk homeDisk(disks, "hokschijf"), dataDisk(disks, "dataschijf");
-        if (!homeDisk.mounted || !dataDisk.mounted)
-            GTEST_SKIP() << "no ext4 disk can be mounted on a loop device here (needs root, mkfs.ext4 and loop devices)";
-        const QString onHome = homeDisk.mount + "/hok", onData = dataDisk.mount + "/data";
-        proefwissel::Lay(onHome, proefwissel::OldHome());
-        proefwissel::Lay(onData, proefwissel::OldData());
-        ::sync();
+        TwoDisks disks(root.File(QString::number(c.killAt + 1)));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
 
         const Helped job = Job(onHome, onData, c.killAt);
         if (c.killAt < 0) {
@@ -849,17 +900,55 @@ TEST_F(DiskComesBack, APowerCutAfterAJobIsDoneLeavesNothingToAsk) {
             ASSERT_EQ(settled.waiting, QStringList());
             ASSERT_FALSE(HasWorkFolder(onData));
         }
-        ASSERT_TRUE(homeDisk.Copy() && dataDisk.Copy());
-        ASSERT_TRUE(homeDisk.Remount() && dataDisk.Remount());
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
+    }
+}
 
-        for (const QString& folder : {onHome, onData}) {
-            const Helped s = Settle(folder, onHome);
-            EXPECT_EQ(s.waiting, QStringList()) << folder.toStdString();
+// A disk that cannot write its folder (its sync answers EIO, as a failing
+// USB stick does) from the folder's first sync in the job on (the one after
+// the moves) or its second (once the work folder there is removed): the
+// start folder and the data folder each on a disk of its own, and the power
+// cut the moment the job ended (both disks as they were then). A job whose
+// disk did not say it holds the moves is not done: it says that the disk
+// could not be written, keeps its plan without `klaar`, and the start after
+// the cut judges each step as it finds it, finishing the job: every file
+// new, nothing asked, no work folder left. It never removes the new files
+// still waiting in a work folder, nor leaves one folder new and the other
+// old.
+TEST_F(DiskComesBack, AFolderThatCannotBeWrittenAfterTheMovesLeavesTheJobToTheNextStartAndAPowerCutLosesNothing) {
+    const struct {
+        const char* what;
+        bool dataFolder;  // else the start folder
+        int from;         // the folder's sync that fails first, and every one after
+        bool done;        // the job ends done: its moves were on the disk before its folder failed
+    } cases[] = {
+        {"the data folder from its first sync", true, 1, false},
+        {"the data folder from its second sync", true, 2, true},
+        {"the start folder from its first sync", false, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDisks disks(root.File(QString::fromLatin1(c.what).replace(u' ', u'-')));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
+
+        const QString failing = c.dataFolder ? onData : onHome;
+        const Helped job = Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET},
+                                  {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=" + QString::number(c.from)});
+        const QString said = job.lines.join(u'\n');
+        if (c.done) {
+            EXPECT_EQ(job.code, 0) << said.toStdString();
+        } else {
+            EXPECT_EQ(job.code, 1) << said.toStdString();
+            EXPECT_TRUE(job.lines.contains("waarom op de schijf van map " + QDir::toNativeSeparators(QDir(failing).canonicalPath()) +
+                                           " kon niet worden geschreven (" + fs::Cause(EIO) + ")"))
+                << said.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(onHome + "/.wissel-proef/klaar")) << "marked done";
+            EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went before the job was done";
         }
-        EXPECT_EQ(StandOf(onHome), proefwissel::NewHome());
-        EXPECT_EQ(StandOf(onData), proefwissel::NewData());
-        EXPECT_FALSE(HasWorkFolder(onHome));
-        EXPECT_FALSE(HasWorkFolder(onData));
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
     }
 }
 

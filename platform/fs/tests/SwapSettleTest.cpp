@@ -280,9 +280,6 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
         Stand homeAfter, dataAfter;  // once the job is given up
         QMap<QString, QByteArray> packed;
     } cases[] = {
-        {"saved into a table not yet swapped (the same file as the one kept aside)", "data/Duiven.db", false, nullptr,
-         "het is veranderd nadat het werk werd afgebroken", proefwissel::OldHome(),
-         {{"Duiven.db", "oud d" + save}}, {{"Duiven.db", "oud d" + save}}},
         {"saved into a table swapped before the cut-off", "hok/a.db", false, nullptr,
          "het is veranderd nadat het werk werd afgebroken",
          [] {
@@ -343,13 +340,58 @@ TEST_F(CutOffJob, ASaveMadeAfterTheCutOffIsNeverThrownAwayWithoutAWord) {
     }
 }
 
+// A save another program made after the cut-off into a table the job had
+// not reached yet: the table is the very file the job keeps of it (its
+// second name), so going back leaves it as it is and loses nothing. The
+// settling goes back without a question, the save in place. Where the job
+// waits for another table (another program's file where a new one went),
+// the question and the giving up name that table alone: the saved one is
+// neither listed nor packed, and stays as saved.
+TEST_F(CutOffJob, ASaveIntoATableTheJobHadNotReachedIsNoLossGoingBack) {
+    const QString duiven = data + "/Duiven.db";
+    const QByteArray saved = "oud d" + QByteArray(Saver::kSave);
+    for (const bool otherFile : {false, true}) {
+        SCOPED_TRACE(otherFile ? "another program's file where a new one went" : "nothing else changed");
+        SetUp();
+        KilledAt(2);
+        Saver saver(duiven);
+        ASSERT_TRUE(saver.Save());
+        ASSERT_EQ(testsupport::ReadFile(duiven), saved);
+        if (otherFile) WriteAnew(home + "/a.db", "van een ander programma");
+
+        const fs::SwapSettling s = Settle(home, home);
+        EXPECT_EQ(testsupport::ReadFile(duiven), saved);
+        if (!otherFile) {
+            EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+            EXPECT_EQ(s.undone, 1);
+            EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+            ExpectNothingLeft();
+            continue;
+        }
+        ASSERT_EQ(s.waiting.size(), 1u);
+        EXPECT_EQ(s.waiting[0].files, QStringList{Shown(home + "/a.db") + ": het is veranderd nadat het werk werd afgebroken"});
+        Packed packed;
+        const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+        ASSERT_TRUE(g.ok) << g.why.toStdString();
+        EXPECT_EQ(packed.members, (QMap<QString, QByteArray>{{"a.db", "oud a"}}));
+        EXPECT_FALSE(g.said.join(u' ').contains("Duiven.db")) << g.said.join(u'|').toStdString();
+        Stand expected = proefwissel::OldHome();
+        expected["a.db"] = "van een ander programma";
+        EXPECT_EQ(StandOf(home), expected);
+        EXPECT_EQ(testsupport::ReadFile(duiven), saved);
+        ExpectNothingLeft();
+    }
+}
+
 // A plan of the version before ("vuda-wissel 2"), which recorded sizes and
 // times whatever the disk's clock, or none at all: its files are judged by
 // their content. A save into the table not yet swapped after the cut-off
-// (the settling carried out after an upgrade) keeps the plan waiting with
-// the save in place, even where the file's size and time are as that plan
-// recorded them (a save in the same tick of a coarse clock); a table
-// untouched is proven by its content, and the job finishes.
+// (the settling carried out after an upgrade) is never taken for no change,
+// even where the file's size and time are as that plan recorded them (a
+// save in the same tick of a coarse clock): the job is not finished over
+// it, but goes back, the save in place (the table is the file the job
+// keeps of it); a table untouched is proven by its content, and the job
+// finishes.
 TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
     const QString duiven = data + "/Duiven.db";
     const struct {
@@ -390,9 +432,13 @@ TEST_F(CutOffJob, APlanOfTheVersionBeforeIsJudgedByTheContentOfItsFiles) {
             ExpectNothingLeft();
             continue;
         }
-        ASSERT_EQ(s.waiting.size(), 1u);
-        EXPECT_EQ(s.waiting[0].files, QStringList{Shown(duiven) + ": het is veranderd nadat het werk werd afgebroken"});
+        // Never forward over the save: the table is the file the job keeps
+        // of it, and the job goes back with the save in place.
+        EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+        EXPECT_EQ(s.undone, 1);
+        EXPECT_EQ(StandOf(home), proefwissel::OldHome());
         EXPECT_EQ(testsupport::ReadFile(duiven), c.save);
+        ExpectNothingLeft();
     }
 }
 
@@ -472,6 +518,71 @@ TEST_F(CutOffJob, AFolderThatDoesNotComeBackCanBeGivenUpAndIsPutBackWhenItComes)
     ExpectNothingLeft();
 }
 
+// A job over three folders, killed once it moved a file into each, with two
+// of them then away: given up, it says that it puts those folders back
+// each when it is there again, in words for several folders; then, with an
+// empty folder in the place of each (mount points of disks not mounted
+// yet), that those folders are there without its work folder; and, both
+// back, that they are back and put back. Each in words for one folder once
+// one of them is left (a test above).
+TEST_F(CutOffJob, AJobGivenUpThatWaitsForTwoFoldersSaysThemAsSeveral) {
+    const QString data2 = root.File("data2");
+    proefwissel::Lay(data2, proefwissel::OldData());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        fs::SwapJob job(Kind(), home);
+        if (!job.Error().isEmpty() || !job.Take(data).isEmpty() || !job.Take(data2).isEmpty()) _exit(1);
+        int i = 0;
+        for (const QString& folder : {home, data, data2}) {
+            QFile f(job.Staged(home, "/uitgepakt-" + QString::number(i++)));
+            if (!f.open(QIODevice::WriteOnly) || f.write("nieuw") != 5) _exit(1);
+            f.close();
+            if (!job.Stage(folder, folder == home ? "/a.db" : "/Duiven.db", f.fileName()).isEmpty()) _exit(1);
+        }
+        killPoint = 3;  // the plan written, then one file moved into each folder
+        fs::testing::SetSwapObserver(KillAtPoint);
+        job.Run({{home, "/a.db"}, {data, "/Duiven.db"}, {data2, "/Duiven.db"}});
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString real = QDir(root.Path()).canonicalPath();
+    const QString both = Shown(real + "/data") + ", " + Shown(real + "/data2");
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().rename(folder, folder + ".weg"));
+
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_TRUE(g.said[0].endsWith(" De mappen " + both + " worden teruggezet, elk zodra hij er weer is.")) << g.said[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    const fs::SwapSettling away = Settle(home, home);
+    ASSERT_EQ(away.waiting.size(), 1u);
+    EXPECT_TRUE(away.waiting[0].why.endsWith("; de mappen " + both + " worden teruggezet, elk zodra hij er weer is."))
+        << away.waiting[0].why.toStdString();
+
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().mkdir(folder));
+    const fs::SwapSettling empty = Settle(home, home);
+    ASSERT_EQ(empty.waiting.size(), 1u);
+    EXPECT_TRUE(empty.waiting[0].why.contains(" De mappen " + both + " zijn er wel, maar zonder de werkmap .wissel-proef van dit "
+                                              "werk: zijn het andere schijven of mappen? Opgeven laat die mappen zoals ze zijn"))
+        << empty.waiting[0].why.toStdString();
+
+    for (const QString& folder : {data, data2}) ASSERT_TRUE(QDir().rmdir(folder) && QDir().rename(folder + ".weg", folder));
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    ASSERT_EQ(back.putBack.size(), 1);
+    EXPECT_TRUE(back.putBack[0].startsWith("De mappen " + both + " zijn er weer: ")) << back.putBack[0].toStdString();
+    EXPECT_TRUE(back.putBack[0].endsWith(" De bestanden in die mappen zijn weer zoals ze waren voordat het begon.")) << back.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    EXPECT_EQ(StandOf(data2), proefwissel::OldData());
+    EXPECT_FALSE(HasWorkFolder(home));
+    EXPECT_FALSE(HasWorkFolder(data));
+    EXPECT_FALSE(HasWorkFolder(data2));
+}
+
 // A job done (klaar) or still preparing when the data folder was away (or
 // its mount point an empty folder, its disk not mounted yet): what is left
 // of it goes when the folder is back, without a word and without changing a
@@ -500,7 +611,9 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
             KilledAt(c.killAt);
         const QString away = data + ".weg";
         ASSERT_TRUE(QDir().rename(data, away));
-        if (c.mountPoint) ASSERT_TRUE(QDir().mkdir(data));
+        if (c.mountPoint) {
+            ASSERT_TRUE(QDir().mkdir(data));
+        }
         if (c.homeWorkGone) {
             ASSERT_TRUE(QDir(home + "/.wissel-proef").removeRecursively());
         } else {
@@ -508,9 +621,13 @@ TEST_F(CutOffJob, WhatIsLeftOfAJobDoneOrPreparingOnlyGoes) {
             EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
             EXPECT_EQ(s.notices, QStringList());
             // A job done keeps its plan until its folder is seen without its work folder.
-            if (c.killAt >= 0) EXPECT_TRUE(HasWorkFolder(home));
+            if (c.killAt >= 0) {
+                EXPECT_TRUE(HasWorkFolder(home));
+            }
         }
-        if (c.mountPoint) ASSERT_TRUE(QDir().rmdir(data));
+        if (c.mountPoint) {
+            ASSERT_TRUE(QDir().rmdir(data));
+        }
         ASSERT_TRUE(QDir().rename(away, data));
         for (const QString& folder : {home, data}) {
             const fs::SwapSettling s = Settle(folder, home);
