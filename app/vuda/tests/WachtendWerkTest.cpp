@@ -843,6 +843,41 @@ TEST_F(WachtendWerk, ATableAnotherProgramWroteIsKeptAndWhatItReplacedIsPackedWhe
     EXPECT_EQ(Tabellen(hok.data.Path()).front(), oudeTabellen.front());
 }
 
+namespace {
+
+// Workstation B, a process of its own, saves a bird into the birds' table.
+::testing::AssertionResult WerkstationBSlaatOp(const QString& map) {
+    const pid_t b = ::fork();
+    if (b == 0) {
+        auto duiven = db::TableFile::Open(map, "Duiven.db");
+        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
+        _exit(0);
+    }
+    int status = 0;
+    if (::waitpid(b, &status, 0) != b || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "workstation B did not save: " << status;
+    return ::testing::AssertionSuccess();
+}
+
+// "Beveiliging terugzetten" from the menu, the window on the newest folder
+// of what a given-up restore kept, "Start terugzetten" answered with
+// `antwoord`: what was shown.
+std::vector<ui::Shown> TerugzettenUitHetMenu(ui::Script& script, int antwoord) {
+    script.Clear();
+    script.OnModal("fmRestore", [&script, antwoord](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        EXPECT_TRUE(f->Map().contains("Niet teruggezet ")) << f->Map().toStdString();
+        script.Answer(antwoord);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    return script.Messages();
+}
+
+}  // namespace
+
 // After a restore was cut off half way, another workstation saved a bird
 // into the birds' table the restore had put in the data location; the
 // fancier gives the restore up. The message names that table as one that
@@ -857,15 +892,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
     // Workstation B, a process of its own, saves a bird after the cut-off.
-    const pid_t b = ::fork();
-    if (b == 0) {
-        auto duiven = db::TableFile::Open(hok.data.Path(), "Duiven.db");
-        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(b, &status, 0), b);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(WerkstationBSlaatOp(hok.data.Path()));
     const QByteArray metB = testsupport::ReadFile(hok.data.File("Duiven.db"));
     const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
 
@@ -881,22 +908,11 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 
     // The window on the kept archive: the question names what it replaces.
-    const auto terugzetten = [&](int antwoord) {
-        script.Clear();
-        script.OnModal("fmRestore", [&](QDialog* d) {
-            auto* f = static_cast<TfmRestore*>(d);
-            EXPECT_TRUE(testsupport::Toon(*f));
-            EXPECT_TRUE(f->Map().contains("Niet teruggezet ")) << f->Map().toStdString();
-            script.Answer(antwoord);
-            f->bbStartRestore->click();
-            return f->result();
-        });
-        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
-        return script.Messages();
-    };
-    const auto vraag = terugzetten(ui::mrNo);
+    const auto vraag = TerugzettenUitHetMenu(script, ui::mrNo);
     ASSERT_EQ(vraag.size(), 1u) << Messages().join(u'|').toStdString();
-    EXPECT_TRUE(vraag[0].text.contains("gaat verloren:\r" + duivenInD + "\r\r1 bestand wordt vervangen")) << vraag[0].text.toStdString();
+    EXPECT_TRUE(vraag[0].text.contains("In dit bestand is opgeslagen nadat het terugzetten werd afgebroken:\r" + duivenInD +
+                                       "\rWat daarin is opgeslagen, gaat verloren.\r\r1 bestand wordt vervangen"))
+        << vraag[0].text.toStdString();
     EXPECT_EQ(vraag[0].details, (QStringList{"Wordt vervangen:", duivenInD}));
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 
@@ -908,7 +924,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     script.Clear();
     KiesDataLocatie(script, ander.Path());
     ASSERT_EQ(fmHoofdScherm->GetDatabaseLocation(), ander.Path());
-    const auto elders = terugzetten(ui::mrYes);
+    const auto elders = TerugzettenUitHetMenu(script, ui::mrYes);
     ASSERT_EQ(elders.size(), 1u) << Messages().join(u'|').toStdString();
     EXPECT_TRUE(elders[0].text.contains("Duiven.db hoort in map " + QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath())))
         << elders[0].text.toStdString();
@@ -1026,6 +1042,47 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     for (const ui::Shown& b : script.Messages()) berichten << b.text;
     const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
-    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map "))
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
+}
+
+// A restore was cut off and given up after workstation B saved into the
+// birds' table; then workstation C, from a start folder of its own,
+// restored a whole backup of its own into the data location. Putting the
+// kept archive back would replace the birds' table of C's restore: the
+// question says so by the table's content, and that only the archive's
+// files are replaced. It once called C's restored table one saved into
+// after the cut-off.
+TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreSaysWhatAnotherWorkstationsLaterRestoreWouldLose) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    ASSERT_TRUE(WerkstationBSlaatOp(hok.locatie));
+    const core::Opruiming o = opstart::OpruimenBijStart(start.Path());
+    ASSERT_EQ(o.wachtend.size(), 1u);
+    ASSERT_TRUE(bool(o.wachtend[0].opgeven));
+    QStringList gezegd;
+    ASSERT_TRUE(o.wachtend[0].opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
+    // Workstation C's restore.
+    testsupport::TempFolder c(false), cBron(false);
+    core::CreateTables(cBron.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(cBron.Path(), 33, 10, 4);
+    ASSERT_TRUE(backup::SchrijfBackupArchief(cBron.File("C.bck"), cBron.Path(), {}, false).ok);
+    const backup::TerugzetResultaat vanC = backup::Terugzetten(cBron.File("C.bck"), c.Path(), hok.locatie);
+    ASSERT_TRUE(vanC.ok) << vanC.melding.toStdString();
+    const QByteArray duivenVanC = testsupport::ReadFile(hok.data.File("Duiven.db"));
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+
+    const auto vraag = TerugzettenUitHetMenu(script, ui::mrNo);
+    ASSERT_EQ(vraag.size(), 1u) << Messages().join(u'|').toStdString();
+    const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
+    EXPECT_TRUE(vraag[0].text.contains("Dit bestand is gewijzigd of vervangen nadat dit archief werd gemaakt (er is in opgeslagen, "
+                                       "of een ander terugzetten heeft het vervangen):\r" + duivenInD +
+                                       "\rWat het nu bevat, gaat verloren. Alleen de bestanden uit dit archief worden vervangen; "
+                                       "de andere blijven zoals ze nu zijn."))
+        << vraag[0].text.toStdString();
+    EXPECT_FALSE(vraag[0].text.contains("nadat het terugzetten werd afgebroken")) << vraag[0].text.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), duivenVanC);
 }
