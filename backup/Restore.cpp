@@ -428,9 +428,14 @@ public:
         if (!dataLocatie_.isEmpty() && ZelfdeMap(dataLocatie_, startmap_)) dataLocatie_.clear();
     }
 
+    // What refuses the restore before its archive is looked at.
+    QString Vooraf() {
+        if (QString w = EerderWerk(); !w.isEmpty()) return w;
+        return Werkmappen();
+    }
+
     TerugzetResultaat Voer() {
-        if (QString w = EerderWerk(); !w.isEmpty()) return Geweigerd(w);
-        if (QString w = Werkmappen(); !w.isEmpty()) return Geweigerd(w);
+        if (QString w = Vooraf(); !w.isEmpty()) return Geweigerd(w);
         if (QString w = Leden(); !w.isEmpty()) return Geweigerd(w);
         if (!melding_.isEmpty()) {
             TerugzetResultaat r;
@@ -759,6 +764,11 @@ private:
 };
 
 }  // namespace
+
+QString WerkWachtBijTerugzetten(const QString& startmap, const QString& dataLocatie) {
+    const QString w = Terugzetting({}, startmap, dataLocatie, {}).Vooraf();
+    return w.isEmpty() ? QString() : Geweigerd(w).melding;
+}
 
 TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
                               const QDateTime& moment) {

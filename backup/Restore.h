@@ -123,6 +123,13 @@ QString GetoondeMap(const QString& map);
 // the folder it belongs in: "" when there are none.
 QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief);
 
+// What refuses a restore into the start folder and the data location before
+// the archive is looked at: work of a restore or an unpacking cut off there
+// that waits (another workstation's too), or another restore that runs. It
+// settles what it can, as the restore first does: the tables must be
+// closed. "" when nothing refuses it; else the restore's own words.
+QString WerkWachtBijTerugzetten(const QString& startmap, const QString& dataLocatie);
+
 // For tests: called (when set) once the plan stands, with 0, and after each
 // file swapped in, with the number swapped so far.
 void SetWisselHaak(void (*haak)(int gewisseld));

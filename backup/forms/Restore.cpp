@@ -152,6 +152,22 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         core::ShowMessage(geenBestanden);
         return false;
     }
+    // Work cut off that waits in a folder the restore writes (another
+    // workstation's too) is settled, or refuses the restore, before anything
+    // is asked. The tables are closed for it, as for the restore, and the
+    // loop waits meanwhile: what it still has to do may open them again
+    // (the restore closes them once more).
+    const QString dataLocatie = backup::DataLocatie();
+    QString wacht;
+    {
+        ui::Zandloper zandloper;
+        if (core::DM) core::CloseAllTables();
+        wacht = backup::WerkWachtBijTerugzetten(startmap, dataLocatie);
+    }
+    if (!wacht.isEmpty()) {
+        core::ShowMessage(wacht);
+        return false;
+    }
     const QString kop = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") + QDir::toNativeSeparators(archief) +
                         QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) + QStringLiteral("\r\r");
     if (backup::IsNietTeruggezetArchief(archief, startmap)) {
@@ -172,7 +188,6 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         // notice is on the screen first (what the loop still had to do is
         // done then), and only then do the tables close.
         BerichtOpScherm bericht(QStringLiteral("Beveiliging terugzetten"), bezig);
-        const QString dataLocatie = backup::DataLocatie();
         if (core::DM) core::CloseAllTables();
         ui::BuitenDeLus([&] { r = backup::Terugzetten(archief, startmap, dataLocatie); });
         Status(QString());

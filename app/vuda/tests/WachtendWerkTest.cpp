@@ -73,6 +73,14 @@ protected:
     void AfmakenAlsHetProgramma() {
         core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
     }
+    // The restore from another start folder cut off while this program has
+    // the loft open. Its tables are closed for that moment: the restore runs
+    // in a process forked from this one, which would take them for its own.
+    static void AfgebrokenTerwijlOpen(const Hok& hok, const QString& ander) {
+        core::CloseAllTables();
+        ASSERT_TRUE(hok.Afgebroken(ander));
+        fmHoofdScherm->ReopenDatabase();
+    }
 };
 
 }  // namespace
@@ -1085,4 +1093,32 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreSaysWhatAnotherWorkstationsLater
         << vraag[0].text.toStdString();
     EXPECT_FALSE(vraag[0].text.contains("nadat het terugzetten werd afgebroken")) << vraag[0].text.toStdString();
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), duivenVanC);
+}
+
+// Another start folder's restore into the shared data location was cut
+// off after this program opened the loft. "Beveiliging terugzetten" on the
+// archive of a restore of this start folder given up earlier says what
+// waits, and that nothing was put back, before it asks anything: it once
+// asked "… Doorgaan?" and refused only after "Ja".
+TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksAnything) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    Hok::MaakStartmap(start.Path(), hok.locatie);
+    const QString bewaard = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(bewaard));
+    ASSERT_TRUE(backup::SchrijfArchiefVan(bewaard + "/Pluvak9.bck", start.Path(), {{hok.bron.File("Duiven.db"), "Duiven.db"}}).ok);
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander.Path()));
+    const auto dataVoor = Inhoud(hok.locatie);
+
+    const auto gezegd = TerugzettenUitHetMenu(script, ui::mrYes);
+    ASSERT_EQ(gezegd.size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_FALSE(gezegd[0].text.contains("Doorgaan?")) << gezegd[0].text.toStdString();
+    EXPECT_TRUE(gezegd[0].text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << gezegd[0].text.toStdString();
+    EXPECT_TRUE(gezegd[0].text.endsWith("\r\rEr is niets teruggezet.")) << gezegd[0].text.toStdString();
+    EXPECT_EQ(Inhoud(hok.locatie), dataVoor);
 }
