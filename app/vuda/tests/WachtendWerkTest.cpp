@@ -1122,3 +1122,37 @@ TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksA
     EXPECT_TRUE(gezegd[0].text.endsWith("\r\rEr is niets teruggezet.")) << gezegd[0].text.toStdString();
     EXPECT_EQ(Inhoud(hok.locatie), dataVoor);
 }
+
+// "Netwerk" cancelled, or the same data location chosen again, while
+// another start folder's restore cut off there waits: one question, whose
+// "Afbreken" says the data are not opened. It once asked twice, the first
+// time saying that "the chosen folder" would not be opened though none was
+// chosen.
+TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    Hok::MaakStartmap(start.Path(), hok.locatie);
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander.Path()));
+    for (const bool geannuleerd : {true, false}) {
+        SCOPED_TRACE(geannuleerd ? "cancelled" : "the same folder chosen");
+        script.Clear();
+        script.Answer(ui::mrAbort);
+        script.OnModal("fmMapDialog", [&](QDialog* dialog) {
+            static_cast<TfmMapDialog*>(dialog)->DirectoryListBox1->SetDirectory(hok.locatie);
+            return int(geannuleerd ? ui::mrCancel : ui::mrOk);
+        });
+        fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+        Paint();
+        ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+        const ui::Shown vraag = script.Messages().front();
+        EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
+        EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
+        EXPECT_TRUE(vraag.text.endsWith("\rAfbreken: de gegevens worden niet geopend; u kunt met Netwerk een andere map kiezen."))
+            << vraag.text.toStdString();
+        EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_EQ(QDir(fmHoofdScherm->GetDatabaseLocation()).absolutePath(), QDir(hok.locatie).absolutePath());
+    }
+}
