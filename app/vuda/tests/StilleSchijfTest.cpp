@@ -121,7 +121,9 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     // The start's first word (the closing then says why it made no
     // automatic backup, as for any data location that is away).
     const QString eerste = vuda.uit.mid(vuda.uit.indexOf("message=")).section("\nmessage=", 0, 0).replace(u'\r', u'\n');
-    EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\nControleer de netwerk instellingen"))
+    // It names the folder that does not answer.
+    EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\n" +
+                                  QDir::toNativeSeparators(schijf.File("data")) + "\n\nControleer de netwerk instellingen"))
         << vuda.uit.toStdString();
     // The closing says it in the start's words (it once called the silent
     // folder "niet gevonden").
@@ -246,9 +248,9 @@ TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
 
 // The folder list beside a silent disk, run in a program beside it
 // (below): the user double-clicks the folder the silent disk is mounted
-// on. The list says that folder does not answer and stays where it was,
-// and the window's thread goes on. It once waited there for as long as the
-// disk was silent.
+// on. The list says that folder does not answer, and what the user can do,
+// and stays where it was, and the window's thread goes on. It once waited
+// there for as long as the disk was silent.
 TEST(StilleSchijf, TheFolderListSaysASilentFolderDoesNotAnswerAndStaysWhereItWas) {
     VEREIST_STILLE_SCHIJF();
     testsupport::TempFolder boven(false);
@@ -278,6 +280,9 @@ TEST(StilleSchijfBinnen, DISABLED_TheFolderListSaysTheSilentFolder) {
     ASSERT_NE(stil, nullptr);
     emit lijst.List()->itemActivated(stil);
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages().front().text, "Map " + QDir::toNativeSeparators(schijf) + " antwoordt niet.");
+    // What happened, and what the user can do.
+    const QString tekst = script.Messages().front().text;
+    EXPECT_TRUE(tekst.startsWith("Map " + QDir::toNativeSeparators(schijf) + " antwoordt niet: ")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains("Kies een andere map, of kies deze opnieuw zodra de schijf weer bereikbaar is.")) << tekst.toStdString();
     EXPECT_EQ(lijst.Directory(), boven);
 }
