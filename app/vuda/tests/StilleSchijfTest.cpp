@@ -108,8 +108,8 @@ TEST(StilleSchijf, TheStartOfALoftThatDoesNotUseTheSilentDiskReachesItsWindow) {
 // data location that is away ("Netwerk fout"), with the loft's menus grey
 // and "Netwerk" to choose another, and ends when closed. The flight-line
 // program, which settles what waits in the data location before it opens,
-// opens too. The closing says why it made no automatic backup in the same
-// words.
+// opens too, without a word of it. The closing says why it made no
+// automatic backup in the same words.
 TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     VEREIST_STILLE_SCHIJF();
     testsupport::TempFolder start(false), schijf(false);
@@ -131,9 +131,14 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
         ": De automatische beveiliging is niet gemaakt: pad naar database antwoordt niet.\n\n" + QDir::toNativeSeparators(schijf.File("data"))))
         << vuda.uit.toStdString();
 
+    // The flight-line program works on the start folder's tables: it says
+    // nothing of the silent data location and opens its window (which says
+    // that this start folder holds no maps).
     const Uitkomst lijntrek = DraaiBesideStilleSchijf(schijf.Path(), start.Path(), LIJNTREK_PROGRAMMA);
     EXPECT_EQ(lijntrek.code, 0) << lijntrek.uit.toStdString();
     EXPECT_FALSE(lijntrek.uit.contains("Zolang dit werk wacht")) << lijntrek.uit.toStdString();
+    EXPECT_FALSE(lijntrek.uit.contains("antwoordt niet")) << lijntrek.uit.toStdString();
+    EXPECT_TRUE(lijntrek.uit.contains("Geen kaarten (*.coo) gevonden")) << lijntrek.uit.toStdString();
 }
 
 // A restore from the start folder was cut off half way with the data
