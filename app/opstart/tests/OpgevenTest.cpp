@@ -21,6 +21,7 @@
 
 #include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
+#include "app/vuda/tests/AfgebrokenHok.h"
 #include "backup/Restore.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
@@ -324,20 +325,6 @@ void StopAlsDuivenNieuw(int gewisseld) {
     if (gewisseld > 0 && Digest(testsupport::ReadFile(duivenPad)) != duivenVoor) ::raise(SIGKILL);
 }
 
-// Another workstation, a process of its own, saves a bird into the table.
-::testing::AssertionResult AnderWerkstationSlaatOp(const QString& map) {
-    const pid_t b = ::fork();
-    if (b == 0) {
-        db::TableFile::Open(map, "Duiven.db")
-            ->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
-        _exit(0);
-    }
-    int status = 0;
-    if (::waitpid(b, &status, 0) != b || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ::testing::AssertionFailure() << "workstation B did not save: " << status;
-    return ::testing::AssertionSuccess();
-}
-
 }  // namespace
 
 // A folder's name may hold any byte but "/" and NUL: here an escape and a
@@ -381,7 +368,7 @@ TEST(Opgeven, ARestoreIntoAFolderWhoseNameHoldsControlCharactersIsGivenUpAndWhat
         int status = 0;
         ::waitpid(kind, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the restore was not killed";
-        ASSERT_TRUE(AnderWerkstationSlaatOp(hok));
+        ASSERT_TRUE(vudatest::AnderWerkstationSlaatOp(hok));
         const QByteArray metB = testsupport::ReadFile(duivenPad);
 
         const core::Opruiming o = opstart::OpruimenBijStart(start, data);
@@ -428,7 +415,7 @@ TEST(Opgeven, WhatPuttingTheKeptArchiveBackLosesIsToldByTheContentOfTheFileInIts
     } gevallen[] = {
         {"as the giving up left it", false, [](const QString&) {}, false, false},
         {"as the giving up left it, with the save noted", true, [](const QString&) {}, true, false},
-        {"saved into since", false, [](const QString& map) { ASSERT_TRUE(AnderWerkstationSlaatOp(map)); }, false, true},
+        {"saved into since", false, [](const QString& map) { ASSERT_TRUE(vudatest::AnderWerkstationSlaatOp(map)); }, false, true},
         {"replaced by another restore, its time from before the archive", true,
          [](const QString& map) {
              testsupport::TempFolder ander(false);

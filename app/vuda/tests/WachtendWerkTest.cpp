@@ -853,20 +853,6 @@ TEST_F(WachtendWerk, ATableAnotherProgramWroteIsKeptAndWhatItReplacedIsPackedWhe
 
 namespace {
 
-// Workstation B, a process of its own, saves a bird into the birds' table.
-::testing::AssertionResult WerkstationBSlaatOp(const QString& map) {
-    const pid_t b = ::fork();
-    if (b == 0) {
-        auto duiven = db::TableFile::Open(map, "Duiven.db");
-        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
-        _exit(0);
-    }
-    int status = 0;
-    if (::waitpid(b, &status, 0) != b || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return ::testing::AssertionFailure() << "workstation B did not save: " << status;
-    return ::testing::AssertionSuccess();
-}
-
 // "Beveiliging terugzetten" from the menu, the window on the newest folder
 // of what a given-up restore kept, "Start terugzetten" answered with
 // `antwoord`: what was shown.
@@ -900,7 +886,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
     // Workstation B, a process of its own, saves a bird after the cut-off.
-    ASSERT_TRUE(WerkstationBSlaatOp(hok.data.Path()));
+    ASSERT_TRUE(AnderWerkstationSlaatOp(hok.data.Path()));
     const QByteArray metB = testsupport::ReadFile(hok.data.File("Duiven.db"));
     const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
 
@@ -1066,7 +1052,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreSaysWhatAnotherWorkstationsLater
     backup::RegistreerBackupForms();
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
-    ASSERT_TRUE(WerkstationBSlaatOp(hok.locatie));
+    ASSERT_TRUE(AnderWerkstationSlaatOp(hok.locatie));
     const core::Opruiming o = opstart::OpruimenBijStart(start.Path());
     ASSERT_EQ(o.wachtend.size(), 1u);
     ASSERT_TRUE(bool(o.wachtend[0].opgeven));
