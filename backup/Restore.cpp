@@ -20,6 +20,8 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/ContentDigest.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -139,7 +141,7 @@ Leden LedenVan(const QString& archief) {
     for (const zipfile::Member& m : lijst.members) {
         const Soort soort = m.isLink || m.isFolder ? Soort::Vreemd : SoortVan(m.name);
         if (soort == Soort::Vreemd)
-            vreemd << m.name;
+            vreemd << zipfile::ShownName(m.name);
         else if (soort == Soort::Oud)
             oud << m.name;
         else
@@ -257,27 +259,56 @@ QStringList NietTeruggezetMappen(const QString& startmap) {
 namespace {
 
 // The member's comment: the folder on its first line after the mark, then
-// a line of its own when the file in its place was changed.
+// a line of its own when the file in its place was changed, and one with
+// the digest of the file the giving up left in its place. The folder is
+// written as a line of text (fs::PathAsText): a zip comment takes no
+// control characters, and a name may hold a newline. The build before
+// wrote it as it is, after the mark alone; a folder it wrote never begins
+// with "(", and to that build the folder written now is one that is not
+// there, so the file stays in the archive.
 const QString kUitMap = QStringLiteral("Veldrinax, uit map: ");
+const QString kGecodeerd = QStringLiteral("(gecodeerd) ");
 const QString kVeranderd = QStringLiteral("na het afbreken veranderd");
+const QString kOpZijnPlaats = QStringLiteral("op zijn plaats bij het opgeven: ");
 
 }  // namespace
 
 QString HerkomstOpmerking(const Herkomst& herkomst) {
     if (herkomst.map.isEmpty()) return {};
-    return kUitMap + herkomst.map + (herkomst.veranderd ? u'\n' + kVeranderd : QString());
+    QString opmerking = kUitMap + kGecodeerd + QString::fromLatin1(fs::PathAsText(herkomst.map));
+    if (herkomst.veranderd) opmerking += u'\n' + kVeranderd;
+    if (!herkomst.opZijnPlaats.isEmpty()) opmerking += u'\n' + kOpZijnPlaats + QString::fromLatin1(herkomst.opZijnPlaats);
+    return opmerking;
 }
 
 Herkomst LeesHerkomst(const QString& opmerking) {
     const QStringList regels = opmerking.split(u'\n');
     if (!regels[0].startsWith(kUitMap)) return {};
-    return {regels[0].mid(kUitMap.size()), regels.size() > 1 && regels[1] == kVeranderd};
+    Herkomst h;
+    const QString map = regels[0].mid(kUitMap.size());
+    if (!map.startsWith(kGecodeerd)) {
+        // As the build before wrote it: the folder as it was, the flag on the line after.
+        h.map = map;
+        h.veranderd = regels.size() > 1 && regels[1] == kVeranderd;
+        return h;
+    }
+    if (!fs::PathFromText(map.mid(kGecodeerd.size()).toLatin1(), &h.map)) return {};
+    for (const QString& regel : regels.mid(1)) {
+        if (regel == kVeranderd) h.veranderd = true;
+        else if (regel.startsWith(kOpZijnPlaats)) h.opZijnPlaats = regel.mid(kOpZijnPlaats.size()).toLatin1();
+    }
+    return h;
 }
 
-std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie) {
-    std::vector<BewaardLid> leden;
+BewaardeLeden NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie) {
+    BewaardeLeden uit;
     const zipfile::Listing lijst = zipfile::List(archief);
-    if (!lijst.ok) return leden;
+    if (!lijst.ok) {
+        // As the restore says it (LedenVan, Voer).
+        const QString melding = ArchiefMelding(archief, lijst.fault, {}, {}, lijst.why, lijst.error);
+        uit.fout = lijst.fault == zipfile::Fault::Missing ? melding : Geweigerd(melding).melding;
+        return uit;
+    }
     const QString data = dataLocatie.isEmpty() ? startmap : dataLocatie;
     QHash<QString, QString> naar;  // each folder noted: the loft's folder it is, or ""; asked once
     const auto mapVan = [&](const QString& herkomst) {
@@ -289,33 +320,44 @@ std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QSt
     };
     for (const zipfile::Member& m : lijst.members) {
         if (m.isFolder || m.isLink) continue;
-        BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false};
+        BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false, false};
         if (lid.herkomst.map.isEmpty())
             lid.doel = DoelVan(m.name, startmap, dataLocatie);
         else if (const QString map = mapVan(lid.herkomst.map); !map.isEmpty())
             lid.doel = db::TableFile::ResolvePath(map, m.name);
-        // A file written after the archive was made was written after the
-        // cut-off too (the moment is noted in whole seconds: the same
-        // second counts).
-        if (!lid.doel.isEmpty()) {
+        if (!lid.doel.isEmpty() && !lid.herkomst.opZijnPlaats.isEmpty()) {
+            // What the giving up left in its place, known by its content: the
+            // same content is that file still; other content came after the
+            // archive (a save, or another workstation's restore).
+            if (QFileInfo::exists(lid.doel)) {
+                lid.vervangen = fs::ContentDigest::OfFile(lid.doel) != lid.herkomst.opZijnPlaats;
+                lid.veranderd = lid.herkomst.veranderd && !lid.vervangen;
+            }
+        } else if (!lid.doel.isEmpty()) {
+            // A file written after the archive was made was written after the
+            // cut-off too (the moment is noted in whole seconds: the same
+            // second counts).
             const QDateTime gewijzigd = QFileInfo(lid.doel).lastModified();
             lid.veranderd = lid.herkomst.veranderd ||
                             (lijst.written.isValid() && gewijzigd.isValid() && gewijzigd.toSecsSinceEpoch() >= lijst.written.toSecsSinceEpoch());
         }
-        leden.push_back(std::move(lid));
+        uit.leden.push_back(std::move(lid));
     }
-    return leden;
+    return uit;
 }
+
+QString GetoondeMap(const QString& map) { return zipfile::ShownName(Getoond(map)); }
 
 QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief) {
     if (elders.empty()) return {};
     QStringList regels;
-    for (const BewaardLid& lid : elders)
-        regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, Getoond(lid.herkomst.map));
-    return QStringLiteral("Niet teruggezet, omdat ze horen in een map die nu niet de startmap of de gegevensmap is (ze "
-                          "blijven bewaard in %1):")
-               .arg(Getoond(archief)) +
-           QStringLiteral("\r") + regels.join(u'\r');
+    for (const BewaardLid& lid : elders) regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, GetoondeMap(lid.herkomst.map));
+    const QString kop = elders.size() == 1
+                            ? QStringLiteral("Dit bestand is niet teruggezet, omdat het hoort in een map die nu niet de startmap "
+                                             "of de Locatie database is; het blijft bewaard in %1:")
+                            : QStringLiteral("Deze bestanden zijn niet teruggezet, omdat ze horen in een map die nu niet de "
+                                             "startmap of de Locatie database is; ze blijven bewaard in %1:");
+    return kop.arg(Getoond(archief)) + QStringLiteral("\r") + regels.join(u'\r');
 }
 
 namespace {
@@ -386,9 +428,14 @@ public:
         if (!dataLocatie_.isEmpty() && ZelfdeMap(dataLocatie_, startmap_)) dataLocatie_.clear();
     }
 
+    // What refuses the restore before its archive is looked at.
+    QString Vooraf() {
+        if (QString w = EerderWerk(); !w.isEmpty()) return w;
+        return Werkmappen();
+    }
+
     TerugzetResultaat Voer() {
-        if (QString w = EerderWerk(); !w.isEmpty()) return Geweigerd(w);
-        if (QString w = Werkmappen(); !w.isEmpty()) return Geweigerd(w);
+        if (QString w = Vooraf(); !w.isEmpty()) return Geweigerd(w);
         if (QString w = Leden(); !w.isEmpty()) return Geweigerd(w);
         if (!melding_.isEmpty()) {
             TerugzetResultaat r;
@@ -454,7 +501,13 @@ private:
     QString Herkomsten() {
         QStringList terug;
         std::vector<BewaardLid> elders;
-        for (BewaardLid& lid : NietTeruggezetPlaatsen(archief_, startmap_, dataLocatie_)) {
+        BewaardeLeden bewaard = NietTeruggezetPlaatsen(archief_, startmap_, dataLocatie_);
+        if (!bewaard.fout.isEmpty()) {  // said whole, as the restore window says it
+            namen_.clear();
+            melding_ = bewaard.fout;
+            return {};
+        }
+        for (BewaardLid& lid : bewaard.leden) {
             if (lid.doel.isEmpty()) {
                 elders.push_back(std::move(lid));
                 continue;
@@ -736,6 +789,11 @@ private:
 };
 
 }  // namespace
+
+QString WerkWachtBijTerugzetten(const QString& startmap, const QString& dataLocatie) {
+    const QString w = Terugzetting({}, startmap, dataLocatie, {}).Vooraf();
+    return w.isEmpty() ? QString() : Geweigerd(w).melding;
+}
 
 TerugzetResultaat Terugzetten(const QString& archiefNaam, const QString& startmapNaam, const QString& dataLocatieNaam,
                               const QDateTime& moment) {

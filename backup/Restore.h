@@ -25,6 +25,7 @@
 // start folder; the members of an archive of what a given-up restore kept
 // go only where they came from (NietTeruggezetPlaatsen).
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -78,12 +79,16 @@ QStringList NietTeruggezetMappen(const QString& startmap);
 
 // What such an archive notes of each file, in the member's own comment (an
 // ordinary zip: a restore of a build before reads past it): the folder the
-// file came from, as shown, and whether the file the job left in its place
-// was changed after the restore was cut off (a save another workstation
-// made there, which putting this one back would lose).
+// file came from, as shown, whether the file the job left in its place was
+// changed after the restore was cut off (a save another workstation made
+// there, which putting this one back would lose), and the digest
+// (fs::ContentDigest) of that file as the giving up left it. Any folder's
+// name goes and comes back whole; the comments of the build before read as
+// that build wrote them.
 struct Herkomst {
     QString map;  // "" where the member notes none
     bool veranderd = false;
+    QByteArray opZijnPlaats;  // "" where not noted (the build before)
 };
 QString HerkomstOpmerking(const Herkomst& herkomst);
 Herkomst LeesHerkomst(const QString& opmerking);
@@ -92,18 +97,38 @@ Herkomst LeesHerkomst(const QString& opmerking);
 // restore kept: the file of that name in the folder it came from, where
 // that folder is the start folder or the data location (a member that notes
 // no folder goes as a backup's file goes); else nowhere, and it stays in the
-// archive.
+// archive. What putting it back loses of the file now in its place is told
+// by that file's content where the archive noted what the giving up left
+// there, else by its time.
 struct BewaardLid {
     QString naam;
     Herkomst herkomst;
     QString doel;            // the file it replaces; "" where it does not go back
-    bool veranderd = false;  // that file was changed after the cut-off: noted so, or written after the archive
+    bool veranderd = false;  // that file holds a save made after the cut-off: noted so (and still
+                             // what the giving up left), or, without that note, written after the archive
+    bool vervangen = false;  // that file is no longer what the giving up left there: changed or
+                             // replaced since (a save, another workstation's restore)
 };
-std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie);
+struct BewaardeLeden {
+    std::vector<BewaardLid> leden;
+    QString fout;  // the archive cannot be read: what its restore says of it; "" when it can
+};
+BewaardeLeden NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie);
+
+// A folder as the words about such an archive show it: its control
+// characters by their codes (zipfile::ShownName).
+QString GetoondeMap(const QString& map);
 
 // What is said of the members that stay in the archive `archief`, each with
 // the folder it belongs in: "" when there are none.
 QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief);
+
+// What refuses a restore into the start folder and the data location before
+// the archive is looked at: work of a restore or an unpacking cut off there
+// that waits (another workstation's too), or another restore that runs. It
+// settles what it can, as the restore first does: the tables must be
+// closed. "" when nothing refuses it; else the restore's own words.
+QString WerkWachtBijTerugzetten(const QString& startmap, const QString& dataLocatie);
 
 // For tests: called (when set) once the plan stands, with 0, and after each
 // file swapped in, with the number swapped so far.

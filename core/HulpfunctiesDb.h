@@ -79,7 +79,8 @@ void CloseAllTables();
 void EnableDataSources(bool aan);
 // True when the marker file exists; otherwise "Pad naar database niet
 // gevonden!" with the caption "Netwerk fout", or, where its folder's disk
-// does not answer in a few seconds, "Pad naar database antwoordt niet!".
+// does not answer in a few seconds, "Pad naar database antwoordt niet!"
+// and that folder.
 bool CheckDatabasePad(const QString& pad);
 // Whether the marker file is there, asked of its folder's disk for a few
 // seconds at most: a disk that does not answer (a share whose server is

@@ -223,9 +223,11 @@ void EnableDataSources(bool aan) {
         if (s != &dm.dsDuiven2 && s != &dm.dsPlaatsen && s != &dm.dsPrintList) s->SetEnabled(aan);
 }
 
+const QString kAntwoordtNiet = QStringLiteral("Pad naar database antwoordt niet");
+
 QString DatabasePadFout(const QString& pad) {
     switch (fs::ReachOf(QFileInfo(pad).path())) {
-        case fs::Reach::Silent: return QStringLiteral("Pad naar database antwoordt niet");
+        case fs::Reach::Silent: return kAntwoordtNiet;
         case fs::Reach::There:
             if (db::TableFile::Exists(QString(), pad)) return {};
             break;
@@ -239,7 +241,10 @@ bool DatabasePadGevonden(const QString& pad) { return DatabasePadFout(pad).isEmp
 bool CheckDatabasePad(const QString& pad) {
     const QString fout = DatabasePadFout(pad);
     if (fout.isEmpty()) return true;
-    MessageBox(fout + QStringLiteral("!") + QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
+    // A folder that does not answer is named: it is there, but its disk is silent.
+    const QString map = fout == kAntwoordtNiet ? QStringLiteral("\r\r") + QDir::toNativeSeparators(QFileInfo(pad).absolutePath())
+                                               : QString();
+    MessageBox(fout + QStringLiteral("!") + map + QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                QStringLiteral("Netwerk fout"), Icoon::Geen, KnopOk);
     return false;
 }

@@ -17,6 +17,7 @@
 #include "core/Settings.h"
 #include "online/SyncOnline.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/SetAside.h"
@@ -106,15 +107,21 @@ fs::KeptPacker BewaarInArchief() {
         QSet<QString> namen, overigeNamen;
         bool onbekend = false, bekend = false;  // in the ordinary archive: a file whose place is (not) known
         for (const fs::KeptFile& b : bestanden) {
-            const QString opmerking = backup::HerkomstOpmerking({b.folder, b.changed});
             const QString plaats = QDir::toNativeSeparators(QDir(b.folder).filePath(b.place));
-            if (b.changed && !b.place.isEmpty()) veranderd << plaats;
+            // What stays in its place, by its content: the restore of the
+            // archive tells by it whether that file was changed or replaced
+            // since.
+            const QString opmerking = backup::HerkomstOpmerking(
+                {b.folder, b.changed, b.place.isEmpty() ? QByteArray() : fs::ContentDigest::OfFile(plaats)});
+            // Said with the control characters a folder's name may hold by their codes.
+            const QString uitMap = backup::GetoondeMap(b.folder);
+            if (b.changed && !b.place.isEmpty()) veranderd << backup::GetoondeMap(plaats);
             const backup::Soort soort = backup::SoortVan(b.place);
             if (!b.place.isEmpty() && soort != backup::Soort::Vreemd && soort != backup::Soort::Oud &&
                 !namen.contains(b.place.toCaseFolded())) {
                 namen.insert(b.place.toCaseFolded());
                 backupLeden.push_back({b.place, b.fd, b.kept, opmerking});
-                inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, b.folder);
+                inBackup << QStringLiteral("%1 (uit map %2)").arg(b.place, uitMap);
                 continue;
             }
             const QString eerste = b.place.isEmpty() ? QStringLiteral("Onbekend/") + QFileInfo(b.kept).fileName() : b.place;
@@ -129,8 +136,8 @@ fs::KeptPacker BewaarInArchief() {
             overig << (b.place.isEmpty()
                            ? QStringLiteral("%1: een bestand dat het werk in map %2 verving; welk bestand het was, is niet "
                                             "meer na te gaan (het was bewaard als %3)")
-                                 .arg(naam, b.folder, b.kept)
-                           : QStringLiteral("%1: was %2").arg(naam, plaats));
+                                 .arg(naam, uitMap, backup::GetoondeMap(b.kept))
+                           : QStringLiteral("%1: was %2").arg(naam, backup::GetoondeMap(plaats)));
         }
         const auto schrijf = [&map](const QString& naam, const std::vector<backup::OpenBestand>& leden, QString* pad) {
             return map.Write(naam,
@@ -148,9 +155,9 @@ fs::KeptPacker BewaarInArchief() {
             // them back is named.
             *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
                                       "beveiliging %1: %2. Veldrinax zet elk bestand terug in de map waar het stond, zolang "
-                                      "dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map %3.")
-                           .arg(QDir::toNativeSeparators(*archief), inBackup.join(QStringLiteral(", ")),
-                                QDir::toNativeSeparators(map.Shown()));
+                                      "dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map %3.")
+                           .arg(backup::GetoondeMap(*archief), inBackup.join(QStringLiteral(", ")),
+                                backup::GetoondeMap(map.Shown()));
         }
         if (!overigeLeden.empty()) {
             QString pad;
@@ -158,7 +165,7 @@ fs::KeptPacker BewaarInArchief() {
                 return waarom;
             if (archief->isEmpty()) *archief = pad;
             *gezegd << QStringLiteral("Bewaard in %1, een gewoon zip-archief dat het programma niet terugzet:")
-                           .arg(QDir::toNativeSeparators(pad))
+                           .arg(backup::GetoondeMap(pad))
                     << overig;
             if (bekend)
                 *gezegd << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het "

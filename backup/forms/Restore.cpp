@@ -35,48 +35,83 @@ QString Gemaakt(const backup::ArchiefMoment& m) {
     return QStringLiteral("gemaakt op ?");
 }
 
+// A list of files, one a line, between the words that introduce it and
+// those that follow: the words for one file, or for more.
+struct Woorden {
+    QString voor, na;
+};
+QString Lijst(const QStringList& bestanden, const Woorden& een, const Woorden& meer) {
+    const Woorden& w = bestanden.size() == 1 ? een : meer;
+    return w.voor + QStringLiteral("\r") + bestanden.join(u'\r') + QStringLiteral("\r") + w.na;
+}
+
 // The question before a restore of the archive of a given-up restore: the
 // files it puts back, in the list of details (one line each, those that
-// stay in it with the folder they belong in), and in the text those of
-// them that were changed after the cut-off (what was saved there is lost).
-// Where nothing goes back, that is said and no question is returned.
+// stay in it with the folder they belong in), and in the text what putting
+// them back loses of the files now in their places: a save made after the
+// cut-off that the giving up left there, or whatever came after the archive
+// (a save, another workstation's restore). Where nothing goes back, or the
+// archive cannot be read, that is said and no question is returned.
 std::optional<ui::MessageBoxSpec> VraagVoorBewaard(const QString& archief, const QString& startmap, const QString& kop) {
-    QStringList vervangen, veranderd, lijst;
+    QStringList vervangen, veranderd, sindsdien, lijst;
     std::vector<backup::BewaardLid> elders;
-    for (backup::BewaardLid& lid : backup::NietTeruggezetPlaatsen(archief, startmap, backup::DataLocatie())) {
+    backup::BewaardeLeden bewaard = backup::NietTeruggezetPlaatsen(archief, startmap, backup::DataLocatie());
+    if (!bewaard.fout.isEmpty()) {
+        core::ShowMessage(bewaard.fout);
+        return std::nullopt;
+    }
+    for (backup::BewaardLid& lid : bewaard.leden) {
         if (lid.doel.isEmpty()) {
             elders.push_back(std::move(lid));
             continue;
         }
-        vervangen << QDir::toNativeSeparators(lid.doel);
-        if (lid.veranderd) veranderd << vervangen.back();
+        vervangen << backup::GetoondeMap(lid.doel);
+        if (lid.vervangen)
+            sindsdien << vervangen.back();
+        else if (lid.veranderd)
+            veranderd << vervangen.back();
     }
     if (vervangen.isEmpty()) {
-        core::ShowMessage(backup::NietHierTekst(elders, archief) + QStringLiteral("\r\r") + QStringLiteral("Er is niets teruggezet."));
+        QString tekst = backup::NietHierTekst(elders, archief);
+        if (!tekst.isEmpty()) tekst += QStringLiteral("\r\r");
+        core::ShowMessage(tekst + QStringLiteral("Er is niets teruggezet."));
         return std::nullopt;
     }
-    QString tekst = kop;
+    QStringList delen;
     if (!veranderd.isEmpty())
-        tekst += QStringLiteral("Hierin is opgeslagen nadat het terugzetten werd afgebroken; wat daarin is opgeslagen, gaat "
-                                "verloren:") +
-                 QStringLiteral("\r") + veranderd.join(u'\r') + QStringLiteral("\r\r");
-    tekst += vervangen.size() == 1 ? QStringLiteral("1 bestand wordt vervangen (zie de lijst).")
-                                   : QStringLiteral("%1 bestanden worden vervangen (zie de lijst).").arg(vervangen.size());
+        delen << Lijst(veranderd,
+                       {QStringLiteral("In dit bestand is opgeslagen nadat het terugzetten werd afgebroken:"),
+                        QStringLiteral("Wat daarin is opgeslagen, gaat verloren.")},
+                       {QStringLiteral("In deze bestanden is opgeslagen nadat het terugzetten werd afgebroken:"),
+                        QStringLiteral("Wat daarin is opgeslagen, gaat verloren.")});
+    if (!sindsdien.isEmpty())
+        delen << Lijst(sindsdien,
+                       {QStringLiteral("Dit bestand is gewijzigd of vervangen nadat dit archief werd gemaakt (er is in "
+                                       "opgeslagen, of een ander terugzetten heeft het vervangen):"),
+                        QStringLiteral("Wat het nu bevat, gaat verloren.")},
+                       {QStringLiteral("Deze bestanden zijn gewijzigd of vervangen nadat dit archief werd gemaakt (er is in "
+                                       "opgeslagen, of een ander terugzetten heeft ze vervangen):"),
+                        QStringLiteral("Wat ze nu bevatten, gaat verloren.")}) +
+                     u' ' +
+                     QStringLiteral("Alleen de bestanden uit dit archief worden vervangen; de andere blijven zoals ze nu zijn.");
+    QString aantal = vervangen.size() == 1 ? QStringLiteral("1 bestand wordt vervangen (zie de lijst).")
+                                           : QStringLiteral("%1 bestanden worden vervangen (zie de lijst).").arg(vervangen.size());
     if (elders.size() == 1)
-        tekst += u' ' + QStringLiteral("1 bestand blijft in het archief: het hoort in een map die nu niet de startmap of de "
-                                       "gegevensmap is.");
+        aantal += u' ' + QStringLiteral("1 bestand blijft in het archief: het hoort in een map die nu niet de startmap of de "
+                                        "Locatie database is.");
     else if (!elders.empty())
-        tekst += u' ' + QStringLiteral("%1 bestanden blijven in het archief: ze horen in een map die nu niet de startmap of de "
-                                       "gegevensmap is.")
-                            .arg(elders.size());
+        aantal += u' ' + QStringLiteral("%1 bestanden blijven in het archief: ze horen in een map die nu niet de startmap of "
+                                        "de Locatie database is.")
+                             .arg(elders.size());
+    delen << aantal << QStringLiteral("Doorgaan?");
     lijst << QStringLiteral("Wordt vervangen:") << vervangen;
     if (!elders.empty()) {
         lijst << QString() << QStringLiteral("Blijft in het archief:");
         for (const backup::BewaardLid& lid : elders)
-            lijst << QStringLiteral("%1 (hoort in map %2)").arg(lid.naam, QDir::toNativeSeparators(lid.herkomst.map));
+            lijst << QStringLiteral("%1 (hoort in map %2)").arg(lid.naam, backup::GetoondeMap(lid.herkomst.map));
     }
     ui::MessageBoxSpec vraag;
-    vraag.text = tekst + QStringLiteral("\r\r") + QStringLiteral("Doorgaan?");
+    vraag.text = kop + delen.join(QStringLiteral("\r\r"));
     vraag.caption = QStringLiteral("Beveiliging terugzetten");
     vraag.icon = ui::Icon::Question;
     vraag.buttons = ui::BtnYes | ui::BtnNo;
@@ -117,6 +152,22 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         core::ShowMessage(geenBestanden);
         return false;
     }
+    // Work cut off that waits in a folder the restore writes (another
+    // workstation's too) is settled, or refuses the restore, before anything
+    // is asked. The tables are closed for it, as for the restore, and the
+    // loop waits meanwhile: what it still has to do may open them again
+    // (the restore closes them once more).
+    const QString dataLocatie = backup::DataLocatie();
+    QString wacht;
+    {
+        ui::Zandloper zandloper;
+        if (core::DM) core::CloseAllTables();
+        wacht = backup::WerkWachtBijTerugzetten(startmap, dataLocatie);
+    }
+    if (!wacht.isEmpty()) {
+        core::ShowMessage(wacht);
+        return false;
+    }
     const QString kop = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") + QDir::toNativeSeparators(archief) +
                         QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) + QStringLiteral("\r\r");
     if (backup::IsNietTeruggezetArchief(archief, startmap)) {
@@ -137,7 +188,6 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         // notice is on the screen first (what the loop still had to do is
         // done then), and only then do the tables close.
         BerichtOpScherm bericht(QStringLiteral("Beveiliging terugzetten"), bezig);
-        const QString dataLocatie = backup::DataLocatie();
         if (core::DM) core::CloseAllTables();
         ui::BuitenDeLus([&] { r = backup::Terugzetten(archief, startmap, dataLocatie); });
         Status(QString());

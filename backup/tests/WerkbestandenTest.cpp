@@ -846,7 +846,9 @@ TEST(Werkbestanden, AnArchiveCarryingANoteOfWorkElsewhereIsNotUnpacked) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.fault, zipfile::Fault::Unsafe);
     EXPECT_EQ(r.error.toStdString(), ("Archief " + bron.File("Pakket.zip") +
-                                      " bevat een naam van een werkbestand van het programma: .elders-0123abcd")
+                                      " bevat een naam van een werkbestand van het programma: .elders-0123abcd. Pak de "
+                                      "bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een "
+                                      "nieuw archief.")
                                          .toStdString());
     EXPECT_EQ(e.In(start.Path()), "");
     backuptest::VolgendeStart(start.Path());

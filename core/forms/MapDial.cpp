@@ -44,7 +44,10 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
         case fs::Reach::There: break;
         case fs::Reach::Away: return;
         case fs::Reach::Silent:
-            ui::Warning(QStringLiteral("Map %1 antwoordt niet.").arg(QDir::toNativeSeparators(path)));
+            ui::Warning(QStringLiteral("Map %1 antwoordt niet: de schijf waarop hij staat (een netwerkschijf, een "
+                                       "NAS) reageert niet. Kies een andere map, of kies deze opnieuw zodra de schijf weer "
+                                       "bereikbaar is.")
+                            .arg(QDir::toNativeSeparators(path)));
             return;
     }
     directory_ = fs::AbsolutePath(path);

@@ -17,7 +17,8 @@ class QPushButton;
 // The folder list: the folder's parents from the root down, the folder
 // itself, then its subfolders. Activating an entry (double click, Enter)
 // makes it the folder; one on a disk that does not answer in a few seconds
-// is said as such ("Map ... antwoordt niet."), and the list stays.
+// is said as such ("Map ... antwoordt niet: ...", with what the user can
+// do), and the list stays.
 class TDirectoryListBox : public QWidget {
     Q_OBJECT
 public:

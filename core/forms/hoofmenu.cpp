@@ -507,13 +507,14 @@ void TfmHoofdScherm::FixDatabaseLocation() {
     }
 }
 
-void TfmHoofdScherm::ChooseDatabaseLocation() {
+bool TfmHoofdScherm::ChooseDatabaseLocation() {
     if (!fmMapDialog) fmMapDialog = new TfmMapDialog(this);
-    if (ui::ShowModal(fmMapDialog) != ui::mrOk) return;
+    if (ui::ShowModal(fmMapDialog) != ui::mrOk) return false;
     QString locatie = fmMapDialog->Directory();
     if (locatie == startFolder_) locatie.clear();
     cfg_.databaseLocation = locatie;
     FixDatabaseLocation();
+    return true;
 }
 
 void TfmHoofdScherm::mnNetwerkClick() {
@@ -524,19 +525,22 @@ void TfmHoofdScherm::mnNetwerkClick() {
     // The user chooses anew: what the new choice lacks is said, even when
     // it is the same as before.
     dataLocatieGezegd_.clear();
-    const QString vorige = cfg_.databaseLocation;
-    ChooseDatabaseLocation();
+    const QString vorige = cfg_.databaseLocation, vorigeMap = dataLocatie_;
     // The chosen folder is opened as the start opens one: work cut off that
     // waits there, or in the start folder for it, is asked about first.
     // Stopping opens nothing there, and the data location the program had
     // before the choice is tested and opened again in the same way: the
     // closing and the next start know nothing of the folder not opened.
-    if (!GeenWerkWachtBijOpenen(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een andere kiezen."))) {
+    // Nothing chosen, or the same folder again: the data location the
+    // program has is opened again, asked about once.
+    const QString nietGeopend = QStringLiteral("de gegevens worden niet geopend; u kunt met Netwerk een andere map kiezen.");
+    if (!ChooseDatabaseLocation() || QDir::cleanPath(dataLocatie_) == QDir::cleanPath(vorigeMap)) {
+        if (!GeenWerkWachtBijOpenen(nietGeopend)) return;
+    } else if (!GeenWerkWachtBijOpenen(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een andere "
+                                                      "kiezen."))) {
         cfg_.databaseLocation = vorige;
         FixDatabaseLocation();
-        if (!GeenWerkWachtBijOpenen(QStringLiteral("de gegevens worden niet geopend; u kunt met Netwerk een andere map "
-                                                   "kiezen.")))
-            return;
+        if (!GeenWerkWachtBijOpenen(nietGeopend)) return;
     }
     // Then the checks of the start run as after a restore: the colours
     // table, the tables, and the menus by what they found.

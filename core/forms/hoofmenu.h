@@ -95,8 +95,9 @@ public:
     const QString& GetMarkerPath() const { return markerPath_; }
     void LoadLocalCfg(const QString& fileName);
     void SaveLocalCfg(const QString& fileName);
-    // Chooses the data location with fmMapDialog; a cancelled dialog keeps it.
-    void ChooseDatabaseLocation();
+    // Chooses the data location with fmMapDialog; a cancelled dialog keeps it
+    // (false: nothing was chosen).
+    bool ChooseDatabaseLocation();
     // Checks the data location (marker, a folder the program may write in)
     // and opens every table there; says what failed, or, with `waarom`,
     // gives the first thing that failed there instead (the closing says it).

@@ -1,6 +1,7 @@
 #include "platform/fs/ContentDigest.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 
 #include <openssl/evp.h>
 #include <optional>
@@ -72,6 +73,20 @@ QByteArray ContentDigest::Result() {
     unsigned int n = 0;
     Libcrypto().final(impl_->ctx, sum, &n);
     return QByteArray(reinterpret_cast<const char*>(sum), kBytes).toHex();
+}
+
+QByteArray ContentDigest::OfFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    ContentDigest digest;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) return {};
+        if (n == 0) break;
+        digest.Add(block.constData(), n);
+    }
+    return digest.Result();
 }
 
 }  // namespace fs

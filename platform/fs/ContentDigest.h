@@ -5,6 +5,7 @@
 // SHA-256 of the content, in hexadecimal.
 
 #include <QByteArray>
+#include <QString>
 
 namespace fs {
 
@@ -17,6 +18,9 @@ public:
     ContentDigest& operator=(const ContentDigest&) = delete;
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
+    // The digest of the file's content as it reads now (through a link);
+    // "" where it cannot be read.
+    static QByteArray OfFile(const QString& path);
     // How many bytes of the SHA-256 the digest keeps.
     static constexpr int kBytes = 16;
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/SwapKinds.h"
 
 
@@ -20,8 +21,7 @@ const QByteArray kHeadUnclocked = kHeadWord + QByteArray::number(kVersion - 1);
 const QByteArray kHeadIdentities = QByteArrayLiteral("vuda-wissel 1");
 constexpr int kDigestBytes = ContentDigest::kBytes;
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-QByteArray Encoded(const QString& text) { return Native(text).toPercentEncoding("/"); }
+QByteArray Encoded(const QString& text) { return PathAsText(text); }
 
 bool IsHex(const QByteArray& b) {
     for (char c : b)
@@ -74,9 +74,7 @@ QString NotAllowed(qsizetype i) { return QStringLiteral("regel %1 noemt een best
 // and not in a work folder of the kind or of another made known, at any
 // depth (the settling of the folder it lies in would carry it out).
 bool ReadPart(const QByteArray& field, const SwapKind& kind, bool file, QString* part) {
-    const QByteArray raw = QByteArray::fromPercentEncoding(field);
-    *part = QFile::decodeName(raw);
-    if (raw.contains('\0') || !IsValidPart(*part) || (file && !kind.Allows(*part)) || NamesSwapWorkFolder(*part)) return false;
+    if (!PathFromText(field, part) || !IsValidPart(*part) || (file && !kind.Allows(*part)) || NamesSwapWorkFolder(*part)) return false;
     for (const QString& piece : part->mid(1).split(u'/'))
         if (kind.Recognises(piece)) return false;
     return true;
@@ -86,9 +84,7 @@ bool ReadPart(const QByteArray& field, const SwapKind& kind, bool file, QString*
 bool IsCleanFolder(const QString& folder) { return folder.startsWith(u'/') && QDir::cleanPath(folder) == folder; }
 
 QString ReadFolder(const QByteArray& field, QString* folder) {
-    const QByteArray raw = QByteArray::fromPercentEncoding(field);
-    *folder = QFile::decodeName(raw);
-    return raw.contains('\0') || !IsCleanFolder(*folder) ? QStringLiteral("noemt geen map") : QString();
+    return !PathFromText(field, folder) || !IsCleanFolder(*folder) ? QStringLiteral("noemt geen map") : QString();
 }
 
 // A head of a later version than this build writes.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/SwapPlan.h"
 
@@ -28,14 +29,13 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
     return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 && ::fsync(folder) == 0;
 }
 
-QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return Native(home).toPercentEncoding("/") + '\n' + job + '\n'; }
+QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return PathAsText(home) + '\n' + job + '\n'; }
 
 bool ReadBelongs(int work, QString* home, QByteArray* job) {
     QByteArray bytes;
     if (!ReadSmall(work, kBelongs, &bytes)) return false;
     const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() != 3 || !lines[2].isEmpty() || lines[1].size() != 32) return false;
-    *home = QFile::decodeName(QByteArray::fromPercentEncoding(lines[0]));
+    if (lines.size() != 3 || !lines[2].isEmpty() || lines[1].size() != 32 || !PathFromText(lines[0], home)) return false;
     *job = lines[1];
     return true;
 }
@@ -191,7 +191,7 @@ QByteArray GivenUpBytes(const QByteArray& job) { return "taak " + job + '\n'; }
 
 QString PlanHome(const QByteArray& bytes) {
     for (const QByteArray& line : bytes.left(4096).split('\n'))
-        if (line.startsWith("map ")) return QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(4)));
+        if (QString home; line.startsWith("map ") && PathFromText(line.mid(4), &home)) return home;
     return {};
 }
 

@@ -231,7 +231,8 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         }
         if (name.endsWith(u'/') || !choose(name)) continue;
         if (safeNames && !IsSafeMemberName(name)) {
-            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + name, name);
+            Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + ShownName(name) + u'.' + RepackAdvice(),
+                   name);
             return nullptr;
         }
         // A folder of the archive under the name of a swap's work folder, at
@@ -239,13 +240,14 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         // plan the program never wrote.
         if (safeNames && fs::NamesSwapWorkFolder(name)) {
             Refuse(result, Fault::Unsafe,
-                   "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name, name);
+                   "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name + u'.' + RepackAdvice(), name);
             return nullptr;
         }
         // Nor a work file of the program's (a note a start acts on).
         if (safeNames && fs::NamesWorkFile(name)) {
             Refuse(result, Fault::Unsafe,
-                   "Archief " + shown + " bevat een naam van een werkbestand van het programma: " + name, name);
+                   "Archief " + shown + " bevat een naam van een werkbestand van het programma: " + name + u'.' + RepackAdvice(),
+                   name);
             return nullptr;
         }
         if (safeNames && IsLinkMember(za.get(), index)) {

@@ -147,4 +147,17 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
     return LocalNames::Unknown;
 }
 
+QByteArray ControlCharacterName(const QString& archive) {
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray tail = Tail(file);
+    End end;
+    std::vector<quint64> offsets;
+    std::vector<QByteArray> names;
+    if (tail.isEmpty() || !ReadEnd(file, tail, tail.lastIndexOf(kEnd), &end) || !Walk(file, end, &offsets, &names)) return {};
+    for (const QByteArray& name : names)
+        if (std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x20; })) return name;
+    return {};
+}
+
 }  // namespace zipfile::layout

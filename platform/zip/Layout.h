@@ -34,4 +34,11 @@ enum class LocalNames {
 // a NUL byte in its name; *name, when given, that name as stored.
 LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name = nullptr);
 
+// The first name in the central directory of the archive's last end
+// record that holds a control character (a byte below 32), as stored; ""
+// when none does or the directory cannot be read whole. The zip library
+// refuses a name marked as UTF-8 that holds one as an archive that
+// contradicts itself.
+QByteArray ControlCharacterName(const QString& archive);
+
 }  // namespace zipfile::layout

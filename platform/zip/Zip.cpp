@@ -173,6 +173,11 @@ QString MemberName(zip_t* za, zip_uint64_t index) {
 
 QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
 
+QString RepackAdvice() {
+    return QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een "
+                          "nieuw archief.");
+}
+
 ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
@@ -191,7 +196,14 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         const QString cause = OpenErrorText(code);
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
         *why = cause;
-        if (code == ZIP_ER_NOZIP)
+        const QByteArray control = code == ZIP_ER_INCONS ? layout::ControlCharacterName(archive) : QByteArray();
+        if (!control.isEmpty()) {
+            // A name marked as UTF-8 that holds a control character: the
+            // library refuses the whole archive, sound as it may be.
+            *why = ShownName(QString::fromUtf8(control)) + QStringLiteral(" (een stuurteken in de naam)");
+            *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+            *fault = Fault::Unsafe;
+        } else if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
         else if (code == ZIP_ER_INCONS && layout::CommentCutOff(archive))
             *fault = Fault::Truncated;  // cut off in the note of its moment
@@ -217,7 +229,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         // every reader, with the byte shown.
         Zip().discard(za);
         *why = ShownName(QString::fromUtf8(stored)) + QStringLiteral(" (een nul-teken, waar andere zip-programma's de naam laten eindigen)");
-        *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why;
+        *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
         *fault = Fault::Unsafe;
         return nullptr;
     }

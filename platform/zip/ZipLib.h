@@ -68,6 +68,9 @@ QString MemberName(zip_t* za, zip_uint64_t index);
 bool IsLinkMember(zip_t* za, zip_uint64_t index);
 // Why an archive whose members share their packed data is refused.
 QString SharedData();
+// What the user can do about a name the unpacking refuses, a sentence
+// after the refusal: " Pak de bestanden opnieuw in ...".
+QString RepackAdvice();
 QString Bytes(qint64 n);
 
 // Opens an archive for reading; on failure the error text names the archive

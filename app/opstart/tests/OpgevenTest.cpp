@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -13,16 +14,19 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
+#include "app/vuda/tests/AfgebrokenHok.h"
 #include "backup/Restore.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/db/TableFile.h"
 #include "platform/fs/TempName.h"
 #include "testsupport/TempFolder.h"
 
@@ -266,4 +270,202 @@ TEST(Opgeven, TheRestoreOfTheKeptArchivePutsEachFileBackOnlyIntoTheFolderItCameF
     EXPECT_NE(dataVluchten, oudeVluchten);
     EXPECT_TRUE(QDir(eerder.Path()).isEmpty());
     EXPECT_EQ(Digest(backuptest::MemberBytes(archief, "VLUCHTEN.db")), oudeVluchten);
+}
+
+// What a kept archive notes of each file goes into the member's zip
+// comment, which takes text alone: any name a folder can have (an escape, a
+// newline, a tab, a "%", letters beyond ASCII) is written as plain text and comes
+// back whole, and a name cannot add a line of its own. A comment of the
+// build before reads as that build wrote it.
+TEST(Opgeven, TheFolderAKeptFileCameFromIsNotedSoThatAnyNameComesBackWhole) {
+    const QStringList mappen = {"/home/jan/Duiven", "/home/jan/Mijn hok (2)", QString::fromUtf8("/srv/hok \x1b[1m\nna het afbreken veranderd"),
+                                "/srv/100%25 zeker", QString::fromUtf8("/srv/\xc3\xa9t\xc3\xa9\t\r\x7f")};
+    const QByteArray digest = "00112233445566778899aabbccddeeff";
+    for (const QString& map : mappen) {
+        for (const bool veranderd : {false, true}) {
+            for (const QByteArray& opZijnPlaats : {QByteArray(), digest}) {
+                SCOPED_TRACE(map.toStdString() + (veranderd ? " changed" : "") + (opZijnPlaats.isEmpty() ? "" : " with its content"));
+                const QString opmerking = backup::HerkomstOpmerking({map, veranderd, opZijnPlaats});
+                // Lines of printable ASCII: what a zip comment takes.
+                for (const QChar c : opmerking) EXPECT_TRUE(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() < 0x7f)) << int(c.unicode());
+                const backup::Herkomst h = backup::LeesHerkomst(opmerking);
+                EXPECT_EQ(h.map, map);
+                EXPECT_EQ(h.veranderd, veranderd);
+                EXPECT_EQ(h.opZijnPlaats, opZijnPlaats);
+            }
+        }
+    }
+    // As the build before wrote them, the folder as it was.
+    const struct {
+        QString opmerking, map;
+        bool veranderd;
+    } eerder[] = {
+        {"Veldrinax, uit map: /home/jan/Mijn hok", "/home/jan/Mijn hok", false},
+        {"Veldrinax, uit map: /home/jan/100%25\nna het afbreken veranderd", "/home/jan/100%25", true},
+        {"Veldrinax, uit map: /home/jan\nanders", "/home/jan", false},
+        {"Gemaakt door iemand anders", "", false},
+        {"", "", false},
+    };
+    for (const auto& e : eerder) {
+        SCOPED_TRACE(e.opmerking.toStdString());
+        const backup::Herkomst h = backup::LeesHerkomst(e.opmerking);
+        EXPECT_EQ(h.map, e.map);
+        EXPECT_EQ(h.veranderd, e.veranderd);
+        EXPECT_TRUE(h.opZijnPlaats.isEmpty());
+    }
+}
+
+namespace {
+
+// The birds' table of the loft before the restore: the restore is killed
+// as soon as it has swapped that table.
+QString duivenPad;
+QByteArray duivenVoor;
+void StopAlsDuivenNieuw(int gewisseld) {
+    if (gewisseld > 0 && Digest(testsupport::ReadFile(duivenPad)) != duivenVoor) ::raise(SIGKILL);
+}
+
+}  // namespace
+
+// A folder's name may hold any byte but "/" and NUL: here an escape and a
+// newline, followed by the words the kept archive marks a changed file
+// with. A restore into such a folder (the start folder that holds the
+// loft, or the data location) is killed once it has swapped the birds'
+// table; another workstation then saves into that table. Giving the
+// restore up packs the table it replaced into its archive, noting the
+// folder whole, and the program's restore of that archive puts it back
+// there. The packing once failed at every try ("fout 18 van het
+// inpakprogramma"), and a name cut at its newline put the file back nowhere.
+TEST(Opgeven, ARestoreIntoAFolderWhoseNameHoldsControlCharactersIsGivenUpAndWhatItKeptGoesBack) {
+    const QString naam = QString::fromUtf8("Hok \x1b[1m\nna het afbreken veranderd");
+    for (const bool dataElders : {false, true}) {
+        SCOPED_TRACE(dataElders ? "the data location's name" : "the start folder's name");
+        testsupport::TempFolder plek(false), bron(false);
+        const QString start = plek.File(dataElders ? QString("start") : naam);
+        const QString data = dataElders ? plek.File(naam) : QString();
+        const QString hok = dataElders ? data : start;
+        ASSERT_TRUE(QDir().mkpath(start));
+        ASSERT_TRUE(QDir().mkpath(hok));
+        core::CreateTables(start, core::TabelPlaats::Startmap);
+        core::CreateTables(hok, core::TabelPlaats::DataLocatie);
+        QFile(QDir(hok).filePath("Pluvak9.cfg")).open(QIODevice::WriteOnly);
+        QFile(QDir(start).filePath("NLD.9")).open(QIODevice::WriteOnly);
+        backuptest::VulHok(hok, 20, 60, 1);
+        core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+        backuptest::VulHok(bron.Path(), 25, 70, 2);
+        ASSERT_TRUE(backup::SchrijfBackupArchief(bron.File("Bron.bck"), bron.Path(), {}, false).ok);
+        ASSERT_TRUE(opstart::OpruimenBijStart(start, data).wachtend.empty());
+        duivenPad = QDir(hok).filePath("Duiven.db");
+        const QByteArray voor = testsupport::ReadFile(duivenPad);
+        duivenVoor = Digest(voor);
+
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            backup::SetWisselHaak(StopAlsDuivenNieuw);
+            backup::Terugzetten(bron.File("Bron.bck"), start, data);
+            _exit(0);
+        }
+        int status = 0;
+        ::waitpid(kind, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the restore was not killed";
+        ASSERT_TRUE(vudatest::AnderWerkstationSlaatOp(hok));
+        const QByteArray metB = testsupport::ReadFile(duivenPad);
+
+        const core::Opruiming o = opstart::OpruimenBijStart(start, data);
+        ASSERT_EQ(o.wachtend.size(), 1u);
+        ASSERT_TRUE(bool(o.wachtend[0].opgeven));
+        QStringList gezegd;
+        ASSERT_TRUE(o.wachtend[0].opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
+        // What is said shows the name's control characters by their codes.
+        EXPECT_TRUE(gezegd.join(u' ').contains("Hok <27>[1m<10>na het afbreken veranderd")) << gezegd.join(u'\n').toStdString();
+        const QStringList mappen = QDir(start).entryList({"Niet teruggezet *"}, QDir::Dirs);
+        ASSERT_EQ(mappen.size(), 1) << gezegd.join(u'\n').toStdString();
+        const QString archief = QDir(QDir(start).filePath(mappen[0])).filePath("Pluvak9.bck");
+        EXPECT_EQ(Digest(backuptest::MemberBytes(archief, "Duiven.db")), duivenVoor);
+        EXPECT_EQ(testsupport::ReadFile(duivenPad), metB);
+
+        // The folder comes back whole: the table goes back where it came from.
+        const backup::BewaardeLeden bewaard = backup::NietTeruggezetPlaatsen(archief, start, data);
+        EXPECT_EQ(bewaard.fout, QString());
+        const auto duiven = std::find_if(bewaard.leden.begin(), bewaard.leden.end(),
+                                         [](const backup::BewaardLid& l) { return l.naam == "Duiven.db"; });
+        ASSERT_NE(duiven, bewaard.leden.end());
+        EXPECT_EQ(duiven->herkomst.map, QDir(hok).canonicalPath());
+        EXPECT_EQ(QFileInfo(duiven->doel).canonicalFilePath(), QFileInfo(duivenPad).canonicalFilePath());
+        EXPECT_TRUE(duiven->veranderd);
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start, data);
+        ASSERT_TRUE(r.ok) << r.melding.toStdString();
+        EXPECT_EQ(Digest(testsupport::ReadFile(duivenPad)), duivenVoor);
+    }
+}
+
+// The question before putting a kept archive back says what it would lose
+// of the files now in their places by their content, measured against what
+// the giving up left there: a file still as the giving up left it loses
+// only the save noted then (if any); one whose content changed since (a
+// save, or another workstation's restore, whatever its time says) loses
+// what it holds now; one written again with the same content loses
+// nothing new.
+TEST(Opgeven, WhatPuttingTheKeptArchiveBackLosesIsToldByTheContentOfTheFileInItsPlace) {
+    const struct {
+        const char* wat;
+        bool veranderd;                          // the giving up noted a save after the cut-off
+        std::function<void(const QString&)> daarna;  // what happens to the file in its place after the archive
+        bool verliestOpgeslagen, verliestNieuwer;
+    } gevallen[] = {
+        {"as the giving up left it", false, [](const QString&) {}, false, false},
+        {"as the giving up left it, with the save noted", true, [](const QString&) {}, true, false},
+        {"saved into since", false, [](const QString& map) { ASSERT_TRUE(vudatest::AnderWerkstationSlaatOp(map)); }, false, true},
+        {"replaced by another restore, its time from before the archive", true,
+         [](const QString& map) {
+             testsupport::TempFolder ander(false);
+             core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+             backuptest::VulHok(ander.Path(), 5, 0, 3);
+             const QString duiven = QDir(map).filePath("Duiven.db");
+             ASSERT_TRUE(QFile::remove(duiven));
+             ASSERT_TRUE(QFile::copy(ander.File("Duiven.db"), duiven));
+             QFile f(duiven);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+         },
+         false, true},
+        {"written again with the same content, its time new", false,
+         [](const QString& map) {
+             const QString duiven = QDir(map).filePath("Duiven.db");
+             const QByteArray bytes = testsupport::ReadFile(duiven);
+             ASSERT_TRUE(QFile::remove(duiven));
+             QFile f(duiven);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+             f.close();
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+         },
+         false, false},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder start(false), data(false), bron(false);
+        core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+        backuptest::VulHok(data.Path(), 20, 10, 1);
+        core::CreateTables(bron.Path(), core::TabelPlaats::DataLocatie);
+        backuptest::VulHok(bron.Path(), 30, 10, 2);
+        const QString map = start.File("Niet teruggezet 261217_081500");
+        ASSERT_TRUE(QDir().mkdir(map));
+        const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int bewaard = ::open(QFile::encodeName(bron.File("Duiven.db")).constData(), O_RDONLY | O_CLOEXEC);
+        QString archief;
+        QStringList gezegd;
+        ASSERT_EQ(opstart::BewaarInArchief().pack({{"Duiven.db", data.Path(), "/w/old/0", bewaard, g.veranderd}},
+                                                  fs::KeptFolder(fd, map), &archief, &gezegd),
+                  QString());
+        ::close(fd);
+        ::close(bewaard);
+        g.daarna(data.Path());
+
+        const backup::BewaardeLeden b = backup::NietTeruggezetPlaatsen(archief, start.Path(), data.Path());
+        ASSERT_EQ(b.leden.size(), 1u) << b.fout.toStdString();
+        EXPECT_EQ(b.leden[0].doel, data.File("Duiven.db"));
+        EXPECT_EQ(b.leden[0].veranderd, g.verliestOpgeslagen);
+        EXPECT_EQ(b.leden[0].vervangen, g.verliestNieuwer);
+    }
 }

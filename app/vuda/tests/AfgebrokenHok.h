@@ -22,6 +22,7 @@
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Schema.h"
+#include "platform/db/TableFile.h"
 #include "testsupport/TempFolder.h"
 
 namespace vudatest {
@@ -68,6 +69,22 @@ inline void StopAlsGemengd(int) {
     int nieuw = 0;
     for (int i = 0; i < nu.size(); ++i) nieuw += nu[i] == nieuweTabellen[i];
     if (nu[0] == nieuweTabellen[0] && nieuw < nu.size()) _exit(86);
+}
+
+// Another workstation, a process of its own, saves a bird into the birds'
+// table of the folder.
+inline ::testing::AssertionResult AnderWerkstationSlaatOp(const QString& map) {
+    const pid_t b = ::fork();
+    if (b == 0) {
+        db::TableFile::Open(map, QStringLiteral("Duiven.db"))
+            ->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"},
+                     {qint64(2026), QStringLiteral("NL"), QStringLiteral("7777777"), QStringLiteral("Duif van werkstation B")});
+        _exit(0);
+    }
+    int status = 0;
+    if (::waitpid(b, &status, 0) != b || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << "the other workstation did not save: " << status;
+    return ::testing::AssertionSuccess();
 }
 
 // A loft whose data location lies elsewhere, both filled, and an archive

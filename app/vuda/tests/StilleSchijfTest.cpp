@@ -112,8 +112,8 @@ TEST(StilleSchijf, TheStartOfALoftThatDoesNotUseTheSilentDiskReachesItsWindow) {
 // data location that is away ("Netwerk fout"), with the loft's menus grey
 // and "Netwerk" to choose another, and ends when closed. The flight-line
 // program, which settles what waits in the data location before it opens,
-// opens too. The closing says why it made no automatic backup in the same
-// words.
+// opens too, without a word of it. The closing says why it made no
+// automatic backup in the same words.
 TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     VEREIST_STILLE_SCHIJF();
     testsupport::TempFolder start(false), schijf(false);
@@ -125,7 +125,9 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
     // The start's first word (the closing then says why it made no
     // automatic backup, as for any data location that is away).
     const QString eerste = vuda.uit.mid(vuda.uit.indexOf("message=")).section("\nmessage=", 0, 0).replace(u'\r', u'\n');
-    EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\nControleer de netwerk instellingen"))
+    // It names the folder that does not answer.
+    EXPECT_TRUE(eerste.startsWith("message=Netwerk fout: Pad naar database antwoordt niet!\n\n" +
+                                  QDir::toNativeSeparators(schijf.File("data")) + "\n\nControleer de netwerk instellingen"))
         << vuda.uit.toStdString();
     // The closing says it in the start's words (it once called the silent
     // folder "niet gevonden").
@@ -133,9 +135,14 @@ TEST(StilleSchijf, ADataLocationOnTheSilentDiskIsSaidAsAwayAndTheStartGoesOn) {
         ": De automatische beveiliging is niet gemaakt: pad naar database antwoordt niet.\n\n" + QDir::toNativeSeparators(schijf.File("data"))))
         << vuda.uit.toStdString();
 
+    // The flight-line program works on the start folder's tables: it says
+    // nothing of the silent data location and opens its window (which says
+    // that this start folder holds no maps).
     const Uitkomst lijntrek = DraaiBesideStilleSchijf(schijf.Path(), start.Path(), LIJNTREK_PROGRAMMA);
     EXPECT_EQ(lijntrek.code, 0) << lijntrek.uit.toStdString();
     EXPECT_FALSE(lijntrek.uit.contains("Zolang dit werk wacht")) << lijntrek.uit.toStdString();
+    EXPECT_FALSE(lijntrek.uit.contains("antwoordt niet")) << lijntrek.uit.toStdString();
+    EXPECT_TRUE(lijntrek.uit.contains("Geen kaarten (*.coo) gevonden")) << lijntrek.uit.toStdString();
 }
 
 // A restore from the start folder was cut off half way with the data
@@ -292,6 +299,9 @@ TEST(StilleSchijfBinnen, DISABLED_TheFolderListSaysTheSilentFolder) {
     ASSERT_NE(stil, nullptr);
     emit lijst.List()->itemActivated(stil);
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages().front().text, "Map " + QDir::toNativeSeparators(schijf) + " antwoordt niet.");
+    // What happened, and what the user can do.
+    const QString tekst = script.Messages().front().text;
+    EXPECT_TRUE(tekst.startsWith("Map " + QDir::toNativeSeparators(schijf) + " antwoordt niet: ")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains("Kies een andere map, of kies deze opnieuw zodra de schijf weer bereikbaar is.")) << tekst.toStdString();
     EXPECT_EQ(lijst.Directory(), boven);
 }

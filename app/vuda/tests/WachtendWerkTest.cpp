@@ -76,6 +76,14 @@ protected:
     void AfmakenAlsHetProgramma() {
         core::GetDiensten().afmakenVoorOpenen = [this](const QString& d) { return opstart::AfmakenVoorOpenen(start.Path(), d); };
     }
+    // The restore from another start folder cut off while this program has
+    // the loft open. Its tables are closed for that moment: the restore runs
+    // in a process forked from this one, which would take them for its own.
+    static void AfgebrokenTerwijlOpen(const Hok& hok, const QString& ander) {
+        core::CloseAllTables();
+        ASSERT_TRUE(hok.Afgebroken(ander));
+        fmHoofdScherm->ReopenDatabase();
+    }
 };
 
 }  // namespace
@@ -846,6 +854,27 @@ TEST_F(WachtendWerk, ATableAnotherProgramWroteIsKeptAndWhatItReplacedIsPackedWhe
     EXPECT_EQ(Tabellen(hok.data.Path()).front(), oudeTabellen.front());
 }
 
+namespace {
+
+// "Beveiliging terugzetten" from the menu, the window on the newest folder
+// of what a given-up restore kept, "Start terugzetten" answered with
+// `antwoord`: what was shown.
+std::vector<ui::Shown> TerugzettenUitHetMenu(ui::Script& script, int antwoord) {
+    script.Clear();
+    script.OnModal("fmRestore", [&script, antwoord](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        EXPECT_TRUE(testsupport::Toon(*f));
+        EXPECT_TRUE(f->Map().contains("Niet teruggezet ")) << f->Map().toStdString();
+        script.Answer(antwoord);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    return script.Messages();
+}
+
+}  // namespace
+
 // After a restore was cut off half way, another workstation saved a bird
 // into the birds' table the restore had put in the data location; the
 // fancier gives the restore up. The message names that table as one that
@@ -860,15 +889,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     Hok hok(start.Path());
     ASSERT_TRUE(hok.Afgebroken(start.Path()));
     // Workstation B, a process of its own, saves a bird after the cut-off.
-    const pid_t b = ::fork();
-    if (b == 0) {
-        auto duiven = db::TableFile::Open(hok.data.Path(), "Duiven.db");
-        duiven->Insert({"DuifJaar", "DuifOrgan", "DuifRing", "Duifnaam"}, {qint64(2026), "NL", "7777777", "Duif van werkstation B"});
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(b, &status, 0), b);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(AnderWerkstationSlaatOp(hok.data.Path()));
     const QByteArray metB = testsupport::ReadFile(hok.data.File("Duiven.db"));
     const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
 
@@ -884,22 +905,11 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 
     // The window on the kept archive: the question names what it replaces.
-    const auto terugzetten = [&](int antwoord) {
-        script.Clear();
-        script.OnModal("fmRestore", [&](QDialog* d) {
-            auto* f = static_cast<TfmRestore*>(d);
-            EXPECT_TRUE(testsupport::Toon(*f));
-            EXPECT_TRUE(f->Map().contains("Niet teruggezet ")) << f->Map().toStdString();
-            script.Answer(antwoord);
-            f->bbStartRestore->click();
-            return f->result();
-        });
-        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
-        return script.Messages();
-    };
-    const auto vraag = terugzetten(ui::mrNo);
+    const auto vraag = TerugzettenUitHetMenu(script, ui::mrNo);
     ASSERT_EQ(vraag.size(), 1u) << Messages().join(u'|').toStdString();
-    EXPECT_TRUE(vraag[0].text.contains("gaat verloren:\r" + duivenInD + "\r\r1 bestand wordt vervangen")) << vraag[0].text.toStdString();
+    EXPECT_TRUE(vraag[0].text.contains("In dit bestand is opgeslagen nadat het terugzetten werd afgebroken:\r" + duivenInD +
+                                       "\rWat daarin is opgeslagen, gaat verloren.\r\r1 bestand wordt vervangen"))
+        << vraag[0].text.toStdString();
     EXPECT_EQ(vraag[0].details, (QStringList{"Wordt vervangen:", duivenInD}));
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
 
@@ -911,7 +921,7 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     script.Clear();
     KiesDataLocatie(script, ander.Path());
     ASSERT_EQ(fmHoofdScherm->GetDatabaseLocation(), ander.Path());
-    const auto elders = terugzetten(ui::mrYes);
+    const auto elders = TerugzettenUitHetMenu(script, ui::mrYes);
     ASSERT_EQ(elders.size(), 1u) << Messages().join(u'|').toStdString();
     EXPECT_TRUE(elders[0].text.contains("Duiven.db hoort in map " + QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath())))
         << elders[0].text.toStdString();
@@ -1097,7 +1107,7 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     for (const ui::Shown& b : script.Messages()) berichten << b.text;
     const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
-    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de gegevensmap is, met \"Beveiliging terugzetten\" uit map "))
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
 }
 
@@ -1136,4 +1146,107 @@ TEST(WeggezetNaTekenen, TheProgramRemovesTheOldTablesOfARestoreItFinishedOnlyOnc
     }
     EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
     EXPECT_TRUE(Werkmappen(hok.locatie).isEmpty()) << Werk(hok.locatie);
+}
+
+// A restore was cut off and given up after workstation B saved into the
+// birds' table; then workstation C, from a start folder of its own,
+// restored a whole backup of its own into the data location. Putting the
+// kept archive back would replace the birds' table of C's restore: the
+// question says so by the table's content, and that only the archive's
+// files are replaced. It once called C's restored table one saved into
+// after the cut-off.
+TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreSaysWhatAnotherWorkstationsLaterRestoreWouldLose) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    Hok hok(start.Path());
+    ASSERT_TRUE(hok.Afgebroken(start.Path()));
+    ASSERT_TRUE(AnderWerkstationSlaatOp(hok.locatie));
+    const core::Opruiming o = opstart::OpruimenBijStart(start.Path());
+    ASSERT_EQ(o.wachtend.size(), 1u);
+    ASSERT_TRUE(bool(o.wachtend[0].opgeven));
+    QStringList gezegd;
+    ASSERT_TRUE(o.wachtend[0].opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
+    // Workstation C's restore.
+    testsupport::TempFolder c(false), cBron(false);
+    core::CreateTables(cBron.Path(), core::TabelPlaats::DataLocatie);
+    backuptest::VulHok(cBron.Path(), 33, 10, 4);
+    ASSERT_TRUE(backup::SchrijfBackupArchief(cBron.File("C.bck"), cBron.Path(), {}, false).ok);
+    const backup::TerugzetResultaat vanC = backup::Terugzetten(cBron.File("C.bck"), c.Path(), hok.locatie);
+    ASSERT_TRUE(vanC.ok) << vanC.melding.toStdString();
+    const QByteArray duivenVanC = testsupport::ReadFile(hok.data.File("Duiven.db"));
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+
+    const auto vraag = TerugzettenUitHetMenu(script, ui::mrNo);
+    ASSERT_EQ(vraag.size(), 1u) << Messages().join(u'|').toStdString();
+    const QString duivenInD = QDir::toNativeSeparators(QDir(hok.data.Path()).canonicalPath() + "/Duiven.db");
+    EXPECT_TRUE(vraag[0].text.contains("Dit bestand is gewijzigd of vervangen nadat dit archief werd gemaakt (er is in opgeslagen, "
+                                       "of een ander terugzetten heeft het vervangen):\r" + duivenInD +
+                                       "\rWat het nu bevat, gaat verloren. Alleen de bestanden uit dit archief worden vervangen; "
+                                       "de andere blijven zoals ze nu zijn."))
+        << vraag[0].text.toStdString();
+    EXPECT_FALSE(vraag[0].text.contains("nadat het terugzetten werd afgebroken")) << vraag[0].text.toStdString();
+    EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), duivenVanC);
+}
+
+// Another start folder's restore into the shared data location was cut
+// off after this program opened the loft. "Beveiliging terugzetten" on the
+// archive of a restore of this start folder given up earlier says what
+// waits, and that nothing was put back, before it asks anything: it once
+// asked "… Doorgaan?" and refused only after "Ja".
+TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksAnything) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    Hok::MaakStartmap(start.Path(), hok.locatie);
+    const QString bewaard = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(bewaard));
+    ASSERT_TRUE(backup::SchrijfArchiefVan(bewaard + "/Pluvak9.bck", start.Path(), {{hok.bron.File("Duiven.db"), "Duiven.db"}}).ok);
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander.Path()));
+    const auto dataVoor = Inhoud(hok.locatie);
+
+    const auto gezegd = TerugzettenUitHetMenu(script, ui::mrYes);
+    ASSERT_EQ(gezegd.size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_FALSE(gezegd[0].text.contains("Doorgaan?")) << gezegd[0].text.toStdString();
+    EXPECT_TRUE(gezegd[0].text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << gezegd[0].text.toStdString();
+    EXPECT_TRUE(gezegd[0].text.endsWith("\r\rEr is niets teruggezet.")) << gezegd[0].text.toStdString();
+    EXPECT_EQ(Inhoud(hok.locatie), dataVoor);
+}
+
+// "Netwerk" cancelled, or the same data location chosen again, while
+// another start folder's restore cut off there waits: one question, whose
+// "Afbreken" says the data are not opened. It once asked twice, the first
+// time saying that "the chosen folder" would not be opened though none was
+// chosen.
+TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    Hok::MaakStartmap(start.Path(), hok.locatie);
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander.Path()));
+    for (const bool geannuleerd : {true, false}) {
+        SCOPED_TRACE(geannuleerd ? "cancelled" : "the same folder chosen");
+        script.Clear();
+        script.Answer(ui::mrAbort);
+        script.OnModal("fmMapDialog", [&](QDialog* dialog) {
+            static_cast<TfmMapDialog*>(dialog)->DirectoryListBox1->SetDirectory(hok.locatie);
+            return int(geannuleerd ? ui::mrCancel : ui::mrOk);
+        });
+        fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+        Paint();
+        ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+        const ui::Shown vraag = script.Messages().front();
+        EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
+        EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
+        EXPECT_TRUE(vraag.text.endsWith("\rAfbreken: de gegevens worden niet geopend; u kunt met Netwerk een andere map kiezen."))
+            << vraag.text.toStdString();
+        EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_EQ(QDir(fmHoofdScherm->GetDatabaseLocation()).absolutePath(), QDir(hok.locatie).absolutePath());
+    }
 }

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "backup/Backup.h"
+#include "backup/Restore.h"
 #include "backup/forms/AutoRest.h"
 #include "backup/forms/Backup.h"
 #include "backup/forms/BackupStart.h"
@@ -102,6 +103,17 @@ protected:
             auto* f = static_cast<TfmRestore*>(d);
             EXPECT_TRUE(testsupport::Toon(*f));
             f->SetMap(map.Path());
+            f->bbStartRestore->click();
+            return f->result();
+        });
+        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    }
+    // The same on the folder the window opens on, a question answered `antwoord`.
+    void TerugzettenInHetVenster(int antwoord) {
+        script.OnModal("fmRestore", [this, antwoord](QDialog* d) {
+            auto* f = static_cast<TfmRestore*>(d);
+            EXPECT_TRUE(testsupport::Toon(*f));
+            script.Answer(antwoord);
             f->bbStartRestore->click();
             return f->result();
         });
@@ -492,22 +504,47 @@ TEST_F(BackupMenu, TheRestoreWindowNamesTheFilesAKeptArchiveReplacesAndThoseSave
     const QByteArray metB = testsupport::ReadFile(data.File("Duiven.db"));
     Start();
 
-    script.OnModal("fmRestore", [&](QDialog* d) {
-        auto* f = static_cast<TfmRestore*>(d);
-        EXPECT_TRUE(testsupport::Toon(*f));
-        script.Answer(ui::mrNo);
-        f->bbStartRestore->click();
-        return f->result();
-    });
-    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    TerugzettenInHetVenster(ui::mrNo);
     ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
     const QString duiven = QDir::toNativeSeparators(data.File("Duiven.db"));
     const QString instellingen = QDir::toNativeSeparators(start.File("Settings.cfg"));
     const auto vraag = script.Messages()[0];
     EXPECT_EQ(vraag.details, (QStringList{"Wordt vervangen:", duiven, instellingen}));
-    EXPECT_TRUE(vraag.text.contains("gaat verloren:\r" + duiven + "\r\r2 bestanden worden vervangen")) << vraag.text.toStdString();
+    EXPECT_TRUE(vraag.text.contains("In dit bestand is opgeslagen nadat het terugzetten werd afgebroken:\r" + duiven +
+                                    "\rWat daarin is opgeslagen, gaat verloren.\r\r2 bestanden worden vervangen"))
+        << vraag.text.toStdString();
     EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), metB);
     EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 25);
+}
+
+// The archive of a given-up restore holds the only copy of what that
+// restore could not put back. One that cannot be read (here cut off, its
+// end missing) is said as a restore of a damaged archive says it, naming
+// it; nothing is asked or changed. It was once said as nothing, in a box
+// that began with two empty lines: "Er is niets teruggezet."
+TEST_F(BackupMenu, AKeptArchiveThatCannotBeReadIsSaidAsDamagedNamingIt) {
+    testsupport::TempFolder data(false), bron(false);
+    GegevensIn(data);
+    BewaardeBestanden(bron);
+    const QString bewaard = start.File("Niet teruggezet 261217_081500");
+    ASSERT_TRUE(QDir().mkdir(bewaard));
+    const QString archief = bewaard + "/Pluvak9.bck";
+    ASSERT_TRUE(backup::SchrijfArchiefVan(archief, start.Path(), {{bron.File("Duiven.db"), "Duiven.db"}}).ok);
+    const QByteArray heel = testsupport::ReadFile(archief);
+    QFile f(archief);
+    ASSERT_TRUE(f.resize(heel.size() - 30));
+    const QByteArray dataVoor = testsupport::ReadFile(data.File("Duiven.db"));
+    Start();
+
+    TerugzettenInHetVenster(ui::mrYes);
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const QString gezegd = script.Messages()[0].text;
+    EXPECT_TRUE(gezegd.startsWith("Het archief " + QDir::toNativeSeparators(archief) + " is onvolledig: het einde ontbreekt."))
+        << gezegd.toStdString();
+    EXPECT_TRUE(gezegd.endsWith("\r\rEr is niets teruggezet.")) << gezegd.toStdString();
+    // As the restore itself says it of that archive.
+    EXPECT_EQ(gezegd.toStdString(), backup::Terugzetten(archief, start.Path(), data.Path()).melding.toStdString());
+    EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), dataVoor);
 }
 
 TEST_F(BackupMenu, TheAutomaticRestoreListsTheBackupsNewestFirstAndRestoresTheChosenOne) {

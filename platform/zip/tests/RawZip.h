@@ -39,7 +39,8 @@ struct RawEntry {
     QByteArray localName;  // in the local header; the same name when empty
 };
 
-inline QByteArray RawZip(const std::vector<RawEntry>& entries) {
+// `flags`: the general purpose flags of every member (0x0800: names in UTF-8).
+inline QByteArray RawZip(const std::vector<RawEntry>& entries, quint16 flags = 0) {
     QByteArray out, central;
     QDataStream o(&out, QIODevice::WriteOnly), c(&central, QIODevice::WriteOnly);
     o.setByteOrder(QDataStream::LittleEndian);
@@ -50,14 +51,14 @@ inline QByteArray RawZip(const std::vector<RawEntry>& entries) {
         const quint32 crc = Crc32(e.data), size = quint32(e.data.size()), at = quint32(out.size());
         // Local header: signature, version needed, flags, method (stored),
         // time, date, crc, packed and unpacked size, name and extra length.
-        o << quint32(0x04034b50) << quint16(20) << quint16(0) << quint16(0) << time << date << crc << size << size
+        o << quint32(0x04034b50) << quint16(20) << flags << quint16(0) << time << date << crc << size << size
           << quint16(local.size()) << quint16(0);
         o.writeRawData(local.constData(), int(local.size()));
         o.writeRawData(e.data.constData(), int(e.data.size()));
         // Central entry: signature, version made by (Unix) and needed, flags,
         // method, time, date, crc, sizes, name, extra and comment length,
         // disk, internal and external attributes, offset of the local header.
-        c << quint32(0x02014b50) << quint16(0x0314) << quint16(20) << quint16(0) << quint16(0) << time << date << crc
+        c << quint32(0x02014b50) << quint16(0x0314) << quint16(20) << flags << quint16(0) << time << date << crc
           << size << size << quint16(e.name.size()) << quint16(0) << quint16(0) << quint16(0) << quint16(0)
           << quint32(0100644u << 16) << at;
         c.writeRawData(e.name.constData(), int(e.name.size()));
@@ -71,9 +72,9 @@ inline QByteArray RawZip(const std::vector<RawEntry>& entries) {
     return out;
 }
 
-inline bool WriteRawZip(const QString& path, const std::vector<RawEntry>& entries) {
+inline bool WriteRawZip(const QString& path, const std::vector<RawEntry>& entries, quint16 flags = 0) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(RawZip(entries)) >= 0;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(RawZip(entries, flags)) >= 0;
 }
 
 }  // namespace ziptest

@@ -721,7 +721,8 @@ TEST_F(ZipTest, AMemberWhoseNameHoldsANulByteIsRefusedByEveryReader) {
     ASSERT_TRUE(ziptest::WriteRawZip(archive, {{"Settings.cfg", "a=1\r\n"}, {name, "jpeg"}}));
     const QString error = "Archief " + QDir::toNativeSeparators(archive) +
                           " bevat een onveilige naam: Duif<0>.jpg (een nul-teken, waar andere zip-programma's de naam laten "
-                          "eindigen)";
+                          "eindigen). Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt "
+                          "om een nieuw archief.";
     const zipfile::Listing listing = zipfile::List(archive);
     EXPECT_FALSE(listing.ok);
     EXPECT_EQ(listing.fault, zipfile::Fault::Unsafe);
@@ -732,6 +733,47 @@ TEST_F(ZipTest, AMemberWhoseNameHoldsANulByteIsRefusedByEveryReader) {
         EXPECT_EQ(r.error.toStdString(), error.toStdString());
     }
     EXPECT_EQ(Entries(target), QStringList());
+}
+
+// A member whose name, marked as UTF-8, holds a control character (an
+// escape, a newline) is refused as an unsafe name, shown by its codes, with
+// what the user can do; nothing is unpacked. With an escape the zip library
+// refuses the whole archive at its opening, which was once said as a
+// damaged archive ("de inhoudsopgave spreekt zichzelf tegen"), though every
+// byte of it is sound. (A name not marked so is read in the old code page,
+// where those bytes are signs.)
+TEST_F(ZipTest, AMemberWhoseNameHoldsAControlCharacterIsRefusedAsAnUnsafeName) {
+    const struct {
+        const char* wat;
+        QByteArray naam;
+        QString getoond;
+        bool bijOpenen;  // the library refuses the archive at its opening: listing and reading it back refuse too
+    } gevallen[] = {
+        {"an escape", QByteArray("Duif\x1b[1m\xc3\xa9.jpg"), QString::fromUtf8("Duif<27>[1m\xc3\xa9.jpg"), true},
+        {"a newline", QByteArray("Duif\n.jpg"), "Duif<10>.jpg", false},
+    };
+    const QString advies = "Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een nieuw archief.";
+    const quint16 kUtf8 = 0x0800;
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        ASSERT_TRUE(ziptest::WriteRawZip(archive, {{"Settings.cfg", "a=1\r\n", {}}, {g.naam, "jpeg", {}}}, kUtf8));
+        const QString onveilig = "Archief " + QDir::toNativeSeparators(archive) + " bevat een onveilige naam: " + g.getoond;
+        std::vector<std::pair<QString, zipfile::Fault>> uitkomsten;
+        const zipfile::Result uitgepakt = zipfile::Extract(archive, "*", target);
+        uitkomsten.push_back({uitgepakt.error, uitgepakt.fault});
+        if (g.bijOpenen) {
+            const zipfile::Listing lijst = zipfile::List(archive);
+            const zipfile::Result gelezen = zipfile::Verify(archive);
+            uitkomsten.push_back({lijst.error, lijst.fault});
+            uitkomsten.push_back({gelezen.error, gelezen.fault});
+        }
+        for (const auto& [fout, soort] : uitkomsten) {
+            EXPECT_EQ(soort, zipfile::Fault::Unsafe);
+            EXPECT_TRUE(fout.startsWith(onveilig)) << fout.toStdString();
+            EXPECT_TRUE(fout.endsWith(advies)) << fout.toStdString();
+        }
+        EXPECT_EQ(Entries(target), QStringList());
+    }
 }
 
 // A member the caller's judge cannot place within its first bytes is named
@@ -775,7 +817,9 @@ TEST_F(ZipTest, AMemberUnderANameOfTheProgramsWorkFilesIsRefused) {
         if (!g.werk) continue;
         EXPECT_EQ(r.fault, zipfile::Fault::Unsafe);
         EXPECT_EQ(r.error.toStdString(), ("Archief " + QDir::toNativeSeparators(archive) +
-                                          " bevat een naam van een werkbestand van het programma: " + QString(g.naam))
+                                          " bevat een naam van een werkbestand van het programma: " + QString(g.naam) +
+                                          ". Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft "
+                                          "gemaakt om een nieuw archief.")
                                              .toStdString());
         EXPECT_EQ(Entries(target), QStringList());
     }
