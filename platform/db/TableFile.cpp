@@ -52,6 +52,17 @@ uint64_t& ScopeSerial() {
     return serial;
 }
 
+// The scope at work had reads let go by a wait that was not a read, and
+// the table whose lock was waited for (empty: not known).
+bool& ScopeLost() {
+    static bool lost = false;
+    return lost;
+}
+QString& ScopeLostTo() {
+    static QString locked;
+    return locked;
+}
+
 std::vector<TableFile*>& Readers() {
     static std::vector<TableFile*> readers;
     return readers;
@@ -404,7 +415,10 @@ bool Stmt::IsNull(int i) const { return sqlite3_value_type(sqlite3_column_value(
 // ---- ReadScope ------------------------------------------------------------
 
 ReadScope::ReadScope() : uncaught_(std::uncaught_exceptions()) {
-    if (ReadDepth()++ == 0) ++ScopeSerial();
+    if (ReadDepth()++ > 0) return;
+    ++ScopeSerial();
+    ScopeLost() = false;
+    ScopeLostTo().clear();
 }
 
 ReadScope::~ReadScope() {
@@ -419,14 +433,48 @@ void TableFile::EndReads() {
     for (TableFile* f : open) f->EndRead();
 }
 
-void TableFile::LetOtherReadsGo(void* waiting) {
+void TableFile::LetReadsGoFor(const QString& locked, const TableFile* waiting) {
     const std::vector<TableFile*> open = Readers();
-    for (TableFile* f : open)
-        if (f != waiting) f->EndRead();
+    for (TableFile* f : open) {
+        if (f == waiting) continue;
+        if (ReadDepth() > 0 && f->readScope_ == ScopeSerial() && !ScopeLost()) {
+            ScopeLost() = true;
+            ScopeLostTo() = locked;
+        }
+        f->EndRead();
+    }
+}
+
+void TableFile::RefuseReadOfALostScope() const {
+    if (ReadDepth() == 0 || !ScopeLost()) return;
+    const QString locked = ScopeLostTo().isEmpty() ? path_ : ScopeLostTo();
+    throw DbError(LockError, LockMessage(locked), locked);
+}
+
+bool TableFile::OwnWait(void* file, int tries) {
+    TableFile* f = static_cast<TableFile*>(file);
+    if (f->writing_ || f->txDepth_ > 0) {
+        if (tries == 0) LetReadsGoFor(f->path_, f);
+        return true;
+    }
+    return !f->WriterWaitsForOtherReads();
+}
+
+bool TableFile::WriterWaitsForOtherReads() const {
+    const std::vector<TableFile*>& readers = Readers();
+    if (std::none_of(readers.begin(), readers.end(), [this](const TableFile* r) { return r != this; })) return false;
+    const qint64 writer = detail::WriterKeepingReadersOut(fileId_.device, fileId_.inode);
+    if (writer == 0) return false;
+    for (const TableFile* r : readers) {
+        // A read transaction holds its lock once its first statement has read.
+        if (r == this || sqlite3_txn_state(r->conn_, "main") != SQLITE_TXN_READ) continue;
+        if (detail::WriterWaitingForReaders(r->fileId_.device, r->fileId_.inode) == writer) return true;
+    }
+    return false;
 }
 
 void TableFile::WaitAsTheLayerWaits() {
-    lockWait_ = LockWait{BusyTimeout(), &TableFile::LetOtherReadsGo, this};
+    lockWait_ = LockWait{BusyTimeout(), &TableFile::OwnWait, this};
     WaitForLocks(own_, &lockWait_);
 }
 
@@ -486,8 +534,9 @@ void TableFile::SetScratch(bool on) {
 void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
     // A file a tool left in WAL mode goes back to the rollback journal. The
     // engine refuses that at once while the tool still has the file open:
-    // it is waited for as a writer is, and named when it stays.
-    detail::WriterWait wait;
+    // it is waited for as a writer is, and named when it stays. A file in
+    // rollback mode stays so: its wait is a read's.
+    detail::WriterWait wait(KeptInWal(conn, schema) ? detail::WriterWait::NotARead : detail::WriterWait::ARead);
     const int r = detail::LeaveWal(conn, &wait, schema);
     if (r != SQLITE_OK) {
         if (IsLockCode(r) && KeptInWal(conn, schema)) throw DbError(LockError, WalLockMessage(path_), path_);
@@ -638,7 +687,8 @@ void TableFile::BeginRead() {
     const bool scoped = ReadDepth() > 0;
     const uint64_t scope = scoped ? ScopeSerial() : 0;
     if (readTx_) {
-        // A scope reads one state of the file throughout.
+        // A scope reads one state of the file throughout: its lock is held
+        // until the scope ends (or a wait that is not a read lets it go).
         if (scoped && readScope_ == scope) return;
         // A read kept from before goes on for a short while, then lets go
         // for a moment; one left from an event loop that ended goes.
@@ -660,11 +710,13 @@ void TableFile::BeginRead() {
 }
 
 Stmt TableFile::Read(const QString& sql) {
+    RefuseReadOfALostScope();
     BeginRead();
     return Prepare(sql);
 }
 
 Stmt TableFile::ReadOwn(const QString& sql) {
+    RefuseReadOfALostScope();
     BeginRead();
     const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
     sqlite3_stmt* st = nullptr;
@@ -686,6 +738,7 @@ void TableFile::EndRead() {
 }
 
 void TableFile::Exec(const QString& sql) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     // The SQL may change the declarations on the first page: once it is
@@ -726,6 +779,7 @@ void TableFile::EnsureCommitted() {
 }
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     // Rows added one after another name the same columns: their SQL is made once.
@@ -749,6 +803,7 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
 }
 
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     if (columns.isEmpty()) return;
@@ -776,6 +831,7 @@ int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariant
 }
 
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     if (columns.isEmpty() || rowids.empty()) return;
@@ -809,6 +865,7 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
 }
 
 void TableFile::Delete(qint64 rowid) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
@@ -843,6 +900,7 @@ void TableFile::ReleaseHeldPages() {
 
 void TableFile::Begin() {
     if (txDepth_ == 0) {
+        const Writing writing(this);
         EndRead();
         const int rc = ExecRaw(conn_, QStringLiteral("BEGIN IMMEDIATE"));
         if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
@@ -1048,7 +1106,7 @@ void detail::TableStep(const char* name) { Step(name); }
 
 void detail::LetReadsGo() {
     const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) TableFile::EndReads();
+    if (app && QThread::currentThread() == app->thread()) TableFile::LetReadsGoFor({});
 }
 
 namespace {
