@@ -767,6 +767,11 @@ void TableFile::EnsureCommitted() {
             InvalidateAll();
             throw ReplacedError(path_);
         }
+        // Saved into the log of a file another program turned to WAL mode
+        // as the write took its lock: the file goes back to the rollback
+        // journal now, unless that program still keeps it in WAL mode (the
+        // next lock then takes it back, or says why not).
+        if (!group_) LeaveToolsWal(true);
         return;
     }
     const int rc = sqlite3_extended_errcode(conn_);

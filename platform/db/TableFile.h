@@ -394,8 +394,9 @@ private:
     // Where another program turned the file open here to WAL mode: takes it
     // back to the rollback journal on the own connection, ending its read
     // or transaction first. Throws, naming WAL mode, where that cannot be
-    // done now.
-    void LeaveToolsWal();
+    // done now; `atOnce`: tries once, without waiting for another program
+    // that keeps the file in WAL mode, and says false where it stays so.
+    bool LeaveToolsWal(bool atOnce = false);
     // After this program's own SQL (Exec), once it is saved or not: the
     // first page it may have changed is taken as this program's.
     void TakeOwnFirstPage();
