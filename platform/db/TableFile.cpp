@@ -30,6 +30,8 @@
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -1231,24 +1233,84 @@ bool LooksHot(const QString& journal) {
     return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0 && QFileInfo(journal.chopped(8)).size() > 0;
 }
 
-// A super-journal lists the journals of the files of its commit. It is
-// still needed while a hot one of them names it (that file must roll back
-// with the others), and may be while one of the files is locked for writing
-// (the commit may be under way: its journals do not name it yet). Each file
-// is opened first, so SQLite plays its hot journal back and removes the
-// super-journal itself when it can. A journal that names it without being
-// hot was cut short before its file was written: SQLite never plays it.
-bool SuperJournalNeeded(const QString& super) {
-    QFile f(super);
-    if (!f.open(QIODevice::ReadOnly)) return true;
-    const QList<QByteArray> journals = f.readAll().split('\0');
-    f.close();
-    for (const QByteArray& name : journals) {
-        const QString journal = QString::fromUtf8(name);
-        if (!journal.endsWith(QLatin1String("-journal"))) continue;
-        if (!FreeOfWriters(journal.chopped(8))) return true;
+// A super-journal of SQLite's own making, as RemoveLeftovers found it: the
+// file (by its device and inode) and the journals it names.
+struct SuperJournal {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QStringList journals;
+};
+
+// The super-journal under `path`, read from the file itself, never through
+// a link: a plain file that holds the absolute names of rollback journals,
+// each ended by a NUL, as SQLite writes one. Nothing for any other file.
+std::optional<SuperJournal> ReadSuperJournal(const QString& path) {
+    // Some files of a commit over at most all the tables one program opens.
+    constexpr qint64 kMost = 64 * 1024;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    QByteArray content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMost) {
+        content.resize(qsizetype(st.st_size));
+        if (::pread(fd, content.data(), size_t(content.size()), 0) != ssize_t(content.size())) content.clear();
+    }
+    ::close(fd);
+    if (content.isEmpty() || !content.endsWith('\0')) return std::nullopt;
+    SuperJournal super{path, st.st_dev, st.st_ino, {}};
+    content.chop(1);
+    for (const QByteArray& name : content.split('\0')) {
+        const QString journal = QFile::decodeName(name);
+        if (!journal.startsWith(u'/') || !journal.endsWith(QLatin1String("-journal")) || journal.size() <= 8) return std::nullopt;
+        super.journals << journal;
+    }
+    return super;
+}
+
+// True when the write lock of the table file could be taken, waiting a
+// while for another program's writer (a save takes milliseconds; the start
+// does not wait the whole busy time for each table): no one was writing to
+// it then. Opening it lets SQLite play a hot journal back first.
+bool WriteLockTaken(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect(path, Access::ReadWrite, Wait::Never, &rc);
+    if (conn) {
+        WaitForLocks(conn, std::min(BusyTimeout(), 1000));
+        rc = ExecRaw(conn, QStringLiteral("BEGIN IMMEDIATE"));
+        if (rc == SQLITE_OK) ExecRaw(conn, QStringLiteral("ROLLBACK"));
+    }
+    sqlite3_close(conn);
+    return conn && rc == SQLITE_OK;
+}
+
+// A super-journal lists the journals of the files of its commit, which
+// holds the write lock of every one of those files from before it makes
+// the super-journal until it has removed it. So once the write lock of one
+// of them was taken after the super-journal was found, its commit is over
+// (done, or its program killed): then it is needed only while a hot journal
+// names it, of one of its files or of the folder (that file must still roll
+// back as one with the others; SQLite removes the super-journal itself once
+// it played the last one back), or where the folder of one of its journals
+// is not there to be looked at. A journal that names it without being hot
+// was cut short before its file was written: SQLite never plays it. A
+// commit none of whose files is there any more has nothing to play back.
+bool SuperJournalNeeded(const SuperJournal& super, const std::map<QString, bool>& taken, const QStringList& folderJournals) {
+    bool over = true, locked = false;
+    for (const QString& journal : super.journals) {
+        const QString table = journal.chopped(8);
+        if (!QFileInfo(QFileInfo(journal).absolutePath()).isDir()) return true;
+        if (QFileInfo::exists(table) || QFileInfo::exists(journal)) over = false;
+        const auto it = taken.find(table);
+        locked = locked || (it != taken.end() && it->second);
+    }
+    if (!over && !locked) return true;
+    QStringList journals = super.journals + folderJournals;
+    journals.removeDuplicates();
+    for (const QString& journal : journals) {
         const QByteArray named = SuperJournalNamedIn(journal);
-        if (!named.isEmpty() && SamePath(QString::fromUtf8(named), super) && LooksHot(journal)) return true;
+        if (!named.isEmpty() && SamePath(QFile::decodeName(named), super.path) && LooksHot(journal)) return true;
     }
     return false;
 }
@@ -1460,12 +1522,28 @@ void TableFile::RemoveLeftovers(const QString& folder) {
         QFile::remove(tmp);
         RemoveCompanions(tmp);
     }
-    // SQLite names a super-journal after the main file: "<file>-mj" and nine hexadecimal digits.
+    // SQLite names a super-journal after the main file: "<file>-mj" and
+    // nine hexadecimal digits. Those found first; then the write lock of each
+    // table they name is taken once (see SuperJournalNeeded).
     static const QRegularExpression kSuper(QStringLiteral("-mj[0-9A-F]{9}$"));
+    std::vector<SuperJournal> supers;
+    QStringList folderJournals;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(QLatin1String("-journal"))) folderJournals << dir.filePath(name);
         if (!kSuper.match(name).hasMatch()) continue;
-        const QString super = dir.filePath(name);
-        if (!SuperJournalNeeded(super)) QFile::remove(super);
+        if (std::optional<SuperJournal> super = ReadSuperJournal(dir.filePath(name))) supers.push_back(std::move(*super));
+    }
+    std::map<QString, bool> taken;
+    for (const SuperJournal& super : supers)
+        for (const QString& journal : super.journals)
+            if (!taken.count(journal.chopped(8))) taken[journal.chopped(8)] = WriteLockTaken(journal.chopped(8));
+    for (const SuperJournal& super : supers) {
+        if (SuperJournalNeeded(super, taken, folderJournals)) continue;
+        // Still the file judged: not another one, or a link, put in its place meanwhile.
+        const QByteArray native = QFile::encodeName(super.path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == super.device && st.st_ino == super.inode)
+            ::unlink(native.constData());
     }
 }
 

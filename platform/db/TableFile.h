@@ -170,9 +170,10 @@ public:
     // Removes from `folder` what killed runs of this layer leave and nothing
     // else needs: tables a Create did not finish (of CreateWorkName, and
     // "<table>.tmp-create" of earlier builds, with their journals) and
-    // super-journals of commits over several files that no journal names
-    // any more. Left alone while another program may still be at work on
-    // them. For the start, before the tables are opened.
+    // super-journals of commits over several files (SQLite's own, by their
+    // content, never a link) whose commit is over and that no hot journal
+    // names any more. Left alone while another program may still be at work
+    // on them. For the start, before the tables are opened.
     static void RemoveLeftovers(const QString& folder);
     // Tests only: called at each step of Create, Remove and Rename ("made":
     // the work file of Create is made and held; "built": the new table is
