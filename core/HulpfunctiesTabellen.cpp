@@ -167,6 +167,11 @@ void OpenAllTables(const QString& locatie) {
     for (const auto& [tekst, datasets] : stappen) {
         ToonStap(QString::fromLatin1(tekst));
         for (db::Dataset* ds : datasets) ds->Open();
+        // Each table is opened as it is now, not with the others: what an
+        // open read goes before the next, so that a workstation saving into
+        // two of them never waits for the one opened first while this one
+        // waits for it.
+        db::TableFile::EndReads();
     }
     ToonStap(QString());
 }

@@ -24,7 +24,6 @@
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
 #include "backup/tests/NieuweNamen.h"
-#include "backup/tests/TweeTabellen.h"
 #include "backup/tests/VolgendeStart.h"
 #include "platform/fs/Swap.h"
 #include "core/Schema.h"
@@ -754,9 +753,9 @@ TEST(TerugzetVast, TheHoldsBesideAWriterWhoseSavesSpanTwoTablesAreTakenWithoutAR
     ASSERT_TRUE(maak(map.File("DuifSel.db"), "CREATE TABLE data(ring INTEGER PRIMARY KEY);"));
     // Another workstation moving bird after bird from Duiven.db into
     // DuifSel.db, each move one transaction, every 1-2 ms.
-    backuptest::TweeTabellen verhuizer(map.File("Duiven.db"), map.File("DuifSel.db"), "sel",
-                                       {"DELETE FROM main.data WHERE ring = ?1", "INSERT INTO sel.data(ring) VALUES (?1)"}, true);
-    ASSERT_TRUE(verhuizer.Schrijft());
+    db::testing::StreamingWriter verhuizer(map.File("Duiven.db"), "DELETE FROM main.data WHERE ring = ?1; INSERT INTO sel.data(ring) VALUES (?1)",
+                                           1, {map.File("DuifSel.db"), "sel"});
+    ASSERT_TRUE(verhuizer.Writes());
     const QStringList volgordes[] = {{"/Duiven.db", "/DuifSel.db"}, {"/DuifSel.db", "/Duiven.db"}};
     int geweigerd = 0, houden = 0, daarnaVerhuisd = 0;
     for (const QStringList& volgorde : volgordes)
@@ -771,7 +770,7 @@ TEST(TerugzetVast, TheHoldsBesideAWriterWhoseSavesSpanTwoTablesAreTakenWithoutAR
             }
             // The holds let go, the writer saves again: none of them kept
             // it out past the job (well within twice the busy time).
-            if (verhuizer.SlaatNogOp(std::chrono::seconds(10))) ++daarnaVerhuisd;
+            if (verhuizer.NextCommit(10000)) ++daarnaVerhuisd;
         }
     verhuizer.Stop();
     EXPECT_EQ(geweigerd, 0);

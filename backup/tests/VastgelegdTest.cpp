@@ -25,7 +25,6 @@
 #include "backup/forms/BackupStart.h"
 #include "backup/tests/ArchiefLeden.h"
 #include "backup/tests/HokVuller.h"
-#include "backup/tests/TweeTabellen.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
 #include "platform/db/Connection.h"
@@ -430,13 +429,14 @@ namespace {
 // Duiven.db and PRESTATS.DB (the results' table its main database, the
 // birds' table attached), one after the other until it is stopped: bird n
 // has ring 6000000 + n in both.
-struct BeideTabellen : backuptest::TweeTabellen {
+struct BeideTabellen : db::testing::StreamingWriter {
     explicit BeideTabellen(const QString& start)
-        : TweeTabellen(QDir(start).filePath("PRESTATS.DB"), QDir(start).filePath("Duiven.db"), "duiven",
-                       {"INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing, Fokker) "
-                        "VALUES (2026, 'NL', printf('%07d', 6000001 + ?1), 'Schrijver')",
-                        "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
-                        "VALUES (2026, 'NL', printf('%07d', 6000001 + ?1), '2026-05-01', 'T1', 'Schrijver')"}) {}
+        : StreamingWriter(QDir(start).filePath("PRESTATS.DB"),
+                          "INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing, Fokker) "
+                          "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), 'Schrijver'); "
+                          "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                          "VALUES (2026, 'NL', printf('%07d', 6000000 + ?1), '2026-05-01', 'T1', 'Schrijver')",
+                          0, {QDir(start).filePath("Duiven.db"), "duiven"}) {}
 };
 
 }  // namespace
@@ -453,7 +453,7 @@ TEST(Vastgelegd, ABirdAndItsResultSavedInOneTransactionAreInEveryArchiveBothOrNe
     for (const Soort& soort : {kSoorten[0], kSoorten[1], kSoorten[2], kSoorten[3]}) {
         SCOPED_TRACE(soort.naam);
         BeideTabellen schrijver(start.Path());
-        ASSERT_TRUE(schrijver.Schrijft());
+        ASSERT_TRUE(schrijver.Writes());
         const Gemaakt g = soort.maak(start.Path());
         ASSERT_GT(schrijver.Stop(), 0);
         ASSERT_TRUE(g.ok) << g.fout.toStdString();

@@ -70,7 +70,7 @@ int TryAgain(void* wait, int tries) {
 
 int DoThenTryAgain(void* arg, int tries) {
     const LockWait* wait = static_cast<const LockWait*>(arg);
-    if (tries == 0 && wait->beforeWaiting) wait->beforeWaiting(wait->arg);
+    if (wait->again && !wait->again(wait->arg, tries)) return 0;
     return TryAgain(reinterpret_cast<void*>(std::intptr_t(wait->ms)), tries);
 }
 

@@ -71,11 +71,13 @@ inline constexpr std::chrono::milliseconds kLockRetry{2};
 // makes waits for the busy time-out.
 void WaitForLocks(sqlite3* db, int ms);
 
-// The same wait with something done first, each time the connection
-// begins to wait: `beforeWaiting(arg)`, called before the first try again.
+// The same wait with a say of its own at each try again: `again(arg,
+// tries)` (tries counted from 0 for each wait) does what the waiter does
+// before it waits, and false ends the wait at once: the statement is
+// refused as locked.
 struct LockWait {
     int ms = 0;
-    void (*beforeWaiting)(void* arg) = nullptr;
+    bool (*again)(void* arg, int tries) = nullptr;
     void* arg = nullptr;
 };
 // `wait` must stay while the connection waits so.

@@ -5,12 +5,19 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::detail {
 
@@ -63,16 +70,77 @@ bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qin
     return true;
 }
 
+namespace {
+
+// SQLite's lock bytes of a file in rollback-journal mode (os_unix.c): the
+// pending byte, then the reserved byte, then the range of the shared locks.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// A descriptor of this process open on the file, found among those the
+// process has (the engine's own); -1 when there is none. The last one
+// found for each file is kept and looked at again first.
+int DescriptorOf(quint64 device, quint64 inode) {
+    thread_local std::map<std::pair<quint64, quint64>, int> found;
+    const auto isTheFile = [&](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == device && quint64(st.st_ino) == inode;
+    };
+    const auto key = std::make_pair(device, inode);
+    if (const auto it = found.find(key); it != found.end() && isTheFile(it->second)) return it->second;
+    found.erase(key);
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int fd = -1;
+    while (const dirent* e = ::readdir(dir)) {
+        char* end = nullptr;
+        const long n = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end != '\0' || n == ::dirfd(dir) || !isTheFile(int(n))) continue;
+        fd = int(n);
+        break;
+    }
+    ::closedir(dir);
+    if (fd >= 0) found[key] = fd;
+    return fd;
+}
+
+// The other process whose write lock is in the way of a read lock of
+// `length` bytes from `start`; 0 when none is.
+qint64 WriteLockOn(int fd, off_t start, off_t length) {
+    struct flock asked {};
+    asked.l_type = F_RDLCK;
+    asked.l_whence = SEEK_SET;
+    asked.l_start = start;
+    asked.l_len = length;
+    if (::fcntl(fd, F_GETLK, &asked) != 0 || asked.l_type != F_WRLCK) return 0;
+    return asked.l_pid > 0 ? asked.l_pid : 0;
+}
+
+}  // namespace
+
+qint64 WriterKeepingReadersOut(quint64 device, quint64 inode) {
+    const int fd = DescriptorOf(device, inode);
+    if (fd < 0) return 0;
+    const qint64 pending = WriteLockOn(fd, kPendingByte, 1);
+    return pending ? pending : WriteLockOn(fd, kSharedFirst, kSharedSize);
+}
+
+qint64 WriterWaitingForReaders(quint64 device, quint64 inode) {
+    const int fd = DescriptorOf(device, inode);
+    return fd < 0 ? 0 : WriteLockOn(fd, kPendingByte, 1);
+}
+
 QString ReadFailure(const QString& path, const QString& cause) {
     return QStringLiteral("Tabel %1 kon niet worden gelezen: %2").arg(QDir::toNativeSeparators(path), cause);
 }
 
-WriterWait::WriterWait() { since_.start(); }
+WriterWait::WriterWait(Waiter waiter) : waiter_(waiter) { since_.start(); }
 
 bool WriterWait::Again() {
     if (!told_) {
         TableStep("waiting");
-        LetReadsGo();
+        if (waiter_ == NotARead) LetReadsGo();
     }
     told_ = true;
     if (since_.elapsed() >= BusyTimeout()) return false;

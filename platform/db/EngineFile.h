@@ -34,22 +34,41 @@ bool Stream(qint64 size, const std::function<bool(qint64 offset, char* into, qin
 // The "what happened" of a failed read of a table file, naming it.
 QString ReadFailure(const QString& path, const QString& cause);
 
-// Ends the reads this program keeps on its tables (TableFile::EndReads), in
-// the thread of the application, where they are kept; elsewhere nothing.
+// Lets go of the reads this program keeps on its tables in the thread of
+// the application (an event's and a read scope's, see ReadScope), for a
+// wait that is not a read of them; elsewhere nothing.
 void LetReadsGo();
+
+// Who holds SQLite's locks of a file (its pending byte, its shared bytes),
+// asked of the file's POSIX locks through a descriptor this process has
+// open on the file (the engine's own; none is opened for it, as closing one
+// would end every lock this process holds on the file), the file known by
+// its device and inode. A process id; 0 where no other process is seen,
+// or where this cannot be told (no descriptor, a file system that does not
+// say). This process's own locks are never seen.
+//
+// The process whose lock keeps a new reader out: a writer in its commit,
+// or one waiting to begin it.
+qint64 WriterKeepingReadersOut(quint64 device, quint64 inode);
+// The process waiting to write the file while others read it (it holds
+// the pending byte; while this process reads the file, no one can hold
+// more than that).
+qint64 WriterWaitingForReaders(quint64 device, quint64 inode);
 
 // Tells the tests' observer of TableFile's steps (TableFile::ObserveSteps).
 void TableStep(const char* name);
 
 // The wait for another program's writer: as long as the busy time-out says,
 // from the moment the object is made; the tests' observer of the steps
-// hears "waiting" when it first waits. Before it first waits, the reads
-// this program keeps on its tables in the thread of the application (an
-// event's, see ReadScope) are let go: that writer may be waiting for one of
-// them.
+// hears "waiting" when it first waits. A wait of what is not a read of the
+// event (a hold, a change back from WAL mode, a backup's read of committed
+// bytes) first lets go of the reads this program keeps on its tables in the
+// thread of the application (LetReadsGo): that writer may be waiting for
+// one of them. A read's wait keeps them (see ReadScope).
 class WriterWait {
 public:
-    WriterWait();
+    enum Waiter { NotARead, ARead };
+    explicit WriterWait(Waiter waiter = NotARead);
     // False once the time is up; else waits a moment and says true.
     bool Again();
     // The same as the engine's busy handler of a connection (`wait` this).
@@ -57,6 +76,7 @@ public:
 
 private:
     QElapsedTimer since_;
+    Waiter waiter_;
     bool told_ = false;
 };
 

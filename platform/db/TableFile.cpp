@@ -30,6 +30,8 @@
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace db {
@@ -50,6 +52,17 @@ int& ReadDepth() {
 uint64_t& ScopeSerial() {
     static uint64_t serial = 0;
     return serial;
+}
+
+// The scope at work had reads let go by a wait that was not a read, and
+// the table whose lock was waited for (empty: not known).
+bool& ScopeLost() {
+    static bool lost = false;
+    return lost;
+}
+QString& ScopeLostTo() {
+    static QString locked;
+    return locked;
 }
 
 std::vector<TableFile*>& Readers() {
@@ -404,7 +417,10 @@ bool Stmt::IsNull(int i) const { return sqlite3_value_type(sqlite3_column_value(
 // ---- ReadScope ------------------------------------------------------------
 
 ReadScope::ReadScope() : uncaught_(std::uncaught_exceptions()) {
-    if (ReadDepth()++ == 0) ++ScopeSerial();
+    if (ReadDepth()++ > 0) return;
+    ++ScopeSerial();
+    ScopeLost() = false;
+    ScopeLostTo().clear();
 }
 
 ReadScope::~ReadScope() {
@@ -419,14 +435,48 @@ void TableFile::EndReads() {
     for (TableFile* f : open) f->EndRead();
 }
 
-void TableFile::LetOtherReadsGo(void* waiting) {
+void TableFile::LetReadsGoFor(const QString& locked, const TableFile* waiting) {
     const std::vector<TableFile*> open = Readers();
-    for (TableFile* f : open)
-        if (f != waiting) f->EndRead();
+    for (TableFile* f : open) {
+        if (f == waiting) continue;
+        if (ReadDepth() > 0 && f->readScope_ == ScopeSerial() && !ScopeLost()) {
+            ScopeLost() = true;
+            ScopeLostTo() = locked;
+        }
+        f->EndRead();
+    }
+}
+
+void TableFile::RefuseReadOfALostScope() const {
+    if (ReadDepth() == 0 || !ScopeLost()) return;
+    const QString locked = ScopeLostTo().isEmpty() ? path_ : ScopeLostTo();
+    throw DbError(LockError, LockMessage(locked), locked);
+}
+
+bool TableFile::OwnWait(void* file, int tries) {
+    TableFile* f = static_cast<TableFile*>(file);
+    if (f->writing_ || f->txDepth_ > 0) {
+        if (tries == 0) LetReadsGoFor(f->path_, f);
+        return true;
+    }
+    return !f->WriterWaitsForOtherReads();
+}
+
+bool TableFile::WriterWaitsForOtherReads() const {
+    const std::vector<TableFile*>& readers = Readers();
+    if (std::none_of(readers.begin(), readers.end(), [this](const TableFile* r) { return r != this; })) return false;
+    const qint64 writer = detail::WriterKeepingReadersOut(fileId_.device, fileId_.inode);
+    if (writer == 0) return false;
+    for (const TableFile* r : readers) {
+        // A read transaction holds its lock once its first statement has read.
+        if (r == this || sqlite3_txn_state(r->conn_, "main") != SQLITE_TXN_READ) continue;
+        if (detail::WriterWaitingForReaders(r->fileId_.device, r->fileId_.inode) == writer) return true;
+    }
+    return false;
 }
 
 void TableFile::WaitAsTheLayerWaits() {
-    lockWait_ = LockWait{BusyTimeout(), &TableFile::LetOtherReadsGo, this};
+    lockWait_ = LockWait{BusyTimeout(), &TableFile::OwnWait, this};
     WaitForLocks(own_, &lockWait_);
 }
 
@@ -486,8 +536,9 @@ void TableFile::SetScratch(bool on) {
 void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
     // A file a tool left in WAL mode goes back to the rollback journal. The
     // engine refuses that at once while the tool still has the file open:
-    // it is waited for as a writer is, and named when it stays.
-    detail::WriterWait wait;
+    // it is waited for as a writer is, and named when it stays. A file in
+    // rollback mode stays so: its wait is a read's.
+    detail::WriterWait wait(KeptInWal(conn, schema) ? detail::WriterWait::NotARead : detail::WriterWait::ARead);
     const int r = detail::LeaveWal(conn, &wait, schema);
     if (r != SQLITE_OK) {
         if (IsLockCode(r) && KeptInWal(conn, schema)) throw DbError(LockError, WalLockMessage(path_), path_);
@@ -638,7 +689,8 @@ void TableFile::BeginRead() {
     const bool scoped = ReadDepth() > 0;
     const uint64_t scope = scoped ? ScopeSerial() : 0;
     if (readTx_) {
-        // A scope reads one state of the file throughout.
+        // A scope reads one state of the file throughout: its lock is held
+        // until the scope ends (or a wait that is not a read lets it go).
         if (scoped && readScope_ == scope) return;
         // A read kept from before goes on for a short while, then lets go
         // for a moment; one left from an event loop that ended goes.
@@ -660,11 +712,13 @@ void TableFile::BeginRead() {
 }
 
 Stmt TableFile::Read(const QString& sql) {
+    RefuseReadOfALostScope();
     BeginRead();
     return Prepare(sql);
 }
 
 Stmt TableFile::ReadOwn(const QString& sql) {
+    RefuseReadOfALostScope();
     BeginRead();
     const std::string text = (group_ ? QualifyDataTable(sql, schema_) : sql).toStdString();
     sqlite3_stmt* st = nullptr;
@@ -686,6 +740,7 @@ void TableFile::EndRead() {
 }
 
 void TableFile::Exec(const QString& sql) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     // The SQL may change the declarations on the first page: once it is
@@ -714,6 +769,11 @@ void TableFile::EnsureCommitted() {
             InvalidateAll();
             throw ReplacedError(path_);
         }
+        // Saved into the log of a file another program turned to WAL mode
+        // as the write took its lock: the file goes back to the rollback
+        // journal now, unless that program still keeps it in WAL mode (the
+        // next lock then takes it back, or says why not).
+        if (!group_) LeaveToolsWal(true);
         return;
     }
     const int rc = sqlite3_extended_errcode(conn_);
@@ -726,6 +786,7 @@ void TableFile::EnsureCommitted() {
 }
 
 qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     // Rows added one after another name the same columns: their SQL is made once.
@@ -749,6 +810,7 @@ qint64 TableFile::Insert(const QStringList& columns, const QVariantList& values)
 }
 
 void TableFile::Update(qint64 rowid, const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     if (columns.isEmpty()) return;
@@ -776,6 +838,7 @@ int TableFile::WriteRow(qint64 rowid, const QStringList& columns, const QVariant
 }
 
 void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList& columns, const QVariantList& values) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     if (columns.isEmpty() || rowids.empty()) return;
@@ -809,6 +872,7 @@ void TableFile::UpdateRows(const std::vector<qint64>& rowids, const QStringList&
 }
 
 void TableFile::Delete(qint64 rowid) {
+    const Writing writing(this);
     EndRead();
     CheckBeforeWrite();
     Stmt s = Prepare(QStringLiteral("DELETE FROM data WHERE rowid=?"));
@@ -843,6 +907,7 @@ void TableFile::ReleaseHeldPages() {
 
 void TableFile::Begin() {
     if (txDepth_ == 0) {
+        const Writing writing(this);
         EndRead();
         const int rc = ExecRaw(conn_, QStringLiteral("BEGIN IMMEDIATE"));
         if (rc != SQLITE_OK) Fail(sqlite3_extended_errcode(conn_), QStringLiteral("kan niet bijgewerkt worden"));
@@ -1048,7 +1113,7 @@ void detail::TableStep(const char* name) { Step(name); }
 
 void detail::LetReadsGo() {
     const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) TableFile::EndReads();
+    if (app && QThread::currentThread() == app->thread()) TableFile::LetReadsGoFor({});
 }
 
 namespace {
@@ -1168,24 +1233,84 @@ bool LooksHot(const QString& journal) {
     return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0 && QFileInfo(journal.chopped(8)).size() > 0;
 }
 
-// A super-journal lists the journals of the files of its commit. It is
-// still needed while a hot one of them names it (that file must roll back
-// with the others), and may be while one of the files is locked for writing
-// (the commit may be under way: its journals do not name it yet). Each file
-// is opened first, so SQLite plays its hot journal back and removes the
-// super-journal itself when it can. A journal that names it without being
-// hot was cut short before its file was written: SQLite never plays it.
-bool SuperJournalNeeded(const QString& super) {
-    QFile f(super);
-    if (!f.open(QIODevice::ReadOnly)) return true;
-    const QList<QByteArray> journals = f.readAll().split('\0');
-    f.close();
-    for (const QByteArray& name : journals) {
-        const QString journal = QString::fromUtf8(name);
-        if (!journal.endsWith(QLatin1String("-journal"))) continue;
-        if (!FreeOfWriters(journal.chopped(8))) return true;
+// A super-journal of SQLite's own making, as RemoveLeftovers found it: the
+// file (by its device and inode) and the journals it names.
+struct SuperJournal {
+    QString path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QStringList journals;
+};
+
+// The super-journal under `path`, read from the file itself, never through
+// a link: a plain file that holds the absolute names of rollback journals,
+// each ended by a NUL, as SQLite writes one. Nothing for any other file.
+std::optional<SuperJournal> ReadSuperJournal(const QString& path) {
+    // Some files of a commit over at most all the tables one program opens.
+    constexpr qint64 kMost = 64 * 1024;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    QByteArray content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMost) {
+        content.resize(qsizetype(st.st_size));
+        if (::pread(fd, content.data(), size_t(content.size()), 0) != ssize_t(content.size())) content.clear();
+    }
+    ::close(fd);
+    if (content.isEmpty() || !content.endsWith('\0')) return std::nullopt;
+    SuperJournal super{path, st.st_dev, st.st_ino, {}};
+    content.chop(1);
+    for (const QByteArray& name : content.split('\0')) {
+        const QString journal = QFile::decodeName(name);
+        if (!journal.startsWith(u'/') || !journal.endsWith(QLatin1String("-journal")) || journal.size() <= 8) return std::nullopt;
+        super.journals << journal;
+    }
+    return super;
+}
+
+// True when the write lock of the table file could be taken, waiting a
+// while for another program's writer (a save takes milliseconds; the start
+// does not wait the whole busy time for each table): no one was writing to
+// it then. Opening it lets SQLite play a hot journal back first.
+bool WriteLockTaken(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    int rc = SQLITE_OK;
+    sqlite3* conn = Connect(path, Access::ReadWrite, Wait::Never, &rc);
+    if (conn) {
+        WaitForLocks(conn, std::min(BusyTimeout(), 1000));
+        rc = ExecRaw(conn, QStringLiteral("BEGIN IMMEDIATE"));
+        if (rc == SQLITE_OK) ExecRaw(conn, QStringLiteral("ROLLBACK"));
+    }
+    sqlite3_close(conn);
+    return conn && rc == SQLITE_OK;
+}
+
+// A super-journal lists the journals of the files of its commit, which
+// holds the write lock of every one of those files from before it makes
+// the super-journal until it has removed it. So once the write lock of one
+// of them was taken after the super-journal was found, its commit is over
+// (done, or its program killed): then it is needed only while a hot journal
+// names it, of one of its files or of the folder (that file must still roll
+// back as one with the others; SQLite removes the super-journal itself once
+// it played the last one back), or where the folder of one of its journals
+// is not there to be looked at. A journal that names it without being hot
+// was cut short before its file was written: SQLite never plays it. A
+// commit none of whose files is there any more has nothing to play back.
+bool SuperJournalNeeded(const SuperJournal& super, const std::map<QString, bool>& taken, const QStringList& folderJournals) {
+    bool over = true, locked = false;
+    for (const QString& journal : super.journals) {
+        const QString table = journal.chopped(8);
+        if (!QFileInfo(QFileInfo(journal).absolutePath()).isDir()) return true;
+        if (QFileInfo::exists(table) || QFileInfo::exists(journal)) over = false;
+        const auto it = taken.find(table);
+        locked = locked || (it != taken.end() && it->second);
+    }
+    if (!over && !locked) return true;
+    QStringList journals = super.journals + folderJournals;
+    journals.removeDuplicates();
+    for (const QString& journal : journals) {
         const QByteArray named = SuperJournalNamedIn(journal);
-        if (!named.isEmpty() && SamePath(QString::fromUtf8(named), super) && LooksHot(journal)) return true;
+        if (!named.isEmpty() && SamePath(QFile::decodeName(named), super.path) && LooksHot(journal)) return true;
     }
     return false;
 }
@@ -1397,12 +1522,28 @@ void TableFile::RemoveLeftovers(const QString& folder) {
         QFile::remove(tmp);
         RemoveCompanions(tmp);
     }
-    // SQLite names a super-journal after the main file: "<file>-mj" and nine hexadecimal digits.
+    // SQLite names a super-journal after the main file: "<file>-mj" and
+    // nine hexadecimal digits. Those found first; then the write lock of each
+    // table they name is taken once (see SuperJournalNeeded).
     static const QRegularExpression kSuper(QStringLiteral("-mj[0-9A-F]{9}$"));
+    std::vector<SuperJournal> supers;
+    QStringList folderJournals;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.endsWith(QLatin1String("-journal"))) folderJournals << dir.filePath(name);
         if (!kSuper.match(name).hasMatch()) continue;
-        const QString super = dir.filePath(name);
-        if (!SuperJournalNeeded(super)) QFile::remove(super);
+        if (std::optional<SuperJournal> super = ReadSuperJournal(dir.filePath(name))) supers.push_back(std::move(*super));
+    }
+    std::map<QString, bool> taken;
+    for (const SuperJournal& super : supers)
+        for (const QString& journal : super.journals)
+            if (!taken.count(journal.chopped(8))) taken[journal.chopped(8)] = WriteLockTaken(journal.chopped(8));
+    for (const SuperJournal& super : supers) {
+        if (SuperJournalNeeded(super, taken, folderJournals)) continue;
+        // Still the file judged: not another one, or a link, put in its place meanwhile.
+        const QByteArray native = QFile::encodeName(super.path);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == super.device && st.st_ino == super.inode)
+            ::unlink(native.constData());
     }
 }
 

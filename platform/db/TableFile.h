@@ -105,17 +105,24 @@ enum class ChangeOp { Insert, Update, Delete };
 // transaction also stays open past its statement or scope, so the reads of
 // one event (a lookup per row, a refresh with its details) share one lock.
 // It ends before the event loop waits again, after a short while of reading
-// (so a long run of reads lets other programs commit in between), before
-// the file is written, and at TableFile::EndReads. A read under this lock
-// is never stale: no other connection can commit while it is held.
+// outside a scope (so a long run of reads lets other programs commit in
+// between), before the file is written, and at TableFile::EndReads. While
+// the locks of a scope or an event are held no other connection can commit
+// to those files, so what they read together is one state of them all.
 //
-// A statement of the layer that has to wait for another program's lock (a
-// save for the write lock, a read for a commit under way) first lets go of
-// the read locks this program keeps on every other file, those of a scope
-// included: a writer whose transaction spans two files may hold the one
-// this statement waits for while it waits for one of those reads to end.
-// (SQLite's own rule for a reader that wants to write.) The next read of
-// such a file takes its lock anew and looks at what was written meanwhile.
+// A read that has to wait for another program's lock (a commit under way)
+// keeps the reads before it: they hold that state. Where the writer it
+// waits for waits in turn for one of them (a transaction over two files,
+// in its commit, holding the one the read waits for), neither could go on:
+// the read is then refused at once, naming the lock, and the reads before
+// it stay until the scope or the event ends, so the writer goes on then.
+// What is not a read waits otherwise: a save, a transaction, a commit over
+// several files, a hold of a table and a backup's read of committed bytes
+// first let go of every read this program keeps (SQLite's own rule for a
+// reader that wants to write): else the writer could wait for one of them.
+// The event's next read takes its lock anew and sees what was written
+// meanwhile; a scope whose reads went so refuses its further reads,
+// naming the lock that was waited for, for they would be of another state.
 class ReadScope {
 public:
     ReadScope();
@@ -163,9 +170,10 @@ public:
     // Removes from `folder` what killed runs of this layer leave and nothing
     // else needs: tables a Create did not finish (of CreateWorkName, and
     // "<table>.tmp-create" of earlier builds, with their journals) and
-    // super-journals of commits over several files that no journal names
-    // any more. Left alone while another program may still be at work on
-    // them. For the start, before the tables are opened.
+    // super-journals of commits over several files (SQLite's own, by their
+    // content, never a link) whose commit is over and that no hot journal
+    // names any more. Left alone while another program may still be at work
+    // on them. For the start, before the tables are opened.
     static void RemoveLeftovers(const QString& folder);
     // Tests only: called at each step of Create, Remove and Rename ("made":
     // the work file of Create is made and held; "built": the new table is
@@ -195,6 +203,11 @@ public:
     // Ends every read transaction of this process: before another connection
     // of this process writes to a table file that may be open here.
     static void EndReads();
+    // The same for a wait of what is not a read (see ReadScope), `waiting`'s
+    // own read left alone: a scope whose reads go so refuses its further
+    // reads, naming `locked`, the table whose lock is waited for (where it
+    // is not known, the table it reads).
+    static void LetReadsGoFor(const QString& locked, const TableFile* waiting = nullptr);
 
     const QString& Path() const { return path_; }
     QString DisplayName() const;
@@ -382,8 +395,9 @@ private:
     // Where another program turned the file open here to WAL mode: takes it
     // back to the rollback journal on the own connection, ending its read
     // or transaction first. Throws, naming WAL mode, where that cannot be
-    // done now.
-    void LeaveToolsWal();
+    // done now; `atOnce`: tries once, without waiting for another program
+    // that keeps the file in WAL mode, and says false where it stays so.
+    bool LeaveToolsWal(bool atOnce = false);
     // After this program's own SQL (Exec), once it is saved or not: the
     // first page it may have changed is taken as this program's.
     void TakeOwnFirstPage();
@@ -418,11 +432,27 @@ private:
     // The commit hook of the own connection.
     static int CommitHook(void* file);
     void WatchCommits();
-    // The own connection's wait for another program's lock: as every
-    // connection waits, letting go of the other files' reads first.
+    // The own connection's wait for another program's lock: a write's lets
+    // go of the other files' reads first; a read's keeps them, and ends
+    // where the writer it waits for waits for one of them (see ReadScope).
     void WaitAsTheLayerWaits();
-    static void LetOtherReadsGo(void* waiting);
+    static bool OwnWait(void* file, int tries);
+    // True when the writer that keeps this file's read out waits for a
+    // read this program keeps on another file.
+    bool WriterWaitsForOtherReads() const;
+    // The refusal of a read in a scope whose reads a wait let go.
+    void RefuseReadOfALostScope() const;
     LockWait lockWait_;
+    // While it lives, the own connection's waits are those of a write.
+    struct Writing {
+        TableFile* f;
+        bool was;
+        explicit Writing(TableFile* file) : f(file), was(file->writing_) { f->writing_ = true; }
+        ~Writing() { f->writing_ = was; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+    };
+    bool writing_ = false;
     // A transaction's end, saved or not: what it kept for its commit goes.
     void ForgetLockedHeader() { lockedHeader_.clear(); }
     int WriteRow(qint64 rowid, const QStringList& columns, const QVariantList& values);

@@ -72,6 +72,14 @@ void ReadStart(sqlite3* conn, const char* schema, int size, QByteArray& into) {
     LeaveOutCounters(into);
 }
 
+// True when `now` is the first page `judged` with the file turned to WAL
+// mode (the versions that write and read it, bytes 18 and 19, say 2): the
+// same file and content, kept another way.
+bool OnlyTurnedToWal(const QByteArray& now, const QByteArray& judged) {
+    if (now.size() != judged.size() || !detail::SaysWal(now.constData(), now.size())) return false;
+    return std::equal(now.begin(), now.begin() + 18, judged.begin()) && std::equal(now.begin() + 20, now.end(), judged.begin() + 20);
+}
+
 // Those counters of a header, as one run of bytes.
 QByteArray CountersOf(const QByteArray& header) {
     return header.size() < 100 ? QByteArray() : header.mid(24, 16) + header.mid(92, 8);
@@ -175,7 +183,10 @@ TableFile::Under TableFile::LookAtCommit(sqlite3* conn, const char* schema) {
     if (now == FileId{} || now != fileId_ || HasMoved(conn, schema)) return Under::Replaced;
     if (ownSql_) return Under::Same;
     ReadStart(conn, schema, firstPageSize_, pageNow_);
-    return pageNow_ == firstPage_ ? Under::Same : Under::ChangedInPlace;
+    // Turned to WAL mode by another program in the moment before the
+    // commit took its lock: the commit goes into the log, and the file is
+    // taken back to the rollback journal after it (see EnsureCommitted).
+    return pageNow_ == firstPage_ || OnlyTurnedToWal(pageNow_, firstPage_) ? Under::Same : Under::ChangedInPlace;
 }
 
 void TableFile::NoteLockedHeader(sqlite3* conn, const char* schema) {
@@ -209,8 +220,9 @@ void TableFile::NoteCounterToWrite(sqlite3* conn, const char* schema) {
     QByteArray header;
     ReadRaw(conn, schema, 100, header);
     // The engine counts on from the change counter it last read or wrote,
-    // which under the write lock is the one on the file.
-    if (header.size() == 100) counterToWrite_ = HeaderNumber(header, 24) + 1;
+    // which under the write lock is the one on the file. A commit into the
+    // log of a file in WAL mode leaves the file's header as it is.
+    if (header.size() == 100 && !detail::SaysWal(header.constData(), header.size())) counterToWrite_ = HeaderNumber(header, 24) + 1;
 }
 
 bool TableFile::CountersBehindCommit(sqlite3* conn, const char* schema) {
@@ -265,10 +277,10 @@ void TableFile::CheckBeforeWrite() {
     if (const Under under = LookAtName(); under != Under::Same) FollowReplacement(under, true);
 }
 
-void TableFile::LeaveToolsWal() {
+bool TableFile::LeaveToolsWal(bool atOnce) {
     QByteArray head;
     ReadRaw(own_, "main", 20, head);
-    if (!detail::SaysWal(head.constData(), head.size())) return;
+    if (!detail::SaysWal(head.constData(), head.size())) return true;
     // The engine took this connection into WAL mode with the file at its
     // last lock, and a connection in WAL mode keeps every other one from
     // taking the file back to the rollback journal, this program's next
@@ -282,9 +294,10 @@ void TableFile::LeaveToolsWal() {
     // The change writes the header's versions: the file's own content,
     // which the look of the commit hook would take for another program's.
     sqlite3_commit_hook(own_, nullptr, nullptr);
-    const int rc = detail::LeaveWal(own_, &wait);
+    const int rc = detail::LeaveWal(own_, atOnce ? nullptr : &wait);
     WatchCommits();
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) return true;
+    if (atOnce) return false;
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw DbError(LockError, WalLockMessage(path_), path_);
     // A read of this program still under way on the file (the engine lets
     // no connection change the mode while one of its statements reads).

@@ -50,8 +50,13 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
         f.FailWith(code, what, detail);
     };
     if (!conn) fail(main, rc, QStringLiteral("kan niet geopend worden"));
-    // Its waits let go of the reads this program keeps, as a file's own do.
-    g->wait_ = LockWait{BusyTimeout(), [](void*) { TableFile::EndReads(); }, nullptr};
+    // Its waits are a write's: they let go of the reads this program keeps first.
+    g->wait_ = LockWait{BusyTimeout(),
+                        [](void*, int tries) {
+                            if (tries == 0) TableFile::LetReadsGoFor({});
+                            return true;
+                        },
+                        nullptr};
     WaitForLocks(conn, &g->wait_);
     for (size_t i = 1; i < g->files_.size(); ++i) {
         const TableFile& f = *g->files_[i];

@@ -77,7 +77,9 @@ protected:
                 folder.Write(name + "binnen/Duiven.db", "half");
             } else {
                 QDir(folder.Path()).mkpath(QFileInfo(folder.File(name)).path());
-                folder.Write(name, "half");
+                // A super-journal as SQLite writes one: the journals of its commit, each ended by a NUL.
+                const qsizetype mj = name.indexOf(QLatin1String("-mj"));
+                folder.Write(name, mj > 0 ? (folder.File(name.left(mj)) + "-journal").toUtf8() + '\0' : QByteArray("half"));
             }
         }
     }

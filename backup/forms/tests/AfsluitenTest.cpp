@@ -19,7 +19,7 @@
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/BackupStart.h"
 #include "backup/forms/Bericht.h"
-#include "backup/tests/TweeTabellen.h"
+#include "platform/db/testing/LockHolder.h"
 #include "online/forms/OnlineDiensten.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -181,13 +181,13 @@ TEST_F(Closing, TheDaysBackupIsMadeBesideAWorkstationSavingIntoTwoTablesAtOnce) 
     // The reads of the first paint, as the event loop ends them before it
     // waits for the next event (the test's wait for that paint ended first).
     db::TableFile::EndReads();
-    backuptest::TweeTabellen schrijver(start.File("PRESTATS.DB"), start.File("Duiven.db"), "duiven",
-                                       {"INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing) "
-                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1))",
-                                        "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
-                                        "VALUES (2026, 'NL', printf('%07d', 7000001 + ?1), '2026-05-01', 'T1')"},
-                                       true);
-    ASSERT_TRUE(schrijver.Schrijft());
+    db::testing::StreamingWriter schrijver(start.File("PRESTATS.DB"),
+                                           "INSERT INTO duiven.data(DuifJaar, DuifOrgan, DuifRing) "
+                                           "VALUES (2026, 'NL', printf('%07d', 7000000 + ?1)); "
+                                           "INSERT INTO main.data(DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode) "
+                                           "VALUES (2026, 'NL', printf('%07d', 7000000 + ?1), '2026-05-01', 'T1')",
+                                           1, {start.File("Duiven.db"), "duiven"});
+    ASSERT_TRUE(schrijver.Writes());
     // A table held past the busy time is asked about once: not again.
     script.Answer(ui::mrNo);
     QEventLoop lus;

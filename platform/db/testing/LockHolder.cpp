@@ -5,6 +5,8 @@
 #include <vector>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <ctime>
@@ -99,9 +101,20 @@ int RunOnce(sqlite3* db, const std::vector<sqlite3_stmt*>& all, long long n) {
     return rc;
 }
 
+// Attaches `path` to the connection as `as`; false when it cannot.
+bool Attach(sqlite3* db, const QByteArray& path, const QByteArray& as) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "ATTACH ?1 AS " + as;
+    const bool done = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+                      sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_STATIC) == SQLITE_OK &&
+                      sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return done;
+}
+
 }  // namespace
 
-StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int everyMs) {
+StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int everyMs, const Attached& attached) {
     int up[2], down[2], ticks[2];
     if (!TwoPipes(up, down)) return;
     if (::pipe2(ticks, O_NONBLOCK) != 0) {
@@ -110,6 +123,7 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
     }
     const QByteArray name = QFile::encodeName(path);
     const QByteArray text = sql.toUtf8();
+    const QByteArray second = QFile::encodeName(attached.path), as = attached.as.toUtf8();
     child_ = ::fork();
     if (child_ == 0) {
         ::close(up[0]);
@@ -120,7 +134,8 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
         std::vector<sqlite3_stmt*> all;
         long long done = -1;
         bool told = false;
-        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK && PrepareAll(db, text, &all)) {
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            (second.isEmpty() || Attach(db, second, as)) && PrepareAll(db, text, &all)) {
             sqlite3_busy_timeout(db, 60000);
             done = 0;
             for (;;) {
@@ -137,7 +152,7 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
                 // Until the parent says stop (or ends); a pause of a length
                 // of chance, so that it never keeps step with a reader that
                 // tries again at fixed times.
-                const long pauseUs = everyMs * 1000L + long(random() % (everyMs * 1000L + 1));
+                const long pauseUs = everyMs > 0 ? everyMs * 1000L + long(random() % (everyMs * 1000L + 1)) : 0;
                 const timespec pause{pauseUs / 1000000, (pauseUs % 1000000) * 1000};
                 pollfd stop{down[0], POLLIN, 0};
                 if (::ppoll(&stop, 1, &pause, nullptr) != 0) break;
@@ -159,14 +174,17 @@ StreamingWriter::StreamingWriter(const QString& path, const QString& sql, int ev
     if (child_ > 0 && ::read(fromChild_, &started, 1) == 1) writes_ = started == '1';
 }
 
-bool StreamingWriter::NextCommit() {
+bool StreamingWriter::NextCommit(int withinMs) {
     if (commits_ < 0) return false;
     // What it told before this call began.
     char told[256];
     while (::read(commits_, told, sizeof told) > 0) {
     }
     pollfd next{commits_, POLLIN, 0};
-    return ::poll(&next, 1, -1) == 1 && ::read(commits_, told, 1) == 1;
+    int n;
+    while ((n = ::poll(&next, 1, withinMs)) < 0 && errno == EINTR) {
+    }
+    return n == 1 && ::read(commits_, told, 1) == 1;
 }
 
 long long StreamingWriter::Stop() {
@@ -181,6 +199,11 @@ long long StreamingWriter::Stop() {
     if (child_ > 0) ::waitpid(child_, nullptr, 0);
     child_ = -1;
     return done;
+}
+
+void StreamingWriter::Kill() {
+    if (child_ > 0) ::kill(child_, SIGKILL);
+    Stop();
 }
 
 StreamingWriter::~StreamingWriter() { Stop(); }

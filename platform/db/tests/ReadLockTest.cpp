@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -189,40 +190,58 @@ TEST_F(ReadLock, OutsideAnEventLoopAReadEndsWithItsStatementOrScope) {
     EXPECT_EQ(Naam(), "Na scope");
 }
 
-// Another workstation's transaction over two tables: python3's sqlite3, in
-// a process of its own (not forked from this one, whose engine's memory of
-// the locks it holds would come along), writes a bird into each table, says
-// so, and commits, waiting for the locks as long as it takes.
-class WriterOfTwoTables {
+// Another workstation's connection to two tables: python3's sqlite3, in a
+// process of its own (not forked from this one, whose engine's memory of
+// the locks it holds would come along), `first` its main database and
+// `second` attached as "tweede", waiting for the locks as long as it takes,
+// running `work` (Python, with the connection `c`).
+class TwoTablesInPython {
 public:
-    WriterOfTwoTables(const QString& first, const QString& second) {
+    TwoTablesInPython(const QString& first, const QString& second, const QString& work) {
         python_.start(QStringLiteral("python3"),
                       {QStringLiteral("-c"),
-                       QStringLiteral("import sqlite3, sys\n"
+                       QStringLiteral("import random, sqlite3, sys, threading, time\n"
                                       "c = sqlite3.connect(sys.argv[1], timeout=60, isolation_level=None)\n"
-                                      "c.execute('ATTACH ? AS tweede', (sys.argv[2],))\n"
-                                      "c.execute('BEGIN IMMEDIATE')\n"
-                                      "for t in ('main', 'tweede'):\n"
-                                      "    c.execute(\"INSERT INTO %s.data (Jaar, Organ, Ring, Naam) VALUES (2021, 'NL', '7001', 'Ander')\" % t)\n"
-                                      "print('written', flush=True)\n"
-                                      "c.execute('COMMIT')\n"
-                                      "print('committed', flush=True)\n"),
+                                      "c.execute('ATTACH ? AS tweede', (sys.argv[2],))\n") +
+                           work,
                        first, second});
     }
-    // True once both its writes are made (its commit comes next).
-    bool Written() {
+
+protected:
+    // The next line it says, once it says it ("" when it does not).
+    QByteArray Said() {
         while (!python_.canReadLine())
-            if (!python_.waitForReadyRead(30000)) return false;
-        return python_.readLine().trimmed() == "written";
+            if (!python_.waitForReadyRead(30000)) return {};
+        return python_.readLine().trimmed();
     }
-    // True once its commit went in.
-    bool Committed() {
+    // What it says before it ends.
+    QByteArray SaysLast() {
+        python_.closeWriteChannel();
         python_.waitForFinished(90000);
-        return python_.readAllStandardOutput().trimmed() == "committed";
+        return python_.exitCode() == 0 ? python_.readAllStandardOutput().trimmed() : QByteArray();
     }
+    bool Running() const { return python_.state() != QProcess::NotRunning; }
 
 private:
     QProcess python_;
+};
+
+// A transaction over both tables that writes a bird into each, says so,
+// and commits.
+class WriterOfTwoTables : TwoTablesInPython {
+public:
+    WriterOfTwoTables(const QString& first, const QString& second)
+        : TwoTablesInPython(first, second,
+                            QStringLiteral("c.execute('BEGIN IMMEDIATE')\n"
+                                           "for t in ('main', 'tweede'):\n"
+                                           "    c.execute(\"INSERT INTO %s.data (Jaar, Organ, Ring, Naam) VALUES (2021, 'NL', '7001', 'Ander')\" % t)\n"
+                                           "print('written', flush=True)\n"
+                                           "c.execute('COMMIT')\n"
+                                           "print('committed', flush=True)\n")) {}
+    // True once both its writes are made (its commit comes next).
+    bool Written() { return Said() == "written"; }
+    // True once its commit went in.
+    bool Committed() { return SaysLast() == "committed"; }
 };
 
 // One event reads the birds, then uses a second table, while another
@@ -231,7 +250,9 @@ private:
 // save into the second table waits for the transaction's write lock on it,
 // and a restore's hold of both tables for its commit.
 // What waits lets go of the event's read first: the other transaction
-// commits, and the use goes through after it.
+// commits, and the use goes through after it. Inside a read scope the
+// same, and the scope then refuses to read on, naming the lock waited for:
+// its next rows would be of another state than those it read.
 TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables) {
     db::SetBusyTimeout(1000);
     db::TableDef second = BirdDef();
@@ -242,8 +263,11 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
         const char* name;
         std::function<void(db::TableFile&, const QString& ring)> use;
         bool saves;
+        bool scoped = false;
     } uses[] = {
         {"a save", [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }, true},
+        {"a save in a read scope",
+         [](db::TableFile& f, const QString& ring) { f.Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", ring}); }, true, true},
         {"a transaction",
          [](db::TableFile& f, const QString& ring) {
              f.Begin();
@@ -266,11 +290,14 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
         const QString ring = QString::number(++made);
         std::optional<WriterOfTwoTables> writer;
         AsEvents({[&] {
-            {
+            std::optional<db::ReadScope> scope;
+            if (use.scoped) scope.emplace();
+            const auto countBirds = [&] {
                 db::Stmt count = birds->Read(QStringLiteral("SELECT count(*) FROM data"));
                 ASSERT_TRUE(count.Step());
                 EXPECT_EQ(count.Int64(0), 100);
-            }
+            };
+            countBirds();
             writer.emplace(path, tweedePath);
             ASSERT_TRUE(writer->Written());
             // In its commit once it keeps new readers of the birds out.
@@ -281,6 +308,7 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
                         .contains(QStringLiteral("locked")))
                 ASSERT_LT(since.elapsed(), 30000) << said.toStdString();
             EXPECT_EQ(db::testing::Refusal([&] { use.use(*tweede, ring); }).toStdString(), "");
+            if (use.scoped) EXPECT_EQ(db::testing::Refusal(countBirds), db::LockMessage(tweedePath));
         }});
         // As the loop does before it waits for the next event.
         db::TableFile::EndReads();
@@ -297,6 +325,129 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
         db::testing::RunSql(path, "DELETE FROM data WHERE Ring = '7001'");
         db::testing::RunSql(tweedePath, "DELETE FROM data WHERE Ring = '7001'");
     }
+    db::SetBusyTimeout(5000);
+}
+
+
+// Birds moved between the two tables, one bird in each transaction, until
+// it is told to stop: a move every 1 to 2 ms after each commit, each way by
+// chance. Every commit writes both tables, so the birds of both together
+// stay as many as they were.
+class MoverOfBirds : TwoTablesInPython {
+public:
+    MoverOfBirds(const QString& first, const QString& second)
+        : TwoTablesInPython(first, second,
+                            QStringLiteral("stop = threading.Event()\n"
+                                           "threading.Thread(target=lambda: (sys.stdin.read(), stop.set()), daemon=True).start()\n"
+                                           "n = 0\n"
+                                           "while not stop.is_set():\n"
+                                           "    van, naar = random.choice((('main', 'tweede'), ('tweede', 'main')))\n"
+                                           "    c.execute('BEGIN IMMEDIATE')\n"
+                                           "    r = c.execute('SELECT rowid FROM %s.data LIMIT 1' % van).fetchone()\n"
+                                           "    if r is None:\n"
+                                           "        van, naar = naar, van\n"
+                                           "        r = c.execute('SELECT rowid FROM %s.data LIMIT 1' % van).fetchone()\n"
+                                           "    c.execute('INSERT INTO %s.data (Jaar, Organ, Ring, Naam) SELECT Jaar, Organ, Ring, Naam '\n"
+                                           "              'FROM %s.data WHERE rowid = ?' % (naar, van), r)\n"
+                                           "    c.execute('DELETE FROM %s.data WHERE rowid = ?' % van, r)\n"
+                                           "    c.execute('COMMIT')\n"
+                                           "    n += 1\n"
+                                           "    if n == 1:\n"
+                                           "        print('moving', flush=True)\n"
+                                           "    time.sleep(0.001 + random.random() * 0.001)\n"
+                                           "print(n, flush=True)\n")) {}
+    ~MoverOfBirds() { Stop(); }
+    // True once its first move is committed.
+    bool Moving() { return Said() == "moving"; }
+    // Stops it: how many moves it committed (-1: it failed).
+    long long Stop() {
+        if (!Running()) return moves_;
+        bool ok = false;
+        const long long n = SaysLast().toLongLong(&ok);
+        return moves_ = ok ? n : -1;
+    }
+
+private:
+    long long moves_ = -1;
+};
+
+// Another workstation moves a bird from one table to the other in one
+// transaction, move after move, while event after event of this program
+// counts the birds of both tables, in a read scope and, without one, under
+// the reads the event keeps, each table first. Every event counts one
+// state of the two tables: as many birds as there are, never a bird in
+// neither or in both; or it is refused naming the lock. A read that waits
+// for that writer keeps the reads before it: where the writer waits for one
+// of them in turn, the read is refused at once, not after the busy time.
+TEST_F(ReadLock, EveryEventReadsOneStateOfTwoTablesBesideAWriterOfBoth) {
+    db::SetBusyTimeout(3000);
+    const char* names[] = {"DuifSel.db", "Duiven.db"};
+    constexpr int kBirds = 40;
+    for (const char* name : names) {
+        db::TableDef def = BirdDef();
+        def.fileName = name;
+        db::TableFile::Create(folder.Path(), def);
+    }
+    for (int i = 0; i < kBirds; ++i)
+        db::testing::RunSql(folder.File(names[i % 2]),
+                            QStringLiteral("INSERT INTO data (Jaar, Organ, Ring) VALUES (2021, 'NL', '%1')").arg(3000 + i).toUtf8().constData());
+    auto sel = db::TableFile::Open(folder.Path(), names[0]);
+    auto duiven = db::TableFile::Open(folder.Path(), names[1]);
+    MoverOfBirds mover(sel->Path(), duiven->Path());
+    ASSERT_TRUE(mover.Moving());
+    const auto count = [](db::TableFile& f) {
+        db::Stmt s = f.Read(QStringLiteral("SELECT count(*) FROM data"));
+        return s.Step() ? s.Int64(0) : -1;
+    };
+    const int events = qEnvironmentVariableIsSet("VUDA_EVENTS") ? qEnvironmentVariableIntValue("VUDA_EVENTS") : 100;
+    const struct {
+        const char* name;
+        bool scoped;
+        bool selFirst;
+    } cases[] = {
+        {"a scope, DuifSel first", true, true},
+        {"a scope, Duiven first", true, false},
+        {"the event's reads, DuifSel first", false, true},
+        {"the event's reads, Duiven first", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int mixed = 0, refused = 0, done = 0;
+        QSet<qint64> seen;
+        std::string refusal;
+        QElapsedTimer longest;
+        qint64 longestMs = 0;
+        QEventLoop loop;
+        std::function<void()> event = [&] {
+            longest.start();
+            try {
+                std::optional<db::ReadScope> scope;
+                if (c.scoped) scope.emplace();
+                const qint64 first = count(c.selFirst ? *sel : *duiven);
+                const qint64 second = count(c.selFirst ? *duiven : *sel);
+                if (first + second != kBirds) ++mixed;
+                seen.insert(c.selFirst ? first : second);
+            } catch (const db::DbError& e) {
+                ++refused;
+                if (e.Code() != db::LockError || !e.Message().contains(folder.Path())) refusal = e.Message().toStdString();
+            }
+            longestMs = std::max(longestMs, longest.elapsed());
+            // The next event once the loop has waited, as between two clicks.
+            if (++done < events) QTimer::singleShot(1, event);
+            else loop.quit();
+        };
+        QTimer::singleShot(0, event);
+        loop.exec();
+        db::TableFile::EndReads();
+        EXPECT_EQ(mixed, 0) << refused << " refused of " << events;
+        EXPECT_LT(refused, events / 4) << refusal;
+        EXPECT_EQ(refusal, "");
+        EXPECT_LT(longestMs, 2000) << "an event waited until its busy time was nearly up";
+        // The writer moved birds while the events read.
+        EXPECT_GT(seen.size(), 1);
+        RecordProperty(std::string(c.name) + ": refused", refused);
+    }
+    EXPECT_GT(mover.Stop(), 0);
     db::SetBusyTimeout(5000);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/db/testing/LockHolder.h"
 #include "testsupport/TempFolder.h"
 
 using db::testing::IntegrityCheck;
@@ -415,6 +417,95 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
         }
     }
     RecordProperty("super-journals left by the kills", superJournals);
+}
+
+// Another workstation's saves over two tables, W.db its main database and
+// X.db attached, one transaction each (a row numbered from `first` into
+// each), a process of its own: killed (kill -9) again and again at a moment
+// of chance, mostly in a commit. What the kills left: the start's
+// clean-up, beside another workstation saving into both tables all the
+// while (a save every 1 to 2 ms), removes every super-journal they left,
+// and the tables hold the same rows, whole: every killed commit all or none.
+TEST(TableFileJournal, SuperJournalsOfKilledSavesOverTwoTablesGoBesideAnotherWorkstation) {
+    testsupport::TempFolder root;
+    const QString folder = root.Path();
+    for (const char* name : {"W.db", "X.db"}) MakeTable(folder, name, 0);
+    // Saves back to back, or every 1 to 2 ms.
+    const auto saves = [&](qint64 first, int everyMs) {
+        const QString sql = QStringLiteral("INSERT INTO main.data(Nr, Naam) VALUES (%1 + ?1, 'w'); "
+                                           "INSERT INTO x.data(Nr, Naam) VALUES (%1 + ?1, 'w')")
+                                .arg(first);
+        return std::make_unique<db::testing::StreamingWriter>(root.File("W.db"), sql, everyMs,
+                                                              db::testing::StreamingWriter::Attached{root.File("X.db"), "x"});
+    };
+    const int kills = qEnvironmentVariableIsSet("VUDA_KILLS") ? qEnvironmentVariableIntValue("VUDA_KILLS") : 30;
+    for (int i = 0; i < kills; ++i) {
+        const auto killed = saves(1000000LL * (i + 1), 0);
+        ASSERT_TRUE(killed->Writes());
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(20000)));
+        killed->Kill();
+    }
+    const QStringList left = QDir(folder).entryList({"*-mj*"}, QDir::Files);
+    ASSERT_FALSE(left.isEmpty());
+    {
+        const auto other = saves(0, 1);
+        ASSERT_TRUE(other->Writes());
+        ASSERT_TRUE(other->NextCommit());
+        db::TableFile::RemoveLeftovers(folder);
+        ASSERT_TRUE(other->NextCommit());
+        EXPECT_GT(other->Stop(), 0);
+    }
+    QStringList still = QDir(folder).entryList({"*-mj*"}, QDir::Files);
+    still.removeIf([&](const QString& name) { return !left.contains(name); });
+    EXPECT_EQ(Names(still), "") << left.size() << " left by the kills";
+    for (const char* name : {"W.db", "X.db"}) EXPECT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
+    const char* rows = "SELECT group_concat(Nr, ' ') FROM (SELECT Nr FROM data ORDER BY Nr)";
+    EXPECT_EQ(db::testing::Rows(root.File("W.db"), rows).toStdString(), db::testing::Rows(root.File("X.db"), rows).toStdString());
+    RecordProperty("super-journals left by the kills", int(left.size()));
+}
+
+// What the start's clean-up takes for a super-journal: only a file of
+// SQLite's own making, as its content says (the names of the journals of a
+// commit over several files, each ended by a NUL), that no journal can play
+// back any more. A name like one is not enough: the file under it, and
+// what a link under it leads to, stay as they are; so does one that names a
+// journal in a folder that is not there to be looked at.
+TEST(TableFileJournal, ASuperJournalGoesOnlyWhereItIsOneAndNoJournalCanNeedIt) {
+    testsupport::TempFolder root;
+    testsupport::TempFolder elsewhere(false);
+    const QString folder = root.Path();
+    for (const char* name : {"W.db", "X.db"}) MakeTable(folder, name, 1);
+    const QByteArray journals = (root.File("W.db") + "-journal").toUtf8() + '\0' + (root.File("X.db") + "-journal").toUtf8() + '\0';
+    const QByteArray victim = elsewhere.File("bewaard.txt").toUtf8();
+    elsewhere.Write("bewaard.txt", journals);
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray content;  // empty: a link to the victim
+        bool goes;
+    } cases[] = {
+        {"SQLite's own, of a commit that ended", "W.db-mj0A1B2C93D", journals, true},
+        {"a user's notes", "W.db-mj1A1B2C93D", "Notities van de hokken\n", false},
+        {"names that are no journals", "W.db-mj2A1B2C93D", QByteArray("/tmp/een\0/tmp/twee\0", 18), false},
+        {"an empty file", "W.db-mj3A1B2C93D", "", false},
+        {"a link to a file of journal names", "W.db-mj4A1B2C93D", {}, false},
+        {"one that names a journal in a folder that is not there", "W.db-mj5A1B2C93D",
+         journals + "/media/weg-9b8c7d6e/Y.db-journal" + '\0', false},
+    };
+    for (const auto& c : cases) {
+        if (c.content.isNull()) {
+            ASSERT_EQ(::symlink(victim.constData(), QFile::encodeName(root.File(c.name)).constData()), 0);
+        } else {
+            root.Write(c.name, c.content);
+        }
+    }
+    db::TableFile::RemoveLeftovers(folder);
+    for (const auto& c : cases) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(root.File(c.name)).constData(), &st) == 0, !c.goes) << c.what;
+    }
+    EXPECT_EQ(testsupport::ReadFile(elsewhere.File("bewaard.txt")), journals);
+    for (const char* name : {"W.db", "X.db"}) EXPECT_EQ(RowCount(root.File(name)), 1) << name;
 }
 
 }  // namespace

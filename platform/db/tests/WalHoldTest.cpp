@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
@@ -225,6 +227,105 @@ TEST(TableWriteHold, AHotJournalTheUserMayNotReadIsNamed) {
         QStringLiteral("Tabel %1 kan niet worden vastgehouden: een onafgemaakte wijziging ernaast (%2) kan niet worden gelezen: geen leesrechten")
             .arg(table, journal);
     EXPECT_EQ(QString::fromUtf8(*said).toStdString(), expected.toStdString());
+}
+
+// The sqlite3 shell turns the table to WAL mode and inserts a row while
+// this program changes the table open here: turning the table to WAL mode
+// is no other table under its name. No change is refused as the table
+// replaced (one may be refused in the words of WAL mode, while the shell
+// keeps the table open), every change said saved is in the table, and the
+// table is back in the rollback journal once the shell has let go.
+//
+// First in the moment between a save's look at the table and its lock: the
+// save goes in, by way of the log, and the table is taken back at once.
+// Then again and again, every 10 to 50 ms, the shell a process of its own
+// each time, beside inserts and edits back to back; in one run the shell
+// also turns the table back to the rollback journal every other time.
+TEST_F(WalHold, ATableTheShellTurnsToWalBesideInsertsAndEditsIsNeverTakenForAnother) {
+    {
+        std::shared_ptr<db::TableFile> open = db::TableFile::Open(folder.Path(), "Wal.db");
+        db::TableFile::EndReads();
+        QString shellSaid = "not run";
+        bool once = false;
+        db::TableFile::ObserveLooks([&] {
+            if (std::exchange(once, true)) return;
+            shellSaid = db::testing::RunSqlInOtherProcess(
+                table, QStringList{QStringLiteral("PRAGMA journal_mode=WAL;"), QStringLiteral("INSERT INTO data VALUES (2, 'schelp');")});
+        });
+        EXPECT_EQ(db::testing::Refusal([&] { open->Insert({"Nr", "Naam"}, {qint64(3), QStringLiteral("eigen")}); }).toStdString(), "");
+        db::TableFile::ObserveLooks({});
+        EXPECT_EQ(shellSaid.toStdString(), "wal");
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+        EXPECT_FALSE(QFileInfo::exists(table + "-wal"));
+        open.reset();
+        EXPECT_EQ(db::testing::Rows(table, "SELECT group_concat(Nr, ' ') FROM (SELECT Nr FROM data ORDER BY Nr)").toStdString(), "1 2 3");
+        db::testing::RunSql(table, "DELETE FROM data WHERE Nr <> 1");
+    }
+    const int changes = qEnvironmentVariableIsSet("VUDA_CHANGES") ? qEnvironmentVariableIntValue("VUDA_CHANGES") : 60;
+    for (const char* modes : {"WAL WAL", "WAL DELETE"}) {
+        SCOPED_TRACE(modes);
+        const QString going = folder.File("schelp.gaat");
+        QFile(going).open(QIODevice::WriteOnly);
+        QProcess shell;
+        shell.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("table=$0; going=$1; set -- $2; i=0\n"
+                                    "while [ -e \"$going\" ]; do\n"
+                                    "  i=$((i + 1)); if [ $((i % 2)) = 1 ]; then m=$1; else m=$2; fi\n"
+                                    "  sqlite3 -cmd '.timeout 5000' \"$table\" \"PRAGMA journal_mode=$m;\" "
+                                    "\"INSERT INTO data VALUES ($((100000 + i)), 'schelp');\" > /dev/null\n"
+                                    "  sleep 0.0$((RANDOM % 5 + 1))\n"
+                                    "done\n"),
+                     table, going, QString::fromLatin1(modes)});
+        ASSERT_TRUE(shell.waitForStarted());
+        std::shared_ptr<db::TableFile> open = db::TableFile::Open(folder.Path(), "Wal.db");
+        db::Dataset rows("tbWal");
+        rows.SetDatabaseName(folder.Path());
+        rows.SetTableName("Wal.db");
+        rows.Open();
+        int replaced = 0, saved = 0, inWal = 0;
+        QStringList otherwise;
+        const auto change = [&](const std::function<void()>& f) {
+            const QString said = db::testing::Refusal(f);
+            if (said.isEmpty()) ++saved;
+            else if (said.contains(QStringLiteral("vervangen"))) ++replaced;
+            else if (said == db::WalLockMessage(table)) ++inWal;
+            else otherwise << said;
+        };
+        QStringList inserted;
+        for (int i = 0; i < changes; ++i) {
+            const qint64 nr = 1000 + i;
+            change([&] {
+                open->Insert({"Nr", "Naam"}, {nr, QStringLiteral("eigen")});
+                inserted << QString::number(nr);
+            });
+            change([&] {
+                rows.Refresh();
+                ASSERT_TRUE(rows.FindKey({qint64(1)}));
+                rows.Edit();
+                rows.FieldByName("Naam").SetAsString(QStringLiteral("bewerkt %1").arg(i));
+                rows.Post();
+            });
+            if (rows.State() != db::DsState::Browse) rows.Cancel();
+        }
+        QFile::remove(going);
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        rows.Close();
+        open.reset();
+        db::TableFile::EndReads();
+        EXPECT_EQ(replaced, 0) << saved << " of " << 2 * changes << " saved";
+        EXPECT_EQ(otherwise.join('\n').toStdString(), "");
+        EXPECT_GT(saved, changes);
+        RecordProperty(std::string(modes) + ": saved", saved);
+        RecordProperty(std::string(modes) + ": refused in the words of WAL mode", inWal);
+        // Every insert said saved is there.
+        EXPECT_EQ(db::testing::Rows(table, "SELECT group_concat(Nr, ' ') FROM (SELECT Nr FROM data WHERE Nr BETWEEN 1000 AND 99999 ORDER BY Nr)")
+                      .toStdString(),
+                  inserted.join(' ').toStdString());
+        EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
+        db::testing::RunSql(table, "PRAGMA journal_mode=DELETE");
+        db::testing::RunSql(table, "DELETE FROM data WHERE Nr <> 1");
+    }
 }
 
 }  // namespace
