@@ -39,6 +39,9 @@ namespace {
 
 const QString kMarker = QStringLiteral("Pluvak9.cfg");
 
+// The one name of the archive earlier builds packed for their backup windows.
+constexpr char kOudTijdelijkArchief[] = "~Pluvak9.bck";
+
 // The files of the data location that a backup takes from there: its
 // tables and its marker.
 QStringList DataLocatieBestanden() {
@@ -208,9 +211,12 @@ void RuimWerkEldersOp(const QString& notitie) {
         // The archive's replacement, and the folder of its tables unpacked for their check.
         fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName());
         fs::RemoveLeftovers(elders, fs::CheckFolderName());
-        // One a running job still holds (or that a share keeps young) waits.
+        // One a running job still holds (or that a share keeps young) waits;
+        // one the program did not make is no matter of the note's.
         for (const QString& naam : QDir(elders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) return;
+            if ((fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) &&
+                fs::IsHeld(QDir(elders).filePath(naam)))
+                return;
     }
     QFile::remove(notitie);
 }
@@ -254,11 +260,11 @@ namespace {
 // The backup's work names are known before anything is unpacked (at the
 // program's load), so that no archive puts one in a folder: a note of work
 // elsewhere unpacked into a start folder would have its start clear
-// another folder.
-[[maybe_unused]] const bool kWerknamenBekend = [] {
-    for (const fs::TempName* soort : {&WerkEldersNaam(), &TabelKopieNaam(), &TijdelijkArchiefNaam()}) fs::KnowWorkName(*soort);
-    return true;
-}();
+// another folder. With them the one name of the archive earlier builds
+// packed for their backup windows, which a start still clears.
+[[maybe_unused]] const fs::KnownWorkName kWerknamenBekend[] = {
+    fs::KnownWorkName(WerkEldersNaam()), fs::KnownWorkName(TabelKopieNaam()), fs::KnownWorkName(TijdelijkArchiefNaam()),
+    fs::KnownWorkName(kOudTijdelijkArchief)};
 
 }  // namespace
 
@@ -285,7 +291,7 @@ WerkElders::~WerkElders() {
 }
 
 void RuimOudTijdelijkArchiefOp(const QString& startmap) {
-    const QString pad = QDir(startmap).filePath(QStringLiteral("~Pluvak9.bck"));
+    const QString pad = QDir(startmap).filePath(QString::fromLatin1(kOudTijdelijkArchief));
     struct stat st {};
     if (::lstat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     // Held while it goes (the hold opens no link); one that a job holds, or
