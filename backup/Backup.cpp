@@ -29,6 +29,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FileCount.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/zip/Zip.h"
@@ -165,11 +166,6 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
 
 namespace {
 
-bool ZelfdeMap(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath() : QDir::cleanPath(a) == QDir::cleanPath(b);
-}
-
 // Where the replacement of the archive `doel` lies: beside the file a link
 // there leads to.
 QString PlaatsVan(const QString& doel) {
@@ -270,7 +266,7 @@ namespace {
 
 WerkElders::WerkElders(const QString& startmap, const QString& doel) {
     const QString plaats = PlaatsVan(fs::AbsolutePath(doel, startmap));
-    if (ZelfdeMap(QFileInfo(plaats).absolutePath(), startmap)) return;
+    if (fs::SameFolder(QFileInfo(plaats).absolutePath(), startmap)) return;
     QString fout;
     fd_ = fs::MakeHeldFile(startmap, WerkEldersNaam(), {}, &pad_, &fout);
     if (fd_ < 0) return;
