@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/zip/Layout.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -189,10 +191,23 @@ QString ArchiefVanNotitie(const QByteArray& tekst) {
     return doel;
 }
 
+// Whether the file is, or is to be, an archive the program writes: one it
+// wrote whole (its comment notes the moment, zipfile::WrittenByThisProgram),
+// or nothing yet (a first archive into that place, cut off before it took
+// its name). Read through a descriptor that follows no link.
+bool IsArchiefVanHetProgramma(const QString& doel) {
+    const int fd = ::open(QFile::encodeName(doel).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st {};
+    const bool eigen = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && zipfile::WrittenByThisProgram(fd);
+    ::close(fd);
+    return eigen;
+}
+
 // The note of work elsewhere at `notitie`, that no running job holds: what
 // its job left in the folder it names goes, and the note with it once
-// nothing of that is left there. A note that names no one archive goes
-// without a look at any folder.
+// nothing of that is left there. A note that names no one archive of the
+// program's (IsArchiefVanHetProgramma) goes without a look at any folder.
 void RuimWerkEldersOp(const QString& notitie) {
     const fs::Holder vast(notitie, fs::Holder::Leftover);
     if (!vast.Holds()) return;
@@ -204,8 +219,14 @@ void RuimWerkEldersOp(const QString& notitie) {
         const QFileInfo archief(doel);
         const QString elders = archief.absolutePath();
         if (!QFileInfo(elders).isDir()) return;  // away now: a later start takes it
-        // The archive's replacement, and the folder of its tables unpacked for their check.
-        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName());
+        if (!IsArchiefVanHetProgramma(doel)) {
+            QFile::remove(notitie);
+            return;
+        }
+        // The archive's replacement, as far as it is one in the making
+        // (nothing yet, or what an archive begins with), and the folder of
+        // its tables unpacked for their check.
+        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive);
         fs::RemoveLeftovers(elders, fs::CheckFolderName());
         // One a running job still holds (or that a share keeps young) waits;
         // one the program did not make is no matter of the note's.
