@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,8 +30,10 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FileCount.h"
+#include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/zip/Layout.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -38,6 +41,9 @@ namespace backup {
 namespace {
 
 const QString kMarker = QStringLiteral("Pluvak9.cfg");
+
+// The one name of the archive earlier builds packed for their backup windows.
+constexpr char kOudTijdelijkArchief[] = "~Pluvak9.bck";
 
 // The files of the data location that a backup takes from there: its
 // tables and its marker.
@@ -162,11 +168,6 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap) {
 
 namespace {
 
-bool ZelfdeMap(const QString& a, const QString& b) {
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() ? ca == QFileInfo(b).canonicalFilePath() : QDir::cleanPath(a) == QDir::cleanPath(b);
-}
-
 // Where the replacement of the archive `doel` lies: beside the file a link
 // there leads to.
 QString PlaatsVan(const QString& doel) {
@@ -190,10 +191,23 @@ QString ArchiefVanNotitie(const QByteArray& tekst) {
     return doel;
 }
 
+// Whether the file is, or is to be, an archive the program writes: one it
+// wrote whole (its comment notes the moment, zipfile::WrittenByThisProgram),
+// or nothing yet (a first archive into that place, cut off before it took
+// its name). Read through a descriptor that follows no link.
+bool IsArchiefVanHetProgramma(const QString& doel) {
+    const int fd = ::open(QFile::encodeName(doel).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st {};
+    const bool eigen = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && zipfile::WrittenByThisProgram(fd);
+    ::close(fd);
+    return eigen;
+}
+
 // The note of work elsewhere at `notitie`, that no running job holds: what
 // its job left in the folder it names goes, and the note with it once
-// nothing of that is left there. A note that names no one archive goes
-// without a look at any folder.
+// nothing of that is left there. A note that names no one archive of the
+// program's (IsArchiefVanHetProgramma) goes without a look at any folder.
 void RuimWerkEldersOp(const QString& notitie) {
     const fs::Holder vast(notitie, fs::Holder::Leftover);
     if (!vast.Holds()) return;
@@ -205,12 +219,21 @@ void RuimWerkEldersOp(const QString& notitie) {
         const QFileInfo archief(doel);
         const QString elders = archief.absolutePath();
         if (!QFileInfo(elders).isDir()) return;  // away now: a later start takes it
-        // The archive's replacement, and the folder of its tables unpacked for their check.
-        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName());
+        if (!IsArchiefVanHetProgramma(doel)) {
+            QFile::remove(notitie);
+            return;
+        }
+        // The archive's replacement, as far as it is one in the making
+        // (nothing yet, or what an archive begins with), and the folder of
+        // its tables unpacked for their check.
+        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive);
         fs::RemoveLeftovers(elders, fs::CheckFolderName());
-        // One a running job still holds (or that a share keeps young) waits.
+        // One a running job still holds (or that a share keeps young) waits;
+        // one the program did not make is no matter of the note's.
         for (const QString& naam : QDir(elders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) return;
+            if ((fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) &&
+                fs::IsHeld(QDir(elders).filePath(naam)))
+                return;
     }
     QFile::remove(notitie);
 }
@@ -254,17 +277,17 @@ namespace {
 // The backup's work names are known before anything is unpacked (at the
 // program's load), so that no archive puts one in a folder: a note of work
 // elsewhere unpacked into a start folder would have its start clear
-// another folder.
-[[maybe_unused]] const bool kWerknamenBekend = [] {
-    for (const fs::TempName* soort : {&WerkEldersNaam(), &TabelKopieNaam(), &TijdelijkArchiefNaam()}) fs::KnowWorkName(*soort);
-    return true;
-}();
+// another folder. With them the one name of the archive earlier builds
+// packed for their backup windows, which a start still clears.
+[[maybe_unused]] const fs::KnownWorkName kWerknamenBekend[] = {
+    fs::KnownWorkName(WerkEldersNaam()), fs::KnownWorkName(TabelKopieNaam()), fs::KnownWorkName(TijdelijkArchiefNaam()),
+    fs::KnownWorkName(kOudTijdelijkArchief)};
 
 }  // namespace
 
 WerkElders::WerkElders(const QString& startmap, const QString& doel) {
     const QString plaats = PlaatsVan(fs::AbsolutePath(doel, startmap));
-    if (ZelfdeMap(QFileInfo(plaats).absolutePath(), startmap)) return;
+    if (fs::SameFolder(QFileInfo(plaats).absolutePath(), startmap)) return;
     QString fout;
     fd_ = fs::MakeHeldFile(startmap, WerkEldersNaam(), {}, &pad_, &fout);
     if (fd_ < 0) return;
@@ -285,7 +308,7 @@ WerkElders::~WerkElders() {
 }
 
 void RuimOudTijdelijkArchiefOp(const QString& startmap) {
-    const QString pad = QDir(startmap).filePath(QStringLiteral("~Pluvak9.bck"));
+    const QString pad = QDir(startmap).filePath(QString::fromLatin1(kOudTijdelijkArchief));
     struct stat st {};
     if (::lstat(QFile::encodeName(pad).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
     // Held while it goes (the hold opens no link); one that a job holds, or

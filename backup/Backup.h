@@ -80,8 +80,13 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 // that no running job holds, the replacements of its archive and the
 // check folders in the folder it names, the note itself once none is left
 // there (a folder that cannot be reached now, or one a share's young
-// leftover keeps, keeps its note for a later start). The start-up runs it
-// on the start folder.
+// leftover keeps, keeps its note for a later start). A note counts only
+// for an archive the program writes: one it wrote whole (the comment that
+// ends it notes the moment, zipfile::WrittenByThisProgram), or none yet at
+// that name (the first archive there, cut off as it was packed); then only
+// the replacements that are such an archive in the making (empty, or
+// beginning as an archive does) go. A note naming anything else is removed
+// without a look at that folder. The start-up runs it on the start folder.
 void RuimAchtergelatenWerkOp(const QString& map);
 
 // A note in the start folder, for as long as the object lives, that a job

@@ -41,10 +41,6 @@ TerugzetResultaat Geweigerd(const QString& waarom) {
     return r;
 }
 
-bool ZelfdeMap(const QString& a, const QString& b) {
-    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-}
-
 // Where a member goes: tables of the data location and its marker to the
 // data location when it is elsewhere; the rest to the start folder. An
 // existing file keeps its spelling.
@@ -243,7 +239,7 @@ bool IsNietTeruggezetArchief(const QString& archief, const QString& startmap) {
     if (bestand.fileName() != QStringLiteral("Pluvak9.bck") || bestand.isSymLink() || !bestand.isFile()) return false;
     // The folder itself, in the start folder itself: not a link to elsewhere.
     const QFileInfo map(bestand.absolutePath());
-    return IsNietTeruggezetMapNaam(map.fileName()) && !map.isSymLink() && ZelfdeMap(map.absolutePath(), startmap);
+    return IsNietTeruggezetMapNaam(map.fileName()) && !map.isSymLink() && fs::SameFolder(map.absolutePath(), startmap);
 }
 
 QStringList NietTeruggezetMappen(const QString& startmap) {
@@ -425,7 +421,7 @@ public:
           dataLocatie_(dataLocatieNaam.isEmpty() ? QString() : QDir(dataLocatieNaam).absolutePath()),
           archief_(QDir(startmap_).absoluteFilePath(archiefNaam)),
           moment_(moment) {
-        if (!dataLocatie_.isEmpty() && ZelfdeMap(dataLocatie_, startmap_)) dataLocatie_.clear();
+        if (!dataLocatie_.isEmpty() && fs::SameFolder(dataLocatie_, startmap_)) dataLocatie_.clear();
     }
 
     // What refuses the restore before its archive is looked at.
@@ -591,12 +587,16 @@ private:
     // each goes is known (and the folders it goes to taken) before anything
     // is held; the files are staged once the tables are judged.
     QString Plaatsen() {
+        QHash<QString, bool> inStartmap;  // each folder asked once: an archive may hold very many members
         for (int i = 0; i < namen_.size(); ++i) {
             if (zelfde_.contains(namen_[i])) continue;
             QString waarom;
             const QString doel = fs::FinalTarget(doelen_[i], &waarom);
             if (doel.isEmpty()) return NietKlaar(doelen_[i], waarom);
-            const QString map = ZelfdeMap(QFileInfo(doel).absolutePath(), startmap_) ? startmap_ : QFileInfo(doel).absolutePath();
+            QString map = QFileInfo(doel).absolutePath();
+            const auto gevraagd = inStartmap.constFind(map);
+            if (gevraagd == inStartmap.constEnd() ? *inStartmap.insert(map, fs::SameFolder(map, startmap_)) : *gevraagd)
+                map = startmap_;
             if (map != startmap_)
                 if (const QString w = Neem(map); !w.isEmpty()) return w;
             stappen_.push_back({map, u'/' + QFileInfo(doel).fileName()});

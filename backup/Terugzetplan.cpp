@@ -40,7 +40,7 @@ const fs::SwapKind& Soort() {
 
 // Known from the program's first moment, before anything is unpacked: no
 // archive may plant a work folder of the restore, whatever runs first.
-[[maybe_unused]] const bool kBekend = (fs::KnowSwapKind(Soort()), true);
+[[maybe_unused]] const fs::KnownWorkName kBekend(Soort());
 
 Vastgehouden Tabellen(const fs::SwapJob& job) {
     // The kind's hold makes a table's hold and nothing else.

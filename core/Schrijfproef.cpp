@@ -14,6 +14,12 @@ const fs::TempName& SchrijfproefNaam() {
     return kind;
 }
 
+namespace {
+
+[[maybe_unused]] const fs::KnownWorkName kBekend(SchrijfproefNaam());
+
+}  // namespace
+
 bool KanSchrijvenIn(const QString& map, QString* oorzaak) {
     const QDir folder(map.isEmpty() ? QStringLiteral(".") : map);
     int fout = EEXIST;

@@ -1,17 +1,23 @@
 // Fuzz target: unpacking an archive, reading it back with copies, and
 // unpacking it into a work folder with a judge of each member's first bytes. Whatever the archive holds, nothing
 // lands outside the folders given; a refused archive leaves the folder
-// empty; an accepted one leaves exactly its files there, each whole.
+// empty; an accepted one leaves exactly its files there, each whole. And
+// the look at a file's first and last bytes that tells an archive the
+// program wrote (a note of work elsewhere names one).
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/zip/Layout.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString archive = fuzzsupport::WriteScratchFile("in.zip", fuzzsupport::Bytes(data, size));
     const QString target = root + "/out";
     FUZZ_CHECK(QDir(root).mkdir("out"));
+
+    // Taken as the program's own only when it begins as an archive and the
+    // comment that ends it is the note of its moment.
+    if (const int fd = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const QByteArray comment = zipfile::layout::CommentOf(fd);
+        FUZZ_CHECK(comment.size() <= 0xFFFF && qint64(comment.size()) + 22 <= qint64(size));
+        if (zipfile::WrittenByThisProgram(fd))
+            FUZZ_CHECK(zipfile::layout::BeginsAsArchive(fd) && size > 0 && comment.startsWith("Gemaakt door Veldrinax op "));
+        ::close(fd);
+    }
 
     const zipfile::Result result = zipfile::Extract(archive, "*", target);
     // The read-back check with its copies, and the restore's unpacking into

@@ -645,6 +645,12 @@ const fs::TempName& KopieNaam() {
     return kind;
 }
 
+namespace {
+
+[[maybe_unused]] const fs::KnownWorkName kKopieBekend(KopieNaam());
+
+}  // namespace
+
 QString WinLogNaam(const QDate& dag) { return QStringLiteral("~Import_") + dag.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".log"); }
 
 QStringList WinMarkers(int versie, Edition editie) {

@@ -17,6 +17,7 @@
 #include "platform/db/Field.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/TempName.h"
 #include "platform/net/Handtekening.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TextFile.h"
@@ -211,6 +212,15 @@ bool InstallerGeldig(const QString& installer, const QByteArray& updateSleutel, 
     const QByteArray handtekening = s.open(QIODevice::ReadOnly) ? s.read(kMaxHandtekening) : QByteArray();
     return net::VerifieerEd25519Bestand(installer, handtekening, updateSleutel, fout);
 }
+
+namespace {
+
+// The installer and signature an update replaced, on the program's list of
+// work names.
+[[maybe_unused]] const fs::KnownWorkName kOudBekend[] = {fs::KnownWorkName("kvupd9.exe.oud"),
+                                                         fs::KnownWorkName("kvupd9.exe.sig.oud")};
+
+}  // namespace
 
 void OpruimenOnderbrokenDownloads(const QByteArray& updateSleutel) {
     const QDir map = QDir::current();

@@ -30,16 +30,10 @@ namespace opstart {
 
 namespace {
 
-// The program's swaps of many files: a restore's and an unpacking's, made
-// known to the writers of names from outside input at the start's clean-up,
-// the program's first work (before anything is unpacked), so that no
-// archive plants a work folder of one for a start to carry out.
+// The program's swaps of many files: a restore's and an unpacking's (each
+// on the list of work names from the program's load, by its owner).
 const std::vector<const fs::SwapKind*>& Wissels() {
-    static const std::vector<const fs::SwapKind*> soorten = [] {
-        std::vector<const fs::SwapKind*> s = {&backup::terugzet::Soort(), &zipfile::StagingKind()};
-        for (const fs::SwapKind* soort : s) fs::KnowSwapKind(*soort);
-        return s;
-    }();
+    static const std::vector<const fs::SwapKind*> soorten = {&backup::terugzet::Soort(), &zipfile::StagingKind()};
     return soorten;
 }
 
@@ -193,20 +187,28 @@ const std::vector<Soort>& Soorten() {
         // as it may put table files back. A plan it leaves is named.
         {"a restore's work folders and plan, .unzip-XXXXXXXX (an unpacking's): a swap of many files",
          "fs::SettleSwaps", InStartmap | InDataLocatie | InTmp,
+         {backup::terugzet::Soort().FolderName(), zipfile::StagingKind().FolderName()},
          [](const QString& map, const Loft& loft, core::Opruiming* uit) { SettleIn(map, loft, uit); }},
         {"<table>.tmp-create (with its journal): a table Create did not finish; super-journals no journal names",
          "db::TableFile::RemoveLeftovers", InStartmap | InDataLocatie,
+         {db::TableFile::CreateWorkName().Pattern(), QStringLiteral("%1.tmp-create")},
          [](const QString& map, const Loft&, core::Opruiming*) { db::TableFile::RemoveLeftovers(map); }},
         {".<file>.XXXXXXXX.nieuw (files): a replacement not yet in its target's place", "fs::RemoveLeftovers(ReplacementName)",
-         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
-        {".controle-XXXXXXXX (folders): members unpacked for an archive's check", "fs::RemoveLeftovers(CheckFolderName)",
-         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::CheckFolderName()); }},
-        {".weg-XXXXXXXX (folders): what a settled swap left, set aside by a start cut off before it removed it",
+         InStartmap | InDataLocatie, {fs::ReplacementName().Pattern()},
+         [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
+        {".controle-XXXXXXXX (folders, marked inside or holding only tables): members unpacked for an archive's check",
+         "fs::RemoveLeftovers(CheckFolderName)", InStartmap | InDataLocatie,
+         {fs::CheckFolderName().Pattern(), QString::fromLatin1(fs::kWorkMark)},
+         [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::CheckFolderName()); }},
+        {".weg-XXXXXXXX (folders, marked inside or holding only a work folder's folders): what a settled swap left, "
+         "set aside by a start cut off before it removed it",
          "fs::RemoveLeftovers(SetAsideName)", InStartmap | InDataLocatie,
+         {fs::SetAsideName().Pattern(), QString::fromLatin1(fs::kWorkMark)},
          [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::SetAsideName()); }},
         {"~<download>.XXXXXX.part (files) of the installer, its signature and the cloud backup, and those of the "
          "results files in Tmp; kvupd9.exe.oud; an installer whose signature does not verify",
          "online::OpruimenOnderbrokenDownloads", InStartmap,
+         {fs::DownloadName().Pattern(), QStringLiteral("kvupd9.exe.oud"), QStringLiteral("kvupd9.exe.sig.oud")},
          [](const QString& map, const Loft&, core::Opruiming*) {
              // The update key from the start folder's settings file itself:
              // nothing else is open yet. It works in the current folder, which
@@ -219,20 +221,25 @@ const std::vector<Soort>& Soorten() {
         {"~Pluvak9.XXXXXXXX.bck (files): the archive a backup window, the e-mail or the cloud backup packs; "
          ".vastgelegd-XXXXXXXX (files): the copy of a table a backup packs from; .elders-XXXXXXXX (files): the note "
          "of a backup writing into another folder, whose leftovers there go with it",
-         "backup::RuimAchtergelatenWerkOp", InStartmap, [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
+         "backup::RuimAchtergelatenWerkOp", InStartmap,
+         {backup::TijdelijkArchiefNaam().Pattern(), backup::TabelKopieNaam().Pattern(), backup::WerkEldersNaam().Pattern()},
+         [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimAchtergelatenWerkOp(map); }},
         {"~Pluvak9.bck (a file, that one name): the archive an earlier build packed for its backup windows",
-         "backup::RuimOudTijdelijkArchiefOp", InStartmap,
+         "backup::RuimOudTijdelijkArchiefOp", InStartmap, {QStringLiteral("~Pluvak9.bck")},
          [](const QString& map, const Loft&, core::Opruiming*) { backup::RuimOudTijdelijkArchiefOp(map); }},
         {".<file>.XXXXXXXX.kopie (files): the copy an old-edition import reads", "fs::RemoveLeftovers(legacy::KopieNaam)",
-         InStartmap, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
+         InStartmap, {legacy::KopieNaam().Pattern()},
+         [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, legacy::KopieNaam()); }},
         {".vuda-schrijfproef-XXXXXXXX (files): the write check of a data folder", "fs::RemoveLeftovers(core::SchrijfproefNaam)",
-         InStartmap | InDataLocatie, [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, core::SchrijfproefNaam()); }},
+         InStartmap | InDataLocatie, {core::SchrijfproefNaam().Pattern()},
+         [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, core::SchrijfproefNaam()); }},
         // New kinds come here, each with its owner's function and folders:
-        // a row {names, owner, folders, [](map, startmap, uit) { owner's function }}, and the
-        // owner's library in this library's DEPS. A row without a function
-        // names a kind whose own job clears it.
+        // a row {names, owner, folders, the kinds it clears, [](map, startmap, uit) { owner's function }},
+        // the owner's library in this library's DEPS, and the kind made known
+        // by its owner (fs::KnownWorkName). A row without a function names a
+        // kind whose own job clears it.
         {".<pdf>.XXXXXX.part (files): a PDF print not yet whole", "print::PrinterCanvas::BeginDoc, at the next print to that file",
-         0, {}},
+         0, {fs::PrintName().Pattern()}, {}},
     };
     return soorten;
 }

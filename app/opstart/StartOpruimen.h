@@ -38,6 +38,9 @@ struct Soort {
     const char* namen;     // the names it leaves, as its owner makes them
     const char* eigenaar;  // the owner's function that knows and clears them
     unsigned mappen;       // Map flags; 0: not at start (the folder is the user's choice)
+    // The kinds of the program's list of work names it clears, as the list
+    // shows them (fs::WorkName::Shown): every kind on the list has its row.
+    QStringList werknamen;
     // Clears one folder for the program of the loft's start folder; what it
     // leaves for the user to know goes to *uit, in Dutch, and work that
     // waits to its list of waiting work.

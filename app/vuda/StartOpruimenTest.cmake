@@ -18,14 +18,16 @@ file(WRITE "${start}/Local.cfg" "DatabaseLocation=${data}\r\n")
 
 # Left by cut-off jobs, by kind.
 set(gone
-  "${start}/.Settings.cfg.0a1b2c3d.nieuw" "${start}/.controle-0a1b2c3d/binnen/Duiven.db"
+  "${start}/.Settings.cfg.0a1b2c3d.nieuw" "${start}/.controle-0a1b2c3d/Duiven.db"
   "${start}/~kvupd9.exe.a1b2c3.part" "${start}/.vuda-terugzetten/nieuw/Duiven.db" "${start}/DuifSel.db.tmp-create"
   "${start}/~Pluvak9.0a1b2c3d.bck" "${start}/.unzip-0a1b2c3d/binnen/Duiven.db" "${data}/.vuda-schrijfproef-9a8b7c6d"
-  "${data}/.Duiven.db.0a1b2c3d.nieuw" "${data}/.controle-9a8b7c6d/binnen/Duiven.db" "${data}/Duiven.db.tmp-create"
+  "${data}/.Duiven.db.0a1b2c3d.nieuw" "${data}/.controle-9a8b7c6d/Duiven.db" "${data}/Duiven.db.tmp-create"
   "${start}/~Pluvak9.bck")
-# The user's own: another case, a digit short, a folder under a file's name.
+# The user's own: another case, a digit short, a folder under a file's name,
+# a folder under a work folder's name that the program did not make.
 set(kept
   "${start}/.Settings.cfg.0A1B2C3D.nieuw" "${start}/.Settings.cfg.1a2b3c4d.nieuw/binnen/Duiven.db"
+  "${start}/.weg-20261217/brief.txt" "${data}/.controle-20261217/brief.txt"
   "${start}/~kvupd9.exe.a1b2c.part" "${data}/.Duiven.db.0a1b2c3.nieuw" "${data}/Duiven.db.tmp-created"
   "${start}/~pluvak9.bck")
 foreach(file IN LISTS gone kept)

@@ -784,8 +784,9 @@ struct Elders {
     Elders() {
         QDir().mkpath(map + "/.controle-0123abcd");
         QDir().mkpath(wortel.File(".controle-89abcdef"));
-        for (const QString& naam : {binnen[0], binnen[1]}) wortel.Write("elders/" + naam, "half");
-        wortel.Write(".elders.0123abcd.nieuw", "half");
+        // What a backup cut off as it packed left: an archive begun.
+        for (const QString& naam : {binnen[0], binnen[1]}) wortel.Write("elders/" + naam, "PK\3\4half");
+        wortel.Write(".elders.0123abcd.nieuw", "PK\3\4half");
     }
     // The names in a folder, in the order of their characters, with a space between.
     static std::string In(const QString& m) {
@@ -804,27 +805,71 @@ struct Elders {
 // name) is removed without a look at any folder. Before, a note ending in
 // a separator had the start remove every file's replacement in that folder,
 // and one naming a folder the leftovers in the folder around it.
-TEST(Werkbestanden, ANoteOfWorkElsewhereNamesOneArchiveOrIsIgnored) {
+//
+// And the archive is one the program writes: one it wrote whole (its
+// comment notes the moment it was written), or none yet (the first into
+// that place, cut off as it was packed). A note naming anything else (a
+// table, a text, another program's archive) is removed and the folder left
+// as it is, the table's replacement and the check folder beside it too.
+// Before, such a note counted like any other.
+TEST(Werkbestanden, ANoteOfWorkElsewhereNamesOneArchiveOfTheProgramsOrIsIgnored) {
+    // An archive of the program's, and one of another program: the same
+    // bytes but its comment.
+    testsupport::TempFolder bron(false);
+    bron.Write("Settings.cfg", "EigenaarNaam=Jansen\r\n");
+    zipfile::Packer pakket(bron.File("Eigen.bck"));
+    pakket.AddFile(bron.File("Settings.cfg"), "Settings.cfg");
+    ASSERT_TRUE(pakket.Write().ok);
+    const QByteArray eigen = testsupport::ReadFile(bron.File("Eigen.bck"));
+    ASSERT_TRUE(eigen.contains("Gemaakt door Veldrinax op "));
+    const QByteArray ander = QByteArray(eigen).replace("Gemaakt door Veldrinax op ", "Gemaakt door Anderprog op ");
+    const auto leg = [](const QString& pad, const QByteArray& bytes) {
+        QFile f(pad);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
     const struct {
         const char* wat;
-        QByteArray (*tekst)(const QString& map);
+        const char* naam;  // what the note names in the folder ("" the folder, "/" ending in a separator)
+        bool absoluut;
+        std::function<bool(const QString& map)> daar;  // what is laid there; its names in the folder
+        QStringList erbij;
         bool geldig;
     } gevallen[] = {
-        {"one archive", [](const QString& map) { return QFile::encodeName(map + "/Pluvak9.bck"); }, true},
-        {"a name ending in a separator", [](const QString& map) { return QFile::encodeName(map + "/"); }, false},
-        {"a folder", [](const QString& map) { return QFile::encodeName(map); }, false},
-        {"a relative name", [](const QString&) { return QByteArray("Pluvak9.bck"); }, false},
-        {"nothing", [](const QString&) { return QByteArray(); }, false},
+        {"the first archive into that folder", "Pluvak9.bck", true, {}, {}, true},
+        {"an archive of the program's", "Pluvak9.bck", true,
+         [&](const QString& map) { return leg(map + "/Pluvak9.bck", eigen); }, {"Pluvak9.bck"}, true},
+        {"a table, with a replacement of its own", "Duiven.db", true,
+         [&](const QString& map) {
+             core::CreateTable(map, "Duiven.db");
+             return leg(map + "/.Duiven.db.0123abcd.nieuw", testsupport::ReadFile(map + "/Duiven.db"));
+         },
+         {".Duiven.db.0123abcd.nieuw", "Duiven.db"}, false},
+        {"a text", "Pluvak9.bck", true, [&](const QString& map) { return leg(map + "/Pluvak9.bck", "tekst"); }, {"Pluvak9.bck"}, false},
+        {"another program's archive", "Pluvak9.bck", true,
+         [&](const QString& map) { return leg(map + "/Pluvak9.bck", ander); }, {"Pluvak9.bck"}, false},
+        {"a name ending in a separator", "/", true, {}, {}, false},
+        {"a folder", "", true, {}, {}, false},
+        {"a relative name", "Pluvak9.bck", false, {}, {}, false},
+        {"nothing", nullptr, false, {}, {}, false},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
         testsupport::TempFolder start(false);
         const Elders e;
-        start.Write(".elders-0123abcd", g.tekst(e.map));
+        if (g.daar) ASSERT_TRUE(g.daar(e.map));
+        const QString naam = QString::fromLatin1(g.naam);
+        const QByteArray tekst = !g.naam       ? QByteArray()
+                                 : !g.absoluut ? naam.toUtf8()
+                                 : naam == u"/" ? QFile::encodeName(e.map + "/")
+                                 : naam.isEmpty() ? QFile::encodeName(e.map)
+                                                  : QFile::encodeName(e.map + "/" + naam);
+        start.Write(".elders-0123abcd", tekst);
         backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(e.In(start.Path()), "");  // the note goes
         // One archive: its own replacement and the check folder beside it go.
-        EXPECT_EQ(e.In(e.map), e.Namen(g.geldig ? QStringList({e.binnen[0]}) : e.binnen));
+        QStringList blijft = (g.geldig ? QStringList({e.binnen[0]}) : e.binnen) + g.erbij;
+        blijft.sort();
+        EXPECT_EQ(e.In(e.map), e.Namen(blijft));
         EXPECT_EQ(e.In(e.wortel.Path()), e.Namen(e.buiten));
     }
 }

@@ -1347,6 +1347,11 @@ const fs::TempName& TableFile::CreateWorkName() {
     return kind;
 }
 
+// On the program's list of work names, with what SQLite keeps beside it, and
+// the one name of the builds before.
+[[maybe_unused]] const fs::KnownWorkName kCreateWorkName(TableFile::CreateWorkName(), {"-journal", "-wal", "-shm"}),
+    kEarlierCreateWorkName("%1.tmp-create");
+
 void TableFile::Create(const QString& folder, const TableDef& def) {
     const QString old = ResolvePath(folder, def.fileName);
     RefuseOpen(old);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
@@ -18,6 +20,10 @@ namespace fs {
 using namespace detail;
 
 namespace {
+
+// What a settled job's work folder holds that is set aside: its folders of
+// new, proven and kept files (and "oud", of the builds before).
+constexpr const char* kMoved[] = {kStagedFolder, kProofFolder, kKeptFolder, "oud"};
 
 // A folder set aside: held open below its folder, under its name there.
 struct Aside {
@@ -47,10 +53,13 @@ bool Covered(int folder) {
     return false;
 }
 
-// A new folder of SetAsideName() in the open folder, made and held; none
-// when it cannot be. As with a work folder, one made by mkdir is this
-// process's alone on a file system that holds nothing: a clean-up takes a
-// leftover there only once it is an hour old.
+// A new folder of SetAsideName() in the open folder, made, held and
+// marked before anything is moved in; none when it cannot be. As with a
+// work folder, one made by mkdir is this process's alone on a file system
+// that holds nothing: a clean-up takes a leftover there only once it is an
+// hour old. Cut off at any moment, it leaves a folder the next start can
+// tell is the program's (MadeByTheProgram): empty, with its mark cut off,
+// marked, or marked with garbage moved in.
 bool MakeAside(int folder, Aside* a) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = Native(SetAsideName().Make({}));
@@ -59,6 +68,9 @@ bool MakeAside(int folder, Aside* a) {
             return false;
         }
         Fd fd = OpenDirAt(folder, name);
+        // A clean-up took it between the two steps (it is not held before
+        // it is open): another name.
+        if (!fd.ok() && errno == ENOENT) continue;
         if (!fd.ok()) {
             ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
             return false;
@@ -66,6 +78,10 @@ bool MakeAside(int folder, Aside* a) {
         // A clean-up that took it between the two steps: another name.
         if ((::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !IsStill(folder, name, fd.get()))
             continue;
+        if (MarkFolder(fd.get(), SetAsideName()) != 0) {
+            RemoveTreeAt(folder, name, fd.get());
+            return false;
+        }
         a->folder = Fd(::dup(folder));
         a->name = name;
         a->fd = std::move(fd);
@@ -77,9 +93,17 @@ bool MakeAside(int folder, Aside* a) {
 }  // namespace
 
 const TempName& SetAsideName() {
-    static const TempName kind(".weg-XXXXXXXX", TempName::Makes::Folders);
+    static const TempName kind(".weg-XXXXXXXX", TempName::Makes::Folders, [](QStringView name, bool folder) {
+        return folder && std::any_of(std::begin(kMoved), std::end(kMoved), [&](const char* m) { return name == QLatin1String(m); });
+    });
     return kind;
 }
+
+namespace {
+
+[[maybe_unused]] const KnownWorkName kKnown(SetAsideName());
+
+}  // namespace
 
 SetAsideWhileSettling::SetAsideWhileSettling(const QStringList& folders) {
     Register& r = TheRegister();
@@ -106,9 +130,7 @@ int RemoveSetAside() {
     }
     int removed = 0;
     for (Aside& a : asides)
-        if (EmptyBelow(a.fd.get()) && IsStill(a.folder.get(), a.name, a.fd.get()) &&
-            ::unlinkat(a.folder.get(), a.name.constData(), AT_REMOVEDIR) == 0)
-            ++removed;
+        if (RemoveTreeAt(a.folder.get(), a.name, a.fd.get())) ++removed;
     return removed;
 }
 
@@ -117,7 +139,7 @@ namespace detail {
 void SetAside(int folder, int work) {
     if (!Covered(folder)) return;
     Aside a;
-    for (const char* sub : {kStagedFolder, kProofFolder, kKeptFolder, "oud"}) {
+    for (const char* sub : kMoved) {
         struct stat st {};
         if (!StatAt(work, sub, &st) || !S_ISDIR(st.st_mode)) continue;
         if (!a.fd.ok() && !MakeAside(folder, &a)) return;

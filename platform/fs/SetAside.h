@@ -11,11 +11,14 @@
 // RemoveSetAside removes it, below its descriptors. The work folder itself,
 // its plan and its marks, goes as before.
 //
-// A process cut off before its RemoveSetAside leaves its folders unheld:
-// the next start removes them as leftovers of that name (RemoveLeftovers,
-// under the rules of holds and the hour), in the folders it clears. So only
-// garbage in a folder that the start clears is set aside; elsewhere it goes
-// at once.
+// Each such folder is marked (MarkFolder, TempName.h) before anything is
+// moved in. A process cut off before its RemoveSetAside leaves its folders
+// unheld: the next start removes them as leftovers of that name
+// (RemoveLeftovers, under the rules of holds and the hour) where it can
+// tell the program made them, in the folders it clears; one cut off before
+// its mark was whole holds nothing but a work folder's folders, and goes
+// too. So only garbage in a folder that the start clears is set aside;
+// elsewhere it goes at once.
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 
 #include "platform/fs/Cause.h"
@@ -16,10 +15,6 @@ namespace fs::detail {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
-
-Fd OpenDirAt(int at, const QByteArray& name) {
-    return Fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
 
 Fd OpenReal(const QString& path) {
     if (!path.startsWith(u'/')) {
@@ -50,16 +45,9 @@ Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make) {
     return dir;
 }
 
-bool StatAt(int at, const QByteArray& name, struct stat* st) {
-    return at >= 0 && ::fstatat(at, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
-}
 bool ExistsAt(int at, const QByteArray& name) {
     struct stat st {};
     return StatAt(at, name, &st);
-}
-bool IsStill(int at, const QByteArray& name, int fd) {
-    struct stat named {}, open {};
-    return StatAt(at, name, &named) && ::fstat(fd, &open) == 0 && SameFile(named, open);
 }
 
 QString WriteAt(int dir, const char* name, const QByteArray& bytes) {
@@ -207,41 +195,6 @@ int MakeFolderAt(int at, const QByteArray& leaf) {
 bool NoHardLinks(int cause) {
     return cause == EPERM || cause == EMLINK || cause == ENOTSUP || cause == EOPNOTSUPP || cause == EXDEV || cause == ENOSYS ||
            cause == EACCES;
-}
-
-// ---- Removal below a held descriptor -----------------------------------------------
-
-bool NamesIn(int dir, QList<QByteArray>* names) {
-    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!d) {
-        if (listing >= 0) ::close(listing);
-        return false;
-    }
-    while (const dirent* e = ::readdir(d))
-        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) *names << QByteArray(e->d_name);
-    ::closedir(d);
-    return true;
-}
-
-bool IsEmptyDir(int dir) {
-    QList<QByteArray> names;
-    return NamesIn(dir, &names) && names.isEmpty();
-}
-
-bool EmptyBelow(int dir, int depth, const char* last) {
-    QList<QByteArray> names;
-    if (!NamesIn(dir, &names)) return false;
-    // The one named to go last does.
-    if (last && names.removeAll(QByteArray(last)) > 0) names << QByteArray(last);
-    bool all = true;
-    for (const QByteArray& n : names) {
-        if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
-        const Fd sub = depth < 64 ? OpenDirAt(dir, n) : Fd();
-        const bool emptied = sub.ok() && IsStill(dir, n, sub.get()) && EmptyBelow(sub.get(), depth + 1);
-        all = emptied && ::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 && all;
-    }
-    return all;
 }
 
 }  // namespace fs::detail

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/fs/Below.h"
+
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,33 +26,6 @@ namespace fs::detail {
 
 QByteArray Native(const QString& path);
 QString Shown(const QString& path);
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(Fd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    Fd& operator=(Fd&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            fd_ = std::exchange(o.fd_, -1);
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    void Reset() {
-        if (fd_ >= 0) {
-            const int saved = errno;
-            ::close(fd_);
-            errno = saved;
-        }
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 // Descriptors of files the swap reads while the kind holds them: closing a
 // descriptor of a file lets go of every lock this process has on it (the
@@ -67,7 +42,6 @@ struct Kept {
 };
 
 
-Fd OpenDirAt(int at, const QByteArray& name);
 // A folder by its real path: each component opened below the last, no link
 // followed on the way.
 Fd OpenReal(const QString& path);
@@ -75,11 +49,7 @@ Fd OpenReal(const QString& path);
 // `at`, made where `make` and missing; that last piece in *leaf.
 Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make = false);
 
-bool StatAt(int at, const QByteArray& name, struct stat* st);
 bool ExistsAt(int at, const QByteArray& name);
-inline bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-// Whether the name in the folder is the open file or folder now.
-bool IsStill(int at, const QByteArray& name, int fd);
 
 // A file written below a held folder and on the disk, under its name, before
 // this returns: made under a name of its own, synced, renamed over the name,
@@ -111,14 +81,5 @@ int MakeFolderAt(int at, const QByteArray& leaf);
 // Whether a hard link cannot be made on this disk at all (as opposed to a
 // failure that a copy would meet too).
 bool NoHardLinks(int cause);
-
-// The names in an open folder but "." and "..", read through a descriptor of
-// its own; false when it cannot be read.
-bool NamesIn(int dir, QList<QByteArray>* names);
-bool IsEmptyDir(int dir);
-// Removes everything in the open folder: a link goes as a link, a folder is
-// opened below this one (never through a link) and emptied first. False when
-// something stayed.
-bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr);
 
 }  // namespace fs::detail

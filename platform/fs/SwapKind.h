@@ -63,6 +63,8 @@ public:
     static constexpr int kMaxSideNames = 9;
     bool Allows(const QString& part) const;
     const Options& options() const { return options_; }
+    // The name of its work folders as given: a pattern, or the fixed name.
+    QString FolderName() const { return names_ ? names_->Pattern() : fixed_; }
 
 private:
     QString fixed_;

@@ -1,16 +1,9 @@
 #include "platform/fs/TempName.h"
 
-#include "platform/fs/SetAside.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDirIterator>
 #include <QRandomGenerator>
-
-#include <algorithm>
-#include <mutex>
-#include <vector>
 
 #include <cerrno>
 #include <ctime>
@@ -20,7 +13,11 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "platform/fs/Below.h"
+
 namespace fs {
+
+using detail::Fd;
 
 namespace {
 
@@ -56,27 +53,35 @@ bool LockTells(int fd) {
 
 // Whether the open file or folder, or anything in it, changed less than
 // kLeftoverAge ago (or, by another workstation's clock, changes in the future).
-bool IsYoung(int fd, const QString& path) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const time_t old = now.tv_sec - time_t(kLeftoverAge.count());
+// Below it each folder is opened below the last: what a link leads to is
+// not the job's.
+bool IsYoung(int fd, time_t old, int depth = 0) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_mtim.tv_sec > old) return true;
     if (!S_ISDIR(st.st_mode)) return false;
-    // Below it no link is followed: what a link leads to is not the job's.
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (::lstat(Encoded(it.next()).constData(), &st) != 0 || st.st_mtim.tv_sec > old) return true;
+    QList<QByteArray> names;
+    if (depth > 64 || !detail::NamesIn(fd, &names)) return true;
+    for (const QByteArray& n : names) {
+        if (!detail::StatAt(fd, n, &st)) continue;  // gone meanwhile
+        if (st.st_mtim.tv_sec > old) return true;
+        if (!S_ISDIR(st.st_mode)) continue;
+        const Fd sub = detail::OpenDirAt(fd, n);
+        if (!sub.ok() || IsYoung(sub.get(), old, depth + 1)) return true;
     }
     return false;
+}
+
+bool IsYoung(int fd) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return IsYoung(fd, now.tv_sec - time_t(kLeftoverAge.count()));
 }
 
 // Whether a clean-up may take the open leftover: a job that runs holds it,
 // and where that hold cannot tell, one changed within kLeftoverAge may be a
 // running job's on another workstation. Taken, the hold (where there is one)
 // stays with fd; otherwise the cause in *cause.
-bool MayTake(int fd, const QString& path, int* cause = nullptr) {
+bool MayTake(int fd, int* cause = nullptr) {
     int failure = 0;
     const Holding hold = TakeHold(fd, &failure);
     if (hold == Holding::ByAnother) {
@@ -84,7 +89,7 @@ bool MayTake(int fd, const QString& path, int* cause = nullptr) {
         return false;
     }
     if (hold == Holding::Taken && LockTells(fd)) return true;
-    if (!IsYoung(fd, path)) return true;
+    if (!IsYoung(fd)) return true;
     if (hold == Holding::Taken) ::flock(fd, LOCK_UN);
     if (cause) *cause = hold == Holding::Taken ? EWOULDBLOCK : failure;
     return false;
@@ -111,7 +116,17 @@ bool IsNetworkFileSystemType(long type) {
     }
 }
 
-TempName::TempName(const QString& pattern, Makes makes) : pattern_(pattern), makes_(makes) {
+namespace detail {
+
+QString NamePattern(const QString& text) {
+    QStringList pieces = text.split(QStringLiteral("%1"));
+    for (QString& s : pieces) s = QRegularExpression::escape(s);
+    return pieces.join(QStringLiteral("([^/]+)"));
+}
+
+}  // namespace detail
+
+TempName::TempName(const QString& pattern, Makes makes, Contents holds) : pattern_(pattern), makes_(makes), holds_(holds) {
     static const QRegularExpression kRun(QStringLiteral("X{6,}"));
     QRegularExpressionMatch run;
     for (auto it = kRun.globalMatch(pattern); it.hasNext();) run = it.next();
@@ -120,13 +135,9 @@ TempName::TempName(const QString& pattern, Makes makes) : pattern_(pattern), mak
     after_ = pattern.mid(run.capturedEnd());
     digits_ = run.capturedLength();
     // The target's name stands for any name: "%1" becomes a group.
-    const auto deel = [](const QString& tekst) {
-        QStringList stukken = tekst.split(QStringLiteral("%1"));
-        for (QString& s : stukken) s = QRegularExpression::escape(s);
-        return stukken.join(QStringLiteral("([^/]+)"));
-    };
-    any_.setPattern(QLatin1Char('^') + deel(before_) + QStringLiteral("[0-9a-f]{%1}").arg(digits_) + deel(after_) +
-                    QLatin1Char('$'));
+    any_.setPattern(QLatin1Char('^') + detail::NamePattern(before_) + QStringLiteral("[0-9a-f]{%1}").arg(digits_) +
+                    detail::NamePattern(after_) + QLatin1Char('$'));
+    anyCase_ = QRegularExpression(any_.pattern(), QRegularExpression::CaseInsensitiveOption);
 }
 
 QString TempName::Make(const QString& target) const {
@@ -148,37 +159,7 @@ bool TempName::Recognises(const QString& name, const QString& target) const {
     return true;
 }
 
-namespace {
-
-struct KnownKinds {
-    std::mutex lock;
-    std::vector<const TempName*> kinds;
-};
-
-KnownKinds& Known() {
-    static KnownKinds known;
-    return known;
-}
-
-}  // namespace
-
-void KnowWorkName(const TempName& kind) {
-    KnownKinds& k = Known();
-    const std::lock_guard<std::mutex> hold(k.lock);
-    if (std::find(k.kinds.begin(), k.kinds.end(), &kind) == k.kinds.end()) k.kinds.push_back(&kind);
-}
-
-bool NamesWorkFile(const QString& place) {
-    // This file's own kinds, known from the first question on.
-    for (const TempName* kind : {&ReplacementName(), &CheckFolderName(), &DownloadName(), &PrintName(), &SetAsideName()})
-        KnowWorkName(*kind);
-    KnownKinds& k = Known();
-    const std::lock_guard<std::mutex> hold(k.lock);
-    for (const QString& part : place.split(u'/', Qt::SkipEmptyParts))
-        for (const TempName* kind : k.kinds)
-            if (kind->Recognises(part)) return true;
-    return false;
-}
+bool TempName::RecognisesInAnyCase(const QString& name) const { return IsValid() && anyCase_.match(name).hasMatch(); }
 
 const TempName& ReplacementName() {
     static const TempName kind(".%1.XXXXXXXX.nieuw");
@@ -186,7 +167,12 @@ const TempName& ReplacementName() {
 }
 
 const TempName& CheckFolderName() {
-    static const TempName kind(".controle-XXXXXXXX", TempName::Makes::Folders);
+    // The tables unpacked for their check, with what SQLite keeps beside them.
+    static const TempName kind(".controle-XXXXXXXX", TempName::Makes::Folders, [](QStringView name, bool folder) {
+        static const QRegularExpression kTable(QStringLiteral("^[^/]+\\.db(-journal|-wal|-shm)?$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return !folder && kTable.match(name.toString()).hasMatch();
+    });
     return kind;
 }
 
@@ -200,6 +186,57 @@ const TempName& PrintName() {
     return kind;
 }
 
+namespace {
+
+// This file's kinds, and the mark in a work folder, on the list from the
+// program's load.
+[[maybe_unused]] const KnownWorkName kKnown[] = {KnownWorkName(ReplacementName()), KnownWorkName(CheckFolderName()),
+                                                 KnownWorkName(DownloadName()), KnownWorkName(PrintName()),
+                                                 KnownWorkName(kWorkMark)};
+
+// The mark's bytes for the kind.
+QByteArray MarkOf(const TempName& kind) { return kind.Pattern().toUtf8() + '\n'; }
+
+// Whether the folder's mark is whole and names the kind.
+bool MarkNames(int dir, const TempName& kind) {
+    const QByteArray want = MarkOf(kind);
+    const Fd mark(::openat(dir, kWorkMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!mark.ok() || ::fstat(mark.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != want.size()) return false;
+    QByteArray read(want.size(), Qt::Uninitialized);
+    return ::pread(mark.get(), read.data(), size_t(read.size()), 0) == read.size() && read == want;
+}
+
+}  // namespace
+
+int MarkFolder(int fd, const TempName& kind) {
+    const QByteArray bytes = MarkOf(kind);
+    const Fd mark(::openat(fd, kWorkMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!mark.ok()) return errno;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(mark.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        done += n;
+    }
+    return 0;
+}
+
+bool MadeByTheProgram(int fd, const TempName& kind) {
+    if (MarkNames(fd, kind)) return true;
+    // No mark, or one cut off: only what the kind's folders hold, or nothing.
+    QList<QByteArray> names;
+    if (!detail::NamesIn(fd, &names)) return false;
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (!detail::StatAt(fd, n, &st)) continue;  // gone meanwhile
+        const bool folder = S_ISDIR(st.st_mode);
+        if (n == kWorkMark ? !S_ISREG(st.st_mode) : !(folder || S_ISREG(st.st_mode)) || !kind.Holds(QFile::decodeName(n), folder))
+            return false;
+    }
+    return true;
+}
+
 bool Hold(int fd) { return TakeHold(fd) == Holding::Taken; }
 
 Holder::Holder(const QString& path, Of of) {
@@ -208,7 +245,7 @@ Holder::Holder(const QString& path, Of of) {
         failure_ = errno;
         return;
     }
-    const bool held = of == Leftover ? MayTake(fd, path, &failure_) : TakeHold(fd, &failure_) == Holding::Taken;
+    const bool held = of == Leftover ? MayTake(fd, &failure_) : TakeHold(fd, &failure_) == Holding::Taken;
     if (held && IsStill(fd, path)) {
         fd_ = fd;
         failure_ = 0;
@@ -226,32 +263,33 @@ Holder::~Holder() {
 bool IsHeld(const QString& path) {
     const int fd = OpenForHold(path);
     if (fd < 0) return false;
-    const bool free = MayTake(fd, path);
+    const bool free = MayTake(fd);
     ::close(fd);
     return !free;
 }
 
-int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target) {
+int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target,
+                    const std::function<bool(int fd)>& ours) {
+    const Fd dir(::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    QList<QByteArray> names;
+    if (!dir.ok() || !detail::NamesIn(dir.get(), &names)) return 0;
     int removed = 0;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        if (!kind.Recognises(name, target)) continue;
-        const QString path = dir.filePath(name);
+    for (const QByteArray& name : names) {
+        if (!kind.Recognises(QFile::decodeName(name), target)) continue;
         // A link (O_NOFOLLOW refuses it) is not ours.
-        const int fd = OpenForHold(path);
-        if (fd < 0) continue;
+        const Fd fd(::openat(dir.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (!fd.ok()) continue;
         // Only what the kind makes: a folder under a file's name is not ours.
         // Removed only while this clean-up may take it (held by it, where a
         // hold tells), so that a job that takes it at this moment finds it
         // gone and makes another.
         struct stat st {};
-        const bool made = ::fstat(fd, &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-        if (made && MayTake(fd, path) && IsStill(fd, path)) {
-            const bool ok = kind.MakesFolders() ? QDir(path).removeRecursively() : QFile::remove(path);
-            if (ok) ++removed;
-        }
-        ::close(fd);
+        const bool made = ::fstat(fd.get(), &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+        if (!made || !MayTake(fd.get()) || !detail::IsStill(dir.get(), name, fd.get())) continue;
+        const bool gone = kind.MakesFolders()
+                              ? MadeByTheProgram(fd.get(), kind) && detail::RemoveTreeAt(dir.get(), name, fd.get())
+                              : (!ours || ours(fd.get())) && ::unlinkat(dir.get(), name.constData(), 0) == 0;
+        if (gone) ++removed;
     }
     return removed;
 }
@@ -282,46 +320,57 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
 }
 
 WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QString& target) {
-    int number = EEXIST;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        const QString path = QDir(parent).absoluteFilePath(kind.Make(target));
-        if (::mkdir(Encoded(path).constData(), 0700) != 0) {
+    parent_ = ::open(Encoded(QDir(parent).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int number = parent_ < 0 ? errno : EEXIST;
+    for (int attempt = 0; attempt < 100 && parent_ >= 0; ++attempt) {
+        const QByteArray name = Encoded(kind.Make(target));
+        if (::mkdirat(parent_, name.constData(), 0700) != 0) {
             number = errno;
             if (number != EEXIST) break;
             continue;
         }
-        const int fd = ::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
+        Fd fd(::openat(parent_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.ok() && errno == ENOENT) {
             // A clean-up took it between the two steps (it is not held
             // before it is open): another name.
             number = EEXIST;
             continue;
         }
-        if (fd < 0) {
+        if (!fd.ok()) {
             // Not this job's to use: it goes at once.
             number = errno;
-            ::rmdir(Encoded(path).constData());
+            ::unlinkat(parent_, name.constData(), AT_REMOVEDIR);
             break;
         }
         // A clean-up that took it between the two steps: another name. As
         // with a file, a folder made by mkdir is this job's alone where the
         // file system holds nothing.
-        const Holding hold = TakeHold(fd);
-        if (hold != Holding::ByAnother && IsStill(fd, path)) {
-            fd_ = fd;
-            path_ = path;
-            return;
+        const Holding hold = TakeHold(fd.get());
+        if (hold == Holding::ByAnother || !detail::IsStill(parent_, name, fd.get())) {
+            number = EEXIST;
+            continue;
         }
-        ::close(fd);
-        number = EEXIST;
+        // Marked before anything goes in; a folder that cannot be marked
+        // goes at once.
+        number = MarkFolder(fd.get(), kind);
+        if (number != 0) {
+            detail::RemoveTreeAt(parent_, name, fd.get());
+            break;
+        }
+        fd_ = fd.Release();
+        path_ = QDir(parent).absoluteFilePath(QFile::decodeName(name));
+        return;
     }
     error_ = Cause(number);
 }
 
 WorkFolder::~WorkFolder() {
-    if (fd_ < 0) return;
-    QDir(path_).removeRecursively();
-    ::close(fd_);
+    if (fd_ >= 0) {
+        // Below its descriptor, from the folder it was made in.
+        detail::RemoveTreeAt(parent_, Encoded(QFileInfo(path_).fileName()), fd_);
+        ::close(fd_);
+    }
+    if (parent_ >= 0) ::close(parent_);
 }
 
 }  // namespace fs

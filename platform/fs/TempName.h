@@ -25,11 +25,22 @@
 // files until they are that old. On a local file system the hold alone
 // decides, at once. Every clean-up asks through RemoveLeftovers, IsHeld or
 // a Holder of a Leftover, which share this one rule.
+//
+// A name alone does not tell a folder of the program's from one of the
+// user's that looks like it (".weg-20261217" holds eight hexadecimal
+// digits). So the program marks every folder of its kinds of folders the
+// moment it has made and held it, before anything goes in (MarkFolder), and
+// a clean-up removes a folder only where it can tell the program made it
+// (MadeByTheProgram): by that mark, read below the folder's descriptor, or,
+// for a folder cut off before its mark was whole or made by a build before
+// the marks, where it holds nothing but what the kind's folders hold. Any
+// other folder under such a name stays, whatever it holds.
 
 #include <QRegularExpression>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 #include "platform/fs/Cause.h"  // fs::Cause, for the messages of every job that uses these
 
@@ -43,10 +54,13 @@ public:
     // What the program makes under the kind's names: the clean-up leaves
     // anything else that bears one.
     enum class Makes { Files, Folders };
+    // For a kind of folders: whether a name at the top of such a folder is
+    // one the program puts there (a file, or a folder when `folder`).
+    using Contents = bool (*)(QStringView name, bool folder);
 
-    TempName(const QString& pattern, Makes makes = Makes::Files);  // NOLINT: a pattern is a kind
-    TempName(const char* pattern, Makes makes = Makes::Files)  // NOLINT
-        : TempName(QString::fromLatin1(pattern), makes) {}
+    TempName(const QString& pattern, Makes makes = Makes::Files, Contents holds = nullptr);  // NOLINT: a pattern is a kind
+    TempName(const char* pattern, Makes makes = Makes::Files, Contents holds = nullptr)  // NOLINT
+        : TempName(QString::fromLatin1(pattern), makes, holds) {}
 
     // False for a pattern without a run of six 'X'.
     bool IsValid() const { return digits_ > 0; }
@@ -57,12 +71,19 @@ public:
     // Whether the name was made by this kind: for the given target, or for
     // any target when it is empty.
     bool Recognises(const QString& name, const QString& target = {}) const;
+    // Whether the name, in whatever case, would be one of the kind's: a
+    // disk may not tell the cases apart.
+    bool RecognisesInAnyCase(const QString& name) const;
+    // Whether a folder of the kind holds such a name at its top as the
+    // program leaves it (no name, for a kind that did not say).
+    bool Holds(QStringView name, bool folder) const { return holds_ && holds_(name, folder); }
 
 private:
     QString pattern_, before_, after_;
     Makes makes_;
+    Contents holds_;
     qsizetype digits_ = 0;
-    QRegularExpression any_;
+    QRegularExpression any_, anyCase_;
 };
 
 // The kinds of the program.
@@ -76,14 +97,19 @@ const TempName& DownloadName();  // "~%1.XXXXXX.part"
 // A document printed to a PDF file %1, until it is whole.
 const TempName& PrintName();  // ".%1.XXXXXX.part"
 
-// The program's own kinds, made known so that no name from outside input
-// (a member of an archive that is unpacked) takes one: a work file a start
-// would clear, or act on, is only ever one the program made. The kinds
-// above are known from the start; a kind elsewhere is made known by its
-// owner before the program unpacks anything.
-void KnowWorkName(const TempName& kind);
-// Whether a known kind recognises the name, or a part of the path.
-bool NamesWorkFile(const QString& place);
+// The name of the mark in a folder of a kind of folders (see above): a file
+// that holds the kind's pattern.
+inline constexpr char kWorkMark[] = ".vuda-werkmap";
+
+// Marks the open folder, just made and held, as one of the kind's: 0, or
+// the cause.
+int MarkFolder(int fd, const TempName& kind);
+
+// Whether the program can tell it made the open folder as one of the kind's
+// (see above): its mark, read below the descriptor, names the kind; or it
+// holds nothing but a mark cut off as it was written and what the kind's
+// folders hold.
+bool MadeByTheProgram(int fd, const TempName& kind);
 
 // How long since its last change a leftover stays where the lock cannot tell
 // whether a job still runs (see above).
@@ -138,15 +164,20 @@ private:
 bool IsHeld(const QString& path);
 
 // Removes from the folder every file (or folder, for a kind of folders)
-// whose name the kind recognises (for that target when given) and that no
-// running job holds (IsHeld); a link is never followed, nor anything else
-// under such a name. The number removed.
-int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {});
+// whose name the kind recognises (for that target when given), that no
+// running job holds (IsHeld) and, for a folder, that the program can tell
+// it made (MadeByTheProgram); a file only where `ours`, when given, takes
+// it, reading it through its open descriptor. A link is never followed,
+// nor anything else under such a name: everything goes below the
+// descriptors this clean-up holds (a folder below it opened below its own,
+// a link removed as a link). The number removed.
+int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {},
+                    const std::function<bool(int fd)>& ours = {});
 
 // A folder of the kind's name (for %1 = `target`, may be empty) in `parent`,
-// made at once and held while the object lives (unheld, as MakeHeldFile, on a
-// file system that holds nothing); it goes with everything in it when the
-// object goes.
+// made at once, held while the object lives (unheld, as MakeHeldFile, on a
+// file system that holds nothing) and marked (MarkFolder); it goes with
+// everything in it, below its descriptor, when the object goes.
 class WorkFolder {
 public:
     WorkFolder(const QString& parent, const TempName& kind, const QString& target = {});
@@ -160,7 +191,17 @@ public:
 
 private:
     QString path_, error_;
-    int fd_ = -1;
+    int parent_ = -1, fd_ = -1;
 };
 
+namespace detail {
+
+// A regular expression that takes the text as it stands, "%1" standing for
+// any file's name (a group).
+QString NamePattern(const QString& text);
+
+}  // namespace detail
+
 }  // namespace fs
+
+#include "platform/fs/WorkNames.h"  // the one list of the program's work names, which these kinds are on

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unistd.h>
 
 namespace zipfile::layout {
 
@@ -107,6 +108,21 @@ bool CommentCutOff(const QString& archive) {
     const qsizetype at = tail.lastIndexOf(kEnd);
     if (at < 0 || at + 22 > tail.size()) return false;
     return at + 22 + qsizetype(Le(tail, at + 20, 2)) > tail.size();
+}
+
+QByteArray CommentOf(int fd) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+    const QByteArray tail = Tail(file);
+    for (qsizetype at = tail.lastIndexOf(kEnd); at >= 0; at = at > 0 ? tail.lastIndexOf(kEnd, at - 1) : -1)
+        if (at + 22 <= tail.size() && at + 22 + qsizetype(Le(tail, at + 20, 2)) == tail.size()) return tail.mid(at + 22);
+    return {};
+}
+
+bool BeginsAsArchive(int fd) {
+    char head[4];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    return n == 0 || (n == 4 && QByteArrayView(head, 4) == kLocal);
 }
 
 LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name) {

@@ -19,6 +19,15 @@ qint64 DeclaredMemberCount(const QString& archive);
 // the bytes that follow it: the file was cut off inside its comment.
 bool CommentCutOff(const QString& archive);
 
+// The comment of the end record that ends the open file exactly (the
+// record and a comment as long as it declares), read through the
+// descriptor from the file's last bytes; empty when no such record ends it.
+QByteArray CommentOf(int fd);
+
+// Whether the open file begins as an archive does (the header of a member),
+// or holds nothing yet.
+bool BeginsAsArchive(int fd);
+
 enum class LocalNames {
     Agree,    // every member's local header holds the name of its entry
     Differ,   // one names another file (or is not there): see *member

@@ -9,6 +9,12 @@ const fs::SwapKind& StagingKind() {
     return kind;
 }
 
+namespace {
+
+[[maybe_unused]] const fs::KnownWorkName kBekend(StagingKind());
+
+}  // namespace
+
 Staging::Staging(const QString& target) : target_(QDir(target).absolutePath()), job_(StagingKind(), target_) {
     if (IsValid()) fresh_ = job_.Staged(target_);
 }

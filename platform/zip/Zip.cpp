@@ -805,6 +805,10 @@ Listing List(const QString& archive) {
     return listing;
 }
 
+bool WrittenByThisProgram(int fd) {
+    return layout::BeginsAsArchive(fd) && WrittenMoment(layout::CommentOf(fd)).isValid();
+}
+
 QString MethodName(int method) {
     switch (method) {
         case ZIP_CM_STORE: return QStringLiteral("Store");

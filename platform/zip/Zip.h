@@ -222,6 +222,12 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 // Lists the members of an archive.
 Listing List(const QString& archive);
 
+// Whether the open file is an archive this program wrote whole: it begins
+// as an archive does and the comment that ends it notes the moment it was
+// written, as Packer notes it. Only its first and last bytes are read,
+// through the descriptor.
+bool WrittenByThisProgram(int fd);
+
 // Reads every member of the archive through, with the checks of Extract
 // (honest declared sizes, checksums, the member cap), and writes nothing;
 // except that the members whose plain names match copyMask are also written

@@ -50,7 +50,7 @@ TEST(StartOnAShare, LeavesAnotherWorkstationsRunningWorkAndTakesWhatIsAnHourOld)
     const QStringList jong = {".Duiven.db.1a2b3c4d.nieuw", ".controle-1a2b3c4d", "Duiven.db.1a2b3c4d.tmp-create"};
     for (const QString& naam : oud + jong) {
         if (naam.startsWith(".controle-"))
-            data.Write(naam + "/binnen/Duiven.db", "half");
+            data.Write(naam + "/Duiven.db", "half");  // the tables of a check
         else
             data.Write(naam, "half");
         ASSERT_TRUE(testsupport::MaakOuder(data.File(naam), oud.contains(naam) ? uur + vijfMinuten : uur - vijfMinuten));

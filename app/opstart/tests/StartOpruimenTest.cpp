@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -17,8 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backup/tests/VolgendeStart.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/SetAside.h"
 #include "platform/fs/TempName.h"
+#include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -94,15 +98,15 @@ protected:
 
 TEST_F(StartOpruimen, EveryKindLeftByACutOffJobGoesAndTheUsersFilesStay) {
     // Of every kind, as its owner names it.
-    const QStringList weg = {".Settings.cfg.0a1b2c3d.nieuw", ".controle-0a1b2c3d/", "~kvupd9.exe.a1b2c3.part",
+    const QStringList weg = {".Settings.cfg.0a1b2c3d.nieuw", ".controle-0a1b2c3d/Duiven.db", "~kvupd9.exe.a1b2c3.part",
                              "~Pluvak9Cloud.BCK.0f0e0d.part", "kvupd9.exe.oud", "DuifSel.db.tmp-create",
                              "DuifSel.db.tmp-create-journal", "DuifSel.db-mj0A1B2C93D",
                              ".vuda-terugzetten/", "~Pluvak9.0a1b2c3d.bck", ".unzip-0a1b2c3d/",
                              ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck",
-                             ".weg-0a1b2c3d/"};
-    const QStringList wegData = {".Duiven.db.0a1b2c3d.nieuw", ".controle-9a8b7c6d/", "Duiven.db.tmp-create",
+                             ".weg-0a1b2c3d/old/Duiven.db"};
+    const QStringList wegData = {".Duiven.db.0a1b2c3d.nieuw", ".controle-9a8b7c6d/Duiven.db", "Duiven.db.tmp-create",
                                  "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D", ".unzip-9a8b7c6d/",
-                                 ".vuda-schrijfproef-9a8b7c6d", ".weg-9a8b7c6d/"};
+                                 ".vuda-schrijfproef-9a8b7c6d", ".weg-9a8b7c6d/new/Duiven.db"};
     const QStringList wegTmp = {"~Prestaties.txt.a1b2c3.part", ".unzip-5e6f7a8b/"};
     // A user's own files that only look like them (another case, a digit
     // short, a folder under a file's name, another ending).
@@ -149,6 +153,129 @@ TEST_F(StartOpruimen, WhatAnotherProgramsRunningJobsHoldStaysUntilThatProgramIsK
     opstart::OpruimenBijStart(start.Path());
     EXPECT_EQ(testsupport::Entries(start.Path()), "Local.cfg NLD.9 Settings.cfg");
     EXPECT_EQ(testsupport::Entries(data.Path()), "Duiven.db Pluvak9.cfg");
+}
+
+// A folder under the name of a kind of folders the start clears goes only
+// where the program can tell it made it: by the mark it leaves inside the
+// moment it has made one, or, without a whole mark (a folder of a build
+// before the marks, one cut off before its mark was written), where it
+// holds nothing but what the program puts in such a folder. A folder of
+// the user's that only bears such a name stays with all it holds, in the
+// start folder and in the data location. Before, every one went.
+TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
+    // Made by the program: a folder of each kind, marked, that a process
+    // cut off left with something of any name in it.
+    const auto gemaakt = [](const testsupport::TempFolder& map, const fs::TempName& soort) {
+        int pijp[2];
+        if (::pipe(pijp) != 0) return QString();
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            const auto* werk = new fs::WorkFolder(map.Path(), soort);
+            QFile f(werk->Path() + "/foto.jpg");
+            const QByteArray naam = QFile::encodeName(QFileInfo(werk->Path()).fileName());
+            _exit(werk->IsValid() && f.open(QIODevice::WriteOnly) && ::write(pijp[1], naam.constData(), size_t(naam.size())) > 0
+                      ? 0
+                      : 1);
+        }
+        ::close(pijp[1]);
+        char naam[256] = {};
+        const ssize_t n = ::read(pijp[0], naam, sizeof naam - 1);
+        ::close(pijp[0]);
+        ::waitpid(kind, nullptr, 0);
+        return n > 0 ? QString::fromUtf8(naam, n) : QString();
+    };
+    const QString controle = gemaakt(data, fs::CheckFolderName()), wegGezet = gemaakt(start, fs::SetAsideName());
+    ASSERT_FALSE(controle.isEmpty());
+    ASSERT_FALSE(wegGezet.isEmpty());
+    const struct {
+        const char* wat;
+        const testsupport::TempFolder* map;
+        QStringList bestanden;  // each with its content; a name ending in '/' an empty folder
+        bool weg;
+    } gevallen[] = {
+        {"the user's letters in the start folder", &start, {".weg-20261217/brief.txt"}, false},
+        {"the user's photo in the data location", &data, {".weg-a1b2c3d4/sub/foto.jpg"}, false},
+        {"the user's folder named as a check", &start, {".controle-20261217/brief.txt", ".controle-20261217/Duiven.db"}, false},
+        {"the user's folder with a mark of another kind", &start, {".weg-3a4b5c6d/.vuda-werkmap", ".weg-3a4b5c6d/brief.txt"}, false},
+        {"the user's folder under a work folder's folder name", &data, {".weg-4a5b6c7d/old/", ".weg-4a5b6c7d/notities.txt"}, false},
+        {"a check folder of a build before, its tables", &data, {".controle-0a1b2c3d/Duiven.db", ".controle-0a1b2c3d/DUIVEN.DB-journal"}, true},
+        {"a folder set aside by a build before", &start, {".weg-0a1b2c3d/old/Duiven.db", ".weg-0a1b2c3d/new/", ".weg-0a1b2c3d/oud/x"}, true},
+        {"a folder set aside, cut off before its mark", &data, {".weg-1a2b3c4d/"}, true},
+        {"a folder set aside, cut off as its mark was written", &data, {".weg-2a3b4c5d/.vuda-werkmap", ".weg-2a3b4c5d/old/Duiven.db"}, true},
+        {"a check folder the program marked, with a photo", &data, {controle + "/foto.jpg"}, true},
+        {"a folder the program set aside, with a photo", &start, {wegGezet + "/foto.jpg"}, true},
+    };
+    for (const auto& g : gevallen) {
+        for (const QString& b : g.bestanden) {
+            QDir(g.map->Path()).mkpath(b.endsWith(u'/') ? b : QFileInfo(b).path());
+            if (b.endsWith(u'/')) continue;
+            // A mark cut off holds nothing yet; one of another kind names it.
+            const QByteArray inhoud = !b.endsWith(fs::kWorkMark) ? "van iemand"
+                                      : g.weg                   ? QByteArray()
+                                                                : fs::CheckFolderName().Pattern().toUtf8() + '\n';
+            if (!QFileInfo::exists(g.map->File(b))) g.map->Write(b, inhoud);
+        }
+    }
+    EXPECT_TRUE(backuptest::StilleStart(start.Path()));
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        for (const QString& b : g.bestanden) {
+            const QString pad = g.map->File(b);
+            EXPECT_EQ(QFileInfo::exists(pad), !g.weg) << b.toStdString();
+            if (!g.weg && !b.endsWith(u'/') && !b.endsWith(fs::kWorkMark))
+                EXPECT_EQ(testsupport::ReadFile(pad), "van iemand") << b.toStdString();
+        }
+        EXPECT_EQ(QFileInfo::exists(g.map->File(g.bestanden.front().section(u'/', 0, 0))), !g.weg);
+    }
+}
+
+// Every kind on the program's list of work names has a row in the start's
+// table that clears it, and every kind a row clears is on the list.
+TEST(StartOpruimenSoorten, EveryWorkNameOnTheListHasItsRowInTheStartsTable) {
+    QStringList rijen, lijst;
+    for (const opstart::Soort& s : opstart::Soorten()) rijen << s.werknamen;
+    for (const fs::WorkName* n : fs::KnownWorkNames()) lijst << n->Shown();
+    for (QStringList* l : {&rijen, &lijst}) {
+        l->removeDuplicates();
+        l->sort();
+    }
+    EXPECT_EQ(rijen.join(u' ').toStdString(), lijst.join(u' ').toStdString());
+}
+
+// No archive puts a name of the program's work names in a folder, in any
+// case: a name made by each kind on the list (the target's name
+// "Duiven.db"), and those of the kinds of the core, the old editions'
+// import, the table layer and the backup (the last, the one name of an
+// earlier build's archive). The unpacking refuses it, writing nothing, and
+// no start clears a file the user unpacked. Before, the last four were
+// unpacked, and the next start removed them without a word.
+TEST(StartOpruimenSoorten, NoArchiveUnpacksANameOnTheList) {
+    QStringList namen = {".vuda-schrijfproef-0123abcd", ".Duiven.db.0123abcd.kopie", "Duiven.db.0123abcd.tmp-create",
+                         "~Pluvak9.bck", "sub/Duiven.db.0123ABCD.TMP-CREATE-journal"};
+    static const QRegularExpression kCijfers(QStringLiteral("X{6,}"));
+    for (const fs::WorkName* n : fs::KnownWorkNames()) {
+        QString naam = n->Shown();
+        naam.replace(QStringLiteral("%1"), QStringLiteral("Duiven.db"));
+        if (const QRegularExpressionMatch m = kCijfers.match(naam); m.hasMatch())
+            naam.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), u'7'));
+        namen << naam;
+    }
+    ASSERT_FALSE(fs::KnownWorkNames().empty());
+    testsupport::TempFolder bron(false), doel(false);
+    bron.Write("Uitslag.txt", "uitslag");
+    for (const QString& naam : namen) {
+        SCOPED_TRACE(naam.toStdString());
+        QDir(bron.Path()).mkpath(QFileInfo(bron.File("in/" + naam)).path());
+        bron.Write("in/" + naam, "van de gebruiker");
+        zipfile::Packer pakket(bron.File("Pakket.zip"));
+        pakket.AddFile(bron.File("Uitslag.txt"), "Uitslag.txt");
+        pakket.AddFile(bron.File("in/" + naam), naam);
+        ASSERT_TRUE(pakket.Write().ok);
+        const zipfile::Result r = zipfile::Extract(bron.File("Pakket.zip"), "*", doel.Path());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.fault, zipfile::Fault::Unsafe) << r.error.toStdString();
+        EXPECT_EQ(testsupport::Entries(doel.Path()), "");
+    }
 }
 
 // The archive earlier builds packed under one fixed name goes; under that

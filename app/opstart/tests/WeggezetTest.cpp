@@ -10,18 +10,132 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "platform/fs/SetAside.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
+
+using Omgeving = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// What a start run as the program runs it, in a process of its own, did.
+struct Gestart {
+    bool gedood = false;  // killed by the counter preloaded into it
+    QStringList regels;   // what it said
+};
+
+// The start's clean-up as the program runs it (START_OPRUIMEN, with `args`)
+// in a process of its own over the start folder, with the counter of
+// names of platform/fs preloaded and `omgeving` in its environment (what
+// it counts, where it stops or is killed).
+Gestart Start(const QString& startmap, const QStringList& args, const Omgeving& omgeving = {}) {
+    int uit[2];
+    if (::pipe(uit) != 0) return {};
+    std::vector<QByteArray> argv = {QByteArray(START_OPRUIMEN)};
+    for (const QString& a : args) argv.push_back(a.toUtf8());
+    const QByteArray map = QFile::encodeName(startmap);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::dup2(uit[1], 1);
+        ::close(uit[0]);
+        ::close(uit[1]);
+        if (::chdir(map.constData()) != 0) _exit(127);
+        ::setenv("LD_PRELOAD", NAAM_TELLER, 1);
+        // The preloaded library comes before the sanitizer's runtime.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
+        for (const auto& [naam, waarde] : omgeving) ::setenv(naam.constData(), waarde.constData(), 1);
+        std::vector<char*> lijst;
+        for (QByteArray& a : argv) lijst.push_back(a.data());
+        lijst.push_back(nullptr);
+        ::execv(lijst[0], lijst.data());
+        _exit(127);
+    }
+    ::close(uit[1]);
+    QByteArray gezegd;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(uit[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        gezegd.append(buffer, n);
+    }
+    ::close(uit[0]);
+    int status = 0;
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+    Gestart g;
+    g.gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    g.regels = QString::fromUtf8(gezegd).split(u'\n', Qt::SkipEmptyParts);
+    return g;
+}
+
+// A second process that, at the start's word (the counter stopping it right
+// after it removed its first file below `map`), moves every folder in
+// `map` away (beside it, as "opzij-<name>") and puts a link to `naar` in
+// its place; then the start goes on.
+class KoppelingErin {
+public:
+    KoppelingErin(const QString& map, const QString& naar) : map_(map) {
+        if (::pipe(gestopt_) != 0 || ::pipe(verder_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(gestopt_[1]);
+            ::close(verder_[0]);
+            char c;
+            if (::read(gestopt_[0], &c, 1) != 1) _exit(1);
+            bool gedaan = true;
+            int geraakt = 0;
+            const QDir d(map);
+            for (const QFileInfo& f : d.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (f.isSymLink()) continue;
+                const QByteArray at = QFile::encodeName(f.filePath());
+                const QByteArray opzij = QFile::encodeName(QFileInfo(map).dir().filePath("opzij-" + f.fileName()));
+                gedaan = gedaan && ::rename(at.constData(), opzij.constData()) == 0 &&
+                         ::symlink(QFile::encodeName(naar).constData(), at.constData()) == 0;
+                ++geraakt;
+            }
+            _exit(::write(verder_[1], "x", 1) == 1 && gedaan && geraakt > 0 ? 0 : 1);
+        }
+        ::close(gestopt_[0]);
+        ::close(verder_[1]);
+    }
+    ~KoppelingErin() { Gedaan(); }
+    // The start's environment: it stops right after its first removal of a
+    // file below the folder, and waits for this process.
+    Omgeving Instellingen() const {
+        return {{"VUDA_TELLER_MAP", QFile::encodeName(QFileInfo(map_).canonicalFilePath())},
+                {"VUDA_TELLER_WACHT_WEG", "*"},
+                {"VUDA_TELLER_WACHT_FD", QByteArray::number(gestopt_[1]) + ',' + QByteArray::number(verder_[0])}};
+    }
+    // Whether the links were put in place (after the start has ended: a
+    // start that removed nothing there never gave the word).
+    bool Gedaan() {
+        if (pid_ > 0) {
+            for (int* fd : {&gestopt_[1], &verder_[0]}) ::close(std::exchange(*fd, -1));
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            gedaan_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            pid_ = -1;
+        }
+        return gedaan_;
+    }
+
+private:
+    QString map_;
+    int gestopt_[2] = {-1, -1}, verder_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool gedaan_ = false;
+};
 
 class Weggezet : public ::testing::Test {
 protected:
@@ -50,6 +164,28 @@ protected:
             namen << QDir(map).entryList({".*"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         return namen.join(u' ').toStdString();
     }
+    // A start in a process of its own that runs until it is killed, after
+    // its settling and before it removes what it set aside; -1 when it did
+    // not get that far.
+    pid_t EersteStart() const {
+        int klaar[2];
+        if (::pipe(klaar) != 0) return -1;
+        const pid_t eerste = ::fork();
+        if (eerste == 0) {
+            ::close(klaar[0]);
+            const core::Opruiming uit = opstart::OpruimenBijStart(start.Path(), opstart::Weg::NaTekenen);
+            (void)!::write(klaar[1], uit.wachtend.empty() ? "j" : "n", 1);
+            for (;;) ::pause();
+        }
+        ::close(klaar[1]);
+        char gezegd = 0;
+        const bool gelezen = ::read(klaar[0], &gezegd, 1) == 1;
+        ::close(klaar[0]);
+        if (gelezen && gezegd == 'j') return eerste;
+        ::kill(eerste, SIGKILL);
+        ::waitpid(eerste, nullptr, 0);
+        return -1;
+    }
     testsupport::TempFolder start, getuigen{false};
     vudatest::Hok hok{start.Path()};
 };
@@ -76,20 +212,8 @@ TEST_F(Weggezet, TheCleanUpThatFinishesARestoreLeavesItsOldTablesToTheRemovalAft
 // leaves what it set aside held while it runs: another start beside it
 // leaves that; the start after it removes it.
 TEST_F(Weggezet, WhatAStartCutOffBeforeItsPaintSetAsideGoesAtTheNextStartAndNotWhileThatStartRuns) {
-    int klaar[2];
-    ASSERT_EQ(::pipe(klaar), 0);
-    const pid_t eerste = ::fork();
-    if (eerste == 0) {
-        ::close(klaar[0]);
-        const core::Opruiming uit = opstart::OpruimenBijStart(start.Path(), opstart::Weg::NaTekenen);
-        (void)!::write(klaar[1], uit.wachtend.empty() ? "j" : "n", 1);
-        for (;;) ::pause();
-    }
-    ::close(klaar[1]);
-    char gezegd = 0;
-    ASSERT_EQ(::read(klaar[0], &gezegd, 1), 1);
-    ::close(klaar[0]);
-    EXPECT_EQ(gezegd, 'j');
+    const pid_t eerste = EersteStart();
+    ASSERT_GT(eerste, 0);
     EXPECT_TRUE(hok.Nieuw());
 
     // A second start while the first still runs.
@@ -102,6 +226,64 @@ TEST_F(Weggezet, WhatAStartCutOffBeforeItsPaintSetAsideGoesAtTheNextStartAndNotW
     EXPECT_EQ(Bewaard(), 0);
     EXPECT_EQ(Verborgen(), "");
     EXPECT_TRUE(hok.Nieuw());
+}
+
+// What a start cut off before its paint set aside, removed by the next
+// start while another process moves its folders away and puts links to a
+// folder of the user's outside the loft in their place, right after the
+// start removed its first file there: the start removes below the
+// descriptors it holds, a link as a link, and the user's folder keeps every
+// file. Before, the folder was removed by its path, and the files of the
+// user's folder named as those set aside, or all of them, went.
+TEST_F(Weggezet, ALinkRacedIntoWhatAStartSetAsideLeadsItsRemovalNowhereOutsideTheLoft) {
+    const pid_t eerste = EersteStart();
+    ASSERT_GT(eerste, 0);
+    ::kill(eerste, SIGKILL);
+    ::waitpid(eerste, nullptr, 0);
+    const QStringList weg = QDir(hok.locatie).entryList({".weg-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_EQ(weg.size(), 1) << Verborgen();
+    const QString opzij = QDir(hok.locatie).filePath(weg.front());
+
+    // The user's folder: a file of every name set aside, and one more.
+    testsupport::TempFolder gebruiker(false);
+    QStringList namen = {"brief.txt"};
+    for (QDirIterator it(opzij, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+        namen << QFileInfo(it.next()).fileName();
+    namen.removeDuplicates();
+    ASSERT_GE(namen.size(), 3) << "set aside: " << namen.join(u' ').toStdString();
+    for (const QString& n : namen) gebruiker.Write(n, "van de gebruiker");
+    const std::string voor = testsupport::Entries(gebruiker.Path());
+
+    KoppelingErin ander(opzij, gebruiker.Path());
+    const Gestart s = Start(start.Path(), {}, ander.Instellingen());
+    EXPECT_TRUE(ander.Gedaan()) << "the links were not raced in";
+    EXPECT_TRUE(s.regels.contains("ok")) << s.regels.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::Entries(gebruiker.Path()), voor);
+    for (const QString& n : namen) EXPECT_EQ(testsupport::ReadFile(gebruiker.File(n)), "van de gebruiker") << n.toStdString();
+    EXPECT_TRUE(hok.Nieuw());
+
+    // What the links left of it goes at the next start, the links as links.
+    EXPECT_TRUE(Start(start.Path(), {}).regels.contains("ok"));
+    EXPECT_EQ(Verborgen(), "");
+    EXPECT_EQ(testsupport::Entries(gebruiker.Path()), voor);
+}
+
+// A start killed right after it made the folder for its garbage, before
+// it marked it: the next start removes that folder, empty, as one the
+// program can tell it made. (Killed once the garbage is in, the folder is
+// marked: the test above.)
+TEST_F(Weggezet, AStartKilledRightAfterItMadeTheFolderForItsGarbageLeavesWhatTheNextStartRemoves) {
+    const Gestart gedood = Start(start.Path(), {"na-tekenen"}, {{"VUDA_TELLER_DOOD_NA", ".weg-*"}});
+    ASSERT_TRUE(gedood.gedood) << gedood.regels.join(u'\n').toStdString();
+    const QStringList weg = QDir(hok.locatie).entryList({".weg-*"}, QDir::Dirs | QDir::Hidden) +
+                            QDir(start.Path()).entryList({".weg-*"}, QDir::Dirs | QDir::Hidden);
+    ASSERT_FALSE(weg.isEmpty()) << "nothing set aside: " << Verborgen();
+
+    const Gestart volgende = Start(start.Path(), {});
+    EXPECT_TRUE(volgende.regels.contains("ok")) << volgende.regels.join(u'\n').toStdString();
+    EXPECT_EQ(Verborgen(), "");
+    EXPECT_TRUE(hok.Nieuw());
+    EXPECT_EQ(Bewaard(), 0);
 }
 
 }  // namespace

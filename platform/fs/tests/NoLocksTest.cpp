@@ -83,7 +83,7 @@ TEST_F(NoLocks, AWorkFolderIsMadeUnheldAndGoesWithItsJob) {
 TEST_F(NoLocks, TheCleanUpLeavesWhatItCannotHoldWhereALockingSystemRemovesIt) {
     // What a killed job left, and a user's look-alike.
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
-    QDir(folder.Path()).mkpath(".controle-0a1b2c3d/binnen");
+    folder.Write(".controle-0a1b2c3d/Duiven.db", "half");  // the tables of a check
     folder.Write(".Settings.cfg.0A1B2C3D.nieuw", "van de gebruiker");
     const std::string before = testsupport::Entries(folder.Path());
     // There it cannot tell a running job's names from a dead one's.
@@ -116,14 +116,14 @@ TEST_P(ShareWithoutWorkingLocks, TheCleanUpTakesOnlyWhatIsAnHourOldAndARunningJo
     // Left by killed jobs: older than the hour, and just within it.
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
     ASSERT_TRUE(testsupport::MaakOuder(folder.File(".Settings.cfg.0a1b2c3d.nieuw"), hour + fiveMinutes));
-    folder.Write(".controle-0a1b2c3d/binnen/Duiven.db", "half");
+    folder.Write(".controle-0a1b2c3d/Duiven.db", "half");
     ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-0a1b2c3d"), hour + fiveMinutes));
     folder.Write(".Duiven.db.1a2b3c4d.nieuw", "half");
     ASSERT_TRUE(testsupport::MaakOuder(folder.File(".Duiven.db.1a2b3c4d.nieuw"), hour - fiveMinutes));
     // An old folder in which something changed within the hour.
-    folder.Write(".controle-1a2b3c4d/binnen/Duiven.db", "half");
+    folder.Write(".controle-1a2b3c4d/Duiven.db", "half");
     ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-1a2b3c4d"), hour + fiveMinutes));
-    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-1a2b3c4d/binnen/Duiven.db"), hour - fiveMinutes));
+    ASSERT_TRUE(testsupport::MaakOuder(folder.File(".controle-1a2b3c4d/Duiven.db"), hour - fiveMinutes));
 
     // Another workstation saves the settings and packs a backup, with its check.
     const auto names = [&] { return QDir(folder.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Shares, ShareWithoutWorkingLocks,
 TEST(LocalLocks, AJobThatIsGoneLeavesNothingThatWaitsForTheHour) {
     testsupport::TempFolder folder(false);
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
-    folder.Write(".controle-0a1b2c3d/binnen/Duiven.db", "half");
+    folder.Write(".controle-0a1b2c3d/Duiven.db", "half");
     EXPECT_EQ(Helper({"cleanup", folder.Path()}, false).said.toStdString(), "2");
     EXPECT_EQ(testsupport::Entries(folder.Path()), "");
 }

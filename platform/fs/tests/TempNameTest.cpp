@@ -75,7 +75,7 @@ TEST(TempName, TheCleanUpOfAnotherProcessLeavesWhatARunningJobHoldsAndTakesTheRe
     folder.Write("Settings.cfg", "old");
     // Left by jobs that are gone, and a user's file alike.
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
-    QDir(folder.Path()).mkpath(".controle-0a1b2c3d/binnen");
+    folder.Write(".controle-0a1b2c3d/Duiven.db", "half");  // the tables of a check
     folder.Write(".Settings.cfg.0A1B2C3D.nieuw", "van de gebruiker");
     QFile::link(folder.File("Settings.cfg"), folder.File(".Settings.cfg.11111111.nieuw"));  // a link: not ours
 
@@ -117,7 +117,7 @@ TEST(TempName, TheCleanUpTakesOnlyWhatAKindMakesFileOrFolder) {
     // Left by jobs that are gone: a file of a kind of files, a folder of a
     // kind of folders.
     folder.Write(".Settings.cfg.0a1b2c3d.nieuw", "half");
-    QDir(folder.Path()).mkpath(".controle-0a1b2c3d/binnen");
+    folder.Write(".controle-0a1b2c3d/Duiven.db", "half");  // the tables of a check
     // The same names the other way round: never made by the program.
     QDir(folder.Path()).mkpath(".Settings.cfg.1a2b3c4d.nieuw/van de gebruiker");
     folder.Write(".controle-1a2b3c4d", "van de gebruiker");

@@ -792,10 +792,10 @@ TEST_F(ZipTest, AMemberTheJudgeCannotPlaceIsNamedAsItIsCalled) {
 }
 
 // A member under a name of the program's own work files (a replacement on
-// its way, a check folder, a download) at any depth is refused before
-// anything is written: a start clears or acts on such names as its own. A
-// name that only looks like one (capitals where the program writes small
-// letters) is the user's and is unpacked.
+// its way, a check folder, a download, the mark in a work folder) at any
+// depth, in any case (a disk may not tell the cases apart), is refused
+// before anything is written: a start clears or acts on such names as its
+// own. A name that is none in any case is the user's and is unpacked.
 TEST_F(ZipTest, AMemberUnderANameOfTheProgramsWorkFilesIsRefused) {
     const struct {
         QByteArray naam;
@@ -805,7 +805,9 @@ TEST_F(ZipTest, AMemberUnderANameOfTheProgramsWorkFilesIsRefused) {
         {"sub/.controle-0123abcd/Duiven.db", true},
         {"~Uitslag.zip.0a1b2c.part", true},
         {".weg-0123abcd/Duiven.db", true},  // what a start sets aside to remove after its first paint
-        {".Duiven.db.0123ABCD.nieuw", false},
+        {"sub/.vuda-werkmap", true},
+        {".Duiven.db.0123ABCD.NIEUW", true},
+        {".Duiven.db.0123abc.nieuw", false},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.naam.toStdString());

@@ -20,6 +20,9 @@
                      what stands before it), write a byte to descriptor w
                      and wait for a byte on descriptor r, so that another
                      process acts at that very moment
+   VUDA_TELLER_WACHT_WEG=name (with VUDA_TELLER_WACHT_FD): the same, once,
+                     right after the first file (not a folder) of that name
+                     is removed ('*' alone: any file)
 
    Counted: rename, renameat, renameat2, link, linkat, unlink, unlinkat,
    rmdir, mkdir, mkdirat, symlink, symlinkat and remove, when one of the
@@ -43,6 +46,7 @@ static int logFd = -1;
 static long killAt;
 static const char* killAfter;
 static const char* waitAfter;
+static const char* waitAfterRemoval;
 static int waitWrite = -1, waitRead = -1;
 static long counted;
 
@@ -63,7 +67,10 @@ __attribute__((constructor)) static void Begin(void) {
     if (killAfter && !*killAfter) killAfter = NULL;
     waitAfter = getenv("VUDA_TELLER_WACHT_NA");
     const char* fds = getenv("VUDA_TELLER_WACHT_FD");
-    if (!waitAfter || !*waitAfter || !fds || sscanf(fds, "%d,%d", &waitWrite, &waitRead) != 2) waitAfter = NULL;
+    waitAfterRemoval = getenv("VUDA_TELLER_WACHT_WEG");
+    if (!fds || sscanf(fds, "%d,%d", &waitWrite, &waitRead) != 2) waitAfter = waitAfterRemoval = NULL;
+    if (waitAfter && !*waitAfter) waitAfter = NULL;
+    if (waitAfterRemoval && !*waitAfterRemoval) waitAfterRemoval = NULL;
     const char* log = getenv("VUDA_TELLER_LOG");
     if (log && *log) logFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
 }
@@ -151,6 +158,20 @@ static long Put(long result, const char* call, const struct Names* n, const char
 }
 static long Renamed(long result, const char* call, const struct Names* n) { return Put(result, call, n, n->two); }
 
+/* A file removed: counted; the process stopped there once while another
+   acts, when it removed the name looked for. */
+static long Removed(long result, const char* call, const struct Names* n) {
+    static int waited;
+    Done(result, call, n);
+    if (!n->counts || !waitAfterRemoval || result != 0) return result;
+    if ((strcmp(waitAfterRemoval, "*") == 0 || Onto(result, n->one, waitAfterRemoval)) &&
+        !__atomic_exchange_n(&waited, 1, __ATOMIC_SEQ_CST)) {
+        char c = 'x';
+        if (write(waitWrite, &c, 1) == 1) (void)!read(waitRead, &c, 1);
+    }
+    return result;
+}
+
 #define ONE(dir, name) \
     struct Names n;          \
     Take(&n, dir, name, AT_FDCWD, NULL)
@@ -180,11 +201,12 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
 }
 int unlink(const char* name) {
     ONE(AT_FDCWD, name);
-    return (int)Done(syscall(SYS_unlinkat, AT_FDCWD, name, 0), "unlink", &n);
+    return (int)Removed(syscall(SYS_unlinkat, AT_FDCWD, name, 0), "unlink", &n);
 }
 int unlinkat(int dir, const char* name, int flags) {
     ONE(dir, name);
-    return (int)Done(syscall(SYS_unlinkat, dir, name, flags), "unlinkat", &n);
+    const long result = syscall(SYS_unlinkat, dir, name, flags);
+    return (int)((flags & AT_REMOVEDIR) ? Done(result, "unlinkat", &n) : Removed(result, "unlinkat", &n));
 }
 int rmdir(const char* name) {
     ONE(AT_FDCWD, name);

@@ -1,0 +1,85 @@
+#pragma once
+
+// The one list of the program's work names: every name under which the
+// program leaves a work file or folder that a later job or start clears or
+// acts on (a replacement on its way, a folder of tables unpacked for a
+// check, a note of work elsewhere, a swap's work folder with its plan, the
+// mark inside a work folder, ...). Each owner makes its kind known here,
+// at the program's load, before anything is unpacked:
+//
+//     [[maybe_unused]] const fs::KnownWorkName kKnown(MyKind());
+//
+// Two readers take the list. No name from outside input (a member of an
+// archive that is unpacked, a place a plan names) may be one of them, in any
+// case (a disk may not tell the cases apart): a work file or folder a start
+// clears, or acts on, is only ever one the program made. And the start's
+// clean-up has a row for every kind on it (a test holds its table against
+// the list), removing only what the kind recognises exactly, as its owner
+// makes it, and, for a folder, only what the program can tell it made
+// (the mark of TempName.h).
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace fs {
+
+class SwapKind;
+class TempName;
+
+// One kind of the list.
+class WorkName {
+public:
+    // A kind of temporary names, with the files SQLite keeps beside such a
+    // file (its "-journal"), when the program opens them as tables.
+    WorkName(const TempName& kind, const QStringList& companions);
+    // One fixed name ("~Pluvak9.bck"), where "%1" stands for any file's
+    // name ("%1.tmp-create").
+    explicit WorkName(const QString& fixed);
+    // The work folders of a swap of many files: each a name of its own or
+    // one fixed name; the kind names them in small letters.
+    explicit WorkName(const SwapKind& kind);
+
+    // Whether the name is one of the kind's, exactly as its owner makes it.
+    bool Recognises(const QString& name) const;
+    // Whether it would be one in some case.
+    bool RecognisesInAnyCase(const QString& name) const;
+    // The kind's pattern or name, as the start's table names it.
+    const QString& Shown() const { return shown_; }
+    const SwapKind* Swap() const { return swap_; }
+
+private:
+    // Whether the name begins and ends as the kind's names do (in any case):
+    // most names are passed by at that.
+    bool MayBe(const QString& name) const;
+    bool Matches(const QString& name, Qt::CaseSensitivity cs) const;
+
+    const TempName* kind_ = nullptr;
+    const SwapKind* swap_ = nullptr;
+    QStringList companions_;
+    QString shown_, head_, tail_;
+    QRegularExpression exact_, anyCase_;  // of a fixed name
+};
+
+// Makes a kind known; one made known again is known once.
+void KnowWorkName(const TempName& kind, const QStringList& companions = {});
+void KnowWorkName(const QString& fixed);
+void KnowSwapKind(const SwapKind& kind);
+
+// An owner's kind made known as the program loads.
+struct KnownWorkName {
+    explicit KnownWorkName(const TempName& kind, const QStringList& companions = {}) { KnowWorkName(kind, companions); }
+    explicit KnownWorkName(const char* fixed) { KnowWorkName(QString::fromUtf8(fixed)); }
+    explicit KnownWorkName(const SwapKind& kind) { KnowSwapKind(kind); }
+};
+
+// The kinds made known, in that order.
+std::vector<const WorkName*> KnownWorkNames();
+
+// Whether any part of a place below a folder ("a/b/c", "/a/b/c") is, in any
+// case, a name of a kind made known.
+bool NamesWorkFile(const QString& place);
+
+}  // namespace fs
