@@ -856,7 +856,9 @@ TEST(Werkbestanden, ANoteOfWorkElsewhereNamesOneArchiveOfTheProgramsOrIsIgnored)
         SCOPED_TRACE(g.wat);
         testsupport::TempFolder start(false);
         const Elders e;
-        if (g.daar) ASSERT_TRUE(g.daar(e.map));
+        if (g.daar) {
+            ASSERT_TRUE(g.daar(e.map));
+        }
         const QString naam = QString::fromLatin1(g.naam);
         const QByteArray tekst = !g.naam       ? QByteArray()
                                  : !g.absoluut ? naam.toUtf8()

@@ -222,8 +222,9 @@ TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
         for (const QString& b : g.bestanden) {
             const QString pad = g.map->File(b);
             EXPECT_EQ(QFileInfo::exists(pad), !g.weg) << b.toStdString();
-            if (!g.weg && !b.endsWith(u'/') && !b.endsWith(fs::kWorkMark))
+            if (!g.weg && !b.endsWith(u'/') && !b.endsWith(fs::kWorkMark)) {
                 EXPECT_EQ(testsupport::ReadFile(pad), "van iemand") << b.toStdString();
+            }
         }
         EXPECT_EQ(QFileInfo::exists(g.map->File(g.bestanden.front().section(u'/', 0, 0))), !g.weg);
     }
