@@ -20,6 +20,9 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TablePaths.h"
+#include "platform/fs/FileCount.h"
+#include "platform/fs/FindName.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -45,11 +48,12 @@ bool ZelfdeMap(const QString& a, const QString& b) {
 
 // Where a member goes: tables of the data location and its marker to the
 // data location when it is elsewhere; the rest to the start folder. An
-// existing file keeps its spelling.
-QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie) {
+// existing file keeps its spelling, found through `paden` (each folder
+// listed once for all the members).
+QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie, db::TablePaths& paden) {
     static const QStringList dataBestanden = core::TabelNamen(core::TabelPlaats::DataLocatie) << QStringLiteral("Pluvak9.cfg");
     const QString map = !dataLocatie.isEmpty() && dataBestanden.contains(naam, Qt::CaseInsensitive) ? dataLocatie : startmap;
-    return db::TableFile::ResolvePath(map, naam);
+    return paden.Resolve(map, naam);
 }
 
 const QString& GeenBestanden() {
@@ -160,11 +164,12 @@ Leden LedenVan(const QString& archief) {
     } else if (l.namen.isEmpty()) {
         l.melding = GeenBestanden();
     } else {
-        // One look-up per member: an archive may hold very many.
+        // One look-up per member: an archive may hold very many. Two names
+        // are one file where the folder's names are found without regard to case.
         QSet<QString> gezien;
         gezien.reserve(l.namen.size());
         for (const QString& naam : l.namen) {
-            const QString sleutel = naam.toCaseFolded();
+            const QString sleutel = fs::CaseKey(naam);
             if (gezien.contains(sleutel)) {
                 l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam);
                 break;
@@ -287,13 +292,14 @@ std::vector<BewaardLid> NietTeruggezetPlaatsen(const QString& archief, const QSt
                                                                        : QString());
         return naar.value(herkomst);
     };
+    db::TablePaths paden;
     for (const zipfile::Member& m : lijst.members) {
         if (m.isFolder || m.isLink) continue;
         BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false};
         if (lid.herkomst.map.isEmpty())
-            lid.doel = DoelVan(m.name, startmap, dataLocatie);
+            lid.doel = DoelVan(m.name, startmap, dataLocatie, paden);
         else if (const QString map = mapVan(lid.herkomst.map); !map.isEmpty())
-            lid.doel = db::TableFile::ResolvePath(map, m.name);
+            lid.doel = paden.Resolve(map, m.name);
         // A file written after the archive was made was written after the
         // cut-off too (the moment is noted in whole seconds: the same
         // second counts).
@@ -395,7 +401,7 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::Telling, &Terugzetting::PakUit})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Telling, &Terugzetting::Doelen, &Terugzetting::TellingNa, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
         // The unpacked tables are judged beside the stages up to the swap,
         // which read and write other files: the holds, the archive of the
@@ -470,8 +476,9 @@ private:
     // Every target must be free: a table this program still has open would
     // go on writing to the old file.
     QString Doelen() {
+        db::TablePaths paden;
         for (const QString& naam : namen_) {
-            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_);
+            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_, paden);
             if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
             doelen_ << doel;
         }
@@ -480,17 +487,23 @@ private:
 
     // The files now in use go into the archive of the present files first:
     // a loft of more than that archive can take is refused before anything
-    // is unpacked or packed, naming its own files as the cause. So is a
-    // restore after which the loft would hold more (the archive's files
-    // that are not there yet come beside those that stay): no backup with
-    // photos nor restore could be made of it then.
+    // is unpacked or packed, naming its own files as the cause, and before
+    // the members' targets are looked for.
     QString Telling() {
-        std::vector<BackupBestand> bestanden = BackupBestanden(QString(), startmap_, dataLocatie_, true);
-        if (const QString teVeel = TeVeelBestanden(bestanden, startmap_); !teVeel.isEmpty())
+        huidigeTelling_ = BackupBestanden(QString(), startmap_, dataLocatie_, true);
+        if (const QString teVeel = TeVeelBestanden(huidigeTelling_, startmap_); !teVeel.isEmpty())
             return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
                                   "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
                                   "nodig zijn naar een andere map en zet daarna terug.")
                 .arg(Getoond(archief_), teVeel);
+        return {};
+    }
+    // So is a restore after which the loft would hold more (the archive's
+    // files that are not there yet come beside those that stay): no backup
+    // with photos nor restore could be made of it then.
+    QString TellingNa() {
+        std::vector<BackupBestand> bestanden = std::move(huidigeTelling_);
+        if (bestanden.size() + size_t(namen_.size()) <= size_t(fs::kMaxFiles)) return {};
         for (qsizetype i = 0; i < namen_.size(); ++i) {
             struct stat st {};
             if (::lstat(QFile::encodeName(doelen_[i]).constData(), &st) != 0) bestanden.push_back({doelen_[i], namen_[i]});
@@ -691,6 +704,7 @@ private:
     bool bezet_ = false;
     QStringList namen_, doelen_;
     QString melding_, nieuw_, voorArchief_, voorOordeelTekst_;
+    std::vector<BackupBestand> huidigeTelling_;  // the files now in use, as counted before the restore's own
     std::vector<BackupBestand> huidig_;          // the files now in use, as the archive of them takes them
     Vastgehouden vast_;                          // the holds that archive reads its tables through
     std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
