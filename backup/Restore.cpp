@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <future>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "backup/Backup.h"
@@ -345,14 +344,6 @@ QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     return tekst;
 }
 
-// The thread that calls it (and every thread it starts after) gives way to
-// the others of the process: the archive of the present files and the
-// judge of its tables run beside the engine's check of the largest table
-// put back, which the swap waits for, and on a machine with few processors
-// they would otherwise take their share of it. They still have what that
-// check leaves.
-void NaDeKeuring() { ::setpriority(PRIO_PROCESS, 0, 10); }
-
 // Room the restore needs beside the members it unpacks, on the start
 // folder's disk: the archive of the files now in use, which it writes first
 // (at most their bytes and each member's headers), and what stays free after.
@@ -593,12 +584,13 @@ private:
     // tables read through their holds; its read-back proves it whole, and
     // nothing is swapped before it is on the disk (Bewaard). Beside the
     // packing, the tables it takes are judged where they lie
-    // (KeurTabellenVan), the held ones beside their holds: the bytes judged
-    // are the bytes packed, and nothing is unpacked or copied for it. The
-    // judgment is only for what the restore says: a loft whose own tables
-    // the judge refuses (damaged ones are what a restore is often for) is
-    // kept all the same, as it was, and the restore says that this archive
-    // cannot be put back as it is.
+    // (KeuringVanHuidige), the held ones beside their holds: the bytes
+    // judged are the bytes packed, and nothing is unpacked or copied for it.
+    // The judgment is only for what the restore says: a loft whose own
+    // tables the judge refuses (damaged ones are what a restore is often
+    // for) is kept all the same, as it was, and the restore says that this
+    // archive cannot be put back as it is. So the swap does not wait for it
+    // (VoorOordeel).
     QString Bewaar() {
         huidig_ = BackupBestanden(QString(), startmap_, dataLocatie_, true);
         if (huidig_.empty()) return {};
@@ -607,40 +599,39 @@ private:
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
         bewaring_ = std::async(std::launch::async, [this] {
-            NaDeKeuring();
             return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_);
         });
-        // A table the restore does not replace, and so does not hold, is
-        // judged once the packing has let it go (Bewaard): the judge reads
-        // it by its name, and a handle of this process closed on it would
-        // take the packing's lock on it with it.
-        const bool allesVast = std::all_of(huidig_.begin(), huidig_.end(), [this](const BackupBestand& b) {
-            return SoortVan(b.naam) != Soort::Tabel || HoudtVast(&vast_, b.pad);
-        });
-        if (allesVast)
-            voorOordeel_ = std::async(std::launch::async, [this] {
-                NaDeKeuring();
-                return KeurTabellenVan(huidig_, vast_);
-            });
+        // A table the same as the one put back in its place is sound when
+        // that one is, and VoorOordeel is asked only when they all are.
+        QHash<QString, QByteArray> gezond;
+        for (const QString& naam : namen_)
+            if (SoortVan(naam) == Soort::Tabel && digests_.contains(naam)) gezond.insert(fs::CaseKey(naam), digests_.value(naam));
+        voorOordeel_ = std::make_unique<KeuringVanHuidige>(huidig_, vast_, gezond);
         return {};
     }
-    // Waits for the archive of the present files and the judge of its
-    // tables: empty when it is on the disk, else why not (and nothing of
-    // it is left).
+    // Waits for the archive of the present files: empty when it is on the
+    // disk, else why not (and nothing of it is left).
     QString Bewaard() {
         if (!bewaring_.valid()) return {};
         const ArchiefResultaat bewaard = bewaring_.get();
-        const TabelKeuring oordeel = voorOordeel_.valid() ? voorOordeel_.get()
-                                     : bewaard.ok         ? KeurTabellenVan(huidig_, vast_)
-                                                          : TabelKeuring{};
-        voorOordeelTekst_ = oordeel.Melding(voorArchief_);
-        vast_.clear();  // the swap lets the holds go
+        // The holds stay until the judge has read what it reads by the
+        // tables' names; the swap lets them go.
+        if (voorOordeel_) voorOordeel_->Gelezen();
+        vast_.clear();
         if (bewaard.ok) return {};
         voorArchief_.clear();
+        voorOordeel_.reset();
         return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
     }
-    // What the judge says of the archive of the present files.
-    const QString& VoorOordeel() const { return voorOordeelTekst_; }
+    // What the judge says of the archive of the present files, once it has
+    // ended; asked only once the tables put back were judged sound.
+    const QString& VoorOordeel() {
+        if (voorOordeel_) {
+            voorOordeelTekst_ = voorOordeel_->Oordeel().Melding(voorArchief_);
+            voorOordeel_.reset();
+        }
+        return voorOordeelTekst_;
+    }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
         return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
@@ -691,7 +682,8 @@ private:
     }
 
     TerugzetResultaat Weiger(const QString& waarom) {
-        Bewaard();  // the archive is written and its tables read beside the holds until then
+        Bewaard();  // the archive is written through the holds until then
+        voorOordeel_.reset();  // nothing is said of an archive that goes
         if (!voorArchief_.isEmpty()) QFile::remove(voorArchief_);
         return Geweigerd(waarom);
     }
@@ -708,7 +700,7 @@ private:
     std::vector<BackupBestand> huidig_;          // the files now in use, as the archive of them takes them
     Vastgehouden vast_;                          // the holds that archive reads its tables through
     std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
-    std::future<TabelKeuring> voorOordeel_;      // the judge of its tables, beside the packing
+    std::unique_ptr<KeuringVanHuidige> voorOordeel_;  // the judge of its tables, beside the packing and the swap
     QSet<QString> zelfde_;
     QHash<QString, QString> gekozen_;  // the file each member replaces, where its archive says where it came from
     QString elders_;                   // the members that stay in it, belonging elsewhere, as said
