@@ -2,6 +2,9 @@
 // swap, each against its yardstick in the same run:
 //   BM_Terugzetten: the restore of the loft's own archive into the loft,
 //     against `unzip -o` of the same archive and a sync of what it wrote;
+//   BM_TerugzettenOverGewijzigd: the same restore into the loft after a
+//     save into its results and birds (so the tables it replaces are not
+//     the ones it puts back, and are checked whole), same yardstick;
 //   BM_TerugzettenNaastFotos: the restore of an archive of 2,000 (20,000)
 //     photos the loft does not hold into a loft of as many other photos,
 //     against the same yardstick;
@@ -156,12 +159,13 @@ struct Monsters {
 // `unzip -o` of the same archive, then every file it wrote and its folder
 // on the disk, as the restore has them before it says done.
 void MeetTerugzetten(benchmark::State& state, const Hok& h, int dag, const std::function<void()>& opruimen, const QString& naam,
-                     const QString& wat) {
+                     const QString& wat, const std::function<void()>& vooraf = {}) {
     if (QStandardPaths::findExecutable("unzip").isEmpty()) return state.SkipWithError("unzip is not installed");
     const QString uit = QDir(h.map).filePath("uit");
     Monsters m;
     int n = 0;
     for (auto _ : state) {
+        if (vooraf) vooraf();
         QElapsedTimer klok;
         klok.start();
         const backup::TerugzetResultaat r =
@@ -185,6 +189,24 @@ void BM_Terugzetten(benchmark::State& state) {
     MeetTerugzetten(
         state, h, 1, [&] { RuimVoorArchievenOp(h.start); }, QStringLiteral("terugzetten-%1").arg(state.range(0)),
         QStringLiteral("Restore, %1 results").arg(state.range(0)));
+}
+
+// A save into the loft's results and birds since its archive was made, by
+// the sqlite3 shell (each table's header changes): what a restore then
+// replaces differs from what it puts back. The restore puts the archive's
+// tables back, so the loft is its archive again after each sample.
+void BM_TerugzettenOverGewijzigd(benchmark::State& state) {
+    const Hok& h = HokVan(int(state.range(0)));
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) return state.SkipWithError("sqlite3 is not installed");
+    int keer = 0;
+    const auto sla_op = [&] {
+        ++keer;
+        for (const char* tabel : {"PRESTATS.DB", "Duiven.db"})
+            QProcess::execute("sqlite3", {QDir(h.start).filePath(tabel), QStringLiteral("PRAGMA user_version=%1").arg(keer)});
+    };
+    MeetTerugzetten(
+        state, h, 4, [&] { RuimVoorArchievenOp(h.start); }, QStringLiteral("gewijzigd-%1").arg(state.range(0)),
+        QStringLiteral("Restore over a loft saved into since, %1 results").arg(state.range(0)), sla_op);
 }
 
 // A loft of `fotos` photos beside its tables, and an archive of the same
@@ -278,6 +300,7 @@ BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManual
 BENCHMARK(BM_StartNaAfbreken)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(5));
 BENCHMARK(BM_Terugzetten)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 BENCHMARK(BM_StartNaAfbreken)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
+BENCHMARK(BM_TerugzettenOverGewijzigd)->Arg(100000)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 BENCHMARK(BM_TerugzettenNaastFotos)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 
 }  // namespace
