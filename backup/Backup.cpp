@@ -10,14 +10,12 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "core/Hulpfuncties.h"
@@ -416,31 +414,6 @@ const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad
     for (const std::shared_ptr<db::TableWriteHold>& h : *vast)
         if (h && h->IsOf(pad)) return h.get();
     return nullptr;
-}
-
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast) {
-    std::vector<db::IntegrityResult> uit(size_t(paden.size()));
-    // The largest first, so that the longest check starts at once; each
-    // check has a connection of its own.
-    std::vector<int> volgorde(size_t(paden.size()));
-    for (int i = 0; i < paden.size(); ++i) volgorde[size_t(i)] = i;
-    std::vector<qint64> groottes(size_t(paden.size()));
-    for (int i = 0; i < paden.size(); ++i) groottes[size_t(i)] = QFileInfo(paden[i]).size();
-    std::sort(volgorde.begin(), volgorde.end(), [&](int a, int b) { return groottes[size_t(a)] > groottes[size_t(b)]; });
-    std::atomic<size_t> volgende{0};
-    const auto werk = [&] {
-        for (size_t i; (i = volgende++) < volgorde.size();) {
-            const int n = volgorde[i];
-            const db::TableWriteHold* h = HoudtVast(vast, paden[n]);
-            uit[size_t(n)] = h ? db::IntegrityCheck(*h) : db::IntegrityCheck(paden[n]);
-        }
-    };
-    const size_t draden = std::min<size_t>({volgorde.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
-    std::vector<std::thread> helpers;
-    for (size_t t = 1; t < draden; ++t) helpers.emplace_back(werk);
-    werk();
-    for (std::thread& t : helpers) t.join();
-    return uit;
 }
 
 namespace {

@@ -179,11 +179,6 @@ QString WeggelatenFotos(const QStringList& weggelaten);
 // table it replaces): a backup reads a table held through its hold.
 using Vastgehouden = std::vector<std::shared_ptr<db::TableWriteHold>>;
 
-// SQLite's integrity check of each file, several at a time (each with a
-// connection of its own), in the order given. A file a hold among `vast`
-// holds is checked beside that hold (the checks of a hold in Integrity.h).
-std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden, const Vastgehouden* vast = nullptr);
-
 // The hold among `vast` that holds the file at `pad`; nullptr for none.
 const db::TableWriteHold* HoudtVast(const Vastgehouden* vast, const QString& pad);
 

@@ -2,12 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <sched.h>
 #include <thread>
 
@@ -16,6 +20,7 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/WriteHold.h"
+#include "platform/fs/FindName.h"
 
 namespace backup {
 
@@ -79,15 +84,25 @@ zipfile::Judgement KeurKop(const QString& naam, QByteArrayView kop, qint64 groot
     return zipfile::Judgement::Bad;
 }
 
-// The whole file: its first bytes (unless `gekeurd` says what they are),
-// then the engine's check, its schema and its declaration. A file that
-// `vast` holds is read beside its hold, never by a handle that would take
-// the hold's locks with it when it closed.
-Oordeel KeurBestand(const QString& naam, const QString& pad, const db::IntegrityResult& check, const KopOordeel* gekeurd,
-                    const db::TableWriteHold* vast = nullptr) {
+// What the judge reads of a whole file before the engine's check of it is
+// known: a verdict by its first bytes already, or what the file's header
+// and schema say. A file that `vast` holds is read beside its hold, never
+// by a handle that would take the hold's locks with it when it closed.
+struct Lezing {
+    std::optional<Oordeel> klaar;
     bool paradox = false;
+    db::TableReading tabel;
+};
+
+// Its first bytes (unless `gekeurd` says what they are), then the schema and
+// declaration.
+Lezing LeesBestand(const QString& naam, const QString& pad, const KopOordeel* gekeurd, const db::TableWriteHold* vast) {
+    Lezing lezing;
     if (gekeurd) {
-        if (gekeurd->oorzaak != Oorzaak::Goed) return {gekeurd->oorzaak, gekeurd->reden};
+        if (gekeurd->oorzaak != Oorzaak::Goed) {
+            lezing.klaar = Oordeel{gekeurd->oorzaak, gekeurd->reden};
+            return lezing;
+        }
     } else {
         qint64 grootte = 0;
         QByteArray kop;
@@ -102,15 +117,24 @@ Oordeel KeurBestand(const QString& naam, const QString& pad, const db::Integrity
         }
         // Bytes that could not all be read leave the judgment to the whole file.
         Oordeel oordeel;
-        if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) return oordeel;
-        paradox = LijktOpParadox(kop);
+        if (KeurKop(naam, kop, grootte, &oordeel) == zipfile::Judgement::Bad) {
+            lezing.klaar = oordeel;
+            return lezing;
+        }
+        lezing.paradox = LijktOpParadox(kop);
     }
-    const db::TableVerdict v = vast ? db::JudgeTableFile(*vast, core::MadeDefs(naam), check)
-                                    : db::JudgeTableFile(pad, core::MadeDefs(naam), check);
+    lezing.tabel = vast ? db::ReadTableFile(*vast, core::MadeDefs(naam)) : db::ReadTableFile(pad, core::MadeDefs(naam));
+    return lezing;
+}
+
+// The whole file judged: what was read of it and the engine's check of it.
+Oordeel NaDeControle(const QString& naam, const Lezing& lezing, const db::IntegrityResult& check) {
+    if (lezing.klaar) return *lezing.klaar;
+    const db::TableVerdict v = db::JudgeTableReading(lezing.tabel, core::MadeDefs(naam), check);
     switch (v.kind) {
         case db::TableVerdict::Good: return {};
         // (Never after a good judgment by the first bytes: they begin as SQLite's.)
-        case db::TableVerdict::NoSqlite: return {paradox ? Oorzaak::Oud : Oorzaak::GeenTabel, v.reason};
+        case db::TableVerdict::NoSqlite: return {lezing.paradox ? Oorzaak::Oud : Oorzaak::GeenTabel, v.reason};
         case db::TableVerdict::NoTable: return {Oorzaak::Onleesbaar, v.reason};
         case db::TableVerdict::Journal: return {Oorzaak::Logboek, v.reason};
         case db::TableVerdict::Foreign: return {Oorzaak::AndersGebouwd, v.reason};
@@ -197,23 +221,71 @@ zipfile::HeadJudge KoppenOpnemer(Koppen* gekeurd) {
 
 namespace {
 
-// The tables named `tabellen` (as in an archive) at `paden`, each judged
-// whole with the engine's check of it in `checks`; see KeurTabellen and
-// KeurTabellenVan.
-TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd, const Vastgehouden* vast,
-                  const std::vector<db::IntegrityResult>& checks) {
+// How many of the engine's checks run side by side, for every judge of
+// tables: as many as the process has processors to run on, at most four.
+size_t ControleDraden() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int kernen = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+    return size_t(std::clamp(kernen, 1, 4));
+}
+
+// Runs werk(i) for every i < n, the largest (by grootte(i)) first, so that
+// the longest check starts at once: ControleDraden() threads, this one
+// among them, each take the next.
+void NaastElkaar(size_t n, const std::function<qint64(size_t)>& grootte, const std::function<void(size_t)>& werk) {
+    std::vector<size_t> volgorde(n);
+    std::vector<qint64> groottes(n);
+    for (size_t i = 0; i < n; ++i) {
+        volgorde[i] = i;
+        groottes[i] = grootte(i);
+    }
+    std::stable_sort(volgorde.begin(), volgorde.end(), [&](size_t a, size_t b) { return groottes[a] > groottes[b]; });
+    std::atomic<size_t> volgende{0};
+    const auto draad = [&] {
+        for (size_t i; (i = volgende++) < n;) werk(volgorde[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < std::min(n, ControleDraden()); ++t) helpers.emplace_back(draad);
+    draad();
+    for (std::thread& t : helpers) t.join();
+}
+
+// SQLite's integrity check of each file, each with a connection of its own.
+std::vector<db::IntegrityResult> IntegriteitVan(const QStringList& paden) {
+    std::vector<db::IntegrityResult> uit(size_t(paden.size()));
+    NaastElkaar(
+        uit.size(), [&](size_t i) { return QFileInfo(paden[qsizetype(i)]).size(); },
+        [&](size_t i) { uit[i] = db::IntegrityCheck(paden[qsizetype(i)]); });
+    return uit;
+}
+
+// The verdict on the tables named `tabellen` (as in an archive), each
+// judged whole as `oordelen` says: one cause at a time, the first in the
+// order of the causes, with every table refused for it.
+TabelKeuring Samen(const QStringList& tabellen, const std::vector<Oordeel>& oordelen) {
     TabelKeuring keuring;
     for (qsizetype i = 0; i < tabellen.size(); ++i) {
-        const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
-        const bool bekend = gekeurd && kop != gekeurd->cend();
-        const Oordeel oordeel =
-            KeurBestand(tabellen[i], paden[i], checks[size_t(i)], bekend ? &*kop : nullptr, HoudtVast(vast, paden[i]));
+        const Oordeel& oordeel = oordelen[size_t(i)];
         if (oordeel.oorzaak == Oorzaak::Goed) continue;
-        // One cause at a time: the first in the order of the causes.
         if (keuring.IsGoed() || oordeel.oorzaak < keuring.oorzaak) keuring = {oordeel.oorzaak, {}};
         if (oordeel.oorzaak == keuring.oorzaak) keuring.tabellen.push_back({tabellen[i], oordeel.reden});
     }
     return keuring;
+}
+
+// The tables named `tabellen` at `paden`, each judged whole with the
+// engine's check of it in `checks`; see KeurTabellen.
+TabelKeuring Keur(const QStringList& tabellen, const QStringList& paden, const Koppen* gekeurd,
+                  const std::vector<db::IntegrityResult>& checks) {
+    std::vector<Oordeel> oordelen;
+    for (qsizetype i = 0; i < tabellen.size(); ++i) {
+        const auto kop = gekeurd ? gekeurd->constFind(tabellen[i]) : Koppen::const_iterator();
+        const bool bekend = gekeurd && kop != gekeurd->cend();
+        oordelen.push_back(NaDeControle(tabellen[i], LeesBestand(tabellen[i], paden[i], bekend ? &*kop : nullptr, nullptr),
+                                        checks[size_t(i)]));
+    }
+    return Samen(tabellen, oordelen);
 }
 
 }  // namespace
@@ -225,7 +297,7 @@ TabelKeuring KeurTabellen(const QString& map, const QStringList& namen, const Ko
         tabellen << naam;
         paden << QDir(map).filePath(naam);
     }
-    return Keur(tabellen, paden, gekeurd, nullptr, IntegriteitVan(paden));
+    return Keur(tabellen, paden, gekeurd, IntegriteitVan(paden));
 }
 
 // The checks wait in a queue in the order their tables came out; each
@@ -248,20 +320,14 @@ struct KeuringBijUitpakken::Staat {
             const QString naam = wachtrij.front();
             wachtrij.pop_front();
             l.unlock();
-            const db::IntegrityResult check = db::IntegrityCheck(QDir(map).filePath(naam));
+            // The copy unpacked into the restore's own work folder in the start folder.
+            const db::IntegrityResult check = db::IntegrityCheck(QDir(map).filePath(naam), db::CheckReads::Mapped);
             l.lock();
             klaar.insert(naam, check);
             veranderd.notify_all();
         }
     }
-    // As many threads as the process has processors to run on, at most four.
-    static size_t Draden() {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        const int kernen = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
-        return size_t(std::clamp(kernen, 1, 4));
-    }
-    const size_t hoogstens = Draden();
+    const size_t hoogstens = ControleDraden();
     // With the slot held.
     void Vraag(const QString& naam) {
         if (gevraagd.contains(naam)) return;
@@ -306,17 +372,95 @@ TabelKeuring KeuringBijUitpakken::Oordeel(const QStringList& namen, const Koppen
         });
         for (const QString& t : tabellen) checks.push_back(staat_->klaar.value(t));
     }
-    return Keur(tabellen, paden, gekeurd, nullptr, checks);
+    return Keur(tabellen, paden, gekeurd, checks);
 }
 
-TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast) {
-    QStringList paden, tabellen;
+static void (*huidigeKeuringHaak)() = nullptr;
+
+// Each table of the loft: what was read of it (a held one through its
+// hold, at once), and its check, opened then.
+struct KeuringVanHuidige::Tabel {
+    QString naam, pad;
+    const db::TableWriteHold* vast = nullptr;  // until Gelezen
+    bool gehouden = false;
+    QByteArray gelijkAan;  // the digest of a table found sound that it may be the same as
+    Lezing lezing;
+    std::unique_ptr<db::LaterCheck> later;
+    db::IntegrityResult check;
+};
+
+KeuringVanHuidige::KeuringVanHuidige(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast,
+                                     const QHash<QString, QByteArray>& gezond) {
+    std::vector<Tabel*> gehouden;
     for (const BackupBestand& b : bestanden) {
         if (SoortVan(b.naam) != Soort::Tabel) continue;
-        tabellen << b.naam;
-        paden << b.pad;
+        auto t = std::make_unique<Tabel>();
+        t->naam = b.naam;
+        t->pad = b.pad;
+        t->vast = HoudtVast(&vast, b.pad);
+        t->gehouden = t->vast != nullptr;
+        if (t->gehouden) {
+            t->gelijkAan = gezond.value(fs::CaseKey(t->naam));
+            gehouden.push_back(t.get());
+        }
+        tabellen_.push_back(std::move(t));
     }
-    return Keur(tabellen, paden, nullptr, &vast, IntegriteitVan(paden, &vast));
+    std::promise<void> gelezen;
+    gelezen_ = gelezen.get_future().share();
+    checks_ = std::async(std::launch::async, [gehouden, gelezen = std::move(gelezen)]() mutable {
+        // What is read by the file's name, while the hold holds it.
+        for (Tabel* t : gehouden) {
+            t->lezing = LeesBestand(t->naam, t->pad, nullptr, t->vast);
+            t->later = std::make_unique<db::LaterCheck>(*t->vast);
+            t->vast = nullptr;
+        }
+        gelezen.set_value();
+        if (huidigeKeuringHaak) huidigeKeuringHaak();
+        NaastElkaar(
+            gehouden.size(), [&](size_t k) { return gehouden[k]->later->Size(); },
+            [&](size_t k) {
+                Tabel& t = *gehouden[k];
+                // The same bytes as a table found sound: sound as that one (a
+                // digest costs a few hundredths of the check).
+                if (!t.gelijkAan.isEmpty() && t.later->Digest() == t.gelijkAan)
+                    t.check = {true, {}, false};
+                else
+                    t.check = t.later->Run();
+            });
+    });
+}
+
+void SetHuidigeKeuringHaak(void (*haak)()) { huidigeKeuringHaak = haak; }
+
+KeuringVanHuidige::~KeuringVanHuidige() {
+    // A judgment no one asks for any more: its checks end where they are.
+    Gelezen();
+    for (const auto& t : tabellen_)
+        if (t->later) t->later->Stop();
+    if (checks_.valid()) checks_.wait();
+}
+
+void KeuringVanHuidige::Gelezen() const { gelezen_.wait(); }
+
+TabelKeuring KeuringVanHuidige::Oordeel() {
+    checks_.get();
+    // The tables no hold held, by their names, now that the packing has let them go.
+    QStringList los;
+    for (const auto& t : tabellen_)
+        if (!t->gehouden) los << t->pad;
+    const std::vector<db::IntegrityResult> losChecks = IntegriteitVan(los);
+    QStringList namen;
+    std::vector<backup::Oordeel> oordelen;
+    size_t l = 0;
+    for (const auto& t : tabellen_) {
+        namen << t->naam;
+        if (!t->gehouden) {
+            t->lezing = LeesBestand(t->naam, t->pad, nullptr, nullptr);
+            t->check = losChecks[l++];
+        }
+        oordelen.push_back(NaDeControle(t->naam, t->lezing, t->check));
+    }
+    return Samen(namen, oordelen);
 }
 
 }  // namespace backup

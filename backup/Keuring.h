@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -109,12 +110,49 @@ private:
 // The same judgment of the tables among the loft's files `bestanden` where
 // they lie, named as a backup names them, with SQLite's full check: an
 // index that no longer matches its rows is said here, as a later restore
-// of the archive of them would refuse it. A table a hold among `vast` holds is read beside the
-// hold, by connections of its own that take no lock: what is judged is
-// what a backup packing through that hold takes, and the hold stays
-// whole. The restore judges the files it replaces so, as it packs them
-// into the archive it keeps of them, only to say whether that archive can
-// be put back as it is; nothing is unpacked or copied for it.
-TabelKeuring KeurTabellenVan(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast);
+// of the archive of them would refuse it. The restore judges the files it
+// replaces so, as it packs them into the archive it keeps of them, only to
+// say whether that archive can be put back as it is; nothing is unpacked
+// or copied for it, and the swap does not wait for it.
+//
+// Made while the holds among `vast` hold their tables, it reads what it
+// judges of each held table through its hold (its first bytes, its schema;
+// connections of its own that take no lock, so that the hold stays whole)
+// and opens the engine's check of it, on a thread of its own; Gelezen
+// waits until it has, and the holds must stay until then. The checks follow
+// on threads of their own: they read the files that were held, as they
+// were held, also once the holds have gone and other files have taken
+// their names. What is judged is what a backup packing through those holds
+// takes. A table no hold holds is judged by its name when Oordeel is asked
+// (once what packs it has let it go). Oordeel waits for the checks; the
+// object stops those that run when it goes, and waits for them.
+//
+// `gezond` holds, by fs::CaseKey of a table's name, the digest
+// (fs::ContentDigest) of the bytes of a table of that name that this judge
+// found sound as a whole: a held table with those very bytes is sound too,
+// and its full check is not made again. The restore gives the tables it
+// puts back, and asks Oordeel only once they were found sound: the tables
+// a restore replaces are often the tables it puts back, unchanged since
+// the archive was made.
+class KeuringVanHuidige {
+public:
+    KeuringVanHuidige(const std::vector<BackupBestand>& bestanden, const Vastgehouden& vast,
+                      const QHash<QString, QByteArray>& gezond = {});
+    ~KeuringVanHuidige();
+    KeuringVanHuidige(const KeuringVanHuidige&) = delete;
+    KeuringVanHuidige& operator=(const KeuringVanHuidige&) = delete;
+    void Gelezen() const;
+    TabelKeuring Oordeel();
+
+private:
+    struct Tabel;
+    std::vector<std::unique_ptr<Tabel>> tabellen_;
+    std::shared_future<void> gelezen_;
+    std::future<void> checks_;
+};
+
+// For tests: called (when set) on the thread of a KeuringVanHuidige once it
+// has read what it reads through the holds, before the engine's checks.
+void SetHuidigeKeuringHaak(void (*haak)());
 
 }  // namespace backup

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <future>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "backup/Backup.h"
@@ -20,7 +19,10 @@
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TablePaths.h"
 #include "platform/fs/ContentDigest.h"
+#include "platform/fs/FileCount.h"
+#include "platform/fs/FindName.h"
 #include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
@@ -43,11 +45,12 @@ TerugzetResultaat Geweigerd(const QString& waarom) {
 
 // Where a member goes: tables of the data location and its marker to the
 // data location when it is elsewhere; the rest to the start folder. An
-// existing file keeps its spelling.
-QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie) {
+// existing file keeps its spelling, found through `paden` (each folder
+// listed once for all the members).
+QString DoelVan(const QString& naam, const QString& startmap, const QString& dataLocatie, db::TablePaths& paden) {
     static const QStringList dataBestanden = core::TabelNamen(core::TabelPlaats::DataLocatie) << QStringLiteral("Pluvak9.cfg");
     const QString map = !dataLocatie.isEmpty() && dataBestanden.contains(naam, Qt::CaseInsensitive) ? dataLocatie : startmap;
-    return db::TableFile::ResolvePath(map, naam);
+    return paden.Resolve(map, naam);
 }
 
 const QString& GeenBestanden() {
@@ -158,11 +161,12 @@ Leden LedenVan(const QString& archief) {
     } else if (l.namen.isEmpty()) {
         l.melding = GeenBestanden();
     } else {
-        // One look-up per member: an archive may hold very many.
+        // One look-up per member: an archive may hold very many. Two names
+        // are one file where the folder's names are found without regard to case.
         QSet<QString> gezien;
         gezien.reserve(l.namen.size());
         for (const QString& naam : l.namen) {
-            const QString sleutel = naam.toCaseFolded();
+            const QString sleutel = fs::CaseKey(naam);
             if (gezien.contains(sleutel)) {
                 l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam);
                 break;
@@ -314,13 +318,14 @@ BewaardeLeden NietTeruggezetPlaatsen(const QString& archief, const QString& star
                                                                        : QString());
         return naar.value(herkomst);
     };
+    db::TablePaths paden;
     for (const zipfile::Member& m : lijst.members) {
         if (m.isFolder || m.isLink) continue;
         BewaardLid lid{m.name, LeesHerkomst(m.comment), {}, false, false};
         if (lid.herkomst.map.isEmpty())
-            lid.doel = DoelVan(m.name, startmap, dataLocatie);
+            lid.doel = DoelVan(m.name, startmap, dataLocatie, paden);
         else if (const QString map = mapVan(lid.herkomst.map); !map.isEmpty())
-            lid.doel = db::TableFile::ResolvePath(map, m.name);
+            lid.doel = paden.Resolve(map, m.name);
         if (!lid.doel.isEmpty() && !lid.herkomst.opZijnPlaats.isEmpty()) {
             // What the giving up left in its place, known by its content: the
             // same content is that file still; other content came after the
@@ -377,14 +382,6 @@ QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     return tekst;
 }
 
-// The thread that calls it (and every thread it starts after) gives way to
-// the others of the process: the archive of the present files and the
-// judge of its tables run beside the engine's check of the largest table
-// put back, which the swap waits for, and on a machine with few processors
-// they would otherwise take their share of it. They still have what that
-// check leaves.
-void NaDeKeuring() { ::setpriority(PRIO_PROCESS, 0, 10); }
-
 // Room the restore needs beside the members it unpacks, on the start
 // folder's disk: the archive of the files now in use, which it writes first
 // (at most their bytes and each member's headers), and what stays free after.
@@ -438,7 +435,7 @@ public:
             r.melding = melding_;
             return r;
         }
-        for (QString (Terugzetting::*stap)() : {&Terugzetting::Doelen, &Terugzetting::Telling, &Terugzetting::PakUit})
+        for (QString (Terugzetting::*stap)() : {&Terugzetting::Telling, &Terugzetting::Doelen, &Terugzetting::TellingNa, &Terugzetting::PakUit})
             if (QString w = (this->*stap)(); !w.isEmpty()) return Weiger(w);
         // The unpacked tables are judged beside the stages up to the swap,
         // which read and write other files: the holds, the archive of the
@@ -519,8 +516,9 @@ private:
     // Every target must be free: a table this program still has open would
     // go on writing to the old file.
     QString Doelen() {
+        db::TablePaths paden;
         for (const QString& naam : namen_) {
-            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_);
+            const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_, paden);
             if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
             doelen_ << doel;
         }
@@ -529,17 +527,23 @@ private:
 
     // The files now in use go into the archive of the present files first:
     // a loft of more than that archive can take is refused before anything
-    // is unpacked or packed, naming its own files as the cause. So is a
-    // restore after which the loft would hold more (the archive's files
-    // that are not there yet come beside those that stay): no backup with
-    // photos nor restore could be made of it then.
+    // is unpacked or packed, naming its own files as the cause, and before
+    // the members' targets are looked for.
     QString Telling() {
-        std::vector<BackupBestand> bestanden = BackupBestanden(QString(), startmap_, dataLocatie_, true);
-        if (const QString teVeel = TeVeelBestanden(bestanden, startmap_); !teVeel.isEmpty())
+        huidigeTelling_ = BackupBestanden(QString(), startmap_, dataLocatie_, true);
+        if (const QString teVeel = TeVeelBestanden(huidigeTelling_, startmap_); !teVeel.isEmpty())
             return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
                                   "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
                                   "nodig zijn naar een andere map en zet daarna terug.")
                 .arg(Getoond(archief_), teVeel);
+        return {};
+    }
+    // So is a restore after which the loft would hold more (the archive's
+    // files that are not there yet come beside those that stay): no backup
+    // with photos nor restore could be made of it then.
+    QString TellingNa() {
+        std::vector<BackupBestand> bestanden = std::move(huidigeTelling_);
+        if (bestanden.size() + size_t(namen_.size()) <= size_t(fs::kMaxFiles)) return {};
         for (qsizetype i = 0; i < namen_.size(); ++i) {
             struct stat st {};
             if (::lstat(QFile::encodeName(doelen_[i]).constData(), &st) != 0) bestanden.push_back({doelen_[i], namen_[i]});
@@ -633,12 +637,13 @@ private:
     // tables read through their holds; its read-back proves it whole, and
     // nothing is swapped before it is on the disk (Bewaard). Beside the
     // packing, the tables it takes are judged where they lie
-    // (KeurTabellenVan), the held ones beside their holds: the bytes judged
-    // are the bytes packed, and nothing is unpacked or copied for it. The
-    // judgment is only for what the restore says: a loft whose own tables
-    // the judge refuses (damaged ones are what a restore is often for) is
-    // kept all the same, as it was, and the restore says that this archive
-    // cannot be put back as it is.
+    // (KeuringVanHuidige), the held ones beside their holds: the bytes
+    // judged are the bytes packed, and nothing is unpacked or copied for it.
+    // The judgment is only for what the restore says: a loft whose own
+    // tables the judge refuses (damaged ones are what a restore is often
+    // for) is kept all the same, as it was, and the restore says that this
+    // archive cannot be put back as it is. So the swap does not wait for it
+    // (VoorOordeel).
     QString Bewaar() {
         huidig_ = BackupBestanden(QString(), startmap_, dataLocatie_, true);
         if (huidig_.empty()) return {};
@@ -647,44 +652,43 @@ private:
         // The quick level of deflate: this copy is for going back, and the
         // restore waits for it.
         bewaring_ = std::async(std::launch::async, [this] {
-            NaDeKeuring();
             // Named: the swap relies on finding it after a power cut.
             return SchrijfBackupArchief(voorArchief_, startmap_, dataLocatie_, true, false, 1, LosseKoppeling::Overslaan, &vast_,
                                         fs::Durability::Named);
         });
-        // A table the restore does not replace, and so does not hold, is
-        // judged once the packing has let it go (Bewaard): the judge reads
-        // it by its name, and a handle of this process closed on it would
-        // take the packing's lock on it with it.
-        const bool allesVast = std::all_of(huidig_.begin(), huidig_.end(), [this](const BackupBestand& b) {
-            return SoortVan(b.naam) != Soort::Tabel || HoudtVast(&vast_, b.pad);
-        });
-        if (allesVast)
-            voorOordeel_ = std::async(std::launch::async, [this] {
-                NaDeKeuring();
-                return KeurTabellenVan(huidig_, vast_);
-            });
+        // A table the same as the one put back in its place is sound when
+        // that one is, and VoorOordeel is asked only when they all are.
+        QHash<QString, QByteArray> gezond;
+        for (const QString& naam : namen_)
+            if (SoortVan(naam) == Soort::Tabel && digests_.contains(naam)) gezond.insert(fs::CaseKey(naam), digests_.value(naam));
+        voorOordeel_ = std::make_unique<KeuringVanHuidige>(huidig_, vast_, gezond);
         return {};
     }
-    // Waits for the archive of the present files and the judge of its
-    // tables: empty when it is on the disk, else why not (and nothing of
-    // it is left).
+    // Waits for the archive of the present files: empty when it is on the
+    // disk, else why not (and nothing of it is left).
     QString Bewaard() {
         if (!bewaring_.valid()) return {};
         const ArchiefResultaat bewaard = bewaring_.get();
-        const TabelKeuring oordeel = voorOordeel_.valid() ? voorOordeel_.get()
-                                     : bewaard.ok         ? KeurTabellenVan(huidig_, vast_)
-                                                          : TabelKeuring{};
-        voorOordeelTekst_ = oordeel.Melding(voorArchief_);
-        vast_.clear();  // the swap lets the holds go
+        // The holds stay until the judge has read what it reads by the
+        // tables' names; the swap lets them go.
+        if (voorOordeel_) voorOordeel_->Gelezen();
+        vast_.clear();
         if (bewaard.ok) return {};
         // One whose disk could not say it holds its name has it all the same.
         QFile::remove(voorArchief_);
         voorArchief_.clear();
+        voorOordeel_.reset();
         return QStringLiteral("De huidige gegevens konden niet worden bewaard:") + QStringLiteral("\r") + bewaard.fout;
     }
-    // What the judge says of the archive of the present files.
-    const QString& VoorOordeel() const { return voorOordeelTekst_; }
+    // What the judge says of the archive of the present files, once it has
+    // ended; asked only once the tables put back were judged sound.
+    const QString& VoorOordeel() {
+        if (voorOordeel_) {
+            voorOordeelTekst_ = voorOordeel_->Oordeel().Melding(voorArchief_);
+            voorOordeel_.reset();
+        }
+        return voorOordeelTekst_;
+    }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
         return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
@@ -756,7 +760,8 @@ private:
     }
 
     TerugzetResultaat Weiger(const QString& waarom) {
-        Bewaard();  // the archive is written and its tables read beside the holds until then
+        Bewaard();  // the archive is written through the holds until then
+        voorOordeel_.reset();  // nothing is said of an archive that goes
         if (!voorArchief_.isEmpty()) QFile::remove(voorArchief_);
         return Geweigerd(waarom);
     }
@@ -769,10 +774,11 @@ private:
     bool bezet_ = false;
     QStringList namen_, doelen_;
     QString melding_, nieuw_, voorArchief_, voorOordeelTekst_;
+    std::vector<BackupBestand> huidigeTelling_;  // the files now in use, as counted before the restore's own
     std::vector<BackupBestand> huidig_;          // the files now in use, as the archive of them takes them
     Vastgehouden vast_;                          // the holds that archive reads its tables through
     std::future<ArchiefResultaat> bewaring_;     // that archive, packed and read back on a thread of its own
-    std::future<TabelKeuring> voorOordeel_;      // the judge of its tables, beside the packing
+    std::unique_ptr<KeuringVanHuidige> voorOordeel_;  // the judge of its tables, beside the packing and the swap
     QSet<QString> zelfde_;
     QHash<QString, QString> gekozen_;  // the file each member replaces, where its archive says where it came from
     QString elders_;                   // the members that stay in it, belonging elsewhere, as said

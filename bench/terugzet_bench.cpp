@@ -2,6 +2,12 @@
 // swap, each against its yardstick in the same run:
 //   BM_Terugzetten: the restore of the loft's own archive into the loft,
 //     against `unzip -o` of the same archive and a sync of what it wrote;
+//   BM_TerugzettenOverGewijzigd: the same restore into the loft after a
+//     save into its results and birds (so the tables it replaces are not
+//     the ones it puts back, and are checked whole), same yardstick;
+//   BM_TerugzettenNaastFotos: the restore of an archive of 2,000 (20,000)
+//     photos the loft does not hold into a loft of as many other photos,
+//     against the same yardstick;
 //   BM_StartNaAfbreken: the start of the program (Vuda, a process of its
 //     own, offscreen) to the first paint of its main window, on the loft
 //     where a restore was killed half way through its swap (the restore runs
@@ -33,6 +39,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -66,21 +74,39 @@ struct Hok {
     int tabellen = 0;
 };
 
-Hok MaakHok(int prestaties) {
+// The loft `naam` in VUDA_BENCH_MAP with its archive `archief`; `*klaar`
+// when it was made whole before, else a start folder with its marker and
+// empty tables, made anew.
+Hok BeginHok(const QString& naam, const char* archief, bool* klaar) {
     const QString basis = qEnvironmentVariable("VUDA_BENCH_MAP", QDir::tempPath());
     Hok h;
-    h.map = QDir(basis).filePath(QStringLiteral("vuda-terugzet-bench-%1").arg(prestaties));
+    h.map = QDir(basis).filePath(naam);
     h.start = QDir(h.map).filePath("hok");
-    h.archief = QDir(h.map).filePath("Bron.bck");
+    h.archief = QDir(h.map).filePath(archief);
     h.tabellen = int(core::TabelNamen(core::TabelPlaats::DataLocatie).size() + core::TabelNamen(core::TabelPlaats::Startmap).size());
-    if (QFile::exists(QDir(h.map).filePath("klaar"))) return h;
+    *klaar = QFile::exists(QDir(h.map).filePath("klaar"));
+    if (*klaar) return h;
     QDir(h.map).removeRecursively();
     QDir().mkpath(h.start);
-    QFile marker(QDir(h.start).filePath("NLD.9"));
-    marker.open(QIODevice::WriteOnly);
-    marker.close();
+    QFile(QDir(h.start).filePath("NLD.9")).open(QIODevice::WriteOnly);
     core::CreateTables(h.start, core::TabelPlaats::DataLocatie);
     core::CreateTables(h.start, core::TabelPlaats::Startmap);
+    return h;
+}
+
+// The loft's archive, with its photos or without.
+void Archiveer(const Hok& h, bool fotos) {
+    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(h.archief, h.start, {}, fotos);
+    if (!r.ok) {
+        std::fprintf(stderr, "No archive: %s\n", qPrintable(r.fout));
+        std::exit(1);
+    }
+}
+
+Hok MaakHok(int prestaties) {
+    bool klaar = false;
+    Hok h = BeginHok(QStringLiteral("vuda-terugzet-bench-%1").arg(prestaties), "Bron.bck", &klaar);
+    if (klaar) return h;
     backuptest::VulHok(h.start, 20000, 0, 1);
     // Each bird flies a flight once: enough flights for every result.
     bench::VulUitslagen(h.start, 20000, prestaties, std::max(50, prestaties / 20000 + 1));
@@ -89,13 +115,8 @@ Hok MaakHok(int prestaties) {
         f.open(QIODevice::WriteOnly);
         if (QByteArray(naam) == "Settings.cfg") f.write("EigenaarNaam=Bench\r\n");
     }
-    const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(h.archief, h.start, {}, false);
-    if (!r.ok) {
-        std::fprintf(stderr, "No archive: %s\n", qPrintable(r.fout));
-        std::exit(1);
-    }
-    QFile klaar(QDir(h.map).filePath("klaar"));
-    klaar.open(QIODevice::WriteOnly);
+    Archiveer(h, false);
+    QFile(QDir(h.map).filePath("klaar")).open(QIODevice::WriteOnly);
     return h;
 }
 
@@ -133,32 +154,98 @@ struct Monsters {
     }
 };
 
-void BM_Terugzetten(benchmark::State& state) {
-    const Hok& h = HokVan(int(state.range(0)));
+// Samples of the restore of the loft's archive into the loft (the day
+// `dag`), each followed by `opruimen` (not timed) and by the yardstick:
+// `unzip -o` of the same archive, then every file it wrote and its folder
+// on the disk, as the restore has them before it says done.
+void MeetTerugzetten(benchmark::State& state, const Hok& h, int dag, const std::function<void()>& opruimen, const QString& naam,
+                     const QString& wat, const std::function<void()>& vooraf = {}) {
     if (QStandardPaths::findExecutable("unzip").isEmpty()) return state.SkipWithError("unzip is not installed");
     const QString uit = QDir(h.map).filePath("uit");
     Monsters m;
     int n = 0;
     for (auto _ : state) {
+        if (vooraf) vooraf();
         QElapsedTimer klok;
         klok.start();
         const backup::TerugzetResultaat r =
-            backup::Terugzetten(h.archief, h.start, {}, QDateTime(QDate(2026, 1, 1), QTime(0, 0, n++ % 60)));
+            backup::Terugzetten(h.archief, h.start, {}, QDateTime(QDate(2026, 1, dag), QTime(0, 0, n++ % 60)));
         m.ons.push_back(Seconden(klok));
         state.SetIterationTime(m.ons.back());
         if (!r.ok) return state.SkipWithError(r.melding.toStdString().c_str());
-        RuimVoorArchievenOp(h.start);
+        opruimen();
         QDir(uit).removeRecursively();
-        // unzip, then every file it wrote and its folder on the disk, as the
-        // restore has them before it says done.
         klok.start();
         const int code = QProcess::execute("sh", {"-c", "unzip -q -o \"$0\" -d \"$1\" && sync \"$1\"/* \"$1\"", h.archief, uit});
         m.ref.push_back(Seconden(klok));
         if (code != 0) return state.SkipWithError("unzip failed");
     }
     QDir(uit).removeRecursively();
-    m.Meld(state, QStringLiteral("terugzetten-%1").arg(state.range(0)),
-           qPrintable(QStringLiteral("Restore, %1 results").arg(state.range(0))), "unzip + sync");
+    m.Meld(state, naam, qPrintable(wat), "unzip + sync");
+}
+
+void BM_Terugzetten(benchmark::State& state) {
+    const Hok& h = HokVan(int(state.range(0)));
+    MeetTerugzetten(
+        state, h, 1, [&] { RuimVoorArchievenOp(h.start); }, QStringLiteral("terugzetten-%1").arg(state.range(0)),
+        QStringLiteral("Restore, %1 results").arg(state.range(0)));
+}
+
+// A save into the loft's results and birds since its archive was made, by
+// the sqlite3 shell (each table's header changes): what a restore then
+// replaces differs from what it puts back. The restore puts the archive's
+// tables back, so the loft is its archive again after each sample.
+void BM_TerugzettenOverGewijzigd(benchmark::State& state) {
+    const Hok& h = HokVan(int(state.range(0)));
+    if (QStandardPaths::findExecutable("sqlite3").isEmpty()) return state.SkipWithError("sqlite3 is not installed");
+    int keer = 0;
+    const auto sla_op = [&] {
+        ++keer;
+        for (const char* tabel : {"PRESTATS.DB", "Duiven.db"})
+            QProcess::execute("sqlite3", {QDir(h.start).filePath(tabel), QStringLiteral("PRAGMA user_version=%1").arg(keer)});
+    };
+    MeetTerugzetten(
+        state, h, 4, [&] { RuimVoorArchievenOp(h.start); }, QStringLiteral("gewijzigd-%1").arg(state.range(0)),
+        QStringLiteral("Restore over a loft saved into since, %1 results").arg(state.range(0)), sla_op);
+}
+
+// A loft of `fotos` photos beside its tables, and an archive of the same
+// loft with as many other photos ("Fotos.bck"): restored into the loft, the
+// archive's photos come beside the loft's own (a restore's cost for each
+// member not yet there, in a folder of many files).
+Hok MaakFotoHok(int fotos) {
+    bool klaar = false;
+    Hok h = BeginHok(QStringLiteral("vuda-terugzet-fotos-%1").arg(fotos), "Fotos.bck", &klaar);
+    if (klaar) return h;
+    backuptest::VulHok(h.start, 200, 0, 1);
+    const auto schrijf = [&](const char* voor) {
+        for (int i = 0; i < fotos; ++i) {
+            QFile f(QDir(h.start).filePath(QStringLiteral("%1%2.jpg").arg(voor).arg(i, 6, 10, QChar('0'))));
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(1024, char('a' + i % 26)));
+        }
+    };
+    schrijf("N");
+    Archiveer(h, true);
+    for (const QString& n : QDir(h.start).entryList({"N*.jpg"}, QDir::Files)) QFile::remove(QDir(h.start).filePath(n));
+    schrijf("F");
+    QFile(QDir(h.map).filePath("klaar")).open(QIODevice::WriteOnly);
+    return h;
+}
+
+void BM_TerugzettenNaastFotos(benchmark::State& state) {
+    const int fotos = int(state.range(0));
+    static std::map<int, Hok> hokken;
+    if (!hokken.count(fotos)) hokken.emplace(fotos, MaakFotoHok(fotos));
+    const Hok& h = hokken.at(fotos);
+    // The archive's photos go again: the next restore brings them anew.
+    MeetTerugzetten(
+        state, h, 3,
+        [&] {
+            for (const QString& f : QDir(h.start).entryList({"N*.jpg", "VoorTerugzetten*.bck"}, QDir::Files))
+                QFile::remove(QDir(h.start).filePath(f));
+        },
+        QStringLiteral("naast-fotos-%1").arg(fotos), QStringLiteral("Restore of %1 new photos into a loft of as many").arg(fotos));
 }
 
 int g_afbreken = -1;  // the point of the swap at which the child is killed
@@ -213,6 +300,8 @@ BENCHMARK(BM_Terugzetten)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManual
 BENCHMARK(BM_StartNaAfbreken)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(5));
 BENCHMARK(BM_Terugzetten)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 BENCHMARK(BM_StartNaAfbreken)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
+BENCHMARK(BM_TerugzettenOverGewijzigd)->Arg(100000)->Arg(GrootAantal())->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
+BENCHMARK(BM_TerugzettenNaastFotos)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Rondes(3));
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <poll.h>
+#include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -257,6 +259,17 @@ TEST_F(Loft, ABackupLeavesOutThePhotosWhoseNamesAnArchiveCannotCarryAndNamesThem
     EXPECT_TRUE(backup::SchrijfBackupArchief(elders.File("Zonder.bck"), start.Path(), {}, false).weggelaten.isEmpty());
 }
 
+// `aantal` empty photos in the folder, named `voor` and a number of six digits.
+static bool LegeFotos(const testsupport::TempFolder& map, const char* voor, int aantal) {
+    for (int i = 0; i < aantal; ++i) {
+        const int fd = ::open(QFile::encodeName(map.File(QString("%1%2.jpg").arg(voor).arg(i, 6, 10, QChar('0')))).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return false;
+        ::close(fd);
+    }
+    return true;
+}
+
 // A start folder of more files than an archive takes (fs::kMaxFiles, a
 // hundred thousand: empty photos beside the loft, one too many). The backup
 // counts before it packs and says how many of which kind there are and what
@@ -268,12 +281,7 @@ TEST_F(Loft, AStartFolderOfMoreFilesThanABackupTakesIsRefusedBeforeAnythingIsPac
     ASSERT_TRUE(backup::SchrijfBackupArchief(elders.File("Klein.bck"), start.Path(), {}, false).ok);
     const int eigen = int(backup::BackupBestanden(QString(), start.Path(), {}, true).size());  // tables, settings, Duif.jpg
     const int erbij = fs::kMaxFiles + 1 - eigen;
-    for (int i = 0; i < erbij; ++i) {
-        const int fd = ::open(QFile::encodeName(start.File(QString("F%1.jpg").arg(i, 6, 10, QChar('0')))).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
+    ASSERT_TRUE(LegeFotos(start, "F", erbij));
     const QString fotos = QString::number(1 + erbij), overig = QString::number(eigen - 1);
     const QString telling = "de startmap " + start.Path() + " bevat 100001 bestanden die in een beveiliging horen (" + fotos +
                             " foto's en " + overig + " tabellen en instellingen), en een beveiliging kan er ten hoogste 100000 bevatten";
@@ -313,12 +321,7 @@ TEST_F(Loft, ARestoreAfterWhichTheLoftWouldHoldMoreFilesThanABackupTakesIsRefuse
     // The loft at the most a backup takes: its own files and empty photos.
     const int eigen = int(backup::BackupBestanden(QString(), start.Path(), {}, true).size());  // tables, settings, Duif.jpg
     const int erbij = fs::kMaxFiles - eigen;
-    for (int i = 0; i < erbij; ++i) {
-        const int fd = ::open(QFile::encodeName(start.File(QString("F%1.jpg").arg(i, 6, 10, QChar('0')))).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
+    ASSERT_TRUE(LegeFotos(start, "F", erbij));
     const QString fotos = QString::number(1 + erbij + int(nieuw.size())), overig = QString::number(eigen - 1);
     const QString telling = "de startmap " + start.Path() + " zou daarna " + QString::number(fs::kMaxFiles + nieuw.size()) +
                             " bestanden bevatten die in een beveiliging horen (" + fotos + " foto's en " + overig +
@@ -333,6 +336,50 @@ TEST_F(Loft, ARestoreAfterWhichTheLoftWouldHoldMoreFilesThanABackupTakesIsRefuse
     for (const QString& naam : nieuw) EXPECT_FALSE(QFile::exists(start.File(naam))) << naam.toStdString();
     EXPECT_TRUE(QDir(start.Path()).entryList({"VoorTerugzetten*"}).isEmpty());
     EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), duiven);
+}
+
+// A restore of very many new files into a folder of very many: each
+// member's place is found in one listing of the folder, not in one for each
+// member, and the count is made before it. An archive of 50,001 new photos
+// into a loft of 50,000 (together more than a backup takes) is refused,
+// naming the count, long before a listing of the folder for each member
+// would have ended (hours; the bound is far above what one listing costs,
+// with the sanitizers on a busy machine).
+TEST_F(Loft, ARestoreOfVeryManyNewFilesIntoAFolderOfVeryManyIsRefusedWithinSeconds) {
+    constexpr int kNieuw = 50001, kErbij = 50000;
+    testsupport::TempFolder elders(false);
+    ASSERT_TRUE(LegeFotos(start, "N", kNieuw));
+    ASSERT_TRUE(backup::SchrijfBackupArchief(elders.File("Veel.bck"), start.Path(), {}, true).ok);
+    for (int i = 0; i < kNieuw; ++i) ASSERT_TRUE(QFile::remove(start.File(QString("N%1.jpg").arg(i, 6, 10, QChar('0')))));
+    const int eigen = int(backup::BackupBestanden(QString(), start.Path(), {}, true).size());  // tables, settings, Duif.jpg
+    ASSERT_TRUE(LegeFotos(start, "F", kErbij));
+    const QString telling = "de startmap " + start.Path() + " zou daarna " + QString::number(eigen + kErbij + kNieuw) +
+                            " bestanden bevatten die in een beveiliging horen (" + QString::number(1 + kErbij + kNieuw) +
+                            " foto's en " + QString::number(eigen - 1) +
+                            " tabellen en instellingen), en een beveiliging kan er ten hoogste 100000 bevatten";
+
+    int uit[2];
+    ASSERT_EQ(::pipe2(uit, O_CLOEXEC), 0);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const QByteArray melding = backup::Terugzetten(elders.File("Veel.bck"), start.Path(), {}).melding.toUtf8();
+        _exit(::write(uit[1], melding.constData(), size_t(melding.size())) == melding.size() ? 0 : 2);
+    }
+    ::close(uit[1]);
+    pollfd klaar{uit[0], POLLIN, 0};
+    const bool opTijd = ::poll(&klaar, 1, 5 * 60 * 1000) == 1;
+    if (!opTijd) ::kill(kind, SIGKILL);
+    QByteArray melding;
+    char blok[4096];
+    for (ssize_t n; (n = ::read(uit[0], blok, sizeof blok)) > 0;) melding.append(blok, n);
+    ::close(uit[0]);
+    ::waitpid(kind, nullptr, 0);
+    ASSERT_TRUE(opTijd) << "the restore had not ended after 5 minutes";
+    EXPECT_EQ(melding.toStdString(), (elders.File("Veel.bck") + " wordt niet teruggezet: " + telling +
+                                      ". Verplaats de foto's die niet meer nodig zijn naar een andere map en zet daarna "
+                                      "terug.\r\rEr is niets teruggezet.")
+                                         .toStdString());
+    EXPECT_FALSE(QFile::exists(start.File("N000000.jpg")));
 }
 
 // The words of a loft of too many files name its folder as it is called,

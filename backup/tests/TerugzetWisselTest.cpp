@@ -10,14 +10,18 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "backup/Backup.h"
+#include "backup/Keuring.h"
 #include "backup/Restore.h"
 #include "backup/Terugzetplan.h"
 #include "backup/tests/AndereSchijf.h"
@@ -68,7 +72,10 @@ struct Wissel : ::testing::Test {
         archief = bron.File("Pluvak9.bck");
         ASSERT_TRUE(backup::SchrijfBackupArchief(archief, bron.Path(), {}, true).ok);
     }
-    void TearDown() override { backup::SetWisselHaak(nullptr); }
+    void TearDown() override {
+        backup::SetWisselHaak(nullptr);
+        backup::SetHuidigeKeuringHaak(nullptr);
+    }
 };
 
 }  // namespace
@@ -626,20 +633,35 @@ TEST_F(Wissel, TheTablesARestoreReplacesAreJudgedWithoutACopyOfThem) {
 // loft, one with a damaged page, and one whose two indexes each hold the
 // other's entries (every page whole, SQLite's quick check satisfied; only
 // the full check sees that no index matches its rows). Before, the last
-// was restored without a word while its kept archive was refused.
+// was restored without a word while its kept archive was refused. So too
+// where the loft's tables are the archive's own (a table the same as the
+// one put back in its place is not checked again), one of them damaged.
 TEST_F(Wissel, TheRestoreWarnsOfADamagedPresentTableExactlyWhenItsKeptArchiveWouldBeRefused) {
+    const auto beschadig = [](const testsupport::TempFolder& hok) {
+        QByteArray duiven = testsupport::ReadFile(hok.File("Duiven.db"));
+        duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+        hok.Write("Duiven.db", duiven);
+    };
+    const auto alsHetArchief = [this](const testsupport::TempFolder& hok) {
+        for (const QString& naam : QDir(bron.Path()).entryList({"*.db", "*.DB"}, QDir::Files)) {
+            QFile::remove(hok.File(naam));
+            ASSERT_TRUE(QFile::copy(bron.File(naam), hok.File(naam))) << naam.toStdString();
+        }
+    };
     const struct {
         const char* wat;
+        bool beschadigd;
         std::function<void(const testsupport::TempFolder&)> maak;
     } gevallen[] = {
-        {"a sound loft", [](const testsupport::TempFolder&) {}},
-        {"a damaged page",
-         [](const testsupport::TempFolder& hok) {
-             QByteArray duiven = testsupport::ReadFile(hok.File("Duiven.db"));
-             duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
-             hok.Write("Duiven.db", duiven);
+        {"a sound loft", false, [](const testsupport::TempFolder&) {}},
+        {"a damaged page", true, beschadig},
+        {"the archive's own tables", false, alsHetArchief},
+        {"the archive's own tables, one with a damaged page", true,
+         [&](const testsupport::TempFolder& hok) {
+             alsHetArchief(hok);
+             beschadig(hok);
          }},
-        {"two indexes holding each other's entries",
+        {"two indexes holding each other's entries", true,
          [](const testsupport::TempFolder& hok) {
              const QStringList ix = db::testing::Rows(hok.File("Duiven.db"),
                                                       "SELECT name || ' ' || rootpage FROM sqlite_master WHERE type = 'index' "
@@ -665,8 +687,58 @@ TEST_F(Wissel, TheRestoreWarnsOfADamagedPresentTableExactlyWhenItsKeptArchiveWou
         const bool gewaarschuwd = r.melding.contains("Dit is er niet in orde:\rHet archief bevat een beschadigde tabel:\rDuiven.db: ");
         const QString later = backup::KeurArchief(r.voorArchief);
         EXPECT_EQ(gewaarschuwd, !later.isEmpty()) << r.melding.toStdString() << "\n-- a later restore: " << later.toStdString();
-        EXPECT_EQ(gewaarschuwd, QString(g.wat) != "a sound loft") << r.melding.toStdString();
+        EXPECT_EQ(gewaarschuwd, g.beschadigd) << r.melding.toStdString();
     }
+}
+
+namespace {
+
+// Which came first: the swap of a restore or the engine's checks of the
+// tables it replaces (the hooks take no captures).
+struct Volgorde {
+    std::mutex m;
+    std::condition_variable cv;
+    bool gewisseld = false;     // the swap's plan stands
+    bool gekeurd = false;       // the judge of the present tables reached its checks
+    bool naDeWissel = false;    // ... and went on once the swap had begun
+};
+Volgorde* volgorde = nullptr;
+
+}  // namespace
+
+// The swap does not wait for the full check of the tables it replaces (it
+// only words what the restore says of the archive it keeps of them): held
+// back until the swap's plan stands, the judge still names the damaged
+// table. Before, the swap waited for that check, and the tables stayed held
+// against every other workstation all the while.
+TEST_F(Wissel, TheSwapDoesNotWaitForTheFullCheckOfTheTablesItReplaces) {
+    Volgorde v;
+    volgorde = &v;
+    testsupport::TempFolder hok;
+    MaakHok(hok, 30);
+    QByteArray duiven = testsupport::ReadFile(hok.File("Duiven.db"));
+    duiven.replace(2 * 4096, 600, QByteArray(600, '\xab'));
+    hok.Write("Duiven.db", duiven);
+    backup::SetWisselHaak([](int) {
+        const std::lock_guard l(volgorde->m);
+        volgorde->gewisseld = true;
+        volgorde->cv.notify_all();
+    });
+    backup::SetHuidigeKeuringHaak([] {
+        std::unique_lock l(volgorde->m);
+        volgorde->gekeurd = true;
+        // Bounded so that a swap waiting for this judge fails the test in place of hanging it.
+        volgorde->naDeWissel = volgorde->cv.wait_for(l, std::chrono::minutes(1), [] { return volgorde->gewisseld; });
+    });
+    const backup::TerugzetResultaat r = backup::Terugzetten(archief, hok.Path(), {});
+    backup::SetHuidigeKeuringHaak(nullptr);
+    backup::SetWisselHaak(nullptr);
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_TRUE(v.gekeurd);
+    EXPECT_TRUE(v.naDeWissel) << "the swap waited for the check of the present tables";
+    EXPECT_TRUE(r.melding.contains("Dit is er niet in orde:\rHet archief bevat een beschadigde tabel:\rDuiven.db: "))
+        << r.melding.toStdString();
+    EXPECT_EQ(Inhoud(hok.Path()).value("Duiven.db"), Inhoud(bron.Path()).value("Duiven.db"));
 }
 
 // A restore cut off in its swap, then its data location gone for good (a

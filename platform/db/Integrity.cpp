@@ -3,6 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
+#include "platform/db/EngineFile.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/fs/TempName.h"
 
 #include <QFile>
@@ -47,26 +49,47 @@ QString CheckReason(int rc, const QStringList& lines) {
 
 namespace {
 
-// Runs one of the engine's checks ("PRAGMA quick_check" or
-// "PRAGMA integrity_check") on the file, opened read-only or for writing,
-// through a connection set up as every connection of the table layer; on
-// success the connection stays open in *keep when asked for.
-IntegrityResult Check(const QString& path, const char* pragma, Access access = Access::ReadOnly, sqlite3** keep = nullptr) {
-    IntegrityResult result;
+// Opens the file for one of the engine's checks, read-only or for writing,
+// through a connection set up as every connection of the table layer;
+// nullptr with the reason in *result when it cannot.
+sqlite3* OpenForCheck(const QString& path, Access access, IntegrityResult* result) {
     const QFileInfo info(path);
     if (!info.isFile()) {
-        result.reason = QStringLiteral("bestand niet gevonden");
-        return result;
+        result->reason = QStringLiteral("bestand niet gevonden");
+        return nullptr;
     }
     int rc = SQLITE_OK;
     sqlite3* db = Connect(info.absoluteFilePath(), access, Wait::ForLocks, &rc);
-    if (!db) {
-        result.reason = CheckReason(rc, {});
-        return result;
-    }
+    if (!db) result->reason = CheckReason(rc, {});
+    return db;
+}
+
+// A table larger than this has its full check read through a page cache
+// of kLargeCheckCache (KiB). The full check looks up every row in each
+// index of its table, in the order of the rows, not of the index; in a
+// table of a gigabyte most look-ups then read their page from the file
+// again through the engine's small cache, and a cache that holds much of
+// the indexes makes the same check cost a quarter less. In a smaller table
+// those reads are cheap and filling a large cache costs more than it saves
+// (measured on the results table: half as much again at 34 MB, a tenth
+// more at 344 MB). Not a map of the file into memory: a file on a share that stops
+// answering would bring the program down in place of failing the check.
+constexpr qint64 kLargeCheck = qint64(512) << 20;
+constexpr int kLargeCheckCache = 256 * 1024;
+
+// Runs one of the engine's checks ("PRAGMA quick_check" or
+// "PRAGMA integrity_check") on a connection OpenForCheck opened to a file
+// of `size` bytes.
+IntegrityResult RunCheck(sqlite3* db, const char* pragma, qint64 size, CheckReads reads = CheckReads::Read) {
+    IntegrityResult result;
+    if (reads == CheckReads::Mapped)
+        sqlite3_exec(db, QByteArray("PRAGMA mmap_size=" + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
+    else if (size > kLargeCheck)
+        sqlite3_exec(db, QByteArray("PRAGMA cache_size=-" + QByteArray::number(kLargeCheckCache)).constData(), nullptr, nullptr,
+                     nullptr);
     sqlite3_stmt* stmt = nullptr;
     QStringList lines;
-    rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -74,6 +97,17 @@ IntegrityResult Check(const QString& path, const char* pragma, Access access = A
     result.ok = rc == SQLITE_DONE && lines == QStringList{QStringLiteral("ok")};
     result.locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     if (!result.ok) result.reason = CheckReason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
+    return result;
+}
+
+// OpenForCheck and RunCheck; on success the connection stays open in *keep
+// when asked for.
+IntegrityResult Check(const QString& path, const char* pragma, Access access = Access::ReadOnly, sqlite3** keep = nullptr,
+                      CheckReads reads = CheckReads::Read) {
+    IntegrityResult result;
+    sqlite3* db = OpenForCheck(path, access, &result);
+    if (!db) return result;
+    result = RunCheck(db, pragma, QFileInfo(path).size(), reads);
     if (result.ok && keep)
         *keep = db;
     else
@@ -85,12 +119,45 @@ IntegrityResult Check(const QString& path, const char* pragma, Access access = A
 
 IntegrityResult QuickCheck(const QString& path) { return Check(path, "PRAGMA quick_check"); }
 
-IntegrityResult IntegrityCheck(const QString& path) { return Check(path, "PRAGMA integrity_check"); }
+IntegrityResult IntegrityCheck(const QString& path, CheckReads reads) {
+    return Check(path, "PRAGMA integrity_check", Access::ReadOnly, nullptr, reads);
+}
 
 IntegrityResult QuickCheck(const TableWriteHold& hold) { return Check(hold.Path(), "PRAGMA quick_check", Access::Held); }
 
-IntegrityResult IntegrityCheck(const TableWriteHold& hold) {
-    return Check(hold.Path(), "PRAGMA integrity_check", Access::Held);
+IntegrityResult IntegrityCheck(const TableWriteHold& hold) { return LaterCheck(hold).Run(); }
+
+LaterCheck::LaterCheck(const TableWriteHold& hold)
+    : path_(hold.Path()), size_(QFileInfo(path_).size()), conn_(OpenForCheck(path_, Access::Held, &failed_)) {}
+
+LaterCheck::~LaterCheck() { sqlite3_close(conn_); }
+
+IntegrityResult LaterCheck::Run() {
+    if (!conn_) return failed_;
+    if (stopped_) return {false, CheckReason(SQLITE_INTERRUPT, {}), false};
+    // Asked every few thousand steps of the engine: a stop ends the check there.
+    sqlite3_progress_handler(
+        conn_, 4096, [](void* stopped) { return int(static_cast<std::atomic<bool>*>(stopped)->load()); }, &stopped_);
+    return RunCheck(conn_, "PRAGMA integrity_check", size_);
+}
+
+QByteArray LaterCheck::Digest() {
+    sqlite3_file* file = conn_ ? detail::MainFile(conn_) : nullptr;
+    QString why;
+    const qint64 size = file ? detail::EngineSize(file, path_, &why) : -1;
+    if (size < 0) return {};
+    fs::ContentDigest digest;
+    const bool read = detail::Stream(
+        size,
+        [&](qint64 offset, char* into, qint64 n, QString* why) {
+            return !stopped_ && detail::EngineRead(file, path_, offset, into, n, why);
+        },
+        [&](const char* bytes, qint64 n) {
+            digest.Add(bytes, n);
+            return true;
+        },
+        &why);
+    return read ? digest.Result() : QByteArray();
 }
 
 bool IsSqliteFile(const QString& path) {

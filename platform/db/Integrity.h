@@ -6,8 +6,13 @@
 // damaged table never pushes a good backup out; the start says which table
 // is damaged or cannot be written.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+
+struct sqlite3;
 
 namespace db {
 
@@ -29,10 +34,18 @@ QString CheckReason(int rc, const QStringList& findings);
 // are not ok.
 IntegrityResult QuickCheck(const QString& path);
 
+// How a full check reads its file: through the engine's reads, or mapped
+// into memory. Mapped, the check of a large table costs about a third less
+// (the engine does not copy each page it looks at again), but an error of
+// the disk while it reads ends the program in place of failing the check:
+// only for a copy this program has just written for the check, on the
+// start folder's disk, which no other program writes to.
+enum class CheckReads { Read, Mapped };
+
 // The full check (PRAGMA integrity_check): also every index against its
 // table. A missing file, a file that is no SQLite file and a damaged one are
 // not ok.
-IntegrityResult IntegrityCheck(const QString& path);
+IntegrityResult IntegrityCheck(const QString& path, CheckReads reads = CheckReads::Read);
 
 // The checks of the file a hold of this program holds (TableWriteHold),
 // through a connection of its own that takes no lock (Access::Held): the
@@ -40,6 +53,34 @@ IntegrityResult IntegrityCheck(const QString& path);
 // through the hold meanwhile.
 IntegrityResult QuickCheck(const TableWriteHold& hold);
 IntegrityResult IntegrityCheck(const TableWriteHold& hold);
+
+// The full check of the file a hold holds, run later: the file is opened
+// here, while the hold holds it, and Run checks that very file whenever it
+// is called, by whatever name or none it has by then (a restore checks the
+// tables it replaced as they were held, once other files have taken their
+// names). The hold may go before Run; the check takes no lock. Digest
+// reads the same file's bytes whole: fs::ContentDigest's digest of them,
+// empty when they cannot be read. Run and Digest from one thread at a
+// time; Stop from any other: a Run or Digest under way or to come ends at
+// once, not ok (empty).
+class LaterCheck {
+public:
+    explicit LaterCheck(const TableWriteHold& hold);
+    ~LaterCheck();
+    LaterCheck(const LaterCheck&) = delete;
+    LaterCheck& operator=(const LaterCheck&) = delete;
+    IntegrityResult Run();
+    QByteArray Digest();
+    void Stop() { stopped_ = true; }
+    qint64 Size() const { return size_; }  // of the file when it was opened
+
+private:
+    QString path_;
+    qint64 size_ = -1;
+    IntegrityResult failed_;  // when the file could not be opened
+    sqlite3* conn_ = nullptr;
+    std::atomic<bool> stopped_{false};
+};
 
 // True when the file begins with SQLite's header; the tables of older
 // editions (Paradox) and other files do not.

@@ -634,21 +634,46 @@ bool SameKind(FieldType a, FieldType b) {
 
 namespace {
 
-// JudgeTableFile of a file of `size` bytes that begins with `header`, its
-// schema read through a connection of `access`.
-TableVerdict JudgeFile(const QString& path, Access access, const QByteArray& header, qint64 size,
-                       std::span<const TableDef> accepted, const IntegrityResult& check) {
-    if (size == 0) return {TableVerdict::NoTable, EmptyFileReason()};
-    if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {TableVerdict::NoSqlite, {}};
-    if (header[18] == 2 || header[19] == 2) return {TableVerdict::Journal, WalProblem()};
-    TableDef own;
-    SchemaVerdict v{SchemaVerdict::Unreadable, {}};
+// What ReadTableFile finds of a file of `size` bytes that begins with
+// `header`, its schema read through a connection of `access`.
+TableReading ReadFile(const QString& path, Access access, const QByteArray& header, qint64 size,
+                      std::span<const TableDef> accepted) {
+    TableReading r;
+    if (size == 0) r.settled = TableVerdict{TableVerdict::NoTable, EmptyFileReason()};
+    else if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) r.settled = TableVerdict{TableVerdict::NoSqlite, {}};
+    else if (header[18] == 2 || header[19] == 2) r.settled = TableVerdict{TableVerdict::Journal, WalProblem()};
+    if (r.settled) return r;
+    r.schema = {SchemaVerdict::Unreadable, {}};
     if (sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), access)) {
-        v = JudgeSchema(db, accepted, &own);
+        r.schema = JudgeSchema(db, accepted, &r.own);
         sqlite3_close(db);
     }
-    if (v.kind == SchemaVerdict::Foreign) return {TableVerdict::Foreign, v.reason};
+    if (r.schema.kind == SchemaVerdict::Foreign) r.settled = TableVerdict{TableVerdict::Foreign, r.schema.reason};
+    return r;
+}
+
+}  // namespace
+
+TableReading ReadTableFile(const QString& path, std::span<const TableDef> accepted) {
+    QFile f(path);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    f.close();
+    return ReadFile(path, Access::ReadOnly, header, f.size(), accepted);
+}
+
+TableReading ReadTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted) {
+    QByteArray header;
+    qint64 size = -1;
+    QString why;
+    // A file that cannot be read at all is no SQLite file to the judge, as above.
+    ReadHeldHead(hold, 100, &header, &size, &why);
+    return ReadFile(hold.Path(), Access::Held, header, size, accepted);
+}
+
+TableVerdict JudgeTableReading(const TableReading& reading, std::span<const TableDef> accepted, const IntegrityResult& check) {
+    if (reading.settled) return *reading.settled;
     if (!check.ok) return {TableVerdict::Damaged, check.reason};
+    const SchemaVerdict& v = reading.schema;
     switch (v.kind) {
         case SchemaVerdict::Locked: return {TableVerdict::Damaged, v.reason};
         case SchemaVerdict::Empty:
@@ -660,7 +685,7 @@ TableVerdict JudgeFile(const QString& path, Access access, const QByteArray& hea
     if (accepted.empty()) return {};
     QStringList missing, other;
     for (const FieldDef& f : accepted.front().fields) {
-        const FieldDef* g = own.Field(f.name);
+        const FieldDef* g = reading.own.Field(f.name);
         if (!g)
             missing << f.name;
         else if (!SameKind(g->type, f.type))
@@ -672,22 +697,12 @@ TableVerdict JudgeFile(const QString& path, Access access, const QByteArray& hea
     return {};
 }
 
-}  // namespace
-
 TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accepted, const IntegrityResult& check) {
-    QFile f(path);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
-    f.close();
-    return JudgeFile(path, Access::ReadOnly, header, f.size(), accepted, check);
+    return JudgeTableReading(ReadTableFile(path, accepted), accepted, check);
 }
 
 TableVerdict JudgeTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted, const IntegrityResult& check) {
-    QByteArray header;
-    qint64 size = -1;
-    QString why;
-    // A file that cannot be read at all is no SQLite file to the judge, as above.
-    ReadHeldHead(hold, 100, &header, &size, &why);
-    return JudgeFile(hold.Path(), Access::Held, header, size, accepted, check);
+    return JudgeTableReading(ReadTableFile(hold, accepted), accepted, check);
 }
 
 }  // namespace db

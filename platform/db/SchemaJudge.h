@@ -22,6 +22,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <span>
 
 #include "platform/db/Schema.h"
@@ -128,6 +129,19 @@ TableVerdict JudgeTableFile(const QString& path, std::span<const TableDef> accep
 // keeps every writer out, and its locks stay. `check` is
 // IntegrityCheck(hold)'s.
 TableVerdict JudgeTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted, const IntegrityResult& check);
+
+// JudgeTableFile in two steps, for a check that ends after the file may
+// have gone (LaterCheck): what the file's header and schema say, read now
+// (of a held file, through its hold as above), and the verdict once the
+// engine's check of the same file is known.
+struct TableReading {
+    std::optional<TableVerdict> settled;  // a verdict no check changes (no SQLite file, WAL, SQL of another maker)
+    SchemaVerdict schema;
+    TableDef own;  // the file's own declaration
+};
+TableReading ReadTableFile(const QString& path, std::span<const TableDef> accepted);
+TableReading ReadTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted);
+TableVerdict JudgeTableReading(const TableReading& reading, std::span<const TableDef> accepted, const IntegrityResult& check);
 
 // Field types that the table layer stores and reads alike: texts of either
 // kind, whole numbers of either width.

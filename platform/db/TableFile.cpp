@@ -26,6 +26,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/db/TablePaths.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -547,13 +548,17 @@ void TableFile::ApplyJournalMode(sqlite3* conn, const QString& schema) {
     ExecRaw(conn, QStringLiteral("PRAGMA %1.synchronous=%2").arg(QuoteIdent(schema), scratch_ ? QStringLiteral("OFF") : QStringLiteral("FULL")));
 }
 
-QString TableFile::ResolvePath(const QString& folder, const QString& fileName) {
+QString TableFile::ResolvePath(const QString& folder, const QString& fileName) { return TablePaths().Resolve(folder, fileName); }
+
+QString TablePaths::Resolve(const QString& folder, const QString& fileName) {
     const QString dir = FolderOf(folder);
     // A name with folders of its own is taken relative to the folder as it stands.
     const QFileInfo direct(QDir(dir).filePath(fileName));
     if (direct.exists()) return direct.absoluteFilePath();
     const QDir d(direct.absolutePath());
-    const QString found = fs::FindName(d.path(), direct.fileName());
+    auto names = listed_.find(d.path());
+    if (names == listed_.end()) names = listed_.emplace(d.path(), fs::FolderNames(d.path())).first;
+    const QString found = names->second.Find(direct.fileName());
     if (!found.isEmpty()) return d.filePath(found);
     return direct.absoluteFilePath();
 }

@@ -5,12 +5,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <sqlite3.h>
+#include <cstdio>
+#include <memory>
 #include <sys/stat.h>
 
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/WriteHold.h"
+#include "platform/fs/ContentDigest.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
 #include "platform/db/tests/DbFixture.h"
@@ -65,6 +69,46 @@ TEST_F(Integrity, TheEngineSaysWhetherATableFileIsWhole) {
         }
     }
     EXPECT_FALSE(QFile::exists(birds)) << "the check never makes a file";
+}
+
+// The full check of a held table run later checks the very file that was
+// held: opened while it is held and run once another file has taken its
+// name and the hold has gone (a restore swaps before the judge of the
+// tables it replaced has ended), a damaged file is found damaged and a
+// sound one sound, and its digest is that of the bytes held, whatever now
+// has the name. Stopped, a check ends not ok.
+TEST_F(Integrity, ALaterCheckChecksTheFileThatWasHeldWhateverTookItsNameSince) {
+    const QString gaaf = folder.File("Gaaf.db"), kapot = folder.File("Kapot.db");
+    ASSERT_TRUE(QFile::copy(birds, gaaf));
+    ASSERT_TRUE(QFile::copy(birds, kapot));
+    Damage(kapot, 4096, 64);
+    ASSERT_FALSE(db::IntegrityCheck(kapot).ok);
+    for (const bool heldDamaged : {true, false}) {
+        SCOPED_TRACE(heldDamaged ? "a damaged file held, a sound one after" : "a sound file held, a damaged one after");
+        const QString held = folder.File("Held.db");
+        QFile::remove(held);
+        ASSERT_TRUE(QFile::copy(heldDamaged ? kapot : gaaf, held));
+        fs::ContentDigest digest;
+        const QByteArray bytes = testsupport::ReadFile(held);
+        digest.Add(bytes.constData(), bytes.size());
+        const QByteArray heldDigest = digest.Result();
+        auto hold = std::make_unique<db::TableWriteHold>(held);
+        ASSERT_TRUE(hold->Holds()) << hold->Error().toStdString();
+        db::LaterCheck later(*hold);
+        const QString after = folder.File("After.db");
+        QFile::remove(after);
+        ASSERT_TRUE(QFile::copy(heldDamaged ? gaaf : kapot, after));
+        ASSERT_EQ(::rename(QFile::encodeName(after).constData(), QFile::encodeName(held).constData()), 0);
+        hold.reset();
+        EXPECT_EQ(later.Run().ok, !heldDamaged);
+        EXPECT_EQ(later.Digest(), heldDigest);
+        EXPECT_EQ(db::IntegrityCheck(held).ok, heldDamaged) << "the name now names the other file";
+    }
+    db::TableWriteHold hold(gaaf);
+    ASSERT_TRUE(hold.Holds());
+    db::LaterCheck stopped(hold);
+    stopped.Stop();
+    EXPECT_FALSE(stopped.Run().ok);
 }
 
 TEST_F(Integrity, AFileOrFolderThatCannotBeWrittenIsSaid) {

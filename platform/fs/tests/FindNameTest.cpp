@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <utility>
+
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -49,6 +51,38 @@ TEST_F(FindNameTest, FilesOnlyPassesFoldersAndLinksBy) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(fs::FindName(folder.Path(), c.name, c.entries), QString::fromLatin1(c.expected)) << c.name;
+}
+
+// The names of a folder listed once find each name as FindName finds it,
+// a name made after the listing too when it is spelled as it is made.
+TEST_F(FindNameTest, AFolderListedOnceFindsEachNameAsFindNameDoes) {
+    struct Case {
+        const char* name;
+        fs::Entries entries;
+    };
+    const Case cases[] = {{"duiven.DB", fs::Entries::Files}, {"DUIVEN.DB", fs::Entries::Files}, {"fotos", fs::Entries::Files},
+                          {"fotos", fs::Entries::All},       {"oud.LNK", fs::Entries::All},    {"Kleuren.db", fs::Entries::All},
+                          {"", fs::Entries::All}};
+    fs::FolderNames files(folder.Path(), fs::Entries::Files), all(folder.Path(), fs::Entries::All);
+    for (const Case& c : cases)
+        EXPECT_EQ((c.entries == fs::Entries::Files ? files : all).Find(c.name), fs::FindName(folder.Path(), c.name, c.entries))
+            << c.name;
+    folder.Write("Later.db", "c");
+    EXPECT_EQ(files.Find("Later.db"), "Later.db");
+}
+
+// Two names are the same name exactly where QString's comparison without
+// regard to case says so, letters outside ASCII included: the Kelvin sign
+// is a K, a sharp s is no "ss", a dotted capital I no plain i.
+TEST(CaseKey, TwoNamesAreOneWhereTheComparisonWithoutCaseSaysSo) {
+    const std::pair<QString, QString> pairs[] = {
+        {"Duiven.db", "DUIVEN.DB"},          {QString::fromUtf8("\u212Aooi.jpg"), "kooi.jpg"},
+        {QString::fromUtf8("Straße.jpg"), "STRASSE.jpg"}, {QString::fromUtf8("\u0130zmir.jpg"), "izmir.jpg"},
+        {QString::fromUtf8("Ærø.jpg"), QString::fromUtf8("ÆRØ.JPG")}, {QString::fromUtf8("Σίσυφος.jpg"), QString::fromUtf8("ΣΊΣΥΦΟΣ.JPG")},
+        {QString::fromUtf8("\U00010400.jpg"), QString::fromUtf8("\U00010428.jpg")},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(fs::CaseKey(a) == fs::CaseKey(b), a.compare(b, Qt::CaseInsensitive) == 0) << a.toStdString() << " " << b.toStdString();
 }
 
 TEST(FindNameCurrentFolder, EmptyFolderIsTheCurrentFolder) {
