@@ -599,7 +599,9 @@ TableHead JudgeTableHead(QByteArrayView head, qint64 fileSize, std::span<const T
 
     // The engine reads the file as it is at hand; the pages of rows and
     // indexes are never read, only those of the schema.
-    HeadSource source{head.first(std::min<qint64>(head.size(), fileSize)), fileSize};
+    HeadSource source;
+    source.head = head.first(std::min<qint64>(head.size(), fileSize));
+    source.size = fileSize;
     sqlite3* db = OpenHead(&source);
     if (!db) return verdict(TableHead::Damaged, QStringLiteral("onleesbaar"));
     const std::vector<qint64> statisticsRoots = StatisticsRoots(db);  // the first statement loads the schema

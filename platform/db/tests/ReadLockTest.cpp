@@ -308,7 +308,9 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
                         .contains(QStringLiteral("locked")))
                 ASSERT_LT(since.elapsed(), 30000) << said.toStdString();
             EXPECT_EQ(db::testing::Refusal([&] { use.use(*tweede, ring); }).toStdString(), "");
-            if (use.scoped) EXPECT_EQ(db::testing::Refusal(countBirds), db::LockMessage(tweedePath));
+            if (use.scoped) {
+                EXPECT_EQ(db::testing::Refusal(countBirds), db::LockMessage(tweedePath));
+            }
         }});
         // As the loop does before it waits for the next event.
         db::TableFile::EndReads();
