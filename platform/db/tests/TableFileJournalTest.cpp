@@ -382,8 +382,8 @@ TEST(TableFileJournal, TheStartRemovesOnlyWhatKilledRunsLeft) {
 
 // Commits over three tables killed (kill -9) at random moments, as often as
 // VUDA_KILLS says (a few in a usual run): the start's clean-up leaves no
-// super-journal and never one a table still needs, so the three tables hold
-// the same rows, whole.
+// super-journal but one a hot journal still names, and none once the tables
+// were opened, so the three tables hold the same rows, whole.
 TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) {
     testsupport::TempFolder root;
     const QString folder = root.Path();
@@ -409,12 +409,23 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
         ASSERT_EQ(Reap(child), SIGKILL);
         superJournals += int(QDir(folder).entryList({"*-mj*"}, QDir::Files).size());
         db::TableFile::RemoveLeftovers(folder);
-        ASSERT_EQ(SuperJournals(folder), "") << "after kill " << i;
+        // One a hot journal still names stays: that table rolls back as one
+        // with the others when it is opened, and the engine removes it then.
+        for (const QString& kept : QDir(folder).entryList({"*-mj*"}, QDir::Files)) {
+            bool named = false;
+            for (const QString& journal : QDir(folder).entryList({"*-journal"}, QDir::Files)) {
+                QFile f(QDir(folder).filePath(journal));
+                named = named || (f.open(QIODevice::ReadOnly) && f.readAll().contains(kept.toUtf8()));
+            }
+            ASSERT_TRUE(named) << kept.toStdString() << " after kill " << i;
+        }
         const long long a = RowCount(root.File("A.db"));
         for (const char* name : {"A.db", "B.db", "C.db"}) {
             ASSERT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
             ASSERT_EQ(RowCount(root.File(name)), a) << name << " after kill " << i;
         }
+        db::TableFile::RemoveLeftovers(folder);
+        ASSERT_EQ(SuperJournals(folder), "") << "after kill " << i;
     }
     RecordProperty("super-journals left by the kills", superJournals);
 }
