@@ -318,6 +318,19 @@ void CommitThree(const QString& folder, std::optional<db::testing::CrashPoint> p
 
 std::string SuperJournals(const QString& folder) { return Names(QDir(folder).entryList({"*-mj*"}, QDir::Files)); }
 
+// Whether a super-journal in `folder` is empty: a kill between its creation
+// and its first write leaves it so. It names no journal, and the clean-up
+// leaves an empty file under such a name as any file it cannot tell is one
+// (ASuperJournalGoesOnlyWhereItIsOneAndNoJournalCanNeedIt).
+bool Empty(const QString& folder, const QString& name) { return QFileInfo(QDir(folder).filePath(name)).size() == 0; }
+
+// The super-journals in `folder` that are not empty.
+std::string NamingSuperJournals(const QString& folder) {
+    QStringList names = QDir(folder).entryList({"*-mj*"}, QDir::Files);
+    names.removeIf([&](const QString& name) { return Empty(folder, name); });
+    return Names(names);
+}
+
 // The start removes what killed runs left and nothing else: an unfinished
 // new table with its journal, and a super-journal no journal names and
 // whose tables no one is writing to. A table's own hot journal, the
@@ -382,8 +395,9 @@ TEST(TableFileJournal, TheStartRemovesOnlyWhatKilledRunsLeft) {
 
 // Commits over three tables killed (kill -9) at random moments, as often as
 // VUDA_KILLS says (a few in a usual run): the start's clean-up leaves no
-// super-journal but one a hot journal still names, and none once the tables
-// were opened, so the three tables hold the same rows, whole.
+// super-journal but one a hot journal still names (or an empty one), and
+// none once the tables were opened, so the three tables hold the same rows,
+// whole.
 TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) {
     testsupport::TempFolder root;
     const QString folder = root.Path();
@@ -412,6 +426,7 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
         // One a hot journal still names stays: that table rolls back as one
         // with the others when it is opened, and the engine removes it then.
         for (const QString& kept : QDir(folder).entryList({"*-mj*"}, QDir::Files)) {
+            if (Empty(folder, kept)) continue;
             bool named = false;
             for (const QString& journal : QDir(folder).entryList({"*-journal"}, QDir::Files)) {
                 QFile f(QDir(folder).filePath(journal));
@@ -425,7 +440,7 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
             ASSERT_EQ(RowCount(root.File(name)), a) << name << " after kill " << i;
         }
         db::TableFile::RemoveLeftovers(folder);
-        ASSERT_EQ(SuperJournals(folder), "") << "after kill " << i;
+        ASSERT_EQ(NamingSuperJournals(folder), "") << "after kill " << i;
     }
     RecordProperty("super-journals left by the kills", superJournals);
 }
@@ -435,8 +450,9 @@ TEST(TableFileJournal, SuperJournalsOfKilledCommitsGoAndTheTablesStayAllOrNone) 
 // each), a process of its own: killed (kill -9) again and again at a moment
 // of chance, mostly in a commit. What the kills left: the start's
 // clean-up, beside another workstation saving into both tables all the
-// while (a save every 1 to 2 ms), removes every super-journal they left,
-// and the tables hold the same rows, whole: every killed commit all or none.
+// while (a save every 1 to 2 ms), removes every super-journal they left
+// that names its journals, and the tables hold the same rows, whole: every
+// killed commit all or none.
 TEST(TableFileJournal, SuperJournalsOfKilledSavesOverTwoTablesGoBesideAnotherWorkstation) {
     testsupport::TempFolder root;
     const QString folder = root.Path();
@@ -468,7 +484,10 @@ TEST(TableFileJournal, SuperJournalsOfKilledSavesOverTwoTablesGoBesideAnotherWor
     }
     QStringList still = QDir(folder).entryList({"*-mj*"}, QDir::Files);
     still.removeIf([&](const QString& name) { return !left.contains(name); });
+    const qsizetype kept = still.size();
+    still.removeIf([&](const QString& name) { return Empty(folder, name); });
     EXPECT_EQ(Names(still), "") << left.size() << " left by the kills";
+    RecordProperty("empty super-journals left by the kills", int(kept - still.size()));
     for (const char* name : {"W.db", "X.db"}) EXPECT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
     const char* rows = "SELECT group_concat(Nr, ' ') FROM (SELECT Nr FROM data ORDER BY Nr)";
     EXPECT_EQ(db::testing::Rows(root.File("W.db"), rows).toStdString(), db::testing::Rows(root.File("X.db"), rows).toStdString());
