@@ -589,6 +589,7 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 std::unique_ptr<TableFile> TableFile::Load(const QString& path) {
     std::unique_ptr<TableFile> tf(new TableFile(path));
     tf->OpenConnection();
+    detail::TableStep("opened");
     // The declaration and the file's state read under one lock: beside a
     // writer that commits every few milliseconds each lock of its own is a
     // wait of its own.

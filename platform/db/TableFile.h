@@ -179,8 +179,10 @@ public:
     // the work file of Create is made and held; "built": the new table is
     // whole beside the old one; "held": a table is settled and held;
     // "moved": the file is replaced, renamed or gone), as a wait for another
-    // program begins ("waiting"), and as a statement met a file that is no
-    // longer the table ("met another file"); an empty function to stop.
+    // program begins ("waiting"), as a statement met a file that is no
+    // longer the table ("met another file"), and as a table file is opened,
+    // its first page looked at, before its first lock ("opened"); an empty
+    // function to stop.
     static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
@@ -463,7 +465,7 @@ private:
     QString schema_ = QStringLiteral("main");
     AttachedFiles* group_ = nullptr;
     bool scratch_ = false;
-    TableDef def_;
+    TableDef def_;  // without fields until the file is judged (LoadDef)
     // Statements by their SQL text, kept as given (no conversion per use).
     std::unordered_map<QString, sqlite3_stmt*> stmts_;          // prepared on conn_
     QStringList insertColumns_;

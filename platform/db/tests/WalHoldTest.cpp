@@ -187,6 +187,55 @@ TEST_F(WalHold, ATableAToolTurnedToWalAndClosedIsTakenBackAtTheNextUse) {
     }
 }
 
+// The shell turns the table to WAL mode in the moment this program opens
+// the file, after its first page was looked at and before its first lock:
+// where the table is opened, and where a use of the table open here opens
+// the file anew (a tool turned it to WAL mode before). That is the same
+// table, kept another way: taken back to the rollback journal, never said
+// to be one of another layout, and the use goes on.
+TEST_F(WalHold, ATableTheShellTurnsToWalAsItIsOpenedIsTheSameTable) {
+    const struct {
+        const char* name;
+        // Made ready before the shell turns the table; what is then done.
+        std::function<std::function<void()>()> ready;
+        const char* naamAfter;
+    } cases[] = {
+        {"an open", [&] { return std::function<void()>([&] { db::TableFile::Open(folder.Path(), "Wal.db"); }); }, "een"},
+        {"an edit of the table open before",
+         [&] {
+             auto rows = std::make_shared<db::Dataset>("tbWal");
+             rows->SetDatabaseName(folder.Path());
+             rows->SetTableName("Wal.db");
+             rows->Open();
+             db::TableFile::EndReads();
+             EXPECT_EQ(db::testing::RunSqlInOtherProcess(table, QStringLiteral("PRAGMA journal_mode=WAL;")).toStdString(), "wal");
+             return std::function<void()>([rows] {
+                 rows->Refresh();
+                 ASSERT_TRUE(rows->FindKey({qint64(1)}));
+                 rows->Edit();
+                 rows->FieldByName("Naam").SetAsString(QStringLiteral("bewerkt"));
+                 rows->Post();
+             });
+         },
+         "bewerkt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::function<void()> use = c.ready();
+        QString shellSaid = "not run";
+        db::TableFile::ObserveSteps([&](const char* step) {
+            if (std::string(step) != "opened" || shellSaid != "not run") return;
+            shellSaid = db::testing::RunSqlInOtherProcess(table, QStringLiteral("PRAGMA journal_mode=WAL;"));
+        });
+        EXPECT_EQ(db::testing::Refusal(use).toStdString(), "");
+        db::TableFile::ObserveSteps({});
+        db::TableFile::EndReads();
+        EXPECT_EQ(shellSaid.toStdString(), "wal");
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+        EXPECT_EQ(db::testing::Rows(table, "SELECT Naam FROM data WHERE Nr = 1").toStdString(), c.naamAfter);
+    }
+}
+
 // A hold of this program keeps every writer out (a restore's, a backup's);
 // an open of the held table meanwhile is refused, and looks at the file
 // only through its own connection: the hold keeps its locks, and another
