@@ -454,6 +454,11 @@ void TableFile::RefuseReadOfALostScope() const {
     throw DbError(LockError, LockMessage(locked), locked);
 }
 
+bool TableFile::ReadableNow() const {
+    if (ReadDepth() > 0 && ScopeLost()) return false;
+    return group_ || !KeptInWal(own_, QStringLiteral("main"));
+}
+
 bool TableFile::OwnWait(void* file, int tries) {
     TableFile* f = static_cast<TableFile*>(file);
     if (f->writing_ || f->txDepth_ > 0) {
@@ -969,7 +974,7 @@ void TableFile::Commit() {
         InvalidateAll();
         throw ReplacedError(path_);
     }
-    Sync();
+    SyncAtEnd();
 }
 
 void TableFile::Rollback() {
@@ -1020,7 +1025,7 @@ void TableFile::Leave(bool committed) {
     // program committed in the moment before this new look, the shared
     // connection tells (AttachedFiles::Close).
     dataVersion_ = -1;
-    Sync();
+    SyncAtEnd();
 }
 
 // True when another connection holds a lock on the file that keeps a
@@ -1061,6 +1066,19 @@ void TableFile::Sync() {
 void TableFile::SyncInRead() {
     if (group_ || versionKnown_) return;
     BeginRead();  // a read transaction it begins looks at the file
+}
+
+void TableFile::SyncAtEnd() {
+    try {
+        if (LeaveToolsWal(true)) {
+            Sync();
+            return;
+        }
+    } catch (const DbError&) {
+    }
+    dataVersion_ = -1;
+    versionKnown_ = false;
+    NoteOtherWrite();
 }
 
 void TableFile::CheckVersion() {

@@ -267,6 +267,11 @@ public:
     // scope or an event; see ReadScope), so that it costs one look per lock.
     // Outside, nothing is looked at: for rows a cursor keeps between reads.
     void SyncInRead();
+    // True when the file can be read now at once: a read scope whose reads
+    // a save's wait let go would refuse the read, and a file a tool keeps in
+    // WAL mode would first be waited for to take it back. What only follows
+    // a save (placing a cursor on its row) is then left to a later read.
+    bool ReadableNow() const;
     // How many times Sync found that another connection had written, and
     // the generation at which it last did (0: never).
     uint64_t OtherWrites() const { return otherWrites_; }
@@ -375,6 +380,12 @@ private:
     void Leave(bool committed);
     // Another program wrote: what is kept of the file is no longer known good.
     void NoteOtherWrite();
+    // Sync once a transaction ended, saved or not: what that look finds is
+    // no part of the transaction's answer. Where it cannot be made now (a
+    // tool keeps the file in WAL mode, whose taking back would wait; a
+    // lock), what is kept of the file is taken as changed by another
+    // program, and the next lock looks again.
+    void SyncAtEnd();
     void LoadDef();
     // Open's refusal of a file its judge found no sound table of this system.
     static DbError RefusalOf(const SchemaVerdict& verdict, const QString& path);

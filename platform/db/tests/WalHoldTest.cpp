@@ -236,6 +236,61 @@ TEST_F(WalHold, ATableTheShellTurnsToWalAsItIsOpenedIsTheSameTable) {
     }
 }
 
+// The sqlite3 shell turns the table to WAL mode, and keeps it open so, in
+// the moment between a post's look at the table and its lock: the row goes
+// into the log, where every program reads it as the table's. The post says
+// it saved; taking the table back from WAL mode is no part of that answer
+// (nor a wait for the shell): it is done at the next use once the shell
+// has let go, and the cursor then stands on the row. Counted, round after
+// round: the rows said saved against those in the table.
+TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved) {
+    db::SetBusyTimeout(300);
+    db::Dataset rows("tbWal");
+    rows.SetDatabaseName(folder.Path());
+    rows.SetTableName("Wal.db");
+    rows.Open();
+    db::TableFile::EndReads();
+    int saidSaved = 0, inTable = 0;
+    for (qint64 nr = 2; nr <= 4; ++nr) {
+        SCOPED_TRACE(nr);
+        QProcess shell;
+        QStringList shellSaid;
+        bool armed = false;
+        db::TableFile::ObserveLooks([&] {
+            if (!std::exchange(armed, false)) return;
+            shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
+            shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) > 0 FROM data;\n");
+            while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
+                while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
+        });
+        rows.Insert();
+        rows.FieldByName("Nr").SetAsInteger(int(nr));
+        rows.FieldByName("Naam").SetAsString(QStringLiteral("eigen"));
+        armed = true;
+        const QString said = db::testing::Refusal([&] { rows.Post(); });
+        db::TableFile::ObserveLooks({});
+        EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 1");
+        EXPECT_EQ(said.toStdString(), "");
+        // The shell keeps the table in WAL mode; the row is in its log.
+        EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+        const bool there = db::testing::Rows(table, QStringLiteral("SELECT count(*) FROM data WHERE Nr = %1").arg(nr).toUtf8().constData()) == "1";
+        EXPECT_TRUE(there);
+        saidSaved += said.isEmpty();
+        inTable += there;
+        shell.closeWriteChannel();
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        // The next use takes the table back, and the cursor is on the row.
+        EXPECT_FALSE(rows.Eof());
+        EXPECT_EQ(rows.FieldByName("Nr").AsInteger(), nr);
+        EXPECT_EQ(rows.RecordCount(), nr);
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+    }
+    EXPECT_EQ(saidSaved, inTable);
+    rows.Close();
+    db::TableFile::EndReads();
+    EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
+}
+
 // A hold of this program keeps every writer out (a restore's, a backup's);
 // an open of the held table meanwhile is refused, and looks at the file
 // only through its own connection: the hold keeps its locks, and another
