@@ -22,6 +22,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/OrdinaryUser.h"
@@ -289,6 +290,53 @@ TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved)
     rows.Close();
     db::TableFile::EndReads();
     EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
+}
+
+// A transaction over two tables has committed, and in the moment before
+// the tables go back to their own connections the sqlite3 shell turns one
+// of them to WAL mode and keeps it open so: the transaction is said saved,
+// as both tables hold its rows; the look at the table after the commit,
+// which would wait for the shell to take the table back, is no part of
+// that answer, and the next use of the table takes it back once the shell
+// has let go.
+TEST_F(WalHold, ATransactionOverTwoTablesIsSaidSavedWhenTheShellTurnsOneToWalAfterItsCommit) {
+    db::SetBusyTimeout(300);
+    db::TableDef tweedeDef = Def();
+    tweedeDef.fileName = "Tweede.db";
+    db::TableFile::Create(folder.Path(), tweedeDef);
+    auto wal = db::TableFile::Open(folder.Path(), "Wal.db");
+    auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
+    db::TableFile::EndReads();
+    QProcess shell;
+    QStringList shellSaid;
+    db::AttachedFiles::ObserveCommit([&] {
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
+        shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) FROM data;\n");
+        while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
+            while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
+    });
+    const QString said = db::testing::Refusal([&] {
+        auto both = db::AttachedFiles::Begin({wal, tweede});
+        wal->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("samen")});
+        tweede->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("samen")});
+        both->Commit();
+    });
+    db::AttachedFiles::ObserveCommit({});
+    EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 2");
+    EXPECT_EQ(said.toStdString(), "");
+    EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+    for (const QString& t : {table, folder.File("Tweede.db")})
+        EXPECT_EQ(db::testing::Rows(t, "SELECT Naam FROM data WHERE Nr = 2").toStdString(), "samen") << t.toStdString();
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    EXPECT_EQ(db::testing::Refusal([&] {
+                  db::ReadScope scope;
+                  db::Stmt s = wal->Read(QStringLiteral("SELECT count(*) FROM data"));
+                  ASSERT_TRUE(s.Step());
+                  EXPECT_EQ(s.Int64(0), 2);
+              }).toStdString(),
+              "");
+    EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
 }
 
 // A hold of this program keeps every writer out (a restore's, a backup's);
