@@ -123,6 +123,8 @@ enum class ChangeOp { Insert, Update, Delete };
 // The event's next read takes its lock anew and sees what was written
 // meanwhile; a scope whose reads went so refuses its further reads,
 // naming the lock that was waited for, for they would be of another state.
+// A save that waited so is saved and said so all the same: placing a
+// cursor on its row, which would read, waits for the cursor's next use.
 class ReadScope {
 public:
     ReadScope();
