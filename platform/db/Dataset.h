@@ -279,6 +279,8 @@ private:
     bool KeepsItsPlace() const;
     void NoteEditKey();
     bool DeferPlacing() const;
+    void PlaceLater(bool keepsPlace, uint64_t genBefore);
+    bool PlacePosted();
     [[noreturn]] void NoSuchField(const QString& field) const;
 
     QString name_;

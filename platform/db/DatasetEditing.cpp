@@ -265,44 +265,64 @@ void Dataset::Post() {
     modified_ = false;
     editKey_.clear();
     if (edit_) edit_->End();
+    // The row is in the file: the post is done. Placing the cursor on it
+    // reads the file again, and is no part of that answer: where the file
+    // cannot be read now (the save's wait let go of the read scope's state,
+    // a tool keeps the table in WAL mode) or that read fails, the row is
+    // placed at the cursor's next use, which then says why it cannot read.
     if (DeferPlacing()) {
-        // The record as the file now holds it, from the values just written.
-        for (int i = 0; i < storedCount_; ++i) AsStored(fields_[size_t(i)]->DataType(), cur_[size_t(i)]);
-        calcPending_ = size_t(storedCount_) != fields_.size() || OnCalcFields ? &cur_ : nullptr;
-        curGen_ = file_->Generation();
-        if (keepsPlace && !placePending_ && viewGen_ == genBefore && file_->Generation() == genBefore + 1 && pos_ >= 0 &&
-            pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_) {
-            // An edit that left the order key as it was: the row keeps its place.
-            viewGen_ = file_->Generation();
-        } else {
-            // A row added in a transaction is placed in the view when the view
-            // is used next, so a long run of added rows costs the same per row.
-            placePending_ = true;
-            placeUpTo_ = file_->Generation();
-        }
-        bof_ = eof_ = false;
-        Notify(DataEvent::StateChange);
-        Notify(DataEvent::RecordChange);
-        if (AfterPost) AfterPost(*this);
-        return;
-    }
-    Settle();
-    Freshen();
-    int p = PosOf(currentRowid_);
-    if (p < 0) {
-        // Posted outside this cursor's range or filter: stay nearby.
-        p = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
-        pos_ = view_.empty() ? -1 : p;
-        if (pos_ >= 0 && LoadCurrent()) bof_ = eof_ = false;
-        else SetEmptyPosition();
-    } else {
-        pos_ = p;
-        LoadCurrent();
-        bof_ = eof_ = false;
+        PlaceLater(keepsPlace, genBefore);
+    } else if (!file_->ReadableNow() || !PlacePosted()) {
+        PlaceLater(false, genBefore);
     }
     Notify(DataEvent::StateChange);
     Notify(DataEvent::RecordChange);
     if (AfterPost) AfterPost(*this);
+}
+
+// The posted record as the file now holds it, from the values just written,
+// its place in the view put off until the view is used next.
+void Dataset::PlaceLater(bool keepsPlace, uint64_t genBefore) {
+    for (int i = 0; i < storedCount_; ++i) AsStored(fields_[size_t(i)]->DataType(), cur_[size_t(i)]);
+    calcPending_ = size_t(storedCount_) != fields_.size() || OnCalcFields ? &cur_ : nullptr;
+    curGen_ = file_->Generation();
+    if (keepsPlace && !placePending_ && viewGen_ == genBefore && file_->Generation() == genBefore + 1 && pos_ >= 0 &&
+        pos_ < int(view_.size()) && view_[size_t(pos_)] == currentRowid_) {
+        // An edit that left the order key as it was: the row keeps its place.
+        viewGen_ = file_->Generation();
+    } else {
+        // A row added in a transaction is placed in the view when the view
+        // is used next, so a long run of added rows costs the same per row;
+        // so is a row whose place could not be read after its post.
+        placePending_ = true;
+        placeUpTo_ = file_->Generation();
+    }
+    bof_ = eof_ = false;
+}
+
+// Places the cursor on the record just posted, read as the file holds it;
+// false where a read failed, the view then left to be read anew.
+bool Dataset::PlacePosted() {
+    try {
+        Settle();
+        Freshen();
+        int p = PosOf(currentRowid_);
+        if (p < 0) {
+            // Posted outside this cursor's range or filter: stay nearby.
+            p = std::clamp(pos_, 0, std::max(0, int(view_.size()) - 1));
+            pos_ = view_.empty() ? -1 : p;
+            if (pos_ >= 0 && LoadCurrent()) bof_ = eof_ = false;
+            else SetEmptyPosition();
+        } else {
+            pos_ = p;
+            LoadCurrent();
+            bof_ = eof_ = false;
+        }
+        return true;
+    } catch (const DbError&) {
+        viewGen_ = 0;
+        return false;
+    }
 }
 
 void Dataset::Cancel() {
@@ -354,9 +374,29 @@ void Dataset::Delete() {
     // Only the record shown goes: not one another program put in its place.
     if (const Refused why = Editor().Delete(*file_, currentRowid_, curGen_, cur_); why != Refused::No)
         throw RefusalError(why, FileDef().fileName);
-    Freshen();
+    // The record is gone from the file: the delete is done. Stepping on to
+    // the record after it reads the file again, and is no part of that
+    // answer (as after a post): where the file cannot be read now, or that
+    // read fails, the cursor stands there from its next use on.
+    bool read = file_->ReadableNow();
+    if (read) {
+        try {
+            Freshen();
+        } catch (const DbError&) {
+            read = false;
+        }
+    }
     currentRowid_ = -1;
-    if (view_.empty()) {
+    if (!read) {
+        cur_ = BlankRecord();
+        curGen_ = 0;
+        calcPending_ = nullptr;
+        viewGen_ = 0;  // the view is read anew
+        placePending_ = true;
+        placeUpTo_ = file_->Generation();
+        bof_ = eof_ = false;
+        Notify(DataEvent::DataSetChange);
+    } else if (view_.empty()) {
         SetEmptyPosition();
         Notify(DataEvent::DataSetChange);
     } else {

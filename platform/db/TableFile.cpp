@@ -454,6 +454,11 @@ void TableFile::RefuseReadOfALostScope() const {
     throw DbError(LockError, LockMessage(locked), locked);
 }
 
+bool TableFile::ReadableNow() const {
+    if (ReadDepth() > 0 && ScopeLost()) return false;
+    return group_ || !KeptInWal(own_, QStringLiteral("main"));
+}
+
 bool TableFile::OwnWait(void* file, int tries) {
     TableFile* f = static_cast<TableFile*>(file);
     if (f->writing_ || f->txDepth_ > 0) {
@@ -589,6 +594,7 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
 std::unique_ptr<TableFile> TableFile::Load(const QString& path) {
     std::unique_ptr<TableFile> tf(new TableFile(path));
     tf->OpenConnection();
+    detail::TableStep("opened");
     // The declaration and the file's state read under one lock: beside a
     // writer that commits every few milliseconds each lock of its own is a
     // wait of its own.
@@ -968,7 +974,7 @@ void TableFile::Commit() {
         InvalidateAll();
         throw ReplacedError(path_);
     }
-    Sync();
+    SyncAtEnd();
 }
 
 void TableFile::Rollback() {
@@ -1019,7 +1025,7 @@ void TableFile::Leave(bool committed) {
     // program committed in the moment before this new look, the shared
     // connection tells (AttachedFiles::Close).
     dataVersion_ = -1;
-    Sync();
+    SyncAtEnd();
 }
 
 // True when another connection holds a lock on the file that keeps a
@@ -1060,6 +1066,19 @@ void TableFile::Sync() {
 void TableFile::SyncInRead() {
     if (group_ || versionKnown_) return;
     BeginRead();  // a read transaction it begins looks at the file
+}
+
+void TableFile::SyncAtEnd() {
+    try {
+        if (LeaveToolsWal(true)) {
+            Sync();
+            return;
+        }
+    } catch (const DbError&) {
+    }
+    dataVersion_ = -1;
+    versionKnown_ = false;
+    NoteOtherWrite();
 }
 
 void TableFile::CheckVersion() {

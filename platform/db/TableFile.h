@@ -123,6 +123,8 @@ enum class ChangeOp { Insert, Update, Delete };
 // The event's next read takes its lock anew and sees what was written
 // meanwhile; a scope whose reads went so refuses its further reads,
 // naming the lock that was waited for, for they would be of another state.
+// A save that waited so is saved and said so all the same: placing a
+// cursor on its row, which would read, waits for the cursor's next use.
 class ReadScope {
 public:
     ReadScope();
@@ -179,8 +181,10 @@ public:
     // the work file of Create is made and held; "built": the new table is
     // whole beside the old one; "held": a table is settled and held;
     // "moved": the file is replaced, renamed or gone), as a wait for another
-    // program begins ("waiting"), and as a statement met a file that is no
-    // longer the table ("met another file"); an empty function to stop.
+    // program begins ("waiting"), as a statement met a file that is no
+    // longer the table ("met another file"), and as a table file is opened,
+    // its first page looked at, before its first lock ("opened"); an empty
+    // function to stop.
     static void ObserveSteps(std::function<void(const char* step)> observer);
     static TableDef ReadDef(const QString& folder, const QString& fileName);
     static bool FieldExists(const QString& folder, const QString& fileName, const QString& field);
@@ -265,6 +269,11 @@ public:
     // scope or an event; see ReadScope), so that it costs one look per lock.
     // Outside, nothing is looked at: for rows a cursor keeps between reads.
     void SyncInRead();
+    // True when the file can be read now at once: a read scope whose reads
+    // a save's wait let go would refuse the read, and a file a tool keeps in
+    // WAL mode would first be waited for to take it back. What only follows
+    // a save (placing a cursor on its row) is then left to a later read.
+    bool ReadableNow() const;
     // How many times Sync found that another connection had written, and
     // the generation at which it last did (0: never).
     uint64_t OtherWrites() const { return otherWrites_; }
@@ -373,6 +382,12 @@ private:
     void Leave(bool committed);
     // Another program wrote: what is kept of the file is no longer known good.
     void NoteOtherWrite();
+    // Sync once a transaction ended, saved or not: what that look finds is
+    // no part of the transaction's answer. Where it cannot be made now (a
+    // tool keeps the file in WAL mode, whose taking back would wait; a
+    // lock), what is kept of the file is taken as changed by another
+    // program, and the next lock looks again.
+    void SyncAtEnd();
     void LoadDef();
     // Open's refusal of a file its judge found no sound table of this system.
     static DbError RefusalOf(const SchemaVerdict& verdict, const QString& path);
@@ -463,7 +478,7 @@ private:
     QString schema_ = QStringLiteral("main");
     AttachedFiles* group_ = nullptr;
     bool scratch_ = false;
-    TableDef def_;
+    TableDef def_;  // without fields until the file is judged (LoadDef)
     // Statements by their SQL text, kept as given (no conversion per use).
     std::unordered_map<QString, sqlite3_stmt*> stmts_;          // prepared on conn_
     QStringList insertColumns_;

@@ -335,7 +335,12 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
         }
         throw;  // a lock, or a file that is no table of this system: its own message
     }
-    if (!SameLayout(fresh->def_, def_)) {
+    // A file being opened has no layout judged yet: its first lock found the
+    // file changed since the connection opened it (turned to WAL mode by a
+    // tool in between, or another file put under the name), and the file
+    // under the name is the one it opens, judged as Open judges it.
+    const bool judged = !def_.fields.empty();
+    if (judged && !SameLayout(fresh->def_, def_)) {
         refusedKnown_ = true;
         refusedId_ = fresh->fileId_;
         refusedPage_ = fresh->firstPage_;

@@ -221,6 +221,10 @@ protected:
         return python_.exitCode() == 0 ? python_.readAllStandardOutput().trimmed() : QByteArray();
     }
     bool Running() const { return python_.state() != QProcess::NotRunning; }
+    void Tell(const QByteArray& line) {
+        python_.write(line);
+        python_.waitForBytesWritten(30000);
+    }
 
 private:
     QProcess python_;
@@ -330,6 +334,113 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
     db::SetBusyTimeout(5000);
 }
 
+
+// Another workstation reading the first table, each time it is asked to:
+// a read transaction open until a writer waits for it (a new read, by the
+// sqlite3 shell in a process of its own, is then kept out by that writer's
+// pending lock), then let go.
+class ReaderUntilAWriterWaits : TwoTablesInPython {
+public:
+    ReaderUntilAWriterWaits(const QString& first, const QString& second)
+        : TwoTablesInPython(first, second,
+                            QStringLiteral("import subprocess\n"
+                                           "for asked in sys.stdin:\n"
+                                           "    c.execute('BEGIN')\n"
+                                           "    c.execute('SELECT count(*) FROM main.data').fetchone()\n"
+                                           "    print('reading', flush=True)\n"
+                                           "    until = time.monotonic() + 20\n"
+                                           "    while time.monotonic() < until:\n"
+                                           "        r = subprocess.run(['sqlite3', '-cmd', '.timeout 0', sys.argv[1], 'SELECT 1 FROM data LIMIT 1;'],\n"
+                                           "                           capture_output=True, text=True)\n"
+                                           "        if 'locked' in r.stdout + r.stderr:\n"
+                                           "            print('a writer waits', flush=True)\n"
+                                           "            break\n"
+                                           "    c.execute('COMMIT')\n"
+                                           "    print('let go', flush=True)\n")) {}
+    // True once its read holds the table.
+    bool Reads() {
+        Tell("lees\n");
+        return Said() == "reading";
+    }
+    // What it said once it let go: whether a writer waited for it first.
+    QByteArray LetGo() {
+        const QByteArray first = Said();
+        return first == "let go" ? first : first + '\n' + Said();
+    }
+};
+
+// A change saved inside a read scope while another workstation (python3's
+// sqlite3) reads the table it goes into: the save waits for that read, and
+// lets go of the scope's read of the other table first (else it could wait
+// for a writer that waits for it). The change is in the table and said
+// saved, as every answer says what happened to the row; the scope's next
+// read is refused, naming the table whose lock was waited for (its rows
+// would be of another state than those it read); once the scope has ended
+// the cursor stands where the change left it. Counted: the changes said
+// saved against those in the table.
+TEST_F(ReadLock, AChangeSavedInAScopeThatHadToWaitIsSaidSavedAndTheScopeReadsNoFurther) {
+    db::TableDef second = BirdDef();
+    second.fileName = "Tweede.db";
+    db::TableFile::Create(folder.Path(), second);
+    const QString tweedePath = folder.File("Tweede.db");
+    db::testing::RunSql(tweedePath, "INSERT INTO data (Jaar, Organ, Ring) VALUES (2021, 'NL', '9001')");
+    auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
+    const auto countTweede = [&] {
+        db::Stmt s = tweede->Read(QStringLiteral("SELECT count(*) FROM data"));
+        ASSERT_TRUE(s.Step());
+        EXPECT_EQ(s.Int64(0), 1);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        const char* inTable;  // what the table holds of ring 5001, 1003 and 1004 after it
+        const char* ringAfter;  // where the cursor stands after the scope
+    } cases[] = {
+        {"an insert", [&] { Add(*ds, 2021, "NL", "5001", "Nieuw"); }, "1003|N3\n1004|N4\n5001|Nieuw", "5001"},
+        {"an edit",
+         [&] {
+             ASSERT_TRUE(Find("1003"));
+             ds->Edit();
+             ds->FieldByName("Naam").SetAsString("Bewerkt");
+             ds->Post();
+         },
+         "1003|Bewerkt\n1004|N4\n5001|Nieuw", "1003"},
+        {"a delete",
+         [&] {
+             ASSERT_TRUE(Find("1004"));
+             ds->Delete();
+         },
+         "1003|Bewerkt\n5001|Nieuw", "1005"},
+    };
+    int saidSaved = 0, inTable = 0;
+    ReaderUntilAWriterWaits reader(path, tweedePath);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(reader.Reads());
+        QString said, further;
+        {
+            db::ReadScope scope;
+            ASSERT_TRUE(Find("1001"));
+            countTweede();
+            said = db::testing::Refusal(c.change);
+            further = db::testing::Refusal(countTweede);
+        }
+        EXPECT_EQ(reader.LetGo(), "a writer waits\nlet go");
+        EXPECT_EQ(said.toStdString(), "");
+        EXPECT_EQ(further.toStdString(), db::LockMessage(path).toStdString());
+        const QString rows = db::testing::Rows(path, "SELECT Ring, Naam FROM data WHERE Ring IN ('1003', '1004', '5001') ORDER BY Ring");
+        EXPECT_EQ(rows.toStdString(), c.inTable);
+        saidSaved += said.isEmpty();
+        inTable += rows == c.inTable;
+        EXPECT_FALSE(ds->Eof());
+        EXPECT_EQ(ds->FieldByName("Ring").AsString().toStdString(), c.ringAfter);
+    }
+    EXPECT_EQ(saidSaved, inTable);
+    // And the table reads on as it is, in a scope of its own.
+    db::ReadScope scope;
+    EXPECT_EQ(ds->RecordCount(), 100);
+    countTweede();
+}
 
 // Birds moved between the two tables, one bird in each transaction, until
 // it is told to stop: a move every 1 to 2 ms after each commit, each way by

@@ -22,6 +22,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Errors.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/WriteHold.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/OrdinaryUser.h"
@@ -185,6 +186,157 @@ TEST_F(WalHold, ATableAToolTurnedToWalAndClosedIsTakenBackAtTheNextUse) {
         EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
         SetUp();
     }
+}
+
+// The shell turns the table to WAL mode in the moment this program opens
+// the file, after its first page was looked at and before its first lock:
+// where the table is opened, and where a use of the table open here opens
+// the file anew (a tool turned it to WAL mode before). That is the same
+// table, kept another way: taken back to the rollback journal, never said
+// to be one of another layout, and the use goes on.
+TEST_F(WalHold, ATableTheShellTurnsToWalAsItIsOpenedIsTheSameTable) {
+    const struct {
+        const char* name;
+        // Made ready before the shell turns the table; what is then done.
+        std::function<std::function<void()>()> ready;
+        const char* naamAfter;
+    } cases[] = {
+        {"an open", [&] { return std::function<void()>([&] { db::TableFile::Open(folder.Path(), "Wal.db"); }); }, "een"},
+        {"an edit of the table open before",
+         [&] {
+             auto rows = std::make_shared<db::Dataset>("tbWal");
+             rows->SetDatabaseName(folder.Path());
+             rows->SetTableName("Wal.db");
+             rows->Open();
+             db::TableFile::EndReads();
+             EXPECT_EQ(db::testing::RunSqlInOtherProcess(table, QStringLiteral("PRAGMA journal_mode=WAL;")).toStdString(), "wal");
+             return std::function<void()>([rows] {
+                 rows->Refresh();
+                 ASSERT_TRUE(rows->FindKey({qint64(1)}));
+                 rows->Edit();
+                 rows->FieldByName("Naam").SetAsString(QStringLiteral("bewerkt"));
+                 rows->Post();
+             });
+         },
+         "bewerkt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::function<void()> use = c.ready();
+        QString shellSaid = "not run";
+        db::TableFile::ObserveSteps([&](const char* step) {
+            if (std::string(step) != "opened" || shellSaid != "not run") return;
+            shellSaid = db::testing::RunSqlInOtherProcess(table, QStringLiteral("PRAGMA journal_mode=WAL;"));
+        });
+        EXPECT_EQ(db::testing::Refusal(use).toStdString(), "");
+        db::TableFile::ObserveSteps({});
+        db::TableFile::EndReads();
+        EXPECT_EQ(shellSaid.toStdString(), "wal");
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+        EXPECT_EQ(db::testing::Rows(table, "SELECT Naam FROM data WHERE Nr = 1").toStdString(), c.naamAfter);
+    }
+}
+
+// The sqlite3 shell turns the table to WAL mode, and keeps it open so, in
+// the moment between a post's look at the table and its lock: the row goes
+// into the log, where every program reads it as the table's. The post says
+// it saved; taking the table back from WAL mode is no part of that answer
+// (nor a wait for the shell): it is done at the next use once the shell
+// has let go, and the cursor then stands on the row. Counted, round after
+// round: the rows said saved against those in the table.
+TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved) {
+    db::SetBusyTimeout(300);
+    db::Dataset rows("tbWal");
+    rows.SetDatabaseName(folder.Path());
+    rows.SetTableName("Wal.db");
+    rows.Open();
+    db::TableFile::EndReads();
+    int saidSaved = 0, inTable = 0;
+    for (qint64 nr = 2; nr <= 4; ++nr) {
+        SCOPED_TRACE(nr);
+        QProcess shell;
+        QStringList shellSaid;
+        bool armed = false;
+        db::TableFile::ObserveLooks([&] {
+            if (!std::exchange(armed, false)) return;
+            shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
+            shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) > 0 FROM data;\n");
+            while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
+                while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
+        });
+        rows.Insert();
+        rows.FieldByName("Nr").SetAsInteger(int(nr));
+        rows.FieldByName("Naam").SetAsString(QStringLiteral("eigen"));
+        armed = true;
+        const QString said = db::testing::Refusal([&] { rows.Post(); });
+        db::TableFile::ObserveLooks({});
+        EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 1");
+        EXPECT_EQ(said.toStdString(), "");
+        // The shell keeps the table in WAL mode; the row is in its log.
+        EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+        const bool there = db::testing::Rows(table, QStringLiteral("SELECT count(*) FROM data WHERE Nr = %1").arg(nr).toUtf8().constData()) == "1";
+        EXPECT_TRUE(there);
+        saidSaved += said.isEmpty();
+        inTable += there;
+        shell.closeWriteChannel();
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        // The next use takes the table back, and the cursor is on the row.
+        EXPECT_FALSE(rows.Eof());
+        EXPECT_EQ(rows.FieldByName("Nr").AsInteger(), nr);
+        EXPECT_EQ(rows.RecordCount(), nr);
+        EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
+    }
+    EXPECT_EQ(saidSaved, inTable);
+    rows.Close();
+    db::TableFile::EndReads();
+    EXPECT_EQ(db::testing::IntegrityCheck(table).toStdString(), "ok");
+}
+
+// A transaction over two tables has committed, and in the moment before
+// the tables go back to their own connections the sqlite3 shell turns one
+// of them to WAL mode and keeps it open so: the transaction is said saved,
+// as both tables hold its rows; the look at the table after the commit,
+// which would wait for the shell to take the table back, is no part of
+// that answer, and the next use of the table takes it back once the shell
+// has let go.
+TEST_F(WalHold, ATransactionOverTwoTablesIsSaidSavedWhenTheShellTurnsOneToWalAfterItsCommit) {
+    db::SetBusyTimeout(300);
+    db::TableDef tweedeDef = Def();
+    tweedeDef.fileName = "Tweede.db";
+    db::TableFile::Create(folder.Path(), tweedeDef);
+    auto wal = db::TableFile::Open(folder.Path(), "Wal.db");
+    auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
+    db::TableFile::EndReads();
+    QProcess shell;
+    QStringList shellSaid;
+    db::AttachedFiles::ObserveCommit([&] {
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
+        shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) FROM data;\n");
+        while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
+            while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
+    });
+    const QString said = db::testing::Refusal([&] {
+        auto both = db::AttachedFiles::Begin({wal, tweede});
+        wal->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("samen")});
+        tweede->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("samen")});
+        both->Commit();
+    });
+    db::AttachedFiles::ObserveCommit({});
+    EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 2");
+    EXPECT_EQ(said.toStdString(), "");
+    EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
+    for (const QString& t : {table, folder.File("Tweede.db")})
+        EXPECT_EQ(db::testing::Rows(t, "SELECT Naam FROM data WHERE Nr = 2").toStdString(), "samen") << t.toStdString();
+    shell.closeWriteChannel();
+    ASSERT_TRUE(shell.waitForFinished(10000));
+    EXPECT_EQ(db::testing::Refusal([&] {
+                  db::ReadScope scope;
+                  db::Stmt s = wal->Read(QStringLiteral("SELECT count(*) FROM data"));
+                  ASSERT_TRUE(s.Step());
+                  EXPECT_EQ(s.Int64(0), 2);
+              }).toStdString(),
+              "");
+    EXPECT_EQ(JournalVersions(table), QByteArray("\1\1", 2));
 }
 
 // A hold of this program keeps every writer out (a restore's, a backup's);
