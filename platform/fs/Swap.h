@@ -193,6 +193,14 @@ struct SwapSettling {
     // them.
     QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
+    // Plans of jobs cut off that this settling finished forward, each with
+    // the folders it made new: to be said, as the kind of job is known
+    // where it is said.
+    struct CarriedOut {
+        QString work;  // the home's work folder, as shown
+        QStringList folders;
+    };
+    std::vector<CarriedOut> carriedOut;
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch
 };
 

@@ -174,6 +174,9 @@ struct Settling {
                 !givenUp);
         return false;
     }
+    // The stage after the moves (forward or back): each disk of the plan
+    // holds them, or the plan waits.
+    bool Synced(const QString& why) { return why.isEmpty() || Unsynced(why); }
     // A mark the home's work folder could not take.
     bool Unmarked(const QString& cause) {
         return Unsynced(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(settler.home), cause));
@@ -187,7 +190,7 @@ struct Settling {
             settler.Refused(work, why);
             return false;
         }
-        done = ExistsAt(workFd, kDone);
+        done = ExistsAt(workFd, kDone) && Confirmed();
         back = ExistsAt(workFd, kBack);
         QByteArray mark;
         givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
@@ -196,6 +199,15 @@ struct Settling {
         loose = done || !plan.swapping;
         return true;
     }
+
+    // `klaar` is trusted only where the disk of the home's work folder
+    // confirms it holds it (the folder synced now): a mark renamed in whose
+    // sync failed may be in the system's memory alone, and a job taken as
+    // done on it would have its work folders removed while the disk still
+    // holds the plan without it. Unconfirmed, the job is judged as one not
+    // done: the settling carries it on from what it finds, and marks it
+    // again.
+    bool Confirmed() const { return ::fsync(workFd) == 0; }
 
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits (but for a job given up: it goes back
@@ -280,8 +292,12 @@ struct Settling {
         for (size_t i = plan.folders.size(); i-- > 1;) {
             if (!swapper.works[i].ok()) {
                 // Gone already, unless its folder cannot be reached (and is
-                // not one the job has let go).
-                if (!swapper.folders[i].ok() && !swapper.Left(int(i))) all = false;
+                // not one the job has let go), or its disk does not confirm
+                // that it holds the folder without it: an earlier removal
+                // whose sync failed may be gone from the system's memory
+                // alone, and after a power cut the work folder would be back
+                // without the plan that names it.
+                if (swapper.folders[i].ok() ? ::fsync(swapper.folders[i].get()) != 0 : !swapper.Left(int(i))) all = false;
                 continue;
             }
             // Its garbage set aside first where the start asks for that (SetAside.h).
@@ -411,11 +427,7 @@ struct Settling {
         QString failed = swapper.MakeFolders();
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
             if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
-        if (failed.isEmpty()) {
-            if (const QString why = swapper.SyncTargets(); !why.isEmpty()) return Unsynced(why);
-            ++settler.result->finished;
-            return true;
-        }
+        if (failed.isEmpty()) return Synced(swapper.SyncTargets());
         // Plans of the builds before keep no evidence that a target is
         // unchanged since: they are never put back.
         if (plan.Earlier()) {
@@ -449,11 +461,8 @@ struct Settling {
             w.files = left;
             return false;
         }
-        if (!unsynced.isEmpty()) return Unsynced(unsynced);
-        if (!away.isEmpty()) return WaitForAway();
-        ++settler.result->undone;
-        settler.result->putBack << PutBackWords();
-        return true;
+        if (!Synced(unsynced)) return false;
+        return away.isEmpty() || WaitForAway();
     }
 
     // Given up: put back where it could be, for good (recorded: a job may
@@ -487,10 +496,23 @@ struct Settling {
     // Settled: every file read is let go (after the holds: see Kept) before
     // any is removed, as a disk through FUSE keeps a removed file that is
     // open, and its folder with it; then `klaar`, and the work folders go.
+    // The job is done only once `klaar` is confirmed by its disk: then it is
+    // counted and said, and its work folders go.
     void Close() {
         held.clear();
         kept.fds.clear();
-        if (WriteAt(workFd, kDone, {}).isEmpty()) RemoveAll();
+        if (const QString why = WriteAt(workFd, kDone, {}, Unconfirmed::Goes); !why.isEmpty()) {
+            Unmarked(why);
+            return;
+        }
+        if (goBack) {
+            ++settler.result->undone;
+            settler.result->putBack << PutBackWords();
+        } else {
+            ++settler.result->finished;
+            settler.result->carriedOut.push_back({work, allFolders});
+        }
+        RemoveAll();
     }
 };
 

@@ -952,6 +952,51 @@ TEST_F(DiskComesBack, AFolderThatCannotBeWrittenAfterTheMovesLeavesTheJobToTheNe
     }
 }
 
+// A job left not done (its data folder's disk did not confirm the moves),
+// settled by a start while a disk still cannot confirm what that start does
+// there, then settled again by a later pass (a process of its own, as the
+// restore window's check or the next start) before the disk heals: the
+// `klaar` in the start folder's work folder, or the removal of the data
+// folder's work folder. What the disk did not confirm is never taken as
+// done: no pass removes a work folder of the job on a `klaar` whose sync
+// failed, nor the home's plan on a removal whose sync failed. The power cut
+// right after (both disks as they were then) loses nothing, and the start
+// after it finds every file new and nothing to ask about.
+TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
+    const struct {
+        const char* what;
+        const char* failing;  // below the disks' root: the folder whose sync fails
+        int from;             // its first failing sync in the first pass (every one after fails too)
+        bool waits;           // the first pass says the job waits
+    } cases[] = {
+        {"klaar in the start folder's work folder", "hok/.wissel-proef", 1, true},
+        {"the removal of the data folder's work folder", "data", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDisks disks(root.File(QString::fromLatin1(c.what).replace(u' ', u'-').remove(u'\'')));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
+
+        const Helped job = Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET},
+                                  {"VUDA_SCHRIJFT_NIET_MAP=" + onData, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        ASSERT_EQ(job.code, 1) << job.lines.join(u'\n').toStdString();
+        ASSERT_FALSE(QFileInfo::exists(onHome + "/.wissel-proef/klaar"));
+
+        const QString failing = QString::fromLatin1(c.failing).startsWith("hok") ? disks.home.mount + '/' + c.failing
+                                                                                   : disks.data.mount + '/' + c.failing;
+        const Helped first = Settle(onHome, onHome, {SCHRIJFT_NIET},
+                                    {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=" + QString::number(c.from)});
+        EXPECT_EQ(!first.waiting.isEmpty(), c.waits) << first.lines.join(u'\n').toStdString();
+        const Helped later = Settle(onHome, onHome, {SCHRIJFT_NIET}, {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        EXPECT_TRUE(HasWorkFolder(onHome)) << "the plan went on what the disk did not confirm: " << later.lines.join(u'\n').toStdString();
+        if (c.waits) EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar the disk did not confirm";
+
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
+    }
+}
+
 // The folder to settle lies on a disk that stops answering (a share whose
 // server died while mounted): the settling asks it as the start asks its
 // data location, finds it silent within a few seconds, and settles nothing
