@@ -57,12 +57,12 @@ bool ExistsAt(int at, const QByteArray& name);
 // is only the more careful. One that lets work go (`klaar`) goes again at
 // once: what its disk did not confirm counts as not written, and no later
 // pass may take the job as done on it.
-enum class Unconfirmed { Stays, Goes };
+enum class IfUnconfirmed { Stays, Goes };
 
 // A file written below a held folder and on the disk, under its name, before
 // this returns: made under a name of its own, synced, renamed over the name,
 // and the folder synced. Empty, or the cause.
-QString WriteAt(int dir, const char* name, const QByteArray& bytes, Unconfirmed unconfirmed = Unconfirmed::Stays);
+QString WriteAt(int dir, const char* name, const QByteArray& bytes, IfUnconfirmed unconfirmed = IfUnconfirmed::Stays);
 // The bytes of a small file below a folder, not following a link; false when
 // it is not a plain file. One larger than any plan reads as such.
 bool ReadSmall(int at, const char* name, QByteArray* bytes);

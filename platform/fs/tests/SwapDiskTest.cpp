@@ -997,6 +997,54 @@ TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
     }
 }
 
+// A job left not done (its data folder's disk did not confirm the moves),
+// met by a start while that disk still cannot confirm anything, given up
+// there, and settled by the start after the disk healed. Each says in one
+// statement what the state is, naming the disk: the start that asks says
+// the job is finished but not yet confirmed by that disk (never that a next
+// start finishes it); the giving up, that every file is back but not yet
+// confirmed by that disk, and nothing of files that could not go back; the
+// start after, that the job is undone, and nothing of folders back that
+// were never away.
+TEST_F(DiskComesBack, EachStateOfAJobOnADiskThatCannotConfirmItIsSaidOnceNamingTheDisk) {
+    TwoDisks disks(root.File("schijven"));
+    if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+    const QString &onHome = disks.onHome, &onData = disks.onData;
+    const QStringList failing = {"VUDA_SCHRIJFT_NIET_MAP=" + onData, "VUDA_SCHRIJFT_NIET_VANAF=1"};
+    const QString disk = "de schijf van map " + QDir::toNativeSeparators(QDir(onData).canonicalPath()) + " heeft nog niet bevestigd";
+    const QString work = QDir::toNativeSeparators(QDir(onHome).canonicalPath() + "/.wissel-proef");
+
+    ASSERT_EQ(Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET}, failing).code, 1);
+    const Helped asked = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
+    ASSERT_EQ(asked.waiting.size(), 1) << asked.lines.join(u'\n').toStdString();
+    EXPECT_EQ(asked.waiting[0].toStdString(), ("Het afgebroken terugzetten of uitpakken (werkmap " + work + ") is afgemaakt, maar " + disk +
+                                    " dat de nieuwe bestanden daar staan (" + fs::Cause(EIO) +
+                                    "). Bij de volgende start wordt dat opnieuw nagegaan.").toStdString());
+
+    const Helped given = Helper({"giveup", onHome + "/.wissel-proef", onHome}, {SCHRIJFT_NIET}, failing);
+    ASSERT_TRUE(given.lines.contains("opgegeven 1")) << given.lines.join(u'\n').toStdString();
+    QStringList said;
+    for (const QString& line : given.lines)
+        if (line.startsWith("gezegd ")) said << line.mid(7);
+    EXPECT_EQ(said.join(u'|').toStdString(),
+              ("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren. D" + disk.mid(1) +
+               " dat ze daar staan (" + fs::Cause(EIO) + "); bij de volgende start wordt dat opnieuw nagegaan.")
+                  .toStdString());
+    EXPECT_EQ(StandOf(onHome), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(onData), proefwissel::OldData());
+
+    const Helped healed = Settle(onHome, onHome);
+    EXPECT_EQ(healed.waiting, QStringList());
+    const QString both = QDir::toNativeSeparators(QDir(onHome).canonicalPath()) + ", " +
+                         QDir::toNativeSeparators(QDir(onData).canonicalPath());
+    EXPECT_EQ(healed.putBack.join(u'|').toStdString(),
+              ("Het afgebroken terugzetten of uitpakken dat was opgegeven (werkmap " + work + "), is teruggedraaid: de bestanden in " +
+               both + " zijn weer zoals ze waren voordat het begon.")
+                  .toStdString());
+    EXPECT_FALSE(HasWorkFolder(onHome));
+    EXPECT_FALSE(HasWorkFolder(onData));
+}
+
 // The folder to settle lies on a disk that stops answering (a share whose
 // server died while mounted): the settling asks it as the start asks its
 // data location, finds it silent within a few seconds, and settles nothing
