@@ -130,7 +130,11 @@ TEST_F(WachtendWerk, WhileARestoreWaitsForItsDataLocationTheLoftIsNotOpenedUntil
     script.Answer(ui::mrRetry);
     Start();
     EXPECT_EQ(keer, 2);
-    EXPECT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    // The question, then which way the restore went.
+    ASSERT_EQ(script.Messages().size(), 2u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(script.Messages()[1].text, "Het afgebroken terugzetten is afgemaakt: de bestanden in " + QDir::toNativeSeparators(start.Path()) +
+                                             ", " + QDir::toNativeSeparators(hok.data.Path()) +
+                                             " zijn die van de backup die werd teruggezet.");
     EXPECT_TRUE(hok.Nieuw());
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
 }
@@ -1211,10 +1215,14 @@ TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksA
     const auto dataVoor = Inhoud(hok.locatie);
 
     const auto gezegd = TerugzettenUitHetMenu(script, ui::mrYes);
-    ASSERT_EQ(gezegd.size(), 1u) << Messages().join(u'|').toStdString();
+    // The window refuses; as it closes, what waits is asked about before the
+    // tables are used again, and they stay closed while it waits.
+    ASSERT_EQ(gezegd.size(), 2u) << Messages().join(u'|').toStdString();
     EXPECT_FALSE(gezegd[0].text.contains("Doorgaan?")) << gezegd[0].text.toStdString();
     EXPECT_TRUE(gezegd[0].text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << gezegd[0].text.toStdString();
     EXPECT_TRUE(gezegd[0].text.endsWith("\r\rEr is niets teruggezet.")) << gezegd[0].text.toStdString();
+    EXPECT_EQ(gezegd[1].buttons, ui::BtnRetry | ui::BtnAbort);
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(Inhoud(hok.locatie), dataVoor);
 }
 
