@@ -711,7 +711,7 @@ private:
     // puts back what was replaced.
     TerugzetResultaat Wissel() {
         const fs::SwapJob::Outcome gewisseld = wissel_->Run(stappen_);
-        if (!gewisseld.ok && !gewisseld.unsynced.isEmpty() && gewisseld.kept.isEmpty()) return NietOpDeSchijf(gewisseld);
+        if (!gewisseld.ok && gewisseld.unsynced && gewisseld.kept.isEmpty()) return NietOpDeSchijf(gewisseld);
         if (!gewisseld.ok) {
             const QString fout = gewisseld.failed.isEmpty()
                                      ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
@@ -740,21 +740,25 @@ private:
     }
 
     // The swap moved its files (forward, or back after a step failed), but a
-    // disk could not say it holds them: the restore is not done, and the
-    // next start finishes it or puts it back from its plan; the archive of
-    // the files that were in use stays.
+    // disk could not say it holds them: the restore is not done, and it is
+    // finished or put back from its plan before the tables are opened again
+    // (by this program once the window closes, else by the next start); the
+    // archive of the files that were in use stays.
     TerugzetResultaat NietOpDeSchijf(const fs::SwapJob::Outcome& gewisseld) {
         wissel_.reset();
         TerugzetResultaat r;
         r.voorArchief = voorArchief_;
+        const QString schijf = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
+                                   .arg(Getoond(gewisseld.unsynced.folder), gewisseld.unsynced.cause);
         r.melding = gewisseld.failed.isEmpty()
                         ? QStringLiteral("Het terugzetten is niet afgerond: %1. De bestanden staan op hun plaats, maar "
                                          "het is niet zeker dat de schijf ze heeft bewaard.")
-                              .arg(gewisseld.unsynced)
+                              .arg(schijf)
                         : QStringLiteral("Bestand %1 kon niet worden vervangen: %2. Wat al was vervangen, is teruggezet, "
                                          "maar %3.")
-                              .arg(Getoond(gewisseld.failed), gewisseld.why, gewisseld.unsynced);
-        r.melding += u' ' + QStringLiteral("De volgende start van het programma maakt het terugzetten af of draait het terug.") +
+                              .arg(Getoond(gewisseld.failed), gewisseld.why, schijf);
+        r.melding += u' ' + QStringLiteral("Voordat de gegevens weer worden geopend, maakt het programma het terugzetten af of "
+                                           "draait het het terug.") +
                      BewaardIn(voorArchief_, VoorOordeel());
         return r;
     }

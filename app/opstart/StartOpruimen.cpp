@@ -66,6 +66,13 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
 void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
     const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), loft.startmap);
     uit->teruggezet << s.putBack;
+    // Which way a job cut off went is said both ways: finished as put back.
+    for (const fs::SwapSettling::CarriedOut& c : s.carriedOut)
+        uit->teruggezet << (backup::terugzet::Soort().Recognises(QFileInfo(c.work).fileName())
+                                ? QStringLiteral("Het afgebroken terugzetten is afgemaakt: de bestanden in %1 zijn die van "
+                                                 "de backup die werd teruggezet.")
+                                : QStringLiteral("Het afgebroken uitpakken is afgemaakt: de bestanden in %1 zijn uitgepakt."))
+                               .arg(c.folders.join(QStringLiteral(", ")));
     uit->meldingen << s.notices;
     for (const fs::SwapSettling::Waiting& w : s.waiting) {
         if (w.givenUp && !GebruiktEenVan(w.folders, loft)) continue;

@@ -36,9 +36,19 @@ void HeropenTabellen() {
 }
 
 // After a restore every table is checked and opened anew, also when the
-// data was unusable before: the main window's start checks run again.
+// data was unusable before: the main window's start checks run again. A
+// restore that is not done (a disk did not confirm it) is settled first, as
+// the start settles it, and what that did is said; while it waits, the
+// tables stay closed, nothing is saved into a loft that may be half old and
+// half new, and what waits is said with what the start will do.
 void ControleerOpnieuw() {
     if (!fmHoofdScherm) return;
+    if (!fmHoofdScherm->GeenWerkWachtBijOpenen(
+            QStringLiteral("de gegevens blijven gesloten; de volgende start van het programma maakt het werk af of draait "
+                           "het terug, of vraagt opnieuw wat ermee gebeurt."))) {
+        fmHoofdScherm->SluitGegevens();
+        return;
+    }
     fmHoofdScherm->SetHercontrole();
     fmHoofdScherm->CheckStartStatus();
 }

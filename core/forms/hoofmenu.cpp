@@ -517,11 +517,15 @@ bool TfmHoofdScherm::ChooseDatabaseLocation() {
     return true;
 }
 
-void TfmHoofdScherm::mnNetwerkClick() {
+void TfmHoofdScherm::SluitGegevens() {
     if (core::DM) core::CloseAllTables();
     databaseOk_ = false;
     EnableMenus(false);
     EnableToolButtons(false);
+}
+
+void TfmHoofdScherm::mnNetwerkClick() {
+    SluitGegevens();
     // The user chooses anew: what the new choice lacks is said, even when
     // it is the same as before.
     dataLocatieGezegd_.clear();

@@ -107,6 +107,9 @@ public:
     void ShowStandaardFoto();
     void CheckKleurenTabel();
     void CheckStartStatus();
+    // Closes the tables and turns off what uses them: nothing is read or
+    // saved until the checks of the start open them again.
+    void SluitGegevens();
     // Menu "Netwerk": close the tables, choose the location, open again.
     void mnNetwerkClick();
     // Asks about work cut off that waits for the data location before it is

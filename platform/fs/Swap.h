@@ -36,9 +36,12 @@
 //   terug      the job is being put back, never forward again;
 //   klaar      every step done (or, with terug, put back): what is left is
 //              only for the work folders to go; it is on the disk before
-//              anything is removed. Each other folder's work folder is gone
-//              from its disk (its folder synced) before the home's plan
-//              goes, and the plan stays until the settling sees each folder
+//              anything is removed (one whose folder's sync fails is taken
+//              away again, and one found counts only where its folder syncs
+//              then). Each other folder's work folder is gone from its disk
+//              (its folder synced, also where a later pass finds it gone)
+//              before the home's plan goes, and the plan stays until the
+//              settling sees each folder
 //              without its work folder (an empty folder may be a mount point
 //              whose disk is not mounted yet): so after a power cut no work
 //              folder is left that its plan does not name;
@@ -51,9 +54,12 @@
 //              target is the job's file), and those of the files replaced.
 //
 // A job is done (`klaar`) only once each disk it moved files on has said it
-// holds the moves (its folders synced); where one cannot say so the job is
-// not done, and its plan stays for the next settling, which judges each step
-// as it finds it on the disk. What a job done leaves (its "new", "in" and
+// holds the moves (its folders synced: the sync, a stage of its own after
+// the moves of the job, of the settling and of the giving up); where one
+// cannot say so the job is not done, and its plan stays for the next
+// settling, which judges each step as it finds it on the disk and syncs
+// again. While only that waits, the settling says that what it did is in
+// place but not yet confirmed by that disk (SwapSettling::Waiting::unconfirmed). What a job done leaves (its "new", "in" and
 // "old") is garbage only: the settling removes it with the work folder, or,
 // while the start sets it aside (SetAside.h), moves it into a folder of its
 // own beside the work folder (".weg-…"), which the start removes once its
@@ -82,6 +88,17 @@
 #include "platform/fs/SwapKind.h"
 
 namespace fs {
+
+// A disk that did not confirm what a job or a settling did on it: the sync
+// of a folder failed. A job's life has it as a stage of its own, after the
+// moves (forward, or back) and before `klaar`: a job is done only once each
+// disk it moved files on confirmed them, and `klaar` itself counts only once
+// its own disk confirmed it.
+struct SyncFailure {
+    QString folder;  // the folder whose sync failed (real); empty: every disk confirmed
+    QString cause;   // why, as Cause() words it
+    explicit operator bool() const { return !folder.isEmpty(); }
+};
 
 // One job's swap. The work folders go when the object goes, unless a file
 // could not be put back: then the plan stays with what it keeps, for the
@@ -128,14 +145,13 @@ public:
         QString part;     // its place below the folder given in its step
         QString why;      // why it failed, in Dutch
         QStringList kept; // files this job changed that could not be put back: they are kept where named
-        // A disk could not say that it holds what the job moved there (the
-        // sync of a folder failed), in Dutch: "op de schijf van map … kon
-        // niet worden geschreven (…)". The job is then not done: its plan
-        // stays with everything it keeps, and the next settling judges each
-        // step as it finds it on the disk. With `failed` empty every new
-        // file was moved into place (and `why` says this too); else every
+        // A disk could not say that it holds what the job moved there, or
+        // the mark of the way it went (the sync of a folder failed). The job
+        // is then not done: its plan stays with everything it keeps, and the
+        // next settling judges each step as it finds it on the disk. With
+        // `failed` empty every new file was moved into place; else every
         // step done was put back.
-        QString unsynced;
+        SyncFailure unsynced;
     };
 
     // Takes the kind's hold on the target of each step (Options::hold),
@@ -181,6 +197,10 @@ struct SwapSettling {
         // a folder is there without the job's work folder (another disk at
         // that path): then canGiveUp, and giving up again lets it go.
         bool givenUp = false;
+        // What the settling did (forward, or back) is in place, but this
+        // disk did not confirm it: the plan waits for nothing else, and the
+        // next settling tries the sync again.
+        SyncFailure unconfirmed;
     };
     // While a Waiting that is not given up is here the folders it names may
     // hold old and new files side by side: the loft must not be opened for
@@ -193,6 +213,14 @@ struct SwapSettling {
     // them.
     QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
+    // Plans of jobs cut off that this settling finished forward, each with
+    // the folders it made new: to be said, as the kind of job is known
+    // where it is said.
+    struct CarriedOut {
+        QString work;  // the home's work folder, as shown
+        QStringList folders;
+    };
+    std::vector<CarriedOut> carriedOut;
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch
 };
 

@@ -50,7 +50,7 @@ bool ExistsAt(int at, const QByteArray& name) {
     return StatAt(at, name, &st);
 }
 
-QString WriteAt(int dir, const char* name, const QByteArray& bytes) {
+QString WriteAt(int dir, const char* name, const QByteArray& bytes, IfUnconfirmed unconfirmed) {
     const QByteArray fresh = QByteArray(".") + name + ".nieuw";
     ::unlinkat(dir, fresh.constData(), 0);
     Fd fd(::openat(dir, fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -61,7 +61,12 @@ QString WriteAt(int dir, const char* name, const QByteArray& bytes) {
         if (n <= 0) return Cause(n < 0 ? errno : EIO);
         done += n;
     }
-    if (::fsync(fd.get()) != 0 || ::renameat(dir, fresh.constData(), dir, name) != 0 || ::fsync(dir) != 0) return Cause(errno);
+    if (::fsync(fd.get()) != 0 || ::renameat(dir, fresh.constData(), dir, name) != 0) return Cause(errno);
+    if (::fsync(dir) != 0) {
+        const int cause = errno;
+        if (unconfirmed == IfUnconfirmed::Goes) ::unlinkat(dir, name, 0);
+        return Cause(cause);
+    }
     return {};
 }
 

@@ -51,10 +51,18 @@ Fd OpenParent(int at, const QString& place, QByteArray* leaf, bool make = false)
 
 bool ExistsAt(int at, const QByteArray& name);
 
+// What becomes of a mark renamed in when the sync of its folder then fails.
+// One that holds work back (the plan, `terug`, `opgegeven`, the folders put
+// back for good) stays: it may be on the disk, and a settling that finds it
+// is only the more careful. One that lets work go (`klaar`) goes again at
+// once: what its disk did not confirm counts as not written, and no later
+// pass may take the job as done on it.
+enum class IfUnconfirmed { Stays, Goes };
+
 // A file written below a held folder and on the disk, under its name, before
 // this returns: made under a name of its own, synced, renamed over the name,
 // and the folder synced. Empty, or the cause.
-QString WriteAt(int dir, const char* name, const QByteArray& bytes);
+QString WriteAt(int dir, const char* name, const QByteArray& bytes, IfUnconfirmed unconfirmed = IfUnconfirmed::Stays);
 // The bytes of a small file below a folder, not following a link; false when
 // it is not a plain file. One larger than any plan reads as such.
 bool ReadSmall(int at, const char* name, QByteArray* bytes);

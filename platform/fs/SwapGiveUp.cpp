@@ -400,10 +400,14 @@ struct GivingUp {
         const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
         const bool allBack = out.said.isEmpty();  // nothing packed
         QStringList away;
+        SyncFailure unconfirmed;
         for (const SwapSettling::Waiting& w : settled.waiting) {
             if (w.folder != Shown(path)) continue;
             if (w.givenUp) {
                 away = w.folders;
+            } else if (w.unconfirmed) {
+                // Every file is back, but a disk has not confirmed it yet.
+                unconfirmed = w.unconfirmed;
             } else {
                 // It could not put back every file: it waits, saying which.
                 out.said << w.why << w.files;
@@ -431,6 +435,10 @@ struct GivingUp {
                     except;
         }
         if (!away.isEmpty()) words += u' ' + PutBackWhenBack(away, true) + u'.';
+        if (unconfirmed)
+            words += u' ' + QStringLiteral("De schijf van map %1 heeft nog niet bevestigd dat ze daar staan (%2); bij de volgende "
+                                           "start wordt dat opnieuw nagegaan.")
+                                .arg(Shown(unconfirmed.folder), unconfirmed.cause);
         out.said.prepend(words);
         out.ok = true;
     }

@@ -205,9 +205,14 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
     if (impl_->plan.folders.contains(real)) return {};
     // Recorded before it is made, so that a settling after a kill finds it.
     impl_->plan.folders << real;
+    // What cannot be written is said of the disk it is on.
+    const auto unprepared = [](const QString& folder, const QString& why) {
+        return QStringLiteral("Het werk kon niet worden voorbereid: op de schijf van map %1 kon niet worden geschreven (%2)")
+            .arg(Shown(folder), why);
+    };
     if (const QString why = impl_->WritePlan(); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
-        return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
+        return unprepared(impl_->plan.folders.front(), why);
     }
     if (QString why = impl_->Make(real, false, busy); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
@@ -216,7 +221,7 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
     }
     if (const QString why = WriteAt(impl_->works.back().work.get(), kBelongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job));
         !why.isEmpty())
-        return QStringLiteral("Het werk kon niet worden voorbereid: %1").arg(why);
+        return unprepared(real, why);
     return {};
 }
 
@@ -339,6 +344,7 @@ struct SwapJob::Impl::Running {
         QString part, given;  // the place, and the step's own
     };
     std::vector<File> files;
+    int point = 0;  // the points of the swap the observer is told of
 
     ~Running() { d.held.clear(); }
 
@@ -481,68 +487,65 @@ struct SwapJob::Impl::Running {
         return true;
     }
 
-    // Every new file moved into place; where one cannot be, every step done
-    // is put back.
+    // The job's life from here, in its stages: the moves, the sync of every
+    // folder they touched, and `klaar`.
     void Swap() {
-        const SwapPlan& plan = d.plan;
-        int point = 0;
-        if (swapObserver) swapObserver(point++);
-        Swapper swapper{d.kind, plan, Native(d.work), {}, {}, &kept};
+        Swapper swapper{d.kind, d.plan, Native(d.work), {}, {}, &kept};
         for (const Work& w : d.works) {
             swapper.folders.push_back(Fd(::dup(w.folder.get())));
             swapper.works.push_back(Fd(::dup(w.work.get())));
         }
+        Move(swapper);
+        Sync(swapper);
+        Close();
+    }
+
+    // Every new file moved into place; where one cannot be, the job is
+    // marked to go back, and every step done is put back.
+    void Move(const Swapper& swapper) {
+        const SwapPlan& plan = d.plan;
+        if (swapObserver) swapObserver(point++);
         QString why = swapper.MakeFolders();
         size_t n = 0;
         for (; why.isEmpty() && n < plan.steps.size(); ++n) {
             why = swapper.CarryOut(n);
             if (why.isEmpty() && swapObserver) swapObserver(point++);
         }
-        if (!why.isEmpty()) {
-            const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
-            const File& file = files[n == 0 ? 0 : n - 1];
-            out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
-            out.part = file.given;
-            out.why = why;
-            // Marked to go back before anything goes back: a settling after a
-            // cut-off never takes it forward again.
-            const QString unmarked = WriteAt(d.HomeWork(), kBack, {});
-            QString unsynced;
-            out.kept = swapper.PutBackAll(&unsynced);
-            out.unsynced = unmarked.isEmpty() ? unsynced : Unwritten(unmarked);
-            Done();
-            return;
-        }
-        // Every file in place, but not done before the disks hold the moves:
-        // else a power cut could leave new files in one folder and old ones
-        // in another, with a plan that says all is done.
-        out.unsynced = swapper.SyncTargets();
-        if (!out.unsynced.isEmpty()) {
-            out.why = out.unsynced;
-            d.keep = true;
-            return;
-        }
-        Done();
-        if (swapObserver) swapObserver(point++);
-        out.ok = true;
+        if (why.isEmpty()) return;
+        const SwapPlan::Step& s = plan.steps[n == 0 ? 0 : n - 1];
+        const File& file = files[n == 0 ? 0 : n - 1];
+        out.failed = plan.steps.empty() ? QString() : swapper.Target(s);
+        out.part = file.given;
+        out.why = why;
+        // Marked to go back before anything goes back: a settling after a
+        // cut-off never takes it forward again.
+        if (const QString cause = WriteAt(d.HomeWork(), kBack, {}); !cause.isEmpty()) out.unsynced = {d.plan.folders.front(), cause};
+        out.kept = swapper.PutBackAll();
+    }
+
+    // The moves (forward, or back) on the disks: else a power cut could
+    // leave new files in one folder and old ones in another, with a plan
+    // that says all is done.
+    void Sync(const Swapper& swapper) {
+        if (!out.unsynced) out.unsynced = swapper.Sync();
     }
 
     // Done (every step, or every step put back): from here on the work
-    // folders hold only what is to go, once `klaar` is on the disk. A job
-    // that could not put everything back, or whose disk could not say it
-    // holds the moves or the mark, keeps its plan for the next settling.
-    void Done() {
-        d.keep = !out.kept.isEmpty() || !out.unsynced.isEmpty();
+    // folders hold only what is to go, once `klaar` is on the disk and its
+    // disk confirmed it. A job that could not put everything back, or whose
+    // disk did not confirm the moves or the mark, keeps its plan for the
+    // next settling.
+    void Close() {
+        d.keep = !out.kept.isEmpty() || bool(out.unsynced);
         if (d.keep) return;
-        if (const QString unmarked = WriteAt(d.HomeWork(), kDone, {}); !unmarked.isEmpty()) {
+        if (const QString cause = WriteAt(d.HomeWork(), kDone, {}, IfUnconfirmed::Goes); !cause.isEmpty()) {
             d.keep = true;
-            if (!out.failed.isEmpty()) out.unsynced = Unwritten(unmarked);
+            out.unsynced = {d.plan.folders.front(), cause};
+            return;
         }
-    }
-
-    // A mark the home's work folder could not take, said of the home's disk.
-    QString Unwritten(const QString& cause) const {
-        return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(d.plan.folders.front()), cause);
+        if (!out.failed.isEmpty()) return;
+        if (swapObserver) swapObserver(point++);
+        out.ok = true;
     }
 };
 

@@ -163,20 +163,31 @@ struct Settling {
         return w;
     }
 
-    // A disk of the plan could not say that it holds what the settling did
-    // there, or a mark of the way it went (`why`, as SyncTargets says it):
-    // nothing is taken as done, and the plan waits; the next settling judges
-    // each step again as it finds it on the disk then.
-    bool Unsynced(const QString& why) {
-        WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken en nog niet afgerond: %2. "
-                               "De volgende start van het programma maakt het af of draait het terug.")
-                    .arg(Shown(work), why),
-                !givenUp);
+    // What the settling did (forward, or back) is in place, but a disk did
+    // not confirm it (the sync of its folder, or of `klaar`, failed): nothing
+    // is taken as done, and the plan waits for that alone; the next settling
+    // judges each step again as it finds it on the disk, and syncs again.
+    bool Unconfirmed(const SyncFailure& failure) {
+        const QString what =
+            goBack ? QStringLiteral("De bestanden van het afgebroken terugzetten of uitpakken (werkmap %1) zijn teruggezet "
+                                    "zoals ze waren, maar de schijf van map %2 heeft nog niet bevestigd dat ze daar staan (%3).")
+                   : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is afgemaakt, maar de schijf van "
+                                    "map %2 heeft nog niet bevestigd dat de nieuwe bestanden daar staan (%3).");
+        SwapSettling::Waiting& w =
+            WaitAll(what.arg(Shown(work), Shown(failure.folder), failure.cause) + u' ' +
+                        QStringLiteral("Bij de volgende start wordt dat opnieuw nagegaan."),
+                    !givenUp);
+        w.unconfirmed = failure;
         return false;
     }
-    // A mark the home's work folder could not take.
+    // A mark of the way the job goes, which the home's work folder could
+    // not take: the plan waits as it is.
     bool Unmarked(const QString& cause) {
-        return Unsynced(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(settler.home), cause));
+        WaitAll(QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) wacht: op de schijf van map %2 kon niet "
+                               "worden geschreven (%3). Bij de volgende start wordt het opnieuw geprobeerd.")
+                    .arg(Shown(work), Shown(settler.home), cause),
+                !givenUp);
+        return false;
     }
 
     // The plan, judged (one refused waits until it is given up), and the
@@ -187,7 +198,7 @@ struct Settling {
             settler.Refused(work, why);
             return false;
         }
-        done = ExistsAt(workFd, kDone);
+        done = ExistsAt(workFd, kDone) && Confirmed();
         back = ExistsAt(workFd, kBack);
         QByteArray mark;
         givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
@@ -196,6 +207,15 @@ struct Settling {
         loose = done || !plan.swapping;
         return true;
     }
+
+    // `klaar` is trusted only where the disk of the home's work folder
+    // confirms it holds it (the folder synced now): a mark renamed in whose
+    // sync failed may be in the system's memory alone, and a job taken as
+    // done on it would have its work folders removed while the disk still
+    // holds the plan without it. Unconfirmed, the job is judged as one not
+    // done: the settling carries it on from what it finds, and marks it
+    // again.
+    bool Confirmed() const { return ::fsync(workFd) == 0; }
 
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits (but for a job given up: it goes back
@@ -280,8 +300,12 @@ struct Settling {
         for (size_t i = plan.folders.size(); i-- > 1;) {
             if (!swapper.works[i].ok()) {
                 // Gone already, unless its folder cannot be reached (and is
-                // not one the job has let go).
-                if (!swapper.folders[i].ok() && !swapper.Left(int(i))) all = false;
+                // not one the job has let go), or its disk does not confirm
+                // that it holds the folder without it: an earlier removal
+                // whose sync failed may be gone from the system's memory
+                // alone, and after a power cut the work folder would be back
+                // without the plan that names it.
+                if (swapper.folders[i].ok() ? ::fsync(swapper.folders[i].get()) != 0 : !swapper.Left(int(i))) all = false;
                 continue;
             }
             // Its garbage set aside first where the start asks for that (SetAside.h).
@@ -310,6 +334,12 @@ struct Settling {
         if (!givenUp)
             return QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
                                   "in %2 zijn weer zoals ze waren voordat het begon.")
+                .arg(Shown(work), now.join(QStringLiteral(", ")));
+        // Folders are back only where the job given up waited for them: the
+        // folders it put back for good are recorded once it does.
+        if (!ExistsAt(workFd, kPutBackFolders))
+            return QStringLiteral("Het afgebroken terugzetten of uitpakken dat was opgegeven (werkmap %1), is teruggedraaid: "
+                                  "de bestanden in %2 zijn weer zoals ze waren voordat het begon.")
                 .arg(Shown(work), now.join(QStringLiteral(", ")));
         if (now.size() == 1)
             return QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
@@ -411,11 +441,7 @@ struct Settling {
         QString failed = swapper.MakeFolders();
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
             if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
-        if (failed.isEmpty()) {
-            if (const QString why = swapper.SyncTargets(); !why.isEmpty()) return Unsynced(why);
-            ++settler.result->finished;
-            return true;
-        }
+        if (failed.isEmpty()) return true;
         // Plans of the builds before keep no evidence that a target is
         // unchanged since: they are never put back.
         if (plan.Earlier()) {
@@ -434,8 +460,7 @@ struct Settling {
     // folders that are away.
     bool PutBack() {
         if (!goBack) return true;
-        QString unsynced;
-        const QStringList left = swapper.PutBackAll(&unsynced, givenUp);
+        const QStringList left = swapper.PutBackAll(givenUp);
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
                 WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
@@ -449,12 +474,18 @@ struct Settling {
             w.files = left;
             return false;
         }
-        if (!unsynced.isEmpty()) return Unsynced(unsynced);
-        if (!away.isEmpty()) return WaitForAway();
-        ++settler.result->undone;
-        settler.result->putBack << PutBackWords();
         return true;
     }
+
+    // The moves (forward, or back) on the disks of the folders at hand: each
+    // disk confirms them, or the plan waits.
+    bool Sync() {
+        const SyncFailure failure = swapper.Sync();
+        return !failure || Unconfirmed(failure);
+    }
+
+    // A job given up waits for the folders that are away.
+    bool NothingAway() { return !goBack || away.isEmpty() || WaitForAway(); }
 
     // Given up: put back where it could be, for good (recorded: a job may
     // write those folders now); the rest when its folder is back.
@@ -487,10 +518,23 @@ struct Settling {
     // Settled: every file read is let go (after the holds: see Kept) before
     // any is removed, as a disk through FUSE keeps a removed file that is
     // open, and its folder with it; then `klaar`, and the work folders go.
+    // The job is done only once `klaar` is confirmed by its disk: then it is
+    // counted and said, and its work folders go.
     void Close() {
         held.clear();
         kept.fds.clear();
-        if (WriteAt(workFd, kDone, {}).isEmpty()) RemoveAll();
+        if (const QString why = WriteAt(workFd, kDone, {}, IfUnconfirmed::Goes); !why.isEmpty()) {
+            Unconfirmed({settler.home, why});
+            return;
+        }
+        if (goBack) {
+            ++settler.result->undone;
+            settler.result->putBack << PutBackWords();
+        } else {
+            ++settler.result->finished;
+            settler.result->carriedOut.push_back({Shown(work), allFolders});
+        }
+        RemoveAll();
     }
 };
 
@@ -506,7 +550,7 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     Settling s{*this, work, name, kind, homeFd, workFd};
     if (!s.Judge() || !s.ReachFolders()) return;
     if (s.loose) return s.RemoveLeft();
-    if (s.AllAtHand() && s.HoldTargets() && s.ChooseWay() && s.Forward() && s.PutBack()) s.Close();
+    if (s.AllAtHand() && s.HoldTargets() && s.ChooseWay() && s.Forward() && s.PutBack() && s.Sync() && s.NothingAway()) s.Close();
 }
 
 }  // namespace

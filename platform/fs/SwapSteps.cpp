@@ -346,7 +346,7 @@ void Swapper::RemoveMadeFolders() const {
     }
 }
 
-QString Swapper::SyncTargets() const {
+SyncFailure Swapper::Sync() const {
     QSet<QString> done;
     for (const SwapPlan::Step& s : plan.steps) {
         // A folder not at hand (away, or its disk silent) had nothing done
@@ -362,14 +362,12 @@ QString Swapper::SyncTargets() const {
         if (cause == 0 && ::fsync(at.get()) != 0) cause = errno;
         // A folder of a step that is not there (a new folder the job made,
         // gone again) holds nothing of the job's to sync.
-        if (cause != 0 && cause != ENOENT)
-            return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
-                .arg(Shown(Folder(s.folder) + place), Cause(cause));
+        if (cause != 0 && cause != ENOENT) return {Folder(s.folder) + place, Cause(cause)};
     }
     return {};
 }
 
-QStringList Swapper::PutBackAll(QString* unsynced, bool lettingGo) const {
+QStringList Swapper::PutBackAll(bool lettingGo) const {
     QStringList left;
     for (size_t n = plan.steps.size(); n-- > 0;) {
         const SwapPlan::Step& s = plan.steps[n];
@@ -389,7 +387,6 @@ QStringList Swapper::PutBackAll(QString* unsynced, bool lettingGo) const {
                       : Shown(Target(s)));
     }
     if (left.isEmpty()) RemoveMadeFolders();
-    *unsynced = SyncTargets();
     return left;
 }
 

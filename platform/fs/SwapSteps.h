@@ -111,11 +111,11 @@ struct Swapper {
     // folder with anything in it stays.
     void RemoveMadeFolders() const;
 
-    // Syncs the folders of the targets, of the folders at hand: empty once
-    // each is on its disk, else why not, in Dutch ("op de schijf van map …
-    // kon niet worden geschreven (…)"). A job that moved files is not done,
-    // nor put back, before this says so.
-    QString SyncTargets() const;
+    // The sync, a stage of its own after the moves (forward or back): the
+    // folders of the targets, of the folders at hand, each synced; empty once
+    // each is on its disk, else the first that is not. A job that moved
+    // files is not done, nor put back, before this says so.
+    SyncFailure Sync() const;
 
     // The kind's hold on every target, all taken before any is read or
     // replaced (and the descriptors of those read kept, Kept); when one
@@ -126,9 +126,9 @@ struct Swapper {
     // that could not be, each with where its old file is kept (where it is).
     // The steps of a folder not at hand (not open) stay as they are. Where
     // `lettingGo` (the job given up), a step whose old file is no longer kept
-    // (packed, and let go) stays as it is too. *unsynced says why what was
-    // put back may not be on its disk yet (SyncTargets), else it is emptied.
-    QStringList PutBackAll(QString* unsynced, bool lettingGo = false) const;
+    // (packed, and let go) stays as it is too. What was put back is on its
+    // disk only once Sync says so.
+    QStringList PutBackAll(bool lettingGo = false) const;
 };
 
 // The kind's hold on each target, all taken or none: *why says which could not be.

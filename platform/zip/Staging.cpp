@@ -29,6 +29,11 @@ bool Staging::Swap(const QStringList& parts, QString* failed, QString* why) {
     // its real path, which differs where the target is reached by a link).
     *failed = out.part;
     *why = out.why;
+    if (out.unsynced) {
+        const QString unsynced = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
+                                     .arg(QDir::toNativeSeparators(out.unsynced.folder), out.unsynced.cause);
+        *why = why->isEmpty() ? unsynced : *why + QStringLiteral("; ") + unsynced;
+    }
     if (!out.kept.isEmpty())
         *why += QStringLiteral("; deze bestanden konden niet worden teruggezet en zijn bewaard in de map %1: %2")
                     .arg(QDir::toNativeSeparators(job_.WorkFolder(target_)), out.kept.join(QStringLiteral(", ")));

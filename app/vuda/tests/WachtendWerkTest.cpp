@@ -33,6 +33,7 @@
 
 #include "app/opstart/StartOpruimen.h"
 #include "app/vuda/tests/AfgebrokenHok.h"
+#include "app/vuda/tests/SchrijftNietHier.h"
 #include "backup/Backup.h"
 #include "backup/Restore.h"
 #include "backup/forms/BackupStart.h"
@@ -129,7 +130,11 @@ TEST_F(WachtendWerk, WhileARestoreWaitsForItsDataLocationTheLoftIsNotOpenedUntil
     script.Answer(ui::mrRetry);
     Start();
     EXPECT_EQ(keer, 2);
-    EXPECT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    // The question, then which way the restore went.
+    ASSERT_EQ(script.Messages().size(), 2u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(script.Messages()[1].text, "Het afgebroken terugzetten is afgemaakt: de bestanden in " + QDir::toNativeSeparators(start.Path()) +
+                                             ", " + QDir::toNativeSeparators(hok.data.Path()) +
+                                             " zijn die van de backup die werd teruggezet.");
     EXPECT_TRUE(hok.Nieuw());
     EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
 }
@@ -1210,10 +1215,14 @@ TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksA
     const auto dataVoor = Inhoud(hok.locatie);
 
     const auto gezegd = TerugzettenUitHetMenu(script, ui::mrYes);
-    ASSERT_EQ(gezegd.size(), 1u) << Messages().join(u'|').toStdString();
+    // The window refuses; as it closes, what waits is asked about before the
+    // tables are used again, and they stay closed while it waits.
+    ASSERT_EQ(gezegd.size(), 2u) << Messages().join(u'|').toStdString();
     EXPECT_FALSE(gezegd[0].text.contains("Doorgaan?")) << gezegd[0].text.toStdString();
     EXPECT_TRUE(gezegd[0].text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << gezegd[0].text.toStdString();
     EXPECT_TRUE(gezegd[0].text.endsWith("\r\rEr is niets teruggezet.")) << gezegd[0].text.toStdString();
+    EXPECT_EQ(gezegd[1].buttons, ui::BtnRetry | ui::BtnAbort);
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(Inhoud(hok.locatie), dataVoor);
 }
 
@@ -1249,4 +1258,70 @@ TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
         EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
         EXPECT_EQ(QDir(fmHoofdScherm->GetDatabaseLocation()).absolutePath(), QDir(hok.locatie).absolutePath());
     }
+}
+
+// The loft in the start folder, whose disk cannot write the start folder
+// from its second sync on (the one after the restore moved its files): the
+// restore from the window ends not done, and says so. The window's OK does
+// not open the tables while that restore waits: its settling is tried first,
+// the disk still cannot confirm it, so the program asks as the start asks,
+// and Afbreken leaves the tables closed and the menus of the loft off, so
+// that the fancier cannot save a bird into a loft that may be half old and
+// half new. Once the disk is healed, the next time the window closes the
+// restore is finished forward, which is said, and the loft opens new.
+TEST_F(WachtendWerk, ARestoreNotDoneIsFinishedBeforeTheTablesAreUsedAgainAndNothingIsSavedMeanwhile) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    EigenHok();
+    backuptest::VulHok(start.Path(), 20, 60, 1);
+    testsupport::TempFolder ander(false), bron(false);
+    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+    core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
+    backuptest::VulHok(ander.Path(), 41, 10, 2);
+    ander.Write("Pluvak9.cfg", "");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(bron.File("Pluvak9.bck"), ander.Path(), {}, false).ok);
+    const QByteArray nieuweDuiven = testsupport::ReadFile(ander.File("Duiven.db"));
+    AfmakenAlsHetProgramma();
+    Start();
+    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+
+    script.Clear();
+    script.OnModal("fmRestore", [&](QDialog* d) {
+        auto* f = static_cast<TfmRestore*>(d);
+        f->SetMap(bron.Path());
+        SchrijftNiet(start.Path(), 3);
+        f->bbStartRestore->click();
+        return f->result();
+    });
+    script.Answer(ui::mrYes);
+    script.Answer(ui::mrOk);
+    script.Answer(ui::mrAbort);
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    Paint();
+    const auto berichten = script.Messages();
+    ASSERT_GE(berichten.size(), 3u) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(berichten[1].text.startsWith("Het terugzetten is niet afgerond: ")) << berichten[1].text.toStdString();
+    EXPECT_EQ(berichten[2].buttons, ui::BtnRetry | ui::BtnAbort);
+    EXPECT_TRUE(berichten[2].text.contains("is afgemaakt, maar de schijf van map " + QDir::toNativeSeparators(start.Path()) +
+                                           " heeft nog niet bevestigd"))
+        << berichten[2].text.toStdString();
+    EXPECT_TRUE(berichten[2].text.endsWith("\rAfbreken: de gegevens blijven gesloten; de volgende start van het programma maakt "
+                                           "het werk af of draait het terug, of vraagt opnieuw wat ermee gebeurt."))
+        << berichten[2].text.toStdString();
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_FALSE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
+    EXPECT_FALSE(core::DM->tbDuiven2.Active());
+
+    SchrijftWeer();
+    script.Clear();
+    script.OnModal("fmRestore", [](QDialog*) { return int(ui::mrCancel); });
+    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+    Paint();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(script.Messages()[0].text, "Het afgebroken terugzetten is afgemaakt: de bestanden in " +
+                                             QDir::toNativeSeparators(start.Path()) + " zijn die van de backup die werd teruggezet.");
+    EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), nieuweDuiven);
+    EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
 }

@@ -952,6 +952,99 @@ TEST_F(DiskComesBack, AFolderThatCannotBeWrittenAfterTheMovesLeavesTheJobToTheNe
     }
 }
 
+// A job left not done (its data folder's disk did not confirm the moves),
+// settled by a start while a disk still cannot confirm what that start does
+// there, then settled again by a later pass (a process of its own, as the
+// restore window's check or the next start) before the disk heals: the
+// `klaar` in the start folder's work folder, or the removal of the data
+// folder's work folder. What the disk did not confirm is never taken as
+// done: no pass removes a work folder of the job on a `klaar` whose sync
+// failed, nor the home's plan on a removal whose sync failed. The power cut
+// right after (both disks as they were then) loses nothing, and the start
+// after it finds every file new and nothing to ask about.
+TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
+    const struct {
+        const char* what;
+        const char* failing;  // below the disks' root: the folder whose sync fails
+        int from;             // its first failing sync in the first pass (every one after fails too)
+        bool waits;           // the first pass says the job waits
+    } cases[] = {
+        {"klaar in the start folder's work folder", "hok/.wissel-proef", 1, true},
+        {"the removal of the data folder's work folder", "data", 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoDisks disks(root.File(QString::fromLatin1(c.what).replace(u' ', u'-').remove(u'\'')));
+        if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+        const QString &onHome = disks.onHome, &onData = disks.onData;
+
+        const Helped job = Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET},
+                                  {"VUDA_SCHRIJFT_NIET_MAP=" + onData, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        ASSERT_EQ(job.code, 1) << job.lines.join(u'\n').toStdString();
+        ASSERT_FALSE(QFileInfo::exists(onHome + "/.wissel-proef/klaar"));
+
+        const QString failing = QString::fromLatin1(c.failing).startsWith("hok") ? disks.home.mount + '/' + c.failing
+                                                                                   : disks.data.mount + '/' + c.failing;
+        const Helped first = Settle(onHome, onHome, {SCHRIJFT_NIET},
+                                    {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=" + QString::number(c.from)});
+        EXPECT_EQ(!first.waiting.isEmpty(), c.waits) << first.lines.join(u'\n').toStdString();
+        const Helped later = Settle(onHome, onHome, {SCHRIJFT_NIET}, {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+        EXPECT_TRUE(HasWorkFolder(onHome)) << "the plan went on what the disk did not confirm: " << later.lines.join(u'\n').toStdString();
+        if (c.waits) EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar the disk did not confirm";
+
+        ASSERT_TRUE(disks.CutPower());
+        disks.ExpectEveryFileNewAfterTheNextStart();
+    }
+}
+
+// A job left not done (its data folder's disk did not confirm the moves),
+// met by a start while that disk still cannot confirm anything, given up
+// there, and settled by the start after the disk healed. Each says in one
+// statement what the state is, naming the disk: the start that asks says
+// the job is finished but not yet confirmed by that disk (never that a next
+// start finishes it); the giving up, that every file is back but not yet
+// confirmed by that disk, and nothing of files that could not go back; the
+// start after, that the job is undone, and nothing of folders back that
+// were never away.
+TEST_F(DiskComesBack, EachStateOfAJobOnADiskThatCannotConfirmItIsSaidOnceNamingTheDisk) {
+    TwoDisks disks(root.File("schijven"));
+    if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+    const QString &onHome = disks.onHome, &onData = disks.onData;
+    const QStringList failing = {"VUDA_SCHRIJFT_NIET_MAP=" + onData, "VUDA_SCHRIJFT_NIET_VANAF=1"};
+    const QString disk = "de schijf van map " + QDir::toNativeSeparators(QDir(onData).canonicalPath()) + " heeft nog niet bevestigd";
+    const QString work = QDir::toNativeSeparators(QDir(onHome).canonicalPath() + "/.wissel-proef");
+
+    ASSERT_EQ(Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET}, failing).code, 1);
+    const Helped asked = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
+    ASSERT_EQ(asked.waiting.size(), 1) << asked.lines.join(u'\n').toStdString();
+    EXPECT_EQ(asked.waiting[0].toStdString(), ("Het afgebroken terugzetten of uitpakken (werkmap " + work + ") is afgemaakt, maar " + disk +
+                                    " dat de nieuwe bestanden daar staan (" + fs::Cause(EIO) +
+                                    "). Bij de volgende start wordt dat opnieuw nagegaan.").toStdString());
+
+    const Helped given = Helper({"giveup", onHome + "/.wissel-proef", onHome}, {SCHRIJFT_NIET}, failing);
+    ASSERT_TRUE(given.lines.contains("opgegeven 1")) << given.lines.join(u'\n').toStdString();
+    QStringList said;
+    for (const QString& line : given.lines)
+        if (line.startsWith("gezegd ")) said << line.mid(7);
+    EXPECT_EQ(said.join(u'|').toStdString(),
+              ("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren. D" + disk.mid(1) +
+               " dat ze daar staan (" + fs::Cause(EIO) + "); bij de volgende start wordt dat opnieuw nagegaan.")
+                  .toStdString());
+    EXPECT_EQ(StandOf(onHome), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(onData), proefwissel::OldData());
+
+    const Helped healed = Settle(onHome, onHome);
+    EXPECT_EQ(healed.waiting, QStringList());
+    const QString both = QDir::toNativeSeparators(QDir(onHome).canonicalPath()) + ", " +
+                         QDir::toNativeSeparators(QDir(onData).canonicalPath());
+    EXPECT_EQ(healed.putBack.join(u'|').toStdString(),
+              ("Het afgebroken terugzetten of uitpakken dat was opgegeven (werkmap " + work + "), is teruggedraaid: de bestanden in " +
+               both + " zijn weer zoals ze waren voordat het begon.")
+                  .toStdString());
+    EXPECT_FALSE(HasWorkFolder(onHome));
+    EXPECT_FALSE(HasWorkFolder(onData));
+}
+
 // The folder to settle lies on a disk that stops answering (a share whose
 // server died while mounted): the settling asks it as the start asks its
 // data location, finds it silent within a few seconds, and settles nothing

@@ -32,7 +32,8 @@
 //                                            the descriptors given, into "Bewaard/Bewaard.zip" of
 //                                            the start folder (a line "<place> <bytes>" each);
 //                                            prints "opgegeven 1" or "opgegeven 0", "waarom <why>",
-//                                            "archief <path>" and "lid <place> <bytes>" for each
+//                                            "archief <path>", "lid <place> <bytes>" for each, and
+//                                            "gezegd <text>" for each thing it says
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,7 +99,11 @@ bool SmallDiskOn(const QString& folder, qint64 bytes) {
 int Job(const QString& home, const QString& data) {
     const fs::SwapJob::Outcome out = proefwissel::Run(home, data);
     if (out.ok) return 0;
-    std::printf("waarom %s\n", OneLine(out.why).constData());
+    if (!out.why.isEmpty()) std::printf("waarom %s\n", OneLine(out.why).constData());
+    if (out.unsynced)
+        std::printf("waarom %s\n", OneLine(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
+                                                .arg(QDir::toNativeSeparators(out.unsynced.folder), out.unsynced.cause))
+                                        .constData());
     for (const QString& k : out.kept) std::printf("bewaard %s\n", OneLine(k).constData());
     return 1;
 }
@@ -163,6 +168,7 @@ int main(int argc, char** argv) {
         std::printf("opgegeven %d\n", g.ok ? 1 : 0);
         if (!g.ok) std::printf("waarom %s\n", OneLine(g.why).constData());
         if (!g.archive.isEmpty()) std::printf("archief %s\n", OneLine(g.archive).constData());
+        for (const QString& t : g.said) std::printf("gezegd %s\n", OneLine(t).constData());
         return 0;
     }
     std::fprintf(stderr, "wissel_hulp job <home> <data> <point> | settle <folder> [<start>] | vervang <file> <bytes> | giveup <work> <start>\n");
