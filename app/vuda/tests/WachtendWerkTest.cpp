@@ -899,7 +899,8 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     ASSERT_GE(berichten.size(), 2u) << Messages().join(u'|').toStdString();
     EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
     const QString gezegd = berichten[1].text + berichten[1].details.join(u'\n');
-    EXPECT_TRUE(gezegd.contains("Na het afbreken is in deze bestanden opgeslagen")) << gezegd.toStdString();
+    // One file, said as one.
+    EXPECT_TRUE(gezegd.contains("Na het afbreken is in dit bestand opgeslagen")) << gezegd.toStdString();
     EXPECT_TRUE(gezegd.contains(duivenInD)) << gezegd.toStdString();
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
@@ -1107,7 +1108,8 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     for (const ui::Shown& b : script.Messages()) berichten << b.text;
     const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
-    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
+    // One table kept, said as one.
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet het terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
 }
 
