@@ -319,8 +319,10 @@ QString CategorieSleutel(const QString& naam) {
     uit.reserve(t.size());
     for (qsizetype i = 0; i < t.size(); ++i) {
         char32_t c = t[i].unicode();
-        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(t[i], t[++i]);
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(t[i], t[i + 1]);
+            ++i;
+        }
         const char32_t groot = QChar::toUpper(c);
         const char32_t teken = QChar::requiresSurrogates(groot) == QChar::requiresSurrogates(c) ? groot : c;
         if (QChar::requiresSurrogates(teken)) {

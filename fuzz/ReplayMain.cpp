@@ -1,6 +1,8 @@
 // Replays the seed corpus of a fuzz target through its entry point without
 // libFuzzer, so that the ordinary sanitizer build catches a regression. Each
-// argument is a file or a folder of files; a failed check aborts.
+// argument is a file or a folder of files; a failed check aborts. The empty
+// input comes first, as libFuzzer gives it first: a target that cannot take
+// it cannot fuzz at all.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -27,6 +29,9 @@ int Replay(const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    static const uint8_t kNothing[1] = {};
+    std::fprintf(stderr, "replay the empty input\n");
+    LLVMFuzzerTestOneInput(kNothing, 0);
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);

@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Taken as the program's own only when it begins as an archive and the
     // comment that ends it is the note of its moment.
     if (const int fd = ::open(QFile::encodeName(archive).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        // A comment lies in the end record (22 bytes and the comment); an
+        // input too short to hold one (the empty input among them) has none.
         const QByteArray comment = zipfile::layout::CommentOf(fd);
-        FUZZ_CHECK(comment.size() <= 0xFFFF && qint64(comment.size()) + 22 <= qint64(size));
+        FUZZ_CHECK(comment.isEmpty() || (comment.size() <= 0xFFFF && qint64(comment.size()) + 22 <= qint64(size)));
         if (zipfile::WrittenByThisProgram(fd))
             FUZZ_CHECK(zipfile::layout::BeginsAsArchive(fd) && size > 0 && comment.startsWith("Gemaakt door Veldrinax op "));
         ::close(fd);

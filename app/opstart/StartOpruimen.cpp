@@ -154,9 +154,15 @@ fs::KeptPacker BewaarInArchief() {
                 return waarom;
             // Said by both programs of the loft: the one whose menu puts
             // them back is named.
-            *gezegd << QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
-                                      "beveiliging %1: %2. Veldrinax zet elk bestand terug in de map waar het stond, zolang "
-                                      "dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map %3.")
+            *gezegd << (inBackup.size() == 1
+                            ? QStringLiteral("Het bestand dat niet kon worden teruggezet zoals het was, is bewaard in "
+                                             "beveiliging %1: %2. Veldrinax zet het terug in de map waar het stond, zolang "
+                                             "dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit "
+                                             "map %3.")
+                            : QStringLiteral("De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in "
+                                             "beveiliging %1: %2. Veldrinax zet elk bestand terug in de map waar het stond, "
+                                             "zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" "
+                                             "uit map %3."))
                            .arg(backup::GetoondeMap(*archief), inBackup.join(QStringLiteral(", ")),
                                 backup::GetoondeMap(map.Shown()));
         }
@@ -177,9 +183,13 @@ fs::KeptPacker BewaarInArchief() {
                                           "een ander bestand mee vervangt.");
         }
         if (!veranderd.isEmpty())
-            *gezegd << QStringLiteral("Na het afbreken is in deze bestanden opgeslagen, door een ander werkstation of "
-                                      "programma; ze zijn gelaten zoals ze zijn: %1. Wie de bewaarde bestanden ervan "
-                                      "terugzet, verliest wat daarin na het afbreken is opgeslagen.")
+            *gezegd << (veranderd.size() == 1
+                            ? QStringLiteral("Na het afbreken is in dit bestand opgeslagen, door een ander werkstation of "
+                                             "programma; het is gelaten zoals het is: %1. Wie het bewaarde bestand ervan "
+                                             "terugzet, verliest wat daarin na het afbreken is opgeslagen.")
+                            : QStringLiteral("Na het afbreken is in deze bestanden opgeslagen, door een ander werkstation of "
+                                             "programma; ze zijn gelaten zoals ze zijn: %1. Wie de bewaarde bestanden ervan "
+                                             "terugzet, verliest wat daarin na het afbreken is opgeslagen."))
                            .arg(veranderd.join(QStringLiteral(", ")));
         return {};
     };

@@ -466,44 +466,58 @@ TEST(Werkbestanden, AnotherStartFoldersStartOrRestoreLeavesTheUnfinishedWorkInTh
     EXPECT_EQ(Tabellen(data.Path()), Tabellen(bron2.Path()));
 }
 
-// A restore with the data location elsewhere (on the same disk, and on
-// another), killed at any moment: the next start leaves no work folder in
-// either place, and the data location holds all old or all new tables.
-TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterTheNextStart) {
-    testsupport::TempFolder start, hier(false), oud(false), bron(false);
+namespace {
+
+// A restore into the data location `data`, killed at any moment: the next
+// start leaves no work folder there or in the start folder, and the data
+// location holds all old or all new tables.
+void KilledRestoresInto(const QString& data) {
+    testsupport::TempFolder start, oud(false), bron(false);
     MaakHok(bron, 7);
     ASSERT_TRUE(backup::SchrijfBackupArchief("Bron.bck", bron.Path(), {}, false).ok);
     core::CreateTables(oud.Path(), core::TabelPlaats::DataLocatie);
     backuptest::VulHok(oud.Path(), 20, 50, 8);
     core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-    const auto andere = backuptest::MapOpAndereSchijf();
-    if (!andere) std::printf("no second file system here: the data location on another disk is not tried\n");
-    for (const QString& data : andere ? QStringList{hier.Path(), andere->path()} : QStringList{hier.Path()}) {
-        SCOPED_TRACE(data.toStdString());
-        const auto zetOudTerug = [&] {
-            QDir(data).removeRecursively();
-            QDir().mkpath(data);
-            for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files))
-                QFile::copy(oud.File(naam), QDir(data).filePath(naam));
-        };
-        const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data).ok; };
+    const auto zetOudTerug = [&] {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        for (const QString& naam : QDir(oud.Path()).entryList(QDir::Files))
+            QFile::copy(oud.File(naam), QDir(data).filePath(naam));
+    };
+    const auto restore = [&] { return backup::Terugzetten(bron.File("Bron.bck"), start.Path(), data).ok; };
+    zetOudTerug();
+    QElapsedTimer klok;
+    klok.start();
+    ASSERT_EQ(InKind(restore, -1), 0);
+    const qint64 duur = klok.nsecsElapsed();
+    for (int run = 0; run < Runs(); ++run) {
+        SCOPED_TRACE(run);
         zetOudTerug();
-        QElapsedTimer klok;
-        klok.start();
-        ASSERT_EQ(InKind(restore, -1), 0);
-        const qint64 duur = klok.nsecsElapsed();
-        for (int run = 0; run < Runs(); ++run) {
-            SCOPED_TRACE(run);
-            zetOudTerug();
-            // Spread over the whole restore.
-            InKind(restore, duur * (2 * run + 1) / (2 * Runs()));
-            backuptest::VolgendeStart(start.Path());
-            const QStringList stand = Tabellen(data);
-            EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
-            EXPECT_EQ(testsupport::Entries(data).find(".vuda-wissel-terugzetten"), std::string::npos);
-            EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-wissel-terugzetten"), std::string::npos);
-        }
+        // Spread over the whole restore.
+        InKind(restore, duur * (2 * run + 1) / (2 * Runs()));
+        backuptest::VolgendeStart(start.Path());
+        const QStringList stand = Tabellen(data);
+        EXPECT_TRUE(stand == Tabellen(oud.Path()) || stand == Tabellen(bron.Path()));
+        EXPECT_EQ(testsupport::Entries(data).find(".vuda-wissel-terugzetten"), std::string::npos);
+        EXPECT_EQ(testsupport::Entries(start.Path()).find(".vuda-wissel-terugzetten"), std::string::npos);
     }
+}
+
+}  // namespace
+
+// A restore with the data location elsewhere on the same disk, killed at
+// any moment.
+TEST(Werkbestanden, AKilledRestoreIntoADataLocationLeavesNoWorkFolderThereAfterTheNextStart) {
+    testsupport::TempFolder hier(false);
+    KilledRestoresInto(hier.Path());
+}
+
+// The same with the data location on another disk.
+TEST(Werkbestanden, AKilledRestoreIntoADataLocationOnAnotherDiskLeavesNoWorkFolderThereAfterTheNextStart) {
+    const auto andere = backuptest::MapOpAndereSchijf();
+    if (!andere) GTEST_SKIP() << "no second file system here (tried /dev/shm, /run/shm, /run/user): the data location "
+                                 "on another disk is not tried";
+    KilledRestoresInto(andere->path());
 }
 
 namespace {

@@ -2,8 +2,8 @@
 
 // The choice of the data location: a drive (a mounted file system) and a
 // folder list in which the user walks to the folder that holds the data.
-// The dialog lives for the whole run, so a second showing starts at the
-// folder last browsed. Browsing never changes the program's current folder.
+// The dialog lives for the whole run; "Netwerk" opens it on the data
+// location in use. Browsing never changes the program's current folder.
 
 #include <QDialog>
 #include <QStringList>

@@ -13,6 +13,7 @@
 #include "core/forms/StartSch.h"
 #include "core/forms/VudaStijl.h"
 #include "core/forms/hoofmenu.h"
+#include "platform/fs/SettlingBegins.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAbstractButton>
@@ -105,24 +106,19 @@ void Maak(T*& instance) {
 }
 
 // The clean-up runs beside the event loop, so that the screen stays
-// painted; one that takes more than a moment (a large loft to settle) shows
-// a notice until it is done. The user's input waits meanwhile.
-Opruiming RuimOpMetMelding(const std::function<Opruiming()>& opruimen) {
+// painted; one that settles work cut off (a large loft to put back) and
+// takes more than a moment shows a notice until it is done. A clean-up that
+// only looks says nothing, however long its look takes (a data location on
+// a disk that is slow to answer). With `werk` the notice is due from the
+// start: the clean-up is work in hand. The user's input waits meanwhile.
+Opruiming RuimOpMetMelding(const std::function<Opruiming()>& opruimen, bool werk = false) {
     Opruiming uit;
     std::exception_ptr fout;
     QEventLoop lus;
-    std::unique_ptr<QThread> draad(QThread::create([&] {
-        try {
-            uit = opruimen();
-        } catch (...) {
-            fout = std::current_exception();
-        }
-    }));
-    QObject::connect(draad.get(), &QThread::finished, &lus, &QEventLoop::quit, Qt::QueuedConnection);
     std::unique_ptr<QWidget> melding;
-    QTimer moment;
-    moment.setSingleShot(true);
-    QObject::connect(&moment, &QTimer::timeout, &lus, [&melding] {
+    bool moment = false;
+    const auto toon = [&] {
+        if (melding || !werk || !moment) return;
         melding = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         melding->setObjectName(QStringLiteral("WerkWordtAfgemaakt"));
         auto* rij = new QVBoxLayout(melding.get());
@@ -135,8 +131,33 @@ Opruiming RuimOpMetMelding(const std::function<Opruiming()>& opruimen) {
             melding->move(r.topLeft());
         }
         melding->show();
+    };
+    std::unique_ptr<QThread> draad(QThread::create([&] {
+        // Told on this thread; the notice is the window's thread's.
+        const fs::OnSettlingBegins begonnen([&] {
+            QMetaObject::invokeMethod(
+                &lus,
+                [&] {
+                    werk = true;
+                    toon();
+                },
+                Qt::QueuedConnection);
+        });
+        try {
+            uit = opruimen();
+        } catch (...) {
+            fout = std::current_exception();
+        }
+    }));
+    QObject::connect(draad.get(), &QThread::finished, &lus, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer eenMoment;
+    eenMoment.setObjectName(QStringLiteral("EenMomentVoorDeMelding"));
+    eenMoment.setSingleShot(true);
+    QObject::connect(&eenMoment, &QTimer::timeout, &lus, [&] {
+        moment = true;
+        toon();
     });
-    moment.start(400);
+    eenMoment.start(400);
     draad->start();
     lus.exec(QEventLoop::ExcludeUserInputEvents);
     draad->wait();
@@ -198,11 +219,13 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
         // the settling runs anew and puts back what is there.
         QStringList gezegd;
         bool gelukt = true;
-        RuimOpMetMelding([&] {
-            for (const WachtendWerk& w : opruiming.wachtend)
-                if (w.opgeven) gelukt = w.opgeven(&gezegd) && gelukt;
-            return Opruiming{};
-        });
+        RuimOpMetMelding(
+            [&] {
+                for (const WachtendWerk& w : opruiming.wachtend)
+                    if (w.opgeven) gelukt = w.opgeven(&gezegd) && gelukt;
+                return Opruiming{};
+            },
+            true);
         if (!gezegd.isEmpty())
             ui::MessageBox(Regels(gezegd), ui::AppTitle(), gelukt ? ui::Icon::Information : ui::Icon::Stop, ui::BtnOk);
     }

@@ -45,8 +45,9 @@ bool TerminateRequested();
 
 // What waits of work cut off, asked about until it is settled, before
 // anything of the loft is opened: runs `opruimen` (the settling of the
-// start folder and the data location; a notice shows while it takes more
-// than a moment) and, while work waits, asks in one question what happened,
+// start folder and the data location; a notice shows while it settles work
+// cut off, once that takes more than a moment: fs::SettlingBegins) and,
+// while work waits, asks in one question what happened,
 // for which start folder, and what each answer does: try again (the
 // settling runs anew), give the restore up where it can be (it is, what it
 // did is said, and the settling runs anew), or stop (`afbreken` says what

@@ -509,8 +509,13 @@ void TfmHoofdScherm::FixDatabaseLocation() {
 
 bool TfmHoofdScherm::ChooseDatabaseLocation() {
     if (!fmMapDialog) fmMapDialog = new TfmMapDialog(this);
+    // It opens on the data location in use, so that OK there keeps it.
+    const QString inGebruik = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
+    fmMapDialog->DirectoryListBox1->SetDirectory(inGebruik);
     if (ui::ShowModal(fmMapDialog) != ui::mrOk) return false;
     QString locatie = fmMapDialog->Directory();
+    // The same folder: the stored text stays as the user gave it.
+    if (QDir::cleanPath(locatie) == QDir::cleanPath(inGebruik)) return true;
     if (locatie == startFolder_) locatie.clear();
     cfg_.databaseLocation = locatie;
     FixDatabaseLocation();

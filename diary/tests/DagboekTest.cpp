@@ -342,3 +342,40 @@ TEST_F(Dagboek, ACategoryKeyFitsItsFieldAndEveryUseOfItAgrees) {
     EXPECT_FALSE(cat.FindKey({oudeSleutel}));
     EXPECT_EQ(Texts(diary::BouwFilter({2, "KLEINBAHN", diary::Periode::Dag, dag, 2008, 3}).filter), QStringList{"oud"});
 }
+
+// A character outside the basic plane is two units of a name and one letter
+// of its key: a bird or a tile has no capital and stays; a Deseret or Adlam
+// letter becomes its capital, also outside the basic plane (Deseret's small
+// letters lie 0x28 above their capitals, Adlam's 0x22). Every key is text
+// (each surrogate in its pair), and names that differ in such a character
+// are different categories: "Duif 🐦" and "Duif 🀦" differ in the high
+// surrogate only, and once met in one key.
+TEST_F(Dagboek, ACategoryNameWithLettersOutsideTheBasicPlaneHasItsOwnKey) {
+    using U = diary::CategorieUitkomst;
+    db::Dataset& cat = dm->tbDiaryCat;
+    const struct {
+        QString naam, sleutel, andereLetters;
+    } gevallen[] = {
+        {QStringLiteral("Duif \U0001F426"), QStringLiteral("DUIF \U0001F426"), QStringLiteral("dUIF \U0001F426")},
+        {QStringLiteral("Duif \U0001F026"), QStringLiteral("DUIF \U0001F026"), QStringLiteral("DUIF \U0001F026")},
+        {QStringLiteral("\U00010428\U00010429 hok"), QStringLiteral("\U00010400\U00010401 HOK"),
+         QStringLiteral("\U00010400\U00010429 Hok")},
+        {QStringLiteral("a\U0001E922\U0001E923b"), QStringLiteral("A\U0001E900\U0001E901B"),
+         QStringLiteral("A\U0001E900\U0001E923b")},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.naam.toStdString());
+        const QString sleutel = diary::CategorieSleutel(g.naam);
+        EXPECT_EQ(sleutel, g.sleutel);
+        EXPECT_TRUE(sleutel.isValidUtf16());
+        EXPECT_EQ(diary::CategorieSleutel(g.andereLetters), g.sleutel);
+        ASSERT_EQ(diary::CategorieToevoegen(cat, g.naam), U::Gedaan);
+        ASSERT_TRUE(cat.FindKey({g.sleutel}));
+        EXPECT_EQ(cat.FieldByName("CategorieWeergave").AsString(), g.naam);
+        EXPECT_EQ(diary::CategorieToevoegen(cat, g.andereLetters), U::Bestaat);
+    }
+    QStringList sleutels;
+    for (const auto& g : gevallen) sleutels << g.sleutel;
+    sleutels.sort();
+    EXPECT_EQ(Column(cat, "CategorieSleutel"), sleutels);
+}

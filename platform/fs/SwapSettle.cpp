@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/fs/SetAside.h"
+#include "platform/fs/SettlingBegins.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -599,6 +600,7 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
                                      .arg(Shown(path), Shown(belongsTo), Shown(home)));
                 break;
             }
+            SettlingBegins();
             settler.Settle(name, *kind, homeFd, w);
             break;
         }

@@ -42,6 +42,7 @@
 #include "platform/fs/Cause.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/LoopDisk.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -64,56 +65,23 @@ Afloop RunCounted(const QString& program, const QStringList& args, const QString
                   const QString& count, const QString& log, long killAt, int generation,
                   const QList<std::pair<QByteArray, QByteArray>>& extra = {}) {
     QFile::remove(log);
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    std::vector<QByteArray> argv = {QFile::encodeName(program)};
-    for (const QString& a : args) argv.push_back(QFile::encodeName(a));
-    const QByteArray preload = QByteArray(NAAM_TELLER) + ':' + ANDER_APPARAAT;
-    const QByteArray map = QFile::encodeName(folder), loftName = QFile::encodeName(loft), countName = QFile::encodeName(count),
-                     logName = QFile::encodeName(log);
-    const QByteArray dood = QByteArray::number(qlonglong(killAt)), apparaat = QByteArray::number(generation);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(out[1], 1);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (::chdir(map.constData()) != 0) _exit(127);
-        ::setenv("LD_PRELOAD", preload.constData(), 1);
-        // The preloaded libraries come before the sanitizer's runtime.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
-        ::setenv("VUDA_TELLER_MAP", loftName.constData(), 1);
-        ::setenv("VUDA_TELLER_STAND", countName.constData(), 1);
-        ::setenv("VUDA_TELLER_LOG", logName.constData(), 1);
-        ::setenv("VUDA_TELLER_DOOD", dood.constData(), 1);
-        ::setenv("VUDA_APPARAAT", apparaat.constData(), 1);
-        for (const auto& [name, value] : extra) ::setenv(name.constData(), value.constData(), 1);
-        std::vector<char*> list;
-        for (QByteArray& a : argv) list.push_back(a.data());
-        list.push_back(nullptr);
-        ::execv(list[0], list.data());
-        _exit(127);
-    }
-    ::close(out[1]);
+    testsupport::Omgeving omgeving = {{"VUDA_TELLER_MAP", QFile::encodeName(loft)},
+                                      {"VUDA_TELLER_STAND", QFile::encodeName(count)},
+                                      {"VUDA_TELLER_LOG", QFile::encodeName(log)},
+                                      {"VUDA_TELLER_DOOD", QByteArray::number(qlonglong(killAt))},
+                                      {"VUDA_APPARAAT", QByteArray::number(generation)}};
+    omgeving.insert(omgeving.end(), extra.begin(), extra.end());
+    const testsupport::Gedraaid d =
+        testsupport::Draai(program, args, folder, QByteArray(NAAM_TELLER) + ':' + ANDER_APPARAAT, omgeving);
     Afloop run;
-    QByteArray bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        bytes.append(buffer, n);
-    }
-    ::close(out[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.killed = d.gedood;
+    run.code = d.code;
     run.calls = testsupport::ReadFile(count).trimmed().toLong();
     // The names below the loft, as the loft's folders name them.
     const QString prefix = loft + u'/';
     for (const QString& line : QString::fromUtf8(testsupport::ReadFile(log)).split(u'\n', Qt::SkipEmptyParts))
         run.log << QString(line).replace(prefix, QString());
-    run.output = QString::fromUtf8(bytes);
+    run.output = QString::fromUtf8(d.uitvoer);
     return run;
 }
 

@@ -18,6 +18,8 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "app/opstart/StartOpruimen.h"
 #include "backup/Backup.h"
@@ -226,6 +228,53 @@ TEST(Opgeven, TheWordsOfTheOrdinaryArchiveFitWhatIsKnownOfEachFile) {
         EXPECT_TRUE(woorden.contains(g.regel)) << woorden.toStdString();
         for (const QString& zin : g.wel) EXPECT_TRUE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
         for (const QString& zin : g.niet) EXPECT_FALSE(woorden.contains(zin)) << zin.toStdString() << "\n" << woorden.toStdString();
+    }
+}
+
+// The words of what was kept speak of one file as one: "Het bestand …
+// is bewaard", "in dit bestand", where two or more are "De bestanden …
+// zijn bewaard", "in deze bestanden". Each count is its own: two files
+// kept of which one was saved into after the cut-off.
+TEST(Opgeven, TheWordsOfWhatWasKeptSpeakOfOneFileAsOne) {
+    const QString eenBewaard = "Het bestand dat niet kon worden teruggezet zoals het was, is bewaard in beveiliging ",
+                  meerBewaard = "De bestanden die niet konden worden teruggezet zoals ze waren, zijn bewaard in beveiliging ",
+                  eenVeranderd = "Na het afbreken is in dit bestand opgeslagen, door een ander werkstation of programma; het "
+                                 "is gelaten zoals het is: ",
+                  meerVeranderd = "Na het afbreken is in deze bestanden opgeslagen, door een ander werkstation of programma; ze "
+                                  "zijn gelaten zoals ze zijn: ";
+    const struct {
+        const char* wat;
+        std::vector<std::pair<const char*, bool>> bestanden;  // each kept file and whether it was changed after
+        QString bewaard, veranderd;                           // the sentences said ("" where none)
+    } gevallen[] = {
+        {"one file, changed", {{"Duiven.db", true}}, eenBewaard, eenVeranderd},
+        {"one file, not changed", {{"Duiven.db", false}}, eenBewaard, ""},
+        {"two files, both changed", {{"Duiven.db", true}, {"VLUCHTEN.db", true}}, meerBewaard, meerVeranderd},
+        {"two files, one changed", {{"Duiven.db", true}, {"VLUCHTEN.db", false}}, meerBewaard, eenVeranderd},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder bron(false), doel(false), data(false);
+        std::vector<fs::KeptFile> bestanden;
+        int nr = 0;
+        for (const auto& [naam, veranderd] : g.bestanden) {
+            data.Write(naam, "nu");
+            bestanden.push_back({naam, data.Path(), QStringLiteral("/w/old/%1").arg(nr), OpenFile(bron, QString::number(nr), "toen"),
+                                 veranderd});
+            ASSERT_GE(bestanden.back().fd, 0);
+            ++nr;
+        }
+        const int map = ::open(QFile::encodeName(doel.Path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(map, 0);
+        QString archief;
+        QStringList gezegd;
+        EXPECT_EQ(opstart::BewaarInArchief().pack(bestanden, fs::KeptFolder(map, doel.Path()), &archief, &gezegd), QString());
+        ::close(map);
+        for (const fs::KeptFile& b : bestanden) ::close(b.fd);
+        const QString woorden = gezegd.join(u'\n');
+        for (const QString& zin : {eenBewaard, meerBewaard, eenVeranderd, meerVeranderd})
+            EXPECT_EQ(woorden.contains(zin), zin == g.bewaard || zin == g.veranderd) << zin.toStdString() << "\n" << woorden.toStdString();
+        if (g.bewaard == eenBewaard) EXPECT_TRUE(woorden.contains("Veldrinax zet het terug in de map waar het stond")) << woorden.toStdString();
     }
 }
 

@@ -23,11 +23,12 @@
 
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "platform/fs/SetAside.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
-using Omgeving = std::vector<std::pair<QByteArray, QByteArray>>;
+using testsupport::Omgeving;
 
 // What a start run as the program runs it, in a process of its own, did.
 struct Gestart {
@@ -40,43 +41,8 @@ struct Gestart {
 // names of platform/fs preloaded and `omgeving` in its environment (what
 // it counts, where it stops or is killed).
 Gestart Start(const QString& startmap, const QStringList& args, const Omgeving& omgeving = {}) {
-    int uit[2];
-    if (::pipe(uit) != 0) return {};
-    std::vector<QByteArray> argv = {QByteArray(START_OPRUIMEN)};
-    for (const QString& a : args) argv.push_back(a.toUtf8());
-    const QByteArray map = QFile::encodeName(startmap);
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        ::dup2(uit[1], 1);
-        ::close(uit[0]);
-        ::close(uit[1]);
-        if (::chdir(map.constData()) != 0) _exit(127);
-        ::setenv("LD_PRELOAD", NAAM_TELLER, 1);
-        // The preloaded library comes before the sanitizer's runtime.
-        ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
-        for (const auto& [naam, waarde] : omgeving) ::setenv(naam.constData(), waarde.constData(), 1);
-        std::vector<char*> lijst;
-        for (QByteArray& a : argv) lijst.push_back(a.data());
-        lijst.push_back(nullptr);
-        ::execv(lijst[0], lijst.data());
-        _exit(127);
-    }
-    ::close(uit[1]);
-    QByteArray gezegd;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(uit[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        gezegd.append(buffer, n);
-    }
-    ::close(uit[0]);
-    int status = 0;
-    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
-    }
-    Gestart g;
-    g.gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    g.regels = QString::fromUtf8(gezegd).split(u'\n', Qt::SkipEmptyParts);
-    return g;
+    const testsupport::Gedraaid d = testsupport::Draai(START_OPRUIMEN, args, startmap, NAAM_TELLER, omgeving);
+    return {d.gedood, QString::fromUtf8(d.uitvoer).split(u'\n', Qt::SkipEmptyParts)};
 }
 
 // A second process that, at the start's word (the counter stopping it right

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "app/vuda/tests/AfgebrokenHok.h"
 #include "core/Schema.h"
 #include "core/forms/MapDial.h"
+#include "core/forms/Opstart.h"
 #include "platform/ui/Dialogs.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
@@ -193,7 +195,10 @@ TEST(StilleSchijf, ARestoreCutOffIntoAFolderOnTheSilentDiskWaitsForItAndTheStart
 //   silent one out;
 // - the folder list, where the user double-clicks the folder the silent
 //   disk is mounted on, says that folder does not answer and stays where it
-//   was. It once waited there for as long as the disk was silent.
+//   was. It once waited there for as long as the disk was silent;
+// - the start's clean-up, in a start folder whose data location lies on
+//   the silent disk, with no work cut off: it says nothing of work being
+//   finished while it waits for that disk.
 TEST(StilleSchijf, WhatRunsBesideTheSilentDiskGoesOnWithoutIt) {
     VEREIST_STILLE_SCHIJF();
     // Where a row runs: the folder the disk is mounted on, the start folder,
@@ -224,6 +229,12 @@ TEST(StilleSchijf, WhatRunsBesideTheSilentDiskGoesOnWithoutIt) {
          [] {
              auto schijf = std::make_shared<testsupport::TempFolder>(false), elders = std::make_shared<testsupport::TempFolder>(false);
              return Plek{schijf->Path(), elders->Path(), {}, {schijf, elders}};
+         }},
+        {"TheStartBesideTheSilentDataLocationSaysNoWorkIsBeingFinished",
+         [] {
+             auto start = std::make_shared<testsupport::TempFolder>(false), schijf = std::make_shared<testsupport::TempFolder>(false);
+             MaakStartmap(*start, schijf->File("data"));
+             return Plek{schijf->Path(), start->Path(), {}, {start, schijf}};
          }},
         {"TheFolderListSaysTheSilentFolder",
          [] {
@@ -281,6 +292,28 @@ TEST(StilleSchijfBinnen, DISABLED_ARestoreCutOffIntoTheSilentDiskIsGivenUp) {
     // The job given up waits only for the folder the loft cannot reach now.
     const core::Opruiming daarna = opstart::OpruimenBijStart(start);
     EXPECT_TRUE(daarna.wachtend.empty()) << daarna.wachtend.front().wat.toStdString();
+}
+
+// The start's clean-up half of the table above, run beside the silent disk
+// in a start folder whose data location lies there: the start waits a few
+// seconds for that folder, and no work cut off is anywhere. It says nothing
+// of work being finished (it once showed that notice at every such start).
+TEST(StilleSchijfBinnen, DISABLED_TheStartBesideTheSilentDataLocationSaysNoWorkIsBeingFinished) {
+    if (qEnvironmentVariable(kBinnen).isEmpty()) GTEST_SKIP() << "runs beside a silent disk only";
+    ui::Script script;
+    struct Kijker : QObject {
+        bool getoond = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            getoond = getoond || (e->type() == QEvent::Show && o->objectName() == "WerkWordtAfgemaakt");
+            return false;
+        }
+    } kijker;
+    qApp->installEventFilter(&kijker);
+    const bool open = core::VraagZolangWerkWacht([] { return opstart::OpruimenBijStart(QDir::currentPath()); },
+                                                 QStringLiteral("het programma stopt; er wordt niets geopend."));
+    qApp->removeEventFilter(&kijker);
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(kijker.getoond) << "a notice of work being finished, with no work cut off";
 }
 
 // The folder list's half of the table above, run beside the silent disk,

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <future>
@@ -51,6 +52,7 @@
 #include "flightlines/forms/VluLijn.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/SettlingBegins.h"
 #include "platform/fs/TempName.h"
 #include "testsupport/Ouder.h"
 #include "testsupport/TempFolder.h"
@@ -282,10 +284,12 @@ TEST(WachtendWerkVraag, EveryAnswerTheQuestionNamesIsOnAButtonInEveryEdition) {
     }
 }
 
-// A clean-up that takes more than a moment shows a notice while it runs,
-// before any question or window: here the clean-up waits until the notice
-// is on the screen, and the program then opens without it.
-TEST(WachtendWerkVraag, ACleanUpThatTakesMoreThanAMomentShowsANoticeMeanwhile) {
+// A clean-up that takes more than a moment shows a notice while it settles
+// work cut off, before any question or window: here the clean-up first
+// only looks past the moment (as beside a data location that is slow to
+// answer), and no notice shows; then it takes work in hand and waits until
+// the notice is on the screen, and the program then opens without it.
+TEST(WachtendWerkVraag, ACleanUpShowsANoticeOnlyOnceItSettlesWorkCutOff) {
     testsupport::TempFolder start;
     start.Write("NLD.9", "");
     core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
@@ -293,24 +297,41 @@ TEST(WachtendWerkVraag, ACleanUpThatTakesMoreThanAMomentShowsANoticeMeanwhile) {
     start.Write("Pluvak9.cfg", "");
     ui::Script script;
     struct Kijker : QObject {
-        std::promise<void> getoond;
-        bool gezien = false;
+        std::promise<void> moment, getoond;
+        std::atomic<bool> werk{false};
+        bool momentGezien = false, gezien = false, teVroeg = false;
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->objectName() == "WerkWordtAfgemaakt" && !std::exchange(gezien, true))
-                getoond.set_value();
+            if (e->type() == QEvent::Timer && o->objectName() == "EenMomentVoorDeMelding" && !std::exchange(momentGezien, true))
+                moment.set_value();
+            if (e->type() == QEvent::Show && o->objectName() == "WerkWordtAfgemaakt") {
+                teVroeg = teVroeg || !werk;
+                if (auto* w = qobject_cast<QWidget*>(o); w && !gezien && testsupport::SchermafdrukGevraagd())
+                    testsupport::Schermafdruk(w->grab().toImage(), "werk-wordt-afgemaakt");
+                if (!std::exchange(gezien, true)) getoond.set_value();
+            }
             return false;
         }
     } kijker;
-    std::future<void> melding = kijker.getoond.get_future();
+    std::future<void> moment = kijker.moment.get_future(), melding = kijker.getoond.get_future();
     qApp->installEventFilter(&kijker);
-    bool opTijd = false;
+    bool momentVoorbij = false, opTijd = false;
     core::GetDiensten().opruimenBijStart = [&] {
+        // The moment passes while the clean-up only looks; what its end
+        // does is done before the window's thread comes back to this.
+        momentVoorbij = moment.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+        std::promise<void> terug;
+        QMetaObject::invokeMethod(qApp, [&terug] { terug.set_value(); }, Qt::QueuedConnection);
+        terug.get_future().wait();
+        kijker.werk = true;
+        fs::SettlingBegins();
         opTijd = melding.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
         return core::Opruiming{};
     };
     EXPECT_TRUE(core::StartVuda());
     qApp->removeEventFilter(&kijker);
-    EXPECT_TRUE(opTijd) << "no notice while the clean-up ran";
+    EXPECT_TRUE(momentVoorbij);
+    EXPECT_FALSE(kijker.teVroeg) << "a notice while no work was in hand";
+    EXPECT_TRUE(opTijd) << "no notice while the clean-up settled work";
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == "WerkWordtAfgemaakt" && w->isVisible()) << "the notice stayed";
     core::StopVuda();
@@ -904,7 +925,8 @@ TEST_F(WachtendWerk, TheArchiveOfAGivenUpRestoreNamesTheSaveItWouldReplaceAndGoe
     ASSERT_GE(berichten.size(), 2u) << Messages().join(u'|').toStdString();
     EXPECT_EQ(berichten[0].ownButtons, QStringList{"Terugzetten opgeven"});
     const QString gezegd = berichten[1].text + berichten[1].details.join(u'\n');
-    EXPECT_TRUE(gezegd.contains("Na het afbreken is in deze bestanden opgeslagen")) << gezegd.toStdString();
+    // One file, said as one.
+    EXPECT_TRUE(gezegd.contains("Na het afbreken is in dit bestand opgeslagen")) << gezegd.toStdString();
     EXPECT_TRUE(gezegd.contains(duivenInD)) << gezegd.toStdString();
     ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
     EXPECT_EQ(testsupport::ReadFile(hok.data.File("Duiven.db")), metB);
@@ -1112,7 +1134,8 @@ TEST(WachtendWerkElders, TheFlightLineProgramGivingUpNamesTheProgramThatPutsTheK
     for (const ui::Shown& b : script.Messages()) berichten << b.text;
     const QStringList overMenu = berichten.filter("\"Beveiliging terugzetten\"");
     ASSERT_EQ(overMenu.size(), 1) << berichten.join(u'|').toStdString();
-    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet elk bestand terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
+    // One table kept, said as one.
+    EXPECT_TRUE(overMenu.front().contains("Veldrinax zet het terug in de map waar het stond, zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" uit map "))
         << overMenu.front().toStdString();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/LockHolder.h"
 #include "platform/ui/Dialogs.h"
+#include "testsupport/Vormen.h"
 #include "testsupport/Beperkingen.h"
 #include "testsupport/TempFolder.h"
 
@@ -426,6 +427,49 @@ TEST_F(Program, TheNetworkMenuChoosesTheLocationAndTheStartFolderStoresEmpty) {
     EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith("DatabaseLocation=\r\n"));
     EXPECT_TRUE(fmHoofdScherm->MenuItem("Importeren")->isEnabled());
     EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+}
+
+// "Zoek map" opens on the data location in use and shows it under
+// "Locatie database", whether Local.cfg names it by its whole path or from
+// the start folder; OK there keeps it, its stored text included, and the
+// loft opens again. A folder browsed and cancelled is forgotten: the next
+// showing is on the data location again. (It once opened on the start
+// folder, and OK there moved the loft to it.)
+TEST_F(Program, TheFolderDialogOpensOnTheDataLocationInUseAndOkThereKeepsIt) {
+    testsupport::TempFolder data(false);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    data.Write("Pluvak9.cfg", "");
+    AddBirds(data.Path(), 0, 3);
+    for (const QString& opgeslagen : {data.Path(), QDir(start.Path()).relativeFilePath(data.Path())}) {
+        SCOPED_TRACE(opgeslagen.toStdString());
+        const QByteArray local = "DatabaseLocation=" + opgeslagen.toUtf8() + "\r\n";
+        start.Write("Local.cfg", local);
+        Start();
+        ASSERT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
+        const auto kies = [&](const QString& bladerNaar, int antwoord) {
+            QString getoond, label;
+            script.OnModal("fmMapDialog", [&](QDialog* dialog) {
+                auto* fm = static_cast<TfmMapDialog*>(dialog);
+                getoond = fm->Directory();
+                label = fm->lbDatabaseLocation->text();
+                testsupport::Schermafdruk(*fm, "zoek-map-op-de-locatie-database");
+                if (!bladerNaar.isEmpty()) fm->DirectoryListBox1->SetDirectory(bladerNaar);
+                return antwoord;
+            });
+            fmHoofdScherm->MenuItem("mnNetwerk")->trigger();
+            EXPECT_EQ(getoond, data.Path());
+            EXPECT_EQ(label, QDir::toNativeSeparators(data.Path()));
+        };
+        kies(start.Path(), ui::mrCancel);
+        kies({}, ui::mrOk);
+        EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), data.Path());
+        EXPECT_EQ(fmHoofdScherm->StatusPanel(3), "Locatie database: " + opgeslagen);
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_EQ(core::DM->tbDuiven.RecordCount(), 3);
+        core::StopVuda();
+        EXPECT_TRUE(ReadFile(start.File("Local.cfg")).startsWith(local)) << ReadFile(start.File("Local.cfg")).toStdString();
+        EXPECT_TRUE(script.Messages().empty()) << Messages().join("|").toStdString();
+    }
 }
 
 TEST_F(Program, TheCloudBackupReminderComesWhenTheIntervalHasPassed) {

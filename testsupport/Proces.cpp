@@ -1,0 +1,58 @@
+#include "testsupport/Proces.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+Gedraaid Draai(const QString& programma, const QStringList& args, const QString& map, const QByteArray& voorgeladen,
+               const Omgeving& omgeving) {
+    int uit[2];
+    if (::pipe(uit) != 0) return {};
+    std::vector<QByteArray> argv = {QFile::encodeName(programma)};
+    for (const QString& a : args) argv.push_back(QFile::encodeName(a));
+    std::vector<char*> lijst;
+    for (QByteArray& a : argv) lijst.push_back(a.data());
+    lijst.push_back(nullptr);
+    const QByteArray waar = QFile::encodeName(map);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::dup2(uit[1], 1);
+        ::close(uit[0]);
+        ::close(uit[1]);
+        if (::chdir(waar.constData()) != 0) _exit(127);
+        if (!voorgeladen.isEmpty()) {
+            ::setenv("LD_PRELOAD", voorgeladen.constData(), 1);
+            ::setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
+        }
+        for (const auto& [naam, waarde] : omgeving) ::setenv(naam.constData(), waarde.constData(), 1);
+        ::execv(lijst[0], lijst.data());
+        _exit(127);
+    }
+    ::close(uit[1]);
+    Gedraaid g;
+    if (kind < 0) {
+        ::close(uit[0]);
+        return g;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(uit[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        g.uitvoer.append(buffer, n);
+    }
+    ::close(uit[0]);
+    int status = 0;
+    while (::waitpid(kind, &status, 0) < 0 && errno == EINTR) {
+    }
+    g.gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    g.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return g;
+}
+
+}  // namespace testsupport
