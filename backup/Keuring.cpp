@@ -321,7 +321,7 @@ struct KeuringBijUitpakken::Staat {
             wachtrij.pop_front();
             l.unlock();
             // The copy unpacked into the restore's own work folder in the start folder.
-            const db::IntegrityResult check = db::IntegrityCheck(QDir(map).filePath(naam), db::CheckReads::Mapped);
+            const db::IntegrityResult check = db::IntegrityCheck(QDir(map).filePath(naam));
             l.lock();
             klaar.insert(naam, check);
             veranderd.notify_all();

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 
 #include "backup/Backup.h"
 #include "backup/Reorgan.h"
@@ -29,6 +28,7 @@
 #include "backup/tests/HokVuller.h"
 #include "bench/BenchHok.h"
 #include "bench/Mediaan.h"
+#include "bench/ProcesCpu.h"
 #include "bench/Uitslagen.h"
 
 namespace {
@@ -123,13 +123,6 @@ void BM_AutoBackup(benchmark::State& state) {
     }
 }
 
-// The CPU of this process, every thread of it, in seconds.
-double ProcesCpu() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
 // What a backup costs in CPU (its packing, the read-back and the judge of
 // every table on every thread): the automatic backup of the loft, its
 // tables only, per backup; the median of the CPU and of the time taken.
@@ -139,12 +132,12 @@ void BM_BackupCpu(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const QString naam = backup::AutoBackupNaam(QDate(2026, 1, 1).addDays(n++));
-        const double voor = ProcesCpu();
+        const double voor = bench::ProcesCpu();
         QElapsedTimer klok;
         klok.start();
         const backup::ArchiefResultaat r = backup::SchrijfAutoBackup(naam, h.hok.start.Path(), {});
         tijd.push_back(Seconden(klok));
-        cpu.push_back(ProcesCpu() - voor);
+        cpu.push_back(bench::ProcesCpu() - voor);
         state.SetIterationTime(cpu.back());
         if (!r.ok) return state.SkipWithError(r.fout.toStdString().c_str());
         QFile::remove(h.hok.start.File(naam));

@@ -17,10 +17,16 @@
 // birds with the results table grown to VUDA_BENCH_GROOT results (default
 // 1,000,000, a table of about 350 MB; 3,000,000 give one of about 1 GB).
 //
+// Beside the time of each restore: the CPU it took on all of its threads
+// (cpu_s) and the peak of the process's resident memory while it ran
+// (peak_MB, VmHWM set back to what was resident as it began; extra_MB, how
+// far that peak rose above it). Each run of vergelijk-terugzetten is a
+// process of its own, so an earlier sample's memory weighs on none.
+//
 // Each loft is made once and kept in VUDA_BENCH_MAP (default the temporary
 // folder) with its archive, so that the program of an earlier build,
 // compiled from this same source, times the same files; every sample is
-// printed on a line "monster <name> <ours> <yardstick>" for
+// printed on a line "monster <name> <ours> <yardstick> [<cpu> <peak>]" for
 // bench/vergelijk-terugzetten, which runs two builds pair by pair
 // (VUDA_BENCH_RONDES=1: one sample a run).
 //   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUDA_BENCH=ON -DVUDA_TESTS=OFF
@@ -50,7 +56,9 @@
 #include "backup/Restore.h"
 #include "backup/tests/HokVuller.h"
 #include "bench/EersteTekening.h"
+#include "bench/Geheugen.h"
 #include "bench/Mediaan.h"
+#include "bench/ProcesCpu.h"
 #include "bench/Uitslagen.h"
 #include "core/Schema.h"
 
@@ -141,15 +149,29 @@ void RuimVoorArchievenOp(const QString& start) {
     for (const QString& n : QDir(start).entryList({"VoorTerugzetten*.bck"}, QDir::Files)) QFile::remove(QDir(start).filePath(n));
 }
 
+// The samples of one benchmark: our time and the yardstick's, and where
+// this process did the work, its CPU and peak memory (MB) with it.
 struct Monsters {
-    std::vector<double> ons, ref;
+    std::vector<double> ons, ref, cpu, piek, erbij;
     void Meld(benchmark::State& state, const QString& naam, const char* wat, const char* referentie) {
-        for (size_t i = 0; i < ons.size(); ++i) std::printf("monster %s %.4f %.4f\n", qPrintable(naam), ons[i], ref[i]);
+        const bool gemeten = cpu.size() == ons.size();
+        for (size_t i = 0; i < ons.size(); ++i) {
+            std::printf("monster %s %.4f %.4f", qPrintable(naam), ons[i], ref[i]);
+            if (gemeten) std::printf(" %.4f %.1f", cpu[i], piek[i]);
+            std::printf("\n");
+        }
         const double a = bench::Mediaan(ons), b = bench::Mediaan(ref);
         state.counters["ref_s"] = b;
         state.counters["ratio"] = b > 0 ? a / b : 0;
-        std::printf("%s: %.3f s, %s %.3f s, ratio %.2f (medians of %d)\n", wat, a, referentie, b, b > 0 ? a / b : 0.0,
-                    int(ons.size()));
+        std::printf("%s: %.3f s, %s %.3f s, ratio %.2f", wat, a, referentie, b, b > 0 ? a / b : 0.0);
+        if (gemeten) {
+            state.counters["cpu_s"] = bench::Mediaan(cpu);
+            state.counters["peak_MB"] = bench::Mediaan(piek);
+            state.counters["extra_MB"] = bench::Mediaan(erbij);
+            std::printf("; CPU %.3f s, peak %.1f MB (%.1f MB above its start)", bench::Mediaan(cpu), bench::Mediaan(piek),
+                        bench::Mediaan(erbij));
+        }
+        std::printf(" (medians of %d)\n", int(ons.size()));
         std::fflush(stdout);
     }
 };
@@ -166,11 +188,18 @@ void MeetTerugzetten(benchmark::State& state, const Hok& h, int dag, const std::
     int n = 0;
     for (auto _ : state) {
         if (vooraf) vooraf();
+        bench::Piek piek;
+        piek.Begin();
+        const double cpu = bench::ProcesCpu();
         QElapsedTimer klok;
         klok.start();
         const backup::TerugzetResultaat r =
             backup::Terugzetten(h.archief, h.start, {}, QDateTime(QDate(2026, 1, dag), QTime(0, 0, n++ % 60)));
         m.ons.push_back(Seconden(klok));
+        m.cpu.push_back(bench::ProcesCpu() - cpu);
+        piek.Einde();
+        m.piek.push_back(piek.hoogste);
+        m.erbij.push_back(piek.erbij);
         state.SetIterationTime(m.ons.back());
         if (!r.ok) return state.SkipWithError(r.melding.toStdString().c_str());
         opruimen();

@@ -11,6 +11,7 @@
 
 #include "backup/Backup.h"
 #include "backup/Restore.h"
+#include "backup/Keuring.h"
 #include "backup/tests/RuweZip.h"
 #include "core/Schema.h"
 #include "platform/db/Errors.h"
@@ -63,6 +64,15 @@ QByteArray AlsBe32(quint32 v) {
     QByteArray b;
     for (int shift : {24, 16, 8, 0}) b.append(char((v >> shift) & 0xff));
     return b;
+}
+
+// A line "<naam>: <n> kB" of /proc/self/status in bytes; -1 without it.
+qint64 StatusBytes(const QByteArray& naam) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& regel : f.readAll().split('\n'))
+        if (regel.startsWith(naam + ':')) return regel.mid(naam.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
 }
 
 struct Keuring : ::testing::Test {
@@ -279,4 +289,49 @@ TEST_F(Keuring, AnArchiveOfTheLoftsFolderSaysToPackTheFilesWithoutTheirFolder) {
     const backup::TerugzetResultaat t = backup::Terugzetten(archief, ander.Path(), {});
     EXPECT_FALSE(t.ok);
     EXPECT_TRUE(t.melding.startsWith(verwacht)) << t.melding.toStdString();
+}
+
+// The engine's check of a table the restore unpacked takes memory that does
+// not grow with the table: the process's resident memory at its highest
+// while a table of about 50 MB is checked stays below half the table's size (a
+// table mapped into memory counts for every page the check reads, so a
+// restore took as much memory again as its largest table). The check still
+// finds a damaged page among the rows of so large a table.
+TEST_F(Keuring, TheCheckOfAnUnpackedTableTakesNoMoreMemoryForALargerTable) {
+    const QString prestats = hok.File("PRESTATS.DB");
+    // Rows of 2,500 bytes, one to a page, keys in the order of the rows.
+    db::testing::RunSql(prestats,
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                        "INSERT INTO data (DuifJaar, DuifOrgan, DuifRing, Vluchtdatum, Vluchtcode, Opmerking) "
+                        "SELECT 2020, 'NL', printf('%07d', i), '2026-05-01', 'V1', printf('%02500d', i) FROM n");
+    const qint64 grootte = QFileInfo(prestats).size();
+    ASSERT_GT(grootte, qint64(46) << 20);
+    // In this order: the damage stays.
+    struct Geval {
+        const char* wat;
+        qint64 beschadigd;  // where a page begins that 64 bytes overwrite, or -1
+        backup::TabelKeuring::Oorzaak oordeel;
+    } gevallen[] = {
+        {"sound", -1, backup::TabelKeuring::Goed},
+        {"a page of rows damaged half way", (grootte / 2) & ~qint64(4095), backup::TabelKeuring::Beschadigd},
+    };
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        if (g.beschadigd >= 0) Schrijf(prestats, g.beschadigd, QByteArray(64, '\x5a'));
+        {
+            // Sets the highest mark of the resident memory back to what is resident now.
+            QFile f(QStringLiteral("/proc/self/clear_refs"));
+            if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1) GTEST_SKIP() << "the peak of the memory cannot be set back";
+        }
+        const qint64 voor = StatusBytes("VmRSS");
+        backup::TabelKeuring k;
+        {
+            backup::KeuringBijUitpakken keuring(hok.Path());
+            keuring.Uitgepakt("PRESTATS.DB");
+            k = keuring.Oordeel({"PRESTATS.DB"});
+        }
+        const qint64 erbij = StatusBytes("VmHWM") - voor;
+        EXPECT_EQ(k.oorzaak, g.oordeel) << k.Regels().join(u'|').toStdString();
+        EXPECT_LT(erbij, grootte / 2) << "the check took " << erbij / 1024 << " kB for a table of " << grootte / 1024 << " kB";
+    }
 }

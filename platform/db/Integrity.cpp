@@ -64,29 +64,24 @@ sqlite3* OpenForCheck(const QString& path, Access access, IntegrityResult* resul
     return db;
 }
 
-// A table larger than this has its full check read through a page cache
-// of kLargeCheckCache (KiB). The full check looks up every row in each
-// index of its table, in the order of the rows, not of the index; in a
-// table of a gigabyte most look-ups then read their page from the file
-// again through the engine's small cache, and a cache that holds much of
-// the indexes makes the same check cost a quarter less. In a smaller table
-// those reads are cheap and filling a large cache costs more than it saves
-// (measured on the results table: half as much again at 34 MB, a tenth
-// more at 344 MB). Not a map of the file into memory: a file on a share that stops
-// answering would bring the program down in place of failing the check.
-constexpr qint64 kLargeCheck = qint64(512) << 20;
-constexpr int kLargeCheckCache = 256 * 1024;
+// The page cache of every check, in KiB: the engine's own default, whatever
+// the size of the file. The check reads each page it looks at through this
+// cache, never through a map of the file: a mapped file counts as the
+// program's memory for every page the check has read, so the check of a
+// table would take as much memory as the table (a restore checks its
+// largest), and a file on a share that stops answering would bring the
+// program down in place of failing the check. A larger cache does not pay: the full check looks up
+// every row in each index in the order of the rows, so a cache spares
+// those reads only once it holds most of the indexes, and filling it costs
+// more than it saves below that.
+constexpr int kCheckCache = 2000;
 
 // Runs one of the engine's checks ("PRAGMA quick_check" or
-// "PRAGMA integrity_check") on a connection OpenForCheck opened to a file
-// of `size` bytes.
-IntegrityResult RunCheck(sqlite3* db, const char* pragma, qint64 size, CheckReads reads = CheckReads::Read) {
+// "PRAGMA integrity_check") on a connection OpenForCheck opened.
+IntegrityResult RunCheck(sqlite3* db, const char* pragma) {
     IntegrityResult result;
-    if (reads == CheckReads::Mapped)
-        sqlite3_exec(db, QByteArray("PRAGMA mmap_size=" + QByteArray::number(size)).constData(), nullptr, nullptr, nullptr);
-    else if (size > kLargeCheck)
-        sqlite3_exec(db, QByteArray("PRAGMA cache_size=-" + QByteArray::number(kLargeCheckCache)).constData(), nullptr, nullptr,
-                     nullptr);
+    sqlite3_exec(db, QByteArray("PRAGMA mmap_size=0; PRAGMA cache_size=-" + QByteArray::number(kCheckCache)).constData(), nullptr,
+                 nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     QStringList lines;
     int rc = sqlite3_prepare_v2(db, pragma, -1, &stmt, nullptr);
@@ -102,12 +97,11 @@ IntegrityResult RunCheck(sqlite3* db, const char* pragma, qint64 size, CheckRead
 
 // OpenForCheck and RunCheck; on success the connection stays open in *keep
 // when asked for.
-IntegrityResult Check(const QString& path, const char* pragma, Access access = Access::ReadOnly, sqlite3** keep = nullptr,
-                      CheckReads reads = CheckReads::Read) {
+IntegrityResult Check(const QString& path, const char* pragma, Access access = Access::ReadOnly, sqlite3** keep = nullptr) {
     IntegrityResult result;
     sqlite3* db = OpenForCheck(path, access, &result);
     if (!db) return result;
-    result = RunCheck(db, pragma, QFileInfo(path).size(), reads);
+    result = RunCheck(db, pragma);
     if (result.ok && keep)
         *keep = db;
     else
@@ -119,9 +113,7 @@ IntegrityResult Check(const QString& path, const char* pragma, Access access = A
 
 IntegrityResult QuickCheck(const QString& path) { return Check(path, "PRAGMA quick_check"); }
 
-IntegrityResult IntegrityCheck(const QString& path, CheckReads reads) {
-    return Check(path, "PRAGMA integrity_check", Access::ReadOnly, nullptr, reads);
-}
+IntegrityResult IntegrityCheck(const QString& path) { return Check(path, "PRAGMA integrity_check"); }
 
 IntegrityResult QuickCheck(const TableWriteHold& hold) { return Check(hold.Path(), "PRAGMA quick_check", Access::Held); }
 
@@ -138,7 +130,7 @@ IntegrityResult LaterCheck::Run() {
     // Asked every few thousand steps of the engine: a stop ends the check there.
     sqlite3_progress_handler(
         conn_, 4096, [](void* stopped) { return int(static_cast<std::atomic<bool>*>(stopped)->load()); }, &stopped_);
-    return RunCheck(conn_, "PRAGMA integrity_check", size_);
+    return RunCheck(conn_, "PRAGMA integrity_check");
 }
 
 QByteArray LaterCheck::Digest() {

@@ -34,18 +34,10 @@ QString CheckReason(int rc, const QStringList& findings);
 // are not ok.
 IntegrityResult QuickCheck(const QString& path);
 
-// How a full check reads its file: through the engine's reads, or mapped
-// into memory. Mapped, the check of a large table costs about a third less
-// (the engine does not copy each page it looks at again), but an error of
-// the disk while it reads ends the program in place of failing the check:
-// only for a copy this program has just written for the check, on the
-// start folder's disk, which no other program writes to.
-enum class CheckReads { Read, Mapped };
-
 // The full check (PRAGMA integrity_check): also every index against its
 // table. A missing file, a file that is no SQLite file and a damaged one are
 // not ok.
-IntegrityResult IntegrityCheck(const QString& path, CheckReads reads = CheckReads::Read);
+IntegrityResult IntegrityCheck(const QString& path);
 
 // The checks of the file a hold of this program holds (TableWriteHold),
 // through a connection of its own that takes no lock (Access::Held): the
