@@ -28,18 +28,8 @@ PlainFile::PlainFile(int dir, const QByteArray& name) {
     Judge();
 }
 
-PlainFile::PlainFile(int fd, Borrowed) : fd_(fd), owned_(false) {
-    if (fd_ < 0) {
-        failure_ = EBADF;
-        return;
-    }
-    Judge();
-}
-
-PlainFile PlainFile::Through(int fd) { return PlainFile(fd, Borrowed{}); }
-
 PlainFile::~PlainFile() {
-    if (fd_ >= 0 && owned_) ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 void PlainFile::Judge() {
@@ -53,7 +43,7 @@ void PlainFile::Judge() {
         return;
     }
     failure_ = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
-    if (owned_) ::close(fd_);
+    ::close(fd_);
     fd_ = -1;
 }
 

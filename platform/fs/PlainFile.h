@@ -31,10 +31,6 @@ public:
     PlainFile(const PlainFile&) = delete;
     PlainFile& operator=(const PlainFile&) = delete;
 
-    // A descriptor held elsewhere (a hold taken on a note): read through it,
-    // never by the name again; not closed here.
-    static PlainFile Through(int fd);
-
     // True when it is open and a regular file.
     bool IsOpen() const { return fd_ >= 0; }
     // Why not, as errno: ENOENT (nothing under the name), ELOOP (a link, not
@@ -43,6 +39,8 @@ public:
     int Failure() const { return failure_; }
     // The size when it was opened.
     qint64 Size() const { return size_; }
+    // The descriptor it read through (to hold the file by, to read it
+    // further), -1 when it is not open.
     int Descriptor() const { return fd_; }
 
     // Up to `n` bytes from `offset` (fewer at the end of the file); empty
@@ -53,12 +51,9 @@ public:
     bool ReadAll(qint64 most, QByteArray* bytes);
 
 private:
-    struct Borrowed {};
-    PlainFile(int fd, Borrowed);
     void Judge();
 
     int fd_ = -1;
-    bool owned_ = true;
     int failure_ = 0;
     qint64 size_ = -1;
 };

@@ -95,8 +95,7 @@ TEST(PlainFile, ReadsARegularFileOnlyAndAnswersAtOnceForAnythingElse) {
 }
 
 // A file larger than its reader's bound is not read whole; a part of it is.
-// A descriptor held elsewhere is read through, and not closed.
-TEST(PlainFile, AHugeFileIsReadOnlyAsFarAsAskedAndAHeldDescriptorStaysOpen) {
+TEST(PlainFile, AHugeFileIsReadOnlyAsFarAsAsked) {
     testsupport::TempFolder map(false);
     ASSERT_TRUE(Leg(map, "groot", Wat::Groot));
     fs::PlainFile groot(map.File("groot"));
@@ -105,15 +104,4 @@ TEST(PlainFile, AHugeFileIsReadOnlyAsFarAsAskedAndAHeldDescriptorStaysOpen) {
     EXPECT_EQ(groot.Failure(), EFBIG);
     EXPECT_TRUE(inhoud.isEmpty());
     EXPECT_EQ(groot.ReadAt(groot.Size() - 16, 64), QByteArray(16, '\0'));
-
-    map.Write("notitie", "inhoud");
-    const int fd = ::open(QFile::encodeName(map.File("notitie")).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    {
-        fs::PlainFile door = fs::PlainFile::Through(fd);
-        ASSERT_TRUE(door.ReadAll(64, &inhoud));
-        EXPECT_EQ(inhoud, "inhoud");
-    }
-    EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC);
-    ::close(fd);
 }
