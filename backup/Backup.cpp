@@ -28,6 +28,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FileCount.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -194,12 +195,9 @@ QString ArchiefVanNotitie(const QByteArray& tekst) {
 // or nothing yet (a first archive into that place, cut off before it took
 // its name). Read through a descriptor that follows no link.
 bool IsArchiefVanHetProgramma(const QString& doel) {
-    const int fd = ::open(QFile::encodeName(doel).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;
-    struct stat st {};
-    const bool eigen = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && zipfile::WrittenByThisProgram(fd);
-    ::close(fd);
-    return eigen;
+    const fs::PlainFile archief(doel);
+    if (!archief.IsOpen()) return archief.Failure() == ENOENT;
+    return zipfile::WrittenByThisProgram(archief.Descriptor());
 }
 
 // The note of work elsewhere at `notitie`, that no running job holds: what
@@ -207,12 +205,16 @@ bool IsArchiefVanHetProgramma(const QString& doel) {
 // nothing of that is left there. A note that names no one archive of the
 // program's (IsArchiefVanHetProgramma) goes without a look at any folder.
 void RuimWerkEldersOp(const QString& notitie) {
-    const fs::Holder vast(notitie, fs::Holder::Leftover);
-    if (!vast.Holds()) return;
-    QFile f(notitie);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QString doel = ArchiefVanNotitie(f.read(PATH_MAX));
-    f.close();
+    // Opened once, as a file from a folder others can write, and held and
+    // read through that one descriptor, never by its name again: whatever
+    // else is put there (a FIFO, a link, a folder, more than a note holds)
+    // is passed by. One a running job holds, or may hold where the lock
+    // cannot tell, waits.
+    fs::PlainFile f(notitie);
+    if (!f.IsOpen() || fs::IsHeld(notitie) || !fs::Hold(f.Descriptor())) return;
+    QByteArray tekst;
+    if (!f.ReadAll(PATH_MAX, &tekst)) return;
+    const QString doel = ArchiefVanNotitie(tekst);
     if (!doel.isEmpty()) {
         const QFileInfo archief(doel);
         const QString elders = archief.absolutePath();

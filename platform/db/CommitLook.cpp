@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace db::detail {
@@ -83,10 +84,21 @@ const sqlite3_io_methods kMethods = {3,        Close,       Read,       Write,  
                                      SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
                                      Fetch,    Unfetch};
 
+// Whether something the engine would open under the name, as it follows
+// it, is no regular file: a FIFO beside a table under a journal's name
+// would have the engine wait for a writer for ever as it looks whether the
+// journal is hot, a device may never end. Such a file is not opened; the
+// table then cannot be read, and says so.
+bool NoPlainFile(sqlite3_filename name) {
+    struct stat st {};
+    return name && ::stat(name, &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     Watched* w = reinterpret_cast<Watched*>(f);
     sqlite3_vfs* real = Real();
     w->base.pMethods = nullptr;
+    if (NoPlainFile(name)) return SQLITE_CANTOPEN;
     w->real = static_cast<sqlite3_file*>(sqlite3_malloc(real->szOsFile));
     if (!w->real) return SQLITE_NOMEM;
     std::memset(w->real, 0, size_t(real->szOsFile));

@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QTime>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -28,6 +29,7 @@
 
 #include "platform/db/TablePaths.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 
@@ -1226,9 +1228,9 @@ bool FreeOfWriters(const QString& path) {
 // journal's 8-byte magic. Empty when it names none.
 QByteArray SuperJournalNamedIn(const QString& journal) {
     static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 20 || !f.seek(f.size() - 16)) return {};
-    const QByteArray tail = f.read(16);
+    const fs::PlainFile f(journal);
+    if (!f.IsOpen() || f.Size() < 20) return {};
+    const QByteArray tail = f.ReadAt(f.Size() - 16, 16);
     if (tail.size() != 16 || std::memcmp(tail.constData() + 8, kMagic, 8) != 0) return {};
     auto number = [&](int at) {
         quint32 v = 0;
@@ -1236,8 +1238,8 @@ QByteArray SuperJournalNamedIn(const QString& journal) {
         return v;
     };
     const quint32 length = number(0), checksum = number(4);
-    if (length == 0 || length > quint32(f.size() - 20) || !f.seek(f.size() - 16 - length)) return {};
-    const QByteArray name = f.read(length);
+    if (length == 0 || length > quint32(f.Size() - 20)) return {};
+    const QByteArray name = f.ReadAt(f.Size() - 16 - length, length);
     quint32 sum = 0;
     for (const char c : name) sum += quint32(qint32(static_cast<signed char>(c)));
     return name.size() == qsizetype(length) && sum == checksum ? name : QByteArray();
@@ -1252,9 +1254,8 @@ bool SamePath(const QString& a, const QString& b) {
 // set (a journal is written with its header zeroed, and the header filled
 // in only before the file itself is written) beside a file with pages.
 bool LooksHot(const QString& journal) {
-    QFile f(journal);
-    char first = 0;
-    return f.open(QIODevice::ReadOnly) && f.getChar(&first) && first != 0 && QFileInfo(journal.chopped(8)).size() > 0;
+    const QByteArray first = fs::PlainFile(journal).ReadAt(0, 1);
+    return !first.isEmpty() && first[0] != 0 && QFileInfo(journal.chopped(8)).size() > 0;
 }
 
 // A super-journal of SQLite's own making, as RemoveLeftovers found it: the
@@ -1266,27 +1267,43 @@ struct SuperJournal {
     QStringList journals;
 };
 
+// Whether `table`, in the folder `folder` (by its device and inode), may be
+// a table a super-journal of that folder names: it lies there (not below,
+// not elsewhere), and under its name is nothing, or a regular file that is
+// empty or begins as every table does. Nothing else is ever opened as one.
+bool TableBeside(const QString& table, const struct stat& folder) {
+    struct stat there {};
+    if (::stat(QFile::encodeName(QFileInfo(table).absolutePath()).constData(), &there) != 0 || there.st_dev != folder.st_dev ||
+        there.st_ino != folder.st_ino)
+        return false;
+    const fs::PlainFile file(table);
+    if (!file.IsOpen()) return file.Failure() == ENOENT;
+    static const QByteArray kHeader("SQLite format 3", 16);
+    return file.Size() == 0 || file.ReadAt(0, kHeader.size()) == kHeader;
+}
+
 // The super-journal under `path`, read from the file itself, never through
 // a link: a plain file that holds the absolute names of rollback journals,
-// each ended by a NUL, as SQLite writes one. Nothing for any other file.
+// each ended by a NUL, as SQLite writes one, each of a table in its own
+// folder (TableBeside). Nothing for any other file: one that names a file
+// elsewhere is no matter of this folder's, and nothing it names is opened.
 std::optional<SuperJournal> ReadSuperJournal(const QString& path) {
     // Some files of a commit over at most all the tables one program opens.
     constexpr qint64 kMost = 64 * 1024;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
+    fs::PlainFile file(path);
     QByteArray content;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMost) {
-        content.resize(qsizetype(st.st_size));
-        if (::pread(fd, content.data(), size_t(content.size()), 0) != ssize_t(content.size())) content.clear();
-    }
-    ::close(fd);
+    struct stat st {};
+    if (!file.ReadAll(kMost, &content) || ::fstat(file.Descriptor(), &st) != 0) return std::nullopt;
     if (content.isEmpty() || !content.endsWith('\0')) return std::nullopt;
     SuperJournal super{path, st.st_dev, st.st_ino, {}};
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return std::nullopt;
     content.chop(1);
     for (const QByteArray& name : content.split('\0')) {
         const QString journal = QFile::decodeName(name);
-        if (!journal.startsWith(u'/') || !journal.endsWith(QLatin1String("-journal")) || journal.size() <= 8) return std::nullopt;
+        if (!journal.startsWith(u'/') || !journal.endsWith(QLatin1String("-journal")) || journal.size() <= 8 ||
+            !TableBeside(journal.chopped(8), folder))
+            return std::nullopt;
         super.journals << journal;
     }
     return super;
@@ -1297,7 +1314,7 @@ std::optional<SuperJournal> ReadSuperJournal(const QString& path) {
 // does not wait the whole busy time for each table): no one was writing to
 // it then. Opening it lets SQLite play a hot journal back first.
 bool WriteLockTaken(const QString& path) {
-    if (!QFileInfo(path).isFile()) return false;
+    if (!fs::PlainFile(path).IsOpen()) return false;
     int rc = SQLITE_OK;
     sqlite3* conn = Connect(path, Access::ReadWrite, Wait::Never, &rc);
     if (conn) {

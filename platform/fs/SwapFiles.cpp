@@ -8,6 +8,7 @@
 #include <fcntl.h>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/SwapPlan.h"
 
@@ -71,19 +72,16 @@ QString WriteAt(int dir, const char* name, const QByteArray& bytes, IfUnconfirme
 }
 
 bool ReadSmall(int at, const char* name, QByteArray* bytes) {
-    Fd fd(::openat(at, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size > kMaxPlanBytes) {
+    const PlainFile file(at, QByteArray(name));
+    if (!file.IsOpen()) return false;
+    if (file.Size() > kMaxPlanBytes) {
         *bytes = QByteArray(kMaxPlanBytes + 1, ' ');
         return true;
     }
-    QFile f;
-    if (!f.open(fd.get(), QIODevice::ReadOnly)) return false;
     // As large as it is (and a byte more, should it have grown meanwhile):
     // a buffer of the largest plan for every mark read would be written
     // through for nothing.
-    *bytes = f.read(st.st_size + 1);
+    *bytes = file.ReadAt(0, file.Size() + 1);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/fs/TempName.h"
+#include "platform/fs/PlainFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,11 +201,8 @@ QByteArray MarkOf(const TempName& kind) { return kind.Pattern().toUtf8() + '\n';
 // Whether the folder's mark is whole and names the kind.
 bool MarkNames(int dir, const TempName& kind) {
     const QByteArray want = MarkOf(kind);
-    const Fd mark(::openat(dir, kWorkMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (!mark.ok() || ::fstat(mark.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != want.size()) return false;
-    QByteArray read(want.size(), Qt::Uninitialized);
-    return ::pread(mark.get(), read.data(), size_t(read.size()), 0) == read.size() && read == want;
+    const PlainFile mark(dir, QByteArray(kWorkMark));
+    return mark.IsOpen() && mark.Size() == want.size() && mark.ReadAt(0, want.size()) == want;
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "platform/text/TextFile.h"
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/Replace.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -13,30 +15,31 @@ namespace text {
 
 ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& limits) {
     ReadResult result;
-    QFile file(path);
     // Not there: no file, nor one a dangling link names (a save makes that
     // file, as every replace through a link does). A link that cannot be
     // followed (a loop) is there and cannot be read.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
     result.exists = true;
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QFileInfo(path).isDir() ? QStringLiteral("geen bestand") : fs::Cause(file);
+    // A link is followed (the save writes through it too), but never to
+    // anything but a regular file, and never waiting: a FIFO under the name
+    // would stop the reader for good.
+    const fs::PlainFile file(path, fs::PlainFile::Links::Followed);
+    if (!file.IsOpen()) {
+        result.error = file.Failure() == EISDIR   ? QStringLiteral("geen bestand")
+                       : file.Failure() == ENODEV ? QStringLiteral("geen gewoon bestand")
+                                                  : fs::Cause(file.Failure());
         return result;
     }
-    // Read in pieces: a single read of maxBytes would set aside the whole
-    // limit for every small file.
-    QByteArray data;
-    while (data.size() < limits.maxBytes) {
-        const QByteArray part = file.read(qMin<qint64>(64 * 1024, limits.maxBytes - data.size()));
-        if (part.isEmpty()) break;
-        data += part;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        result.error = fs::Cause(file);
+    // As much as it holds up to the limit, and a byte more to tell a longer
+    // file: a read of the whole limit would set it aside for every small file.
+    QByteArray data = file.ReadAt(0, std::min(file.Size(), limits.maxBytes) + 1);
+    if (data.isEmpty() && file.Size() > 0) {
+        result.error = fs::Cause(EIO);
         return result;
     }
-    result.truncated = !file.atEnd();
+    result.truncated = data.size() > limits.maxBytes;
+    if (result.truncated) data.truncate(limits.maxBytes);
     result.ok = true;
 
     qsizetype start = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
 #include <functional>
@@ -539,3 +542,140 @@ TEST(TableFileJournal, ASuperJournalGoesOnlyWhereItIsOneAndNoJournalCanNeedIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start's clean-up of the folder in a child process: whether it ended
+// (the child said so on a pipe) before `guard` seconds passed. One that
+// waits for ever is killed.
+bool CleanUpEnds(const QString& folder, int guard = 30) {
+    int done[2];
+    if (pipe(done) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(done[0]);
+        db::TableFile::RemoveLeftovers(folder);
+        _exit(write(done[1], "k", 1) == 1 ? 0 : 1);
+    }
+    close(done[1]);
+    pollfd said{done[0], POLLIN, 0};
+    const bool ended = poll(&said, 1, guard * 1000) == 1;
+    close(done[0]);
+    if (!ended) kill(child, SIGKILL);
+    Reap(child);
+    return ended;
+}
+
+}  // namespace
+
+// Anything a user or another workstation can put into a table's folder
+// under a journal's name (a FIFO, a link to one, a folder, a file far
+// larger than any journal) beside a super-journal that waits: the start's
+// clean-up reads only regular files and ends, removing the super-journal of
+// the commit that ended; the tables stay whole. A FIFO beside a table is
+// not opened by the engine either. Before, the clean-up (and the engine,
+// as it looked whether the journal was hot) waited for a writer of the
+// FIFO for ever.
+TEST(TableFileJournal, NothingUnderAJournalsNameStopsTheCleanUp) {
+    const struct {
+        const char* what;
+        const char* name;  // beside the tables W.db and X.db the super-journal names
+        std::function<bool(const QString& path, const QString& elsewhere)> make;
+    } cases[] = {
+        {"a FIFO of no table's", "notities-journal", [](const QString& p, const QString&) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"a FIFO in the place of a named table's journal", "X.db-journal",
+         [](const QString& p, const QString&) { return mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+        {"a link to a FIFO", "notities-journal",
+         [](const QString& p, const QString& elsewhere) {
+             const QByteArray fifo = QFile::encodeName(elsewhere + "/fifo");
+             return mkfifo(fifo.constData(), 0600) == 0 && symlink(fifo.constData(), QFile::encodeName(p).constData()) == 0;
+         }},
+        {"a folder", "notities-journal", [](const QString& p, const QString&) { return QDir().mkdir(p); }},
+        {"a huge file", "notities-journal",
+         [](const QString& p, const QString&) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.resize(qint64(64) << 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder root, elsewhere(false);
+        const QString folder = root.Path();
+        for (const char* name : {"W.db", "X.db"}) MakeTable(folder, name, 1);
+        root.Write("W.db-mj0A1B2C93D", (root.File("W.db") + "-journal").toUtf8() + '\0' + (root.File("X.db") + "-journal").toUtf8() + '\0');
+        ASSERT_TRUE(c.make(root.File(c.name), elsewhere.Path()));
+        ASSERT_TRUE(CleanUpEnds(folder));
+        if (QString(c.name) != "X.db-journal") EXPECT_EQ(SuperJournals(folder), "");
+        // Left as it was; then gone, for the tables to be counted by an
+        // engine that would wait on it.
+        struct stat st {};
+        EXPECT_EQ(lstat(QFile::encodeName(root.File(c.name)).constData(), &st), 0);
+        if (S_ISDIR(st.st_mode)) QDir(root.File(c.name)).removeRecursively();
+        else QFile::remove(root.File(c.name));
+        for (const char* name : {"W.db", "X.db"}) EXPECT_EQ(RowCount(root.File(name)), 1) << name;
+    }
+}
+
+// A file named like a super-journal that names tables elsewhere (six, in a
+// folder of another program's) is no matter of this folder's: it stays, and
+// nothing it names is opened (no lock taken, no journal read, none played
+// back), whether another program holds those tables' locks, writing, or
+// not. Before, the clean-up opened each of them to take its write lock,
+// waiting a second for each one held, and removed the file when none was.
+TEST(TableFileJournal, ASuperJournalNamingTablesElsewhereStaysAndNothingElsewhereIsOpened) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "another program writes to the tables" : "no one holds the tables");
+        testsupport::TempFolder root, other(false);
+        QByteArray names;
+        QStringList tables;
+        for (int i = 1; i <= 6; ++i) {
+            const QString name = QStringLiteral("T%1.db").arg(i);
+            MakeTable(other.Path(), name, 1);
+            tables << other.File(name);
+            names += (other.File(name) + "-journal").toUtf8() + '\0';
+        }
+        MakeTable(root.Path(), "Duiven.db", 1);
+        root.Write("Duiven.db-mj0000000AF", names);
+        // python3's sqlite3 holding each table's write lock, a row written
+        // (its journal there) and not committed.
+        QProcess holder;
+        if (held) {
+            holder.start("python3", QStringList{"-c",
+                                     "import sqlite3, sys\n"
+                                     "cs = []\n"
+                                     "for p in sys.argv[1:]:\n"
+                                     "    c = sqlite3.connect(p, isolation_level=None)\n"
+                                     "    c.execute('BEGIN IMMEDIATE')\n"
+                                     "    c.execute(\"INSERT INTO data(Nr, Naam) VALUES (99, 'w')\")\n"
+                                     "    cs.append(c)\n"
+                                     "print('ready', flush=True)\n"
+                                     "sys.stdin.read()\n"} +
+                                        tables);
+            ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
+            ASSERT_EQ(holder.readLine().trimmed(), "ready");
+            for (const QString& t : tables) ASSERT_TRUE(QFileInfo::exists(t + "-journal")) << t.toStdString();
+        }
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(other.Path()).constData(), IN_OPEN | IN_ACCESS), 0);
+        db::TableFile::RemoveLeftovers(root.Path());
+        QStringList opened;
+        char events[64 * 1024];
+        for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len > 0) opened << QString::fromUtf8(e->name);
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        close(watch);
+        opened.removeDuplicates();
+        EXPECT_EQ(Names(opened), "");
+        EXPECT_TRUE(QFileInfo::exists(root.File("Duiven.db-mj0000000AF")));
+        if (held) {
+            holder.closeWriteChannel();
+            ASSERT_TRUE(holder.waitForFinished(30000));
+        }
+        for (const QString& t : tables) EXPECT_EQ(RowCount(t), 1) << t.toStdString();
+    }
+}

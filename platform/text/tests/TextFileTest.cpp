@@ -11,6 +11,10 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,47 @@ TEST(TextFile, ReportsMissingAndUnreadableFiles) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.exists);
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+// A settings file someone replaced by a FIFO, or by a link to one, is
+// there and cannot be read: the read says so at once (run in a child
+// process that says on a pipe that it ended; one that waits for a writer
+// for ever is killed). A link to a regular file is read, as a save writes
+// through it. Before, the read of a FIFO waited for a writer for ever.
+TEST(TextFile, AFifoUnderTheNameIsReportedAtOnceAndALinkToAFileIsRead) {
+    testsupport::TempFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.File("fifo")).constData(), 0600), 0);
+    folder.Write("echt.cfg", "EigenaarNaam=Jansen\r\n");
+    ASSERT_TRUE(QFile::link(folder.File("fifo"), folder.File("naar-fifo.cfg")));
+    ASSERT_TRUE(QFile::link(folder.File("echt.cfg"), folder.File("naar-echt.cfg")));
+    const struct {
+        const char* name;
+        bool ok;
+    } cases[] = {{"fifo", false}, {"naar-fifo.cfg", false}, {"naar-echt.cfg", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int done[2];
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(done[0]);
+            const text::ReadResult r = text::ReadLines(folder.File(c.name), text::CodePage::Cp1252);
+            const char said = r.exists && r.ok == c.ok && r.error.isEmpty() == c.ok &&
+                                      (!c.ok || r.lines == QStringList{"EigenaarNaam=Jansen"})
+                                  ? 'j'
+                                  : 'n';
+            _exit(::write(done[1], &said, 1) == 1 ? 0 : 1);
+        }
+        ::close(done[1]);
+        pollfd said{done[0], POLLIN, 0};
+        char answer = 0;
+        const bool ended = ::poll(&said, 1, 30000) == 1 && ::read(done[0], &answer, 1) == 1;
+        ::close(done[0]);
+        if (!ended) ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_TRUE(ended) << "the read was still waiting";
+        EXPECT_EQ(answer, 'j');
+    }
 }
 
 TEST(TextFile, WritesCrLfInTheCodePageAndReplacesTheFile) {
