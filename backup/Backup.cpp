@@ -32,6 +32,7 @@
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Zip.h"
 

@@ -27,6 +27,7 @@
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/zip/Zip.h"
 
 namespace backup {
@@ -216,6 +217,9 @@ namespace {
 // The folder's name: "Niet teruggezet " and the moment; one choice after
 // the first gets its number.
 const QString kNietTeruggezet = QStringLiteral("Niet teruggezet ");
+// On the program's list of work names: no archive unpacks a folder the
+// restore window would take for one of these.
+[[maybe_unused]] const fs::KnownWorkName kNietTeruggezetBekend("Niet teruggezet %1");
 const QString kMomentVorm = QStringLiteral("yyMMdd_HHmmss");
 
 bool IsNietTeruggezetMapNaam(const QString& naam) {

@@ -5,6 +5,7 @@
 #include "backup/Backup.h"
 #include "platform/db/WriteHold.h"
 #include "platform/fs/SwapKinds.h"
+#include "platform/fs/WorkNames.h"
 
 namespace backup::terugzet {
 

@@ -1,4 +1,5 @@
 #include "core/Schrijfproef.h"
+#include "platform/fs/WorkNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,6 +16,7 @@
 #include "platform/fs/Cause.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/text/Rtf.h"
 #include "platform/text/TextFile.h"
 

@@ -7,6 +7,7 @@
 #include <QStorageInfo>
 
 #include "platform/fs/Replace.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/net/Cause.h"
 
 #include <algorithm>
@@ -17,6 +18,10 @@ namespace online {
 namespace {
 
 constexpr qint64 kTekstVanBestand = 64 * 1024;
+
+// The one name a download had in earlier versions, "~<target>.part", which
+// RuimTijdelijkeOp clears: on the program's list of work names.
+[[maybe_unused]] const fs::KnownWorkName kEerdereNaam("~%1.part");
 
 QByteArray TotNul(const QByteArray& bytes) {
     const qsizetype nul = bytes.indexOf('\0');

@@ -18,6 +18,7 @@
 #include "platform/fs/FindName.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/net/Handtekening.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/text/TextFile.h"

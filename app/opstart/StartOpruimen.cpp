@@ -14,6 +14,7 @@
 #include "legacy/WinImport.h"
 #include "core/EditieMarkers.h"
 #include "core/LocalCfg.h"
+#include "core/Schema.h"
 #include "core/Settings.h"
 #include "online/SyncOnline.h"
 #include "platform/db/TableFile.h"
@@ -24,6 +25,7 @@
 #include "platform/fs/Swap.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/zip/Staging.h"
 
 namespace opstart {
@@ -206,10 +208,17 @@ const std::vector<Soort>& Soorten() {
          "fs::SettleSwaps", InStartmap | InDataLocatie | InTmp,
          {backup::terugzet::Soort().FolderName(), zipfile::StagingKind().FolderName()},
          [](const QString& map, const Loft& loft, core::Opruiming* uit) { SettleIn(map, loft, uit); }},
-        {"<table>.tmp-create (with its journal): a table Create did not finish; super-journals no journal names",
+        {"<table>.tmp-create (with its journal): a table Create did not finish; super-journals no journal names; "
+         "SQLite's other files beside a table (-journal, -wal, -shm), which SQLite itself plays into it or clears",
          "db::TableFile::RemoveLeftovers", InStartmap | InDataLocatie,
-         {db::TableFile::CreateWorkName().Pattern(), QStringLiteral("%1.tmp-create")},
-         [](const QString& map, const Loft&, core::Opruiming*) { db::TableFile::RemoveLeftovers(map); }},
+         {db::TableFile::CreateWorkName().Pattern(), QStringLiteral("%1.tmp-create"), QStringLiteral("%1-journal"),
+          QStringLiteral("%1-wal"), QStringLiteral("%1-shm"), QStringLiteral("%1-mjXXXXXXXXX")},
+         [](const QString& map, const Loft&, core::Opruiming*) {
+             // "<table>.tmp-create" of earlier builds only for a table of the catalogue.
+             QStringList tabellen;
+             for (const core::TabelInfo& t : core::Catalogus()) tabellen << t.def.fileName;
+             db::TableFile::RemoveLeftovers(map, tabellen);
+         }},
         {".<file>.XXXXXXXX.nieuw (files): a replacement not yet in its target's place", "fs::RemoveLeftovers(ReplacementName)",
          InStartmap | InDataLocatie, {fs::ReplacementName().Pattern()},
          [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::ReplacementName()); }},
@@ -223,9 +232,11 @@ const std::vector<Soort>& Soorten() {
          {fs::SetAsideName().Pattern(), QString::fromLatin1(fs::kWorkMark)},
          [](const QString& map, const Loft&, core::Opruiming*) { fs::RemoveLeftovers(map, fs::SetAsideName()); }},
         {"~<download>.XXXXXX.part (files) of the installer, its signature and the cloud backup, and those of the "
-         "results files in Tmp; kvupd9.exe.oud; an installer whose signature does not verify",
+         "results files in Tmp, with ~<download>.part, the one name of earlier versions; kvupd9.exe.oud; an installer "
+         "whose signature does not verify",
          "online::OpruimenOnderbrokenDownloads", InStartmap,
-         {fs::DownloadName().Pattern(), QStringLiteral("kvupd9.exe.oud"), QStringLiteral("kvupd9.exe.sig.oud")},
+         {fs::DownloadName().Pattern(), QStringLiteral("~%1.part"), QStringLiteral("kvupd9.exe.oud"),
+          QStringLiteral("kvupd9.exe.sig.oud")},
          [](const QString& map, const Loft&, core::Opruiming*) {
              // The update key from the start folder's settings file itself:
              // nothing else is open yet. It works in the current folder, which
@@ -257,6 +268,9 @@ const std::vector<Soort>& Soorten() {
         // kind whose own job clears it.
         {".<pdf>.XXXXXX.part (files): a PDF print not yet whole", "print::PrinterCanvas::BeginDoc, at the next print to that file",
          0, {fs::PrintName().Pattern()}, {}},
+        {"Niet teruggezet <yyMMdd_HHmmss>/ (folders): what a restore given up could not put back, which the restore "
+         "window offers; they stay until the user removes them",
+         "backup::NietTeruggezetMappen", 0, {QStringLiteral("Niet teruggezet %1")}, {}},
     };
     return soorten;
 }

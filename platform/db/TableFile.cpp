@@ -32,6 +32,7 @@
 #include "platform/fs/PlainFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1392,6 +1393,12 @@ const fs::TempName& TableFile::CreateWorkName() {
 // the one name of the builds before.
 [[maybe_unused]] const fs::KnownWorkName kCreateWorkName(TableFile::CreateWorkName(), {"-journal", "-wal", "-shm"}),
     kEarlierCreateWorkName("%1.tmp-create");
+// What SQLite keeps beside any table: a journal beside its table is played
+// into it at its next open, and a super-journal no journal names goes at
+// the start (RemoveLeftovers).
+[[maybe_unused]] const fs::KnownWorkName kCompanions[] = {
+    fs::KnownWorkName("%1-journal"), fs::KnownWorkName("%1-wal"), fs::KnownWorkName("%1-shm"),
+    fs::KnownWorkName("%1-mjXXXXXXXXX", QRegularExpression(QStringLiteral("[^/]+-mj[0-9A-F]{9}")))};
 
 void TableFile::Create(const QString& folder, const TableDef& def) {
     const QString old = ResolvePath(folder, def.fileName);
@@ -1537,7 +1544,7 @@ QString CompanionOf(const QString& name) {
 
 }  // namespace
 
-void TableFile::RemoveLeftovers(const QString& folder) {
+void TableFile::RemoveLeftovers(const QString& folder, const QStringList& tables) {
     const QDir dir(FolderOf(folder));
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     // The work files of Create, with what SQLite kept beside them: each
@@ -1554,12 +1561,14 @@ void TableFile::RemoveLeftovers(const QString& folder) {
         if (!QFileInfo::exists(tmp)) RemoveCompanions(tmp);
     }
     // Earlier builds made the work file under the one name "<table>.tmp-create",
-    // held only by SQLite's lock while it was written to.
+    // held only by SQLite's lock while it was written to: only a table's
+    // name of those given (in any case: the table's file may be named so);
+    // a user's "brief.txt.tmp-create" stays.
     const QString kTmp = QStringLiteral(".tmp-create");
     QStringList tmps;
     for (const QString& name : names) {
         const QString base = CompanionOf(name);
-        if (base.endsWith(kTmp) && base.size() > kTmp.size() && !CreateWorkName().Recognises(base)) tmps << dir.filePath(base);
+        if (base.endsWith(kTmp) && tables.contains(base.chopped(kTmp.size()), Qt::CaseInsensitive)) tmps << dir.filePath(base);
     }
     tmps.removeDuplicates();
     for (const QString& tmp : tmps) {

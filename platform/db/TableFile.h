@@ -171,12 +171,13 @@ public:
     static const fs::TempName& CreateWorkName();  // "%1.XXXXXXXX.tmp-create"
     // Removes from `folder` what killed runs of this layer leave and nothing
     // else needs: tables a Create did not finish (of CreateWorkName, and
-    // "<table>.tmp-create" of earlier builds, with their journals) and
+    // "<table>.tmp-create" of earlier builds for the file names of `tables`,
+    // with their journals) and
     // super-journals of commits over several files (SQLite's own, by their
     // content, never a link) whose commit is over and that no hot journal
     // names any more. Left alone while another program may still be at work
     // on them. For the start, before the tables are opened.
-    static void RemoveLeftovers(const QString& folder);
+    static void RemoveLeftovers(const QString& folder, const QStringList& tables = {});
     // Tests only: called at each step of Create, Remove and Rename ("made":
     // the work file of Create is made and held; "built": the new table is
     // whole beside the old one; "held": a table is settled and held;

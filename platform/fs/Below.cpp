@@ -52,8 +52,8 @@ bool EmptyBelow(int dir, int depth, const char* last) {
     return all;
 }
 
-bool RemoveTreeAt(int parent, const QByteArray& name, int fd) {
-    return EmptyBelow(fd) && IsStill(parent, name, fd) && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
+bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const char* last) {
+    return EmptyBelow(fd, 0, last) && IsStill(parent, name, fd) && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
 }
 
 }  // namespace fs::detail

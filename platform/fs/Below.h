@@ -61,8 +61,8 @@ bool IsEmptyDir(int dir);
 // something stayed.
 bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr);
 // Removes the folder `name` of the open folder `parent`, open as `fd`:
-// everything in it (EmptyBelow), then the folder itself while that name is
-// still this folder. False when something stayed.
-bool RemoveTreeAt(int parent, const QByteArray& name, int fd);
+// everything in it (EmptyBelow, `last` last), then the folder itself while
+// that name is still this folder. False when something stayed.
+bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const char* last = nullptr);
 
 }  // namespace fs::detail

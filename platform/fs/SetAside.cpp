@@ -7,13 +7,13 @@
 #include <iterator>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
+#include "platform/fs/WorkNames.h"
 
 namespace fs {
 
@@ -25,17 +25,10 @@ namespace {
 // new, proven and kept files (and "oud", of the builds before).
 constexpr const char* kMoved[] = {kStagedFolder, kProofFolder, kKeptFolder, "oud"};
 
-// A folder set aside: held open below its folder, under its name there.
-struct Aside {
-    Fd folder;
-    QByteArray name;
-    Fd fd;
-};
-
 struct Register {
     std::mutex lock;
     std::vector<std::pair<dev_t, ino_t>> covered;  // the folders of the SetAsideWhileSettling that lives
-    std::vector<Aside> asides;
+    std::vector<HeldFolder> asides;  // each held below its folder, under its name there
 };
 
 Register& TheRegister() {
@@ -54,40 +47,14 @@ bool Covered(int folder) {
 }
 
 // A new folder of SetAsideName() in the open folder, made, held and
-// marked before anything is moved in; none when it cannot be. As with a
-// work folder, one made by mkdir is this process's alone on a file system
-// that holds nothing: a clean-up takes a leftover there only once it is an
-// hour old. Cut off at any moment, it leaves a folder the next start can
-// tell is the program's (MadeByTheProgram): empty, with its mark cut off,
-// marked, or marked with garbage moved in.
-bool MakeAside(int folder, Aside* a) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = Native(SetAsideName().Make({}));
-        if (::mkdirat(folder, name.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        Fd fd = OpenDirAt(folder, name);
-        // A clean-up took it between the two steps (it is not held before
-        // it is open): another name.
-        if (!fd.ok() && errno == ENOENT) continue;
-        if (!fd.ok()) {
-            ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
-            return false;
-        }
-        // A clean-up that took it between the two steps: another name.
-        if ((::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !IsStill(folder, name, fd.get()))
-            continue;
-        if (MarkFolder(fd.get(), SetAsideName()) != 0) {
-            RemoveTreeAt(folder, name, fd.get());
-            return false;
-        }
-        a->folder = Fd(::dup(folder));
-        a->name = name;
-        a->fd = std::move(fd);
-        return a->folder.ok();
-    }
-    return false;
+// marked before anything is moved in (HeldFolder); none when it cannot be.
+// As with a work folder, one made by mkdir is this process's alone on a
+// file system that holds nothing: a clean-up takes a leftover there only
+// once it is an hour old. Cut off at any moment, it leaves a folder the
+// next start can tell is the program's (MadeByTheProgram): empty, with its
+// mark cut off, marked, or marked with garbage moved in.
+bool MakeAside(int folder, HeldFolder* a) {
+    return a->Make(folder, [] { return Native(SetAsideName().Make({})); }, SetAsideName().Pattern()) == 0;
 }
 
 }  // namespace
@@ -122,15 +89,15 @@ SetAsideWhileSettling::~SetAsideWhileSettling() {
 }
 
 int RemoveSetAside() {
-    std::vector<Aside> asides;
+    std::vector<HeldFolder> asides;  // each held below its folder, under its name there
     {
         Register& r = TheRegister();
         const std::lock_guard<std::mutex> guard(r.lock);
         asides.swap(r.asides);
     }
     int removed = 0;
-    for (Aside& a : asides)
-        if (RemoveTreeAt(a.folder.get(), a.name, a.fd.get())) ++removed;
+    for (HeldFolder& a : asides)
+        if (a.Remove()) ++removed;
     return removed;
 }
 
@@ -138,14 +105,14 @@ namespace detail {
 
 void SetAside(int folder, int work) {
     if (!Covered(folder)) return;
-    Aside a;
+    HeldFolder a;
     for (const char* sub : kMoved) {
         struct stat st {};
         if (!StatAt(work, sub, &st) || !S_ISDIR(st.st_mode)) continue;
-        if (!a.fd.ok() && !MakeAside(folder, &a)) return;
-        ::renameat(work, sub, a.fd.get(), sub);
+        if (!a.IsOpen() && !MakeAside(folder, &a)) return;
+        ::renameat(work, sub, a.Descriptor(), sub);
     }
-    if (!a.fd.ok()) return;
+    if (!a.IsOpen()) return;
     Register& r = TheRegister();
     const std::lock_guard<std::mutex> guard(r.lock);
     r.asides.push_back(std::move(a));

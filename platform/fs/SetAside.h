@@ -11,7 +11,7 @@
 // RemoveSetAside removes it, below its descriptors. The work folder itself,
 // its plan and its marks, goes as before.
 //
-// Each such folder is marked (MarkFolder, TempName.h) before anything is
+// Each such folder is a held folder (HeldFolder.h), marked before anything is
 // moved in. A process cut off before its RemoveSetAside leaves its folders
 // unheld: the next start removes them as leftovers of that name
 // (RemoveLeftovers, under the rules of holds and the hour) where it can

@@ -146,8 +146,8 @@ QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>&
         return errno == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(info.absolutePath()))
                                   : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(h->folder), Cause(errno));
     const QString path = QDir(h->folder).filePath(h->name);
-    const int taken = TakeHomeWork(h->folder, h->folderFd.get(), h->name,
-                                   !startFolder.isEmpty() && RealFolder(startFolder) == h->folder, &h->w);
+    const int taken =
+        TakeHomeWork(h->folderFd.get(), h->name, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder, &h->w);
     if (taken == ENOENT) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
     if (taken != 0) return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
     return {};

@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/fs/HeldFolder.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/SwapPlan.h"
@@ -56,10 +57,17 @@ struct SwapJob::Impl {
         // own: another's, running or cut off, is no matter to it.
         if (kind.MakesOwnNames()) return MakeAs(folder, busy);
         const QDir dir(folder);
+        // The kind's work folders there: a link, or a user's folder that only
+        // bears such a name, is none (what stands at the job's own name is
+        // named when it is made).
         const auto earlier = [&] {
             QStringList names;
-            for (const QString& n : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-                if (kind.Recognises(n)) names << n;
+            const Fd at = OpenReal(RealFolder(folder));
+            for (const QString& n : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+                if (!kind.Recognises(n)) continue;
+                const Fd w = at.ok() ? OpenDirAt(at.get(), Native(n)) : Fd();
+                if (w.ok() && IsSwapWork(w.get(), kind)) names << n;
+            }
             return names;
         };
         QStringList met = earlier();
@@ -89,7 +97,8 @@ struct SwapJob::Impl {
         return false;
     }
 
-    // Makes the work folder under the job's name in `folder` and holds it.
+    // Makes the work folder under the job's name in `folder`, holds it and
+    // marks it (HeldFolder).
     QString MakeAs(const QString& folder, bool* busy) {
         const QString path = QDir(folder).filePath(work);
         const QString notMade = QStringLiteral("Map %1 kon niet worden gemaakt: %2").arg(Shown(path));
@@ -100,28 +109,44 @@ struct SwapJob::Impl {
         // a moment while it looks in it, or remove it as an empty leftover in
         // the moment between; so it is tried again for about a second.
         for (int attempt = 0;; ++attempt) {
-            const bool made = ::mkdirat(at.get(), Native(work).constData(), 0700) == 0;
+            HeldFolder made;
+            int failure = made.Make(at.get(), [&] { return Native(work); }, kind.FolderName(),
+                                    kind.MakesOwnNames() ? HeldFolder::Naming::Once : HeldFolder::Naming::Fixed);
             // The user knows the folder, not the work folder in it.
-            if (!made && (errno == EACCES || errno == EPERM || errno == EROFS))
-                return QStringLiteral("In map %1 kan niet worden geschreven: %2").arg(Shown(folder), Cause(errno));
-            if (!made && errno != EEXIST) return notMade.arg(Cause(errno));
-            struct stat st {};
-            if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode))
-                return notMade.arg(S_ISLNK(st.st_mode) ? QStringLiteral("er staat een koppeling met die naam")
-                                                       : QStringLiteral("er staat een bestand met die naam"));
+            if (failure == EACCES || failure == EPERM || failure == EROFS)
+                return QStringLiteral("In map %1 kan niet worden geschreven: %2").arg(Shown(folder), Cause(failure));
             Work w;
-            const int failure = TakeWork(folder, at.get(), work, Holder::Own, made && kind.MakesOwnNames(), &w);
             if (failure == 0) {
-                if (made || IsEmptyDir(w.work.get())) {
-                    works.push_back(std::move(w));
-                    return {};
-                }
-                return Unfinished(folder, path);
+                w.folder = made.TakeParent();
+                w.work = made.TakeFd();
+                works.push_back(std::move(w));
+                return {};
             }
-            if (failure != EWOULDBLOCK && failure != ENOENT) {
+            if (failure == EEXIST) {
+                struct stat st {};
+                if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode)) return InTheWay(path, folder, st);
+                failure = TakeWork(at.get(), work, false, &w);
+                if (failure == 0) {
+                    if (HoldsNothingYet(w.work.get())) {
+                        // Left empty by a removal, or by a job cut off as it
+                        // made it: this job's now, marked as it would have been.
+                        if (!IsMarked(w.work.get(), kind.FolderName())) {
+                            ::unlinkat(w.work.get(), kWorkMark, 0);
+                            if (const int marked = MarkFolder(w.work.get(), kind.FolderName()); marked != 0)
+                                return notMade.arg(Cause(marked));
+                        }
+                        works.push_back(std::move(w));
+                        return {};
+                    }
+                    if (!IsSwapWork(w.work.get(), kind)) return InTheWay(path, folder, st);
+                    return Unfinished(folder, path);
+                }
+            } else if (failure != ENOLCK) {
+                return notMade.arg(Cause(failure));
+            }
+            if (failure != EWOULDBLOCK && failure != ENOENT && failure != EEXIST) {
                 // Nothing can be held here (a share without a lock service):
                 // a fixed name is no one's alone, and the job cannot go on.
-                if (made) ::unlinkat(at.get(), Native(work).constData(), AT_REMOVEDIR);
                 return QStringLiteral("Map %1 kan niet voor dit werk worden vastgehouden: %2. Op deze schijf kan niet "
                                       "worden teruggezet of uitgepakt.")
                     .arg(Shown(path), Cause(failure));

@@ -583,8 +583,8 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
             if (!StatAt(homeFd.get(), Native(name), &st) || !S_ISDIR(st.st_mode)) break;
             const QString path = QDir(home).filePath(name);
             Work w;
-            const int taken = TakeHomeWork(home, homeFd.get(), name, own, &w);
-            if (taken == ENOENT || taken == ESTALE) break;
+            const int taken = TakeHomeWork(homeFd.get(), name, own, &w);
+            if (taken == ENOENT) break;
             if (taken == EWOULDBLOCK) {
                 // A running job's (or, on a share, one that may run): a work
                 // folder of another start folder's job in a folder of the
@@ -600,8 +600,12 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
                                      .arg(Shown(path), Shown(belongsTo), Shown(home)));
                 break;
             }
-            SettlingBegins();
-            settler.Settle(name, *kind, homeFd, w);
+            // Only a work folder of the program's: a user's folder that bears
+            // such a name stays, whatever it holds.
+            if (IsSwapWork(w.work.get(), *kind)) {
+                SettlingBegins();
+                settler.Settle(name, *kind, homeFd, w);
+            }
             break;
         }
     return result;

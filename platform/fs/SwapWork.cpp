@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <climits>
 #include <fcntl.h>
 
 #include "platform/fs/PathText.h"
@@ -23,10 +26,48 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
         }
         if (::unlinkat(work, kPlan, 0) != 0 || ::fsync(work) != 0) return false;
     }
-    if (!EmptyBelow(work, 0, kBelongs)) return false;
     // Gone from the disk before this returns: a job's work folders go in an
     // order (the home's with its plan last) that must hold after a power cut.
-    return IsStill(folder, name, work) && ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0 && ::fsync(folder) == 0;
+    return RemoveTreeAt(folder, name, work, kBelongs) && ::fsync(folder) == 0;
+}
+
+namespace {
+
+// What a swap's work folder holds at its top as the program leaves it: its
+// folders of new, proven and kept files ("oud", of the builds before), and
+// the marks of its job, each also under the name it is written under first.
+bool SwapWorkHolds(QStringView name, bool folder) {
+    static const char* const kFolders[] = {kStagedFolder, kProofFolder, kKeptFolder, "oud"};
+    static const char* const kFiles[] = {kPlan, kMappen, kBack, kDone, kBelongs, kGivenUp, kPutBackFolders};
+    if (folder) return std::any_of(std::begin(kFolders), std::end(kFolders), [&](const char* f) { return name == QLatin1String(f); });
+    return std::any_of(std::begin(kFiles), std::end(kFiles), [&](const char* f) {
+        return name == QLatin1String(f) || name == u'.' + QLatin1String(f) + QLatin1String(".nieuw");
+    });
+}
+
+}  // namespace
+
+bool IsSwapWork(int work, const SwapKind& kind) {
+    return ExistsAt(work, kPlan) || ExistsAt(work, kBelongs) || MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
+}
+
+bool HoldsNothingYet(int work) {
+    QList<QByteArray> names;
+    if (!NamesIn(work, &names)) return false;
+    if (names.isEmpty()) return true;
+    struct stat st {};
+    return names == QList<QByteArray>{kWorkMark} && StatAt(work, kWorkMark, &st) && S_ISREG(st.st_mode) && st.st_size <= PATH_MAX;
+}
+
+QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
+    const QString what = S_ISLNK(st.st_mode)  ? QStringLiteral("een koppeling")
+                         : S_ISDIR(st.st_mode) ? QStringLiteral("een map die niet van het programma is")
+                                               : QStringLiteral("een bestand");
+    // All at once: a folder's name may hold "%2" itself.
+    return QStringLiteral("Op de plaats van werkmap %1 staat %2. Het programma gebruikt die naam voor zijn werk en laat "
+                          "staan wat er staat, maar kan in map %3 niet terugzetten of uitpakken zolang het daar staat. "
+                          "Geef het een andere naam of verplaats het; daarna kan het weer.")
+        .arg(Shown(path), what, Shown(folder));
 }
 
 QByteArray BelongsBytes(const QString& home, const QByteArray& job) { return PathAsText(home) + '\n' + job + '\n'; }
@@ -86,20 +127,27 @@ bool KeepsOldFiles(int work) {
     return false;
 }
 
-int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of, bool unheldToo, Work* w) {
-    auto hold = std::make_unique<Holder>(QDir(path).filePath(name), of);
-    if (!hold->Holds()) {
-        if (!unheldToo || hold->Failure() == EWOULDBLOCK || hold->Failure() == ENOENT) return hold->Failure();
-        hold.reset();
+namespace {
+
+// A work folder taken (HeldFolder) as the job and the settling keep it.
+int Taken(int folder, const QString& name, HeldFolder::Rule rule, Work* w) {
+    HeldFolder held;
+    const int failure = held.Take(folder, Native(name), rule);
+    if (held.IsOpen()) {
+        w->folder = held.TakeParent();
+        w->work = held.TakeFd();
+        w->hold = held.TakeHolder();
     }
-    Fd work = OpenDirAt(folder, Native(name));
-    if (!work.ok()) return errno;
-    struct stat named {};
-    if (!StatAt(folder, Native(name), &named) || !IsStill(folder, Native(name), work.get())) return EWOULDBLOCK;
-    w->folder = Fd(::dup(folder));
-    w->work = std::move(work);
-    w->hold = std::move(hold);
-    return 0;
+    return failure;
+}
+
+}  // namespace
+
+int TakeWork(int folder, const QString& name, bool unheldToo, Work* w) {
+    Work taken;
+    const int failure = Taken(folder, name, unheldToo ? HeldFolder::Rule::OwnOrUnheld : HeldFolder::Rule::Own, &taken);
+    if (failure == 0) *w = std::move(taken);
+    return failure;
 }
 
 Reached ReachWork(const QString& folder, const QString& name, const Whose& whose) {
@@ -115,7 +163,7 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
         r.w.folder = std::move(at);
         return r;
     }
-    const int failure = TakeWork(folder, at.get(), name, Holder::Own, true, &r.w);
+    const int failure = TakeWork(at.get(), name, true, &r.w);
     if (failure == EWOULDBLOCK) {
         r.state = Reached::Busy;
         return r;
@@ -131,22 +179,14 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
         r.state = Reached::Ours;
         return r;
     }
-    // Emptied all but its name (what a removal left), it is no one's: it
-    // stays held, for a settling to remove. Anything else there (another
+    // Holding nothing of a job (what a removal left, or a job cut off as it
+    // had made it), it is no one's: it stays held, for a settling to remove. Anything else there (another
     // job's, or what cannot be taken) is let go at once, untouched.
-    if (failure == 0 && IsEmptyDir(r.w.work.get())) return r;
+    if (failure == 0 && HoldsNothingYet(r.w.work.get())) return r;
     r.other = failure != ENOENT;
     r.w = Work();
     r.w.folder = std::move(at);
     return r;
-}
-
-std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder) {
-    if (ownStartFolder) {
-        auto own = std::make_unique<Holder>(path, Holder::Own);
-        if (own->Holds() || own->Failure() == EWOULDBLOCK || own->Failure() == ENOENT) return own;
-    }
-    return std::make_unique<Holder>(path, Holder::Leftover);
 }
 
 Fd ReachHome(const QString& folder, QString* real) {
@@ -158,14 +198,9 @@ Fd ReachHome(const QString& folder, QString* real) {
     return OpenReal(*real);
 }
 
-int TakeHomeWork(const QString& home, int homeFd, const QString& name, bool ownStartFolder, Work* w) {
-    std::unique_ptr<Holder> hold = HoldForSettling(QDir(home).filePath(name), ownStartFolder);
-    w->folder = Fd(::dup(homeFd));
-    w->work = OpenDirAt(homeFd, Native(name));
-    if (!w->work.ok()) return ENOENT;
-    if (!IsStill(homeFd, Native(name), w->work.get())) return ESTALE;
-    w->hold = std::move(hold);
-    return w->hold->Holds() ? 0 : EWOULDBLOCK;
+int TakeHomeWork(int homeFd, const QString& name, bool ownStartFolder, Work* w) {
+    const int failure = Taken(homeFd, name, ownStartFolder ? HeldFolder::Rule::Settling : HeldFolder::Rule::Leftover, w);
+    return failure == 0 || failure == EWOULDBLOCK ? failure : ENOENT;
 }
 
 QString PutBackWhenBack(const QStringList& folders, bool start) {

@@ -38,6 +38,25 @@ inline constexpr char kPutBackFolders[] = "teruggezet";
 // the removal is on the disk (the folder synced).
 bool RemoveWork(int folder, const QByteArray& name, int work);
 
+// Whether the open folder, under a name of the kind, is a work folder of a
+// swap: it has a plan or a record of its job (hoort-bij), or the program can
+// tell it made it (MadeByTheProgram): marked with the kind's name when it
+// was made, or, cut off before its mark was whole or made by a build before
+// the marks, holding nothing but what such a folder holds. A user's folder
+// that only bears such a name is none: it stays, whatever it holds.
+bool IsSwapWork(int work, const SwapKind& kind);
+
+// Whether the open work folder holds nothing of a job: nothing at all (what
+// a removal left), or only its mark (a line, as a job makes it the moment
+// it made the folder).
+bool HoldsNothingYet(int work);
+
+// What stands at `path`, under the name of a work folder in `folder`, and is
+// not the program's (a link, a file, or a user's folder, as `st` shows it):
+// it stays, and no job of that name can work there while it does. What is
+// in the way and what to do, in Dutch.
+QString InTheWay(const QString& path, const QString& folder, const struct stat& st);
+
 // The record of its home and job in a work folder outside the home.
 QByteArray BelongsBytes(const QString& home, const QByteArray& job);
 bool ReadBelongs(int work, QString* home, QByteArray* job);
@@ -70,10 +89,11 @@ struct Work {
     std::unique_ptr<Holder> hold;  // none where the disk holds nothing and the home's hold decides
 };
 
-// Opens the work folder `name` in the open folder whose real path is `path`,
-// held as `of`; where `unheldToo`, a disk that holds nothing does not stop it.
-// 0, or why not (EWOULDBLOCK: a job holds it, or may).
-int TakeWork(const QString& path, int folder, const QString& name, Holder::Of of, bool unheldToo, Work* w);
+// Takes the work folder `name` in the open folder (HeldFolder::Take), held
+// as a job's own; where `unheldToo`, a disk that holds nothing does not stop
+// it. 0, or why not (EWOULDBLOCK: a job holds it, or may, or its name is
+// another folder now).
+int TakeWork(int folder, const QString& name, bool unheldToo, Work* w);
 
 // Whose a work folder outside a job's home must be to be that job's: its
 // record (hoort-bij) names the home, or the home the plan was written in
@@ -108,11 +128,6 @@ struct Reached {
 };
 Reached ReachWork(const QString& folder, const QString& name, const Whose& whose);
 
-// The hold on a work folder in a folder being settled: a plan whose home is
-// the start folder that settles is its own job's, held by a running job of
-// this machine or not at all; elsewhere the rule of leftovers decides.
-std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder);
-
 // The folder whose work folders are settled or given up (their home),
 // reached by the one rule the settling and the giving up keep: only once
 // its disk answers (fs::ReachOf; errno ETIMEDOUT where it does not: a silent
@@ -121,11 +136,13 @@ std::unique_ptr<Holder> HoldForSettling(const QString& path, bool ownStartFolder
 Fd ReachHome(const QString& folder, QString* real);
 
 // The work folder `name` in a home reached (ReachHome, open as `homeFd`),
-// opened below it and held for settling (HoldForSettling): 0 when it is open
-// and held in *w; EWOULDBLOCK when it is open but a running job holds it (or
-// may); ENOENT when it is not there as a folder; ESTALE when its name is
-// another folder now than the one opened.
-int TakeHomeWork(const QString& home, int homeFd, const QString& name, bool ownStartFolder, Work* w);
+// taken for settling (HeldFolder::Take): a plan whose home is the start
+// folder that settles (`ownStartFolder`) is its own job's, held by a
+// running job of this machine or not at all; elsewhere the rule of
+// leftovers decides. 0 when it is open and held in *w; EWOULDBLOCK when a
+// running job holds it (or may; it is then open in *w, unheld) or its name
+// is another folder now; ENOENT when it is not there as a folder.
+int TakeHomeWork(int homeFd, const QString& name, bool ownStartFolder, Work* w);
 
 // What a job given up says of the folders it puts back once they are there
 // again (each as shown), in words for one folder or for several; `start`:

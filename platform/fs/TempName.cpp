@@ -1,5 +1,4 @@
 #include "platform/fs/TempName.h"
-#include "platform/fs/PlainFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,14 +6,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <ctime>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
-
-#include "platform/fs/Below.h"
 
 namespace fs {
 
@@ -24,98 +18,10 @@ namespace {
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
-// The open file or folder is still the entry of that name.
-bool IsStill(int fd, const QString& path) {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::lstat(Encoded(path).constData(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
-}
-
-int OpenForHold(const QString& path) {
-    return ::open(Encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-}
-
-// Why a hold was not taken: another job has it, or the file system holds
-// nothing (a share without a lock service: ENOLCK).
-enum class Holding { Taken, ByAnother, NotHere };
-
-Holding TakeHold(int fd, int* cause = nullptr) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Holding::Taken;
-    if (cause) *cause = errno;
-    return errno == EWOULDBLOCK ? Holding::ByAnother : Holding::NotHere;
-}
-
-// Whether a hold on the open file or folder excludes every job that could
-// use it: not on a share, whose locks may be this machine's alone.
-bool LockTells(int fd) {
-    struct statfs on {};
-    return ::fstatfs(fd, &on) == 0 && !IsNetworkFileSystemType(long(on.f_type));
-}
-
-// Whether the open file or folder, or anything in it, changed less than
-// kLeftoverAge ago (or, by another workstation's clock, changes in the future).
-// Below it each folder is opened below the last: what a link leads to is
-// not the job's.
-bool IsYoung(int fd, time_t old, int depth = 0) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_mtim.tv_sec > old) return true;
-    if (!S_ISDIR(st.st_mode)) return false;
-    QList<QByteArray> names;
-    if (depth > 64 || !detail::NamesIn(fd, &names)) return true;
-    for (const QByteArray& n : names) {
-        if (!detail::StatAt(fd, n, &st)) continue;  // gone meanwhile
-        if (st.st_mtim.tv_sec > old) return true;
-        if (!S_ISDIR(st.st_mode)) continue;
-        const Fd sub = detail::OpenDirAt(fd, n);
-        if (!sub.ok() || IsYoung(sub.get(), old, depth + 1)) return true;
-    }
-    return false;
-}
-
-bool IsYoung(int fd) {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return IsYoung(fd, now.tv_sec - time_t(kLeftoverAge.count()));
-}
-
-// Whether a clean-up may take the open leftover: a job that runs holds it,
-// and where that hold cannot tell, one changed within kLeftoverAge may be a
-// running job's on another workstation. Taken, the hold (where there is one)
-// stays with fd; otherwise the cause in *cause.
-bool MayTake(int fd, int* cause = nullptr) {
-    int failure = 0;
-    const Holding hold = TakeHold(fd, &failure);
-    if (hold == Holding::ByAnother) {
-        if (cause) *cause = failure;
-        return false;
-    }
-    if (hold == Holding::Taken && LockTells(fd)) return true;
-    if (!IsYoung(fd)) return true;
-    if (hold == Holding::Taken) ::flock(fd, LOCK_UN);
-    if (cause) *cause = hold == Holding::Taken ? EWOULDBLOCK : failure;
-    return false;
-}
+// Why a hold was not taken: another job has it.
+bool HeldByAnother(int fd) { return !Hold(fd) && errno == EWOULDBLOCK; }
 
 }  // namespace
-
-bool IsNetworkFileSystemType(long type) {
-    switch (static_cast<unsigned long>(type) & 0xffffffffUL) {
-        case 0x6969:      // NFS
-        case 0x517B:      // SMB
-        case 0xFF534D42:  // CIFS
-        case 0xFE534D42:  // SMB2
-        case 0x5346414F:  // AFS
-        case 0x6B414653:  // kAFS
-        case 0x73757245:  // Coda
-        case 0x564C:      // NCP
-        case 0x00C36400:  // Ceph
-        case 0x01021997:  // 9P
-        case 0x65735546:  // FUSE
-            return true;
-        default:
-            return false;
-    }
-}
 
 namespace detail {
 
@@ -187,83 +93,10 @@ const TempName& PrintName() {
     return kind;
 }
 
-namespace {
-
-// This file's kinds, and the mark in a work folder, on the list from the
-// program's load.
-[[maybe_unused]] const KnownWorkName kKnown[] = {KnownWorkName(ReplacementName()), KnownWorkName(CheckFolderName()),
-                                                 KnownWorkName(DownloadName()), KnownWorkName(PrintName()),
-                                                 KnownWorkName(kWorkMark)};
-
-// The mark's bytes for the kind.
-QByteArray MarkOf(const TempName& kind) { return kind.Pattern().toUtf8() + '\n'; }
-
-// Whether the folder's mark is whole and names the kind.
-bool MarkNames(int dir, const TempName& kind) {
-    const QByteArray want = MarkOf(kind);
-    const PlainFile mark(dir, QByteArray(kWorkMark));
-    return mark.IsOpen() && mark.Size() == want.size() && mark.ReadAt(0, want.size()) == want;
-}
-
-}  // namespace
-
-int MarkFolder(int fd, const TempName& kind) {
-    const QByteArray bytes = MarkOf(kind);
-    const Fd mark(::openat(fd, kWorkMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!mark.ok()) return errno;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(mark.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        done += n;
-    }
-    return 0;
-}
+int MarkFolder(int fd, const TempName& kind) { return fs::MarkFolder(fd, kind.Pattern()); }
 
 bool MadeByTheProgram(int fd, const TempName& kind) {
-    if (MarkNames(fd, kind)) return true;
-    // No mark, or one cut off: only what the kind's folders hold, or nothing.
-    QList<QByteArray> names;
-    if (!detail::NamesIn(fd, &names)) return false;
-    for (const QByteArray& n : names) {
-        struct stat st {};
-        if (!detail::StatAt(fd, n, &st)) continue;  // gone meanwhile
-        const bool folder = S_ISDIR(st.st_mode);
-        if (n == kWorkMark ? !S_ISREG(st.st_mode) : !(folder || S_ISREG(st.st_mode)) || !kind.Holds(QFile::decodeName(n), folder))
-            return false;
-    }
-    return true;
-}
-
-bool Hold(int fd) { return TakeHold(fd) == Holding::Taken; }
-
-Holder::Holder(const QString& path, Of of) {
-    const int fd = OpenForHold(path);
-    if (fd < 0) {
-        failure_ = errno;
-        return;
-    }
-    const bool held = of == Leftover ? MayTake(fd, &failure_) : TakeHold(fd, &failure_) == Holding::Taken;
-    if (held && IsStill(fd, path)) {
-        fd_ = fd;
-        failure_ = 0;
-        return;
-    }
-    // Taken by another job between the open and the hold, or removed.
-    if (failure_ == 0) failure_ = EWOULDBLOCK;
-    ::close(fd);
-}
-
-Holder::~Holder() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-bool IsHeld(const QString& path) {
-    const int fd = OpenForHold(path);
-    if (fd < 0) return false;
-    const bool free = MayTake(fd);
-    ::close(fd);
-    return !free;
+    return fs::MadeByTheProgram(fd, kind.Pattern(), kind.Holding());
 }
 
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target,
@@ -283,7 +116,7 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         // gone and makes another.
         struct stat st {};
         const bool made = ::fstat(fd.get(), &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-        if (!made || !MayTake(fd.get()) || !detail::IsStill(dir.get(), name, fd.get())) continue;
+        if (!made || !detail::MayTake(fd.get()) || !detail::IsStill(dir.get(), name, fd.get())) continue;
         const bool gone = kind.MakesFolders()
                               ? MadeByTheProgram(fd.get(), kind) && detail::RemoveTreeAt(dir.get(), name, fd.get())
                               : (!ours || ours(fd.get())) && ::unlinkat(dir.get(), name.constData(), 0) == 0;
@@ -306,8 +139,7 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
         // clean-up removes this one). Where the file system holds nothing,
         // the name made with O_EXCL is still this job's alone: it goes on
         // unheld, and no clean-up there can take it.
-        const Holding hold = TakeHold(fd);
-        if (hold != Holding::ByAnother && IsStill(fd, made)) {
+        if (!HeldByAnother(fd) && detail::IsStillPath(fd, made)) {
             *path = made;
             return fd;
         }
@@ -318,57 +150,17 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
 }
 
 WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QString& target) {
-    parent_ = ::open(Encoded(QDir(parent).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int number = parent_ < 0 ? errno : EEXIST;
-    for (int attempt = 0; attempt < 100 && parent_ >= 0; ++attempt) {
-        const QByteArray name = Encoded(kind.Make(target));
-        if (::mkdirat(parent_, name.constData(), 0700) != 0) {
-            number = errno;
-            if (number != EEXIST) break;
-            continue;
-        }
-        Fd fd(::openat(parent_, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd.ok() && errno == ENOENT) {
-            // A clean-up took it between the two steps (it is not held
-            // before it is open): another name.
-            number = EEXIST;
-            continue;
-        }
-        if (!fd.ok()) {
-            // Not this job's to use: it goes at once.
-            number = errno;
-            ::unlinkat(parent_, name.constData(), AT_REMOVEDIR);
-            break;
-        }
-        // A clean-up that took it between the two steps: another name. As
-        // with a file, a folder made by mkdir is this job's alone where the
-        // file system holds nothing.
-        const Holding hold = TakeHold(fd.get());
-        if (hold == Holding::ByAnother || !detail::IsStill(parent_, name, fd.get())) {
-            number = EEXIST;
-            continue;
-        }
-        // Marked before anything goes in; a folder that cannot be marked
-        // goes at once.
-        number = MarkFolder(fd.get(), kind);
-        if (number != 0) {
-            detail::RemoveTreeAt(parent_, name, fd.get());
-            break;
-        }
-        fd_ = fd.Release();
-        path_ = QDir(parent).absoluteFilePath(QFile::decodeName(name));
-        return;
-    }
-    error_ = Cause(number);
+    const Fd at(::open(Encoded(QDir(parent).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int number = !at.ok()           ? errno
+                       : !kind.IsValid() ? EINVAL
+                                         : held_.Make(at.get(), [&] { return Encoded(kind.Make(target)); }, kind.Pattern());
+    if (number == 0)
+        path_ = QDir(parent).absoluteFilePath(QFile::decodeName(held_.Name()));
+    else
+        error_ = Cause(number);
 }
 
-WorkFolder::~WorkFolder() {
-    if (fd_ >= 0) {
-        // Below its descriptor, from the folder it was made in.
-        detail::RemoveTreeAt(parent_, Encoded(QFileInfo(path_).fileName()), fd_);
-        ::close(fd_);
-    }
-    if (parent_ >= 0) ::close(parent_);
-}
+// Below its descriptor, from the folder it was made in.
+WorkFolder::~WorkFolder() { held_.Remove(); }
 
 }  // namespace fs

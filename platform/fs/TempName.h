@@ -12,29 +12,14 @@
 // recognises it, exactly: a file of the user that looks like one (another
 // case, other digits) stays.
 //
-// Where the lock cannot tell, the age decides. On a share that other
-// machines reach (NFS, SMB/CIFS, AFS, 9p, FUSE, ...: IsNetworkFileSystemType)
-// a hold may be this machine's alone (NFS mounted with "nolock" or
-// "local_lock=flock" takes every flock and excludes no other workstation),
-// and on a file system without a lock service no hold can be taken at all.
-// There a clean-up takes a leftover only when it, and everything in it, was
-// last changed an hour ago or more (kLeftoverAge): a running job writes its
-// work files as it goes, and the longest (a backup or a restore of a large
-// loft) takes minutes, so an hour leaves room for slow shares and clocks
-// that differ between workstations. A job cut off there leaves its work
-// files until they are that old. On a local file system the hold alone
-// decides, at once. Every clean-up asks through RemoveLeftovers, IsHeld or
-// a Holder of a Leftover, which share this one rule.
+// Where the lock cannot tell, the age decides (HeldFolder.h): a clean-up
+// there takes a leftover only once it is as old as kLeftoverAge. Every
+// clean-up asks through RemoveLeftovers, IsHeld or a Holder of a Leftover,
+// which share this one rule.
 //
-// A name alone does not tell a folder of the program's from one of the
-// user's that looks like it (".weg-20261217" holds eight hexadecimal
-// digits). So the program marks every folder of its kinds of folders the
-// moment it has made and held it, before anything goes in (MarkFolder), and
-// a clean-up removes a folder only where it can tell the program made it
-// (MadeByTheProgram): by that mark, read below the folder's descriptor, or,
-// for a folder cut off before its mark was whole or made by a build before
-// the marks, where it holds nothing but what the kind's folders hold. Any
-// other folder under such a name stays, whatever it holds.
+// A folder of a kind of folders is a held folder (HeldFolder.h): made,
+// held and marked by its one owner, and removed by a clean-up only where
+// the program can tell it made it.
 
 #include <QRegularExpression>
 #include <QString>
@@ -43,6 +28,7 @@
 #include <functional>
 
 #include "platform/fs/Cause.h"  // fs::Cause, for the messages of every job that uses these
+#include "platform/fs/HeldFolder.h"
 
 namespace fs {
 
@@ -56,7 +42,7 @@ public:
     enum class Makes { Files, Folders };
     // For a kind of folders: whether a name at the top of such a folder is
     // one the program puts there (a file, or a folder when `folder`).
-    using Contents = bool (*)(QStringView name, bool folder);
+    using Contents = FolderContents;
 
     TempName(const QString& pattern, Makes makes = Makes::Files, Contents holds = nullptr);  // NOLINT: a pattern is a kind
     TempName(const char* pattern, Makes makes = Makes::Files, Contents holds = nullptr)  // NOLINT
@@ -77,6 +63,7 @@ public:
     // Whether a folder of the kind holds such a name at its top as the
     // program leaves it (no name, for a kind that did not say).
     bool Holds(QStringView name, bool folder) const { return holds_ && holds_(name, folder); }
+    Contents Holding() const { return holds_; }
 
 private:
     QString pattern_, before_, after_;
@@ -97,31 +84,13 @@ const TempName& DownloadName();  // "~%1.XXXXXX.part"
 // A document printed to a PDF file %1, until it is whole.
 const TempName& PrintName();  // ".%1.XXXXXX.part"
 
-// The name of the mark in a folder of a kind of folders (see above): a file
-// that holds the kind's pattern.
-inline constexpr char kWorkMark[] = ".vuda-werkmap";
-
 // Marks the open folder, just made and held, as one of the kind's: 0, or
 // the cause.
 int MarkFolder(int fd, const TempName& kind);
 
 // Whether the program can tell it made the open folder as one of the kind's
-// (see above): its mark, read below the descriptor, names the kind; or it
-// holds nothing but a mark cut off as it was written and what the kind's
-// folders hold.
+// (HeldFolder.h).
 bool MadeByTheProgram(int fd, const TempName& kind);
-
-// How long since its last change a leftover stays where the lock cannot tell
-// whether a job still runs (see above).
-inline constexpr std::chrono::seconds kLeftoverAge{3600};
-
-// Whether a file system type (statfs's f_type) is that of a share that
-// other machines reach too, or that a program serves (FUSE: sshfs and the
-// like): its locks need not exclude another workstation.
-bool IsNetworkFileSystemType(long type);
-
-// Takes the hold on an open file or folder; false when another job holds it.
-bool Hold(int fd);
 
 // A new file of the kind's name for `target` in the folder, made at once and
 // held: its descriptor, open for reading and writing, with its path in
@@ -129,39 +98,6 @@ bool Hold(int fd);
 // system that holds nothing it is made unheld (its name, made exclusively,
 // is still this job's alone, and no clean-up there removes it).
 int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
-
-// Holds a file or folder that has a fixed name for as long as the object
-// lives: a job's own work folder that must be found again by its name
-// (Own), or what a cut-off job may have left, which a clean-up or the
-// settling of that job's work takes (Leftover: where the lock cannot tell,
-// only once it is as old as kLeftoverAge).
-class Holder {
-public:
-    enum Of { Own, Leftover };
-    explicit Holder(const QString& path, Of of = Own);
-    ~Holder();
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    // False when it is not there or another job holds it, or when the file
-    // system holds nothing (a share without a lock service): a fixed name is
-    // then no one's alone, and a job that needs it cannot go on. A Leftover
-    // is held where the lock cannot tell only once it is old enough, and
-    // then also where the file system holds nothing (IsHeld).
-    bool Holds() const { return fd_ >= 0; }
-    // Why not, for Cause(): EWOULDBLOCK (another job holds it, or may: a
-    // young leftover on a share), ENOLCK (the file system holds nothing),
-    // ENOENT, ...; 0 while it holds.
-    int Failure() const { return failure_; }
-
-private:
-    int fd_ = -1;
-    int failure_ = 0;
-};
-
-// True when a running job holds the file or folder, or may hold it where the
-// lock cannot tell: on a share or a file system that holds nothing, while it
-// is younger than kLeftoverAge.
-bool IsHeld(const QString& path);
 
 // Removes from the folder every file (or folder, for a kind of folders)
 // whose name the kind recognises (for that target when given), that no
@@ -185,13 +121,13 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    bool IsValid() const { return fd_ >= 0; }
+    bool IsValid() const { return held_.IsOpen(); }
     const QString& Error() const { return error_; }
     const QString& Path() const { return path_; }
 
 private:
     QString path_, error_;
-    int parent_ = -1, fd_ = -1;
+    HeldFolder held_;
 };
 
 namespace detail {
@@ -203,5 +139,3 @@ QString NamePattern(const QString& text);
 }  // namespace detail
 
 }  // namespace fs
-
-#include "platform/fs/WorkNames.h"  // the one list of the program's work names, which these kinds are on

@@ -43,6 +43,11 @@ WorkName::WorkName(const QString& fixed)
     Ends(shown_, &head_, &tail_);
 }
 
+WorkName::WorkName(const QString& shown, const QRegularExpression& names)
+    : shown_(shown),
+      exact_(u'^' + names.pattern() + u'$'),
+      anyCase_(exact_.pattern(), QRegularExpression::CaseInsensitiveOption) {}
+
 WorkName::WorkName(const SwapKind& kind) : swap_(&kind), shown_(kind.FolderName()) {}
 
 bool WorkName::MayBe(const QString& name) const {
@@ -97,8 +102,19 @@ QString KeyOf(const void* owner) { return QString::number(quintptr(owner), 16); 
 
 }  // namespace
 
+namespace {
+
+// The kinds of platform/fs itself, and the mark in a work folder, on the
+// list from the program's load.
+[[maybe_unused]] const KnownWorkName kKnown[] = {KnownWorkName(ReplacementName()), KnownWorkName(CheckFolderName()),
+                                                 KnownWorkName(DownloadName()), KnownWorkName(PrintName()),
+                                                 KnownWorkName(kWorkMark)};
+
+}  // namespace
+
 void KnowWorkName(const TempName& kind, const QStringList& companions) { Know(KeyOf(&kind), kind, companions); }
 void KnowWorkName(const QString& fixed) { Know(u'=' + fixed, fixed); }
+void KnowWorkName(const QString& shown, const QRegularExpression& names) { Know(u'~' + shown, shown, names); }
 void KnowSwapKind(const SwapKind& kind) { Know(KeyOf(&kind), kind); }
 
 std::vector<const WorkName*> KnownWorkNames() {

@@ -16,7 +16,7 @@
 // clean-up has a row for every kind on it (a test holds its table against
 // the list), removing only what the kind recognises exactly, as its owner
 // makes it, and, for a folder, only what the program can tell it made
-// (the mark of TempName.h).
+// (the mark of HeldFolder.h).
 
 #include <QRegularExpression>
 #include <QString>
@@ -38,6 +38,9 @@ public:
     // One fixed name ("~Pluvak9.bck"), where "%1" stands for any file's
     // name ("%1.tmp-create").
     explicit WorkName(const QString& fixed);
+    // Names a regular expression takes whole, shown as `shown` ("%1-mj" and
+    // nine hexadecimal digits: SQLite's super-journals).
+    WorkName(const QString& shown, const QRegularExpression& names);
     // The work folders of a swap of many files: each a name of its own or
     // one fixed name; the kind names them in small letters.
     explicit WorkName(const SwapKind& kind);
@@ -66,12 +69,14 @@ private:
 // Makes a kind known; one made known again is known once.
 void KnowWorkName(const TempName& kind, const QStringList& companions = {});
 void KnowWorkName(const QString& fixed);
+void KnowWorkName(const QString& shown, const QRegularExpression& names);
 void KnowSwapKind(const SwapKind& kind);
 
 // An owner's kind made known as the program loads.
 struct KnownWorkName {
     explicit KnownWorkName(const TempName& kind, const QStringList& companions = {}) { KnowWorkName(kind, companions); }
     explicit KnownWorkName(const char* fixed) { KnowWorkName(QString::fromUtf8(fixed)); }
+    KnownWorkName(const char* shown, const QRegularExpression& names) { KnowWorkName(QString::fromUtf8(shown), names); }
     explicit KnownWorkName(const SwapKind& kind) { KnowSwapKind(kind); }
 };
 

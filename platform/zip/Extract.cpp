@@ -23,6 +23,7 @@
 #include "platform/fs/Cause.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/ZipLib.h"

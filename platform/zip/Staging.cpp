@@ -1,3 +1,4 @@
+#include "platform/fs/WorkNames.h"
 #include "platform/zip/Staging.h"
 
 #include <QDir>

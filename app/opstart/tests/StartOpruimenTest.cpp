@@ -18,10 +18,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "backup/Terugzetplan.h"
 #include "backup/tests/VolgendeStart.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/SetAside.h"
+#include "platform/fs/Swap.h"
 #include "platform/fs/TempName.h"
+#include "platform/fs/WorkNames.h"
+#include "platform/zip/Staging.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/TempFolder.h"
 
@@ -101,13 +105,13 @@ TEST_F(StartOpruimen, EveryKindLeftByACutOffJobGoesAndTheUsersFilesStay) {
     const QStringList weg = {".Settings.cfg.0a1b2c3d.nieuw", ".controle-0a1b2c3d/Duiven.db", "~kvupd9.exe.a1b2c3.part",
                              "~Pluvak9Cloud.BCK.0f0e0d.part", "kvupd9.exe.oud", "DuifSel.db.tmp-create",
                              "DuifSel.db.tmp-create-journal", "DuifSel.db-mj0A1B2C93D",
-                             ".vuda-terugzetten/", "~Pluvak9.0a1b2c3d.bck", ".unzip-0a1b2c3d/",
+                             ".vuda-terugzetten/old/Duiven.db", "~Pluvak9.0a1b2c3d.bck", ".unzip-0a1b2c3d/new/Duiven.db",
                              ".PresDisk.cfg.0a1b2c3d.kopie", ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck",
                              ".weg-0a1b2c3d/old/Duiven.db"};
     const QStringList wegData = {".Duiven.db.0a1b2c3d.nieuw", ".controle-9a8b7c6d/Duiven.db", "Duiven.db.tmp-create",
-                                 "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D", ".unzip-9a8b7c6d/",
+                                 "Duiven.db.tmp-create-journal", "Duiven.db-mj0A1B2C93D", ".unzip-9a8b7c6d/in/Duiven.db",
                                  ".vuda-schrijfproef-9a8b7c6d", ".weg-9a8b7c6d/new/Duiven.db"};
-    const QStringList wegTmp = {"~Prestaties.txt.a1b2c3.part", ".unzip-5e6f7a8b/"};
+    const QStringList wegTmp = {"~Prestaties.txt.a1b2c3.part", ".unzip-5e6f7a8b/new/Duiven.db"};
     // A user's own files that only look like them (another case, a digit
     // short, a folder under a file's name, another ending).
     const QStringList blijft = {".Settings.cfg.0A1B2C3D.nieuw", ".Settings.cfg.1a2b3c4d.nieuw/", ".controle-0a1b2c3",
@@ -192,6 +196,7 @@ TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
         const testsupport::TempFolder* map;
         QStringList bestanden;  // each with its content; a name ending in '/' an empty folder
         bool weg;
+        const char* merk = nullptr;  // what a file under the mark's name holds, where not as below
     } gevallen[] = {
         {"the user's letters in the start folder", &start, {".weg-20261217/brief.txt"}, false},
         {"the user's photo in the data location", &data, {".weg-a1b2c3d4/sub/foto.jpg"}, false},
@@ -202,6 +207,12 @@ TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
         {"a folder set aside by a build before", &start, {".weg-0a1b2c3d/old/Duiven.db", ".weg-0a1b2c3d/new/", ".weg-0a1b2c3d/oud/x"}, true},
         {"a folder set aside, cut off before its mark", &data, {".weg-1a2b3c4d/"}, true},
         {"a folder set aside, cut off as its mark was written", &data, {".weg-2a3b4c5d/.vuda-werkmap", ".weg-2a3b4c5d/old/Duiven.db"}, true},
+        {"a folder set aside, its mark cut off halfway", &data, {".weg-5a6b7c8d/.vuda-werkmap", ".weg-5a6b7c8d/old/"}, true, ".weg-XX"},
+        // Only a proper beginning of the mark is one cut off: a file of the
+        // user's under its name, shorter or longer, is none.
+        {"the user's note under the mark's name", &start, {".weg-6a7b8c9d/.vuda-werkmap", ".weg-6a7b8c9d/old/"}, false, "boodschappen"},
+        {"the user's mark of the kind with more after it", &data, {".weg-7a8b9c0d/.vuda-werkmap", ".weg-7a8b9c0d/new/"}, false,
+         ".weg-XXXXXXXX\nen meer"},
         {"a check folder the program marked, with a photo", &data, {controle + "/foto.jpg"}, true},
         {"a folder the program set aside, with a photo", &start, {wegGezet + "/foto.jpg"}, true},
     };
@@ -211,6 +222,7 @@ TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
             if (b.endsWith(u'/')) continue;
             // A mark cut off holds nothing yet; one of another kind names it.
             const QByteArray inhoud = !b.endsWith(fs::kWorkMark) ? "van iemand"
+                                      : g.merk                  ? QByteArray(g.merk)
                                       : g.weg                   ? QByteArray()
                                                                 : fs::CheckFolderName().Pattern().toUtf8() + '\n';
             if (!QFileInfo::exists(g.map->File(b))) g.map->Write(b, inhoud);
@@ -230,6 +242,77 @@ TEST_F(StartOpruimen, OnlyAFolderTheProgramCanTellItMadeGoes) {
     }
 }
 
+// A folder under the name of a swap's work folder (a restore's, an
+// unpacking's, of this build or the one before) goes only where the program
+// can tell it made it: by the mark a job leaves the moment it has made its
+// work folder, or, without a whole mark, where it holds nothing but what
+// such a folder holds. A user's folder under such a name stays with all it
+// holds, in the start folder, the data location and Tmp. Before, the start
+// removed every one without a word.
+TEST_F(StartOpruimen, OnlyASwapsWorkFolderTheProgramCanTellItMadeGoes) {
+    QDir(start.Path()).mkdir("Tmp");
+    const QString tmp = start.File("Tmp");
+    // A job that made its work folder in the folder and was cut off there,
+    // with a photo put in it: the name it made.
+    const auto afgebroken = [](const QString& map, const fs::SwapKind& soort) {
+        const QStringList voor = QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            const auto* job = new fs::SwapJob(soort, map);
+            QFile f(job->WorkFolder(map) + "/foto.jpg");
+            _exit(job->Error().isEmpty() && f.open(QIODevice::WriteOnly) ? 0 : 1);
+        }
+        int status = 1;
+        ::waitpid(kind, &status, 0);
+        QStringList na = QDir(map).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& n : voor) na.removeAll(n);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 && na.size() == 1 ? na.front() : QString();
+    };
+    const QString uitpakData = afgebroken(data.Path(), zipfile::StagingKind()),
+                  terugzetTmp = afgebroken(tmp, backup::terugzet::Soort());
+    ASSERT_FALSE(uitpakData.isEmpty());
+    ASSERT_FALSE(terugzetTmp.isEmpty());
+
+    struct Geval {
+        QString map, bestand;  // a file, with what it holds; a name ending in '/' an empty folder
+        bool weg;
+    };
+    std::vector<Geval> gevallen;
+    // The user's, in each folder the start clears.
+    for (const QString& map : {start.Path(), data.Path(), tmp})
+        for (const char* b : {".unzip-20261217/brief.txt", ".vuda-wissel-terugzetten-2/sub/foto.jpg", ".vuda-terugzetten/brief.txt"})
+            gevallen.push_back({map, QString::fromLatin1(b), false});
+    gevallen.push_back({start.Path(), ".vuda-wissel-terugzetten/brief.txt", false});
+    gevallen.push_back({data.Path(), ".vuda-wissel-terugzetten/brief.txt", false});
+    gevallen.push_back({data.Path(), ".unzip-3c4d5e6f/.vuda-werkmap", false});  // a file of the user's under the mark's name
+    gevallen.push_back({data.Path(), ".unzip-3c4d5e6f/new/", false});
+    // The program's: marked by the job that made it, or holding nothing
+    // but what such a folder holds (a build before the marks).
+    gevallen.push_back({data.Path(), uitpakData + "/foto.jpg", true});
+    gevallen.push_back({tmp, terugzetTmp + "/foto.jpg", true});
+    gevallen.push_back({start.Path(), ".unzip-0a1b2c3d/new/Duiven.db", true});
+    gevallen.push_back({start.Path(), ".unzip-0a1b2c3d/old/", true});
+    gevallen.push_back({tmp, ".unzip-1a2b3c4d/in/", true});
+    for (const Geval& g : gevallen) {
+        QDir(g.map).mkpath(g.bestand.endsWith(u'/') ? g.bestand : QFileInfo(g.bestand).path());
+        if (g.bestand.endsWith(u'/')) continue;
+        QFile f(QDir(g.map).filePath(g.bestand));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("van iemand");
+    }
+
+    EXPECT_TRUE(backuptest::StilleStart(start.Path()));
+    for (const Geval& g : gevallen) {
+        SCOPED_TRACE(QDir(g.map).filePath(g.bestand).toStdString());
+        const QString pad = QDir(g.map).filePath(g.bestand);
+        EXPECT_EQ(QFileInfo::exists(pad), !g.weg);
+        EXPECT_EQ(QFileInfo::exists(QDir(g.map).filePath(g.bestand.section(u'/', 0, 0))), !g.weg);
+        if (!g.weg && !g.bestand.endsWith(u'/')) {
+            EXPECT_EQ(testsupport::ReadFile(pad), "van iemand");
+        }
+    }
+}
+
 // Every kind on the program's list of work names has a row in the start's
 // table that clears it, and every kind a row clears is on the list.
 TEST(StartOpruimenSoorten, EveryWorkNameOnTheListHasItsRowInTheStartsTable) {
@@ -243,16 +326,70 @@ TEST(StartOpruimenSoorten, EveryWorkNameOnTheListHasItsRowInTheStartsTable) {
     EXPECT_EQ(rijen.join(u' ').toStdString(), lijst.join(u' ').toStdString());
 }
 
+// What the start removes is on the program's list of work names, so that
+// no archive unpacks it: files under the names each of the start's rows
+// clears (as its owner makes them, and the names of earlier versions) and
+// the user's files that only look like them, in the start folder, the data
+// location and Tmp; every name gone is held against the list. A user's
+// "brief.txt.tmp-create" is no table's and stays. Before, the downloads'
+// names of earlier versions went though the list did not have them, and
+// every "<name>.tmp-create" went.
+TEST_F(StartOpruimen, EveryNameTheStartRemovesIsOnTheList) {
+    const QStringList inStart = {"~kvupd9.exe.part", "~kvupd9.exe.sig.part", "~Pluvak9Cloud.BCK.part",
+                                 "~kvupd9.exe.a1b2c3.part", ".Settings.cfg.0a1b2c3d.nieuw", "DuifSel.db.tmp-create",
+                                 "DuifSel.db.tmp-create-journal", "DuifSel.db-mj0A1B2C93D", "kvupd9.exe.oud",
+                                 ".vuda-schrijfproef-0a1b2c3d", "~Pluvak9.bck", "~Pluvak9.0a1b2c3d.bck",
+                                 ".PresDisk.cfg.0a1b2c3d.kopie", "brief.txt.tmp-create", "brief.txt.tmp-create-journal",
+                                 "brief.txt", "~brief.txt", "brief.txt.part"};
+    const QStringList inData = {"Duiven.db.tmp-create", "DUIVEN.DB.tmp-create", ".Duiven.db.0a1b2c3d.nieuw",
+                                "Duiven.db-mj0A1B2C93D", "brief.txt.tmp-create", "notities.txt"};
+    const QStringList inTmp = {"~Prestaties.txt.part", "~Prestaties.txt.a1b2c3.part", "Prestaties.txt"};
+    QDir(start.Path()).mkdir("Tmp");
+    const struct {
+        QString map;
+        QStringList namen;
+    } mappen[] = {{start.Path(), inStart}, {data.Path(), inData}, {start.File("Tmp"), inTmp}};
+    for (const auto& m : mappen)
+        for (const QString& n : m.namen) {
+            QFile f(QDir(m.map).filePath(n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(n.contains(QLatin1String("-mj")) ? QByteArray("geen journaal") : QByteArray("half"));
+        }
+
+    opstart::OpruimenBijStart(start.Path());
+
+    int weg = 0;
+    for (const auto& m : mappen)
+        for (const QString& n : m.namen) {
+            if (QFileInfo::exists(QDir(m.map).filePath(n))) continue;
+            ++weg;
+            EXPECT_TRUE(fs::NamesWorkFile(n)) << "the start removed " << n.toStdString() << ", which is not on the list";
+        }
+    EXPECT_GE(weg, 10);
+    for (const QString& b : {start.File("brief.txt.tmp-create"), start.File("brief.txt.tmp-create-journal"),
+                             data.File("brief.txt.tmp-create")})
+        EXPECT_TRUE(QFileInfo::exists(b)) << b.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data.File("Duiven.db.tmp-create")));
+}
+
 // No archive puts a name of the program's work names in a folder, in any
 // case: a name made by each kind on the list (the target's name
 // "Duiven.db"), and those of the kinds of the core, the old editions'
 // import, the table layer and the backup (the last, the one name of an
-// earlier build's archive). The unpacking refuses it, writing nothing, and
-// no start clears a file the user unpacked. Before, the last four were
-// unpacked, and the next start removed them without a word.
+// earlier build's archive), and the names of earlier versions' downloads,
+// SQLite's files beside a table and the folders of a restore's kept files.
+// The unpacking refuses it, writing nothing, and no start clears or acts on
+// a file the user unpacked. Before, the last four of the first five were
+// unpacked, and the next start removed them without a word; and so were
+// the last seven.
 TEST(StartOpruimenSoorten, NoArchiveUnpacksANameOnTheList) {
     QStringList namen = {".vuda-schrijfproef-0123abcd", ".Duiven.db.0123abcd.kopie", "Duiven.db.0123abcd.tmp-create",
-                         "~Pluvak9.bck", "sub/Duiven.db.0123ABCD.TMP-CREATE-journal"};
+                         "~Pluvak9.bck", "sub/Duiven.db.0123ABCD.TMP-CREATE-journal",
+                         // What the start clears of the downloads of earlier versions, and what SQLite
+                         // keeps beside a table (a journal beside its table is played into it at its
+                         // next open), and what the restore window takes as a restore's kept files.
+                         "~kvupd9.exe.part", "~Pluvak9Cloud.BCK.part", "Duiven.db-journal", "sub/DUIVEN.DB-WAL",
+                         "Duiven.db-shm", "Duiven.db-mj0A1B2C93D", "Niet teruggezet 261217_120000/Pluvak9.bck"};
     static const QRegularExpression kCijfers(QStringLiteral("X{6,}"));
     for (const fs::WorkName* n : fs::KnownWorkNames()) {
         QString naam = n->Shown();

@@ -376,7 +376,9 @@ TEST(TableFileJournal, TheStartRemovesOnlyWhatKilledRunsLeft) {
     }
     ASSERT_EQ(QDir(folder).entryList({"*-mj*"}, QDir::Files).size(), 3) << SuperJournals(folder);
 
-    db::TableFile::RemoveLeftovers(folder);
+    // The tables whose unfinished "<table>.tmp-create" of earlier builds may go.
+    const QStringList tables = {"W.db", "X.db", "Y.db"};
+    db::TableFile::RemoveLeftovers(folder, tables);
     EXPECT_EQ(SuperJournals(folder), "Q.db-mj0A1B2C93D");
     for (const char* name : {"A.db", "B.db", "C.db"}) {
         EXPECT_EQ(IntegrityCheck(root.File(name)).toStdString(), "ok") << name;
@@ -391,7 +393,7 @@ TEST(TableFileJournal, TheStartRemovesOnlyWhatKilledRunsLeft) {
     // Done, they go.
     creating.Release();
     committing.Release();
-    db::TableFile::RemoveLeftovers(folder);
+    db::TableFile::RemoveLeftovers(folder, tables);
     EXPECT_FALSE(QFile::exists(root.File("Y.db.tmp-create")));
     EXPECT_EQ(SuperJournals(folder), "");
 }

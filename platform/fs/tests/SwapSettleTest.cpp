@@ -1063,3 +1063,71 @@ TEST_F(CutOffJob, ANewJobWorksBesideAJobDoneThatWaitsToSeeItsFolder) {
     for (const QString& folder : {home, data, other})
         EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"sub"}) << folder.toStdString();
 }
+
+// What stands under the name of a swap's work folder and is not the
+// program's (a link, a file, a folder of the user's) is never followed,
+// never removed and never taken for earlier work: the job says what is in
+// the way, named, and what to do; and what bears only
+// another name of the kind (a side name, the name of a build before) is no
+// matter to a job at all. Before, a user's folder went with its files, a
+// link at another name refused every later job with "Start het programma
+// opnieuw", which never helps.
+TEST_F(CutOffJob, WhatStandsAtAWorkFoldersNameStaysAndIsNamedWithWhatToDo) {
+    const QString elders = root.File("elders");
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const QString& path)> lay;
+        const char* inTheWay;  // the words for it, where it is in the job's way; null where the job works
+    } cases[] = {
+        {"a link at the job's name", ".wissel-proef",
+         [&](const QString& path) { ASSERT_EQ(::symlink(QFile::encodeName(elders).constData(), QFile::encodeName(path).constData()), 0); },
+         "een koppeling"},
+        {"a file at the job's name", ".wissel-proef", [](const QString& path) { Write(path, "van iemand"); }, "een bestand"},
+        {"the user's folder at the job's name", ".wissel-proef",
+         [](const QString& path) {
+             QDir().mkpath(path);
+             Write(path + "/brief.txt", "van iemand");
+         },
+         "een map die niet van het programma is"},
+        {"a link at a side name", ".wissel-proef-2",
+         [&](const QString& path) { ASSERT_EQ(::symlink(QFile::encodeName(elders).constData(), QFile::encodeName(path).constData()), 0); },
+         nullptr},
+        {"the user's folder at a side name", ".wissel-proef-2",
+         [](const QString& path) {
+             QDir().mkpath(path + "/sub");
+             Write(path + "/sub/foto.jpg", "van iemand");
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QDir().mkpath(elders);
+        Write(elders + "/brief.txt", "van iemand");
+        const QString path = home + "/" + c.name;
+        c.lay(path);
+        const std::string before = testsupport::Entries(home);
+
+        const fs::SwapSettling s = Settle(home, home);
+        EXPECT_TRUE(s.waiting.empty());
+        EXPECT_EQ(testsupport::Entries(home), before);
+        {
+            fs::SwapJob job(Kind(), home);
+            if (c.inTheWay) {
+                EXPECT_TRUE(job.Error().contains(Shown(path) + " staat " + c.inTheWay)) << job.Error().toStdString();
+                EXPECT_TRUE(job.Error().contains("Geef het een andere naam of verplaats het")) << job.Error().toStdString();
+                EXPECT_FALSE(job.Error().contains("opnieuw")) << job.Error().toStdString();
+            } else {
+                EXPECT_EQ(job.Error(), QString());
+            }
+        }
+        EXPECT_EQ(testsupport::Entries(home), before);
+        EXPECT_EQ(testsupport::ReadFile(elders + "/brief.txt"), "van iemand");
+        for (const char* b : {"/brief.txt", "/sub/foto.jpg"})
+            if (QFileInfo::exists(path + b)) EXPECT_EQ(testsupport::ReadFile(path + b), "van iemand");
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        QDir(elders).removeRecursively();
+    }
+}
