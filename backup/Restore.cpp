@@ -155,7 +155,8 @@ Leden LedenVan(const QString& archief) {
         if (vreemd.size() > 10) getoond << QStringLiteral("...");
         l.weigering = QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
                           .arg(Getoond(archief)) +
-                      QStringLiteral("\r") + getoond.join(u'\r');
+                      QStringLiteral("\r") + getoond.join(u'\r') + QStringLiteral("\r\r") +
+                      zipfile::RepackAdvice(vreemd.size()).trimmed();
     } else if (!oud.isEmpty()) {
         l.weigering = OudeVersie();
     } else if (l.namen.isEmpty()) {
@@ -168,7 +169,8 @@ Leden LedenVan(const QString& archief) {
         for (const QString& naam : l.namen) {
             const QString sleutel = fs::CaseKey(naam);
             if (gezien.contains(sleutel)) {
-                l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam);
+                l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam) +
+                              zipfile::RepackAdvice();
                 break;
             }
             gezien.insert(sleutel);

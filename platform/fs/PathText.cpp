@@ -12,4 +12,17 @@ bool PathFromText(QByteArrayView text, QString* path) {
     return !raw.contains('\0');
 }
 
+QString ShownText(QStringView text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            shown += QStringLiteral("<%1>").arg(int(u));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 }  // namespace fs

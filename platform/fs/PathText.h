@@ -20,4 +20,10 @@ QByteArray PathAsText(const QString& path);
 // hold a NUL, which no name on the disk can).
 bool PathFromText(QByteArrayView text, QString* path);
 
+// Any text from outside (a name in an archive, a file's name) in the words
+// of a message: each control character (below 32, 127, 128 to 159) by its
+// code, "<27>", so that a message never carries an escape a screen acts on
+// and never breaks at a newline; the user can still find the file by it.
+QString ShownText(QStringView text);
+
 }  // namespace fs

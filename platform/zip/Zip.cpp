@@ -4,6 +4,8 @@
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/ContentDigest.h"
+#include "platform/fs/PathText.h"
+#include "platform/text/CodePage.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/ZipLib.h"
 
@@ -166,17 +168,102 @@ bool StartsAsZip(const QString& archive) {
     return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at b[*i], moving *i past it; -1 for
+// a byte that begins no sequence of UTF-8 (a stray or cut-off sequence, an
+// overlong form, a surrogate, past U+10FFFF), moving past that byte alone.
+int NextUtf8(QByteArrayView b, qsizetype* i) {
+    const uchar lead = uchar(b[*i]);
+    int length = 0;
+    int code = 0;
+    uchar low = 0x80, high = 0xbf;  // the second byte's bounds
+    if (lead < 0x80) {
+        ++*i;
+        return lead;
+    }
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0f;
+        if (lead == 0xe0) low = 0xa0;   // else overlong
+        if (lead == 0xed) high = 0x9f;  // else a surrogate
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xf0) low = 0x90;   // else overlong
+        if (lead == 0xf4) high = 0x8f;  // else past U+10FFFF
+    } else {
+        ++*i;
+        return -1;
+    }
+    if (length > b.size() - *i) {
+        ++*i;
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        const uchar c = uchar(b[*i + k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf)) {
+            ++*i;
+            return -1;
+        }
+        code = (code << 6) | (c & 0x3f);
+    }
+    *i += length;
+    return code;
+}
+
+bool IsUtf8(QByteArrayView b) {
+    for (qsizetype i = 0; i < b.size();)
+        if (NextUtf8(b, &i) < 0) return false;
+    return true;
+}
+
+bool IsControl(int code) { return code < 0x20 || (code >= 0x7f && code <= 0x9f); }
+
+// A name as stored: UTF-8 where its bytes are (with the flag that says so
+// they must be: such an archive is refused before); else the old code page
+// of zip names (437), whose lower half is ASCII.
+QString NameFromBytes(QByteArrayView stored) {
+    return IsUtf8(stored) ? QString::fromUtf8(stored) : text::Decode(stored.toByteArray(), text::CodePage::Cp437);
+}
+
+// Stored bytes that are no UTF-8 shown by their codes, each byte of a
+// sequence that is none as "<255>", each control character as its code.
+QString ShownBytes(QByteArrayView stored) {
+    QString shown;
+    for (qsizetype i = 0; i < stored.size();) {
+        const qsizetype at = i;
+        const int code = NextUtf8(stored, &i);
+        if (code < 0)
+            shown += QStringLiteral("<%1>").arg(int(uchar(stored[at])));
+        else if (IsControl(code))
+            shown += QStringLiteral("<%1>").arg(code);
+        else
+            shown += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    }
+    return shown;
+}
+
+}  // namespace
+
 QString MemberName(zip_t* za, zip_uint64_t index) {
-    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
-    return name ? QString::fromUtf8(name) : QString();
+    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_RAW);
+    return name ? NameFromBytes(QByteArrayView(name, qsizetype(std::strlen(name)))) : QString();
+}
+
+QString UnsafeStoredName(QByteArrayView stored, bool utf8) {
+    if (utf8 && !IsUtf8(stored)) return ShownBytes(stored) + QStringLiteral(" (als UTF-8 opgegeven, maar geen geldige UTF-8)");
+    const QString name = NameFromBytes(stored);
+    for (const QChar c : name)
+        if (IsControl(c.unicode())) return ShownName(name) + QStringLiteral(" (een stuurteken in de naam)");
+    return {};
 }
 
 QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
 
-QString RepackAdvice() {
-    return QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een "
-                          "nieuw archief.");
-}
 
 ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
@@ -196,11 +283,15 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         const QString cause = OpenErrorText(code);
         *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
         *why = cause;
-        const QByteArray control = code == ZIP_ER_INCONS ? layout::ControlCharacterName(archive) : QByteArray();
-        if (!control.isEmpty()) {
-            // A name marked as UTF-8 that holds a control character: the
-            // library refuses the whole archive, sound as it may be.
-            *why = ShownName(QString::fromUtf8(control)) + QStringLiteral(" (een stuurteken in de naam)");
+        // A name marked as UTF-8 that is no UTF-8 to the library's taste (a
+        // control character among them): it refuses the whole archive,
+        // sound as it may be.
+        QString unsafe;
+        if (code == ZIP_ER_INCONS)
+            for (const layout::CentralName& n : layout::CentralNames(archive))
+                if (unsafe = UnsafeStoredName(n.name, n.utf8); !unsafe.isEmpty()) break;
+        if (!unsafe.isEmpty()) {
+            *why = unsafe;
             *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
             *fault = Fault::Unsafe;
         } else if (code == ZIP_ER_NOZIP)
@@ -222,8 +313,9 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     // every zip tool expects (some unpack by the one, some by the other).
     qsizetype differing = -1;
     QByteArray stored;
-    const layout::LocalNames local =
-        layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing, &stored);
+    std::vector<layout::CentralName> central;
+    const zip_uint64_t count = zip_uint64_t(Zip().get_num_entries(za, 0));
+    const layout::LocalNames local = layout::CompareLocalNames(archive, count, &differing, &stored, &central);
     if (local == layout::LocalNames::Nul) {
         // Where other tools end the name, this library reads on: refused, for
         // every reader, with the byte shown.
@@ -232,6 +324,21 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
         *fault = Fault::Unsafe;
         return nullptr;
+    }
+    // Every name judged by its bytes, whatever the flag that says they are
+    // UTF-8: the library reads one without it in the old code page, where
+    // an escape is an arrow. A name the library took from the field of a
+    // name in UTF-8 (other bytes than the directory's) is UTF-8 too.
+    for (zip_uint64_t i = 0; i < count && i < central.size(); ++i) {
+        const char* raw = Zip().get_name(za, i, ZIP_FL_ENC_RAW);
+        const QByteArrayView name = raw ? QByteArrayView(raw, qsizetype(std::strlen(raw))) : QByteArrayView();
+        if (const QString unsafe = UnsafeStoredName(name, central[i].utf8 || name != central[i].name); !unsafe.isEmpty()) {
+            Zip().discard(za);
+            *why = unsafe;
+            *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+            *fault = Fault::Unsafe;
+            return nullptr;
+        }
     }
     if (local == layout::LocalNames::Shared) {
         Zip().discard(za);
@@ -431,18 +538,19 @@ bool MatchesMask(const QString& name, const QString& mask) {
     return false;
 }
 
-QString ShownName(const QString& name) {
-    QString shown;
-    for (const QChar c : name)
-        shown += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-    return shown;
+QString ShownName(const QString& name) { return fs::ShownText(name); }
+
+QString RepackAdvice(qsizetype names) {
+    return (names == 1 ? QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam")
+                       : QStringLiteral(" Pak de bestanden opnieuw in zonder deze namen")) +
+           QStringLiteral(", of vraag wie het archief heeft gemaakt om een nieuw archief.");
 }
 
 bool IsSafeMemberName(const QString& name) {
     if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\')) return false;
     if (name.size() >= 2 && name[1] == u':' && name[0].isLetter()) return false;
     for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (IsControl(c.unicode())) return false;
     const QStringList parts = name.split(u'/');
     for (const QString& part : parts)
         if (part.isEmpty() || part == u"." || part == u".." || part.toUtf8().size() > 255) return false;
