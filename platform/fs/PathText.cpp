@@ -1,5 +1,6 @@
 #include "platform/fs/PathText.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace fs {
@@ -24,5 +25,7 @@ QString ShownText(QStringView text) {
     }
     return shown;
 }
+
+QString Shown(const QString& path) { return ShownText(QDir::toNativeSeparators(path)); }
 
 }  // namespace fs

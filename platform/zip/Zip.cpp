@@ -159,8 +159,6 @@ QString OpenErrorText(int code) { return CauseText(code, code == ZIP_ER_OPEN || 
 
 QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
-QString NativeName(const QString& path) { return QDir::toNativeSeparators(path); }
-
 // True when the file begins as a zip archive does (a local header): a file
 // that does but cannot be opened has lost its end.
 bool StartsAsZip(const QString& archive) {
@@ -268,12 +266,12 @@ QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte g
 ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
-        *error = "Archief niet gevonden: " + NativeName(archive);
+        *error = "Archief niet gevonden: " + fs::Shown(archive);
         *fault = Fault::Missing;
         return nullptr;
     }
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) {
-        *error = "Archief " + NativeName(archive) + " kan niet worden gelezen: " + ontbreekt;
+        *error = "Archief " + fs::Shown(archive) + " kan niet worden gelezen: " + ontbreekt;
         *fault = Fault::Damaged;
         return nullptr;
     }
@@ -281,7 +279,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!za) {
         const QString cause = OpenErrorText(code);
-        *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
+        *error = "Archief " + fs::Shown(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
         *why = cause;
         // A name marked as UTF-8 that is no UTF-8 to the library's taste (a
         // control character among them): it refuses the whole archive,
@@ -292,7 +290,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
                 if (unsafe = UnsafeStoredName(n.name, n.utf8); !unsafe.isEmpty()) break;
         if (!unsafe.isEmpty()) {
             *why = unsafe;
-            *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+            *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
             *fault = Fault::Unsafe;
         } else if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
@@ -305,7 +303,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     // An empty file opens as an archive without members.
     if (info.size() == 0) {
         Zip().discard(za);
-        *error = "Archief " + NativeName(archive) + " is leeg en geen zip-archief";
+        *error = "Archief " + fs::Shown(archive) + " is leeg en geen zip-archief";
         *fault = Fault::NotZip;
         return nullptr;
     }
@@ -321,7 +319,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         // every reader, with the byte shown.
         Zip().discard(za);
         *why = ShownName(QString::fromUtf8(stored)) + QStringLiteral(" (een nul-teken, waar andere zip-programma's de naam laten eindigen)");
-        *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+        *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
         *fault = Fault::Unsafe;
         return nullptr;
     }
@@ -335,7 +333,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         if (const QString unsafe = UnsafeStoredName(name, central[i].utf8 || name != central[i].name); !unsafe.isEmpty()) {
             Zip().discard(za);
             *why = unsafe;
-            *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+            *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
             *fault = Fault::Unsafe;
             return nullptr;
         }
@@ -343,7 +341,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     if (local == layout::LocalNames::Shared) {
         Zip().discard(za);
         *why = SharedData();
-        *error = "Archief " + NativeName(archive) + " is geweigerd: " + *why + " (een zip-bom)";
+        *error = "Archief " + fs::Shown(archive) + " is geweigerd: " + *why + " (een zip-bom)";
         *fault = Fault::Bomb;
         return nullptr;
     }
@@ -352,7 +350,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
                                   ? MemberName(za, zip_uint64_t(differing)) + " heet in zijn eigen kop anders dan in de inhoudsopgave"
                                   : QStringLiteral("de inhoudsopgave is onleesbaar");
         Zip().discard(za);
-        *error = "Archief " + NativeName(archive) + " is beschadigd (" + cause + ")";
+        *error = "Archief " + fs::Shown(archive) + " is beschadigd (" + cause + ")";
         *why = cause;
         *fault = Fault::Damaged;
         return nullptr;
@@ -510,7 +508,7 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
 bool CountFits(const QString& archive, qint64 count, QString* error, Fault* fault, QString* why) {
     if (count <= kMaxMembers) return true;
     *why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
-    *error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + *why + ")";
+    *error = "Archief " + fs::Shown(archive) + " bevat te veel bestanden (" + *why + ")";
     *fault = Fault::TooMany;
     return false;
 }
@@ -756,7 +754,7 @@ Result Packer::Write() {
     if (!result.ok) return result;
     if (QString why; !file.Commit(fs::Durability::Durable, &why)) {
         result = Result{};
-        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + why;
+        result.error = "Archief " + fs::Shown(archive_) + " kon niet worden geschreven: " + why;
         result.fault = Fault::Write;
     }
     return result;
@@ -765,7 +763,7 @@ Result Packer::Write() {
 Result Packer::WriteInto(fs::ReplacementFile& file) {
     if (!file.IsOpen()) {
         Result result;
-        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + file.Error();
+        result.error = "Archief " + fs::Shown(archive_) + " kon niet worden geschreven: " + file.Error();
         result.fault = Fault::Write;
         return result;
     }
@@ -774,7 +772,7 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
 
 Result Packer::WriteTo(int fd) {
     Result result;
-    const QString shown = NativeName(archive_);
+    const QString shown = fs::Shown(archive_);
     if (entries_.empty()) {
         result.error = "Geen bestanden om in te pakken in " + shown;
         return result;
@@ -793,7 +791,7 @@ Result Packer::WriteTo(int fd) {
         }
         seen.insert(folded);
         if (!e.from && !QFileInfo(e.source).isFile()) {
-            result.error = "Bestand " + NativeName(e.source) + " niet gevonden voor archief " + shown;
+            result.error = "Bestand " + fs::Shown(e.source) + " niet gevonden voor archief " + shown;
             return result;
         }
     }
@@ -829,7 +827,7 @@ Result Packer::WriteTo(int fd) {
             if (!src) return fail(e.name + ": " + ErrorText(&error));
         } else {
             src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
-            if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
+            if (!src) return fail(fs::Shown(e.source) + ": " + ArchiveErrorText(za.get()));
         }
         const zip_int64_t index = Zip().file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
@@ -890,7 +888,7 @@ Listing List(const QString& archive) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
             listing.why = ArchiveErrorText(za.get());
-            listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + listing.why + ")";
+            listing.error = "Archief " + fs::Shown(archive) + " is beschadigd (" + listing.why + ")";
             listing.fault = Fault::Damaged;
             listing.members.clear();
             return listing;

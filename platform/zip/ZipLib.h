@@ -61,7 +61,6 @@ struct FileCloser {
 };
 using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-QString NativeName(const QString& path);
 // The cause of the archive's last failure in the program's own words.
 QString ArchiveErrorText(zip_t* za);
 // A member's name, from its bytes as stored (see UnsafeStoredName).
