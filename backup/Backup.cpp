@@ -29,6 +29,7 @@
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FileCount.h"
 #include "platform/fs/PlainFile.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -77,7 +78,7 @@ bool HeeftExtensie(const QString& naam, std::initializer_list<const char*> exten
     return false;
 }
 
-QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
+QString Getoond(const QString& pad) { return fs::Shown(pad); }
 
 // A file of the loft that is a link, followed as the restore writes through
 // it: the file at the end of its chain. Empty when it leads to no file of

@@ -21,6 +21,7 @@
 #include "platform/db/SchemaJudge.h"
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 
 namespace backup {
 
@@ -28,7 +29,7 @@ namespace {
 
 using Oorzaak = TabelKeuring::Oorzaak;
 
-QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
+QString Getoond(const QString& pad) { return fs::Shown(pad); }
 
 // The first bytes that LijktOpParadox judges.
 constexpr qsizetype kParadoxKop = 0x58;

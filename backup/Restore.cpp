@@ -36,8 +36,6 @@ namespace {
 
 const QString kNietsTeruggezet = QStringLiteral("Er is niets teruggezet.");
 
-QString Getoond(const QString& pad) { return QDir::toNativeSeparators(pad); }
-
 TerugzetResultaat Geweigerd(const QString& waarom) {
     TerugzetResultaat r;
     r.melding = waarom + QStringLiteral("\r\r") + kNietsTeruggezet;
@@ -63,7 +61,7 @@ const QString& GeenBestanden() {
 // unpacked: one message for each cause, naming it.
 QString ArchiefMelding(const QString& archief, zipfile::Fault fout, const QString& lid, const QString& methode,
                        const QString& waarom, const QString& detail) {
-    const QString a = Getoond(archief);
+    const QString a = fs::Shown(archief);
     const QString kort = waarom.isEmpty() ? detail : waarom;
     switch (fout) {
         case zipfile::Fault::None:
@@ -150,13 +148,14 @@ Leden LedenVan(const QString& archief) {
     if (const QString map = EnkeleMap(lijst.members); !map.isEmpty()) {
         l.weigering = QStringLiteral("Het archief %1 is geweigerd: de bestanden staan in het archief in de map %2. Pak de "
                                      "bestanden zelf in, zonder de map waarin ze staan.")
-                          .arg(Getoond(archief), map);
+                          .arg(fs::Shown(archief), map);
     } else if (!vreemd.isEmpty()) {
         QStringList getoond = vreemd.mid(0, 10);
         if (vreemd.size() > 10) getoond << QStringLiteral("...");
         l.weigering = QStringLiteral("Het archief %1 is geweigerd: het bevat bestanden die niet bij een beveiliging horen:")
-                          .arg(Getoond(archief)) +
-                      QStringLiteral("\r") + getoond.join(u'\r');
+                          .arg(fs::Shown(archief)) +
+                      QStringLiteral("\r") + getoond.join(u'\r') + QStringLiteral("\r\r") +
+                      zipfile::RepackAdvice(vreemd.size()).trimmed();
     } else if (!oud.isEmpty()) {
         l.weigering = OudeVersie();
     } else if (l.namen.isEmpty()) {
@@ -169,7 +168,8 @@ Leden LedenVan(const QString& archief) {
         for (const QString& naam : l.namen) {
             const QString sleutel = fs::CaseKey(naam);
             if (gezien.contains(sleutel)) {
-                l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(Getoond(archief), naam);
+                l.weigering = QStringLiteral("Het archief %1 is geweigerd: %2 staat er twee keer in.").arg(fs::Shown(archief), naam) +
+                              zipfile::RepackAdvice();
                 break;
             }
             gezien.insert(sleutel);
@@ -186,7 +186,7 @@ QString KeurArchiefZelf(const QString& archief) {
     // Every member read back once; the tables land beside the archive for
     // their checks.
     const fs::WorkFolder uit(QFileInfo(archief).absolutePath(), fs::CheckFolderName());
-    if (!uit.IsValid()) return QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit.Error());
+    if (!uit.IsValid()) return QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(fs::Shown(archief), uit.Error());
     QStringList tabellen;
     for (const QString& naam : leden.namen)
         if (SoortVan(naam) == Soort::Tabel) tabellen << naam;
@@ -194,7 +194,7 @@ QString KeurArchiefZelf(const QString& archief) {
     const zipfile::Result gelezen = zipfile::Verify(archief, tabellen.join(u'|'), uit.Path(), TabelKeurder(archief, &koppen),
                                                     zipfile::kRestoreFreeSpaceMargin);
     // Room is asked of the archive's own folder, not of the hidden folder of the copies.
-    if (!gelezen.ok) return ArchiefMelding(archief, gelezen).replace(Getoond(uit.Path()), Getoond(QFileInfo(archief).absolutePath()));
+    if (!gelezen.ok) return ArchiefMelding(archief, gelezen).replace(fs::Shown(uit.Path()), fs::Shown(QFileInfo(archief).absolutePath()));
     return KeurTabellen(uit.Path(), leden.namen, &koppen).Melding(archief);
 }
 
@@ -202,7 +202,7 @@ QString KeurArchiefZelf(const QString& archief) {
 
 QString KeurArchief(const QString& archief, const QString& naam) {
     QString oordeel = KeurArchiefZelf(archief);
-    if (!naam.isEmpty()) oordeel.replace(Getoond(archief), Getoond(naam));
+    if (!naam.isEmpty()) oordeel.replace(fs::Shown(archief), fs::Shown(naam));
     return oordeel;
 }
 
@@ -351,18 +351,16 @@ BewaardeLeden NietTeruggezetPlaatsen(const QString& archief, const QString& star
     return uit;
 }
 
-QString GetoondeMap(const QString& map) { return zipfile::ShownName(Getoond(map)); }
-
 QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief) {
     if (elders.empty()) return {};
     QStringList regels;
-    for (const BewaardLid& lid : elders) regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, GetoondeMap(lid.herkomst.map));
+    for (const BewaardLid& lid : elders) regels << QStringLiteral("%1 hoort in map %2").arg(lid.naam, fs::Shown(lid.herkomst.map));
     const QString kop = elders.size() == 1
                             ? QStringLiteral("Dit bestand is niet teruggezet, omdat het hoort in een map die nu niet de startmap "
                                              "of de Locatie database is; het blijft bewaard in %1:")
                             : QStringLiteral("Deze bestanden zijn niet teruggezet, omdat ze horen in een map die nu niet de "
                                              "startmap of de Locatie database is; ze blijven bewaard in %1:");
-    return kop.arg(Getoond(archief)) + QStringLiteral("\r") + regels.join(u'\r');
+    return kop.arg(fs::Shown(archief)) + QStringLiteral("\r") + regels.join(u'\r');
 }
 
 namespace {
@@ -377,7 +375,7 @@ constexpr qint64 kKopPerLid = 256;
 // why it cannot be put back as it is.
 QString BewaardIn(const QString& voorArchief, const QString& oordeel = {}) {
     if (voorArchief.isEmpty()) return {};
-    QString tekst = QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(Getoond(voorArchief));
+    QString tekst = QStringLiteral("\r\r") + QStringLiteral("De vorige gegevens zijn bewaard in %1").arg(fs::Shown(voorArchief));
     if (!oordeel.isEmpty())
         tekst += QStringLiteral(", zoals ze waren: een zip-archief dat niet als beveiliging kan worden teruggezet, maar waaruit "
                                 "de bestanden die in orde zijn (foto's, instellingen en de tabellen die hieronder niet staan) "
@@ -523,7 +521,7 @@ private:
         db::TablePaths paden;
         for (const QString& naam : namen_) {
             const QString doel = gekozen_.contains(naam) ? gekozen_.value(naam) : DoelVan(naam, startmap_, dataLocatie_, paden);
-            if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(Getoond(doel));
+            if (db::TableFile::IsOpen(doel)) return QStringLiteral("Tabel %1 is nog in gebruik.").arg(fs::Shown(doel));
             doelen_ << doel;
         }
         return {};
@@ -539,7 +537,7 @@ private:
             return QStringLiteral("De huidige gegevens kunnen niet worden bewaard voordat %1 wordt teruggezet: %2. Dat zijn de "
                                   "bestanden van dit hok zelf, niet die van het archief. Verplaats de foto's die niet meer "
                                   "nodig zijn naar een andere map en zet daarna terug.")
-                .arg(Getoond(archief_), teVeel);
+                .arg(fs::Shown(archief_), teVeel);
         return {};
     }
     // So is a restore after which the loft would hold more (the archive's
@@ -555,7 +553,7 @@ private:
         if (const QString teVeel = TeVeelBestanden(bestanden, startmap_, Telmoment::NaTerugzetten); !teVeel.isEmpty())
             return QStringLiteral("%1 wordt niet teruggezet: %2. Verplaats de foto's die niet meer nodig zijn naar een "
                                   "andere map en zet daarna terug.")
-                .arg(Getoond(archief_), teVeel);
+                .arg(fs::Shown(archief_), teVeel);
         return {};
     }
 
@@ -582,7 +580,7 @@ private:
         zelfde_ = QSet<QString>(uitgepakt.same.begin(), uitgepakt.same.end());
         digests_ = uitgepakt.digests;
         // The user knows the start folder, not the work folder in it.
-        return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(Getoond(nieuw_), Getoond(startmap_));
+        return uitgepakt.ok ? QString() : ArchiefMelding(archief_, uitgepakt).replace(fs::Shown(nieuw_), fs::Shown(startmap_));
     }
 
     // Every table is checked: one of ours, whole, with every column; the
@@ -695,7 +693,7 @@ private:
     }
 
     QString NietKlaar(const QString& pad, const QString& waarom) const {
-        return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(Getoond(pad), waarom);
+        return QStringLiteral("Bestand %1 kon niet worden klaargezet: %2.").arg(fs::Shown(pad), waarom);
     }
     // A full disk is said once, of the loft's folder and the room the new
     // files still to go there need; the hidden work file in it is no concern
@@ -707,7 +705,7 @@ private:
             if (!zelfde_.contains(namen_[j]) && QFileInfo(fs::FinalTarget(doelen_[j])).absolutePath() == map)
                 nodig += QFileInfo(QDir(nieuw_).filePath(namen_[j])).size();
         return QStringLiteral("Er is te weinig vrije schijfruimte in %1 om terug te zetten: daar is nog %2 bytes nodig.")
-            .arg(Getoond(map), QString::number(nodig));
+            .arg(fs::Shown(map), QString::number(nodig));
     }
 
     // The swap: the plan first, then each file in its place. A cut-off
@@ -719,7 +717,7 @@ private:
         if (!gewisseld.ok) {
             const QString fout = gewisseld.failed.isEmpty()
                                      ? QStringLiteral("Het terugzetten kon niet worden voorbereid: %1").arg(gewisseld.why)
-                                     : QStringLiteral("Bestand %1 kon niet worden vervangen: %2.").arg(Getoond(gewisseld.failed), gewisseld.why);
+                                     : QStringLiteral("Bestand %1 kon niet worden vervangen: %2.").arg(fs::Shown(gewisseld.failed), gewisseld.why);
             if (gewisseld.kept.isEmpty()) return Weiger(fout);
             // What could not go back is kept with the plan, named; the archive
             // of the files that were in use stays too.
@@ -753,14 +751,14 @@ private:
         TerugzetResultaat r;
         r.voorArchief = voorArchief_;
         const QString schijf = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
-                                   .arg(Getoond(gewisseld.unsynced.folder), gewisseld.unsynced.cause);
+                                   .arg(fs::Shown(gewisseld.unsynced.folder), gewisseld.unsynced.cause);
         r.melding = gewisseld.failed.isEmpty()
                         ? QStringLiteral("Het terugzetten is niet afgerond: %1. De bestanden staan op hun plaats, maar "
                                          "het is niet zeker dat de schijf ze heeft bewaard.")
                               .arg(schijf)
                         : QStringLiteral("Bestand %1 kon niet worden vervangen: %2. Wat al was vervangen, is teruggezet, "
                                          "maar %3.")
-                              .arg(Getoond(gewisseld.failed), gewisseld.why, schijf);
+                              .arg(fs::Shown(gewisseld.failed), gewisseld.why, schijf);
         r.melding += u' ' + QStringLiteral("Voordat de gegevens weer worden geopend, maakt het programma het terugzetten af of "
                                            "draait het het terug.") +
                      BewaardIn(voorArchief_, VoorOordeel());

@@ -115,10 +115,6 @@ struct BewaardeLeden {
 };
 BewaardeLeden NietTeruggezetPlaatsen(const QString& archief, const QString& startmap, const QString& dataLocatie);
 
-// A folder as the words about such an archive show it: its control
-// characters by their codes (zipfile::ShownName).
-QString GetoondeMap(const QString& map);
-
 // What is said of the members that stay in the archive `archief`, each with
 // the folder it belongs in: "" when there are none.
 QString NietHierTekst(const std::vector<BewaardLid>& elders, const QString& archief);

@@ -6,6 +6,7 @@
 // program wrote (a note of work elsewhere names one).
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/fs/PathText.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/Zip.h"
 
@@ -93,9 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    // The last member of each name (without regard to case) gives the file and its size.
+    // The last member of each name (without regard to case) gives the file
+    // and its size; no name holds a control character, whatever its bytes.
     const zipfile::Listing listing = zipfile::List(archive);
     FUZZ_CHECK(listing.ok);
+    for (const zipfile::Member& m : listing.members) FUZZ_CHECK(fs::ShownText(m.name) == m.name);
     QHash<QString, qint64> sizes;
     for (const zipfile::Member& m : listing.members)
         if (!m.isFolder) sizes.insert(m.name.toCaseFolded(), m.size);
@@ -103,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& entry : tree) {
         if (entry.endsWith(u'/')) continue;
         ++files;
+        FUZZ_CHECK(fs::ShownText(entry) == entry);
         const auto found = sizes.constFind(entry.toCaseFolded());
         FUZZ_CHECK(found != sizes.constEnd());
         FUZZ_CHECK(QFileInfo(target + u'/' + entry).size() == found.value());

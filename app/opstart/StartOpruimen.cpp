@@ -20,6 +20,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/fs/ContentDigest.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/SetAside.h"
 #include "platform/fs/Swap.h"
@@ -65,6 +66,13 @@ bool GebruiktEenVan(const QStringList& mappen, const Loft& loft) {
 // its files, and the way to give it up where there is one. A job given up
 // earlier that waits only for a folder this loft does not use keeps nothing
 // closed.
+// Folders in words, each as fs::Shown shows a path.
+QString GetoondeMappen(const QStringList& mappen) {
+    QStringList getoond;
+    for (const QString& m : mappen) getoond << fs::Shown(m);
+    return getoond.join(QStringLiteral(", "));
+}
+
 void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
     const fs::SwapSettling s = fs::SettleSwaps(map, Wissels(), loft.startmap);
     uit->teruggezet << s.putBack;
@@ -74,7 +82,7 @@ void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
                                 ? QStringLiteral("Het afgebroken terugzetten is afgemaakt: de bestanden in %1 zijn die van "
                                                  "de backup die werd teruggezet.")
                                 : QStringLiteral("Het afgebroken uitpakken is afgemaakt: de bestanden in %1 zijn uitgepakt."))
-                               .arg(c.folders.join(QStringLiteral(", ")));
+                               .arg(GetoondeMappen(c.folders));
     uit->meldingen << s.notices;
     for (const fs::SwapSettling::Waiting& w : s.waiting) {
         if (w.givenUp && !GebruiktEenVan(w.folders, loft)) continue;
@@ -117,8 +125,8 @@ fs::KeptPacker BewaarInArchief() {
             const QString opmerking = backup::HerkomstOpmerking(
                 {b.folder, b.changed, b.place.isEmpty() ? QByteArray() : fs::ContentDigest::OfFile(plaats)});
             // Said with the control characters a folder's name may hold by their codes.
-            const QString uitMap = backup::GetoondeMap(b.folder);
-            if (b.changed && !b.place.isEmpty()) veranderd << backup::GetoondeMap(plaats);
+            const QString uitMap = fs::Shown(b.folder);
+            if (b.changed && !b.place.isEmpty()) veranderd << fs::Shown(plaats);
             const backup::Soort soort = backup::SoortVan(b.place);
             if (!b.place.isEmpty() && soort != backup::Soort::Vreemd && soort != backup::Soort::Oud &&
                 !namen.contains(b.place.toCaseFolded())) {
@@ -139,8 +147,8 @@ fs::KeptPacker BewaarInArchief() {
             overig << (b.place.isEmpty()
                            ? QStringLiteral("%1: een bestand dat het werk in map %2 verving; welk bestand het was, is niet "
                                             "meer na te gaan (het was bewaard als %3)")
-                                 .arg(naam, uitMap, backup::GetoondeMap(b.kept))
-                           : QStringLiteral("%1: was %2").arg(naam, backup::GetoondeMap(plaats)));
+                                 .arg(naam, uitMap, fs::Shown(b.kept))
+                           : QStringLiteral("%1: was %2").arg(naam, fs::Shown(plaats)));
         }
         const auto schrijf = [&map](const QString& naam, const std::vector<backup::OpenBestand>& leden, QString* pad) {
             return map.Write(naam,
@@ -165,8 +173,8 @@ fs::KeptPacker BewaarInArchief() {
                                              "beveiliging %1: %2. Veldrinax zet elk bestand terug in de map waar het stond, "
                                              "zolang dat de startmap of de Locatie database is, met \"Beveiliging terugzetten\" "
                                              "uit map %3."))
-                           .arg(backup::GetoondeMap(*archief), inBackup.join(QStringLiteral(", ")),
-                                backup::GetoondeMap(map.Shown()));
+                           .arg(fs::Shown(*archief), inBackup.join(QStringLiteral(", ")),
+                                fs::Shown(map.Shown()));
         }
         if (!overigeLeden.empty()) {
             QString pad;
@@ -174,7 +182,7 @@ fs::KeptPacker BewaarInArchief() {
                 return waarom;
             if (archief->isEmpty()) *archief = pad;
             *gezegd << QStringLiteral("Bewaard in %1, een gewoon zip-archief dat het programma niet terugzet:")
-                           .arg(backup::GetoondeMap(pad))
+                           .arg(fs::Shown(pad))
                     << overig;
             if (bekend)
                 *gezegd << QStringLiteral("Open het met een zip-programma, pak het bestand uit dat u nodig hebt en zet het "
@@ -285,12 +293,11 @@ QString DataLocatie(const QString& startmap) {
 }
 
 QString WachtMelding(const QString& werkmap, const QString& waarom, const QString& thuis, const QString& startmap) {
-    const QString getoond = QDir::toNativeSeparators(thuis);
+    const QString getoond = fs::Shown(thuis);
     // The settling's words name the work folder, and mostly the start
     // folder too; where they do not, the start folder is said after them.
     QString melding = waarom.trimmed();
-    if (!melding.contains(QDir::toNativeSeparators(werkmap)))
-        melding = QStringLiteral("Werk in map %1: %2").arg(QDir::toNativeSeparators(werkmap), melding);
+    if (!melding.contains(fs::Shown(werkmap))) melding = QStringLiteral("Werk in map %1: %2").arg(fs::Shown(werkmap), melding);
     if (melding.contains(QStringLiteral("startmap ") + getoond)) return melding;
     if (!melding.endsWith(u'.')) melding += u'.';
     const bool eigen = fs::SameFolder(thuis, startmap);

@@ -12,6 +12,7 @@
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/StartMap.h"
 #include "backup/forms/TijdelijkArchief.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
@@ -73,13 +74,13 @@ void TfmBackup::bbStartBeveiligenClick() {
         gekopieerd = shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout);
     }
     if (!gekopieerd) {
-        core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + QDir::toNativeSeparators(doel) + u' ' +
+        core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + fs::Shown(doel) + u' ' +
                                QStringLiteral("kan niet worden overschreven") +
                                (kopieFout.isEmpty() ? QString() : QStringLiteral("\r") + kopieFout));
         return;
     }
     const QString weggelaten = backup::WeggelatenFotos(tijdelijk.Weggelaten());
-    core::ShowMessage(QDir::toNativeSeparators(doel) + QStringLiteral("\r\r") +
+    core::ShowMessage(fs::Shown(doel) + QStringLiteral("\r\r") +
                       QStringLiteral("Beveiliging bestanden is voltooid ...") +
                       (weggelaten.isEmpty() ? QString() : QStringLiteral("\r\r") + weggelaten));
     accept();

@@ -15,6 +15,7 @@
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/Bericht.h"
 #include "backup/forms/StartMap.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -65,7 +66,7 @@ std::optional<ui::MessageBoxSpec> VraagVoorBewaard(const QString& archief, const
             elders.push_back(std::move(lid));
             continue;
         }
-        vervangen << backup::GetoondeMap(lid.doel);
+        vervangen << fs::Shown(lid.doel);
         if (lid.vervangen)
             sindsdien << vervangen.back();
         else if (lid.veranderd)
@@ -108,7 +109,7 @@ std::optional<ui::MessageBoxSpec> VraagVoorBewaard(const QString& archief, const
     if (!elders.empty()) {
         lijst << QString() << QStringLiteral("Blijft in het archief:");
         for (const backup::BewaardLid& lid : elders)
-            lijst << QStringLiteral("%1 (hoort in map %2)").arg(lid.naam, backup::GetoondeMap(lid.herkomst.map));
+            lijst << QStringLiteral("%1 (hoort in map %2)").arg(lid.naam, fs::Shown(lid.herkomst.map));
     }
     ui::MessageBoxSpec vraag;
     vraag.text = kop + delen.join(QStringLiteral("\r\r"));
@@ -137,7 +138,7 @@ void TfmRestore::bbStartRestoreClick() {
                           QStringLiteral("Zolang de gegevens in een eigen map staan, kan hier alleen een archief worden "
                                          "teruggezet dat het opgeven van een afgebroken terugzetten heeft gemaakt: "
                                          "Pluvak9.bck in een map \"Niet teruggezet …\" van de startmap %1.")
-                              .arg(QDir::toNativeSeparators(backup::StartMap())));
+                              .arg(fs::Shown(backup::StartMap())));
         return;
     }
     RestoreBackup(archief);
@@ -168,7 +169,7 @@ bool TfmRestore::RestoreBackup(const QString& naam) {
         core::ShowMessage(wacht);
         return false;
     }
-    const QString kop = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") + QDir::toNativeSeparators(archief) +
+    const QString kop = QStringLiteral("Beveiliging terugzetten uit") + QStringLiteral("\r\r") + fs::Shown(archief) +
                         QStringLiteral("\r") + Gemaakt(backup::ArchiefDatum(archief)) + QStringLiteral("\r\r");
     if (backup::IsNietTeruggezetArchief(archief, startmap)) {
         const std::optional<ui::MessageBoxSpec> vraag = VraagVoorBewaard(archief, startmap, kop);

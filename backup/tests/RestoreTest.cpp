@@ -925,3 +925,65 @@ TEST_F(Herstel, ABackupOfMoreThanTwentyThousandPhotosIsPutBackIntoAFreshStartFol
     EXPECT_EQ(Rijen(start.Path(), "Duiven.db"), Rijen(bron.Path(), "Duiven.db"));
     EXPECT_FALSE(QDir(start.Path()).exists(".vuda-wissel-terugzetten"));
 }
+
+// A backup another tool packed (Python's zipfile, which stores an ASCII
+// name without the flag that says it is UTF-8) with a name the restore may
+// not take is refused, whatever the flag, with the name shown by its codes
+// and what the fancier can do about it; the loft stays as it was. The
+// cloud's check of a received archive says the same.
+TEST_F(Herstel, ARefusedNameInABackupOfAnotherToolSaysWhatToDo) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    MaakHok(start, 23);
+    testsupport::TempFolder bron(false), uit(false);
+    MaakHok(bron, 24);
+    QStringList loft;
+    for (const backup::BackupBestand& b : backup::BackupBestanden("Pluvak9.bck", bron.Path(), {}, true)) loft << b.pad;
+    const QString advies = "Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een nieuw archief.";
+    const struct {
+        const char* wat;
+        QStringList extra;  // members beside the loft's files, as Python is given them
+        QString melding;    // a part of the message
+    } gevallen[] = {
+        {"a photo named with an escape", {"Duif\x1b[2J.jpg"},
+         "bevat een onveilige naam: Duif<27>[2J.jpg (een stuurteken in de naam). " + advies},
+        {"a photo named with U+009B", {"Duif" + QString(QChar(0x9b)) + ".jpg"},
+         "bevat een onveilige naam: Duif<155>.jpg (een stuurteken in de naam). " + advies},
+        {"a file that is no part of a backup", {"opstart.sh"}, "opstart.sh\r\r" + advies},
+        {"two files that are no part of a backup", {"opstart.sh", "Vuda"},
+         "opstart.sh\rVuda\r\rPak de bestanden opnieuw in zonder deze namen, of vraag wie het archief heeft gemaakt om een "
+         "nieuw archief."},
+        {"a table twice", {"DUIVEN.DB"}, "DUIVEN.DB staat er twee keer in. " + advies},
+    };
+    // Python started once for every archive: the loft's files, "--", then
+    // each archive with its extra names (in UTF-8, as hex, joined by ",").
+    QStringList argumenten = {"-c", QStringLiteral("import sys, zipfile, os\n"
+                                                   "at = sys.argv.index('--')\n"
+                                                   "loft, rest = sys.argv[1:at], sys.argv[at + 1:]\n"
+                                                   "for i in range(0, len(rest), 2):\n"
+                                                   "    with zipfile.ZipFile(rest[i], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                                   "        for p in loft: z.write(p, os.path.basename(p))\n"
+                                                   "        for h in rest[i + 1].split(','):\n"
+                                                   "            z.writestr(bytes.fromhex(h).decode('utf-8'), 'jpeg')\n")};
+    argumenten << loft << "--";
+    for (size_t i = 0; i < std::size(gevallen); ++i) {
+        QStringList namen;
+        for (const QString& naam : gevallen[i].extra) namen << QString::fromLatin1(naam.toUtf8().toHex());
+        argumenten << uit.File(QStringLiteral("%1.bck").arg(i)) << namen.join(u',');
+    }
+    QProcess p;
+    p.start(python, argumenten);
+    ASSERT_TRUE(p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        << p.readAllStandardError().toStdString();
+    const QMap<QString, QByteArray> voor = Foto(start.Path());
+    for (size_t i = 0; i < std::size(gevallen); ++i) {
+        SCOPED_TRACE(gevallen[i].wat);
+        const QString archief = uit.File(QStringLiteral("%1.bck").arg(i));
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.melding.contains(gevallen[i].melding)) << r.melding.toStdString();
+        EXPECT_EQ(Foto(start.Path()), voor);
+        const QString gekeurd = backup::KeurArchief(archief);
+        EXPECT_TRUE(gekeurd.contains(gevallen[i].melding)) << gekeurd.toStdString();
+    }
+}

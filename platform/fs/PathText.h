@@ -20,4 +20,16 @@ QByteArray PathAsText(const QString& path);
 // hold a NUL, which no name on the disk can).
 bool PathFromText(QByteArrayView text, QString* path);
 
+// A path in the words of a message, the one way every message shows one:
+// separators as the system writes them, and each control character (below
+// 32, 127, 128 to 159) by its code, "<27>", so that a message never carries
+// an escape a screen acts on (a message box shows nothing for it, naming a
+// folder that is not there) and never breaks a path at a newline; the user
+// can still find the folder by it.
+QString Shown(const QString& path);
+
+// Any text from outside (a name in an archive, a file's name) shown so, as
+// it is.
+QString ShownText(QStringView text);
+
 }  // namespace fs

@@ -217,8 +217,8 @@ struct SwapSettling {
     // the folders it made new: to be said, as the kind of job is known
     // where it is said.
     struct CarriedOut {
-        QString work;  // the home's work folder, as shown
-        QStringList folders;
+        QString work;  // the home's work folder
+        QStringList folders;  // as paths, to be shown by fs::Shown
     };
     std::vector<CarriedOut> carriedOut;
     QStringList notices;  // the rest to be said: plans never carried out, in Dutch

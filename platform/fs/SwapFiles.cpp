@@ -15,7 +15,6 @@
 namespace fs::detail {
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
-QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 Fd OpenReal(const QString& path) {
     if (!path.startsWith(u'/')) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "platform/fs/Below.h"
+#include "platform/fs/PathText.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -25,7 +26,8 @@
 namespace fs::detail {
 
 QByteArray Native(const QString& path);
-QString Shown(const QString& path);
+// Paths in messages: see PathText.h.
+using fs::Shown;
 
 // Descriptors of files the swap reads while the kind holds them: closing a
 // descriptor of a file lets go of every lock this process has on it (the

@@ -85,7 +85,7 @@ bool KeptFiles(const QString& work, int folderFd, int workFd, const SwapKind& ki
     QByteArray bytes;
     SwapPlan plan;
     const QString name = QFileInfo(work).fileName();
-    const QString folder = Shown(QFileInfo(work).absolutePath());
+    const QString folder = QFileInfo(work).absolutePath();
     if (ReadSmall(workFd, kPlan, &bytes) && JudgePlan(bytes, PlanHome(bytes), kind, name, nullptr, &plan).isEmpty())
         for (const SwapPlan::Step& step : plan.steps)
             if (!step.kept.isEmpty() && step.folder == 0) places.insert(step.kept, step.part.mid(1));
@@ -107,7 +107,7 @@ bool KeptFiles(const QString& work, int folderFd, int workFd, const SwapKind& ki
             const QString kept = QLatin1String(sub) + u'/' + QFile::decodeName(n);
             if (!OpenKept(Fd(::dup(dir.get())), n, &k)) continue;
             k.file.folder = folder;
-            k.file.kept = Shown(work + u'/' + kept);
+            k.file.kept = work + u'/' + kept;
             k.file.place = places.value(kept);
             if (k.file.place.isEmpty() && qstrcmp(sub, "oud") == 0) k.file.place = QFile::decodeName(n);
             if (k.file.place.isEmpty()) {
@@ -229,7 +229,7 @@ QString PackKept(std::vector<Keeping>& keeping, const QString& startFolder, cons
     QString shown;
     QString why = MakeKeptFolder(startFolder, pack.folder, &start, &made, &name, &shown);
     QStringList words;
-    if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), Shown(shown)), archive, &words);
+    if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), shown), archive, &words);
     if (!why.isEmpty()) {
         // What was made of it goes again, below the descriptors.
         if (made.ok() && IsStill(start.get(), name, made.get()) && EmptyBelow(made.get()))
@@ -358,8 +358,8 @@ struct GivingUp {
             QByteArray leaf;
             if (!OpenKept(swapper.InWork(s.folder, s.kept, &leaf), leaf, &k)) continue;
             k.file.place = s.part.mid(1);
-            k.file.folder = Shown(plan.folders[s.folder]);
-            k.file.kept = Shown(swapper.WorkPath(s.folder) + u'/' + s.kept);
+            k.file.folder = plan.folders[s.folder];
+            k.file.kept = swapper.WorkPath(s.folder) + u'/' + s.kept;
             k.file.changed = look.changed;
             keeping.push_back(std::move(k));
         }
@@ -402,7 +402,7 @@ struct GivingUp {
         QStringList away;
         SyncFailure unconfirmed;
         for (const SwapSettling::Waiting& w : settled.waiting) {
-            if (w.folder != Shown(path)) continue;
+            if (w.folder != path) continue;
             if (w.givenUp) {
                 away = w.folders;
             } else if (w.unconfirmed) {

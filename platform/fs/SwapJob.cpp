@@ -91,9 +91,9 @@ struct SwapJob::Impl {
     // only for folders other than `folder`, or of a job done that keeps its
     // plan until it sees a folder away now.
     bool GivenUpElsewhere(const QString& folder, const QString& path) const {
-        if (settled.value(folder).lingering.contains(Shown(path))) return true;
+        if (settled.value(folder).lingering.contains(path)) return true;
         for (const SwapSettling::Waiting& w : settled.value(folder).waiting)
-            if (w.folder == Shown(path)) return w.givenUp && !w.folders.contains(Shown(folder));
+            if (w.folder == path) return w.givenUp && !w.folders.contains(folder);
         return false;
     }
 
@@ -187,7 +187,7 @@ struct SwapJob::Impl {
     // the start says it; the start asks what becomes of it.
     QString Unfinished(const QString& folder, const QString& path) const {
         for (const SwapSettling::Waiting& w : settled.value(folder).waiting) {
-            if (w.folder != Shown(path)) continue;
+            if (w.folder != path) continue;
             if (!w.canGiveUp) return w.why;
             return w.why + u' ' +
                    QStringLiteral("Zolang dit werk wacht, kan hier niet worden teruggezet of uitgepakt. Start het programma "

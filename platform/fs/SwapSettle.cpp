@@ -38,11 +38,11 @@ struct Settler {
 
     SwapSettling::Waiting& Wait(const QString& work, const QString& belongs, const QString& why, bool canGiveUp = false) {
         SwapSettling::Waiting w;
-        w.folder = Shown(work);
-        w.home = Shown(belongs);
+        w.folder = work;
+        w.home = belongs;
         w.why = why;
         w.canGiveUp = canGiveUp;
-        w.folders << Shown(home);
+        w.folders << home;
         result->waiting.push_back(w);
         return result->waiting.back();
     }
@@ -203,7 +203,7 @@ struct Settling {
         back = ExistsAt(workFd, kBack);
         QByteArray mark;
         givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
-        for (const QString& f : plan.folders) allFolders << Shown(f);
+        for (const QString& f : plan.folders) allFolders << f;
         if (givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
         loose = done || !plan.swapping;
         return true;
@@ -289,7 +289,7 @@ struct Settling {
         swapper.folders.push_back(Fd());
         swapper.works.push_back(Fd());
         if (swapper.Left(int(i))) return;
-        away << Shown(plan.folders[i]);
+        away << plan.folders[i];
         if (awayWhy.isEmpty()) awayWhy = why;
     }
 
@@ -356,7 +356,7 @@ struct Settling {
     // plan for the settling that sees it.
     void RemoveLeft() {
         if (done && away.isEmpty()) ++(back ? settler.result->undone : settler.result->finished);
-        if (done && !away.isEmpty()) settler.result->lingering << Shown(work);
+        if (done && !away.isEmpty()) settler.result->lingering << work;
         if (done && back && away.isEmpty() && !givenUp) settler.result->putBack << PutBackWords();
         kept.fds.clear();
         RemoveAll();
@@ -533,7 +533,7 @@ struct Settling {
             settler.result->putBack << PutBackWords();
         } else {
             ++settler.result->finished;
-            settler.result->carriedOut.push_back({Shown(work), allFolders});
+            settler.result->carriedOut.push_back({work, allFolders});
         }
         RemoveAll();
     }

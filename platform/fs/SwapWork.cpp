@@ -204,10 +204,12 @@ int TakeHomeWork(int homeFd, const QString& name, bool ownStartFolder, Work* w) 
 }
 
 QString PutBackWhenBack(const QStringList& folders, bool start) {
-    if (folders.size() == 1) return QStringLiteral("%1 wordt teruggezet zodra die map er weer is").arg(folders.front());
+    QStringList shown;
+    for (const QString& folder : folders) shown << Shown(folder);
+    if (shown.size() == 1) return QStringLiteral("%1 wordt teruggezet zodra die map er weer is").arg(shown.front());
     return (start ? QStringLiteral("De mappen %1 worden teruggezet, elk zodra hij er weer is")
                   : QStringLiteral("de mappen %1 worden teruggezet, elk zodra hij er weer is"))
-        .arg(folders.join(QStringLiteral(", ")));
+        .arg(shown.join(QStringLiteral(", ")));
 }
 
 std::vector<bool> ReadPutBackFolders(int workFd, qsizetype folders) {

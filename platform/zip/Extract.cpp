@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
 #include "platform/fs/WorkNames.h"
@@ -90,17 +91,17 @@ public:
                         node.onDisk = true;
                         const QFileInfo info(folder + u'/' + found);
                         if (!last && info.isSymLink()) {
-                            *error = "Map " + NativeName(info.filePath()) + " is een koppeling; " + name +
+                            *error = "Map " + fs::Shown(info.filePath()) + " is een koppeling; " + name +
                                      " wordt niet uitgepakt uit " + shown_;
                             return false;
                         }
                         if (!last && !info.isDir()) {
-                            *error = NativeName(info.filePath()) + " is geen map; " + name +
+                            *error = fs::Shown(info.filePath()) + " is geen map; " + name +
                                      " wordt niet uitgepakt uit " + shown_;
                             return false;
                         }
                         if (last && info.isDir() && !info.isSymLink()) {
-                            *error = NativeName(info.filePath()) + " is een map; " + name +
+                            *error = fs::Shown(info.filePath()) + " is een map; " + name +
                                      " wordt niet uitgepakt uit " + shown_;
                             return false;
                         }
@@ -202,7 +203,7 @@ bool Refuse(Result& result, Fault fault, const QString& error, const QString& me
 // members chosen must also have names that stay below a folder and no links.
 ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
                          Result& result, Survey& survey) {
-    const QString shown = NativeName(archive);
+    const QString shown = fs::Shown(archive);
     // No archive makes a folder under the name of the unpacking's own work
     // folders, nor of the program's other swaps (made known by the program).
     if (safeNames) fs::KnowSwapKind(StagingKind());
@@ -292,7 +293,7 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
 bool RoomFor(const QString& folder, qint64 total, const FreeSpaceMargin& margin, const QString& shown, Result& result) {
     const qint64 free = FreeSpace(folder);
     if (free < 0 || free >= total + margin.bytes) return true;
-    QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + NativeName(folder);
+    QString why = Bytes(total) + " nodig; " + Bytes(free) + " vrij in " + fs::Shown(folder);
     if (margin.bytes > 0) why += ", en er moeten " + Bytes(margin.bytes) + " vrij blijven " + QString::fromUtf8(margin.why);
     return Refuse(result, Fault::NoSpace, "Te weinig vrije ruimte om " + shown + " uit te pakken (" + why + ")", {}, why);
 }
@@ -349,10 +350,10 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
               const std::function<QString(const QString&)>& existing = {}, const HeadJudge& judge = {},
               const FreeSpaceMargin& margin = kFreeSpaceMargin, const std::function<void(const QString&)>& written = {}) {
     Result result;
-    const QString shown = NativeName(archive);
+    const QString shown = fs::Shown(archive);
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir()) {
-        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " niet gevonden voor uitpakken van " + shown);
+        Refuse(result, Fault::Write, "Map " + fs::Shown(folder) + " niet gevonden voor uitpakken van " + shown);
         return result;
     }
     const QString target = folderInfo.absoluteFilePath();
@@ -374,7 +375,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
     if (!RoomFor(target, survey.total, margin, shown, result)) return result;
 
     const std::vector<ExtractPlan::File> files = plan.Files();
-    const QString notWritable = "Map " + NativeName(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
+    const QString notWritable = "Map " + fs::Shown(target) + " is niet schrijfbaar; " + shown + " is niet uitgepakt";
     // A staged unpacking puts its files on the disk all at once, before the
     // first takes its place (SyncDisk); a work folder's are the caller's.
     const auto unpack = [&](const ExtractPlan::File& f, const QString& path) {
@@ -388,7 +389,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
             return true;
         }
         if (fault == Fault::Write)
-            return Refuse(result, fault, NativeName(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
+            return Refuse(result, fault, fs::Shown(path) + " kon niet worden geschreven uit " + shown + ": " + problem,
                           c.name, c.name + " (" + problem + ")");
         return RefuseMember(result, fault, shown, c, problem);
     };
@@ -429,7 +430,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
     }
     if (QString why; durable && !SyncDisk(staging.Fresh(), &why)) {
         Refuse(result, Fault::Write, "De uitgepakte bestanden van " + shown + " konden niet op de schijf worden gezet in " +
-                                         NativeName(target) + ": " + why);
+                                         fs::Shown(target) + ": " + why);
         return result;
     }
 
@@ -442,7 +443,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
             moves << part;
         }
     if (QString failed, why; !staging.Swap(moves, &failed, &why)) {
-        Refuse(result, Fault::Write, NativeName(target + failed) + " kon niet worden vervangen uit " + shown + ": " + why);
+        Refuse(result, Fault::Write, fs::Shown(target + failed) + " kon niet worden vervangen uit " + shown + ": " + why);
         return result;
     }
     for (const Chosen& c : survey.chosen) result.names << c.name;
@@ -460,7 +461,7 @@ Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const 
                              const FreeSpaceMargin& margin, const std::function<void(const QString&)>& written) {
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         Result result;
-        Refuse(result, Fault::Write, "Map " + NativeName(folder) + " is niet leeg; " + NativeName(archive) + " is niet uitgepakt");
+        Refuse(result, Fault::Write, "Map " + fs::Shown(folder) + " is niet leeg; " + fs::Shown(archive) + " is niet uitgepakt");
         return result;
     }
     return Unpack(archive, mask, folder, false, false, existing, judge, margin, written);
@@ -469,7 +470,7 @@ Result ExtractIntoWorkFolder(const QString& archive, const QString& mask, const 
 Result Verify(const QString& archive, const QString& copyMask, const QString& copyFolder, const HeadJudge& judge,
               const FreeSpaceMargin& margin) {
     Result result;
-    const QString shown = NativeName(archive);
+    const QString shown = fs::Shown(archive);
     Survey survey;
     ArchivePtr za = SurveyArchive(archive, [](const QString&) { return true; }, false, result, survey);
     if (!za) return result;

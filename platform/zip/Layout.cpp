@@ -53,7 +53,7 @@ bool ReadEnd(QFile& file, const QByteArray& tail, qsizetype at, End* end) {
 // The offset of each entry's local header and its name, reading the
 // record's count of entries of the central directory one by one, no further
 // than its size; false when they are not all there, whole.
-bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vector<QByteArray>* names) {
+bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vector<CentralName>* names) {
     if (!file.seek(qint64(end.offset))) return false;
     quint64 left = end.size;
     for (quint64 i = 0; i < end.count; ++i) {
@@ -85,7 +85,8 @@ bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vecto
             if (!found) return false;
         }
         offsets->push_back(offset);
-        names->push_back(more.left(nameLength));
+        // Bit 11 of the general purpose flags: the name is in UTF-8.
+        names->push_back({more.left(nameLength), (Le(entry, 8, 2) & 0x0800) != 0});
     }
     return true;
 }
@@ -125,7 +126,8 @@ bool BeginsAsArchive(int fd) {
     return n == 0 || (n == 4 && QByteArrayView(head, 4) == kLocal);
 }
 
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name) {
+LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name,
+                             std::vector<CentralName>* all) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) return LocalNames::Unknown;
     const quint64 fileSize = quint64(file.size());
@@ -142,20 +144,22 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
             continue;
         ++tried;
         std::vector<quint64> offsets;
-        std::vector<QByteArray> names;
+        std::vector<CentralName> names;
         if (!Walk(file, end, &offsets, &names)) continue;
+        if (all) *all = names;
         QSet<quint64> seen;
         seen.reserve(qsizetype(offsets.size()));
         for (size_t i = 0; i < offsets.size(); ++i) {
             *member = qsizetype(i);
-            if (name) *name = names[i];
-            if (names[i].contains('\0')) return LocalNames::Nul;
+            const QByteArray& stored = names[i].name;
+            if (name) *name = stored;
+            if (stored.contains('\0')) return LocalNames::Nul;
             if (seen.contains(offsets[i])) return LocalNames::Shared;
             seen.insert(offsets[i]);
             QByteArray header;
             if (offsets[i] <= fileSize - 30 && file.seek(qint64(offsets[i]))) header = file.read(30);
             const bool same = header.size() == 30 && header.startsWith(kLocal) &&
-                              qsizetype(Le(header, 26, 2)) == names[i].size() && file.read(names[i].size()) == names[i];
+                              qsizetype(Le(header, 26, 2)) == stored.size() && file.read(stored.size()) == stored;
             if (!same) return LocalNames::Differ;
         }
         return LocalNames::Agree;
@@ -163,17 +167,15 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
     return LocalNames::Unknown;
 }
 
-QByteArray ControlCharacterName(const QString& archive) {
+std::vector<CentralName> CentralNames(const QString& archive) {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly)) return {};
     const QByteArray tail = Tail(file);
     End end;
     std::vector<quint64> offsets;
-    std::vector<QByteArray> names;
+    std::vector<CentralName> names;
     if (tail.isEmpty() || !ReadEnd(file, tail, tail.lastIndexOf(kEnd), &end) || !Walk(file, end, &offsets, &names)) return {};
-    for (const QByteArray& name : names)
-        if (std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x20; })) return name;
-    return {};
+    return names;
 }
 
 }  // namespace zipfile::layout

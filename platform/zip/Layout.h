@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace zipfile::layout {
 
 // The member count that the archive's end record declares, read without
@@ -28,6 +30,13 @@ QByteArray CommentOf(int fd);
 // or holds nothing yet.
 bool BeginsAsArchive(int fd);
 
+// A name in the central directory, as stored, and whether its entry says
+// it is in UTF-8 (bit 11 of its general purpose flags).
+struct CentralName {
+    QByteArray name;
+    bool utf8 = false;
+};
+
 enum class LocalNames {
     Agree,    // every member's local header holds the name of its entry
     Differ,   // one names another file (or is not there): see *member
@@ -40,14 +49,17 @@ enum class LocalNames {
 // entry in the central directory, as stored, in the last central directory
 // that holds `count` entries (the zip library's count). *member is the
 // index of the first that differs, shares an earlier one's header or holds
-// a NUL byte in its name; *name, when given, that name as stored.
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name = nullptr);
+// a NUL byte in its name; *name, when given, that name as stored. *all, when
+// given, gets every name of that central directory, in its order (the zip
+// library's), whatever the answer but Unknown.
+LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name = nullptr,
+                             std::vector<CentralName>* all = nullptr);
 
-// The first name in the central directory of the archive's last end
-// record that holds a control character (a byte below 32), as stored; ""
-// when none does or the directory cannot be read whole. The zip library
-// refuses a name marked as UTF-8 that holds one as an archive that
+// Every name in the central directory of the archive's last end record, in
+// its order; none when the directory cannot be read whole. Read where the
+// zip library refuses the archive: it takes a name marked as UTF-8 that is
+// no UTF-8 to its taste (a control character among them) as an archive that
 // contradicts itself.
-QByteArray ControlCharacterName(const QString& archive);
+std::vector<CentralName> CentralNames(const QString& archive);
 
 }  // namespace zipfile::layout

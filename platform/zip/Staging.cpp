@@ -1,6 +1,8 @@
 #include "platform/fs/WorkNames.h"
 #include "platform/zip/Staging.h"
 
+#include "platform/fs/PathText.h"
+
 #include <QDir>
 
 namespace zipfile {
@@ -37,7 +39,7 @@ bool Staging::Swap(const QStringList& parts, QString* failed, QString* why) {
     }
     if (!out.kept.isEmpty())
         *why += QStringLiteral("; deze bestanden konden niet worden teruggezet en zijn bewaard in de map %1: %2")
-                    .arg(QDir::toNativeSeparators(job_.WorkFolder(target_)), out.kept.join(QStringLiteral(", ")));
+                    .arg(fs::Shown(job_.WorkFolder(target_)), out.kept.join(QStringLiteral(", ")));
     return false;
 }
 

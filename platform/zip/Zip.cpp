@@ -4,6 +4,8 @@
 #include "platform/dl/Bibliotheek.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/ContentDigest.h"
+#include "platform/fs/PathText.h"
+#include "platform/text/CodePage.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/ZipLib.h"
 
@@ -157,8 +159,6 @@ QString OpenErrorText(int code) { return CauseText(code, code == ZIP_ER_OPEN || 
 
 QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
-QString NativeName(const QString& path) { return QDir::toNativeSeparators(path); }
-
 // True when the file begins as a zip archive does (a local header): a file
 // that does but cannot be opened has lost its end.
 bool StartsAsZip(const QString& archive) {
@@ -166,27 +166,112 @@ bool StartsAsZip(const QString& archive) {
     return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at b[*i], moving *i past it; -1 for
+// a byte that begins no sequence of UTF-8 (a stray or cut-off sequence, an
+// overlong form, a surrogate, past U+10FFFF), moving past that byte alone.
+int NextUtf8(QByteArrayView b, qsizetype* i) {
+    const uchar lead = uchar(b[*i]);
+    int length = 0;
+    int code = 0;
+    uchar low = 0x80, high = 0xbf;  // the second byte's bounds
+    if (lead < 0x80) {
+        ++*i;
+        return lead;
+    }
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        code = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        code = lead & 0x0f;
+        if (lead == 0xe0) low = 0xa0;   // else overlong
+        if (lead == 0xed) high = 0x9f;  // else a surrogate
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        code = lead & 0x07;
+        if (lead == 0xf0) low = 0x90;   // else overlong
+        if (lead == 0xf4) high = 0x8f;  // else past U+10FFFF
+    } else {
+        ++*i;
+        return -1;
+    }
+    if (length > b.size() - *i) {
+        ++*i;
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        const uchar c = uchar(b[*i + k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf)) {
+            ++*i;
+            return -1;
+        }
+        code = (code << 6) | (c & 0x3f);
+    }
+    *i += length;
+    return code;
+}
+
+bool IsUtf8(QByteArrayView b) {
+    for (qsizetype i = 0; i < b.size();)
+        if (NextUtf8(b, &i) < 0) return false;
+    return true;
+}
+
+bool IsControl(int code) { return code < 0x20 || (code >= 0x7f && code <= 0x9f); }
+
+// A name as stored: UTF-8 where its bytes are (with the flag that says so
+// they must be: such an archive is refused before); else the old code page
+// of zip names (437), whose lower half is ASCII.
+QString NameFromBytes(QByteArrayView stored) {
+    return IsUtf8(stored) ? QString::fromUtf8(stored) : text::Decode(stored.toByteArray(), text::CodePage::Cp437);
+}
+
+// Stored bytes that are no UTF-8 shown by their codes, each byte of a
+// sequence that is none as "<255>", each control character as its code.
+QString ShownBytes(QByteArrayView stored) {
+    QString shown;
+    for (qsizetype i = 0; i < stored.size();) {
+        const qsizetype at = i;
+        const int code = NextUtf8(stored, &i);
+        if (code < 0)
+            shown += QStringLiteral("<%1>").arg(int(uchar(stored[at])));
+        else if (IsControl(code))
+            shown += QStringLiteral("<%1>").arg(code);
+        else
+            shown += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    }
+    return shown;
+}
+
+}  // namespace
+
 QString MemberName(zip_t* za, zip_uint64_t index) {
-    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_GUESS);
-    return name ? QString::fromUtf8(name) : QString();
+    const char* name = Zip().get_name(za, index, ZIP_FL_ENC_RAW);
+    return name ? NameFromBytes(QByteArrayView(name, qsizetype(std::strlen(name)))) : QString();
+}
+
+QString UnsafeStoredName(QByteArrayView stored, bool utf8) {
+    if (utf8 && !IsUtf8(stored)) return ShownBytes(stored) + QStringLiteral(" (als UTF-8 opgegeven, maar geen geldige UTF-8)");
+    const QString name = NameFromBytes(stored);
+    for (const QChar c : name)
+        if (IsControl(c.unicode())) return ShownName(name) + QStringLiteral(" (een stuurteken in de naam)");
+    return {};
 }
 
 QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
 
-QString RepackAdvice() {
-    return QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een "
-                          "nieuw archief.");
-}
 
 ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
     QFileInfo info(archive);
     if (!info.exists() || info.isDir()) {
-        *error = "Archief niet gevonden: " + NativeName(archive);
+        *error = "Archief niet gevonden: " + fs::Shown(archive);
         *fault = Fault::Missing;
         return nullptr;
     }
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) {
-        *error = "Archief " + NativeName(archive) + " kan niet worden gelezen: " + ontbreekt;
+        *error = "Archief " + fs::Shown(archive) + " kan niet worden gelezen: " + ontbreekt;
         *fault = Fault::Damaged;
         return nullptr;
     }
@@ -194,14 +279,18 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
     if (!za) {
         const QString cause = OpenErrorText(code);
-        *error = "Archief " + NativeName(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
+        *error = "Archief " + fs::Shown(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
         *why = cause;
-        const QByteArray control = code == ZIP_ER_INCONS ? layout::ControlCharacterName(archive) : QByteArray();
-        if (!control.isEmpty()) {
-            // A name marked as UTF-8 that holds a control character: the
-            // library refuses the whole archive, sound as it may be.
-            *why = ShownName(QString::fromUtf8(control)) + QStringLiteral(" (een stuurteken in de naam)");
-            *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+        // A name marked as UTF-8 that is no UTF-8 to the library's taste (a
+        // control character among them): it refuses the whole archive,
+        // sound as it may be.
+        QString unsafe;
+        if (code == ZIP_ER_INCONS)
+            for (const layout::CentralName& n : layout::CentralNames(archive))
+                if (unsafe = UnsafeStoredName(n.name, n.utf8); !unsafe.isEmpty()) break;
+        if (!unsafe.isEmpty()) {
+            *why = unsafe;
+            *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
             *fault = Fault::Unsafe;
         } else if (code == ZIP_ER_NOZIP)
             *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
@@ -214,7 +303,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     // An empty file opens as an archive without members.
     if (info.size() == 0) {
         Zip().discard(za);
-        *error = "Archief " + NativeName(archive) + " is leeg en geen zip-archief";
+        *error = "Archief " + fs::Shown(archive) + " is leeg en geen zip-archief";
         *fault = Fault::NotZip;
         return nullptr;
     }
@@ -222,21 +311,37 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     // every zip tool expects (some unpack by the one, some by the other).
     qsizetype differing = -1;
     QByteArray stored;
-    const layout::LocalNames local =
-        layout::CompareLocalNames(archive, zip_uint64_t(Zip().get_num_entries(za, 0)), &differing, &stored);
+    std::vector<layout::CentralName> central;
+    const zip_uint64_t count = zip_uint64_t(Zip().get_num_entries(za, 0));
+    const layout::LocalNames local = layout::CompareLocalNames(archive, count, &differing, &stored, &central);
     if (local == layout::LocalNames::Nul) {
         // Where other tools end the name, this library reads on: refused, for
         // every reader, with the byte shown.
         Zip().discard(za);
         *why = ShownName(QString::fromUtf8(stored)) + QStringLiteral(" (een nul-teken, waar andere zip-programma's de naam laten eindigen)");
-        *error = "Archief " + NativeName(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+        *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
         *fault = Fault::Unsafe;
         return nullptr;
+    }
+    // Every name judged by its bytes, whatever the flag that says they are
+    // UTF-8: the library reads one without it in the old code page, where
+    // an escape is an arrow. A name the library took from the field of a
+    // name in UTF-8 (other bytes than the directory's) is UTF-8 too.
+    for (zip_uint64_t i = 0; i < count && i < central.size(); ++i) {
+        const char* raw = Zip().get_name(za, i, ZIP_FL_ENC_RAW);
+        const QByteArrayView name = raw ? QByteArrayView(raw, qsizetype(std::strlen(raw))) : QByteArrayView();
+        if (const QString unsafe = UnsafeStoredName(name, central[i].utf8 || name != central[i].name); !unsafe.isEmpty()) {
+            Zip().discard(za);
+            *why = unsafe;
+            *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
+            *fault = Fault::Unsafe;
+            return nullptr;
+        }
     }
     if (local == layout::LocalNames::Shared) {
         Zip().discard(za);
         *why = SharedData();
-        *error = "Archief " + NativeName(archive) + " is geweigerd: " + *why + " (een zip-bom)";
+        *error = "Archief " + fs::Shown(archive) + " is geweigerd: " + *why + " (een zip-bom)";
         *fault = Fault::Bomb;
         return nullptr;
     }
@@ -245,7 +350,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
                                   ? MemberName(za, zip_uint64_t(differing)) + " heet in zijn eigen kop anders dan in de inhoudsopgave"
                                   : QStringLiteral("de inhoudsopgave is onleesbaar");
         Zip().discard(za);
-        *error = "Archief " + NativeName(archive) + " is beschadigd (" + cause + ")";
+        *error = "Archief " + fs::Shown(archive) + " is beschadigd (" + cause + ")";
         *why = cause;
         *fault = Fault::Damaged;
         return nullptr;
@@ -403,7 +508,7 @@ bool UnpackMember(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const QSt
 bool CountFits(const QString& archive, qint64 count, QString* error, Fault* fault, QString* why) {
     if (count <= kMaxMembers) return true;
     *why = QString::number(count) + " bestanden; ten hoogste " + QString::number(kMaxMembers);
-    *error = "Archief " + NativeName(archive) + " bevat te veel bestanden (" + *why + ")";
+    *error = "Archief " + fs::Shown(archive) + " bevat te veel bestanden (" + *why + ")";
     *fault = Fault::TooMany;
     return false;
 }
@@ -431,18 +536,19 @@ bool MatchesMask(const QString& name, const QString& mask) {
     return false;
 }
 
-QString ShownName(const QString& name) {
-    QString shown;
-    for (const QChar c : name)
-        shown += c.unicode() < 0x20 || c.unicode() == 0x7f ? QStringLiteral("<%1>").arg(c.unicode()) : QString(c);
-    return shown;
+QString ShownName(const QString& name) { return fs::ShownText(name); }
+
+QString RepackAdvice(qsizetype names) {
+    return (names == 1 ? QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam")
+                       : QStringLiteral(" Pak de bestanden opnieuw in zonder deze namen")) +
+           QStringLiteral(", of vraag wie het archief heeft gemaakt om een nieuw archief.");
 }
 
 bool IsSafeMemberName(const QString& name) {
     if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\')) return false;
     if (name.size() >= 2 && name[1] == u':' && name[0].isLetter()) return false;
     for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+        if (IsControl(c.unicode())) return false;
     const QStringList parts = name.split(u'/');
     for (const QString& part : parts)
         if (part.isEmpty() || part == u"." || part == u".." || part.toUtf8().size() > 255) return false;
@@ -648,7 +754,7 @@ Result Packer::Write() {
     if (!result.ok) return result;
     if (QString why; !file.Commit(fs::Durability::Durable, &why)) {
         result = Result{};
-        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + why;
+        result.error = "Archief " + fs::Shown(archive_) + " kon niet worden geschreven: " + why;
         result.fault = Fault::Write;
     }
     return result;
@@ -657,7 +763,7 @@ Result Packer::Write() {
 Result Packer::WriteInto(fs::ReplacementFile& file) {
     if (!file.IsOpen()) {
         Result result;
-        result.error = "Archief " + NativeName(archive_) + " kon niet worden geschreven: " + file.Error();
+        result.error = "Archief " + fs::Shown(archive_) + " kon niet worden geschreven: " + file.Error();
         result.fault = Fault::Write;
         return result;
     }
@@ -666,7 +772,7 @@ Result Packer::WriteInto(fs::ReplacementFile& file) {
 
 Result Packer::WriteTo(int fd) {
     Result result;
-    const QString shown = NativeName(archive_);
+    const QString shown = fs::Shown(archive_);
     if (entries_.empty()) {
         result.error = "Geen bestanden om in te pakken in " + shown;
         return result;
@@ -685,7 +791,7 @@ Result Packer::WriteTo(int fd) {
         }
         seen.insert(folded);
         if (!e.from && !QFileInfo(e.source).isFile()) {
-            result.error = "Bestand " + NativeName(e.source) + " niet gevonden voor archief " + shown;
+            result.error = "Bestand " + fs::Shown(e.source) + " niet gevonden voor archief " + shown;
             return result;
         }
     }
@@ -721,7 +827,7 @@ Result Packer::WriteTo(int fd) {
             if (!src) return fail(e.name + ": " + ErrorText(&error));
         } else {
             src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
-            if (!src) return fail(NativeName(e.source) + ": " + ArchiveErrorText(za.get()));
+            if (!src) return fail(fs::Shown(e.source) + ": " + ArchiveErrorText(za.get()));
         }
         const zip_int64_t index = Zip().file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
@@ -782,7 +888,7 @@ Listing List(const QString& archive) {
         zip_stat_t st;
         if (Zip().stat_index(za.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS, &st) != 0) {
             listing.why = ArchiveErrorText(za.get());
-            listing.error = "Archief " + NativeName(archive) + " is beschadigd (" + listing.why + ")";
+            listing.error = "Archief " + fs::Shown(archive) + " is beschadigd (" + listing.why + ")";
             listing.fault = Fault::Damaged;
             listing.members.clear();
             return listing;

@@ -148,6 +148,11 @@ bool IsSafeMemberName(const QString& name);
 // codes, "<0>", so that the user can find the file it names.
 QString ShownName(const QString& name);
 
+// What the user can do about names an archive may not hold (that many), a
+// sentence after the refusal that names them: " Pak de bestanden opnieuw
+// in zonder deze naam, ...".
+QString RepackAdvice(qsizetype names = 1);
+
 // A member's bytes that the caller gives while the archive is written,
 // streamed: read in order from the first, in pieces, between Open and
 // Close, and never whole in memory. The packer opens one source at a time,

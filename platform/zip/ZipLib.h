@@ -61,16 +61,18 @@ struct FileCloser {
 };
 using MemberFilePtr = std::unique_ptr<zip_file_t, FileCloser>;
 
-QString NativeName(const QString& path);
 // The cause of the archive's last failure in the program's own words.
 QString ArchiveErrorText(zip_t* za);
+// A member's name, from its bytes as stored (see UnsafeStoredName).
 QString MemberName(zip_t* za, zip_uint64_t index);
+// Why a name as stored is unsafe, whatever its meaning: "" when it is not.
+// It holds a control character (below 32, 127, 128 to 159), or its entry
+// says it is in UTF-8 (`utf8`) and its bytes are none; the name is shown by
+// the codes of those.
+QString UnsafeStoredName(QByteArrayView stored, bool utf8);
 bool IsLinkMember(zip_t* za, zip_uint64_t index);
 // Why an archive whose members share their packed data is refused.
 QString SharedData();
-// What the user can do about a name the unpacking refuses, a sentence
-// after the refusal: " Pak de bestanden opnieuw in ...".
-QString RepackAdvice();
 QString Bytes(qint64 n);
 
 // Opens an archive for reading; on failure the error text names the archive

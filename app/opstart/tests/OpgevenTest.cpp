@@ -423,10 +423,20 @@ TEST(Opgeven, ARestoreIntoAFolderWhoseNameHoldsControlCharactersIsGivenUpAndWhat
         const core::Opruiming o = opstart::OpruimenBijStart(start, data);
         ASSERT_EQ(o.wachtend.size(), 1u);
         ASSERT_TRUE(bool(o.wachtend[0].opgeven));
+        // Every word about the folder shows its control characters by their
+        // codes: the start's question, its details, what the giving up says
+        // and what the restore says at the end.
+        const QString getoond = "Hok <27>[1m<10>na het afbreken veranderd";
+        const auto rauw = [](const QString& tekst) { return tekst.contains(QChar(0x1b)) || tekst.contains(u'\n'); };
+        const QString vraag = o.wachtend[0].wat + u' ' + o.wachtend[0].bestanden.join(u' ');
+        EXPECT_TRUE(vraag.contains(getoond)) << vraag.toStdString();
+        EXPECT_FALSE(rauw(o.wachtend[0].wat)) << o.wachtend[0].wat.toStdString();
+        EXPECT_FALSE(o.wachtend[0].bestanden.isEmpty());
+        for (const QString& bestand : o.wachtend[0].bestanden) EXPECT_FALSE(rauw(bestand)) << bestand.toStdString();
         QStringList gezegd;
         ASSERT_TRUE(o.wachtend[0].opgeven(&gezegd)) << gezegd.join(u'\n').toStdString();
-        // What is said shows the name's control characters by their codes.
-        EXPECT_TRUE(gezegd.join(u' ').contains("Hok <27>[1m<10>na het afbreken veranderd")) << gezegd.join(u'\n').toStdString();
+        EXPECT_TRUE(gezegd.join(u' ').contains(getoond)) << gezegd.join(u'\n').toStdString();
+        for (const QString& zin : gezegd) EXPECT_FALSE(rauw(zin)) << zin.toStdString();
         const QStringList mappen = QDir(start).entryList({"Niet teruggezet *"}, QDir::Dirs);
         ASSERT_EQ(mappen.size(), 1) << gezegd.join(u'\n').toStdString();
         const QString archief = QDir(QDir(start).filePath(mappen[0])).filePath("Pluvak9.bck");
@@ -445,6 +455,9 @@ TEST(Opgeven, ARestoreIntoAFolderWhoseNameHoldsControlCharactersIsGivenUpAndWhat
         const backup::TerugzetResultaat r = backup::Terugzetten(archief, start, data);
         ASSERT_TRUE(r.ok) << r.melding.toStdString();
         EXPECT_EQ(Digest(testsupport::ReadFile(duivenPad)), duivenVoor);
+        EXPECT_TRUE(r.melding.contains("De vorige gegevens zijn bewaard in ")) << r.melding.toStdString();
+        if (!dataElders) EXPECT_TRUE(r.melding.contains(getoond)) << r.melding.toStdString();
+        EXPECT_FALSE(rauw(r.melding)) << r.melding.toStdString();
     }
 }
 

@@ -776,6 +776,113 @@ TEST_F(ZipTest, AMemberWhoseNameHoldsAControlCharacterIsRefusedAsAnUnsafeName) {
     }
 }
 
+// A member name is judged by its bytes as stored, whatever the flag that
+// says they are UTF-8: a control character of either range (below 32, 127,
+// 128 to 159) or, where the flag is set, bytes that are no UTF-8 (a stray
+// byte, an overlong form, a surrogate, past U+10FFFF, a form cut off) refuse
+// the archive for every reader, the name shown by its codes, and nothing is
+// unpacked. Python's zipfile and Info-ZIP store an ASCII name without the
+// flag; a name without it that is no UTF-8 is read in the old code page,
+// where bytes 128 to 159 are letters and signs.
+TEST_F(ZipTest, AMemberNameIsJudgedByItsStoredBytesWhateverItsUtf8Flag) {
+    const QString zip = QStandardPaths::findExecutable("zip"), python = QStandardPaths::findExecutable("python3");
+    if (zip.isEmpty() || python.isEmpty()) GTEST_SKIP() << "zip or python3 is not installed";
+    // Python's zipfile writes each archive (path, name in UTF-8 as hex,
+    // patched bytes as hex) with the name; where patched bytes are given,
+    // the name's bytes are then replaced by those (as long) in the local
+    // header and the central directory, the flag left as Python set it.
+    const QString pythonZip = QStringLiteral(
+        "import sys, zipfile\n"
+        "for at in range(1, len(sys.argv), 3):\n"
+        "    path, name, patched = sys.argv[at], bytes.fromhex(sys.argv[at + 1]).decode('utf-8'), bytes.fromhex(sys.argv[at + 2])\n"
+        "    with zipfile.ZipFile(path, 'w') as z:\n"
+        "        z.writestr('Settings.cfg', 'a=1\\r\\n')\n"
+        "        z.writestr(name, 'jpeg')\n"
+        "    if patched:\n"
+        "        data, stored = open(path, 'rb').read(), name.encode('utf-8')\n"
+        "        assert len(patched) == len(stored) and data.count(stored) == 2\n"
+        "        open(path, 'wb').write(data.replace(stored, patched))\n");
+    const QString stuurteken = "een stuurteken in de naam",
+                  geenUtf8 = "als UTF-8 opgegeven, maar geen geldige UTF-8";
+    const struct {
+        const char* what;
+        bool infoZip;       // written by Info-ZIP from a file of that name (else by Python)
+        QString name;       // as given to the writer
+        QByteArray patched; // the name's bytes as stored, when Python's are replaced
+        QString shown;      // refused: the name as the message shows it; accepted: the file unpacked
+        QString why;        // refused: why, in the message; "" when the archive is accepted
+    } cases[] = {
+        {"escape, no flag (Python)", false, "Duif\x1b[2J.jpg", {}, "Duif<27>[2J.jpg", stuurteken},
+        {"escape, no flag (Info-ZIP)", true, "Duif\x1b[2J.jpg", {}, "Duif<27>[2J.jpg", stuurteken},
+        {"start of heading, no flag", false, "Duif\x01.jpg", {}, "Duif<1>.jpg", stuurteken},
+        {"delete, no flag", false, "Duif\x7f.jpg", {}, "Duif<127>.jpg", stuurteken},
+        {"U+009B under the flag", false, "Duif" + QString(QChar(0x9b)) + ".jpg", {}, "Duif<155>.jpg", stuurteken},
+        {"U+0085 under the flag", false, "Duif" + QString(QChar(0x85)) + ".jpg", {}, "Duif<133>.jpg", stuurteken},
+        {"byte 255 under the flag", false, QString::fromUtf8("Duif\u00e9.jpg"), "Duif\xff\xff.jpg", "Duif<255><255>.jpg", geenUtf8},
+        {"overlong slash under the flag", false, QString::fromUtf8("Duif\u00e9.jpg"), "Duif\xc0\xaf.jpg", "Duif<192><175>.jpg", geenUtf8},
+        {"surrogate under the flag", false, QString::fromUtf8("Duif\u20ac.jpg"), "Duif\xed\xa0\x80.jpg", "Duif<237><160><128>.jpg",
+         geenUtf8},
+        {"past U+10FFFF under the flag", false, QString::fromUtf8("Duif\U0001F600.jpg"), "Duif\xf4\x90\x80\x80.jpg",
+         "Duif<244><144><128><128>.jpg", geenUtf8},
+        {"cut off at the end under the flag", false, QString::fromUtf8("Duif.jpg\u00e9"), "Duif.jpg\xe2\x82",
+         "Duif.jpg<226><130>", geenUtf8},
+        {"U+009B in UTF-8 without the flag", false, "DuifXY.jpg", "Duif\xc2\x9b.jpg", "Duif<155>.jpg", stuurteken},
+        {"byte 155 without the flag: a sign", false, "DuifX.jpg", "Duif\x9b.jpg", QString::fromUtf8("Duif\u00a2.jpg"), {}},
+        {"a letter under the flag", false, QString::fromUtf8("Duif\u00e9.jpg"), {}, QString::fromUtf8("Duif\u00e9.jpg"), {}},
+    };
+    const QString advies = "Pak de bestanden opnieuw in zonder deze naam, of vraag wie het archief heeft gemaakt om een nieuw archief.";
+    // The archives made first, each writer started once.
+    const auto run = [](const QString& program, const QStringList& arguments, const QString& folder = {}) {
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.start(program, arguments);
+        const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        EXPECT_TRUE(ran) << p.readAllStandardError().toStdString();
+        return ran;
+    };
+    QStringList pythonArguments = {"-c", pythonZip};
+    const auto archiveOf = [&](size_t i) { return tmp.File(QStringLiteral("case%1.zip").arg(i)); };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        if (c.infoZip) {
+            const QString from = tmp.File(QStringLiteral("iz%1").arg(i));
+            QDir().mkpath(from);
+            tmp.Write(QStringLiteral("iz%1/").arg(i) + c.name, "jpeg");
+            tmp.Write(QStringLiteral("iz%1/Settings.cfg").arg(i), "a=1\r\n");
+            ASSERT_TRUE(run(zip, {"-q", archiveOf(i), "Settings.cfg", c.name}, from));
+        } else {
+            pythonArguments << archiveOf(i) << QString::fromLatin1(c.name.toUtf8().toHex())
+                            << QString::fromLatin1(c.patched.toHex());
+        }
+    }
+    ASSERT_TRUE(run(python, pythonArguments));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QString archive = archiveOf(i);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        const zipfile::Listing listing = zipfile::List(archive);
+        const zipfile::Result verified = zipfile::Verify(archive);
+        const zipfile::Result extracted = zipfile::Extract(archive, "*", target);
+        if (c.why.isEmpty()) {
+            ASSERT_TRUE(extracted.ok) << extracted.error.toStdString();
+            EXPECT_TRUE(listing.ok && verified.ok);
+            EXPECT_EQ(Entries(target), QStringList({c.shown, "Settings.cfg"}));
+            EXPECT_EQ(Read(target + u'/' + c.shown), "jpeg");
+            continue;
+        }
+        const QString error = "Archief " + QDir::toNativeSeparators(archive) + " bevat een onveilige naam: " + c.shown + " (" +
+                              c.why + "). " + advies;
+        for (const auto& [fault, said] : {std::pair{listing.fault, listing.error}, std::pair{verified.fault, verified.error},
+                                          std::pair{extracted.fault, extracted.error}}) {
+            EXPECT_EQ(fault, zipfile::Fault::Unsafe);
+            EXPECT_EQ(said.toStdString(), error.toStdString());
+        }
+        EXPECT_EQ(Entries(target), QStringList());
+    }
+}
+
 // A member the caller's judge cannot place within its first bytes is named
 // as it is called, whatever it holds that looks like a place of a number in
 // the text.
