@@ -164,7 +164,9 @@ TEST(Vastgelegd, EveryKindOfBackupBesideAStreamingWriterPacksAStateItCommitted) 
         ASSERT_GT(geschreven, 0);
         EXPECT_TRUE(g.ok) << g.fout.toStdString();
         if (g.ok) {
-            if (!soort.gekeurd) EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            if (!soort.gekeurd) {
+                EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            }
             const QString duiven = Uitgepakt(uit, g.archief);
             EXPECT_EQ(IntegrityCheck(duiven), "ok");
             EXPECT_EQ(Rows(duiven, "SELECT count(*) FROM data WHERE Fokker <> 'Schrijver'"), QString::number(kDuiven));
@@ -231,7 +233,9 @@ TEST(Vastgelegd, EveryKindOfBackupAfterAWriterKilledInItsCommitPacksTheCommitted
 
             const Gemaakt g = soort.maak(start.Path());
             ASSERT_TRUE(g.ok) << g.fout.toStdString();
-            if (!soort.gekeurd) EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            if (!soort.gekeurd) {
+                EXPECT_EQ(backup::KeurArchief(g.archief), "");
+            }
             const QString duiven = Uitgepakt(uit, g.archief);
             EXPECT_EQ(Rows(duiven, "SELECT count(*), sum(Kleur = 'Rood'), sum(Duifnaam = 'Nooit bewaard') FROM data") + " " +
                           IntegrityCheck(duiven),

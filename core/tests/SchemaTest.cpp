@@ -103,7 +103,9 @@ TEST(Schema, EveryTableHasItsFieldsKeysAndIndexes) {
         const db::FieldDef* f = core::FindTableDef(v.file)->Field(v.veld);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->type, v.type);
-        if (db::IsTextType(v.type)) EXPECT_EQ(f->size, v.breedte);
+        if (db::IsTextType(v.type)) {
+            EXPECT_EQ(f->size, v.breedte);
+        }
     }
     EXPECT_EQ(core::FindTableDef("Onbekend.db"), nullptr);
 }

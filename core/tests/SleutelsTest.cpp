@@ -146,10 +146,14 @@ TEST_F(Losplaatsafstand, FollowsTheFormulaOfTheEdition) {
         dm->tbLosplts.First();
         db::Field& afstand = dm->tbLosplts.FieldByName("Afstand");
         EXPECT_EQ(afstand.IsNull(), g.leeg);
-        if (!g.leeg) EXPECT_NEAR(afstand.AsFloat(), g.ver, 0.5e-6);
+        if (!g.leeg) {
+            EXPECT_NEAR(afstand.AsFloat(), g.ver, 0.5e-6);
+        }
         dm->tbLosplts.Next();
         EXPECT_EQ(afstand.IsNull(), g.leeg);
-        if (!g.leeg) EXPECT_NEAR(afstand.AsFloat(), g.zelfde, 1e-9);
+        if (!g.leeg) {
+            EXPECT_NEAR(afstand.AsFloat(), g.zelfde, 1e-9);
+        }
     }
     // Without the loft's coordinates there is no distance.
     SetCurrentEdition(Edition::NL);

@@ -77,7 +77,9 @@ struct LegacyFixture : ::testing::Test {
         r.ds->SetTableName(bestand);
         r.ds->Open();
         r.gevonden = r.ds->FindKey(sleutel);
-        if (moetBestaan) EXPECT_TRUE(r.gevonden) << bestand.toStdString();
+        if (moetBestaan) {
+            EXPECT_TRUE(r.gevonden) << bestand.toStdString();
+        }
         return r;
     }
     Rij Duif(const QVariant& jaar, const QString& organ, const QString& ring, bool moetBestaan = true) const {

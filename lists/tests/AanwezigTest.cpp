@@ -124,7 +124,9 @@ TEST_F(AanwezigTest, BreedingYears) {
     for (const auto& g : gevallen) {
         const auto r = lists::MaakAanwezigeDuiven(g.jaar, dm->tbKoppels, dm->tbDuiven, dfSel2);
         EXPECT_EQ(r.has_value(), g.geldig) << g.jaar;
-        if (r) EXPECT_EQ(r->size(), g.regels) << g.jaar;
+        if (r) {
+            EXPECT_EQ(r->size(), g.regels) << g.jaar;
+        }
     }
     // The cursors of the data module did not move.
     EXPECT_EQ(dm->tbDuiven.IndexName(), "");

@@ -316,7 +316,9 @@ TEST_F(HoklijstPrint, BirdsWithoutAKnownSexOnPagesOfTheirOwn) {
                 EXPECT_EQ(r.font.style, print::fsBold);
             }
             // Nothing between the head and the foot in the right half.
-            if (r.y1 > int(52 * ey) && r.y1 < int(253 * ey)) EXPECT_LT(r.x1, xHennen) << r.text.toStdString();
+            if (r.y1 > int(52 * ey) && r.y1 < int(253 * ey)) {
+                EXPECT_LT(r.x1, xHennen) << r.text.toStdString();
+            }
         }
         EXPECT_EQ(koppen, 1) << blad;
         // The form's head and foot as on every page, the rules too.

@@ -218,7 +218,9 @@ TEST_F(Cloud, RepliesPerKind) {
         if (g.kind == 13) r = s.DownloadBackup("0000001", keur);
         EXPECT_EQ(r, g.resultaat);
         EXPECT_EQ(lijst.size(), g.regels);
-        if (g.regels > 0) EXPECT_EQ(lijst, twaalf.mid(0, 10));
+        if (g.regels > 0) {
+            EXPECT_EQ(lijst, twaalf.mid(0, 10));
+        }
         // Only a whole archive that passed the check replaces the download.
         EXPECT_EQ(testsupport::ReadFile(start.File("Pluvak9Cloud.BCK")), g.kind == 13 && r ? QByteArray("PK\x03\x04 nieuw") : QByteArray("vorige"));
         if (g.melding.isEmpty()) {

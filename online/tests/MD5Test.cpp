@@ -47,7 +47,9 @@ TEST(MD5, PiecesAndPaddingBoundaries) {
         EXPECT_EQ(heel.size(), 32u);
         EXPECT_EQ(Digest(input, {1}), heel);
         EXPECT_EQ(Digest(input, {lengte / 2, 1}), heel);
-        if (lengte >= 129) EXPECT_EQ(Digest(input, {1, 63, 64, 1}), heel);
+        if (lengte >= 129) {
+            EXPECT_EQ(Digest(input, {1, 63, 64, 1}), heel);
+        }
     }
     // One million "a" (the usual long vector) in 1000-byte pieces.
     MD5 md5;

@@ -97,8 +97,12 @@ TEST(ReplyInterpreter, MessagesPerCodeAndLanguage) {
         ASSERT_EQ(melding.has_value(), m.caption != nullptr);
         if (!melding) continue;
         EXPECT_EQ(melding->caption, QString::fromUtf8(m.caption));
-        if (m.code == 4040 && m.kind == 6) EXPECT_TRUE(melding->tekst.isEmpty());
-        if (!m.tekst.isEmpty()) EXPECT_EQ(melding->tekst, m.tekst);
+        if (m.code == 4040 && m.kind == 6) {
+            EXPECT_TRUE(melding->tekst.isEmpty());
+        }
+        if (!m.tekst.isEmpty()) {
+            EXPECT_EQ(melding->tekst, m.tekst);
+        }
     }
     // The results-file text is Dutch in every edition.
     EXPECT_TRUE(online::MeldingVoorCode(4040, 4, Edition::DE, "K", "87650123", 1)->tekst.startsWith(

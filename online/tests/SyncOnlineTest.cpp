@@ -688,14 +688,22 @@ TEST_F(Online, UpdateCheckOfTheMenuPerReply) {
         ASSERT_EQ(teksten.size(), g.meldingen.size()) << teksten.join(" / ").toStdString();
         for (qsizetype i = 0; i < teksten.size(); ++i) EXPECT_TRUE(teksten[i].startsWith(g.meldingen[i])) << teksten[i].toStdString();
         for (const auto& m : meldingen.Lijst()) {
-            if (m.tekst == geen) EXPECT_EQ(m.icoon, core::Icoon::Informatie);
-            if (m.tekst == vraag10) EXPECT_EQ(m.knoppen, core::KnopJa | core::KnopNee);
-            if (m.tekst == geen || m.tekst == vraag10) EXPECT_EQ(m.titel, "Controleren op updates");
+            if (m.tekst == geen) {
+                EXPECT_EQ(m.icoon, core::Icoon::Informatie);
+            }
+            if (m.tekst == vraag10) {
+                EXPECT_EQ(m.knoppen, core::KnopJa | core::KnopNee);
+            }
+            if (m.tekst == geen || m.tekst == vraag10) {
+                EXPECT_EQ(m.titel, "Controleren op updates");
+            }
         }
         const auto v = Naar("/down/d7.php");
         ASSERT_EQ(v.size(), g.verzoeken);
         EXPECT_EQ(v[0].Veld("Jaar"), "2017");
-        if (v.size() > 1) EXPECT_EQ(v[1].Veld("bestand"), "kvupd9nl");
+        if (v.size() > 1) {
+            EXPECT_EQ(v[1].Veld("bestand"), "kvupd9nl");
+        }
         EXPECT_EQ(QFile::exists(start.File("kvupd9.exe")), g.verzoeken == 3);
     }
 }

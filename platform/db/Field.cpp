@@ -13,7 +13,7 @@ namespace db {
 
 namespace {
 
-QVariant InvalidValue(const QString& text, const QString& field) {
+[[noreturn]] void InvalidValue(const QString& text, const QString& field) {
     throw ConversionError(GeneralError, QStringLiteral("'%1' is geen geldige waarde voor veld '%2'").arg(text, field));
 }
 

@@ -112,10 +112,11 @@ protected:
         EXPECT_LE(std::abs(plaats.sx - verwacht.x()), 1.0);
         EXPECT_LE(std::abs(plaats.sy - verwacht.y()), 1.0);
         const QRgb kleur = kaart.pixel(plaats.sx, plaats.sy) & 0xFFFFFF;
-        if (p.land)
+        if (p.land) {
             EXPECT_NE(kleur, wkaart::kZee) << std::hex << kleur;
-        else
+        } else {
             EXPECT_EQ(kleur, wkaart::kZee) << std::hex << kleur;
+        }
     }
 
     flightlines::Kalibratie kal;

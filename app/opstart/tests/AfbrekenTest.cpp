@@ -318,7 +318,9 @@ protected:
 
     static void TearDownTestSuite() { shared.reset(); }
     void SetUp() override {
-        if (!shared) ASSERT_NO_FATAL_FAILURE(Prepare());
+        if (!shared) {
+            ASSERT_NO_FATAL_FAILURE(Prepare());
+        }
     }
 
     static void Prepare() {

@@ -163,7 +163,9 @@ TEST_F(JongInvVormTest, BoxEditsTakeCapitals) {
         Typ(bak, "ab01");
         EXPECT_EQ(bak->text(), "AB-01");
         EXPECT_EQ(breeding::BakWaarde(bak), "AB01");
-        if (g.overzicht) EXPECT_EQ(dm->tbKoppels.FieldByName("Baknr").AsString(), "AB01");
+        if (g.overzicht) {
+            EXPECT_EQ(dm->tbKoppels.FieldByName("Baknr").AsString(), "AB01");
+        }
         g.vorm->reject();
     }
 }

@@ -78,8 +78,12 @@ TEST(CompetitieMenu, ItemsOpenTheirWindowsAndTbotbRunsInTheProgram) {
         ASSERT_EQ(script.Log().size(), 1u) << i.item;
         EXPECT_EQ(script.Log()[0].text, i.vorm);
         EXPECT_EQ(titel, i.titel);
-        if (QLatin1String(i.item) == QLatin1String("mnWHZB_TBOTB")) EXPECT_EQ(seizoenen, "2014 ");
-        if (QLatin1String(i.item) == QLatin1String("mnWHZB")) EXPECT_TRUE(seizoenen.startsWith("2000 2001")) << seizoenen.toStdString();
+        if (QLatin1String(i.item) == QLatin1String("mnWHZB_TBOTB")) {
+            EXPECT_EQ(seizoenen, "2014 ");
+        }
+        if (QLatin1String(i.item) == QLatin1String("mnWHZB")) {
+            EXPECT_TRUE(seizoenen.startsWith("2000 2001")) << seizoenen.toStdString();
+        }
     }
 
     // A loft of 2013 with one bird that qualifies for "Eendaagse fond".

@@ -150,7 +150,9 @@ TEST_F(Program, ADataLocationThatCannotServeIsReportedAndNothingIsWrittenInIt) {
             core::StopVuda();
         }
         EXPECT_EQ(Contents(c.folder), before);
-        if (c.localCfgKept) EXPECT_EQ(ReadFile(start.File("Local.cfg")), local);
+        if (c.localCfgKept) {
+            EXPECT_EQ(ReadFile(start.File("Local.cfg")), local);
+        }
     }
     // The same program with a good location opens it.
     start.Write("Local.cfg", "DatabaseLocation=" + good.Path().toUtf8() + "\r\n");

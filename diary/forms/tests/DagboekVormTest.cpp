@@ -560,7 +560,9 @@ TEST_F(DagboekVorm, TheCategoryFilterFindsEveryStoredKey) {
         f.cbCategorieFilter->setCurrentIndex(i);
         emit f.cbCategorieFilter->activated(i);
         EXPECT_EQ(Lijst(), g.lijst);
-        if (g.lijst.size() == 1) EXPECT_EQ(f.cbCategorie->currentText(), g.naam);
+        if (g.lijst.size() == 1) {
+            EXPECT_EQ(f.cbCategorie->currentText(), g.naam);
+        }
     }
 }
 

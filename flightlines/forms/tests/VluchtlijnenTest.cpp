@@ -267,7 +267,9 @@ TEST_F(VluchtlijnenTest, SlotsEmptyByButtonByCancelAndByAnotherMap) {
     // The thin line: width 1.
     a.rbDun->click();
     for (const auto& i : fmVluchtLijnen->Laag().Items()) {
-        if (i.soort == Tekenlaag::Item::Lijn) EXPECT_EQ(i.breedte, 1);
+        if (i.soort == Tekenlaag::Item::Lijn) {
+            EXPECT_EQ(i.breedte, 1);
+        }
     }
 
     // Its button empties a slot: no line, distance 0.

@@ -109,7 +109,9 @@ TEST_F(VluOndVormTest, ReleasePointIsAListWithItsDistanceOnlyInTheDutchBelgianAn
         auto* lijstVak = qobject_cast<QComboBox*>(losplaats);
         EXPECT_EQ(lijstVak != nullptr, lijst);
         EXPECT_EQ(qobject_cast<QLineEdit*>(losplaats) != nullptr, !lijst);
-        if (lijstVak) EXPECT_EQ(lijstVak->count(), 1);
+        if (lijstVak) {
+            EXPECT_EQ(lijstVak->count(), 1);
+        }
 
         // A new flight given the name of the stored release point.
         TypSleutel("4", "6", "2022", "C");

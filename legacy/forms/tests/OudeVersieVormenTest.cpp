@@ -61,7 +61,9 @@ TEST(OudeVersiesMenu, ItemsOpenTheirWindowsWithTheirVersion) {
         a->trigger();
         ASSERT_EQ(script.Log().size(), 1u) << item;
         EXPECT_EQ(script.Log()[0].text, vorm) << item;
-        if (QString(item).startsWith("mnImportWin")) EXPECT_EQ(versie, QString(item).mid(11, 1));
+        if (QString(item).startsWith("mnImportWin")) {
+            EXPECT_EQ(versie, QString(item).mid(11, 1));
+        }
     }
     core::StopVuda();
 }

@@ -84,7 +84,7 @@ TEST_F(DfSelVorm, ListByCodeToScreenFileAndPrinter) {
     EXPECT_EQ(vorm->TekstLijst[1], "Duifcodes: A   Gesl.: Alle");
 
     // As a text file: ".txt" added when the name lacks it, not twice.
-    for (const QString naam : {QStringLiteral("lijst"), QStringLiteral("ander.txt")}) {
+    for (const QString& naam : {QStringLiteral("lijst"), QStringLiteral("ander.txt")}) {
         script->AnswerFile(start.File(naam));
         QTest::mouseClick(vorm->bbNaarBestand, Qt::LeftButton);
         EXPECT_EQ(Bestand(start.File(naam.endsWith(".txt") ? naam : naam + ".txt")), golden) << naam.toStdString();

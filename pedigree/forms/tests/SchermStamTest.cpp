@@ -537,10 +537,11 @@ TEST_F(SchermStamTest, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterYes) {
             EXPECT_EQ(vraag.icon, ui::Icon::Warning);
             EXPECT_EQ(vraag.buttons, ui::BtnYes | ui::BtnNo);
             EXPECT_EQ(opgeslagen, antwoord == ui::mrYes);
-            if (antwoord == ui::mrYes)
+            if (antwoord == ui::mrYes) {
                 EXPECT_TRUE(inhoud.startsWith(g.begin));
-            else
+            } else {
                 EXPECT_EQ(inhoud, oud);
+            }
             // The name the dialog gave is never written.
             EXPECT_FALSE(QFileInfo::exists(g.getypt) && g.getypt != g.bestand);
         }
@@ -551,7 +552,7 @@ TEST_F(SchermStamTest, AnExistingFileOfTheFinalNameIsReplacedOnlyAfterYes) {
 // beside it, and the warning names the file and the cause.
 TEST_F(SchermStamTest, APictureThatCannotBeWrittenWholeLeavesTheEarlierOne) {
     const QImage beeld = Afbeelding();
-    for (const QString type : {QStringLiteral("JPG (*.jpg)"), QStringLiteral("BMP (*.bmp)")}) {
+    for (const QString& type : {QStringLiteral("JPG (*.jpg)"), QStringLiteral("BMP (*.bmp)")}) {
         SCOPED_TRACE(type.toStdString());
         const QString bestand = type.startsWith(u'J') ? "kaart.jpg" : "kaart.bmp";
         QImage vorige(40, 30, QImage::Format_RGB32);

@@ -284,10 +284,11 @@ void ExpectJudged(const QString& folder, const db::TableDef& def, const char* re
     const db::TableHead head = db::JudgeTableHead(whole, whole.size(), &def);
     const QString refused = OpenRefusal(folder, "Birds.db");
     for (const QString& found : {db::ForeignSchema(path, &def), db::ForeignSchema(path, nullptr), head.reason, refused}) {
-        if (*reason)
+        if (*reason) {
             EXPECT_TRUE(found.contains(QString::fromUtf8(reason))) << found.toStdString();
-        else
+        } else {
             EXPECT_EQ(found, "");
+        }
         EXPECT_LT(found.size(), 400);
     }
     EXPECT_EQ(head.verdict, *reason ? db::TableHead::Foreign : db::TableHead::Good);

@@ -134,7 +134,9 @@ TEST_F(LinkShapes, AChainThatEndsNowhereOrInAFolderIsRefusedAndNothingIsWritten)
         // The system refuses a loop; a folder it resolves.
         const QString real = RealPath(path);
         EXPECT_EQ(real.isEmpty(), QString::fromLatin1(c.cause) != "is een map");
-        if (!real.isEmpty()) EXPECT_EQ(fs::FinalTarget(path), real);
+        if (!real.isEmpty()) {
+            EXPECT_EQ(fs::FinalTarget(path), real);
+        }
         QString error;
         EXPECT_FALSE(fs::WriteReplacing(path, "new", fs::Durability::Durable, &error));
         EXPECT_EQ(error, QString::fromLatin1(c.cause));

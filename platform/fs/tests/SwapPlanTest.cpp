@@ -151,10 +151,11 @@ TEST(SwapPlan, APlanIsCarriedOutOnlyWhenEveryLineIsAsAJobOfTheKindWritesIt) {
         const QByteArray folders = c.folders ? QByteArray(c.folders) : QByteArray();
         fs::SwapPlan plan;
         const QString why = fs::JudgePlan(c.plan, kHome, c.kind, QString::fromLatin1(c.folder), c.folders ? &folders : nullptr, &plan);
-        if (*c.refused == '\0')
+        if (*c.refused == '\0') {
             EXPECT_EQ(why.toStdString(), "");
-        else
+        } else {
             EXPECT_TRUE(why.contains(QString::fromUtf8(c.refused))) << why.toStdString() << " | " << c.refused;
+        }
     }
 }
 

@@ -284,7 +284,9 @@ TEST_F(Swap, ACraftedPlanByIdentityTouchesNoFileOrFolderOfTheLoft) {
         EXPECT_EQ(testsupport::ReadFile(data.File("Duiven.db")), "oud d");
         EXPECT_EQ(testsupport::ReadFile(home.File(".wissel-proef/old/0")), "van het plan");
         EXPECT_EQ(testsupport::ReadFile(home.File(".wissel-proef/plan")), plan);
-        if (c.inData) EXPECT_EQ(testsupport::ReadFile(data.File(".wissel-proef/old/0")), "van het plan");
+        if (c.inData) {
+            EXPECT_EQ(testsupport::ReadFile(data.File(".wissel-proef/old/0")), "van het plan");
+        }
         QDir(home.File(".wissel-proef")).removeRecursively();
         QDir(data.File(".wissel-proef")).removeRecursively();
     }

@@ -92,7 +92,9 @@ TEST(MemberSources, EachIsReadOnceWhenItsMemberIsWrittenAndClosedBeforeTheNext) 
     EXPECT_EQ(testsupport::ReadFile(out.File("B.db")), b);
     EXPECT_EQ(testsupport::ReadFile(out.File("Leeg.db")), QByteArray());
     for (const zipfile::Member& m : zipfile::List(archive).members)
-        if (m.name.endsWith(".db")) EXPECT_EQ(m.modified, QDateTime(QDate(2024, 5, 1), QTime(12, 0))) << m.name.toStdString();
+        if (m.name.endsWith(".db")) {
+            EXPECT_EQ(m.modified, QDateTime(QDate(2024, 5, 1), QTime(12, 0))) << m.name.toStdString();
+        }
 }
 
 TEST(MemberSources, ASourceThatFailsFailsTheArchiveWithItsMessageAndLeavesNone) {

@@ -407,9 +407,10 @@ TEST_F(ZipTest, APackerRefusesANameTwiceWhateverItsCase) {
         packer.AddFile(tmp.File("bron"), QString::fromUtf8(c.second));
         const zipfile::Result r = packer.Write();
         EXPECT_EQ(r.ok, !c.twice) << r.error.toStdString();
-        if (c.twice)
+        if (c.twice) {
             EXPECT_EQ(r.error, "Naam " + QString::fromUtf8(c.second) + " staat twee keer in archief " +
                                    QDir::toNativeSeparators(archive));
+        }
     }
 }
 

@@ -138,7 +138,9 @@ TEST_F(LijstVorm, EveryLayoutPrintsToPdf) {
             EXPECT_TRUE(pdf.contains("Niveau: Afdeling"));
             EXPECT_TRUE(pdf.contains("Aantal prijzen: 2 Aantal vluchten: 3 Prijsperc.: 66,67% Punten: 57,75 PrKm: 450,750"));
         }
-        if (item == 3) EXPECT_TRUE(pdf.contains("Aantal prijzen: 3 Aantal vluchten: 7 Prijsperc.: 42,86%")) << pdf.toStdString();
+        if (item == 3) {
+            EXPECT_TRUE(pdf.contains("Aantal prijzen: 3 Aantal vluchten: 7 Prijsperc.: 42,86%")) << pdf.toStdString();
+        }
     }
     OpVlucht1();
     for (int sortering : {0, 1})
@@ -150,7 +152,9 @@ TEST_F(LijstVorm, EveryLayoutPrintsToPdf) {
             EXPECT_TRUE(pdf.contains("Prestaties per vlucht")) << pdf.toStdString();
             EXPECT_TRUE(pdf.contains("Vlucht: V01 Quievrain 01-05-2021 150,5 Km")) << pdf.toStdString();
             EXPECT_TRUE(pdf.contains(QString::fromUtf8("Wind: ZW Weer: Zonnig Temp.: 18 \u00b0C"))) << pdf.toStdString();
-            if (item == 0) EXPECT_TRUE(pdf.contains("Aantal prijzen: 2 (4 Duiven) Prijspercentage: 50")) << pdf.toStdString();
+            if (item == 0) {
+                EXPECT_TRUE(pdf.contains("Aantal prijzen: 2 (4 Duiven) Prijspercentage: 50")) << pdf.toStdString();
+            }
         }
 }
 
