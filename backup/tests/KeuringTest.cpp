@@ -48,6 +48,14 @@ QString OpenWeigering(const QString& map, const QString& naam) {
     return {};
 }
 
+// Writes `bytes` over the file at `at` (past its end: appends).
+void Schrijf(const QString& pad, qint64 at, const QByteArray& bytes) {
+    QFile f(pad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 quint32 Be32(const QByteArray& b, int at) {
     return (quint32(uchar(b[at])) << 24) | (quint32(uchar(b[at + 1])) << 16) | (quint32(uchar(b[at + 2])) << 8) | uchar(b[at + 3]);
 }

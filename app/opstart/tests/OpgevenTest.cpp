@@ -274,7 +274,9 @@ TEST(Opgeven, TheWordsOfWhatWasKeptSpeakOfOneFileAsOne) {
         const QString woorden = gezegd.join(u'\n');
         for (const QString& zin : {eenBewaard, meerBewaard, eenVeranderd, meerVeranderd})
             EXPECT_EQ(woorden.contains(zin), zin == g.bewaard || zin == g.veranderd) << zin.toStdString() << "\n" << woorden.toStdString();
-        if (g.bewaard == eenBewaard) EXPECT_TRUE(woorden.contains("Veldrinax zet het terug in de map waar het stond")) << woorden.toStdString();
+        if (g.bewaard == eenBewaard) {
+            EXPECT_TRUE(woorden.contains("Veldrinax zet het terug in de map waar het stond")) << woorden.toStdString();
+        }
     }
 }
 
@@ -456,7 +458,9 @@ TEST(Opgeven, ARestoreIntoAFolderWhoseNameHoldsControlCharactersIsGivenUpAndWhat
         ASSERT_TRUE(r.ok) << r.melding.toStdString();
         EXPECT_EQ(Digest(testsupport::ReadFile(duivenPad)), duivenVoor);
         EXPECT_TRUE(r.melding.contains("De vorige gegevens zijn bewaard in ")) << r.melding.toStdString();
-        if (!dataElders) EXPECT_TRUE(r.melding.contains(getoond)) << r.melding.toStdString();
+        if (!dataElders) {
+            EXPECT_TRUE(r.melding.contains(getoond)) << r.melding.toStdString();
+        }
         EXPECT_FALSE(rauw(r.melding)) << r.melding.toStdString();
     }
 }

@@ -607,7 +607,9 @@ TEST(TableFileJournal, NothingUnderAJournalsNameStopsTheCleanUp) {
         root.Write("W.db-mj0A1B2C93D", (root.File("W.db") + "-journal").toUtf8() + '\0' + (root.File("X.db") + "-journal").toUtf8() + '\0');
         ASSERT_TRUE(c.make(root.File(c.name), elsewhere.Path()));
         ASSERT_TRUE(CleanUpEnds(folder));
-        if (QString(c.name) != "X.db-journal") EXPECT_EQ(SuperJournals(folder), "");
+        if (QString(c.name) != "X.db-journal") {
+            EXPECT_EQ(SuperJournals(folder), "");
+        }
         // Left as it was; then gone, for the tables to be counted by an
         // engine that would wait on it.
         struct stat st {};

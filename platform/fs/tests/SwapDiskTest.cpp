@@ -990,7 +990,9 @@ TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
         EXPECT_EQ(!first.waiting.isEmpty(), c.waits) << first.lines.join(u'\n').toStdString();
         const Helped later = Settle(onHome, onHome, {SCHRIJFT_NIET}, {"VUDA_SCHRIJFT_NIET_MAP=" + failing, "VUDA_SCHRIJFT_NIET_VANAF=1"});
         EXPECT_TRUE(HasWorkFolder(onHome)) << "the plan went on what the disk did not confirm: " << later.lines.join(u'\n').toStdString();
-        if (c.waits) EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar the disk did not confirm";
+        if (c.waits) {
+            EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar the disk did not confirm";
+        }
 
         ASSERT_TRUE(disks.CutPower());
         disks.ExpectEveryFileNewAfterTheNextStart();

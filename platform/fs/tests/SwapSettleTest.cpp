@@ -1125,7 +1125,9 @@ TEST_F(CutOffJob, WhatStandsAtAWorkFoldersNameStaysAndIsNamedWithWhatToDo) {
         EXPECT_EQ(testsupport::Entries(home), before);
         EXPECT_EQ(testsupport::ReadFile(elders + "/brief.txt"), "van iemand");
         for (const char* b : {"/brief.txt", "/sub/foto.jpg"})
-            if (QFileInfo::exists(path + b)) EXPECT_EQ(testsupport::ReadFile(path + b), "van iemand");
+            if (QFileInfo::exists(path + b)) {
+                EXPECT_EQ(testsupport::ReadFile(path + b), "van iemand");
+            }
         QFile::remove(path);
         QDir(path).removeRecursively();
         QDir(elders).removeRecursively();
