@@ -19,8 +19,8 @@ file(WRITE "${start}/Local.cfg" "DatabaseLocation=${data}\r\n")
 # Left by cut-off jobs, by kind.
 set(gone
   "${start}/.Settings.cfg.0a1b2c3d.nieuw" "${start}/.controle-0a1b2c3d/Duiven.db"
-  "${start}/~kvupd9.exe.a1b2c3.part" "${start}/.vuda-terugzetten/nieuw/Duiven.db" "${start}/DuifSel.db.tmp-create"
-  "${start}/~Pluvak9.0a1b2c3d.bck" "${start}/.unzip-0a1b2c3d/binnen/Duiven.db" "${data}/.vuda-schrijfproef-9a8b7c6d"
+  "${start}/~kvupd9.exe.a1b2c3.part" "${start}/.vuda-terugzetten/new/Duiven.db" "${start}/DuifSel.db.tmp-create"
+  "${start}/~Pluvak9.0a1b2c3d.bck" "${start}/.unzip-0a1b2c3d/new/Duiven.db" "${data}/.vuda-schrijfproef-9a8b7c6d"
   "${data}/.Duiven.db.0a1b2c3d.nieuw" "${data}/.controle-9a8b7c6d/Duiven.db" "${data}/Duiven.db.tmp-create"
   "${start}/~Pluvak9.bck")
 # The user's own: another case, a digit short, a folder under a file's name,

@@ -471,7 +471,7 @@ TEST_F(Herstel, ARestoreCutOffHalfWayThroughTheSwapIsFinishedAtTheNextStart) {
     waitpid(kind, &status, 0);
     ASSERT_EQ(WEXITSTATUS(status), 86);
     EXPECT_TRUE(QDir(start.Path()).exists(".vuda-wissel-terugzetten/plan"));
-    EXPECT_TRUE(backuptest::StilleStart(start.Path()));  // finished without a word
+    EXPECT_TRUE(backuptest::AfgemaakteStart(start.Path()));  // finished, and said so
     EXPECT_EQ(Stand(start.Path()), Stand(bron.Path()));
     EXPECT_FALSE(QFile::exists(start.File("PRESTATS.DB-journal")));
     EXPECT_TRUE(backuptest::StilleStart(start.Path()));

@@ -179,6 +179,13 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
     testsupport::TempFolder data(false), elders(false);
     MaakHok(start, 30, data.Path());
     const auto werk = [](const testsupport::TempFolder& m) { return QDir::toNativeSeparators(m.File(".vuda-wissel-terugzetten")); };
+    // What stands at the work folder's name is named, and what to do.
+    const auto InDeWeg = [](const QString& pad, const QString& wat, const testsupport::TempFolder& m) {
+        return "Op de plaats van werkmap " + pad + " staat " + wat +
+               ". Het programma gebruikt die naam voor zijn werk en laat staan wat er staat, maar kan in map " +
+               QDir::toNativeSeparators(m.Path()) +
+               " niet terugzetten of uitpakken zolang het daar staat. Geef het een andere naam of verplaats het; daarna kan het weer.";
+    };
     const struct {
         const char* wat;
         const testsupport::TempFolder& map;
@@ -192,9 +199,9 @@ TEST_F(Wissel, AWorkFolderThatCannotBeMadeNamesItsCause) {
          "In map " + QDir::toNativeSeparators(data.Path()) + " kan niet worden geschreven: geen schrijfrechten"},
         {"a link of that name in the start folder", elders,
          [&] { QFile::link(elders.Path(), start.File(".vuda-wissel-terugzetten")); },
-         "Map " + werk(start) + " kon niet worden gemaakt: er staat een koppeling met die naam"},
+         InDeWeg(werk(start), "een koppeling", start)},
         {"a file of that name in the data location", elders, [&] { data.Write(".vuda-wissel-terugzetten", "van de gebruiker"); },
-         "Map " + werk(data) + " kon niet worden gemaakt: er staat een bestand met die naam"},
+         InDeWeg(werk(data), "een bestand", data)},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);

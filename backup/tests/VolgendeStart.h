@@ -45,4 +45,13 @@ inline bool StilleStart(const QString& startmap) {
     return s.klaar && s.meldingen.isEmpty() && s.wachtend.isEmpty();
 }
 
+// True when the start said only that it finished a restore cut off (which
+// way it went is always said) and nothing waits.
+inline bool AfgemaakteStart(const QString& startmap) {
+    const Start s = VolgendeStart(startmap);
+    EXPECT_EQ(s.meldingen.size(), 1) << s.meldingen.join(u'|').toStdString();
+    return s.klaar && s.meldingen.size() == 1 && s.meldingen.front().startsWith(QStringLiteral("Het afgebroken terugzetten is afgemaakt")) &&
+           s.wachtend.isEmpty();
+}
+
 }  // namespace backuptest

@@ -716,7 +716,7 @@ TEST(Werkbestanden, ARestoreCutOffByABuildBeforeIsFinishedByThisBuildsStart) {
         b.snijAf();
         ASSERT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
         ASSERT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "oude tabel");
-        EXPECT_TRUE(backuptest::StilleStart(start.Path()));
+        EXPECT_TRUE(backuptest::AfgemaakteStart(start.Path()));
         EXPECT_EQ(testsupport::ReadFile(s + "/Settings.cfg"), "nieuwe instellingen");
         EXPECT_EQ(testsupport::ReadFile(s + "/Duif1.bmp"), "nieuwe foto");
         EXPECT_EQ(testsupport::ReadFile(d + "/Duiven.db"), "nieuwe tabel");
