@@ -202,6 +202,14 @@ bool IsArchiefVanHetProgramma(const QString& doel) {
     return zipfile::WrittenByThisProgram(archief.Descriptor());
 }
 
+// The mark of the note named `naam`: the digits of its name, which its
+// job's work files elsewhere bear (WerkElders::Kenmerk). Empty for a name
+// that is no note's.
+QString KenmerkVan(const QString& naam) {
+    if (!WerkEldersNaam().Recognises(naam)) return {};
+    return naam.mid(WerkEldersNaam().Pattern().indexOf(u'X'));
+}
+
 // The note of work elsewhere at `notitie`, that no running job holds: what
 // its job left in the folder it names goes, and the note with it once
 // nothing of that is left there. A note that names no one archive of the
@@ -225,17 +233,19 @@ void RuimWerkEldersOp(const QString& notitie) {
             QFile::remove(notitie);
             return;
         }
-        // The archive's replacement, as far as it is one in the making
-        // (nothing yet, or what an archive begins with), and the folder of
-        // its tables unpacked for their check.
-        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive);
-        fs::RemoveLeftovers(elders, fs::CheckFolderName());
-        // One a running job still holds (or that a share keeps young) waits;
-        // one the program did not make is no matter of the note's.
-        for (const QString& naam : QDir(elders).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if ((fs::ReplacementName().Recognises(naam, archief.fileName()) || fs::CheckFolderName().Recognises(naam)) &&
-                fs::IsHeld(QDir(elders).filePath(naam)))
-                return;
+        // Only the job's own work there, by the mark the note fixed before
+        // the job wrote: the archive's replacement, as far as it is one in
+        // the making (nothing yet, or what an archive begins with), and the
+        // folder of its tables unpacked for their check. Whatever else is
+        // there is the user's, however like the program's work it looks. A
+        // note of a build whose work there bore no mark takes nothing.
+        const QString kenmerk = KenmerkVan(QFileInfo(notitie).fileName());
+        if (kenmerk.isEmpty()) return;
+        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive, kenmerk);
+        fs::RemoveLeftovers(elders, fs::CheckFolderName(), {}, {}, kenmerk);
+        // One a running job still holds (or that a share keeps young) waits.
+        for (const QString& naam : {fs::ReplacementName().Make(archief.fileName(), kenmerk), fs::CheckFolderName().Make({}, kenmerk)})
+            if (fs::IsHeld(QDir(elders).filePath(naam))) return;
     }
     QFile::remove(notitie);
 }
@@ -302,6 +312,8 @@ WerkElders::WerkElders(const QString& startmap, const QString& doel) {
         fd_ = -1;
     }
 }
+
+QString WerkElders::Kenmerk() const { return fd_ < 0 ? QString() : KenmerkVan(QFileInfo(pad_).fileName()); }
 
 WerkElders::~WerkElders() {
     if (fd_ < 0) return;
@@ -427,8 +439,10 @@ QString TabelMasker() {
 }
 
 // ControleerArchief, with the damaged tables named as `getoond` gives them
-// (the member name when it does not know it).
-ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<QString, QString>& getoond = {}) {
+// (the member name when it does not know it); the folder of the check
+// bears `kenmerk` where given (WerkElders::Kenmerk).
+ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<QString, QString>& getoond = {},
+                            const QString& kenmerk = {}) {
     ArchiefResultaat r;
     // The tables unpacked beside the archive (the same disk, a hidden folder
     // of its own that nothing of the loft reads) for the engine's integrity
@@ -436,7 +450,7 @@ ArchiefResultaat Controleer(const QString& archief, bool tabellen, const QHash<Q
     // checksum.
     std::optional<fs::WorkFolder> uit;
     if (tabellen) {
-        uit.emplace(QFileInfo(archief).absolutePath(), fs::CheckFolderName());
+        uit.emplace(QFileInfo(archief).absolutePath(), fs::CheckFolderName(), QString(), kenmerk);
         if (!uit->IsValid()) {
             r.fout = QStringLiteral("Archief %1 kon niet worden gecontroleerd: %2").arg(Getoond(archief), uit->Error());
             return r;
@@ -624,11 +638,12 @@ QString NeemTabellen(const std::vector<BackupBestand>& bestanden, const Vastgeho
 // damaged tables. Files of the loft that could not be taken (`geweigerd`)
 // fail it before anything is packed. The tables go in as one committed
 // state of the loft (NeemTabellen), each read through its hold when one of
-// `vast` holds it.
+// `vast` holds it. The folder of the check bears `kenmerk` where given.
 ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, const QString& startmap, int niveau,
                        bool tabellenControleren,
                        const std::vector<BackupBestand>& bestanden, const QStringList& geweigerd,
-                       const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr) {
+                       const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr,
+                       const QString& kenmerk = {}) {
     auto mislukt = [&](QString fout) {
         const QString pad = tijdelijk.Path();
         tijdelijk.Discard();
@@ -666,7 +681,7 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, cons
         geschreven = packer.WriteInto(tijdelijk);
     }
     if (!geschreven.ok) return mislukt(geschreven.error);
-    ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond);
+    ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond, kenmerk);
     if (!r.ok) return mislukt(r.fout);
     r.namen = geschreven.names;
     return r;
@@ -678,16 +693,18 @@ ArchiefResultaat SchrijfArchief(const QString& archief, const QString& startmap,
                                 const QHash<QString, QString>& getoond, const Vastgehouden* vast = nullptr,
                                 fs::Durability duur = fs::Durability::Durable) {
     const QString doel = fs::AbsolutePath(archief, startmap);
-    // What a backup into this folder cut off earlier left there goes first
-    // (a job that still runs holds its files).
-    if (const QString plaats = fs::FinalTarget(doel); !plaats.isEmpty())
-        RuimAchtergelatenWerkOp(QFileInfo(plaats).absolutePath());
+    // What a backup cut off earlier left goes first (a job that still runs
+    // holds its files): in the start folder, and elsewhere what its note
+    // there names.
+    RuimAchtergelatenWerkOp(startmap);
     // Written and checked under a temporary name beside its place (the place
     // a link leads to), held while this job runs, and noted in the start
-    // folder while it is elsewhere; only a sound archive takes the name.
+    // folder while it is elsewhere, its names there bearing the note's mark;
+    // only a sound archive takes the name.
     const WerkElders notitie(startmap, doel);
-    fs::ReplacementFile tijdelijk(doel);
-    ArchiefResultaat r = PakIn(tijdelijk, doel, startmap, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast);
+    fs::ReplacementFile tijdelijk(doel, fs::ReplacementName(), fs::Rights::OfTarget, notitie.Kenmerk());
+    ArchiefResultaat r =
+        PakIn(tijdelijk, doel, startmap, niveau, tabellenControleren, bestanden, geweigerd, getoond, vast, notitie.Kenmerk());
     if (r.ok && !tijdelijk.Commit(duur, &r.fout)) {
         r = {false, {}, QStringLiteral("Archief %1 kon niet worden geschreven: %2").arg(Getoond(doel), r.fout), {}};
     }

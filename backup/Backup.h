@@ -77,9 +77,9 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 // Removes the work files above and the temporary archives of the backup
 // windows (TijdelijkArchiefNaam) from the folder, except those a running job
 // holds; and, for each note of work elsewhere (WerkElders) in the folder
-// that no running job holds, the replacements of its archive and the
-// check folders in the folder it names, the note itself once none is left
-// there (a folder that cannot be reached now, or one a share's young
+// that no running job holds, the replacement of its archive and the check
+// folder that bear its mark in the folder it names (nothing else there),
+// the note itself once neither is left there (a folder that cannot be reached now, or one a share's young
 // leftover keeps, keeps its note for a later start). A note counts only
 // for an archive the program writes: one it wrote whole (the comment that
 // ends it notes the moment, zipfile::WrittenByThisProgram), or none yet at
@@ -92,19 +92,27 @@ void RuimAchtergelatenWerkOp(const QString& map);
 // A note in the start folder, for as long as the object lives, that a job
 // writes work files in another folder: the replacement on its way to the
 // archive `doel` (".Pluvak9.bck.XXXXXXXX.nieuw" beside it) and the folder of
-// its tables unpacked for their check (".controle-XXXXXXXX"). A job cut off
-// there leaves the note, held while the job ran and naming that archive,
-// so that the next start's clean-up (RuimAchtergelatenWerkOp) finds what
-// it left, wherever the archive was to go. Nothing is noted for an archive
-// in the start folder itself, which the start clears anyway. A note that
-// cannot be written stops nothing: the next backup into that folder still
-// clears it.
+// its tables unpacked for their check (".controle-XXXXXXXX"). The job makes
+// them there under the note's mark (Kenmerk): the digits of the note's own
+// name, fixed on the disk before the job writes anything there. A job cut
+// off there leaves the note, held while the job ran and naming that
+// archive, so that the next start's clean-up (RuimAchtergelatenWerkOp)
+// finds what it left, wherever the archive was to go, and only that: a
+// folder outside the loft is the user's, and a file there that merely
+// looks like the program's work is left alone. Nothing is noted for an
+// archive in the start folder itself, which the start clears anyway. A
+// note that cannot be written stops nothing, and marks nothing: what such a
+// job leaves elsewhere stays.
 class WerkElders {
 public:
     WerkElders(const QString& startmap, const QString& doel);
     ~WerkElders();
     WerkElders(const WerkElders&) = delete;
     WerkElders& operator=(const WerkElders&) = delete;
+
+    // The digits the job's work files elsewhere bear (fs::TempName::Make);
+    // empty where no note was written.
+    QString Kenmerk() const;
 
 private:
     int fd_ = -1;

@@ -62,16 +62,17 @@ void TfmBackup::bbStartBeveiligenClick() {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r") + QString::number(resultaat) + QStringLiteral("\r\r") + fout);
         return;
     }
-    // What a backup into this folder cut off during its copy left there goes
-    // first (the copy of another program that runs holds its file). The copy
-    // is noted in the start folder while it runs, so that the next start
-    // finds what it leaves there when it is cut off.
-    backup::RuimAchtergelatenWerkOp(QFileInfo(fs::FinalTarget(doel)).absolutePath());
+    // What a backup cut off during its copy left goes first (the copy of
+    // another program that runs holds its file): in the start folder, and
+    // elsewhere what its note there names. The copy is noted in the start
+    // folder while it runs, its temporary name bearing the note's mark, so
+    // that the next start finds what it leaves there when it is cut off.
+    backup::RuimAchtergelatenWerkOp(backup::StartMap());
     QString kopieFout;
     bool gekopieerd = false;
     {
         const backup::WerkElders notitie(backup::StartMap(), doel);
-        gekopieerd = shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout);
+        gekopieerd = shell::CopyFile(tijdelijk.Pad(), doel, true, &kopieFout, notitie.Kenmerk());
     }
     if (!gekopieerd) {
         core::ToonWaarschuwing(kAfgebroken + QStringLiteral("\r\r") + fs::Shown(doel) + u' ' +

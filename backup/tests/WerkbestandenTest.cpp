@@ -890,6 +890,64 @@ TEST(Werkbestanden, ANoteOfWorkElsewhereNamesOneArchiveOfTheProgramsOrIsIgnored)
     }
 }
 
+// A stick E holding an archive of the program's and, beside it, files of
+// the user's named as the program names its work: a folder of two tables, an
+// empty one, and a file that begins as an archive does. A backup into E cut
+// off there leaves its work in E and its note in the start folder; the next
+// start, or the next backup into E, takes that work and nothing of the
+// user's. A note of a build whose work bore no mark takes nothing in E.
+// Before, the note's clean-up took every name in E the program could have
+// made, and the user's three went with the job's work.
+TEST(Werkbestanden, ANoteOfWorkElsewhereTakesOnlyItsOwnJobsWorkNotTheUsersLookAlikes) {
+    testsupport::TempFolder start;
+    MaakHok(start, 1);
+    const std::string hok = testsupport::Entries(start.Path());
+    testsupport::TempFolder stick(false);
+    const QString archief = stick.File("Kopie.bck");
+    ASSERT_TRUE(backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok);
+    QDir().mkpath(stick.File(".controle-20261217"));
+    QDir().mkpath(stick.File(".controle-20261219"));
+    for (const char* tabel : {"Duiven.db", "Vluchten.db"}) core::CreateTable(stick.File(".controle-20261217"), tabel);
+    stick.Write(".Kopie.bck.20261217.nieuw", "PK\3\4 van de gebruiker");
+    const std::string gebruiker = testsupport::Entries(stick.Path());
+    const std::string tabellen = testsupport::Entries(stick.File(".controle-20261217"));
+    ASSERT_EQ(QDir(stick.File(".controle-20261217")).entryList(QDir::Files).size(), 2);
+    const auto backup = [&] { return backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok; };
+
+    const struct {
+        const char* wat;
+        const char* begin;  // the kill, where a name beginning so appears in E; none: a note of a build before
+        bool volgendeStart;  // cleared at the next start; else at the next backup into E
+    } gevallen[] = {
+        {"killed with its archive begun, then the next start", ".Kopie.bck.", true},
+        {"killed with its archive being checked, then the next start", ".controle-", true},
+        {"killed with its archive begun, then the next backup there", ".Kopie.bck.", false},
+        {"killed with its archive being checked, then the next backup there", ".controle-", false},
+        {"a note of a build before, then the next start", nullptr, true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        if (g.begin) {
+            ASSERT_TRUE(GedoodBij(backup, {g.wat, nullptr, stick.Path(), QString::fromLatin1(g.begin)}));
+            EXPECT_NE(testsupport::Entries(stick.Path()), gebruiker) << "the killed backup left nothing in E";
+        } else {
+            start.Write(".elders-0123abcd", QFile::encodeName(archief));
+        }
+        if (g.volgendeStart) {
+            backuptest::VolgendeStart(start.Path());
+        } else {
+            ASSERT_EQ(InKind(backup, -1), 0);
+        }
+        EXPECT_EQ(testsupport::Entries(stick.Path()), gebruiker);
+        EXPECT_EQ(testsupport::Entries(stick.File(".controle-20261217")), tabellen);
+        EXPECT_EQ(testsupport::ReadFile(stick.File(".Kopie.bck.20261217.nieuw")), QByteArray("PK\3\4 van de gebruiker"));
+        // What the next backup left in the start folder goes at the next start.
+        backuptest::VolgendeStart(start.Path());
+        EXPECT_EQ(testsupport::Entries(start.Path()), hok);
+        EXPECT_TRUE(backup::IsGoedeBackup(archief));
+    }
+}
+
 // An archive that carries such a note (or any name of the program's work
 // files) is refused by the unpacking, before anything is written: no start
 // acts on a note the program did not make. Before, it was unpacked into the

@@ -158,7 +158,7 @@ qint64 ReplacementFile::Device::writeData(const char* data, qint64 length) {
     return written;
 }
 
-ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Rights rights)
+ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Rights rights, const QString& unique)
     : rights_(rights) {
     target_ = FinalTarget(target, &error_);
     if (target_.isEmpty()) return;
@@ -167,17 +167,17 @@ ReplacementFile::ReplacementFile(const QString& target, const TempName& kind, Ri
         error_ = Cause(EISDIR);
         return;
     }
-    Make(info.absolutePath(), kind, info.fileName());
+    Make(info.absolutePath(), kind, info.fileName(), unique);
 }
 
 ReplacementFile::ReplacementFile(const InFolder& place, const TempName& kind) : rights_(Rights::Usual) {
     Make(place.folder, kind, QString());
 }
 
-void ReplacementFile::Make(const QString& folder, const TempName& kind, const QString& name) {
+void ReplacementFile::Make(const QString& folder, const TempName& kind, const QString& name, const QString& unique) {
     // Held while it lives: the clean-up of another job leaves it.
     QString path;
-    const int fd = MakeHeldFile(folder, kind, name, &path, &error_);
+    const int fd = MakeHeldFile(folder, kind, name, &path, &error_, unique);
     if (fd < 0) return;
     // Unbuffered: a write that fails says so at once, with its cause.
     if (!file_.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

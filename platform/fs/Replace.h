@@ -90,10 +90,11 @@ bool SyncFolder(const QString& folder);
 // the kind given, made at once and held while the object lives, that
 // replaces the target on Commit and otherwise goes when the object goes. The
 // clean-up of an interrupted job knows the name by its kind (TempName.h).
+// With `unique` the name has those digits (TempName::Make), or none is made.
 class ReplacementFile {
 public:
     explicit ReplacementFile(const QString& target, const TempName& kind = ReplacementName(),
-                             Rights rights = Rights::OfTarget);
+                             Rights rights = Rights::OfTarget, const QString& unique = {});
     // A work file of the kind in the folder itself, not beside a target:
     // no link or folder in it decides where the file goes. It has no
     // target, so Commit refuses; it goes when the object goes.
@@ -134,7 +135,7 @@ private:
         qint64 writeData(const char* data, qint64 length) override;
     };
     bool Fail(const QString& why, QString* error);
-    void Make(const QString& folder, const TempName& kind, const QString& name);
+    void Make(const QString& folder, const TempName& kind, const QString& name, const QString& unique = {});
 
     QString target_, path_, error_;
     Rights rights_;

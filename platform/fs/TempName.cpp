@@ -47,10 +47,11 @@ TempName::TempName(const QString& pattern, Makes makes, Contents holds) : patter
     anyCase_ = QRegularExpression(any_.pattern(), QRegularExpression::CaseInsensitiveOption);
 }
 
-QString TempName::Make(const QString& target) const {
+QString TempName::Make(const QString& target, const QString& given) const {
     static const char kDigits[] = "0123456789abcdef";
-    QString unique;
-    for (qsizetype i = 0; i < digits_; ++i) unique += QLatin1Char(kDigits[QRandomGenerator::system()->bounded(16)]);
+    QString unique = given;
+    for (qsizetype i = 0; given.isEmpty() && i < digits_; ++i)
+        unique += QLatin1Char(kDigits[QRandomGenerator::system()->bounded(16)]);
     return QString(before_).replace(QStringLiteral("%1"), target) + unique + QString(after_).replace(QStringLiteral("%1"), target);
 }
 
@@ -64,6 +65,11 @@ bool TempName::Recognises(const QString& name, const QString& target) const {
         if (m.captured(i) != target) return false;
     // A pattern without "%1" has no target to compare.
     return true;
+}
+
+bool TempName::Fits(const QString& unique) const {
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9a-f]+$"));
+    return IsValid() && (unique.isEmpty() || (unique.size() == digits_ && kDigits.match(unique).hasMatch()));
 }
 
 bool TempName::RecognisesInAnyCase(const QString& name) const { return IsValid() && anyCase_.match(name).hasMatch(); }
@@ -100,13 +106,16 @@ bool MadeByTheProgram(int fd, const TempName& kind) {
 }
 
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target,
-                    const std::function<bool(int fd)>& ours) {
+                    const std::function<bool(int fd)>& ours, const QString& unique) {
+    if (!kind.Fits(unique)) return 0;
+    const QString only = unique.isEmpty() ? QString() : kind.Make(target, unique);
     const Fd dir(::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     QList<QByteArray> names;
     if (!dir.ok() || !detail::NamesIn(dir.get(), &names)) return 0;
     int removed = 0;
     for (const QByteArray& name : names) {
-        if (!kind.Recognises(QFile::decodeName(name), target)) continue;
+        const QString shown = QFile::decodeName(name);
+        if (!kind.Recognises(shown, target) || (!only.isEmpty() && shown != only)) continue;
         // A link (O_NOFOLLOW refuses it) is not ours.
         const Fd fd(::openat(dir.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         if (!fd.ok()) continue;
@@ -125,10 +134,11 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
     return removed;
 }
 
-int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error) {
-    int number = kind.IsValid() ? EEXIST : EINVAL;
-    for (int attempt = 0; attempt < 100 && kind.IsValid(); ++attempt) {
-        const QString made = QDir(folder).absoluteFilePath(kind.Make(target));
+int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error,
+                 const QString& unique) {
+    int number = kind.Fits(unique) ? EEXIST : EINVAL;
+    for (int attempt = 0; attempt < (unique.isEmpty() ? 100 : 1) && number != EINVAL; ++attempt) {
+        const QString made = QDir(folder).absoluteFilePath(kind.Make(target, unique));
         const int fd = ::open(Encoded(made).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             number = errno;
@@ -149,11 +159,13 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
     return -1;
 }
 
-WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QString& target) {
+WorkFolder::WorkFolder(const QString& parent, const TempName& kind, const QString& target, const QString& unique) {
     const Fd at(::open(Encoded(QDir(parent).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int number = !at.ok()           ? errno
-                       : !kind.IsValid() ? EINVAL
-                                         : held_.Make(at.get(), [&] { return Encoded(kind.Make(target)); }, kind.Pattern());
+    const int number =
+        !at.ok()               ? errno
+        : !kind.Fits(unique) ? EINVAL
+                             : held_.Make(at.get(), [&] { return Encoded(kind.Make(target, unique)); }, kind.Pattern(),
+                                          unique.isEmpty() ? HeldFolder::Naming::Fresh : HeldFolder::Naming::Once);
     if (number == 0)
         path_ = QDir(parent).absoluteFilePath(QFile::decodeName(held_.Name()));
     else

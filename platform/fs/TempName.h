@@ -52,8 +52,13 @@ public:
     bool IsValid() const { return digits_ > 0; }
     const QString& Pattern() const { return pattern_; }
     bool MakesFolders() const { return makes_ == Makes::Folders; }
-    // A new name for the target's file name (not yet on the disk).
-    QString Make(const QString& target) const;
+    // A new name for the target's file name (not yet on the disk): with
+    // digits of its own, or with `unique` where given (a job that fixed its
+    // names before it makes them: a note of work elsewhere).
+    QString Make(const QString& target, const QString& unique = {}) const;
+    // Whether Make makes a name with `unique`: one that fits the kind's run
+    // of digits, or none (digits of its own).
+    bool Fits(const QString& unique) const;
     // Whether the name was made by this kind: for the given target, or for
     // any target when it is empty.
     bool Recognises(const QString& name, const QString& target = {}) const;
@@ -96,8 +101,10 @@ bool MadeByTheProgram(int fd, const TempName& kind);
 // held: its descriptor, open for reading and writing, with its path in
 // *path; -1 with the cause in *error when none could be made. On a file
 // system that holds nothing it is made unheld (its name, made exclusively,
-// is still this job's alone, and no clean-up there removes it).
-int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error);
+// is still this job's alone, and no clean-up there removes it). With
+// `unique` (TempName::Make) only that one name is tried.
+int MakeHeldFile(const QString& folder, const TempName& kind, const QString& target, QString* path, QString* error,
+                 const QString& unique = {});
 
 // Removes from the folder every file (or folder, for a kind of folders)
 // whose name the kind recognises (for that target when given), that no
@@ -106,17 +113,19 @@ int MakeHeldFile(const QString& folder, const TempName& kind, const QString& tar
 // it, reading it through its open descriptor. A link is never followed,
 // nor anything else under such a name: everything goes below the
 // descriptors this clean-up holds (a folder below it opened below its own,
-// a link removed as a link). The number removed.
+// a link removed as a link). With `unique` only the one name of the kind's
+// with those digits (TempName::Make) is looked at. The number removed.
 int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& target = {},
-                    const std::function<bool(int fd)>& ours = {});
+                    const std::function<bool(int fd)>& ours = {}, const QString& unique = {});
 
 // A folder of the kind's name (for %1 = `target`, may be empty) in `parent`,
 // made at once, held while the object lives (unheld, as MakeHeldFile, on a
 // file system that holds nothing) and marked (MarkFolder); it goes with
-// everything in it, below its descriptor, when the object goes.
+// everything in it, below its descriptor, when the object goes. With
+// `unique` (TempName::Make) only that one name is tried.
 class WorkFolder {
 public:
-    WorkFolder(const QString& parent, const TempName& kind, const QString& target = {});
+    WorkFolder(const QString& parent, const TempName& kind, const QString& target = {}, const QString& unique = {});
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;

@@ -142,7 +142,7 @@ RunResult RunOwnProgram(const QString& name, const QStringList& arguments) {
 
 // ---- Files ----------------------------------------------------------------
 
-bool CopyFile(const QString& from, const QString& to, bool replace, QString* error) {
+bool CopyFile(const QString& from, const QString& to, bool replace, QString* error, const QString& unique) {
     QFile in(from);
     if (!QFileInfo(from).isFile() || !in.open(QIODevice::ReadOnly)) {
         SetError(error, "Bestand " + Native(from) + " niet gevonden");
@@ -157,7 +157,7 @@ bool CopyFile(const QString& from, const QString& to, bool replace, QString* err
         SetError(error, "Bestand " + Native(to) + " bestaat al");
         return false;
     }
-    fs::ReplacementFile out(to);
+    fs::ReplacementFile out(to, fs::ReplacementName(), fs::Rights::OfTarget, unique);
     if (!out.IsOpen()) {
         SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + out.Error());
         return false;

@@ -77,8 +77,10 @@ RunResult RunOwnProgram(const QString& name, const QStringList& arguments = {});
 
 // Copies a file. With replace, an existing target is replaced as a whole
 // (written under a temporary name first), otherwise an existing target makes
-// the copy fail. The copy keeps the source's modification time.
-bool CopyFile(const QString& from, const QString& to, bool replace = true, QString* error = nullptr);
+// the copy fail. The copy keeps the source's modification time. With
+// `unique` its temporary name has those digits (fs::TempName::Make).
+bool CopyFile(const QString& from, const QString& to, bool replace = true, QString* error = nullptr,
+              const QString& unique = {});
 // Deletes a file (not a folder); fails when there is none.
 bool DeleteFile(const QString& path, QString* error = nullptr);
 // Renames or moves a file; fails when the new name exists.

@@ -34,6 +34,7 @@
 #include "backup/forms/CloudWaarschuwing.h"
 #include "backup/forms/Reorgan.h"
 #include "backup/forms/Restore.h"
+#include "backup/forms/StartMap.h"
 #include "backup/tests/HokVuller.h"
 #include "core/Settings.h"
 #include "core/Unit3.h"
@@ -201,12 +202,20 @@ TEST_F(BackupMenu, TheLocalBackupNamesThePhotosItLeftOutForTheirNames) {
 TEST_F(BackupMenu, ABackupIntoALinkWritesThroughItAndClearsWhatAKilledCopyLeftThere) {
     Start();
     testsupport::TempFolder doel(false), nas(false);
-    nas.Write("Pluvak9-kopie.bck", "vorige");
+    // The copy there: an archive of the program's.
+    nas.Write("Settings.cfg", "EigenaarNaam=Vorige\r\n");
+    zipfile::Packer vorige(nas.File("Pluvak9-kopie.bck"));
+    vorige.AddFile(nas.File("Settings.cfg"), "Settings.cfg");
+    ASSERT_TRUE(vorige.Write().ok);
+    QFile::remove(nas.File("Settings.cfg"));
     ASSERT_TRUE(QFile::link(nas.File("Pluvak9-kopie.bck"), doel.File("Pluvak9.bck")));
     const pid_t kind = fork();
     if (kind == 0) {
-        fs::ReplacementFile kopie(doel.File("Pluvak9.bck"));
-        kopie.File().write("half");
+        // As the backup window's copy makes it: noted in the start folder,
+        // its temporary bearing the note's mark.
+        const backup::WerkElders notitie(backup::StartMap(), doel.File("Pluvak9.bck"));
+        fs::ReplacementFile kopie(doel.File("Pluvak9.bck"), fs::ReplacementName(), fs::Rights::OfTarget, notitie.Kenmerk());
+        kopie.File().write("PK\3\4half");
         ::kill(::getpid(), SIGKILL);
     }
     int status = 0;
