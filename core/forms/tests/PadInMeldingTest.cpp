@@ -12,6 +12,8 @@
 
 #include "core/forms/tests/ProgrammaFixture.h"
 #include "platform/db/Committed.h"
+#include "platform/db/Errors.h"
+#include "platform/db/TableFile.h"
 #include "platform/mail/Mail.h"
 #include "platform/print/Printer/PrinterCanvas.h"
 #include "platform/print/Canvas.h"
@@ -79,6 +81,16 @@ TEST_F(PadInMelding, EachMessageShowsAFoldersControlCharactersByTheirCodes) {
              return table.Begin() ? QString() : table.Error();
          },
          {}, "Tabel " + ByCodes(elders + "/Duiven.db") + " kon niet worden gelezen: "},
+        {"a table that is not there", elders + "/Duiven.db",
+         [&] {
+             try {
+                 db::TableFile::Open(elders, "Duiven.db");
+             } catch (const db::DbError& e) {
+                 return e.Message();
+             }
+             return QString();
+         },
+         "Tabel niet gevonden: " + ByCodes(elders + "/Duiven.db"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
