@@ -10,6 +10,7 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
+#include "platform/fs/PathText.h"
 
 namespace backup {
 
@@ -53,7 +54,7 @@ QStringList IndexeerTabellen(const QString& startmap, const QString& dataLocatie
             if (!db::TableFile::Exists(map, naam)) continue;
             const QString pad = db::TableFile::ResolvePath(map, naam);
             const db::IntegrityResult r = db::Reindex(pad);
-            if (!r.ok) mislukt << QDir::toNativeSeparators(pad) + QStringLiteral(": ") + r.reason;
+            if (!r.ok) mislukt << fs::Shown(pad) + QStringLiteral(": ") + r.reason;
         }
     return mislukt;
 }

@@ -750,8 +750,7 @@ private:
         wissel_.reset();
         TerugzetResultaat r;
         r.voorArchief = voorArchief_;
-        const QString schijf = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
-                                   .arg(fs::Shown(gewisseld.unsynced.folder), gewisseld.unsynced.cause);
+        const QString schijf = fs::SaidUnwritten(gewisseld.unsynced);
         r.melding = gewisseld.failed.isEmpty()
                         ? QStringLiteral("Het terugzetten is niet afgerond: %1. De bestanden staan op hun plaats, maar "
                                          "het is niet zeker dat de schijf ze heeft bewaard.")

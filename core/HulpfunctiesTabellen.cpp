@@ -13,6 +13,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Integrity.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 
 namespace core {
@@ -179,7 +180,7 @@ void OpenAllTables(const QString& locatie) {
 QString TabelFoutRegel(const std::exception& fout) {
     const auto* dbFout = dynamic_cast<const db::DbError*>(&fout);
     if (!dbFout || dbFout->File().isEmpty()) return {};
-    const QString bestand = QDir::toNativeSeparators(dbFout->File());
+    const QString bestand = fs::Shown(dbFout->File());
     // The engine's own words about the file; the table layer's message when
     // the engine finds the file whole (a lock, a missing field).
     const db::IntegrityResult controle = db::QuickCheck(dbFout->File());
@@ -192,7 +193,7 @@ QString TabelInGebruikMelding(const std::exception& fout) {
     // The layer says a lock as such; a check of the file finds it held too.
     if (dbFout->Code() != db::LockError && !db::QuickCheck(dbFout->File()).locked) return {};
     return QStringLiteral("De tabel %1 is in gebruik door een ander programma of werkstation.")
-               .arg(QDir::toNativeSeparators(dbFout->File())) +
+               .arg(fs::Shown(dbFout->File())) +
            QStringLiteral("\r\r") + QStringLiteral("Opnieuw proberen?");
 }
 
@@ -204,7 +205,7 @@ QStringList AlleenLezenTabellen(const QString& locatie) {
             if (!db::TableFile::Exists(map, naam)) continue;
             const QString pad = db::TableFile::ResolvePath(map, naam);
             QString waarom;
-            if (db::IsReadOnly(pad, &waarom)) regels << QDir::toNativeSeparators(QFileInfo(pad).absoluteFilePath()) + QStringLiteral(": ") + waarom;
+            if (db::IsReadOnly(pad, &waarom)) regels << fs::Shown(QFileInfo(pad).absoluteFilePath()) + QStringLiteral(": ") + waarom;
         }
     }
     return regels;
@@ -247,7 +248,7 @@ bool CheckDatabasePad(const QString& pad) {
     const QString fout = DatabasePadFout(pad);
     if (fout.isEmpty()) return true;
     // A folder that does not answer is named: it is there, but its disk is silent.
-    const QString map = fout == kAntwoordtNiet ? QStringLiteral("\r\r") + QDir::toNativeSeparators(QFileInfo(pad).absolutePath())
+    const QString map = fout == kAntwoordtNiet ? QStringLiteral("\r\r") + fs::Shown(QFileInfo(pad).absolutePath())
                                                : QString();
     MessageBox(fout + QStringLiteral("!") + map + QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                QStringLiteral("Netwerk fout"), Icoon::Geen, KnopOk);

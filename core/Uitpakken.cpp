@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 
 #include "platform/zip/Zip.h"
@@ -14,7 +15,7 @@ UitpakResultaat PakUit(const QString& archief, const QString& masker, const QStr
     const QString doel = fs::AbsolutePath(map);
     const QString bron = QFileInfo(archief).absoluteFilePath();
     if (!QFileInfo(bron).isFile()) {
-        r.fout = QStringLiteral("Bestand niet gevonden: %1").arg(bron);
+        r.fout = QStringLiteral("Bestand niet gevonden: %1").arg(fs::Shown(bron));
         return r;
     }
     const zipfile::Result uit = zipfile::Extract(bron, masker, doel);

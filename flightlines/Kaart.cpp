@@ -10,6 +10,7 @@
 #include "flightlines/Kalibratie.h"
 #include "pigeons/DuifFotoBeeld.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 
 namespace flightlines {
 
@@ -41,7 +42,7 @@ GeladenKaart LaadKaart(const QString& pad) {
     GeladenKaart k;
     const QString gevonden = BestaandPad(pad);
     if (gevonden.isEmpty()) {
-        k.fout = QStringLiteral("Kaart %1 niet gevonden").arg(QDir::toNativeSeparators(pad));
+        k.fout = QStringLiteral("Kaart %1 niet gevonden").arg(fs::Shown(pad));
         return k;
     }
     pigeons::BeeldKop kop;
@@ -54,7 +55,7 @@ GeladenKaart LaadKaart(const QString& pad) {
     if (!beeld.Ok() || beeld.verkleind) {
         // A map is only of use at its own size: its calibration counts its pixels.
         const QString reden = beeld.Ok() ? QStringLiteral("de kaart is te groot") : beeld.fout;
-        k.fout = QStringLiteral("Kaart %1 kan niet worden geopend: %2").arg(QDir::toNativeSeparators(pad), reden);
+        k.fout = QStringLiteral("Kaart %1 kan niet worden geopend: %2").arg(fs::Shown(pad), reden);
         return k;
     }
     if (beeld.beeld.width() == 0 || beeld.beeld.height() == 0) {

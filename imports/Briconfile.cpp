@@ -8,6 +8,7 @@
 #include "core/Melding.h"
 #include "imports/Seizoen.h"
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 
 namespace {
 
@@ -106,12 +107,12 @@ void TBriconFile::Lees(const QString& bestandsnaam, text::CodePage codePage) {
     timers_.clear();
     duiven_.clear();
     if (!QFileInfo(bestandsnaam).isFile()) {
-        core::ShowMessage(QStringLiteral("Bestand ") + bestandsnaam + QStringLiteral(" niet gevonden"));
+        core::ShowMessage(QStringLiteral("Bestand ") + fs::Shown(bestandsnaam) + QStringLiteral(" niet gevonden"));
         return;
     }
     QFile f(bestandsnaam);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(bestandsnaam, fs::Cause(f)).toStdString());
+        throw std::runtime_error(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(fs::Shown(bestandsnaam), fs::Cause(f)).toStdString());
     LeesInhoud(f.readAll(), codePage);
     bestandsnaam_ = bestandsnaam;
 }

@@ -8,6 +8,7 @@
 #include "core/Hulpfuncties.h"
 #include "imports/Velden.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/text/TextFile.h"
 #include "platform/zip/Zip.h"
 
@@ -26,11 +27,11 @@ bool LeesBestand(const QString& pad, QByteArray& inhoud, QString* fout) {
     };
     const QFileInfo info(pad);
     if (!info.isFile()) return mislukt(QStringLiteral("Bestand niet gevonden"));
-    if (info.size() > kMaxBestand) return mislukt(QStringLiteral("Bestand %1 is te groot").arg(QDir::toNativeSeparators(pad)));
+    if (info.size() > kMaxBestand) return mislukt(QStringLiteral("Bestand %1 is te groot").arg(fs::Shown(pad)));
     QFile f(pad);
-    if (!f.open(QIODevice::ReadOnly)) return mislukt(QStringLiteral("Bestand %1 kan niet worden gelezen").arg(QDir::toNativeSeparators(pad)));
+    if (!f.open(QIODevice::ReadOnly)) return mislukt(QStringLiteral("Bestand %1 kan niet worden gelezen").arg(fs::Shown(pad)));
     inhoud = f.read(kMaxBestand + 1);
-    if (inhoud.size() > kMaxBestand) return mislukt(QStringLiteral("Bestand %1 is te groot").arg(QDir::toNativeSeparators(pad)));
+    if (inhoud.size() > kMaxBestand) return mislukt(QStringLiteral("Bestand %1 is te groot").arg(fs::Shown(pad)));
     return true;
 }
 

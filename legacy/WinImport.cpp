@@ -15,6 +15,7 @@
 #include "platform/db/TableFile.h"
 #include "platform/fs/Cause.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/WorkNames.h"
 #include "platform/text/Rtf.h"
@@ -173,8 +174,8 @@ std::optional<db::ParadoxTable> Run::LeesOud(const QString& bestand) {
     const QString naam = fs::FindName(in_.bronMap, bestand);
     const QString pad = QDir(in_.bronMap).filePath(naam.isEmpty() ? bestand : naam);
     if (naam.isEmpty()) {
-        verslag_.nietGevonden << QDir::toNativeSeparators(pad);
-        if (v_.nietGevonden) v_.nietGevonden(QDir::toNativeSeparators(pad));
+        verslag_.nietGevonden << pad;
+        if (v_.nietGevonden) v_.nietGevonden(pad);
         return std::nullopt;
     }
     return db::ReadParadoxFile(pad, CodePage());
@@ -515,7 +516,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
     }
     const QString gevonden = fs::FindName(in_.bronMap, naam);
     if (gevonden.isEmpty()) {
-        verslag_.log << QStringLiteral("%1 niet gevonden: %2").arg(soort, QDir::toNativeSeparators(QDir(in_.bronMap).filePath(naam)));
+        verslag_.log << QStringLiteral("%1 niet gevonden: %2").arg(soort, fs::Shown(QDir(in_.bronMap).filePath(naam)));
         return false;
     }
     const QString doel = QDir(in_.startMap).filePath(doelNaam);
@@ -538,7 +539,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
     }
     if (fout.isEmpty()) kopie.Commit(fs::Durability::Durable, &fout);
     if (!fout.isEmpty()) {
-        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, QDir::toNativeSeparators(doel), fout);
+        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, fs::Shown(doel), fout);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 
 namespace online {
 
@@ -39,12 +40,12 @@ bool TBody::WriteFieldPart(const QByteArray& naam, const QByteArray& waarde, Reg
 bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f)));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(pad, fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(fs::Shown(pad), fs::Cause(f)));
     if (bytes.contains(kBoundary))
-        return Weiger(QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(pad));
+        return Weiger(QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(fs::Shown(pad)));
     QByteArray naam = bestandsnaam;
     naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
     data_ += Grens() + "\r\nContent-Type: image/jpeg\r\nContent-Disposition: form-data; name=\"FileUpload" +
@@ -55,7 +56,7 @@ bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& best
 bool TBody::WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(pad, fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f)));
     QByteArray naam = bestandsnaam;
     naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
     data_ += Grens() + "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload" +
@@ -69,9 +70,9 @@ QString TBody::SchrijfNaar(const QString& pad) const {
     if (!Goed()) return fout_;
     QFile uit(pad);
     if (!uit.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(pad, fs::Cause(uit));
+        return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(fs::Shown(pad), fs::Cause(uit));
     const auto schrijf = [&uit](const char* data, qint64 n) { return uit.write(data, n) == n; };
-    const QString schrijfFout = QStringLiteral("Kan bestand %1 niet schrijven").arg(pad);
+    const QString schrijfFout = QStringLiteral("Kan bestand %1 niet schrijven").arg(fs::Shown(pad));
     qsizetype vanaf = 0;
     for (const BestandDeel& deel : bestanden_) {
         if (!schrijf(data_.constData() + vanaf, deel.na - vanaf)) return schrijfFout;

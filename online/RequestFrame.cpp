@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/WorkNames.h"
 #include "platform/net/Cause.h"
@@ -120,7 +121,7 @@ Uitkomst TRequestFrame::PostNaarTijdelijk(int kind, const QString& url, const TB
         u.status = 404;
         u.postFailed = true;
         u.fout = net::Antwoord::Fout::Bestand;
-        u.oorzaak = QStringLiteral("naast %1 kan geen tijdelijk bestand worden gemaakt").arg(doel);
+        u.oorzaak = QStringLiteral("naast %1 kan geen tijdelijk bestand worden gemaakt").arg(fs::Shown(doel));
         qWarning().noquote() << "online:" << u.oorzaak;
         return u;
     }
@@ -141,7 +142,7 @@ Uitkomst TRequestFrame::PostNaarBestand(int kind, const QString& url, const TBod
         } else if (!tijdelijk.NeemOver()) {
             // The target is replaced only now, in one step: the old file
             // stays whole until the new one takes its name.
-            u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(doel);
+            u.bestandFout = QStringLiteral("%1 kan niet worden geschreven").arg(fs::Shown(doel));
         } else {
             u.bestandGenomen = true;
         }

@@ -16,6 +16,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
 #include "platform/fs/WorkNames.h"
@@ -961,7 +962,7 @@ int TSyncOnline::StartUpdate() {
     }
     // A program for another platform: it is kept, checked, and not run.
     core::ShowMessage(QStringLiteral("De update is gedownload en de handtekening is gecontroleerd.") + CRCR +
-                      QStringLiteral("Het installatiebestand staat in:") + CR + QDir::toNativeSeparators(installer) + CRCR +
+                      QStringLiteral("Het installatiebestand staat in:") + CR + fs::Shown(installer) + CRCR +
                       QStringLiteral("Het is een programma voor een ander besturingssysteem en wordt hier niet gestart."));
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 
 namespace pigeons {
@@ -77,7 +78,7 @@ QString VrijeFotoNaam(const QString& bron, const QString& map, int maxLengte) {
 FotoKopie KopieerFotoNaarMap(const QString& bron, const QString& map, int maxLengte) {
     FotoKopie uit;
     if (!QFileInfo(bron).isFile()) {
-        uit.fout = QStringLiteral("Bestand niet gevonden: %1").arg(bron);
+        uit.fout = QStringLiteral("Bestand niet gevonden: %1").arg(fs::Shown(bron));
         return uit;
     }
     const QString naam = VrijeFotoNaam(bron, map, maxLengte);

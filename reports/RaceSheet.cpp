@@ -7,6 +7,7 @@
 #include "core/Uitpakken.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/PathText.h"
 #include "platform/print/Canvas.h"
 #include "reports/RapportHulp.h"
 
@@ -96,7 +97,7 @@ bool ControleerTabellen(const QString& archief, const QString& map, QString* fou
         if (db::TableFile::Exists(map, naam)) continue;
         const core::UitpakResultaat r = core::PakUit(archief, naam, map);
         if (!r.ok || !db::TableFile::Exists(map, naam)) {
-            if (fout) *fout = r.fout.isEmpty() ? QStringLiteral("%1 niet gevonden in %2").arg(naam, archief) : r.fout;
+            if (fout) *fout = r.fout.isEmpty() ? QStringLiteral("%1 niet gevonden in %2").arg(naam, fs::Shown(archief)) : r.fout;
             return false;
         }
         if (naam == kRaceStand) {

@@ -118,7 +118,7 @@ fs::KeptPacker BewaarInArchief() {
         QSet<QString> namen, overigeNamen;
         bool onbekend = false, bekend = false;  // in the ordinary archive: a file whose place is (not) known
         for (const fs::KeptFile& b : bestanden) {
-            const QString plaats = QDir::toNativeSeparators(QDir(b.folder).filePath(b.place));
+            const QString plaats = QDir(b.folder).filePath(b.place);
             // What stays in its place, by its content: the restore of the
             // archive tells by it whether that file was changed or replaced
             // since.

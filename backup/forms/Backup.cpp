@@ -43,7 +43,7 @@ void TfmBackup::showEvent(QShowEvent* e) {
 
 void TfmBackup::bbStartBeveiligenClick() {
     const QString doel = fs::AbsolutePath(QStringLiteral("Pluvak9.bck"), Map());
-    lbBestandPad->setText(QDir::toNativeSeparators(doel));
+    lbBestandPad->setText(fs::Shown(doel));
     lbBestandPad->repaint();
     backup::NaarStartMap();
     // Packed in the start folder into an archive of this backup's own, held

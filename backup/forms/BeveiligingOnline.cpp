@@ -13,6 +13,7 @@
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/StartMap.h"
 #include "backup/forms/TijdelijkArchief.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -78,7 +79,7 @@ void TfmOnlineBeveiligingMaken::bbBeveiligingViaOutlookClick() {
     if (!verstuurd.ok) {
         core::ToonWaarschuwing(QStringLiteral("Het e-mailprogramma kon niet worden geopend:") + QStringLiteral("\r") +
                                verstuurd.error + QStringLiteral("\r\r") + QStringLiteral("De beveiliging staat in ") +
-                               QDir::toNativeSeparators(bijlage));
+                               fs::Shown(bijlage));
         return;
     }
     core::ShowMessage(QStringLiteral("Beveiliging bestanden is voltooid ...") + QStringLiteral("\r\r") +

@@ -19,6 +19,7 @@
 #include "core/Diensten.h"
 #include "core/forms/hoofmenu.h"
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -100,7 +101,7 @@ QString TfmTBOTB_Opslaan::BepaalBestandPad() {
     const QString lid = fmHoofdScherm ? fmHoofdScherm->GetLidnummer() : QString();
     const QString map = Map();
     const QString pad = map.isEmpty() ? QString() : fs::AbsolutePath(competitions::ArchiefNaam(lid), map);
-    edBestandPad->setText(QDir::toNativeSeparators(pad));
+    edBestandPad->setText(fs::Shown(pad));
     edBestandPad->repaint();
     return pad;
 }
@@ -126,7 +127,7 @@ void TfmTBOTB_Opslaan::bbStartBeveiligenClick() {
                        ui::Icon::Stop);
         return;
     }
-    ui::ShowMessage(QStringLiteral("Bestand is opgeslagen als: ") + QStringLiteral("\n\n") + QDir::toNativeSeparators(doel) +
+    ui::ShowMessage(QStringLiteral("Bestand is opgeslagen als: ") + QStringLiteral("\n\n") + fs::Shown(doel) +
                     QStringLiteral("\n\n") +
                     QStringLiteral("Bij insturen worden eerder ingevoerde of ingestuurde gegevens overschreven!"));
 }

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/ui/Vorm.h"
@@ -47,7 +48,7 @@ void TDirectoryListBox::SetDirectory(const QString& path) {
             ui::Warning(QStringLiteral("Map %1 antwoordt niet: de schijf waarop hij staat (een netwerkschijf, een "
                                        "NAS) reageert niet. Kies een andere map, of kies deze opnieuw zodra de schijf weer "
                                        "bereikbaar is.")
-                            .arg(QDir::toNativeSeparators(path)));
+                            .arg(fs::Shown(path)));
             return;
     }
     directory_ = fs::AbsolutePath(path);
@@ -182,7 +183,7 @@ void TfmMapDialog::StationGekozen(int index) {
 }
 
 void TfmMapDialog::MapGewijzigd(const QString& map) {
-    lbDatabaseLocation->setText(QDir::toNativeSeparators(map));
+    lbDatabaseLocation->setText(fs::Shown(map));
     // The drive box shows the file system the folder lies on.
     const int i = DriveComboBox1->findText(Station(map, stations_));
     if (i >= 0) DriveComboBox1->setCurrentIndex(i);

@@ -13,6 +13,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/TableFile.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/text/TextFile.h"
 #include "core/Melding.h"
 #include "core/Schrijfproef.h"
@@ -163,7 +164,7 @@ QString ZoekBestand(const QString& folder, const QString& name) {
 // folder, where the backup is made, or the data's folder, whose data were
 // then not opened.
 QString GeenSchrijfrechten(const QString& map, const QString& oorzaak, const QString& startmap) {
-    const QString getoond = QDir::toNativeSeparators(map);
+    const QString getoond = fs::Shown(map);
     if (QDir(map).absolutePath() == QDir(startmap).absolutePath())
         return QStringLiteral("het programma kan niet schrijven in de startmap, waarin de beveiliging wordt gemaakt (%1):")
                    .arg(oorzaak) +
@@ -594,14 +595,14 @@ bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
     const QString map = dataLocatie_.isEmpty() ? startFolder_ : dataLocatie_;
     if (const QString fout = core::DatabasePadFout(markerPath_); !fout.isEmpty())
         return eenKeer(QStringLiteral("pad ") + markerPath_,
-                       fout + QStringLiteral(".") + QStringLiteral("\r\r") + QDir::toNativeSeparators(map) +
+                       fout + QStringLiteral(".") + QStringLiteral("\r\r") + fs::Shown(map) +
                            QStringLiteral("\r\r") + QStringLiteral("Controleer de netwerk instellingen"),
                        [this] { core::CheckDatabasePad(markerPath_); });
     // A data folder the program may not write in is refused before anything
     // is written, "Local.cfg" included.
     if (QString oorzaak; !KanSchrijvenIn(map, &oorzaak))
         return eenKeer(QStringLiteral("schrijven ") + map, GeenSchrijfrechten(map, oorzaak, startFolder_), [&map] {
-            core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + map);
+            core::ToonWaarschuwing(QStringLiteral("Geen schrijfrechten in map") + QStringLiteral("\r\r") + fs::Shown(map));
         });
     dataLocatieGezegd_.clear();
     SaveLocalCfg(QStringLiteral("Local.cfg"));

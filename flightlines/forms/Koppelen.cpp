@@ -11,6 +11,7 @@
 
 #include "flightlines/Kaart.h"
 #include "flightlines/forms/VluLijn.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -116,14 +117,14 @@ void TfmKoppelen::LeesCoo() {
     QFile bestand(BestaandPad(naam));
     if (!bestand.open(QIODevice::ReadOnly)) {
         Leegmaken();
-        ui::ShowMessage(QStringLiteral("Kalibratiebestand %1 kan niet worden gelezen").arg(QDir::toNativeSeparators(naam)));
+        ui::ShowMessage(QStringLiteral("Kalibratiebestand %1 kan niet worden gelezen").arg(fs::Shown(naam)));
         return;
     }
     const CooInhoud inhoud = flightlines::LeesCoo(bestand.read(64 * 1024 + 1));
     if (!inhoud.fout.isEmpty()) {
         // A damaged file leaves the map uncalibrated, not half calibrated.
         Leegmaken();
-        ui::ShowMessage(inhoud.fout + QStringLiteral(": ") + QDir::toNativeSeparators(naam));
+        ui::ShowMessage(inhoud.fout + QStringLiteral(": ") + fs::Shown(naam));
         return;
     }
     regels_ = inhoud.regels;
@@ -139,7 +140,7 @@ void TfmKoppelen::bbKoppelenClick() {
     if (QString fout; !fs::WriteReplacing(bestaand.isEmpty() ? fmVluchtLijnen->CooBestand() : bestaand,
                                           SchrijfCoo(regels_), fs::Durability::Durable, &fout))
         throw std::runtime_error(QStringLiteral("Kan %1 niet schrijven: %2")
-                                     .arg(QDir::toNativeSeparators(fmVluchtLijnen->CooBestand()), fout)
+                                     .arg(fs::Shown(fmVluchtLijnen->CooBestand()), fout)
                                      .toStdString());
     ui::ShowMessage(QStringLiteral("Koppelen voltooid"));
     done(ui::mrCancel);

@@ -26,6 +26,7 @@
 #include "flightlines/forms/Analyse.h"
 #include "flightlines/forms/Kiezers.h"
 #include "flightlines/forms/Koppelen.h"
+#include "platform/fs/PathText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -226,7 +227,7 @@ void TfmVluchtLijnen::InitScherm() {
     PlaatsAnalyseVenster();
     if (cbKaart->count() == 0) {
         // Nothing to show: an empty map and a word why.
-        ui::ShowMessage(QStringLiteral("Geen kaarten (*.coo) gevonden in %1").arg(QDir::toNativeSeparators(QDir::currentPath())));
+        ui::ShowMessage(QStringLiteral("Geen kaarten (*.coo) gevonden in %1").arg(fs::Shown(QDir::currentPath())));
         return;
     }
     LaadKaart();

@@ -22,6 +22,7 @@
 #include "flights/LospOndLogica.h"
 #include "flights/forms/VluchtenVormHulp.h"
 #include "platform/db/Dataset.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/DBNavigator.h"
@@ -308,7 +309,7 @@ void TfmLosplaatsen::ImporterenClick() {
 void TfmLosplaatsen::LeesLPBestand(const QString& bestand, bool overschrijven) {
     QFile f(bestand);
     if (!f.open(QIODevice::ReadOnly)) {
-        ui::ShowMessage(QStringLiteral("Bestand niet gevonden\r\r") + bestand);
+        ui::ShowMessage(QStringLiteral("Bestand niet gevonden\r\r") + fs::Shown(bestand));
         return;
     }
     const flights::LPInhoud inhoud = flights::LeesLP(f.readAll());

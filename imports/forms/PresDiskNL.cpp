@@ -16,6 +16,7 @@
 #include "imports/SeizoenMap.h"
 #include "imports/forms/ImportVorm.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -102,7 +103,7 @@ void TfmPresDiskNL::ReadFromDrive() {
     {
         ui::Zandloper zandloper;
         RuimTmpOp(kTmpMap, lidnummer_, SeizoenExtensies(), [](const QString& pad) {
-            ui::Warning(QStringLiteral("Oud bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" kon niet worden verwijderd!"));
+            ui::Warning(QStringLiteral("Oud bestand ") + fs::Shown(pad) + QStringLiteral(" kon niet worden verwijderd!"));
         });
         HaalVanMap(GekozenMap(DriveComboBox1), kTmpMap, lidnummer_);
     }
@@ -117,7 +118,7 @@ void TfmPresDiskNL::ReadFromCloud() {
     }
     const QString seizoen = cbJaar->currentText();
     RuimTmpOp(kTmpMap, lidnummer_, {QStringLiteral(".zip"), QStringLiteral(".PR8"), QStringLiteral(".PR9")}, [](const QString& pad) {
-        ui::Warning(QStringLiteral("Oud bestand ") + QDir::toNativeSeparators(pad) + QStringLiteral(" kon niet worden verwijderd!"));
+        ui::Warning(QStringLiteral("Oud bestand ") + fs::Shown(pad) + QStringLiteral(" kon niet worden verwijderd!"));
     });
     const QString bestand = Basis() + (seizoen >= QStringLiteral("2019") ? QStringLiteral(".PR9") : QStringLiteral(".PR8"));
     if (!DownloadPrestatiebestand(seizoen, bestand)) return;

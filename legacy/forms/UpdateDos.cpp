@@ -12,6 +12,7 @@
 #include "core/forms/Help.h"
 #include "imports/forms/ImportVorm.h"
 #include "legacy/forms/OudeVersieVorm.h"
+#include "platform/fs/PathText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -34,7 +35,7 @@ TfmUpdateDos::TfmUpdateDos(QWidget* parent, DosEditie editie, const QString& naa
     auto* pl = new QVBoxLayout(Panel1);
     pl->setContentsMargins(4, 2, 4, 2);
     pl->addWidget(lbDirectory);
-    map_ = std::make_unique<legacy::TMapKeuze>(this, [this](const QString& m) { lbDirectory->setText(QDir::toNativeSeparators(m)); });
+    map_ = std::make_unique<legacy::TMapKeuze>(this, [this](const QString& m) { lbDirectory->setText(fs::Shown(m)); });
     DriveComboBox1 = map_->DriveComboBox1;
     DirectoryListBox1 = map_->DirectoryListBox1;
     const legacy::TStartKnoppen knoppen = legacy::MaakStartKnoppen(this);

@@ -16,6 +16,7 @@
 #include "core/forms/Help.h"
 #include "legacy/WinImport.h"
 #include "legacy/forms/OudeVersieVorm.h"
+#include "platform/fs/PathText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -28,7 +29,7 @@ TfmUpdateWNL1::TfmUpdateWNL1(QWidget* parent) : QDialog(parent) {
     edDirectory = ui::Edit(this, QStringLiteral("edDirectory"), 260);
     edDirectory->setReadOnly(true);
     edDirectory->setText(QStringLiteral("???"));
-    map_ = std::make_unique<legacy::TMapKeuze>(this, [this](const QString& m) { edDirectory->setText(QDir::toNativeSeparators(m)); });
+    map_ = std::make_unique<legacy::TMapKeuze>(this, [this](const QString& m) { edDirectory->setText(fs::Shown(m)); });
     DriveComboBox1 = map_->DriveComboBox1;
     DirectoryListBox1 = map_->DirectoryListBox1;
     cbFotosOvernemen = ui::Named<QCheckBox>(this, QStringLiteral("cbFotosOvernemen"), QStringLiteral("Foto's overnemen met update"));
@@ -104,7 +105,7 @@ void TfmUpdateWNL1::bbStartConversieClick() {
     in.vandaag = core::Today();
     legacy::WinVoortgang v;
     v.status = [this](const QString& t) { Status(t); };
-    v.nietGevonden = [](const QString& pad) { ui::ShowMessage(QStringLiteral("Bestand niet gevonden: ") + pad); };
+    v.nietGevonden = [](const QString& pad) { ui::ShowMessage(QStringLiteral("Bestand niet gevonden: ") + fs::Shown(pad)); };
     v.conversieFout = [](const QString& o) { ui::ShowMessage(QStringLiteral("Er waren fouten bij conversie ") + o); };
     legacy::WinVerslag verslag;
     legacy::VoerUitOpTabellen([&] { verslag = legacy::ImporteerWindows(in, v); });

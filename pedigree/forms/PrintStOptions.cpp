@@ -29,6 +29,7 @@
 #include "pedigree/forms/PagInst.h"
 #include "pigeons/forms/DuifFoto.h"
 #include "pigeons/forms/FotoSelect.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -523,7 +524,7 @@ void TFmPrintStOptions::ResolveFoto(int slot) {
         frame->setToolTip(QStringLiteral("Klik voor vergroting"));
     } else {
         im->clear();
-        frame->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + bestand);
+        frame->setToolTip(QStringLiteral("Foto niet gevonden") + QStringLiteral(": ") + fs::Shown(bestand));
     }
     im->resize(pn->size());
     pn->move(frame->width() / 2 - pn->width() / 2, frame->height() / 2 - pn->height() / 2 + 2);

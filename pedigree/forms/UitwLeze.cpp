@@ -15,6 +15,7 @@
 #include "core/Unit3.h"
 #include "core/forms/Help.h"
 #include "pedigree/Uitwisseling.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
@@ -81,7 +82,7 @@ void TfmUitwLezen::bbStartLezenClick() {
         // Nothing of this file is taken in, and the run ends here.
         QString tekst = inhoud.fout;
         if (!pad.isEmpty() && !tekst.contains(pad))
-            tekst += QStringLiteral("\r\r") + QStringLiteral("Bestand") + QStringLiteral(": ") + QDir::toNativeSeparators(pad);
+            tekst += QStringLiteral("\r\r") + QStringLiteral("Bestand") + QStringLiteral(": ") + fs::Shown(pad);
         ui::MessageBox(tekst, ui::AppTitle(), ui::Icon::Stop, ui::BtnOk, this);
         return;
     }

@@ -27,6 +27,7 @@
 #include "pedigree/forms/DuifcodeLijst.h"
 #include "pedigree/forms/SchermStam.h"
 #include "pigeons/forms/ZoekRing.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -180,7 +181,7 @@ pedigree::BestePrestatiesBron TfmUitwSchr::BesteBron() const {
 
 bool TfmUitwSchr::BereidVoor() {
     const QString bestand = ExportBestand();
-    StatusBar1->showMessage(QDir::toNativeSeparators(bestand));
+    StatusBar1->showMessage(fs::Shown(bestand));
     if (!lijst_.Leeg() || !QFileInfo::exists(bestand) || !fmExportDialoog) return true;
     // Only the OK button gives a choice. Escape or closing the window in any
     // other way is no answer: the export stops and the file stays as it is.
@@ -191,7 +192,7 @@ bool TfmUitwSchr::BereidVoor() {
         // Adding never destroys: a file that cannot be read whole (someone
         // else's, cut short, too large, locked) stays exactly as it is, and
         // the user chooses a new file or another folder.
-        ui::Warning(bestaand.fout + QStringLiteral("\r\r") + QDir::toNativeSeparators(bestand) +
+        ui::Warning(bestaand.fout + QStringLiteral("\r\r") + fs::Shown(bestand) +
                     QStringLiteral("\r\r") + kNietGewijzigd);
         return false;
     }
@@ -210,7 +211,7 @@ void TfmUitwSchr::Schrijf(int gevonden, const QString& nietGevonden) {
         ui::Zandloper zandloper;
         if (!pedigree::SchrijfW60(bestand, pedigree::SleutelTekst(Lidnummer()), lijst_, &fout))
             throw std::runtime_error((QStringLiteral("Bestand kon niet worden geschreven!") + QStringLiteral("\r\r") +
-                                      QDir::toNativeSeparators(bestand) + QStringLiteral("\r") + fout)
+                                      fs::Shown(bestand) + QStringLiteral("\r") + fout)
                                          .toStdString());
     }
     if (eerste_) {
@@ -218,7 +219,7 @@ void TfmUitwSchr::Schrijf(int gevonden, const QString& nietGevonden) {
         QFile::remove(QDir(DirectoryListBox1->text()).filePath(QStringLiteral("Stamboom.W50")));
         eerste_ = false;
     }
-    ui::ShowMessage(QStringLiteral("Exporteren voltooid") + QStringLiteral("\r\r") + QDir::toNativeSeparators(bestand) +
+    ui::ShowMessage(QStringLiteral("Exporteren voltooid") + QStringLiteral("\r\r") + fs::Shown(bestand) +
                     QStringLiteral("\r\r") + QStringLiteral("Kan worden gelezen in Veldrinax vanaf versie") +
                     QStringLiteral(" 9.26"));
 }

@@ -16,6 +16,7 @@
 
 #include "pigeons/DuifFotoBeeld.h"
 #include "pigeons/DuifFotoNaam.h"
+#include "platform/fs/PathText.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vorm.h"
 
@@ -110,7 +111,7 @@ void TfmFotoSelect::ToonMap(const QString& map) {
     QDir dir(map);
     if (!dir.exists()) return;
     map_ = dir.absolutePath();
-    lbMap->setText(QDir::toNativeSeparators(map_));
+    lbMap->setText(fs::Shown(map_));
 
     DirectoryListBox1->clear();
     if (!dir.isRoot()) DirectoryListBox1->addItem(QStringLiteral(".."));

@@ -3,6 +3,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/TableFill.h"
+#include "platform/fs/PathText.h"
 
 namespace db {
 
@@ -78,7 +79,7 @@ int BatchMove::Execute() {
     // The key of the destination, as positions in the mapped columns.
     const bool keyed = mode != BatchMode::Append && !ddef.primaryKey.isEmpty();
     if (mode == BatchMode::Update && !keyed)
-        throw DbError(GeneralError, QStringLiteral("%1 heeft geen sleutel om bij te werken").arg(file->Path()), file->Path());
+        throw DbError(GeneralError, QStringLiteral("%1 heeft geen sleutel om bij te werken").arg(fs::Shown(file->Path())), file->Path());
     std::vector<int> keyPos;
     QString keySql;
     if (keyed) {

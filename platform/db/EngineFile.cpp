@@ -1,9 +1,9 @@
 #include "platform/db/EngineFile.h"
 #include "platform/db/Errors.h"
+#include "platform/fs/PathText.h"
 
 #include <sqlite3.h>
 
-#include <QDir>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -132,7 +132,7 @@ qint64 WriterWaitingForReaders(quint64 device, quint64 inode) {
 }
 
 QString ReadFailure(const QString& path, const QString& cause) {
-    return QStringLiteral("Tabel %1 kon niet worden gelezen: %2").arg(QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("Tabel %1 kon niet worden gelezen: %2").arg(fs::Shown(path), cause);
 }
 
 WriterWait::WriterWait(Waiter waiter) : waiter_(waiter) { since_.start(); }

@@ -4,18 +4,19 @@
 
 #include <cerrno>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/TempName.h"
 
 namespace db {
 
 QString LockCause() { return QStringLiteral("vergrendeld door een ander programma of werkstation"); }
 
-QString LockMessage(const QString& path) { return QStringLiteral("Tabel is %1: %2").arg(LockCause(), path); }
+QString LockMessage(const QString& path) { return QStringLiteral("Tabel is %1: %2").arg(LockCause(), fs::Shown(path)); }
 
 QString WalLockMessage(const QString& path) {
     return QStringLiteral("Tabel %1 is vergrendeld: een ander programma of werkstation heeft haar open als een tabel in "
                           "WAL-modus (met een logboek naast het bestand); sluit dat programma en probeer het opnieuw")
-        .arg(path);
+        .arg(fs::Shown(path));
 }
 
 QString EngineFailureText(int rc, const QString& engineText) {

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/PathText.h"
 
 namespace db {
 
@@ -56,7 +57,7 @@ void Query::OpenSource() {
         sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(st);
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) fail(QStringLiteral("kan %1 niet koppelen").arg(files[i]->Path()));
+        if (rc != SQLITE_DONE) fail(QStringLiteral("kan %1 niet koppelen").arg(fs::Shown(files[i]->Path())));
     }
     conn_ = conn;
     files_ = std::move(files);

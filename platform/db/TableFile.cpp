@@ -29,6 +29,7 @@
 
 #include "platform/db/TablePaths.h"
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/PlainFile.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/TempName.h"
@@ -280,7 +281,7 @@ bool Stmt::Step() {
         detail::TableStep("met another file");
         if (std::optional<DbError> refusal = TableFile::OpenRefusal(file_)) throw *refusal;
         const QString unsaved = sqlite3_stmt_readonly(st_) ? QString() : QStringLiteral("; de wijziging is niet opgeslagen");
-        throw DbError(TableCorrupt, QStringLiteral("Tabel %1 is vervangen door een ander programma of beschadigd%2").arg(file_, unsaved),
+        throw DbError(TableCorrupt, QStringLiteral("Tabel %1 is vervangen door een ander programma of beschadigd%2").arg(fs::Shown(file_), unsaved),
                       file_);
     }
     throw DbError(code, QStringLiteral("Fout in tabel %1: %2").arg(QFileInfo(file_).fileName(), EngineFailureText(ext, msg)), file_);
@@ -536,7 +537,7 @@ bool TableFile::Writable() const {
 void TableFile::SetScratch(bool on) {
     if (on == scratch_) return;
     if (InTransaction() || group_)
-        throw DbError(GeneralError, QStringLiteral("Tabel %1: wisselen van soort tijdens een transactie").arg(path_), path_);
+        throw DbError(GeneralError, QStringLiteral("Tabel %1: wisselen van soort tijdens een transactie").arg(fs::Shown(path_)), path_);
     EndRead();
     scratch_ = on;
     ApplyJournalMode(own_, QStringLiteral("main"));
@@ -588,7 +589,7 @@ std::shared_ptr<TableFile> TableFile::Open(const QString& folder, const QString&
     if (it != reg.end())
         if (auto sp = it->second.lock()) return sp;
     if (!QFileInfo(path).isFile())
-        throw DbError(TableNotFound, QStringLiteral("Tabel niet gevonden: %1").arg(path), path);
+        throw DbError(TableNotFound, QStringLiteral("Tabel niet gevonden: %1").arg(fs::Shown(path)), path);
     std::shared_ptr<TableFile> tf = Load(path);
     reg[path] = tf;
     return tf;
@@ -630,15 +631,15 @@ void TableFile::OpenConnection() {
         if (std::optional<DbError> refusal = OpenRefusal(path_)) throw *refusal;
     QString msg;
     if (code == NotATable)
-        msg = QStringLiteral("Geen geldige tabel: %1").arg(path_);
+        msg = QStringLiteral("Geen geldige tabel: %1").arg(fs::Shown(path_));
     else if (code == TableCorrupt)
-        msg = QStringLiteral("Tabel beschadigd: %1").arg(path_);
+        msg = QStringLiteral("Tabel beschadigd: %1").arg(fs::Shown(path_));
     else if (code == LockError)
         msg = LockMessage(path_);
     else if (rc == SQLITE_READONLY_DBMOVED || rc == SQLITE_CONSTRAINT_COMMITHOOK)
         throw ReplacedError(path_);
     else
-        msg = QStringLiteral("Tabel %1 %2: %3").arg(path_, what, EngineFailureText(rc, detail));
+        msg = QStringLiteral("Tabel %1 %2: %3").arg(fs::Shown(path_), what, EngineFailureText(rc, detail));
     throw DbError(code, msg, path_);
 }
 
@@ -659,8 +660,8 @@ DbError TableFile::RefusalOf(const SchemaVerdict& v, const QString& path) {
     switch (v.kind) {
         case SchemaVerdict::Locked: return DbError(LockError, LockMessage(path), path);
         case SchemaVerdict::MissingColumn:
-            return DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1 (%2)").arg(path, v.reason), path);
-        default: return DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(path, v.reason), path);
+            return DbError(TableCorrupt, QStringLiteral("Tabel beschadigd: %1 (%2)").arg(fs::Shown(path), v.reason), path);
+        default: return DbError(NotATable, QStringLiteral("Geen geldige tabel: %1 (%2)").arg(fs::Shown(path), v.reason), path);
     }
 }
 
@@ -1186,7 +1187,7 @@ public:
                 // read had none (that would have failed the read): nothing
                 // is left to play back.
                 if (fate == Moves && (rc & 0xff) != SQLITE_NOTADB && rc != SQLITE_READONLY)
-                    throw DbError(ErrorCodeFor(rc), QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+                    throw DbError(ErrorCodeFor(rc), QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(fs::Shown(path)), path);
             }
         }
         RemoveCompanions(path);
@@ -1207,7 +1208,7 @@ private:
 };
 
 void RefuseOpen(const QString& path) {
-    if (TableFile::IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(path), path);
+    if (TableFile::IsOpen(path)) throw DbError(LockError, QStringLiteral("Tabel is in gebruik: %1").arg(fs::Shown(path)), path);
 }
 
 // True when no connection holds a write lock on the file (a missing file
@@ -1407,7 +1408,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
     RefuseOpen(target);
     QString tmp, why;
     const int hold = fs::MakeHeldFile(QFileInfo(target).absolutePath(), CreateWorkName(), QFileInfo(target).fileName(), &tmp, &why);
-    if (hold < 0) throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
+    if (hold < 0) throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(fs::Shown(target), why), target);
     // The hold ends last, once SQLite has let go of the file: closing a
     // descriptor of a file ends every POSIX lock this process has on it.
     struct LetGo {
@@ -1423,7 +1424,7 @@ void TableFile::Create(const QString& folder, const TableDef& def) {
         if (db) sqlite3_close(db);
         QFile::remove(tmp);
         RemoveCompanions(tmp);
-        throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(target, why), target);
+        throw DbError(GeneralError, QStringLiteral("Tabel %1 kan niet gemaakt worden: %2").arg(fs::Shown(target), why), target);
     };
     if (!db) fail(ConnectCause(rc));
     const auto failInEngine = [&] { fail(EngineFailureText(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)))); };
@@ -1505,14 +1506,14 @@ void TableFile::Remove(const QString& folder, const QString& fileName) {
     // this table, and only its own (the resolved name's).
     HeldTable held(path, HeldTable::Goes);
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw DbError(GeneralError, QStringLiteral("Tabel kan niet verwijderd worden: %1").arg(path), path);
+        throw DbError(GeneralError, QStringLiteral("Tabel kan niet verwijderd worden: %1").arg(fs::Shown(path)), path);
     Step("moved");
 }
 
 void TableFile::Rename(const QString& folder, const QString& fileName, const QString& newName) {
     const QString path = ResolvePath(folder, fileName);
     RefuseOpen(path);
-    if (!QFileInfo(path).isFile()) throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+    if (!QFileInfo(path).isFile()) throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(fs::Shown(path)), path);
     const QString target = QDir(QFileInfo(path).absolutePath()).filePath(newName);
     RefuseOpen(target);
     // A table already under the new name is replaced in one step; one under
@@ -1527,7 +1528,7 @@ void TableFile::Rename(const QString& folder, const QString& fileName, const QSt
     if (otherSpelling) spelled.emplace(existing, HeldTable::Goes);
     const auto durability = IsScratchName(newName) ? fs::Durability::WorkFile : fs::Durability::Durable;
     if (!fs::ReplaceWith(path, target, durability))
-        throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(path), path);
+        throw DbError(GeneralError, QStringLiteral("Tabel kan niet hernoemd worden: %1").arg(fs::Shown(path)), path);
     Step("moved");
     if (otherSpelling) QFile::remove(existing);
 }

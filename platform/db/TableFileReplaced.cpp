@@ -13,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EngineFile.h"
 #include "platform/db/SchemaJudge.h"
+#include "platform/fs/PathText.h"
 
 namespace db {
 
@@ -102,7 +103,7 @@ int SpilledPages(sqlite3* conn) {
 }  // namespace
 
 QString TableFile::ReplacedMessage(const QString& path) {
-    return QStringLiteral("Tabel %1 is vervangen door een ander programma; de wijziging is niet opgeslagen").arg(path);
+    return QStringLiteral("Tabel %1 is vervangen door een ander programma; de wijziging is niet opgeslagen").arg(fs::Shown(path));
 }
 
 DbError TableFile::ReplacedError(const QString& path) {
@@ -304,7 +305,7 @@ bool TableFile::LeaveToolsWal(bool atOnce) {
     throw DbError(LockError,
                   QStringLiteral("Tabel %1 is door een ander programma in WAL-modus gezet (met een logboek naast het bestand) en "
                                  "kan pas worden teruggezet als het lezen ervan hier klaar is; probeer het opnieuw")
-                      .arg(path_),
+                      .arg(fs::Shown(path_)),
                   path_);
 }
 
@@ -330,7 +331,7 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
         if (::stat(nativePath_.constData(), &st) != 0) {
             refusedKnown_ = true;
             refusedId_ = {};
-            refusal_ = QStringLiteral("Tabel %1 is verwijderd door een ander programma").arg(path_);
+            refusal_ = QStringLiteral("Tabel %1 is verwijderd door een ander programma").arg(fs::Shown(path_));
             throw DbError(TableNotFound, refusal_, path_);
         }
         throw;  // a lock, or a file that is no table of this system: its own message
@@ -346,7 +347,7 @@ void TableFile::FollowReplacement(Under under, bool writeComing) {
         refusedPage_ = fresh->firstPage_;
         refusal_ = QStringLiteral("Tabel %1 is door een ander programma vervangen door een tabel van een andere opbouw; "
                                   "sluit de tabel en open haar opnieuw")
-                       .arg(path_);
+                       .arg(fs::Shown(path_));
         throw DbError(NotATable, refusal_, path_);
     }
 

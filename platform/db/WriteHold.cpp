@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 
 namespace db {
 
@@ -32,7 +33,7 @@ bool SameFile(const QString& path, dev_t dev, ino_t ino) {
 }
 
 QString NotHeld(const QString& path, const QString& cause) {
-    return QStringLiteral("Tabel %1 kan niet worden vastgehouden: %2").arg(path, cause);
+    return QStringLiteral("Tabel %1 kan niet worden vastgehouden: %2").arg(fs::Shown(path), cause);
 }
 
 // A journal that SQLite would play back into the file: one whose header is
@@ -56,7 +57,7 @@ QString UnreadableJournal(const QString& path) {
         return {};
     }
     const QString cause = errno == EACCES || errno == EPERM ? QStringLiteral("geen leesrechten") : fs::Cause(errno);
-    return QStringLiteral("een onafgemaakte wijziging ernaast (%1) kan niet worden gelezen: %2").arg(journal, cause);
+    return QStringLiteral("een onafgemaakte wijziging ernaast (%1) kan niet worden gelezen: %2").arg(fs::Shown(journal), cause);
 }
 
 }  // namespace
@@ -206,7 +207,7 @@ void TableWriteHold::HoldReadOnly(detail::WriterWait* wachten) {
         // A killed writer's change that only a writer can play back.
         why = NotHeld(path_, QStringLiteral("het bestand is alleen-lezen, en een onafgemaakte wijziging ernaast (%1) kan "
                                             "daardoor niet worden teruggedraaid")
-                                 .arg(path_ + QStringLiteral("-journal")));
+                                 .arg(fs::Shown(path_ + QStringLiteral("-journal"))));
     } else {
         char head[20] = {};
         const qint64 size = Size(&why);

@@ -1,6 +1,7 @@
 #include "platform/fs/Replace.h"
 
 #include "platform/fs/PathText.h"
+#include "platform/fs/Swap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ bool RenameOver(const QString& from, const QString& to, Durability durability, Q
     const QString folder = QFileInfo(to).absolutePath();
     if (durability != Durability::WorkFile && !SyncFolder(folder) && durability == Durability::Named) {
         if (error)
-            *error = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(folder), Cause(errno));
+            *error = SaidUnwritten({folder, Cause(errno)});
         return false;
     }
     if (error) error->clear();

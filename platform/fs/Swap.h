@@ -100,6 +100,20 @@ struct SyncFailure {
     explicit operator bool() const { return !folder.isEmpty(); }
 };
 
+// The words of a failed sync, as every message says them: "op de schijf van
+// map … kon niet worden geschreven (…)", its folder shown (fs::Shown).
+QString SaidUnwritten(const SyncFailure& failure);
+
+// What is said of a job (or of its settling) whose files are all in place
+// where a disk did not confirm them: "<what> is afgemaakt, maar de schijf
+// van map … heeft nog niet bevestigd dat de nieuwe bestanden daar staan
+// (…)."; or, `back`, of one whose files were all put back: "De bestanden
+// van <what> zijn teruggezet zoals ze waren, maar de schijf van map … heeft
+// nog niet bevestigd dat ze daar staan (…)."; then that the next start
+// looks again. `what` names the job as in the middle of a sentence ("het
+// uitpakken van …").
+QString SaidUnconfirmed(const QString& what, const SyncFailure& failure, bool back = false);
+
 // One job's swap. The work folders go when the object goes, unless a file
 // could not be put back: then the plan stays with what it keeps, for the
 // next settling.

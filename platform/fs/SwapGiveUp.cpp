@@ -173,7 +173,7 @@ QString KeptFolder::Write(const QString& name, const std::function<QString(int f
     }
     // Its name on the disk before anything it keeps is let go.
     if (::fsync(fd_) != 0) {
-        why = QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(detail::Shown(shown_), Cause(errno));
+        why = SaidUnwritten({shown_, Cause(errno)});
         ::unlinkat(fd_, leaf.constData(), 0);
         return why;
     }
@@ -207,7 +207,7 @@ QString MakeKeptFolder(const QString& startFolder, const std::function<QString(i
             const int cause = errno;
             ::unlinkat(start->get(), name->constData(), AT_REMOVEDIR);
             made->Reset();
-            return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(real), Cause(cause));
+            return SaidUnwritten({real, Cause(cause)});
         }
         return {};
     }

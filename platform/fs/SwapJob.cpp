@@ -232,8 +232,7 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
     impl_->plan.folders << real;
     // What cannot be written is said of the disk it is on.
     const auto unprepared = [](const QString& folder, const QString& why) {
-        return QStringLiteral("Het werk kon niet worden voorbereid: op de schijf van map %1 kon niet worden geschreven (%2)")
-            .arg(Shown(folder), why);
+        return QStringLiteral("Het werk kon niet worden voorbereid: ") + SaidUnwritten({folder, why});
     };
     if (const QString why = impl_->WritePlan(); !why.isEmpty()) {
         impl_->plan.folders.removeLast();
@@ -497,8 +496,7 @@ struct SwapJob::Impl::Running {
                 if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok() && ::fsync(sub2.get()) != 0 && failed == 0) failed = errno;
             if (::fsync(w.work.get()) != 0 && failed == 0) failed = errno;
             if (failed != 0)
-                return Fail({}, {}, QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2); er is niets vervangen")
-                                        .arg(Shown(d.plan.folders[qsizetype(i)]), Cause(failed)));
+                return Fail({}, {}, SaidUnwritten({d.plan.folders[qsizetype(i)], Cause(failed)}) + QStringLiteral("; er is niets vervangen"));
         }
         d.plan.swapping = true;
         // A plan no settling would take is not written: the job stops here.

@@ -169,14 +169,9 @@ struct Settling {
     // is taken as done, and the plan waits for that alone; the next settling
     // judges each step again as it finds it on the disk, and syncs again.
     bool Unconfirmed(const SyncFailure& failure) {
-        const QString what =
-            goBack ? QStringLiteral("De bestanden van het afgebroken terugzetten of uitpakken (werkmap %1) zijn teruggezet "
-                                    "zoals ze waren, maar de schijf van map %2 heeft nog niet bevestigd dat ze daar staan (%3).")
-                   : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is afgemaakt, maar de schijf van "
-                                    "map %2 heeft nog niet bevestigd dat de nieuwe bestanden daar staan (%3).");
+        const QString what = QStringLiteral("het afgebroken terugzetten of uitpakken (werkmap %1)").arg(Shown(work));
         SwapSettling::Waiting& w =
-            WaitAll(what.arg(Shown(work), Shown(failure.folder), failure.cause) + u' ' +
-                        QStringLiteral("Bij de volgende start wordt dat opnieuw nagegaan."),
+            WaitAll(SaidUnconfirmed(what, failure, goBack),
                     !givenUp);
         w.unconfirmed = failure;
         return false;

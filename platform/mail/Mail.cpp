@@ -1,7 +1,6 @@
 #include "platform/mail/Mail.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +10,7 @@
 #include <atomic>
 
 #include "platform/fs/Cause.h"
+#include "platform/fs/PathText.h"
 #include "platform/shell/Shell.h"
 
 namespace mail {
@@ -62,11 +62,11 @@ SendResult Send(const Message& message) {
     if (!message.body.isEmpty()) arguments << QStringLiteral("--body") << message.body;
     for (const QString& attachment : message.attachments) {
         const QFileInfo file(attachment);
-        if (!file.isFile()) return Failure("bijlage " + QDir::toNativeSeparators(attachment) + " niet gevonden");
+        if (!file.isFile()) return Failure("bijlage " + fs::Shown(attachment) + " niet gevonden");
         arguments << QStringLiteral("--attach") << file.absoluteFilePath();
     }
     for (const QString& to : message.to) {
-        if (!IsPlainAddress(to)) return Failure("ongeldig adres " + to);
+        if (!IsPlainAddress(to)) return Failure("ongeldig adres " + fs::ShownText(to));
         arguments << to;
     }
     const QString program = MailProgram();

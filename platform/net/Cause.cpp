@@ -1,3 +1,4 @@
+#include "platform/fs/PathText.h"
 #include "platform/net/Cause.h"
 
 #include "platform/fs/Cause.h"
@@ -102,11 +103,11 @@ QString Cause(Antwoord::Fout kind) {
 }
 
 QString ReadFailure(const QString& path, const QString& cause) {
-    return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(path, cause);
+    return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(fs::Shown(path), cause);
 }
 
 QString WriteFailure(const QString& path, const QString& cause) {
-    return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(path, cause);
+    return QStringLiteral("Kan bestand %1 niet schrijven: %2").arg(fs::Shown(path), cause);
 }
 
 }  // namespace net

@@ -15,6 +15,7 @@
 #include <sys/vfs.h>
 
 #include "platform/fs/FindName.h"
+#include "platform/fs/PathText.h"
 #include "platform/fs/TempName.h"
 
 namespace shell {
@@ -37,8 +38,6 @@ QString& RememberedStartFolder() {
 void SetError(QString* error, const QString& text) {
     if (error) *error = text;
 }
-
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool IsWebAddress(const QString& target) {
     const QUrl url(target);
@@ -96,11 +95,11 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments) {
     RunResult result;
     const QFileInfo info(program);
     if (program.isEmpty() || !info.isAbsolute()) {
-        result.error = "Programma " + program + " wordt alleen met een volledig pad gestart";
+        result.error = "Programma " + fs::Shown(program) + " wordt alleen met een volledig pad gestart";
         return result;
     }
     if (!info.isFile() || !info.isExecutable()) {
-        result.error = "Programma " + Native(program) + " niet gevonden";
+        result.error = "Programma " + fs::Shown(program) + " niet gevonden";
         return result;
     }
 
@@ -115,7 +114,7 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments) {
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     process.start();
     if (!process.waitForStarted(-1)) {
-        result.error = "Programma " + Native(program) + " kon niet worden gestart: " + fs::Cause(process);
+        result.error = "Programma " + fs::Shown(program) + " kon niet worden gestart: " + fs::Cause(process);
         return result;
     }
     result.started = true;
@@ -126,7 +125,7 @@ RunResult RunAndWait(const QString& program, const QStringList& arguments) {
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = result.crashed ? -1 : process.exitCode();
-    if (result.crashed) result.error = "Programma " + Native(program) + " is afgebroken";
+    if (result.crashed) result.error = "Programma " + fs::Shown(program) + " is afgebroken";
     return result;
 }
 
@@ -134,7 +133,7 @@ RunResult RunOwnProgram(const QString& name, const QStringList& arguments) {
     const QString path = OwnProgramPath(name);
     if (path.isEmpty()) {
         RunResult result;
-        result.error = "Ongeldige programmanaam " + name;
+        result.error = "Ongeldige programmanaam " + fs::ShownText(name);
         return result;
     }
     return RunAndWait(path, arguments);
@@ -145,35 +144,35 @@ RunResult RunOwnProgram(const QString& name, const QStringList& arguments) {
 bool CopyFile(const QString& from, const QString& to, bool replace, QString* error, const QString& unique) {
     QFile in(from);
     if (!QFileInfo(from).isFile() || !in.open(QIODevice::ReadOnly)) {
-        SetError(error, "Bestand " + Native(from) + " niet gevonden");
+        SetError(error, "Bestand " + fs::Shown(from) + " niet gevonden");
         return false;
     }
     const QFileInfo target(to);
     if (target.isDir()) {
-        SetError(error, Native(to) + " is een map");
+        SetError(error, fs::Shown(to) + " is een map");
         return false;
     }
     if (!replace && (target.exists() || target.isSymLink())) {
-        SetError(error, "Bestand " + Native(to) + " bestaat al");
+        SetError(error, "Bestand " + fs::Shown(to) + " bestaat al");
         return false;
     }
     fs::ReplacementFile out(to, fs::ReplacementName(), fs::Rights::OfTarget, unique);
     if (!out.IsOpen()) {
-        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + out.Error());
+        SetError(error, "Bestand " + fs::Shown(to) + " kon niet worden geschreven: " + out.Error());
         return false;
     }
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            SetError(error, "Bestand " + Native(from) + " kon niet worden gelezen: " + fs::Cause(in));
+            SetError(error, "Bestand " + fs::Shown(from) + " kon niet worden gelezen: " + fs::Cause(in));
             return false;
         }
         if (n == 0) break;
         if (out.File().write(buffer, n) != n) break;  // the commit reports it
     }
     if (QString why; !out.Commit(fs::Durability::Durable, &why)) {
-        SetError(error, "Bestand " + Native(to) + " kon niet worden geschreven: " + why);
+        SetError(error, "Bestand " + fs::Shown(to) + " kon niet worden geschreven: " + why);
         return false;
     }
     QFile copy(to);
@@ -185,16 +184,16 @@ bool CopyFile(const QString& from, const QString& to, bool replace, QString* err
 bool DeleteFile(const QString& path, QString* error) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
-        SetError(error, "Bestand " + Native(path) + " niet gevonden");
+        SetError(error, "Bestand " + fs::Shown(path) + " niet gevonden");
         return false;
     }
     if (info.isDir() && !info.isSymLink()) {
-        SetError(error, Native(path) + " is een map");
+        SetError(error, fs::Shown(path) + " is een map");
         return false;
     }
     QFile file(path);
     if (!file.remove()) {
-        SetError(error, "Bestand " + Native(path) + " kon niet worden verwijderd: " + fs::Cause(file));
+        SetError(error, "Bestand " + fs::Shown(path) + " kon niet worden verwijderd: " + fs::Cause(file));
         return false;
     }
     return true;
@@ -203,17 +202,17 @@ bool DeleteFile(const QString& path, QString* error) {
 bool RenameFile(const QString& from, const QString& to, QString* error) {
     const QFileInfo source(from);
     if (!source.isFile()) {
-        SetError(error, "Bestand " + Native(from) + " niet gevonden");
+        SetError(error, "Bestand " + fs::Shown(from) + " niet gevonden");
         return false;
     }
     const QFileInfo target(to);
     if (target.exists() || target.isSymLink()) {
-        SetError(error, "Bestand " + Native(to) + " bestaat al");
+        SetError(error, "Bestand " + fs::Shown(to) + " bestaat al");
         return false;
     }
     QFile file(from);
     if (!file.rename(to)) {
-        SetError(error, "Bestand " + Native(from) + " kon niet worden hernoemd: " + fs::Cause(file));
+        SetError(error, "Bestand " + fs::Shown(from) + " kon niet worden hernoemd: " + fs::Cause(file));
         return false;
     }
     return true;

@@ -442,8 +442,8 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
             parts.insert(part);
             moves << part;
         }
-    if (QString failed, why; !staging.Swap(moves, &failed, &why)) {
-        Refuse(result, Fault::Write, fs::Shown(target + failed) + " kon niet worden vervangen uit " + shown + ": " + why);
+    if (QString why; !staging.Swap(moves, shown, &why)) {
+        Refuse(result, Fault::Write, why);
         return result;
     }
     for (const Chosen& c : survey.chosen) result.names << c.name;

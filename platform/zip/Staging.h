@@ -35,9 +35,12 @@ public:
     void Digested(const QString& part, const QByteArray& digest) { job_.Digested(target_, part, digest); }
 
     // Moves the parts (relative to the target, from "/": a file, or a new
-    // folder whole) into place. False with the part that failed and the
-    // cause; then everything is put back.
-    bool Swap(const QStringList& parts, QString* failed, QString* why);
+    // folder whole) into place, from `archive` (as shown). False with what
+    // to say, naming the archive: the part that failed and the cause, then
+    // everything is put back; or, where every file is in place but its disk
+    // did not confirm it, that the unpacking is done but not yet confirmed
+    // (the next settling finishes it).
+    bool Swap(const QStringList& parts, const QString& archive, QString* error);
 
 private:
     QString target_;

@@ -1,13 +1,13 @@
 #include "platform/print/Printer/PrinterCanvas.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/Replace.h"
 
 #include <cerrno>
@@ -36,7 +36,7 @@ QString DiskCause(fs::ReplacementFile* pdf) {
 }
 
 QString NotWritten(const QString& file, const QString& cause) {
-    return QStringLiteral("Het bestand kan niet worden geschreven (%1):\n").arg(cause) + QDir::toNativeSeparators(file);
+    return QStringLiteral("Het bestand kan niet worden geschreven (%1):\n").arg(cause) + fs::Shown(file);
 }
 
 PrinterCanvas*& Instance() {

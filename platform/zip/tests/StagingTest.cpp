@@ -8,13 +8,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <zip.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/fs/Cause.h"
 #include "platform/fs/ContentDigest.h"
 #include "platform/zip/Staging.h"
 #include "platform/zip/Zip.h"
@@ -310,4 +314,55 @@ TEST_F(Staging, AWorkFoldersUnpackingTellsOfEachFileAsSoonAsItIsWhole) {
     told.sort();
     EXPECT_EQ(told, written);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The unpacking into a folder whose disk stops confirming once the first
+// file is moved into place (every sync of the folder fails from then on),
+// in a process of its own: every new file is in place, and what it says is
+// that: the unpacking is done, but that folder's disk has not confirmed it
+// yet, and the next start looks again; never that a file could not be
+// replaced. The folder's name holds an ESC and a newline: shown by their
+// codes, both times it is named. The next start, the disk healed, finishes
+// the job forward.
+TEST_F(Staging, AnUnpackingItsDiskDidNotConfirmIsSaidDoneAndTheNextStartFinishesIt) {
+    target = tmp.File(QStringLiteral("uit\x1b[7m\nX"));
+    for (auto it = old.begin(); it != old.end(); ++it) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target + "/" + it.key()).path()));
+        QFile f(target + "/" + it.key());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(it.value()) == it.value().size());
+    }
+
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", SCHRIJFT_NIET);
+    // The stand-in comes before the sanitizer's runtime.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+    // No folder's sync fails until the first move (a folder that is not there).
+    env.insert("VUDA_SCHRIJFT_NIET_MAP", tmp.File("nergens"));
+    env.insert("VUDA_UITPAK_FAALT_NA_ZET", target);
+    helper.setProcessEnvironment(env);
+    helper.start(UITPAK_HULP, {archive, target});
+    ASSERT_TRUE(helper.waitForFinished(-1));
+    ASSERT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 1);
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput());
+
+    const auto byCodes = [](const QString& path) {
+        return QDir::toNativeSeparators(path).replace(u'\x1b', QStringLiteral("<27>")).replace(u'\n', QStringLiteral("<10>"));
+    };
+    const QString folder = byCodes(QDir(target).canonicalPath());
+    EXPECT_EQ(said.toStdString(), ("Het uitpakken van " + byCodes(archive) + " in map " + folder +
+                                   " is afgemaakt, maar de schijf van map " + folder +
+                                   " heeft nog niet bevestigd dat de nieuwe bestanden daar staan (" + fs::Cause(EIO) +
+                                   "). Bij de volgende start wordt dat opnieuw nagegaan.")
+                                      .toStdString());
+    for (const QChar c : said) EXPECT_GE(c.unicode(), 0x20) << "a control character in: " << said.toStdString();
+    EXPECT_EQ(StandOf(target), fresh);
+    EXPECT_EQ(StagingFolders(target).size(), 1) << "the job was taken as done";
+
+    const fs::SwapSettling next = fs::SettleSwaps(target, {&zipfile::StagingKind()});
+    EXPECT_EQ(next.finished, 1);
+    EXPECT_TRUE(next.waiting.empty());
+    EXPECT_EQ(StandOf(target), fresh);
+    EXPECT_EQ(StagingFolders(target), QStringList());
 }

@@ -101,9 +101,7 @@ int Job(const QString& home, const QString& data) {
     if (out.ok) return 0;
     if (!out.why.isEmpty()) std::printf("waarom %s\n", OneLine(out.why).constData());
     if (out.unsynced)
-        std::printf("waarom %s\n", OneLine(QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)")
-                                                .arg(QDir::toNativeSeparators(out.unsynced.folder), out.unsynced.cause))
-                                        .constData());
+        std::printf("waarom %s\n", OneLine(fs::SaidUnwritten(out.unsynced)).constData());
     for (const QString& k : out.kept) std::printf("bewaard %s\n", OneLine(k).constData());
     return 1;
 }
