@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/fs/PathText.h"
 #include "platform/fs/TempName.h"
 
 namespace db {
@@ -16,6 +17,22 @@ QString WalLockMessage(const QString& path) {
     return QStringLiteral("Tabel %1 is vergrendeld: een ander programma of werkstation heeft haar open als een tabel in "
                           "WAL-modus (met een logboek naast het bestand); sluit dat programma en probeer het opnieuw")
         .arg(path);
+}
+
+QString InTheWayCause(const QString& file, InTheWay why) {
+    QString what;
+    switch (why) {
+        case InTheWay::Nothing: return {};
+        case InTheWay::NoPlainFile: what = QStringLiteral("is geen gewoon bestand (een FIFO, apparaat of socket)"); break;
+        case InTheWay::Link: what = QStringLiteral("is een koppeling, geen gewoon bestand"); break;
+        case InTheWay::Folder: what = QStringLiteral("is een map, geen gewoon bestand"); break;
+        case InTheWay::Unreadable: what = QStringLiteral("kan niet gelezen worden (geen leesrechten)"); break;
+        case InTheWay::ForeignSuperJournal:
+            what = QStringLiteral("is geen journaal van de tabel dat het programma terugzet (het verwijst naar een bestand buiten de "
+                                  "map van de tabel, of naar een te groot of ongeldig hoofdjournaal)");
+            break;
+    }
+    return QStringLiteral("%1 %2; verwijder het of geef het een andere naam").arg(fs::Shown(file), what);
 }
 
 QString EngineFailureText(int rc, const QString& engineText) {
