@@ -1,11 +1,15 @@
 #pragma once
 
 // The file system every connection of the table layer opens its files
-// through: SQLite's own, with one thing added. At the end of a commit,
-// once the commit is whole and before the engine lets go of its lock (no
-// other program can have written then), the header of each table file the
-// commit wrote and the file's size are noted; the layer asks for them
-// afterwards (TableFile's look at its commit). Inside the table layer only.
+// through: SQLite's own, with these added. At the end of a commit, once the
+// commit is whole and before the engine lets go of its lock (no other
+// program can have written then), the header of each table file the commit
+// wrote and the file's size are noted; the layer asks for them afterwards
+// (TableFile's look at its commit). Every file the engine opens is judged
+// as the one file it opened: a regular one, opened without blocking, a
+// journal's or log's not through a link; what is refused beside a table is
+// noted for the layer's message. A super-journal is opened, read and
+// removed only under the rules below. Inside the table layer only.
 
 #include <QByteArray>
 #include <QString>
