@@ -137,7 +137,13 @@ bool OpenAlleTabellen(const QString& locatie, QString* waarom = nullptr) {
         } catch (const std::exception& e) {
             const QString inGebruik = core::TabelInGebruikMelding(e);
             if (inGebruik.isEmpty()) {
-                const QString melding = TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e);
+                // A file in the way beside a table is said with what to do
+                // about it; indexing would not help.
+                const auto* dbFout = dynamic_cast<const db::DbError*>(&e);
+                const QString melding =
+                    dbFout && dbFout->Code() == db::FileInTheWay
+                        ? QStringLiteral("Een bestand naast de tabellen staat in de weg  (1)") + QStringLiteral("\r\r") + dbFout->Message()
+                        : TabelFoutMelding(kTabelFout + QStringLiteral("  (1)"), e);
                 if (waarom) *waarom = melding;
                 else ui::ShowMessage(melding);
                 return false;

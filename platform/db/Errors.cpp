@@ -19,6 +19,22 @@ QString WalLockMessage(const QString& path) {
         .arg(fs::Shown(path));
 }
 
+QString InTheWayCause(const QString& file, InTheWay why) {
+    QString what;
+    switch (why) {
+        case InTheWay::Nothing: return {};
+        case InTheWay::NoPlainFile: what = QStringLiteral("is geen gewoon bestand (een FIFO, apparaat of socket)"); break;
+        case InTheWay::Link: what = QStringLiteral("is een koppeling, geen gewoon bestand"); break;
+        case InTheWay::Folder: what = QStringLiteral("is een map, geen gewoon bestand"); break;
+        case InTheWay::Unreadable: what = QStringLiteral("kan niet gelezen worden (geen leesrechten)"); break;
+        case InTheWay::ForeignSuperJournal:
+            what = QStringLiteral("is geen journaal van de tabel dat het programma terugzet (het verwijst naar een bestand buiten de "
+                                  "map van de tabel, of naar een te groot of ongeldig hoofdjournaal)");
+            break;
+    }
+    return QStringLiteral("%1 %2; verwijder het of geef het een andere naam").arg(fs::Shown(file), what);
+}
+
 QString EngineFailureText(int rc, const QString& engineText) {
     const QString cause = EngineCause(rc, engineText);
     return cause.isEmpty() ? QStringLiteral("databasefout %1").arg(rc) : cause;

@@ -15,6 +15,7 @@ enum EngineCode : int {
     NotATable = 12034,       // the file is not a table of this system
     TableCorrupt = 8962,     // the file is damaged
     LockError = 10241,       // the file is locked by another program
+    FileInTheWay = 10254,    // a file beside the table (its journal, its log) cannot be used
     GeneralError = 1,
 };
 
@@ -49,6 +50,17 @@ QString EngineFailureText(int rc, const QString& engineText);
 // The same words, the one table of them; empty for a code they do not word
 // (a plain SQL error, success), where the caller says more of its own.
 QString EngineCause(int rc, const QString& engineText);
+
+// What stands under the name of a file the engine keeps beside a table (its
+// journal, its log) that the engine's file layer will not use: no regular
+// file (a FIFO, a device, a socket), a link, a folder, a file it may not
+// read, or a journal that names a super-journal it will not open (one
+// elsewhere, under a name the engine gives none, or too large).
+enum class InTheWay { Nothing, NoPlainFile, Link, Folder, Unreadable, ForeignSuperJournal };
+
+// What is wrong with such a file at `file`, naming it, and what to do with
+// it; empty for InTheWay::Nothing.
+QString InTheWayCause(const QString& file, InTheWay why);
 
 // What every message of the layer says of a table another program or
 // workstation holds: the cause in a few words, and the whole message.

@@ -1,5 +1,6 @@
 #include "platform/db/Integrity.h"
 #include "platform/db/Errors.h"
+#include "platform/db/CommitLook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TableFile.h"
 #include "platform/db/WriteHold.h"
@@ -91,7 +92,12 @@ IntegrityResult RunCheck(sqlite3* db, const char* pragma) {
     sqlite3_finalize(stmt);
     result.ok = rc == SQLITE_DONE && lines == QStringList{QStringLiteral("ok")};
     result.locked = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-    if (!result.ok) result.reason = CheckReason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
+    if (!result.ok) {
+        // A file beside the table the engine's file system would not use is named, whatever the engine made of it.
+        const detail::Refused refused = detail::RefusedBeside(db);
+        result.reason = refused.why != InTheWay::Nothing ? InTheWayCause(refused.path, refused.why)
+                                                         : CheckReason(rc == SQLITE_DONE ? SQLITE_OK : rc, lines);
+    }
     return result;
 }
 

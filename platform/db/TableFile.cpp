@@ -1,4 +1,5 @@
 #include "platform/db/TableFile.h"
+#include "platform/db/CommitLook.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EngineFile.h"
 #include "platform/db/SchemaJudge.h"
@@ -626,6 +627,12 @@ void TableFile::OpenConnection() {
 }
 
 [[noreturn]] void TableFile::FailWith(int rc, const QString& what, const QString& detail) const {
+    // A file beside a table the engine's file system would not use: named,
+    // with what to do, whatever the engine made of it.
+    if (const detail::Refused refused = detail::RefusedBeside(conn_ ? conn_ : own_); refused.why != InTheWay::Nothing)
+        throw DbError(FileInTheWay,
+                      QStringLiteral("Tabel %1 kan niet geopend worden: %2").arg(fs::Shown(refused.table), InTheWayCause(refused.path, refused.why)),
+                      refused.table);
     const int code = ErrorCodeFor(rc);
     if (MetAnotherFile(rc) && own_)
         if (std::optional<DbError> refusal = OpenRefusal(path_)) throw *refusal;
@@ -1225,28 +1232,6 @@ bool FreeOfWriters(const QString& path) {
     return !IsLockCode(rc);
 }
 
-// The super-journal a rollback journal names at its end, as SQLite writes
-// it: the name, its length and checksum (4 bytes each, big-endian) and the
-// journal's 8-byte magic. Empty when it names none.
-QByteArray SuperJournalNamedIn(const QString& journal) {
-    static constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    const fs::PlainFile f(journal);
-    if (!f.IsOpen() || f.Size() < 20) return {};
-    const QByteArray tail = f.ReadAt(f.Size() - 16, 16);
-    if (tail.size() != 16 || std::memcmp(tail.constData() + 8, kMagic, 8) != 0) return {};
-    auto number = [&](int at) {
-        quint32 v = 0;
-        for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(tail[at + i]);
-        return v;
-    };
-    const quint32 length = number(0), checksum = number(4);
-    if (length == 0 || length > quint32(f.Size() - 20)) return {};
-    const QByteArray name = f.ReadAt(f.Size() - 16 - length, length);
-    quint32 sum = 0;
-    for (const char c : name) sum += quint32(qint32(static_cast<signed char>(c)));
-    return name.size() == qsizetype(length) && sum == checksum ? name : QByteArray();
-}
-
 bool SamePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
@@ -1260,56 +1245,8 @@ bool LooksHot(const QString& journal) {
     return !first.isEmpty() && first[0] != 0 && QFileInfo(journal.chopped(8)).size() > 0;
 }
 
-// A super-journal of SQLite's own making, as RemoveLeftovers found it: the
-// file (by its device and inode) and the journals it names.
-struct SuperJournal {
-    QString path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    QStringList journals;
-};
-
-// Whether `table`, in the folder `folder` (by its device and inode), may be
-// a table a super-journal of that folder names: it lies there (not below,
-// not elsewhere), and under its name is nothing, or a regular file that is
-// empty or begins as every table does. Nothing else is ever opened as one.
-bool TableBeside(const QString& table, const struct stat& folder) {
-    struct stat there {};
-    if (::stat(QFile::encodeName(QFileInfo(table).absolutePath()).constData(), &there) != 0 || there.st_dev != folder.st_dev ||
-        there.st_ino != folder.st_ino)
-        return false;
-    const fs::PlainFile file(table);
-    if (!file.IsOpen()) return file.Failure() == ENOENT;
-    static const QByteArray kHeader("SQLite format 3", 16);
-    return file.Size() == 0 || file.ReadAt(0, kHeader.size()) == kHeader;
-}
-
-// The super-journal under `path`, read from the file itself, never through
-// a link: a plain file that holds the absolute names of rollback journals,
-// each ended by a NUL, as SQLite writes one, each of a table in its own
-// folder (TableBeside). Nothing for any other file: one that names a file
-// elsewhere is no matter of this folder's, and nothing it names is opened.
-std::optional<SuperJournal> ReadSuperJournal(const QString& path) {
-    // Some files of a commit over at most all the tables one program opens.
-    constexpr qint64 kMost = 64 * 1024;
-    fs::PlainFile file(path);
-    QByteArray content;
-    struct stat st {};
-    if (!file.ReadAll(kMost, &content) || ::fstat(file.Descriptor(), &st) != 0) return std::nullopt;
-    if (content.isEmpty() || !content.endsWith('\0')) return std::nullopt;
-    SuperJournal super{path, st.st_dev, st.st_ino, {}};
-    struct stat folder {};
-    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0) return std::nullopt;
-    content.chop(1);
-    for (const QByteArray& name : content.split('\0')) {
-        const QString journal = QFile::decodeName(name);
-        if (!journal.startsWith(u'/') || !journal.endsWith(QLatin1String("-journal")) || journal.size() <= 8 ||
-            !TableBeside(journal.chopped(8), folder))
-            return std::nullopt;
-        super.journals << journal;
-    }
-    return super;
-}
+using detail::Look;
+using detail::SuperJournal;
 
 // True when the write lock of the table file could be taken, waiting a
 // while for another program's writer (a save takes milliseconds; the start
@@ -1352,7 +1289,7 @@ bool SuperJournalNeeded(const SuperJournal& super, const std::map<QString, bool>
     QStringList journals = super.journals + folderJournals;
     journals.removeDuplicates();
     for (const QString& journal : journals) {
-        const QByteArray named = SuperJournalNamedIn(journal);
+        const QByteArray named = detail::SuperJournalNamedIn(journal);
         if (!named.isEmpty() && SamePath(QFile::decodeName(named), super.path) && LooksHot(journal)) return true;
     }
     return false;
@@ -1578,16 +1515,16 @@ void TableFile::RemoveLeftovers(const QString& folder, const QStringList& tables
         QFile::remove(tmp);
         RemoveCompanions(tmp);
     }
-    // SQLite names a super-journal after the main file: "<file>-mj" and
-    // nine hexadecimal digits. Those found first; then the write lock of each
-    // table they name is taken once (see SuperJournalNeeded).
-    static const QRegularExpression kSuper(QStringLiteral("-mj[0-9A-F]{9}$"));
+    // The super-journals first (detail::ReadSuperJournal: nothing is opened
+    // yet, so the tables they name are looked at whole); then the write lock
+    // of each table they name is taken once (see SuperJournalNeeded).
     std::vector<SuperJournal> supers;
     QStringList folderJournals;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.endsWith(QLatin1String("-journal"))) folderJournals << dir.filePath(name);
-        if (!kSuper.match(name).hasMatch()) continue;
-        if (std::optional<SuperJournal> super = ReadSuperJournal(dir.filePath(name))) supers.push_back(std::move(*super));
+        if (!detail::SuperJournalName(name)) continue;
+        if (std::optional<SuperJournal> super = detail::ReadSuperJournal(dir.filePath(name), Look::Header))
+            supers.push_back(std::move(*super));
     }
     std::map<QString, bool> taken;
     for (const SuperJournal& super : supers)

@@ -16,7 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "core/Schema.h"
+#include "platform/db/testing/DbTesting.h"
+#include "platform/fs/PathText.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -126,17 +130,27 @@ TEST(VreemdBestand, NothingUnderANameTheStartReadsInTheStartFolderStopsIt) {
     }
 }
 
+namespace {
+
+// A loft with its tables in the data location `data`, beside a start folder
+// whose "Local.cfg" names it.
+void HokMetDataLocatie(const testsupport::TempFolder& start, const testsupport::TempFolder& data) {
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
+    start.Write("NLD.9", {});
+    start.Write("Local.cfg", "DatabaseLocation=" + QFile::encodeName(data.Path()) + "\r\n");
+    data.Write("Pluvak9.cfg", {});
+}
+
+}  // namespace
+
 // The same in a data location of its own, beside a start folder whose
 // "Local.cfg" names it.
 TEST(VreemdBestand, NothingUnderAJournalsNameInTheDataLocationStopsTheStart) {
     for (const Soort soort : {Soort::Fifo, Soort::Koppeling, Soort::Map, Soort::Groot}) {
         SCOPED_TRACE(Naam(soort));
         testsupport::TempFolder start(false), data(false), elders(false);
-        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
-        core::CreateTables(data.Path(), core::TabelPlaats::DataLocatie);
-        start.Write("NLD.9", {});
-        start.Write("Local.cfg", "DatabaseLocation=" + QFile::encodeName(data.Path()) + "\r\n");
-        data.Write("Pluvak9.cfg", {});
+        HokMetDataLocatie(start, data);
         LegSuperJournaal(data.Path());
         for (const char* naam : kInDeTabelmap) ASSERT_TRUE(Leg(soort, data.File(naam), elders.Path())) << naam;
         const Uitkomst u = Draai(start.Path());
@@ -144,5 +158,73 @@ TEST(VreemdBestand, NothingUnderAJournalsNameInTheDataLocationStopsTheStart) {
         EXPECT_EQ(u.code, 0) << u.uit.toStdString();
         EXPECT_TRUE(u.uit.contains("first-paint-ns=")) << u.uit.toStdString();
         EXPECT_FALSE(u.uit.contains("message=")) << u.uit.toStdString();
+    }
+}
+
+// What anyone who can write the data location puts beside the birds' table:
+// a FIFO, a link to one or a folder under its journal's or log's name, or a
+// journal as the engine writes one that names, as its commit's
+// super-journal, a letter in another folder or a sparse file of 64 MB beside
+// the table. The real program ends; its message names the file in the way
+// and says to remove or rename it, without advice to index the tables (which
+// the program then refuses); the letter and the large file stay. Before, a
+// FIFO was said to make the table read-only with advice to index, and the
+// engine's recovery removed the letter without a word, or read the 64 MB for
+// minutes.
+TEST(VreemdBestand, AFileInTheWayOfTheBirdsTableIsNamedAndNothingItNamesIsTouched) {
+    const QByteArray brief = "Beste fokker,\nde duiven van Jansen staan op de lijst.\n";
+    const struct {
+        const char* wat;
+        const char* naam;  // beside the birds' table
+        std::function<bool(const QString& data, const QString& elders)> leg;
+        const char* bewaard;  // in `elders` (a letter) or beside the table: stays as it is
+    } gevallen[] = {
+        {"a FIFO at the journal", "Duiven.db-journal",
+         [](const QString& d, const QString& e) { return Leg(Soort::Fifo, QDir(d).filePath("Duiven.db-journal"), e); }, nullptr},
+        {"a link to a FIFO at the journal", "Duiven.db-journal",
+         [](const QString& d, const QString& e) { return Leg(Soort::Koppeling, QDir(d).filePath("Duiven.db-journal"), e); }, nullptr},
+        {"a folder at the journal", "Duiven.db-journal",
+         [](const QString& d, const QString& e) { return Leg(Soort::Map, QDir(d).filePath("Duiven.db-journal"), e); }, nullptr},
+        {"a FIFO at the log", "Duiven.db-wal",
+         [](const QString& d, const QString& e) { return Leg(Soort::Fifo, QDir(d).filePath("Duiven.db-wal"), e); }, nullptr},
+        {"a journal naming a letter elsewhere", "Duiven.db-journal",
+         [&brief](const QString& d, const QString& e) {
+             QFile letter(QDir(e).filePath("brief.txt"));
+             QFile journal(QDir(d).filePath("Duiven.db-journal"));
+             return letter.open(QIODevice::WriteOnly) && letter.write(brief) == brief.size() && journal.open(QIODevice::WriteOnly) &&
+                    journal.write(db::testing::JournalNaming(QDir(d).filePath("Duiven.db"), QFile::encodeName(letter.fileName()))) > 0;
+         },
+         "brief.txt"},
+        {"a journal naming a huge super-journal beside the table", "Duiven.db-journal",
+         [](const QString& d, const QString&) {
+             const QString super = QDir(d).filePath("Duiven.db-mj0A1B2C93D");
+             QFile journal(QDir(d).filePath("Duiven.db-journal"));
+             return Leg(Soort::Groot, super, {}) && journal.open(QIODevice::WriteOnly) &&
+                    journal.write(db::testing::JournalNaming(QDir(d).filePath("Duiven.db"), QFile::encodeName(super))) > 0;
+         },
+         "Duiven.db-mj0A1B2C93D"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        testsupport::TempFolder start(false), data(false), elders(false);
+        HokMetDataLocatie(start, data);
+        ASSERT_TRUE(g.leg(data.Path(), elders.Path()));
+        const QString bewaard = !g.bewaard ? QString() : QString(g.bewaard) == "brief.txt" ? elders.File(g.bewaard) : data.File(g.bewaard);
+        const qint64 grootte = bewaard.isEmpty() ? 0 : QFileInfo(bewaard).size();
+        const Uitkomst u = Draai(start.Path());
+        ASSERT_TRUE(u.geeindigd) << "the program was still running after " << kGrens << " s:\n" << u.uit.toStdString();
+        const QString genoemd = fs::Shown(data.File(g.naam));
+        EXPECT_TRUE(u.uit.contains("message=")) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains(genoemd + ' ')) << u.uit.toStdString();
+        EXPECT_TRUE(u.uit.contains("verwijder het of geef het een andere naam")) << u.uit.toStdString();
+        EXPECT_FALSE(u.uit.contains("indexeren")) << u.uit.toStdString();
+        EXPECT_FALSE(u.uit.contains("alleen-lezen")) << u.uit.toStdString();
+        EXPECT_TRUE(bewaard.isEmpty() || QFileInfo::exists(bewaard)) << bewaard.toStdString();
+        if (QFileInfo::exists(bewaard)) {
+            EXPECT_EQ(QFileInfo(bewaard).size(), grootte);
+            if (QString(g.bewaard) == "brief.txt") {
+                EXPECT_EQ(testsupport::ReadFile(bewaard), brief);
+            }
+        }
     }
 }

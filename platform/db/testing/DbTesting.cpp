@@ -294,6 +294,35 @@ long long OneNumber(const QString& path, const char* sql) {
 
 }  // namespace
 
+QByteArray JournalNaming(const QString& table, const QByteArray& super) {
+    const auto append32 = [](QByteArray* bytes, quint32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes->append(char((v >> shift) & 0xff));
+    };
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = file.read(100);
+    if (head.size() < 100) return {};
+    const quint32 raw = (quint32(quint8(head[16])) << 8) | quint8(head[17]);
+    const quint32 pageSize = raw == 1 ? 65536 : raw;
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QByteArray j = magic;
+    append32(&j, 0);                                // page records
+    append32(&j, 0x2f1e3d4c);                       // checksum seed
+    append32(&j, quint32(file.size() / pageSize));  // pages of the file before the commit
+    append32(&j, 512);                              // sector size
+    append32(&j, pageSize);                         // page size
+    j.append(QByteArray(512 - j.size(), '\0'));     // the header fills a sector
+    if (super.isEmpty()) return j;
+    append32(&j, quint32(0x40000000 / pageSize + 1));  // the super-journal record's page
+    j += super;
+    append32(&j, quint32(super.size()));
+    quint32 sum = 0;
+    for (const char c : super) sum += quint32(qint32(static_cast<signed char>(c)));
+    append32(&j, sum);
+    j += magic;
+    return j;
+}
+
 long long RowCount(const QString& path) { return OneNumber(path, "SELECT count(*) FROM data"); }
 
 int DataRootPage(const QString& path) {

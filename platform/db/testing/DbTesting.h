@@ -120,6 +120,12 @@ bool TryWrite(const QString& path, const char* sql);
 QString IntegrityCheck(const QString& path);
 // The rows of the file's table, counted by a connection of its own.
 long long RowCount(const QString& path);
+
+// A rollback journal of the table `table` as the engine writes one in a
+// commit over several files: its header (no page to put back, the file's
+// size as it is), then the record naming the commit's super-journal `super`
+// at its end (none when empty).
+QByteArray JournalNaming(const QString& table, const QByteArray& super);
 // The number of the first page of the file's table "data" (1-based; pages are 4096 bytes).
 int DataRootPage(const QString& path);
 
