@@ -18,8 +18,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -55,6 +53,7 @@
 #include "platform/fs/SettlingBegins.h"
 #include "platform/fs/TempName.h"
 #include "testsupport/Ouder.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -365,19 +364,7 @@ struct Programma {
 };
 
 Programma Draai(const QString& startmap, const QString& preload = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VUDA_QUIT_AFTER_START", "1");
-    if (!preload.isEmpty()) {
-        env.insert("LD_PRELOAD", preload);
-        env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
-    }
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.start(VUDA_PROGRAMMA, {});
-    p.waitForFinished(60000);
-    return {QString::fromUtf8(p.readAllStandardOutput())};
+    return {testsupport::DraaiTotNaDeStart(VUDA_PROGRAMMA, startmap, {}, QFile::encodeName(preload)).uitvoer};
 }
 
 // The work folders of swaps in a folder. A restore cut off while it judged
@@ -548,17 +535,10 @@ const QString kGeenKaarten = "Geen kaarten (*.coo) gevonden";
 // The flight-line program in a start folder, run to quit after its start
 // (each message box it closed written to its output).
 QString DraaiLijntrek(const QString& startmap) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("LIJNTREK_QUIT_AFTER_START", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.start(LIJNTREK_PROGRAMMA, {});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const testsupport::NaDeStart n = testsupport::DraaiTotNaDeStart(LIJNTREK_PROGRAMMA, startmap);
+    EXPECT_TRUE(n.geeindigd) << n.Alles().toStdString();
+    EXPECT_EQ(n.code, 0) << n.Alles().toStdString();
+    return n.uitvoer;
 }
 
 }  // namespace
