@@ -23,6 +23,12 @@ struct WachtendWerk {
     QString wat;
     // The files it concerns, each "<file>: <why>", for a list of details.
     QStringList bestanden;
+    // The folders that may hold its old and new files side by side (none
+    // named: any folder of the loft may).
+    QStringList mappen;
+    // The start folder that began it: only that start folder's settling
+    // finishes it or puts it back.
+    QString thuis;
     // Gives the work up (empty: it cannot be given up from here): every
     // replaced file at hand put back, what cannot go back packed in an
     // archive in the start folder. True when it did; *gezegd gets what the
@@ -43,6 +49,11 @@ struct Opruiming {
     // What the settling did, in the order it is said: what it put back,
     // then what it left or kept.
     QStringList Gedaan() const { return teruggezet + meldingen; }
+    // Whether work that waits may hold files in `map` half swapped: nothing
+    // in it is then written until that work is settled.
+    bool WachtIn(const QString& map) const;
+    // Whether every work that waits was begun by `startmap`.
+    bool AllesVan(const QString& startmap) const;
 };
 
 struct Diensten {

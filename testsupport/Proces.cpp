@@ -1,6 +1,8 @@
 #include "testsupport/Proces.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cerrno>
 #include <csignal>
@@ -53,6 +55,35 @@ Gedraaid Draai(const QString& programma, const QStringList& args, const QString&
     g.gedood = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     g.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return g;
+}
+
+NaDeStart DraaiTotNaDeStart(const QString& programma, const QString& startmap, const QStringList& args,
+                            const QByteArray& voorgeladen, const Omgeving& omgeving, int grens) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VUDA_QUIT_AFTER_START"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LIJNTREK_QUIT_AFTER_START"), QStringLiteral("1"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    if (!voorgeladen.isEmpty()) {
+        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromLocal8Bit(voorgeladen));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+    }
+    for (const auto& [naam, waarde] : omgeving) env.insert(QString::fromLocal8Bit(naam), QString::fromLocal8Bit(waarde));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(startmap);
+    p.start(programma, args);
+    NaDeStart uit;
+    uit.geeindigd = p.waitForFinished(grens * 1000);
+    if (!uit.geeindigd) {
+        p.kill();
+        p.waitForFinished();
+    }
+    uit.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    uit.uitvoer = QString::fromUtf8(p.readAllStandardOutput());
+    uit.fouten = QString::fromUtf8(p.readAllStandardError());
+    return uit;
 }
 
 }  // namespace testsupport

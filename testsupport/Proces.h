@@ -27,4 +27,25 @@ struct Gedraaid {
 Gedraaid Draai(const QString& programma, const QStringList& args, const QString& map, const QByteArray& voorgeladen = {},
                const Omgeving& omgeving = {});
 
+// How a program of this system run to quit after its start ended, and what it wrote.
+struct NaDeStart {
+    bool geeindigd = false;  // it ended by itself before the guard (else it was killed)
+    int code = -1;           // its exit code where it exited
+    // Its standard output: each message box it closed, "first-paint-ns=" once its main window was painted.
+    QString uitvoer;
+    QString fouten;  // its standard error
+    // Both, for a test that only looks for a text in either, or shows them.
+    QString Alles() const { return uitvoer + fouten; }
+};
+
+// Runs a program of this system (the main program, the flight-line program,
+// or a program that runs one of them beside something) offscreen in the start
+// folder `startmap`, told to quit after its start: each message box it would
+// show is closed and written to its output. `voorgeladen` and `omgeving` as
+// Draai takes them. A test program run this way runs whole, not as a share of
+// a sharded run. After `grens` seconds (a guard only, far more than any start
+// takes) it is killed.
+NaDeStart DraaiTotNaDeStart(const QString& programma, const QString& startmap, const QStringList& args = {},
+                            const QByteArray& voorgeladen = {}, const Omgeving& omgeving = {}, int grens = 60);
+
 }  // namespace testsupport

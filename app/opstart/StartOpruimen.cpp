@@ -89,6 +89,8 @@ void SettleIn(const QString& map, const Loft& loft, core::Opruiming* uit) {
         core::WachtendWerk werk;
         werk.wat = WachtMelding(w.folder, w.why, w.home, loft.startmap);
         werk.bestanden = w.files;
+        werk.mappen = w.folders;
+        werk.thuis = w.home;
         if (w.canGiveUp)
             werk.opgeven = [werkmap = w.folder, startmap = loft.startmap](QStringList* gezegd) {
                 const fs::SwapGivingUp g = fs::GiveUpSwap(werkmap, Wissels(), startmap, BewaarInArchief());

@@ -43,9 +43,18 @@ void HeropenTabellen() {
 // half new, and what waits is said with what the start will do.
 void ControleerOpnieuw() {
     if (!fmHoofdScherm) return;
-    if (!fmHoofdScherm->GeenWerkWachtBijOpenen(
-            QStringLiteral("de gegevens blijven gesloten; de volgende start van het programma maakt het werk af of draait "
-                           "het terug, of vraagt opnieuw wat ermee gebeurt."))) {
+    // Only the settling of the start folder that began a job finishes it or
+    // puts it back: another's next start asks again, and no more.
+    const QString startmap = fmHoofdScherm->GetStartFolder();
+    if (!fmHoofdScherm->GeenWerkWachtBijOpenen([&startmap](const core::Opruiming& wacht) {
+            return wacht.AllesVan(startmap)
+                       ? QStringLiteral("de gegevens blijven gesloten; de volgende start van het programma maakt het werk "
+                                        "af of draait het terug, of vraagt opnieuw wat ermee gebeurt.")
+                       : QStringLiteral("de gegevens blijven gesloten. Werk dat vanuit een andere startmap is begonnen, "
+                                        "wordt alleen daar afgemaakt of teruggedraaid, bij de volgende start van het "
+                                        "programma in die startmap; tot dan vraagt elke start hier opnieuw wat ermee "
+                                        "gebeurt.");
+        })) {
         fmHoofdScherm->SluitGegevens();
         return;
     }
@@ -61,8 +70,15 @@ bool OpDataLocatie() {
     return true;
 }
 
+// No backup of any kind reads a loft while work cut off waits there: it
+// may hold old and new files side by side. Asked as the start asks.
+bool GeenWerkWachtVoorBeveiliging() {
+    return !fmHoofdScherm ||
+           fmHoofdScherm->GeenWerkWachtVoorLezen(QStringLiteral("de beveiliging wordt niet gemaakt; de gegevens blijven gesloten."));
+}
+
 void Maken1Click() {
-    if (OpDataLocatie()) return;
+    if (OpDataLocatie() || !GeenWerkWachtVoorBeveiliging()) return;
     TfmBackup f(fmHoofdScherm);
     ui::ShowModal(&f);
     HeropenTabellen();
@@ -86,20 +102,24 @@ void Terugzetten1Click() {
 
 void ReorganiserenClick() {
     if (OpDataLocatie()) return;
+    // The reindex rewrites the tables: not while work waits in them.
+    if (fmHoofdScherm && !fmHoofdScherm->GeenWerkWachtVoorLezen(
+                             QStringLiteral("de bestanden worden niet geïndexeerd; de gegevens blijven gesloten.")))
+        return;
     TfmReorganiseren f(fmHoofdScherm);
     ui::ShowModal(&f);
     ControleerOpnieuw();
 }
 
 void mnOnlineBeveiligingClick() {
-    if (!fmOnlineBeveiligingMaken) return;
+    if (!fmOnlineBeveiligingMaken || !GeenWerkWachtVoorBeveiliging()) return;
     ui::ShowModal(fmOnlineBeveiligingMaken);
     HeropenTabellen();
 }
 
 // The cloud windows work on the data location's tables too.
 void mnCloudBackupClick() {
-    if (!fmCloudBackup) return;
+    if (!fmCloudBackup || !GeenWerkWachtVoorBeveiliging()) return;
     ui::ShowModal(fmCloudBackup);
     HeropenTabellen();
 }

@@ -10,7 +10,6 @@
 #include "backup/Restore.h"
 #include "core/Hulpfuncties.h"
 #include "core/Melding.h"
-#include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/hoofmenu.h"
 #include "backup/forms/Bericht.h"
@@ -204,10 +203,7 @@ namespace backup {
 void NaTerugzetten() {
     if (!fmHoofdScherm) return;
     backup::NaarStartMap();
-    if (TSettingsFile* instellingen = fmHoofdScherm->SettingsFile()) {
-        instellingen->LoadDefaults();
-        instellingen->Load(QDir(fmHoofdScherm->GetStartFolder()).filePath(QStringLiteral("Settings.cfg")));
-    }
+    fmHoofdScherm->LeesInstellingen();
 }
 
 }  // namespace backup

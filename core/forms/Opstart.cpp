@@ -176,6 +176,11 @@ void ZegWatAfgemaaktIs(const Opruiming& opruiming) {
 }
 
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken) {
+    return VraagZolangWerkWacht(opruimen, [&afbreken](const Opruiming&) { return afbreken; });
+}
+
+bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen,
+                          const std::function<QString(const Opruiming&)>& afbreken) {
     for (;;) {
         const Opruiming opruiming = RuimOpMetMelding(opruimen);
         if (opruiming.wachtend.empty()) {
@@ -209,7 +214,7 @@ bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QStr
                                                   "kan, komt in een archief in de startmap dat u kunt terugzetten. Een map die "
                                                   "nu niet bereikbaar is, wordt teruggezet zodra hij terug is."));
         }
-        antwoorden << uitleg(stoppen, afbreken);
+        antwoorden << uitleg(stoppen, afbreken(opruiming));
         delen << antwoorden.join(u'\r');
         vraag.text = Regels(delen);
         const int antwoord = ui::MessageBox(vraag);

@@ -55,6 +55,10 @@ bool TerminateRequested();
 // button. What the settling did is said as ZegWatAfgemaaktIs says it once
 // nothing waits. True then; false when the user stopped.
 bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen, const QString& afbreken);
+// The same, with what stopping does told by what waits (each time it is
+// asked): the settling's answer that the question is about.
+bool VraagZolangWerkWacht(const std::function<Opruiming()>& opruimen,
+                          const std::function<QString(const Opruiming&)>& afbreken);
 
 // Says what a settling did where nothing waits, for every way the program
 // settles (the start, "Netwerk", the closing, the flight-line program): a

@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -177,6 +178,15 @@ QString GeenSchrijfrechten(const QString& map, const QString& oorzaak, const QSt
                QStringLiteral("\r\r") + getoond;
     return QStringLiteral("de gegevens zijn niet geopend, omdat het programma niet kan schrijven in hun map (%1):").arg(oorzaak) +
            QStringLiteral("\r\r") + getoond;
+}
+
+// Why nothing of the loft is opened, read or written: the closing's words.
+const QString kWerkWacht =
+    QStringLiteral("er wacht werk dat is afgebroken, en zolang het wacht, worden de gegevens niet geopend.");
+
+QStringList Gesorteerd(QStringList regels) {
+    regels.sort();
+    return regels;
 }
 
 }  // namespace
@@ -416,6 +426,7 @@ void TfmHoofdScherm::Construct() {
     settings_ = std::make_unique<TSettingsFile>(QStringLiteral("Settings.cfg"), edition_, EditionCodePage(edition_));
     settings_->SetMessageFunction([](const QString& text) { ui::ShowMessage(text); });
     if (!settings_->LastError().isEmpty()) ui::ShowMessage(settings_->LastError());
+    instellingenGelezen_ = Gesorteerd(settings_->Lines());
 
     statusBalk_ = std::make_unique<HoofdStatusBalk>(this);
     core::SetStatusBalk(statusBalk_.get());
@@ -549,14 +560,24 @@ void TfmHoofdScherm::mnNetwerkClick() {
     // closing and the next start know nothing of the folder not opened.
     // Nothing chosen, or the same folder again: the data location the
     // program has is opened again, asked about once.
+    // Work that waits in the start folder itself keeps every folder closed:
+    // it is asked about once, and no other folder is offered.
     const QString nietGeopend = QStringLiteral("de gegevens worden niet geopend; u kunt met Netwerk een andere map kiezen.");
+    const auto afbreken = [this](const QString& anders) {
+        return [this, anders](const core::Opruiming&) {
+            return werkInStartmap_ ? QStringLiteral("de gegevens worden niet geopend. Een andere map kiezen helpt niet: dit "
+                                                    "werk wacht in de startmap, en zolang het wacht, wordt geen enkele map "
+                                                    "geopend.")
+                                   : anders;
+        };
+    };
     if (!ChooseDatabaseLocation() || QDir::cleanPath(dataLocatie_) == QDir::cleanPath(vorigeMap)) {
-        if (!GeenWerkWachtBijOpenen(nietGeopend)) return;
-    } else if (!GeenWerkWachtBijOpenen(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een andere "
-                                                      "kiezen."))) {
+        if (!GeenWerkWachtBijOpenen(afbreken(nietGeopend))) return;
+    } else if (!GeenWerkWachtBijOpenen(afbreken(QStringLiteral("de gekozen map wordt niet geopend; u kunt met Netwerk een "
+                                                                "andere kiezen.")))) {
         cfg_.databaseLocation = vorige;
         FixDatabaseLocation();
-        if (!GeenWerkWachtBijOpenen(nietGeopend)) return;
+        if (werkInStartmap_ || !GeenWerkWachtBijOpenen(afbreken(nietGeopend))) return;
     }
     // Then the checks of the start run as after a restore: the colours
     // table, the tables, and the menus by what they found.
@@ -565,8 +586,55 @@ void TfmHoofdScherm::mnNetwerkClick() {
 }
 
 bool TfmHoofdScherm::GeenWerkWachtBijOpenen(const QString& afbreken) {
+    return GeenWerkWachtBijOpenen([&afbreken](const core::Opruiming&) { return afbreken; });
+}
+
+bool TfmHoofdScherm::GeenWerkWachtBijOpenen(const std::function<QString(const core::Opruiming&)>& afbreken) {
     const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
-    return !afmaken || core::VraagZolangWerkWacht([&] { return afmaken(dataLocatie_); }, afbreken);
+    werkWacht_ = werkInStartmap_ = false;
+    if (!afmaken) return true;
+    // The settling runs beside the window's loop: whether it finished or put
+    // back work is looked at once it is done. While work waits, the tables
+    // stay closed and the menus of the loft off.
+    std::atomic<bool> gewisseld = false;
+    const bool geen = core::VraagZolangWerkWacht(
+        [&] {
+            core::Opruiming o = afmaken(dataLocatie_);
+            if (!o.teruggezet.isEmpty()) gewisseld = true;
+            return o;
+        },
+        [&](const core::Opruiming& o) {
+            werkInStartmap_ = o.WachtIn(startFolder_);
+            return afbreken(o);
+        });
+    if (gewisseld) InstellingenAlsVervangen();
+    werkWacht_ = !geen;
+    if (geen) werkInStartmap_ = false;
+    else SluitGegevens();
+    return geen;
+}
+
+bool TfmHoofdScherm::GeenWerkWachtVoorLezen(const QString& afbreken) {
+    // The settling may put back files of open tables.
+    if (core::DM) core::CloseAllTables();
+    const bool wachtte = werkWacht_;
+    if (!GeenWerkWachtBijOpenen(afbreken)) return false;
+    if (wachtte) {
+        recheckPending_ = true;
+        CheckStartStatus();
+    }
+    return true;
+}
+
+void TfmHoofdScherm::InstellingenAlsVervangen() {
+    const TSettingsFile opSchijf(QDir(startFolder_).filePath(QStringLiteral("Settings.cfg")), edition_, EditionCodePage(edition_));
+    if (Gesorteerd(opSchijf.Lines()) != instellingenGelezen_) LeesInstellingen();
+}
+
+void TfmHoofdScherm::LeesInstellingen() {
+    settings_->LoadDefaults();
+    settings_->Load(QDir(startFolder_).filePath(QStringLiteral("Settings.cfg")));
+    instellingenGelezen_ = Gesorteerd(settings_->Lines());
 }
 
 bool TfmHoofdScherm::OpenDatabase(QString* waarom) {
@@ -650,8 +718,12 @@ void TfmHoofdScherm::EnableMenus(bool ok) {
         FilterDagboek();
     }
     // The backup menu stays: its local backup, restore and the reindex say
-    // themselves that they do not work while the data lies elsewhere.
-    MenuItem(QStringLiteral("Importeren"))->setEnabled(dataLocatie_.isEmpty());
+    // themselves that they do not work while the data lies elsewhere, and
+    // ask while work cut off waits. The exchange and the imports of older
+    // editions read and write the loft's tables: off while work waits.
+    const bool wachtNiet = ok || !werkWacht_;
+    MenuItem(QStringLiteral("Uitwisseling"))->setEnabled(wachtNiet);
+    MenuItem(QStringLiteral("Importeren"))->setEnabled(dataLocatie_.isEmpty() && wachtNiet);
     ShowStandaardFoto();
 }
 
@@ -835,6 +907,9 @@ void TfmHoofdScherm::FormPaint() {
     }
     MenuItem(QStringLiteral("mnPrestDiskNl"))->setVisible(true);
     if (auto& opruimen = core::GetDiensten().deleteTempFiles) opruimen();
+    // The forms made at the first paint write the keys they keep from the
+    // first start on: those are no change of the fancier's.
+    if (eerste) instellingenGelezen_ = Gesorteerd(settings_->Lines());
     if (eerste) emit EerstePaint();
 }
 
@@ -869,16 +944,21 @@ bool AutoBackupNodig() {
 // settling did is said. False while work waits, with what waits in
 // *waarom when the backup was due (else what the settling did is said on
 // its own): the closing then opens no table and writes nothing.
-bool GeenWerkWacht(const QString& dataLocatie, bool nodig, QString* waarom) {
+// *inStartmap: what waits may hold files of the start folder half swapped.
+// *gewisseld: the settling finished work, or put it back.
+bool GeenWerkWacht(const QString& startmap, const QString& dataLocatie, bool nodig, QString* waarom, bool* inStartmap,
+                   bool* gewisseld) {
     const auto& afmaken = core::GetDiensten().afmakenVoorOpenen;
     if (!afmaken) return true;
     if (core::DM) core::CloseAllTables();
     const core::Opruiming opruiming = afmaken(dataLocatie);
+    *inStartmap = opruiming.WachtIn(startmap);
+    *gewisseld = !opruiming.teruggezet.isEmpty();
     if (opruiming.wachtend.empty() || !nodig) {
         core::ZegWatAfgemaaktIs(opruiming);
         return opruiming.wachtend.empty();
     }
-    QStringList delen = {QStringLiteral("er wacht werk dat is afgebroken, en zolang het wacht, worden de gegevens niet geopend.")};
+    QStringList delen = {kWerkWacht};
     delen << opruiming.Gedaan();
     for (const core::WachtendWerk& w : opruiming.wachtend) delen << w.wat;
     *waarom = delen.join(QStringLiteral("\r\r"));
@@ -897,7 +977,10 @@ void TfmHoofdScherm::FormClose() {
     const bool nodig = AutoBackupNodig();
     QString waarom;
     databaseOk_ = false;
-    if (GeenWerkWacht(dataLocatie_, nodig, &waarom)) {
+    bool werkInStartmap = false, gewisseld = false;
+    const bool geenWerk = GeenWerkWacht(startFolder_, dataLocatie_, nodig, &waarom, &werkInStartmap, &gewisseld);
+    if (gewisseld) InstellingenAlsVervangen();
+    if (geenWerk) {
         // The backup is written to the start folder, wherever the data lie.
         if (QString oorzaak; nodig && !dataLocatie_.isEmpty() && !KanSchrijvenIn(startFolder_, &oorzaak)) {
             waarom = GeenSchrijfrechten(startFolder_, oorzaak, startFolder_);
@@ -934,8 +1017,31 @@ void TfmHoofdScherm::FormClose() {
         waarom[0] = waarom[0].toLower();
         core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is niet gemaakt: ") + waarom);
     }
-    if (!settings_->Save()) ui::ShowMessage(settings_->LastError());
+    // Settings.cfg may be a file of the work that waits: written now, the
+    // settling would find it neither old nor new and turn the whole work
+    // back. What was changed in this run is said instead.
+    if (werkInStartmap)
+        ZegInstellingenNietBewaard();
+    else if (!settings_->Save())
+        ui::ShowMessage(settings_->LastError());
+    else
+        instellingenGelezen_ = Gesorteerd(settings_->Lines());
     if (d.deleteTempFiles) d.deleteTempFiles();
+}
+
+void TfmHoofdScherm::ZegInstellingenNietBewaard() {
+    const QStringList nu = Gesorteerd(settings_->Lines());
+    if (nu == instellingenGelezen_) return;
+    ui::MessageBoxSpec melding;
+    melding.caption = ui::AppTitle();
+    melding.icon = ui::Icon::Stop;
+    melding.text = QStringLiteral("De gewijzigde instellingen zijn niet bewaard in %1: er wacht werk dat is afgebroken, en "
+                                  "zolang het wacht, wordt dat bestand niet geschreven. Wat is gewijzigd, staat bij de "
+                                  "details; stel het opnieuw in zodra het werk is afgemaakt.")
+                       .arg(fs::Shown(QDir(startFolder_).filePath(QStringLiteral("Settings.cfg"))));
+    for (const QString& regel : nu)
+        if (!instellingenGelezen_.contains(regel)) melding.details << regel;
+    ui::MessageBox(melding);
 }
 
 void TfmHoofdScherm::MakeAutoBackup() {

@@ -24,6 +24,9 @@ class TSettingsFile;
 namespace ui {
 class DBGrid;
 }
+namespace core {
+struct Opruiming;
+}
 
 // The main window: menu bar, tool bar, status bar, the open-diary panel and
 // the owner's start photo. It is also where the rest of the program asks
@@ -116,9 +119,29 @@ public:
     // opened, as the start asks (`afbreken`: what stopping does); true when
     // nothing waits.
     bool GeenWerkWachtBijOpenen(const QString& afbreken);
+    // The same, with what stopping does told by what waits (work in the
+    // start folder itself: another data location cannot help).
+    bool GeenWerkWachtBijOpenen(const std::function<QString(const core::Opruiming&)>& afbreken);
+    // Before a way that reads or rewrites the loft's files while the program
+    // runs (a backup of any kind, the reindex): the tables close, and work
+    // cut off that waits is asked about as the start asks. False when the
+    // user stopped: nothing is to be read, the tables stay closed and the
+    // menus of the loft off. Work settled now opens the tables as after a
+    // restore.
+    bool GeenWerkWachtVoorLezen(const QString& afbreken);
+    // Reads the settings anew from Settings.cfg (a restore, or a settling
+    // of one, put another one in its place).
+    void LeesInstellingen();
+    // After a settling that finished or put back work: the settings are read
+    // anew where it put another Settings.cfg in place (the running program
+    // would else write the one it read before over it at the closing).
+    void InstellingenAlsVervangen();
     // At closing, once the day's automatic backup is known to be due: makes
     // it, then opens the tables again. The cloud-backup reminder.
     void MakeAutoBackup();
+    // At closing, while work that waits may hold Settings.cfg half swapped:
+    // the settings changed in this run are not written, and are said.
+    void ZegInstellingenNietBewaard();
     void CheckCloudBackup();
     void ShowCloudBackupWaarschuwing();
     // The owner settings form has closed: the diary panel and the start
@@ -205,6 +228,13 @@ private:
     // Why the data location could not serve, as last said to the user in
     // this run ("" once it served): the same is not said twice.
     QString dataLocatieGezegd_;
+    // The settings as last read from or written to Settings.cfg, each line,
+    // sorted: what the closing would lose if it could not write them.
+    QStringList instellingenGelezen_;
+    // Work cut off waited when the loft was last asked about while the
+    // program runs, and it may hold files of the start folder half swapped.
+    bool werkWacht_ = false;
+    bool werkInStartmap_ = false;
 
     // Start checks
     bool databaseOk_ = false;

@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSignalSpy>
 
 #include <functional>
@@ -28,6 +26,7 @@
 #include "core/forms/MapDial.h"
 #include "core/forms/Opstart.h"
 #include "platform/ui/Dialogs.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -56,21 +55,10 @@ struct Uitkomst {
 // its start; every message box it closed written to its output.
 Uitkomst DraaiBesideStilleSchijf(const QString& schijf, const QString& startmap, const QString& programma,
                                  const QStringList& argumenten = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VUDA_QUIT_AFTER_START", "1");
-    env.insert("LIJNTREK_QUIT_AFTER_START", "1");
-    env.insert(kBinnen, schijf);
-    // A test run beside the disk runs whole, not as a share of a sharded run.
-    env.remove("GTEST_TOTAL_SHARDS");
-    env.remove("GTEST_SHARD_INDEX");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(kStilleSchijf, QStringList{schijf, QString::number(kGrens), programma} + argumenten);
-    p.waitForFinished((kGrens + 30) * 1000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    const testsupport::NaDeStart n =
+        testsupport::DraaiTotNaDeStart(kStilleSchijf, startmap, QStringList{schijf, QString::number(kGrens), programma} + argumenten,
+                                       {}, {{kBinnen, QFile::encodeName(schijf)}}, kGrens + 30);
+    return {n.code, n.Alles()};
 }
 
 // A start folder of the Dutch edition with its tables, its data location

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "core/Schema.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/fs/PathText.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -71,23 +70,8 @@ struct Uitkomst {
 // The real program in its start folder, to quit after its start; every
 // message box it closed written to its output.
 Uitkomst Draai(const QString& startmap) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VUDA_QUIT_AFTER_START", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(VUDA_PROGRAMMA, {});
-    Uitkomst u;
-    u.geeindigd = p.waitForFinished(kGrens * 1000);
-    if (!u.geeindigd) {
-        p.kill();
-        p.waitForFinished();
-    }
-    u.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    u.uit = QString::fromUtf8(p.readAll());
-    return u;
+    const testsupport::NaDeStart n = testsupport::DraaiTotNaDeStart(VUDA_PROGRAMMA, startmap, {}, {}, {}, kGrens);
+    return {n.geeindigd, n.code, n.Alles()};
 }
 
 // A super-journal of a commit over two tables of the folder that ended (its

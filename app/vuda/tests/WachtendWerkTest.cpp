@@ -18,8 +18,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -43,6 +41,7 @@
 #include "backup/tests/HokVuller.h"
 #include "core/Diensten.h"
 #include "core/Schema.h"
+#include "core/Settings.h"
 #include "core/Unit3.h"
 #include "core/forms/MapDial.h"
 #include "core/forms/QtVertalingen.h"
@@ -55,6 +54,7 @@
 #include "platform/fs/SettlingBegins.h"
 #include "platform/fs/TempName.h"
 #include "testsupport/Ouder.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 #include "testsupport/Vormen.h"
 
@@ -86,6 +86,15 @@ protected:
         core::CloseAllTables();
         ASSERT_TRUE(hok.Afgebroken(ander));
         fmHoofdScherm->ReopenDatabase();
+    }
+    // The program started on the data location of the other start folder's
+    // loft, whose restore is then cut off while the program has it open.
+    void GestartEnAfgebrokenTerwijlOpen(const Hok& hok, const QString& ander) {
+        Hok::MaakStartmap(start.Path(), hok.locatie);
+        AfmakenAlsHetProgramma();
+        Start();
+        ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
+        ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander));
     }
 };
 
@@ -365,19 +374,7 @@ struct Programma {
 };
 
 Programma Draai(const QString& startmap, const QString& preload = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("VUDA_QUIT_AFTER_START", "1");
-    if (!preload.isEmpty()) {
-        env.insert("LD_PRELOAD", preload);
-        env.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
-    }
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.start(VUDA_PROGRAMMA, {});
-    p.waitForFinished(60000);
-    return {QString::fromUtf8(p.readAllStandardOutput())};
+    return {testsupport::DraaiTotNaDeStart(VUDA_PROGRAMMA, startmap, {}, QFile::encodeName(preload)).uitvoer};
 }
 
 // The work folders of swaps in a folder. A restore cut off while it judged
@@ -548,17 +545,10 @@ const QString kGeenKaarten = "Geen kaarten (*.coo) gevonden";
 // The flight-line program in a start folder, run to quit after its start
 // (each message box it closed written to its output).
 QString DraaiLijntrek(const QString& startmap) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("LIJNTREK_QUIT_AFTER_START", "1");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(startmap);
-    p.start(LIJNTREK_PROGRAMMA, {});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const testsupport::NaDeStart n = testsupport::DraaiTotNaDeStart(LIJNTREK_PROGRAMMA, startmap);
+    EXPECT_TRUE(n.geeindigd) << n.Alles().toStdString();
+    EXPECT_EQ(n.code, 0) << n.Alles().toStdString();
+    return n.uitvoer;
 }
 
 }  // namespace
@@ -1257,11 +1247,7 @@ TEST_F(WachtendWerk, TheRestoreWindowSaysWhatWaitsInTheDataLocationBeforeItAsksA
 TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
     testsupport::TempFolder ander(false);
     Hok hok(ander.Path());
-    Hok::MaakStartmap(start.Path(), hok.locatie);
-    AfmakenAlsHetProgramma();
-    Start();
-    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk()) << Messages().join(u'|').toStdString();
-    ASSERT_NO_FATAL_FAILURE(AfgebrokenTerwijlOpen(hok, ander.Path()));
+    ASSERT_NO_FATAL_FAILURE(GestartEnAfgebrokenTerwijlOpen(hok, ander.Path()));
     for (const bool geannuleerd : {true, false}) {
         SCOPED_TRACE(geannuleerd ? "cancelled" : "the same folder chosen");
         script.Clear();
@@ -1283,6 +1269,109 @@ TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
     }
 }
 
+namespace {
+
+// The loft in the start folder, with its settings, and the backup of another
+// loft (its Settings.cfg among its files). The disk of the start folder
+// cannot write from its third sync on (the one after the restore moved its
+// files): the restore from the window ends not done, the question after it
+// says so, and "Afbreken" leaves it waiting, the tables closed.
+class TerugzettenWacht : public WachtendWerk {
+protected:
+    testsupport::TempFolder ander{false}, bron{false};
+    QByteArray nieuweDuiven, nieuweInstellingen;
+
+    void NietAfgerond(const std::function<void()>& voorHetTerugzetten = {}) {
+        backup::InstallDiensten();
+        backup::RegistreerBackupForms();
+        EigenHok();
+        backuptest::VulHok(start.Path(), 20, 60, 1);
+        start.Write("Settings.cfg", "EigenaarNaam=Oud\r\n");
+        core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
+        core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
+        backuptest::VulHok(ander.Path(), 41, 10, 2);
+        ander.Write("Pluvak9.cfg", "");
+        ander.Write("Settings.cfg", "EigenaarNaam=Nieuw\r\n");
+        ASSERT_TRUE(backup::SchrijfBackupArchief(bron.File("Pluvak9.bck"), ander.Path(), {}, false).ok);
+        nieuweDuiven = testsupport::ReadFile(ander.File("Duiven.db"));
+        nieuweInstellingen = testsupport::ReadFile(ander.File("Settings.cfg"));
+        AfmakenAlsHetProgramma();
+        Start();
+        ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        if (voorHetTerugzetten) voorHetTerugzetten();
+
+        script.Clear();
+        script.OnModal("fmRestore", [&](QDialog* d) {
+            auto* f = static_cast<TfmRestore*>(d);
+            f->SetMap(bron.Path());
+            SchrijftNiet(start.Path(), 3);
+            f->bbStartRestore->click();
+            return f->result();
+        });
+        script.Answer(ui::mrYes);
+        script.Answer(ui::mrOk);
+        script.Answer(ui::mrAbort);
+        fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
+        Paint();
+        const auto berichten = script.Messages();
+        ASSERT_EQ(berichten.size(), 3u) << Messages().join(u'|').toStdString();
+        ASSERT_TRUE(berichten[1].text.startsWith("Het terugzetten is niet afgerond: ")) << berichten[1].text.toStdString();
+        ASSERT_EQ(berichten[2].buttons, ui::BtnRetry | ui::BtnAbort);
+        ASSERT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        // The restore's files are in place, its settings among them.
+        ASSERT_EQ(testsupport::ReadFile(start.File("Settings.cfg")), nieuweInstellingen);
+    }
+
+    // The closing in that state, then the next start with the disk healed.
+    void SluitEnStartOpnieuw(bool gewijzigd) {
+        ASSERT_NO_FATAL_FAILURE(NietAfgerond([&] {
+            if (gewijzigd) fmHoofdScherm->SettingsFile()->WriteInteger("DagboekAantalDagenVooruit", 9);
+        }));
+        script.Clear();
+        fmHoofdScherm->close();
+        const auto gesloten = script.Messages();
+        // The day's backup is refused, in the closing's words; a setting the
+        // fancier changed is said as not saved, with what it was.
+        QStringList teksten;
+        for (const ui::Shown& m : gesloten) teksten << m.text;
+        ASSERT_EQ(gesloten.size(), gewijzigd ? 2u : 1u) << teksten.join(u'|').toStdString();
+        EXPECT_TRUE(gesloten[0].text.startsWith("De automatische beveiliging is niet gemaakt: er wacht werk ")) << teksten[0].toStdString();
+        if (gewijzigd) {
+            EXPECT_EQ(gesloten[1].text,
+                      "De gewijzigde instellingen zijn niet bewaard in " + QDir::toNativeSeparators(start.File("Settings.cfg")) +
+                          ": er wacht werk dat is afgebroken, en zolang het wacht, wordt dat bestand niet geschreven. Wat is "
+                          "gewijzigd, staat bij de details; stel het opnieuw in zodra het werk is afgemaakt.");
+            EXPECT_EQ(gesloten[1].details, QStringList{"DagboekAantalDagenVooruit=9"});
+        }
+        EXPECT_EQ(testsupport::ReadFile(start.File("Settings.cfg")), nieuweInstellingen) << "the closing wrote a file of the restore";
+        core::StopVuda();
+
+        SchrijftWeer();
+        script.Clear();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_FALSE(script.Messages().empty());
+        EXPECT_EQ(script.Messages().front().text, "Het afgebroken terugzetten is afgemaakt: de bestanden in " +
+                                                      QDir::toNativeSeparators(start.Path()) +
+                                                      " zijn die van de backup die werd teruggezet.")
+            << Messages().join(u'|').toStdString();
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), nieuweDuiven);
+        EXPECT_EQ(testsupport::ReadFile(start.File("Settings.cfg")), nieuweInstellingen);
+        EXPECT_EQ(fmHoofdScherm->SettingsFile()->ReadString("EigenaarNaam"), "Nieuw");
+        EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
+    }
+};
+
+// The backup archives below a folder.
+QStringList Archieven(const QString& map) {
+    QStringList uit;
+    for (const auto& [naam, inhoud] : Inhoud(map).asKeyValueRange())
+        if (naam.endsWith(".bck", Qt::CaseInsensitive) || naam.endsWith(".zip", Qt::CaseInsensitive)) uit << naam;
+    return uit;
+}
+
+}  // namespace
+
 // The loft in the start folder, whose disk cannot write the start folder
 // from its second sync on (the one after the restore moved its files): the
 // restore from the window ends not done, and says so. The window's OK does
@@ -1292,35 +1381,8 @@ TEST_F(WachtendWerk, NetwerkWithNothingNewChosenBesideWaitingWorkAsksOnce) {
 // that the fancier cannot save a bird into a loft that may be half old and
 // half new. Once the disk is healed, the next time the window closes the
 // restore is finished forward, which is said, and the loft opens new.
-TEST_F(WachtendWerk, ARestoreNotDoneIsFinishedBeforeTheTablesAreUsedAgainAndNothingIsSavedMeanwhile) {
-    backup::InstallDiensten();
-    backup::RegistreerBackupForms();
-    EigenHok();
-    backuptest::VulHok(start.Path(), 20, 60, 1);
-    testsupport::TempFolder ander(false), bron(false);
-    core::CreateTables(ander.Path(), core::TabelPlaats::DataLocatie);
-    core::CreateTables(ander.Path(), core::TabelPlaats::Startmap);
-    backuptest::VulHok(ander.Path(), 41, 10, 2);
-    ander.Write("Pluvak9.cfg", "");
-    ASSERT_TRUE(backup::SchrijfBackupArchief(bron.File("Pluvak9.bck"), ander.Path(), {}, false).ok);
-    const QByteArray nieuweDuiven = testsupport::ReadFile(ander.File("Duiven.db"));
-    AfmakenAlsHetProgramma();
-    Start();
-    ASSERT_TRUE(fmHoofdScherm->IsDatabaseOk());
-
-    script.Clear();
-    script.OnModal("fmRestore", [&](QDialog* d) {
-        auto* f = static_cast<TfmRestore*>(d);
-        f->SetMap(bron.Path());
-        SchrijftNiet(start.Path(), 3);
-        f->bbStartRestore->click();
-        return f->result();
-    });
-    script.Answer(ui::mrYes);
-    script.Answer(ui::mrOk);
-    script.Answer(ui::mrAbort);
-    fmHoofdScherm->MenuItem("Terugzetten1")->trigger();
-    Paint();
+TEST_F(TerugzettenWacht, ARestoreNotDoneIsFinishedBeforeTheTablesAreUsedAgainAndNothingIsSavedMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(NietAfgerond());
     const auto berichten = script.Messages();
     ASSERT_GE(berichten.size(), 3u) << Messages().join(u'|').toStdString();
     EXPECT_TRUE(berichten[1].text.startsWith("Het terugzetten is niet afgerond: ")) << berichten[1].text.toStdString();
@@ -1347,4 +1409,150 @@ TEST_F(WachtendWerk, ARestoreNotDoneIsFinishedBeforeTheTablesAreUsedAgainAndNoth
     EXPECT_TRUE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
     EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), nieuweDuiven);
     EXPECT_TRUE(Werkmappen(start.Path()).isEmpty()) << Werk(start.Path());
+}
+
+// The restore from the window ends not done on a start folder whose disk
+// cannot confirm it; "Afbreken", then "Afsluiten". Settings.cfg is a file of
+// that restore: the closing leaves it as the restore put it (were it
+// written, the settling would find it neither old nor new and turn the
+// whole restore back). The next start, the disk healed, finishes the
+// restore forward: the backup's tables and its settings.
+TEST_F(TerugzettenWacht, TheClosingWritesNoFileOfTheRestoreThatWaitsAndTheNextStartFinishesIt) {
+    SluitEnStartOpnieuw(false);
+}
+
+// The same after the fancier changed a setting in this run: it is not
+// written either, and the closing says which, and why.
+TEST_F(TerugzettenWacht, ASettingChangedWhileTheRestoreWaitsIsSaidAsNotSavedAndTheRestoreIsFinished) {
+    SluitEnStartOpnieuw(true);
+}
+
+// The disk heals before the closing: the closing's own settling finishes
+// the restore forward, and says so. The settings it then writes are the
+// backup's, not those the program read before the restore.
+TEST_F(TerugzettenWacht, TheClosingThatFinishesTheRestoreWritesTheBackupsSettingsNotThoseReadBefore) {
+    ASSERT_NO_FATAL_FAILURE(NietAfgerond());
+    SchrijftWeer();
+    script.Clear();
+    fmHoofdScherm->close();
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_TRUE(script.Messages().front().text.startsWith("Het afgebroken terugzetten is afgemaakt: "))
+        << Messages().join(u'|').toStdString();
+    const QByteArray instellingen = testsupport::ReadFile(start.File("Settings.cfg"));
+    EXPECT_TRUE(instellingen.contains("EigenaarNaam=Nieuw")) << instellingen.toStdString();
+    EXPECT_FALSE(instellingen.contains("EigenaarNaam=Oud")) << instellingen.toStdString();
+}
+
+// While the restore waits, no backup of any kind reads the loft, nor does
+// the reindex rewrite it: each asks as the start asks, and "Afbreken" makes
+// nothing and keeps the tables closed. Once the disk is healed, the same
+// way settles the restore first, opens the loft new, and then goes on.
+TEST_F(TerugzettenWacht, NoBackupOfAnyKindReadsTheLoftWhileTheRestoreWaits) {
+    ASSERT_NO_FATAL_FAILURE(NietAfgerond());
+    script.Clear();
+    const QStringList voor = Archieven(start.Path());
+    const struct {
+        const char* item;
+        const char* form;
+        const char* afbreken;
+    } rijen[] = {
+        {"Maken1", "fmBackup", "de beveiliging wordt niet gemaakt; de gegevens blijven gesloten."},
+        {"mnOnlineBeveiliging", "fmOnlineBeveiligingMaken", "de beveiliging wordt niet gemaakt; de gegevens blijven gesloten."},
+        {"mnCloudBackup", "fmCloudBackup", "de beveiliging wordt niet gemaakt; de gegevens blijven gesloten."},
+        {"Reorganiserenbestanden1", "fmReorganiseren", "de bestanden worden niet geïndexeerd; de gegevens blijven gesloten."},
+    };
+    for (const auto& r : rijen) {
+        SCOPED_TRACE(r.item);
+        script.Clear();
+        script.Answer(ui::mrAbort);
+        fmHoofdScherm->MenuItem(r.item)->trigger();
+        Paint();
+        ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+        const ui::Shown vraag = script.Messages().front();
+        EXPECT_EQ(vraag.buttons, ui::BtnRetry | ui::BtnAbort);
+        EXPECT_TRUE(vraag.text.contains("heeft nog niet bevestigd")) << vraag.text.toStdString();
+        EXPECT_TRUE(vraag.text.endsWith(QStringLiteral("\rAfbreken: ") + QString::fromUtf8(r.afbreken))) << vraag.text.toStdString();
+        for (const ui::Shown& s : script.Log()) EXPECT_NE(s.kind, ui::Shown::Form) << s.text.toStdString();
+        EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_FALSE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
+        EXPECT_FALSE(core::DM->tbDuiven2.Active());
+        EXPECT_EQ(Archieven(start.Path()), voor);
+    }
+
+    SchrijftWeer();
+    script.Clear();
+    bool getoond = false;
+    script.OnModal("fmOnlineBeveiligingMaken", [&](QDialog*) {
+        getoond = true;
+        EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
+        return int(ui::mrCancel);
+    });
+    fmHoofdScherm->MenuItem("mnOnlineBeveiliging")->trigger();
+    Paint();
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_TRUE(script.Messages().front().text.startsWith("Het afgebroken terugzetten is afgemaakt: "))
+        << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(getoond);
+    EXPECT_TRUE(fmHoofdScherm->MenuItem("Stamboom1")->isEnabled());
+    EXPECT_EQ(testsupport::ReadFile(start.File("Duiven.db")), nieuweDuiven);
+}
+
+// "Netwerk" while the start folder's own restore waits: another folder
+// cannot be opened either, so it asks once, and offers no other folder.
+TEST_F(TerugzettenWacht, NetwerkWhileTheStartFoldersOwnRestoreWaitsAsksOnceAndOffersNoOtherFolder) {
+    ASSERT_NO_FATAL_FAILURE(NietAfgerond());
+    script.Clear();
+    script.Answer(ui::mrAbort);
+    KiesDataLocatie(script, ander.Path());
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const ui::Shown vraag = script.Messages().front();
+    EXPECT_TRUE(vraag.text.endsWith("\rAfbreken: de gegevens worden niet geopend. Een andere map kiezen helpt niet: dit werk "
+                                    "wacht in de startmap, en zolang het wacht, wordt geen enkele map geopend."))
+        << vraag.text.toStdString();
+    EXPECT_FALSE(vraag.text.contains("een andere kiezen")) << vraag.text.toStdString();
+    EXPECT_EQ(fmHoofdScherm->GetDatabaseLocation(), "");
+    EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+}
+
+// Another start folder's restore cut off in the data location this program
+// has open: its online and cloud backups ask as the start asks and make
+// nothing on "Afbreken"; the question after a restore window says who can
+// finish the work: the start folder that began it, not this one.
+TEST_F(WachtendWerk, AnotherStartFoldersRestoreInTheDataLocationStopsEveryBackupAndIsSaidAsItsOwn) {
+    backup::InstallDiensten();
+    backup::RegistreerBackupForms();
+    testsupport::TempFolder ander(false);
+    Hok hok(ander.Path());
+    ASSERT_NO_FATAL_FAILURE(GestartEnAfgebrokenTerwijlOpen(hok, ander.Path()));
+    const auto dataVoor = Inhoud(hok.data.Path());
+    const QStringList startVoor = Archieven(start.Path());
+    for (const char* item : {"mnOnlineBeveiliging", "mnCloudBackup"}) {
+        SCOPED_TRACE(item);
+        script.Clear();
+        script.Answer(ui::mrAbort);
+        fmHoofdScherm->MenuItem(item)->trigger();
+        Paint();
+        ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+        const ui::Shown vraag = script.Messages().front();
+        EXPECT_TRUE(vraag.text.contains("startmap " + QDir::toNativeSeparators(ander.Path()))) << vraag.text.toStdString();
+        EXPECT_TRUE(vraag.text.endsWith("\rAfbreken: de beveiliging wordt niet gemaakt; de gegevens blijven gesloten."))
+            << vraag.text.toStdString();
+        for (const ui::Shown& s : script.Log()) EXPECT_NE(s.kind, ui::Shown::Form) << s.text.toStdString();
+        EXPECT_FALSE(fmHoofdScherm->IsDatabaseOk());
+        EXPECT_EQ(Inhoud(hok.data.Path()), dataVoor);
+        EXPECT_EQ(Archieven(start.Path()), startVoor);
+    }
+
+    script.Clear();
+    script.OnModal("fmAutoRestore", [](QDialog*) { return int(ui::mrCancel); });
+    script.Answer(ui::mrAbort);
+    fmHoofdScherm->MenuItem("mnAutoRestore")->trigger();
+    Paint();
+    ASSERT_EQ(script.Messages().size(), 1u) << Messages().join(u'|').toStdString();
+    const QString tekst = script.Messages().front().text;
+    EXPECT_FALSE(tekst.contains("de volgende start van het programma maakt het werk af")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.endsWith("\rAfbreken: de gegevens blijven gesloten. Werk dat vanuit een andere startmap is begonnen, "
+                               "wordt alleen daar afgemaakt of teruggedraaid, bij de volgende start van het programma in die "
+                               "startmap; tot dan vraagt elke start hier opnieuw wat ermee gebeurt."))
+        << tekst.toStdString();
 }
