@@ -199,7 +199,10 @@ struct Settling {
             settler.Refused(work, why);
             return false;
         }
-        done = ExistsAt(workFd, kDone) && Confirmed();
+        // `klaar` unconfirmed by its disk: the job is judged as one not
+        // done; the settling carries it on from what it finds, and marks it
+        // again.
+        done = DoneOnDisk(workFd);
         back = ExistsAt(workFd, kBack);
         QByteArray mark;
         givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
@@ -208,15 +211,6 @@ struct Settling {
         loose = done || !plan.swapping;
         return true;
     }
-
-    // `klaar` is trusted only where the disk of the home's work folder
-    // confirms it holds it (the folder synced now): a mark renamed in whose
-    // sync failed may be in the system's memory alone, and a job taken as
-    // done on it would have its work folders removed while the disk still
-    // holds the plan without it. Unconfirmed, the job is judged as one not
-    // done: the settling carries it on from what it finds, and marks it
-    // again.
-    bool Confirmed() const { return ::fsync(workFd) == 0; }
 
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits (but for a job given up: it goes back

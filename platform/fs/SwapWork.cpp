@@ -100,6 +100,8 @@ Fd OpenAnswering(const QString& path) {
     return OpenReal(path);
 }
 
+bool DoneOnDisk(int work) { return ExistsAt(work, kDone) && ::fsync(work) == 0; }
+
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
     const Fd homeFd = OpenAnswering(home);
     if (!homeFd.ok()) return JobState::Unreachable;
@@ -108,7 +110,7 @@ JobState StateOfJob(const QString& home, const QString& name, const QByteArray& 
     if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
-    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
+    if (DoneOnDisk(work.get())) return JobState::Settled;
     return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
 }
 

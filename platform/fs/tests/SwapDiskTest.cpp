@@ -999,6 +999,39 @@ TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
     }
 }
 
+// A job killed right after it renamed `klaar` into the start folder's work
+// folder, before that folder's sync: the mark may be in the system's memory
+// alone. The next start, with every sync on the start folder's disk
+// failing, settles the start folder and then the data folder: the job waits
+// for that disk, and the data folder's work folder stays, for the home's
+// plan still waits. After a power cut (both disks as they were then) the
+// disk holds the plan without `klaar`, and the start after it finds the
+// job's files wherever it left them and finishes it: every file new,
+// nothing to ask.
+TEST_F(DiskComesBack, AKlaarItsDiskDidNotConfirmLetsNoWorkFolderElsewhereGo) {
+    TwoDisks disks(root.File("klaar-onbevestigd"));
+    if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+    const QString &onHome = disks.onHome, &onData = disks.onData;
+
+    ASSERT_TRUE(Helper({"job", onHome, onData, "-1"}, {NAAM_TELLER}, {"VUDA_TELLER_DOOD_NA=klaar"}).killed);
+    ASSERT_TRUE(QFileInfo::exists(onHome + "/.wissel-proef/klaar"));
+    ASSERT_TRUE(HasWorkFolder(onData));
+
+    const QStringList failing = {"VUDA_SCHRIJFT_NIET_MAP=" + onHome, "VUDA_SCHRIJFT_NIET_SCHIJF=1"};
+    const Helped home = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
+    ASSERT_EQ(home.waiting.size(), 1) << home.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(home.waiting[0].contains("is afgemaakt, maar de schijf van map " +
+                                         QDir::toNativeSeparators(QDir(onHome).canonicalPath()) + " heeft nog niet bevestigd"))
+        << home.waiting[0].toStdString();
+    const Helped data = Settle(onData, onHome, {SCHRIJFT_NIET}, failing);
+    EXPECT_EQ(data.removed, 0) << data.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar its disk did not confirm";
+    EXPECT_TRUE(HasWorkFolder(onHome));
+
+    ASSERT_TRUE(disks.CutPower());
+    disks.ExpectEveryFileNewAfterTheNextStart();
+}
+
 // A job left not done (its data folder's disk did not confirm the moves),
 // met by a start while that disk still cannot confirm anything, given up
 // there, and settled by the start after the disk healed. Each says in one
