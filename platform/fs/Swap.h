@@ -213,6 +213,14 @@ struct SwapSettling {
     // them.
     QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
+    // Of a job given up: the files its settling left as they are, not put
+    // back, for the old file the job kept of each was no longer there
+    // (packed by the giving up, or taken away by hand), each as shown.
+    struct Untouched {
+        QString work;  // the home's work folder
+        QStringList files;
+    };
+    std::vector<Untouched> untouched;
     // Plans of jobs cut off that this settling finished forward, each with
     // the folders it made new: to be said, as the kind of job is known
     // where it is said.

@@ -270,6 +270,7 @@ struct GivingUp {
     QStringList backNow;           // the folders with the job's work folder at hand, not put back before
     QString movedFrom;             // the home the plan was written in, where its start folder moved since
     std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
+    QStringList packed;            // the targets whose kept files are packed, as shown
 
     int WorkFd() const { return h.w.work.get(); }
     bool Fail(const QString& why) {
@@ -362,6 +363,7 @@ struct GivingUp {
             k.file.kept = swapper.WorkPath(s.folder) + u'/' + s.kept;
             k.file.changed = look.changed;
             keeping.push_back(std::move(k));
+            packed << Shown(swapper.Target(s));
         }
         return true;
     }
@@ -413,6 +415,20 @@ struct GivingUp {
                 out.said << w.why << w.files;
             }
         }
+        // A file whose kept old file was gone (taken away by hand, or by
+        // another program) and that was not packed is neither back nor in
+        // the archive: it is named as left as it is.
+        QStringList lost;
+        for (const SwapSettling::Untouched& u : settled.untouched)
+            if (u.work == path)
+                for (const QString& file : u.files)
+                    if (!packed.contains(file)) lost << file;
+        if (!lost.isEmpty())
+            out.said << (lost.size() == 1 ? QStringLiteral("Dit bestand is niet teruggezet en staat zoals het stond: het oude "
+                                                           "bestand dat het werk ervan bewaarde, is er niet meer.")
+                                          : QStringLiteral("Deze bestanden zijn niet teruggezet en staan zoals ze stonden: de "
+                                                           "oude bestanden die het werk ervan bewaarde, zijn er niet meer."))
+                     << lost;
         const bool everyFile = allBack && out.said.isEmpty();
         const QString except = everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
         QString words;

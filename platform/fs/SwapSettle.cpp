@@ -156,6 +156,7 @@ struct Settling {
     std::vector<SwapJob::Held> held;
     bool holding = false;
     bool goBack = false;
+    QStringList untouched;  // of a job given up: files left as they are, their old file no longer kept
 
     // Waits, with every folder of the plan possibly half swapped.
     SwapSettling::Waiting& WaitAll(const QString& why, bool canGiveUp = false) {
@@ -334,15 +335,31 @@ struct Settling {
         // folders it put back for good are recorded once it does.
         if (!ExistsAt(workFd, kPutBackFolders))
             return QStringLiteral("Het afgebroken terugzetten of uitpakken dat was opgegeven (werkmap %1), is teruggedraaid: "
-                                  "de bestanden in %2 zijn weer zoals ze waren voordat het begon.")
-                .arg(Shown(work), now.join(QStringLiteral(", ")));
+                                  "de bestanden in %2 zijn weer zoals ze waren voordat het begon")
+                       .arg(Shown(work), now.join(QStringLiteral(", "))) +
+                   ExceptUntouched();
         if (now.size() == 1)
             return QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
-                                  "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
-                .arg(now.front());
+                                  "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon")
+                       .arg(now.front()) +
+                   ExceptUntouched();
         return QStringLiteral("De mappen %1 zijn er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
-                              "teruggedraaid. De bestanden in die mappen zijn weer zoals ze waren voordat het begon.")
-            .arg(now.join(QStringLiteral(", ")));
+                              "teruggedraaid. De bestanden in die mappen zijn weer zoals ze waren voordat het begon")
+                   .arg(now.join(QStringLiteral(", "))) +
+               ExceptUntouched();
+    }
+
+    // The end of a sentence that says the files are as they were: the files
+    // of a job given up that were left as they are excepted.
+    QString ExceptUntouched() const {
+        if (untouched.isEmpty()) return QStringLiteral(".");
+        return untouched.size() == 1
+                   ? QStringLiteral(", behalve %1: het oude bestand dat het werk daarvan bewaarde, is er niet meer, en het "
+                                    "staat zoals het stond.")
+                         .arg(untouched.front())
+                   : QStringLiteral(", behalve %1: de oude bestanden die het werk daarvan bewaarde, zijn er niet meer, en ze "
+                                    "staan zoals ze stonden.")
+                         .arg(untouched.join(QStringLiteral(", ")));
     }
 
     // Settled before, or nothing moved yet: what is left of the job goes. A
@@ -455,7 +472,8 @@ struct Settling {
     // folders that are away.
     bool PutBack() {
         if (!goBack) return true;
-        const QStringList left = swapper.PutBackAll(givenUp);
+        const QStringList left = swapper.PutBackAll(givenUp, &untouched);
+        if (!untouched.isEmpty()) settler.result->untouched.push_back({work, untouched});
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
                 WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")

@@ -480,6 +480,66 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     ExpectNothingLeft();
 }
 
+// Cut off after a.db and sub/c.db, the old files it kept of those moved
+// away by hand, and Duiven.db saved into: the job can go neither way and
+// waits; given up, a.db and sub/c.db cannot be put back (nor packed: their
+// old files are gone). The giving up names each of them as not put back,
+// and never says of them that they are as they were.
+TEST_F(CutOffJob, AGivingUpNamesEachFileWhoseKeptOldFileIsGone) {
+    KilledAt(2);
+    Write(data + "/Duiven.db", "bewaard door een ander werkstation");
+    ASSERT_TRUE(QDir().rename(home + "/.wissel-proef/old", root.File("weggehaald")));
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    ASSERT_TRUE(s.waiting[0].canGiveUp);
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.calls, 0);
+    const QString said = g.said.join(u'|');
+    ASSERT_FALSE(g.said.isEmpty());
+    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve de bestanden die hieronder worden genoemd.")) << said.toStdString();
+    const QString real = QDir(home).canonicalPath();
+    for (const QString& file : {real + "/a.db", real + "/sub/c.db"})
+        EXPECT_TRUE(g.said.contains(Shown(file))) << file.toStdString() << ": " << said.toStdString();
+    EXPECT_TRUE(said.contains("niet teruggezet")) << said.toStdString();
+    // They stay as they stood: the backup's files.
+    Stand expected = proefwissel::OldHome();
+    expected["a.db"] = "nieuw a";
+    expected["sub/c.db"] = "nieuw c";
+    EXPECT_EQ(StandOf(home), expected);
+    EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "bewaard door een ander werkstation");
+    ExpectNothingLeft();
+}
+
+// The data folder away when the job was given up, and back later without
+// the old Duiven.db its work folder kept (taken away by hand meanwhile): the
+// start that puts the folder back names Duiven.db as left as it stands, and
+// says "as they were" of the other files only.
+TEST_F(CutOffJob, AFolderBackWithoutItsKeptOldFileNamesTheFileNotPutBack) {
+    const QString away = data + ".weg";
+    KilledWithDataAway(away);
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    Packed packed;
+    ASSERT_TRUE(fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed)).ok);
+    ASSERT_TRUE(QDir(away + "/.wissel-proef/old").removeRecursively());
+    ASSERT_TRUE(QDir().rename(away, data));
+
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    ASSERT_EQ(back.putBack.size(), 1);
+    const QString real = QDir(data).canonicalPath();
+    EXPECT_TRUE(back.putBack[0].endsWith(" De bestanden in " + Shown(real) + " zijn weer zoals ze waren voordat het begon, behalve " +
+                                         Shown(real + "/Duiven.db") +
+                                         ": het oude bestand dat het werk daarvan bewaarde, is er niet meer, en het staat zoals het stond."))
+        << back.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
+    ExpectNothingLeft();
+}
+
 // The data folder gone for good after the job moved every file: the plan
 // waits, and can be given up. Then the start folder's files are put back at
 // once, the job is recorded as given up (no later start asks again: it only
