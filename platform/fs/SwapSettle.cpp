@@ -156,6 +156,7 @@ struct Settling {
     std::vector<SwapJob::Held> held;
     bool holding = false;
     bool goBack = false;
+    QStringList turned;     // what turned the job back: "<file> (<why>)"
     QStringList untouched;  // of a job given up: files left as they are, their old file no longer kept
 
     // Waits, with every folder of the plan possibly half swapped.
@@ -330,7 +331,8 @@ struct Settling {
         if (!givenUp)
             return QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
                                   "in %2 zijn weer zoals ze waren voordat het begon.")
-                .arg(Shown(work), now.join(QStringLiteral(", ")));
+                       .arg(Shown(work), now.join(QStringLiteral(", "))) +
+                   TurnedWords();
         // Folders are back only where the job given up waited for them: the
         // folders it put back for good are recorded once it does.
         if (!ExistsAt(workFd, kPutBackFolders))
@@ -411,12 +413,28 @@ struct Settling {
         return true;
     }
 
-    bool CanGoForward() const {
+    // Whether every step is done or can be done; each that cannot is noted
+    // in `turned`, with why.
+    bool CanGoForward() {
         for (size_t n = 0; n < plan.steps.size(); ++n) {
             const Look look = swapper.LookAt(n, false);
-            if (!(look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged))) return false;
+            if (look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged)) continue;
+            turned << QStringLiteral("%1 (%2)").arg(Shown(swapper.Target(plan.steps[n])), WhyNotForward(look));
         }
-        return true;
+        return turned.isEmpty();
+    }
+
+    static QString WhyNotForward(const Look& look) {
+        if (look.where == Where::Back) return QStringLiteral("het oude bestand staat er weer");
+        if (!look.why.isEmpty()) return look.why;
+        return look.where == Where::Waiting ? QStringLiteral("het is veranderd nadat het werk werd afgebroken")
+                                            : QStringLiteral("het is niet na te gaan");
+    }
+
+    // What turned the job back, to follow the words that say it went back.
+    QString TurnedWords() const {
+        if (turned.isEmpty()) return {};
+        return u' ' + QStringLiteral("Het kon niet worden afgemaakt door %1.").arg(turned.join(QStringLiteral(", ")));
     }
 
     bool CanGoBackOrWait() {
@@ -451,8 +469,13 @@ struct Settling {
     bool Forward() {
         if (goBack) return true;
         QString failed = swapper.MakeFolders();
+        if (!failed.isEmpty()) turned << QStringLiteral("een map die het moest maken (%1)").arg(failed);
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
-            if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
+            if (swapper.LookAt(n, false).where == Where::Waiting) {
+                failed = swapper.CarryOut(n);
+                if (!failed.isEmpty())
+                    turned << QStringLiteral("%1 (%2)").arg(Shown(swapper.Target(plan.steps[n])), failed);
+            }
         if (failed.isEmpty()) return true;
         // Plans of the builds before keep no evidence that a target is
         // unchanged since: they are never put back.

@@ -480,6 +480,28 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     ExpectNothingLeft();
 }
 
+// Cut off after a.db and sub/c.db, and another workstation saved into the
+// data folder's Duiven.db (still the old file) before the next start: the
+// job cannot go forward without losing that save, so it goes back, and its
+// words name the file that turned it back and why.
+TEST_F(CutOffJob, AJobTurnedBackNamesTheFileThatTurnedIt) {
+    KilledAt(2);
+    Write(data + "/Duiven.db", "bewaard door een ander werkstation");
+    const fs::SwapSettling s = Settle(home, home);
+    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    EXPECT_EQ(s.undone, 1);
+    ASSERT_EQ(s.putBack.size(), 1);
+    const QString duiven = Shown(QDir(data).canonicalPath() + "/Duiven.db");
+    EXPECT_TRUE(s.putBack[0].endsWith(" Het kon niet worden afgemaakt door " + duiven +
+                                      " (het is veranderd nadat het werk werd afgebroken)."))
+        << s.putBack[0].toStdString();
+    // Only the file that turned it: the files it put back are not named.
+    EXPECT_FALSE(s.putBack[0].contains("a.db")) << s.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "bewaard door een ander werkstation");
+    ExpectNothingLeft();
+}
+
 // Cut off after a.db and sub/c.db, the old files it kept of those moved
 // away by hand, and Duiven.db saved into: the job can go neither way and
 // waits; given up, a.db and sub/c.db cannot be put back (nor packed: their
