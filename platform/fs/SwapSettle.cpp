@@ -169,17 +169,21 @@ struct Settling {
     // What the settling did (forward, or back) is in place, but a disk did
     // not confirm it (the sync of its folder, or of `klaar`, failed): nothing
     // is taken as done, and the plan waits for that alone; the next settling
-    // judges each step again as it finds it on the disk, and syncs again.
+    // (asked again now, or the next start) judges each step again as it
+    // finds it on the disk, and syncs again. Said of this job (it may have
+    // run a moment ago), and promising no moment.
     bool Unconfirmed(const SyncFailure& failure) {
-        const QString what =
-            goBack ? QStringLiteral("De bestanden van het afgebroken terugzetten of uitpakken (werkmap %1) zijn teruggezet "
-                                    "zoals ze waren, maar de schijf van map %2 heeft nog niet bevestigd dat ze daar staan (%3).")
-                   : QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is afgemaakt, maar de schijf van "
-                                    "map %2 heeft nog niet bevestigd dat de nieuwe bestanden daar staan (%3).");
+        const QString what = kind.options().what.isEmpty() ? QStringLiteral("terugzetten of uitpakken") : kind.options().what;
+        const QString words =
+            goBack ? QStringLiteral("De bestanden van het %1 (werkmap %2) zijn teruggezet, maar de schijf van map %3 heeft "
+                                    "nog niet bevestigd dat ze daar staan (%4).")
+                             .arg(what, Shown(work), Shown(failure.folder), failure.cause) +
+                         TurnedWords()
+                   : QStringLiteral("Het %1 (werkmap %2) is afgemaakt, maar de schijf van map %3 heeft nog niet bevestigd "
+                                    "dat de nieuwe bestanden daar staan (%4).")
+                         .arg(what, Shown(work), Shown(failure.folder), failure.cause);
         SwapSettling::Waiting& w =
-            WaitAll(what.arg(Shown(work), Shown(failure.folder), failure.cause) + u' ' +
-                        QStringLiteral("Bij de volgende start wordt dat opnieuw nagegaan."),
-                    !givenUp);
+            WaitAll(words + u' ' + QStringLiteral("Het werk wacht tot die schijf dat bevestigt."), !givenUp);
         w.unconfirmed = failure;
         return false;
     }

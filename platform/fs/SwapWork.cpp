@@ -60,9 +60,12 @@ bool HoldsNothingYet(int work) {
 }
 
 QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
-    const QString what = S_ISLNK(st.st_mode)  ? QStringLiteral("een koppeling")
-                         : S_ISDIR(st.st_mode) ? QStringLiteral("een map die niet van het programma is")
-                                               : QStringLiteral("een bestand");
+    const QString what = S_ISLNK(st.st_mode)                          ? QStringLiteral("een koppeling")
+                         : S_ISDIR(st.st_mode)                         ? QStringLiteral("een map die niet van het programma is")
+                         : S_ISFIFO(st.st_mode)                        ? QStringLiteral("een FIFO (een pijp tussen programma's)")
+                         : S_ISSOCK(st.st_mode)                        ? QStringLiteral("een socket")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("een apparaatbestand")
+                                                                       : QStringLiteral("een bestand");
     // All at once: a folder's name may hold "%2" itself.
     return QStringLiteral("Op de plaats van werkmap %1 staat %2. Het programma gebruikt die naam voor zijn werk en laat "
                           "staan wat er staat, maar kan in map %3 niet terugzetten of uitpakken zolang het daar staat. "

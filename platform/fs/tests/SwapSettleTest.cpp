@@ -472,7 +472,7 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     EXPECT_EQ(g.archive, QDir(home).canonicalPath() + "/Bewaard/Bewaard.zip");
     EXPECT_TRUE(g.said.join(u' ').contains(Shown(g.archive))) << g.said.join(u'|').toStdString();
     // Not every file went back: the first sentence does not say so.
-    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve de bestanden die hieronder worden genoemd.")) << g.said[0].toStdString();
+    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve het bestand dat hieronder wordt genoemd.")) << g.said[0].toStdString();
     Stand expected = proefwissel::OldHome();
     expected["a.db"] = "van een ander programma";
     EXPECT_EQ(StandOf(home), expected);
@@ -1166,6 +1166,9 @@ TEST_F(CutOffJob, WhatStandsAtAWorkFoldersNameStaysAndIsNamedWithWhatToDo) {
          [&](const QString& path) { ASSERT_EQ(::symlink(QFile::encodeName(elders).constData(), QFile::encodeName(path).constData()), 0); },
          "een koppeling"},
         {"a file at the job's name", ".wissel-proef", [](const QString& path) { Write(path, "van iemand"); }, "een bestand"},
+        {"a FIFO at the job's name", ".wissel-proef",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "een FIFO (een pijp tussen programma's)"},
         {"the user's folder at the job's name", ".wissel-proef",
          [](const QString& path) {
              QDir().mkpath(path);
