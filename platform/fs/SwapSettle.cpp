@@ -173,7 +173,7 @@ struct Settling {
     // finds it on the disk, and syncs again. Said of this job (it may have
     // run a moment ago), and promising no moment.
     bool Unconfirmed(const SyncFailure& failure) {
-        const QString what = kind.options().what.isEmpty() ? QStringLiteral("terugzetten of uitpakken") : kind.options().what;
+        const QString what = What();
         const QString words =
             goBack ? QStringLiteral("De bestanden van het %1 (werkmap %2) zijn teruggezet, maar de schijf van map %3 heeft "
                                     "nog niet bevestigd dat ze daar staan (%4).")
@@ -188,13 +188,19 @@ struct Settling {
         return false;
     }
     // A mark of the way the job goes, which the home's work folder could
-    // not take: the plan waits as it is.
+    // not take: the plan waits as it is, until that disk can be written.
     bool Unmarked(const QString& cause) {
-        WaitAll(QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) wacht: op de schijf van map %2 kon niet "
-                               "worden geschreven (%3). Bij de volgende start wordt het opnieuw geprobeerd.")
-                    .arg(Shown(work), Shown(settler.home), cause),
+        WaitAll(QStringLiteral("Het %1 (werkmap %2) wacht: op de schijf van map %3 kon niet worden geschreven (%4). Het werk "
+                               "wacht tot op die schijf weer kan worden geschreven.")
+                    .arg(What(), Shown(work), Shown(settler.home), cause),
                 !givenUp);
         return false;
+    }
+
+    // The job in words, as its kind names it (the settling may run a moment
+    // after the job itself, in the same program).
+    QString What() const {
+        return kind.options().what.isEmpty() ? QStringLiteral("terugzetten of uitpakken") : kind.options().what;
     }
 
     // The plan, judged (one refused waits until it is given up), and the

@@ -843,6 +843,30 @@ TEST_F(DiskComesBack, AGivingUpRefusedForItsMarkNamesTheDisk) {
         << refused.lines.join(u'\n').toStdString();
 }
 
+// A job cut off that must go back (the data folder's Duiven.db saved into
+// since), whose work folder's disk cannot take the mark of its way back:
+// it waits, naming that disk, and promises no start (the question offers to
+// try again now).
+TEST_F(DiskComesBack, AWayBackThatCannotBeMarkedWaitsNamingTheDisk) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2).killed);
+    {
+        QFile duiven(data + "/Duiven.db");
+        ASSERT_TRUE(duiven.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        duiven.write("bewaard door een ander werkstation");
+    }
+    const QString real = QDir(home).canonicalPath();
+    const Helped s = Settle(home, home, {SCHRIJFT_NIET}, {"VUDA_SCHRIJFT_NIET_MAP=" + real + "/.wissel-proef"});
+    ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
+    EXPECT_EQ(s.waiting[0].toStdString(),
+              ("Het terugzetten of uitpakken (werkmap " + QDir::toNativeSeparators(real + "/.wissel-proef") +
+               ") wacht: op de schijf van map " + QDir::toNativeSeparators(real) + " kon niet worden geschreven (" + fs::Cause(EIO) +
+               "). Het werk wacht tot op die schijf weer kan worden geschreven.")
+                  .toStdString());
+    // Nothing was put back before the way back was marked.
+    EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "nieuw a");
+}
+
 // A job whose last step fails goes back; its a.db had the new file's content
 // already (a backup put back over the same table). Cut off right after any
 // call it makes from marking its way back ("terug") on, the settling after
