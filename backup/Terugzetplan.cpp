@@ -22,6 +22,7 @@ const fs::SwapKind& Soort() {
         // The builds before settle and empty that folder as theirs: a plan of
         // this build lies where they never look.
         o.earlierName = kEerdereWerkmap;
+        o.what = QStringLiteral("terugzetten");
         // The tables are held together against the writers of every
         // program and workstation: one that is writing to one is waited for
         // a moment, else the restore refuses and names it.

@@ -107,12 +107,13 @@ QString SaidUnwritten(const SyncFailure& failure);
 // What is said of a job (or of its settling) whose files are all in place
 // where a disk did not confirm them: "<what> is afgemaakt, maar de schijf
 // van map … heeft nog niet bevestigd dat de nieuwe bestanden daar staan
-// (…)."; or, `back`, of one whose files were all put back: "De bestanden
-// van <what> zijn teruggezet zoals ze waren, maar de schijf van map … heeft
-// nog niet bevestigd dat ze daar staan (…)."; then that the next start
-// looks again. `what` names the job as in the middle of a sentence ("het
-// uitpakken van …").
-QString SaidUnconfirmed(const QString& what, const SyncFailure& failure, bool back = false);
+// (…)."; or, `back`, of one whose files were put back: "De bestanden van
+// <what> zijn teruggezet, maar de schijf van map … heeft nog niet
+// bevestigd dat ze daar staan (…)."; then `then`, what happens next (by
+// default that the next start looks again). `what` names the job as in the
+// middle of a sentence ("het uitpakken van …").
+QString SaidUnconfirmed(const QString& what, const SyncFailure& failure, bool back = false,
+                        const QString& then = QStringLiteral("Bij de volgende start wordt dat opnieuw nagegaan."));
 
 // One job's swap. The work folders go when the object goes, unless a file
 // could not be put back: then the plan stays with what it keeps, for the
@@ -227,6 +228,14 @@ struct SwapSettling {
     // them.
     QStringList lingering;
     QStringList putBack;  // plans put back whole (a restore undone), in Dutch, to be said
+    // Of a job given up: the files its settling left as they are, not put
+    // back, for the old file the job kept of each was no longer there
+    // (packed by the giving up, or taken away by hand), each as shown.
+    struct Untouched {
+        QString work;  // the home's work folder
+        QStringList files;
+    };
+    std::vector<Untouched> untouched;
     // Plans of jobs cut off that this settling finished forward, each with
     // the folders it made new: to be said, as the kind of job is known
     // where it is said.

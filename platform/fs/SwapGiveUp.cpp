@@ -270,6 +270,7 @@ struct GivingUp {
     QStringList backNow;           // the folders with the job's work folder at hand, not put back before
     QString movedFrom;             // the home the plan was written in, where its start folder moved since
     std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
+    QStringList packed;            // the targets whose kept files are packed, as shown
 
     int WorkFd() const { return h.w.work.get(); }
     bool Fail(const QString& why) {
@@ -362,6 +363,7 @@ struct GivingUp {
             k.file.kept = swapper.WorkPath(s.folder) + u'/' + s.kept;
             k.file.changed = look.changed;
             keeping.push_back(std::move(k));
+            packed << Shown(swapper.Target(s));
         }
         return true;
     }
@@ -371,19 +373,22 @@ struct GivingUp {
         return why.isEmpty() || Fail(why);
     }
 
+    // A mark the work folder could not take: refused, naming its disk.
+    bool Unwritten(const QString& cause) {
+        return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(SaidUnwritten({path, cause})));
+    }
+
     // The decision, with the job: given up (and the folders it lets go of);
     // then the packed files go.
     bool Record() {
-        if (const QString why = WriteAt(WorkFd(), kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty())
-            return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+        if (const QString why = WriteAt(WorkFd(), kGivenUp, GivenUpBytes(plan.job)); !why.isEmpty()) return Unwritten(why);
         if (givenUpBefore && !forget.isEmpty()) {
             // Given up again where a folder is back without its work folder:
             // it is not the folder the job left (another disk, an empty mount
             // point); the job forgets it and leaves it as it is.
             QByteArray left;
             ReadSmall(WorkFd(), kPutBackFolders, &left);
-            if (const QString why = WriteAt(WorkFd(), kPutBackFolders, left + forget); !why.isEmpty())
-                return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1.").arg(why));
+            if (const QString why = WriteAt(WorkFd(), kPutBackFolders, left + forget); !why.isEmpty()) return Unwritten(why);
         }
         // A job given up only goes back, marked so or not.
         if (plan.swapping) WriteAt(WorkFd(), kBack, {});
@@ -401,6 +406,7 @@ struct GivingUp {
         const bool allBack = out.said.isEmpty();  // nothing packed
         QStringList away;
         SyncFailure unconfirmed;
+        qsizetype named = packed.size();  // the files named below
         for (const SwapSettling::Waiting& w : settled.waiting) {
             if (w.folder != path) continue;
             if (w.givenUp) {
@@ -411,34 +417,55 @@ struct GivingUp {
             } else {
                 // It could not put back every file: it waits, saying which.
                 out.said << w.why << w.files;
+                named += w.files.size();
             }
         }
+        // A file whose kept old file was gone (taken away by hand, or by
+        // another program) and that was not packed is neither back nor in
+        // the archive: it is named as left as it is.
+        QStringList lost;
+        for (const SwapSettling::Untouched& u : settled.untouched)
+            if (u.work == path)
+                for (const QString& file : u.files)
+                    if (!packed.contains(file)) lost << file;
+        if (!lost.isEmpty())
+            out.said << (lost.size() == 1 ? QStringLiteral("Dit bestand is niet teruggezet en staat zoals het stond: het oude "
+                                                           "bestand dat het werk ervan bewaarde, is er niet meer.")
+                                          : QStringLiteral("Deze bestanden zijn niet teruggezet en staan zoals ze stonden: de "
+                                                           "oude bestanden die het werk ervan bewaarde, zijn er niet meer."))
+                     << lost;
+        named += lost.size();
         const bool everyFile = allBack && out.said.isEmpty();
-        const QString except = everyFile ? QStringLiteral(".") : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        const QString except = everyFile    ? QStringLiteral(".")
+                               : named == 1 ? QStringLiteral(", behalve het bestand dat hieronder wordt genoemd.")
+                                            : QStringLiteral(", behalve de bestanden die hieronder worden genoemd.");
+        // Back, but not yet confirmed by a disk: the settling's question that
+        // follows says so, naming the disk; here it is not said again, nor
+        // that the files are as they were.
+        const QString back = unconfirmed ? QStringLiteral("teruggezet") : QStringLiteral("teruggezet zoals ze waren");
         QString words;
         if (givenUpBefore) {
             // Given up again: only the folders at hand with the job's work
             // folder are put back now; one without it is left as it is.
             words = QStringLiteral("Het afgebroken terugzetten is opnieuw opgegeven.");
             if (!backNow.isEmpty())
-                words += u' ' + QStringLiteral("De bestanden in %1 zijn teruggezet zoals ze waren").arg(backNow.join(QStringLiteral(", "))) + except;
+                words += u' ' + QStringLiteral("De bestanden in %1 zijn %2").arg(backNow.join(QStringLiteral(", ")), back) + except;
             else if (!everyFile)
-                words += u' ' + QStringLiteral("De bestanden die hieronder worden genoemd, konden niet worden teruggezet.");
+                words += u' ' + (named == 1 ? QStringLiteral("Het bestand dat hieronder wordt genoemd, kon niet worden teruggezet.")
+                                            : QStringLiteral("De bestanden die hieronder worden genoemd, konden niet worden "
+                                                             "teruggezet."));
             if (!forgotten.isEmpty())
                 words += u' ' + (forgotten.size() == 1 ? QStringLiteral("Map %1 is gelaten zoals hij is: de werkmap van dit werk staat er niet in.")
                                                        : QStringLiteral("De mappen %1 zijn gelaten zoals ze zijn: de werkmap van dit werk staat er niet in."))
                                     .arg(forgotten.join(QStringLiteral(", ")));
         } else {
-            words = (away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren")
+            words = (away.isEmpty() ? QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden zijn %1").arg(back)
                                     : QStringLiteral("Het afgebroken terugzetten is opgegeven: de bestanden die bereikbaar zijn, zijn "
-                                                     "teruggezet zoals ze waren")) +
+                                                     "%1")
+                                          .arg(back)) +
                     except;
         }
         if (!away.isEmpty()) words += u' ' + PutBackWhenBack(away, true) + u'.';
-        if (unconfirmed)
-            words += u' ' + QStringLiteral("De schijf van map %1 heeft nog niet bevestigd dat ze daar staan (%2); bij de volgende "
-                                           "start wordt dat opnieuw nagegaan.")
-                                .arg(Shown(unconfirmed.folder), unconfirmed.cause);
         out.said.prepend(words);
         out.ok = true;
     }

@@ -41,6 +41,9 @@ public:
         // formats, SwapPlan.h), settled under the same rules with the
         // evidence they kept. This build's jobs never write there.
         QString earlierName;
+        // The job in words ("terugzetten"), as the settling names it where
+        // it speaks of one job; unset: "terugzetten of uitpakken".
+        QString what;
     };
 
     // A kind whose jobs each make a work folder of a name of their own

@@ -120,10 +120,63 @@ void Settler::Belonging(const QString& work, const QString& name, int homeFd, in
          true);
 }
 
+// What the judging of a plan found beside it (Settling::Judge): the marks
+// of the way its job went, read by every stage after it.
+struct Marks {
+    bool done = false;     // `klaar`, confirmed by its disk
+    bool back = false;     // `terug`: the job goes back
+    bool givenUp = false;  // `opgegeven`: the job was given up
+};
+
+// What reaching the folders of a plan (Settling::ReachFolders) found of
+// those whose work folder is not at hand: the plan waits for them
+// (AllAtHand), a job given up puts them back once they are there
+// (WaitForAway), a job settled keeps its plan for them (RemoveLeft).
+struct Away {
+    QStringList folders;  // of the plan
+    QStringList foreign;  // of those, the ones there without the job's work folder, as shown
+    QString why;          // why the first of them is not at hand
+};
+
+// The way the job goes, as choosing it (Settling::ChooseWay), going forward
+// (Forward) and putting back (PutBack) found it; the words and Close read it.
+struct Way {
+    bool back = false;
+    QStringList turned;     // what turned the job back: "<file> (<why>)"
+    QStringList untouched;  // of a job given up: files left as they are, their old file no longer kept
+};
+
+// The job in words, as its kind names it (the settling may run a moment
+// after the job itself, in the same program).
+QString JobInWords(const SwapKind& kind) {
+    return kind.options().what.isEmpty() ? QStringLiteral("terugzetten of uitpakken") : kind.options().what;
+}
+
+// What turned a job back, to follow the words that say it went back.
+QString TurnedWords(const QStringList& turned) {
+    if (turned.isEmpty()) return {};
+    return u' ' + QStringLiteral("Het kon niet worden afgemaakt door %1.").arg(turned.join(QStringLiteral(", ")));
+}
+
+// The end of a sentence that says the files are as they were: the files of
+// a job given up that were left as they are excepted.
+QString ExceptUntouched(const QStringList& untouched) {
+    if (untouched.isEmpty()) return QStringLiteral(".");
+    return untouched.size() == 1
+               ? QStringLiteral(", behalve %1: het oude bestand dat het werk daarvan bewaarde, is er niet meer, en het "
+                                "staat zoals het stond.")
+                     .arg(untouched.front())
+               : QStringLiteral(", behalve %1: de oude bestanden die het werk daarvan bewaarde, zijn er niet meer, en ze "
+                                "staan zoals ze stonden.")
+                     .arg(untouched.join(QStringLiteral(", ")));
+}
+
 // The settling of the plan in a home's work folder, in the stages
-// Settler::Settle runs in order, with the state they share. A stage that
-// ends the settling (the plan waits, is refused, or is settled) returns
-// false.
+// Settler::Settle runs in order. What a stage finds for the stages after it
+// is its own result (Marks, Away, Way), handed on by name; the plan, the
+// folders reached (in the swapper) and the holds are what they all work on.
+// A stage that ends the settling (the plan waits, is refused, or is
+// settled) returns false.
 struct Settling {
     Settling(Settler& settler, const QString& work, const QString& name, const SwapKind& kind, const Fd& homeFd, int workFd)
         : settler(settler), name(name), kind(kind), homeFd(homeFd), work(work), workFd(workFd), nameBytes(Native(name)) {}
@@ -144,18 +197,13 @@ struct Settling {
     const QByteArray nameBytes;
     SwapPlan plan;
     QString movedFrom;
-    bool done = false, back = false, givenUp = false;
+    Marks marks;  // Judge's
     QStringList allFolders;
     Kept kept;
     Swapper swapper{kind, plan, nameBytes, {}, {}, &kept};
     std::vector<Work> others;
-    bool loose = false;   // settled (klaar), or nothing moved yet
-    QStringList away;     // folders of the plan whose work folder is not at hand
-    QStringList foreign;  // of those, the ones there without it
-    QString awayWhy;
     std::vector<SwapJob::Held> held;
     bool holding = false;
-    bool goBack = false;
 
     // Waits, with every folder of the plan possibly half swapped.
     SwapSettling::Waiting& WaitAll(const QString& why, bool canGiveUp = false) {
@@ -167,22 +215,23 @@ struct Settling {
     // What the settling did (forward, or back) is in place, but a disk did
     // not confirm it (the sync of its folder, or of `klaar`, failed): nothing
     // is taken as done, and the plan waits for that alone; the next settling
-    // judges each step again as it finds it on the disk, and syncs again.
-    bool Unconfirmed(const SyncFailure& failure) {
-        const QString what = QStringLiteral("het afgebroken terugzetten of uitpakken (werkmap %1)").arg(Shown(work));
-        SwapSettling::Waiting& w =
-            WaitAll(SaidUnconfirmed(what, failure, goBack),
-                    !givenUp);
+    // (asked again now, or the next start) judges each step again as it
+    // finds it on the disk, and syncs again. Said of this job (it may have
+    // run a moment ago), and promising no moment.
+    bool Unconfirmed(const SyncFailure& failure, const Way& way) {
+        const QString what = QStringLiteral("het %1 (werkmap %2)").arg(JobInWords(kind), Shown(work));
+        const QString words = SaidUnconfirmed(what, failure, way.back, {}) + (way.back ? TurnedWords(way.turned) : QString()) +
+                              u' ' + QStringLiteral("Het werk wacht tot die schijf dat bevestigt.");
+        SwapSettling::Waiting& w = WaitAll(words, !marks.givenUp);
         w.unconfirmed = failure;
         return false;
     }
     // A mark of the way the job goes, which the home's work folder could
-    // not take: the plan waits as it is.
+    // not take: the plan waits as it is, until that disk can be written.
     bool Unmarked(const QString& cause) {
-        WaitAll(QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) wacht: op de schijf van map %2 kon niet "
-                               "worden geschreven (%3). Bij de volgende start wordt het opnieuw geprobeerd.")
-                    .arg(Shown(work), Shown(settler.home), cause),
-                !givenUp);
+        WaitAll(QStringLiteral("Het %1 (werkmap %2) wacht: %3. Het werk wacht tot op die schijf weer kan worden geschreven.")
+                    .arg(JobInWords(kind), Shown(work), SaidUnwritten({settler.home, cause})),
+                !marks.givenUp);
         return false;
     }
 
@@ -194,40 +243,36 @@ struct Settling {
             settler.Refused(work, why);
             return false;
         }
-        done = ExistsAt(workFd, kDone) && Confirmed();
-        back = ExistsAt(workFd, kBack);
+        // `klaar` unconfirmed by its disk: the job is judged as one not
+        // done; the settling carries it on from what it finds, and marks it
+        // again.
+        marks.done = DoneOnDisk(workFd);
+        marks.back = ExistsAt(workFd, kBack);
         QByteArray mark;
-        givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
+        marks.givenUp = ReadSmall(workFd, kGivenUp, &mark) && mark == GivenUpBytes(plan.job);
         for (const QString& f : plan.folders) allFolders << f;
-        if (givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
-        loose = done || !plan.swapping;
+        if (marks.givenUp) swapper.left = ReadPutBackFolders(workFd, plan.folders.size());
         return true;
     }
 
-    // `klaar` is trusted only where the disk of the home's work folder
-    // confirms it holds it (the folder synced now): a mark renamed in whose
-    // sync failed may be in the system's memory alone, and a job taken as
-    // done on it would have its work folders removed while the disk still
-    // holds the plan without it. Unconfirmed, the job is judged as one not
-    // done: the settling carries it on from what it finds, and marks it
-    // again.
-    bool Confirmed() const { return ::fsync(workFd) == 0; }
+    // Settled (klaar), or nothing moved yet: what is left of it only goes.
+    bool Loose() const { return marks.done || !plan.swapping; }
 
     // Every folder of the plan must be there with this job's work folder,
     // held here; else the plan waits (but for a job given up: it goes back
     // where it can). Once the job is settled (klaar) or before it moved
     // anything, a work folder not there is no matter.
-    bool ReachFolders() {
+    bool ReachFolders(Away* away) {
         for (qsizetype i = 0; i < plan.folders.size(); ++i)
-            if (!ReachFolder(i)) return false;
+            if (!ReachFolder(i, away)) return false;
         return true;
     }
 
-    bool ReachFolder(qsizetype i) {
+    bool ReachFolder(qsizetype i, Away* away) {
         const QString folder = plan.folders[i];
         if (i == 0) {
             if (::faccessat(homeFd.get(), ".", R_OK | W_OK | X_OK, 0) != 0) {
-                NotHere(i, QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)));
+                NotHere(i, QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(errno)), away);
                 return true;
             }
             swapper.folders.push_back(Fd(::dup(homeFd.get())));
@@ -237,8 +282,10 @@ struct Settling {
         Reached r = ReachWork(folder, name, Owner());
         switch (r.state) {
         case Reached::Away:
-            NotHere(i, r.cause == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
-                                            : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(r.cause)));
+            NotHere(i,
+                    r.cause == ETIMEDOUT ? QStringLiteral("map %1 antwoordt niet").arg(Shown(folder))
+                                         : QStringLiteral("map %1 is niet bereikbaar (%2)").arg(Shown(folder), Cause(r.cause)),
+                    away);
             return true;
         case Reached::Busy:
             WaitAll(QStringLiteral("Het werk in %1 wacht: map %2 is in gebruik door een ander programma.")
@@ -251,10 +298,12 @@ struct Settling {
             // point of a disk not mounted yet, whose work folder is still to
             // go; and another job's work folder may stand where the job's own
             // is not seen. Else the job may have moved files there: it waits.
-            if (!plan.swapping || (done && !r.other && SeenWithout(r.w))) break;
-            if (!done && !swapper.Left(int(i))) foreign << Shown(folder);
-            NotHere(i, QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
-                           .arg(Shown(folder), name));
+            if (!plan.swapping || (marks.done && !r.other && SeenWithout(r.w))) break;
+            if (!marks.done && !swapper.Left(int(i))) away->foreign << Shown(folder);
+            NotHere(i,
+                    QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
+                        .arg(Shown(folder), name),
+                    away);
             return true;
         case Reached::Ours:
             break;
@@ -280,12 +329,12 @@ struct Settling {
 
     // A folder of the plan whose work folder is not at hand. One the job
     // given up has put back for good, or forgotten, is no longer waited for.
-    void NotHere(qsizetype i, const QString& why) {
+    void NotHere(qsizetype i, const QString& why, Away* away) {
         swapper.folders.push_back(Fd());
         swapper.works.push_back(Fd());
         if (swapper.Left(int(i))) return;
-        away << plan.folders[i];
-        if (awayWhy.isEmpty()) awayWhy = why;
+        away->folders << plan.folders[i];
+        if (away->why.isEmpty()) away->why = why;
     }
 
     // Removes the work folders: every other first; the home's (with its
@@ -325,44 +374,49 @@ struct Settling {
         return now;
     }
 
-    QString PutBackWords() const {
+    QString PutBackWords(const Way& way) const {
         const QStringList now = PutBackNow();
-        if (!givenUp)
+        if (!marks.givenUp)
             return QStringLiteral("Het afgebroken terugzetten of uitpakken (werkmap %1) is teruggedraaid: de bestanden "
                                   "in %2 zijn weer zoals ze waren voordat het begon.")
-                .arg(Shown(work), now.join(QStringLiteral(", ")));
+                       .arg(Shown(work), now.join(QStringLiteral(", "))) +
+                   TurnedWords(way.turned);
         // Folders are back only where the job given up waited for them: the
         // folders it put back for good are recorded once it does.
         if (!ExistsAt(workFd, kPutBackFolders))
             return QStringLiteral("Het afgebroken terugzetten of uitpakken dat was opgegeven (werkmap %1), is teruggedraaid: "
-                                  "de bestanden in %2 zijn weer zoals ze waren voordat het begon.")
-                .arg(Shown(work), now.join(QStringLiteral(", ")));
+                                  "de bestanden in %2 zijn weer zoals ze waren voordat het begon")
+                       .arg(Shown(work), now.join(QStringLiteral(", "))) +
+                   ExceptUntouched(way.untouched);
         if (now.size() == 1)
             return QStringLiteral("Map %1 is er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
-                                  "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon.")
-                .arg(now.front());
+                                  "teruggedraaid. De bestanden in %1 zijn weer zoals ze waren voordat het begon")
+                       .arg(now.front()) +
+                   ExceptUntouched(way.untouched);
         return QStringLiteral("De mappen %1 zijn er weer: het afgebroken terugzetten of uitpakken dat was opgegeven, is daar "
-                              "teruggedraaid. De bestanden in die mappen zijn weer zoals ze waren voordat het begon.")
-            .arg(now.join(QStringLiteral(", ")));
+                              "teruggedraaid. De bestanden in die mappen zijn weer zoals ze waren voordat het begon")
+                   .arg(now.join(QStringLiteral(", "))) +
+               ExceptUntouched(way.untouched);
     }
 
     // Settled before, or nothing moved yet: what is left of the job goes. A
     // job done whose work folder in a folder away is not seen gone keeps its
     // plan for the settling that sees it.
-    void RemoveLeft() {
-        if (done && away.isEmpty()) ++(back ? settler.result->undone : settler.result->finished);
-        if (done && !away.isEmpty()) settler.result->lingering << work;
-        if (done && back && away.isEmpty() && !givenUp) settler.result->putBack << PutBackWords();
+    void RemoveLeft(const Away& away) {
+        const bool done = marks.done, here = away.folders.isEmpty();
+        if (done && here) ++(marks.back ? settler.result->undone : settler.result->finished);
+        if (done && !here) settler.result->lingering << work;
+        if (done && marks.back && here && !marks.givenUp) settler.result->putBack << PutBackWords(Way{});
         kept.fds.clear();
         RemoveAll();
     }
 
     // A folder away keeps the plan waiting, but for a job given up.
-    bool AllAtHand() {
-        if (away.isEmpty() || givenUp) return true;
+    bool AllAtHand(const Away& away) {
+        if (away.folders.isEmpty() || marks.givenUp) return true;
         WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is niet afgemaakt en kan nu niet worden "
                                "afgemaakt of teruggedraaid: %2.")
-                    .arg(Shown(work), awayWhy),
+                    .arg(Shown(work), away.why),
                 true);
         return false;
     }
@@ -384,23 +438,33 @@ struct Settling {
     // back: the file in place is the job's and its old file's second name
     // the job's (or the step not done). A step that allows neither keeps
     // the plan waiting. The way back is recorded.
-    bool ChooseWay() {
-        goBack = back || givenUp;
-        if (!goBack && !CanGoForward()) {
+    bool ChooseWay(Way* way) {
+        way->back = marks.back || marks.givenUp;
+        if (!way->back && !CanGoForward(&way->turned)) {
             if (!CanGoBackOrWait()) return false;
-            goBack = true;
+            way->back = true;
         }
-        if (goBack && !back)
+        if (way->back && !marks.back)
             if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
         return true;
     }
 
-    bool CanGoForward() const {
+    // Whether every step is done or can be done; each that cannot is noted
+    // in *turned, with why.
+    bool CanGoForward(QStringList* turned) const {
         for (size_t n = 0; n < plan.steps.size(); ++n) {
             const Look look = swapper.LookAt(n, false);
-            if (!(look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged))) return false;
+            if (look.where == Where::InPlace || (look.where == Where::Waiting && look.unchanged)) continue;
+            *turned << QStringLiteral("%1 (%2)").arg(Shown(swapper.Target(plan.steps[n])), WhyNotForward(look));
         }
-        return true;
+        return turned->isEmpty();
+    }
+
+    static QString WhyNotForward(const Look& look) {
+        if (look.where == Where::Back) return QStringLiteral("het oude bestand staat er weer");
+        if (!look.why.isEmpty()) return look.why;
+        return look.where == Where::Waiting ? QStringLiteral("het is veranderd nadat het werk werd afgebroken")
+                                            : QStringLiteral("het is niet na te gaan");
     }
 
     bool CanGoBackOrWait() {
@@ -432,11 +496,16 @@ struct Settling {
 
     // Forward: every step that waits carried out. Where one cannot be, the
     // job goes back instead (recorded).
-    bool Forward() {
-        if (goBack) return true;
+    bool Forward(Way* way) {
+        if (way->back) return true;
         QString failed = swapper.MakeFolders();
+        if (!failed.isEmpty()) way->turned << QStringLiteral("een map die het moest maken (%1)").arg(failed);
         for (size_t n = 0; failed.isEmpty() && n < plan.steps.size(); ++n)
-            if (swapper.LookAt(n, false).where == Where::Waiting) failed = swapper.CarryOut(n);
+            if (swapper.LookAt(n, false).where == Where::Waiting) {
+                failed = swapper.CarryOut(n);
+                if (!failed.isEmpty())
+                    way->turned << QStringLiteral("%1 (%2)").arg(Shown(swapper.Target(plan.steps[n])), failed);
+            }
         if (failed.isEmpty()) return true;
         // Plans of the builds before keep no evidence that a target is
         // unchanged since: they are never put back.
@@ -448,15 +517,16 @@ struct Settling {
             return false;
         }
         if (const QString why = WriteAt(workFd, kBack, {}); !why.isEmpty()) return Unmarked(why);
-        goBack = true;
+        way->back = true;
         return true;
     }
 
     // Back: every file put back that can be; a job given up waits for the
     // folders that are away.
-    bool PutBack() {
-        if (!goBack) return true;
-        const QStringList left = swapper.PutBackAll(givenUp);
+    bool PutBack(Way* way) {
+        if (!way->back) return true;
+        const QStringList left = swapper.PutBackAll(marks.givenUp, &way->untouched);
+        if (!way->untouched.isEmpty()) settler.result->untouched.push_back({work, way->untouched});
         if (!left.isEmpty()) {
             SwapSettling::Waiting& w =
                 WaitAll(QStringLiteral("Het vervangen van bestanden volgens het plan in %1 is afgebroken; %2")
@@ -475,27 +545,28 @@ struct Settling {
 
     // The moves (forward, or back) on the disks of the folders at hand: each
     // disk confirms them, or the plan waits.
-    bool Sync() {
+    bool Sync(const Way& way) {
         const SyncFailure failure = swapper.Sync();
-        return !failure || Unconfirmed(failure);
+        return !failure || Unconfirmed(failure, way);
     }
 
     // A job given up waits for the folders that are away.
-    bool NothingAway() { return !goBack || away.isEmpty() || WaitForAway(); }
+    bool NothingAway(const Way& way, const Away& away) { return !way.back || away.folders.isEmpty() || WaitForAway(away); }
 
     // Given up: put back where it could be, for good (recorded: a job may
     // write those folders now); the rest when its folder is back.
-    bool WaitForAway() {
+    bool WaitForAway(const Away& away) {
         QByteArray folders;
         for (qsizetype i = 0; i < plan.folders.size(); ++i)
             if (swapper.Left(int(i)) || (swapper.folders[i].ok() && swapper.works[i].ok()))
                 folders += QByteArray::number(i) + '\n';
         if (const QString why = WriteAt(workFd, kPutBackFolders, folders); !why.isEmpty()) return Unmarked(why);
         QString why = QStringLiteral("Het afgebroken vervangen van bestanden volgens het plan in %1 is opgegeven; %2.")
-                          .arg(Shown(work), PutBackWhenBack(away, false));
+                          .arg(Shown(work), PutBackWhenBack(away.folders, false));
         // A folder there without the job's work folder may be another disk
         // or folder at that path: giving up again leaves it as it is and
         // forgets it.
+        const QStringList& foreign = away.foreign;
         if (foreign.size() == 1)
             why += u' ' + QStringLiteral("Map %1 is er wel, maar zonder de werkmap %2 van dit werk: is het een andere schijf "
                                          "of map? Opgeven laat die map zoals hij is, en het werk wacht er dan niet meer op.")
@@ -507,7 +578,7 @@ struct Settling {
                               .arg(foreign.join(QStringLiteral(", ")), name);
         SwapSettling::Waiting& w = settler.Wait(work, settler.home, why, !foreign.isEmpty());
         w.givenUp = true;
-        w.folders = away;
+        w.folders = away.folders;
         return false;
     }
 
@@ -516,16 +587,16 @@ struct Settling {
     // open, and its folder with it; then `klaar`, and the work folders go.
     // The job is done only once `klaar` is confirmed by its disk: then it is
     // counted and said, and its work folders go.
-    void Close() {
+    void Close(const Way& way) {
         held.clear();
         kept.fds.clear();
         if (const QString why = WriteAt(workFd, kDone, {}, IfUnconfirmed::Goes); !why.isEmpty()) {
-            Unconfirmed({settler.home, why});
+            Unconfirmed({settler.home, why}, way);
             return;
         }
-        if (goBack) {
+        if (way.back) {
             ++settler.result->undone;
-            settler.result->putBack << PutBackWords();
+            settler.result->putBack << PutBackWords(way);
         } else {
             ++settler.result->finished;
             settler.result->carriedOut.push_back({work, allFolders});
@@ -544,9 +615,13 @@ void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd
     }
     if (!ExistsAt(workFd, kPlan)) return Unplanned(work, Native(name), homeFd, workFd);
     Settling s{*this, work, name, kind, homeFd, workFd};
-    if (!s.Judge() || !s.ReachFolders()) return;
-    if (s.loose) return s.RemoveLeft();
-    if (s.AllAtHand() && s.HoldTargets() && s.ChooseWay() && s.Forward() && s.PutBack() && s.Sync() && s.NothingAway()) s.Close();
+    Away away;
+    if (!s.Judge() || !s.ReachFolders(&away)) return;
+    if (s.Loose()) return s.RemoveLeft(away);
+    Way way;
+    if (s.AllAtHand(away) && s.HoldTargets() && s.ChooseWay(&way) && s.Forward(&way) && s.PutBack(&way) && s.Sync(way) &&
+        s.NothingAway(way, away))
+        s.Close(way);
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ SyncFailure Swapper::Sync() const {
     return {};
 }
 
-QStringList Swapper::PutBackAll(bool lettingGo) const {
+QStringList Swapper::PutBackAll(bool lettingGo, QStringList* untouched) const {
     QStringList left;
     for (size_t n = plan.steps.size(); n-- > 0;) {
         const SwapPlan::Step& s = plan.steps[n];
@@ -382,7 +382,10 @@ QStringList Swapper::PutBackAll(bool lettingGo) const {
         struct stat st {};
         const Fd oAt = s.kept.isEmpty() ? Fd() : InWork(s.folder, s.kept, &leaf);
         const bool kept = oAt.ok() && StatAt(oAt.get(), leaf, &st);
-        if (lettingGo && !kept) continue;
+        if (lettingGo && !kept) {
+            if (untouched) *untouched << Shown(Target(s));
+            continue;
+        }
         left << (kept ? QStringLiteral("%1 (bewaard als %2)").arg(Shown(Target(s)), Shown(WorkPath(s.folder) + u'/' + s.kept))
                       : Shown(Target(s)));
     }

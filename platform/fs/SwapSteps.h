@@ -126,9 +126,10 @@ struct Swapper {
     // that could not be, each with where its old file is kept (where it is).
     // The steps of a folder not at hand (not open) stay as they are. Where
     // `lettingGo` (the job given up), a step whose old file is no longer kept
-    // (packed, and let go) stays as it is too. What was put back is on its
-    // disk only once Sync says so.
-    QStringList PutBackAll(bool lettingGo = false) const;
+    // (packed, and let go, or taken away by hand) stays as it is too, named
+    // in *untouched (its target, as shown): it is not put back. What was put
+    // back is on its disk only once Sync says so.
+    QStringList PutBackAll(bool lettingGo = false, QStringList* untouched = nullptr) const;
 };
 
 // The kind's hold on each target, all taken or none: *why says which could not be.

@@ -60,9 +60,12 @@ bool HoldsNothingYet(int work) {
 }
 
 QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
-    const QString what = S_ISLNK(st.st_mode)  ? QStringLiteral("een koppeling")
-                         : S_ISDIR(st.st_mode) ? QStringLiteral("een map die niet van het programma is")
-                                               : QStringLiteral("een bestand");
+    const QString what = S_ISLNK(st.st_mode)                          ? QStringLiteral("een koppeling")
+                         : S_ISDIR(st.st_mode)                         ? QStringLiteral("een map die niet van het programma is")
+                         : S_ISFIFO(st.st_mode)                        ? QStringLiteral("een FIFO (een pijp tussen programma's)")
+                         : S_ISSOCK(st.st_mode)                        ? QStringLiteral("een socket")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("een apparaatbestand")
+                                                                       : QStringLiteral("een bestand");
     // All at once: a folder's name may hold "%2" itself.
     return QStringLiteral("Op de plaats van werkmap %1 staat %2. Het programma gebruikt die naam voor zijn werk en laat "
                           "staan wat er staat, maar kan in map %3 niet terugzetten of uitpakken zolang het daar staat. "
@@ -100,6 +103,8 @@ Fd OpenAnswering(const QString& path) {
     return OpenReal(path);
 }
 
+bool DoneOnDisk(int work) { return ExistsAt(work, kDone) && ::fsync(work) == 0; }
+
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job) {
     const Fd homeFd = OpenAnswering(home);
     if (!homeFd.ok()) return JobState::Unreachable;
@@ -108,7 +113,7 @@ JobState StateOfJob(const QString& home, const QString& name, const QByteArray& 
     if (!work.ok() || !ReadSmall(work.get(), kPlan, &bytes)) return JobState::Missing;
     const QList<QByteArray> lines = bytes.split('\n');
     if (lines.size() < 3 || lines[1] != "taak " + job) return JobState::Missing;
-    if (ExistsAt(work.get(), kDone)) return JobState::Settled;
+    if (DoneOnDisk(work.get())) return JobState::Settled;
     return lines[2] == "fase klaarzetten" ? JobState::Preparing : JobState::Swapping;
 }
 

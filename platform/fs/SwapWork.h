@@ -72,7 +72,16 @@ QString RealFolder(const QString& folder);
 // away, where else the settling would wait for that disk for ever.
 Fd OpenAnswering(const QString& path);
 
-// What the home's work folder of a job shows of it, read without holding it.
+// Whether the home's work folder of a job (open) holds `klaar` and its disk
+// confirms that it does (the folder synced now): a mark renamed in whose
+// sync failed may be in the system's memory alone, and after a power cut
+// the disk holds the plan without it. The one judge of a job done: its
+// settling and every folder elsewhere that waits on it ask this.
+bool DoneOnDisk(int work);
+
+// What the home's work folder of a job shows of it, read without holding it;
+// Settled only where DoneOnDisk says so, else the job still swaps: no work
+// folder of it elsewhere goes while its home's plan waits.
 enum class JobState { Unreachable, Missing, Preparing, Swapping, Settled };
 JobState StateOfJob(const QString& home, const QString& name, const QByteArray& job);
 

@@ -1390,6 +1390,11 @@ TEST_F(TerugzettenWacht, ARestoreNotDoneIsFinishedBeforeTheTablesAreUsedAgainAnd
     EXPECT_TRUE(berichten[2].text.contains("is afgemaakt, maar de schijf van map " + QDir::toNativeSeparators(start.Path()) +
                                            " heeft nog niet bevestigd"))
         << berichten[2].text.toStdString();
+    // Of this restore, a moment ago: not of one cut off, and no promise of
+    // the next start above the offer to try again now.
+    EXPECT_TRUE(berichten[2].text.contains("Het terugzetten (werkmap ")) << berichten[2].text.toStdString();
+    EXPECT_FALSE(berichten[2].text.contains("afgebroken")) << berichten[2].text.toStdString();
+    EXPECT_FALSE(berichten[2].text.contains("Bij de volgende start")) << berichten[2].text.toStdString();
     EXPECT_TRUE(berichten[2].text.endsWith("\rAfbreken: de gegevens blijven gesloten; de volgende start van het programma maakt "
                                            "het werk af of draait het terug, of vraagt opnieuw wat ermee gebeurt."))
         << berichten[2].text.toStdString();

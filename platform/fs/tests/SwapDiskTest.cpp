@@ -829,6 +829,44 @@ TEST_F(DiskComesBack, AGivingUpWhoseArchiveIsNotOnTheDiskLetsNothingGo) {
     }
 }
 
+// Giving a job up whose work folder's disk cannot take the mark that it is
+// given up (the folder's sync answers EIO): refused, naming that disk.
+TEST_F(DiskComesBack, AGivingUpRefusedForItsMarkNamesTheDisk) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2).killed);
+    const QString work = QDir(home).canonicalPath() + "/.wissel-proef";
+    const Helped refused = Helper({"giveup", home + "/.wissel-proef", home}, {SCHRIJFT_NIET},
+                                  {"VUDA_SCHRIJFT_NIET_MAP=" + work, "VUDA_SCHRIJFT_NIET_VANAF=1"});
+    EXPECT_TRUE(refused.lines.contains("opgegeven 0")) << refused.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(refused.lines.contains("waarom Het werk kon niet worden opgegeven: op de schijf van map " +
+                                       QDir::toNativeSeparators(work) + " kon niet worden geschreven (" + fs::Cause(EIO) + ")."))
+        << refused.lines.join(u'\n').toStdString();
+}
+
+// A job cut off that must go back (the data folder's Duiven.db saved into
+// since), whose work folder's disk cannot take the mark of its way back:
+// it waits, naming that disk, and promises no start (the question offers to
+// try again now).
+TEST_F(DiskComesBack, AWayBackThatCannotBeMarkedWaitsNamingTheDisk) {
+    LayOld();
+    ASSERT_TRUE(Job(home, data, 2).killed);
+    {
+        QFile duiven(data + "/Duiven.db");
+        ASSERT_TRUE(duiven.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        duiven.write("bewaard door een ander werkstation");
+    }
+    const QString real = QDir(home).canonicalPath();
+    const Helped s = Settle(home, home, {SCHRIJFT_NIET}, {"VUDA_SCHRIJFT_NIET_MAP=" + real + "/.wissel-proef"});
+    ASSERT_EQ(s.waiting.size(), 1) << s.lines.join(u'\n').toStdString();
+    EXPECT_EQ(s.waiting[0].toStdString(),
+              ("Het terugzetten of uitpakken (werkmap " + QDir::toNativeSeparators(real + "/.wissel-proef") +
+               ") wacht: op de schijf van map " + QDir::toNativeSeparators(real) + " kon niet worden geschreven (" + fs::Cause(EIO) +
+               "). Het werk wacht tot op die schijf weer kan worden geschreven.")
+                  .toStdString());
+    // Nothing was put back before the way back was marked.
+    EXPECT_EQ(testsupport::ReadFile(home + "/a.db"), "nieuw a");
+}
+
 // A job whose last step fails goes back; its a.db had the new file's content
 // already (a backup put back over the same table). Cut off right after any
 // call it makes from marking its way back ("terug") on, the settling after
@@ -999,13 +1037,48 @@ TEST_F(DiskComesBack, AMarkOrARemovalTheDiskDidNotConfirmIsNeverTakenAsDone) {
     }
 }
 
+// A job killed right after it renamed `klaar` into the start folder's work
+// folder, before that folder's sync: the mark may be in the system's memory
+// alone. The next start, with every sync on the start folder's disk
+// failing, settles the start folder and then the data folder: the job waits
+// for that disk, and the data folder's work folder stays, for the home's
+// plan still waits. After a power cut (both disks as they were then) the
+// disk holds the plan without `klaar`, and the start after it finds the
+// job's files wherever it left them and finishes it: every file new,
+// nothing to ask.
+TEST_F(DiskComesBack, AKlaarItsDiskDidNotConfirmLetsNoWorkFolderElsewhereGo) {
+    TwoDisks disks(root.File("klaar-onbevestigd"));
+    if (!disks.mounted) GTEST_SKIP() << TwoDisks::kMissing;
+    const QString &onHome = disks.onHome, &onData = disks.onData;
+
+    ASSERT_TRUE(Helper({"job", onHome, onData, "-1"}, {NAAM_TELLER}, {"VUDA_TELLER_DOOD_NA=klaar"}).killed);
+    ASSERT_TRUE(QFileInfo::exists(onHome + "/.wissel-proef/klaar"));
+    ASSERT_TRUE(HasWorkFolder(onData));
+
+    const QStringList failing = {"VUDA_SCHRIJFT_NIET_MAP=" + onHome, "VUDA_SCHRIJFT_NIET_SCHIJF=1"};
+    const Helped home = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
+    ASSERT_EQ(home.waiting.size(), 1) << home.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(home.waiting[0].contains("is afgemaakt, maar de schijf van map " +
+                                         QDir::toNativeSeparators(QDir(onHome).canonicalPath()) + " heeft nog niet bevestigd"))
+        << home.waiting[0].toStdString();
+    const Helped data = Settle(onData, onHome, {SCHRIJFT_NIET}, failing);
+    EXPECT_EQ(data.removed, 0) << data.lines.join(u'\n').toStdString();
+    EXPECT_TRUE(HasWorkFolder(onData)) << "the data folder's work folder went on a klaar its disk did not confirm";
+    EXPECT_TRUE(HasWorkFolder(onHome));
+
+    ASSERT_TRUE(disks.CutPower());
+    disks.ExpectEveryFileNewAfterTheNextStart();
+}
+
 // A job left not done (its data folder's disk did not confirm the moves),
 // met by a start while that disk still cannot confirm anything, given up
-// there, and settled by the start after the disk healed. Each says in one
-// statement what the state is, naming the disk: the start that asks says
-// the job is finished but not yet confirmed by that disk (never that a next
-// start finishes it); the giving up, that every file is back but not yet
-// confirmed by that disk, and nothing of files that could not go back; the
+// there, and settled by the start after the disk healed. Each state is said
+// once, naming the disk: the start that asks says the job is finished but
+// not yet confirmed by that disk, and that it waits for that (never that a
+// next start finishes it: the question offers to try again now); the giving
+// up, that it is given up and the files back, and nothing of the disk or of
+// files that could not go back, for the same start asks again at once,
+// saying that the files are back but not yet confirmed by that disk; the
 // start after, that the job is undone, and nothing of folders back that
 // were never away.
 TEST_F(DiskComesBack, EachStateOfAJobOnADiskThatCannotConfirmItIsSaidOnceNamingTheDisk) {
@@ -1015,25 +1088,29 @@ TEST_F(DiskComesBack, EachStateOfAJobOnADiskThatCannotConfirmItIsSaidOnceNamingT
     const QStringList failing = {"VUDA_SCHRIJFT_NIET_MAP=" + onData, "VUDA_SCHRIJFT_NIET_VANAF=1"};
     const QString disk = "de schijf van map " + QDir::toNativeSeparators(QDir(onData).canonicalPath()) + " heeft nog niet bevestigd";
     const QString work = QDir::toNativeSeparators(QDir(onHome).canonicalPath() + "/.wissel-proef");
+    const QString waits = "(" + fs::Cause(EIO) + "). Het werk wacht tot die schijf dat bevestigt.";
 
     ASSERT_EQ(Helper({"job", onHome, onData, "-1"}, {SCHRIJFT_NIET}, failing).code, 1);
     const Helped asked = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
     ASSERT_EQ(asked.waiting.size(), 1) << asked.lines.join(u'\n').toStdString();
-    EXPECT_EQ(asked.waiting[0].toStdString(), ("Het afgebroken terugzetten of uitpakken (werkmap " + work + ") is afgemaakt, maar " + disk +
-                                    " dat de nieuwe bestanden daar staan (" + fs::Cause(EIO) +
-                                    "). Bij de volgende start wordt dat opnieuw nagegaan.").toStdString());
+    EXPECT_EQ(asked.waiting[0].toStdString(), ("Het terugzetten of uitpakken (werkmap " + work + ") is afgemaakt, maar " + disk +
+                                               " dat de nieuwe bestanden daar staan " + waits)
+                                                  .toStdString());
 
     const Helped given = Helper({"giveup", onHome + "/.wissel-proef", onHome}, {SCHRIJFT_NIET}, failing);
     ASSERT_TRUE(given.lines.contains("opgegeven 1")) << given.lines.join(u'\n').toStdString();
     QStringList said;
     for (const QString& line : given.lines)
         if (line.startsWith("gezegd ")) said << line.mid(7);
-    EXPECT_EQ(said.join(u'|').toStdString(),
-              ("Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet zoals ze waren. D" + disk.mid(1) +
-               " dat ze daar staan (" + fs::Cause(EIO) + "); bij de volgende start wordt dat opnieuw nagegaan.")
-                  .toStdString());
+    EXPECT_EQ(said.join(u'|').toStdString(), "Het afgebroken terugzetten is opgegeven: de bestanden zijn teruggezet.");
     EXPECT_EQ(StandOf(onHome), proefwissel::OldHome());
     EXPECT_EQ(StandOf(onData), proefwissel::OldData());
+    const Helped askedAgain = Settle(onHome, onHome, {SCHRIJFT_NIET}, failing);
+    ASSERT_EQ(askedAgain.waiting.size(), 1) << askedAgain.lines.join(u'\n').toStdString();
+    EXPECT_EQ(askedAgain.waiting[0].toStdString(),
+              ("De bestanden van het terugzetten of uitpakken (werkmap " + work + ") zijn teruggezet, maar " + disk +
+               " dat ze daar staan " + waits)
+                  .toStdString());
 
     const Helped healed = Settle(onHome, onHome);
     EXPECT_EQ(healed.waiting, QStringList());

@@ -472,11 +472,93 @@ TEST_F(CutOffJob, ATargetChangedByAnotherProgramWaitsUntilTheJobIsGivenUp) {
     EXPECT_EQ(g.archive, QDir(home).canonicalPath() + "/Bewaard/Bewaard.zip");
     EXPECT_TRUE(g.said.join(u' ').contains(Shown(g.archive))) << g.said.join(u'|').toStdString();
     // Not every file went back: the first sentence does not say so.
-    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve de bestanden die hieronder worden genoemd.")) << g.said[0].toStdString();
+    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve het bestand dat hieronder wordt genoemd.")) << g.said[0].toStdString();
     Stand expected = proefwissel::OldHome();
     expected["a.db"] = "van een ander programma";
     EXPECT_EQ(StandOf(home), expected);
     EXPECT_EQ(StandOf(data), proefwissel::OldData());
+    ExpectNothingLeft();
+}
+
+// Cut off after a.db and sub/c.db, and another workstation saved into the
+// data folder's Duiven.db (still the old file) before the next start: the
+// job cannot go forward without losing that save, so it goes back, and its
+// words name the file that turned it back and why.
+TEST_F(CutOffJob, AJobTurnedBackNamesTheFileThatTurnedIt) {
+    KilledAt(2);
+    Write(data + "/Duiven.db", "bewaard door een ander werkstation");
+    const fs::SwapSettling s = Settle(home, home);
+    EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+    EXPECT_EQ(s.undone, 1);
+    ASSERT_EQ(s.putBack.size(), 1);
+    const QString duiven = Shown(QDir(data).canonicalPath() + "/Duiven.db");
+    EXPECT_TRUE(s.putBack[0].endsWith(" Het kon niet worden afgemaakt door " + duiven +
+                                      " (het is veranderd nadat het werk werd afgebroken)."))
+        << s.putBack[0].toStdString();
+    // Only the file that turned it: the files it put back are not named.
+    EXPECT_FALSE(s.putBack[0].contains("a.db")) << s.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "bewaard door een ander werkstation");
+    ExpectNothingLeft();
+}
+
+// Cut off after a.db and sub/c.db, the old files it kept of those moved
+// away by hand, and Duiven.db saved into: the job can go neither way and
+// waits; given up, a.db and sub/c.db cannot be put back (nor packed: their
+// old files are gone). The giving up names each of them as not put back,
+// and never says of them that they are as they were.
+TEST_F(CutOffJob, AGivingUpNamesEachFileWhoseKeptOldFileIsGone) {
+    KilledAt(2);
+    Write(data + "/Duiven.db", "bewaard door een ander werkstation");
+    ASSERT_TRUE(QDir().rename(home + "/.wissel-proef/old", root.File("weggehaald")));
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    ASSERT_TRUE(s.waiting[0].canGiveUp);
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.calls, 0);
+    const QString said = g.said.join(u'|');
+    ASSERT_FALSE(g.said.isEmpty());
+    EXPECT_TRUE(g.said[0].endsWith("zoals ze waren, behalve de bestanden die hieronder worden genoemd.")) << said.toStdString();
+    const QString real = QDir(home).canonicalPath();
+    for (const QString& file : {real + "/a.db", real + "/sub/c.db"})
+        EXPECT_TRUE(g.said.contains(Shown(file))) << file.toStdString() << ": " << said.toStdString();
+    EXPECT_TRUE(said.contains("niet teruggezet")) << said.toStdString();
+    // They stay as they stood: the backup's files.
+    Stand expected = proefwissel::OldHome();
+    expected["a.db"] = "nieuw a";
+    expected["sub/c.db"] = "nieuw c";
+    EXPECT_EQ(StandOf(home), expected);
+    EXPECT_EQ(testsupport::ReadFile(data + "/Duiven.db"), "bewaard door een ander werkstation");
+    ExpectNothingLeft();
+}
+
+// The data folder away when the job was given up, and back later without
+// the old Duiven.db its work folder kept (taken away by hand meanwhile): the
+// start that puts the folder back names Duiven.db as left as it stands, and
+// says "as they were" of the other files only.
+TEST_F(CutOffJob, AFolderBackWithoutItsKeptOldFileNamesTheFileNotPutBack) {
+    const QString away = data + ".weg";
+    KilledWithDataAway(away);
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    Packed packed;
+    ASSERT_TRUE(fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed)).ok);
+    ASSERT_TRUE(QDir(away + "/.wissel-proef/old").removeRecursively());
+    ASSERT_TRUE(QDir().rename(away, data));
+
+    const fs::SwapSettling back = Settle(home, home);
+    EXPECT_TRUE(back.waiting.empty());
+    ASSERT_EQ(back.putBack.size(), 1);
+    const QString real = QDir(data).canonicalPath();
+    EXPECT_TRUE(back.putBack[0].endsWith(" De bestanden in " + Shown(real) + " zijn weer zoals ze waren voordat het begon, behalve " +
+                                         Shown(real + "/Duiven.db") +
+                                         ": het oude bestand dat het werk daarvan bewaarde, is er niet meer, en het staat zoals het stond."))
+        << back.putBack[0].toStdString();
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+    EXPECT_EQ(StandOf(data), proefwissel::NewData());
     ExpectNothingLeft();
 }
 
@@ -1084,6 +1166,9 @@ TEST_F(CutOffJob, WhatStandsAtAWorkFoldersNameStaysAndIsNamedWithWhatToDo) {
          [&](const QString& path) { ASSERT_EQ(::symlink(QFile::encodeName(elders).constData(), QFile::encodeName(path).constData()), 0); },
          "een koppeling"},
         {"a file at the job's name", ".wissel-proef", [](const QString& path) { Write(path, "van iemand"); }, "een bestand"},
+        {"a FIFO at the job's name", ".wissel-proef",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "een FIFO (een pijp tussen programma's)"},
         {"the user's folder at the job's name", ".wissel-proef",
          [](const QString& path) {
              QDir().mkpath(path);
