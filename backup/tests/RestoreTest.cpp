@@ -1059,6 +1059,8 @@ TEST_F(Herstel, EveryJudgeOfAnArchiveTakesTheUsersNamesAndRefusesTheProgramsWork
         {"DUIVEN.DB-WAL", false, false},
         {"sub/PRESTATS.DB-shm", false, false},
         {"VLUCHTEN.db.tmp-create", false, false},
+        {"WHZBDat.db-journal", false, false},  // a table of the program's outside the catalogue
+        {"~Grafiek.db-wal", false, false},
         {"Niet teruggezet 261218_101010/Pluvak9.bck", false, false},
         {"Niet teruggezet 261218_101010 (2)/Pluvak9.bck", false, false},
     };
