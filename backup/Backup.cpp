@@ -176,6 +176,34 @@ QString PlaatsVan(const QString& doel) {
     return QFileInfo(plaats.isEmpty() ? doel : plaats).absoluteFilePath();
 }
 
+// A note of work elsewhere as WerkElders writes it: the archive's path and,
+// after a NUL (which no path holds), the folder of the archive as it was
+// when the job began, its disk and its number there ("<st_dev>:<st_ino>").
+// Notes of earlier builds hold the path alone.
+struct Notitie {
+    QByteArray pad;
+    std::optional<std::pair<dev_t, ino_t>> map;
+};
+
+Notitie LeesNotitie(const QByteArray& tekst) {
+    Notitie n;
+    const qsizetype nul = tekst.indexOf('\0');
+    n.pad = nul < 0 ? tekst : tekst.left(nul);
+    if (nul < 0) return n;
+    const QList<QByteArray> delen = tekst.mid(nul + 1).split(':');
+    bool dev = false, ino = false;
+    if (delen.size() == 2) {
+        const qulonglong d = delen[0].toULongLong(&dev), i = delen[1].toULongLong(&ino);
+        if (dev && ino) n.map = std::pair{dev_t(d), ino_t(i)};
+    }
+    if (!n.map) n.pad.clear();  // written by no build: names nothing
+    return n;
+}
+
+QByteArray MapKenmerk(const struct stat& st) {
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
+}
+
 // The archive a note of work elsewhere names, as WerkElders writes it: an
 // absolute path of a file with a name of its own, that is no folder, link
 // or other thing where it lies. Empty for a note that names no one archive
@@ -192,14 +220,17 @@ QString ArchiefVanNotitie(const QByteArray& tekst) {
     return doel;
 }
 
-// Whether the file is, or is to be, an archive the program writes: one it
-// wrote whole (its comment notes the moment, zipfile::WrittenByThisProgram),
-// or nothing yet (a first archive into that place, cut off before it took
-// its name). Read through a descriptor that follows no link.
-bool IsArchiefVanHetProgramma(const QString& doel) {
+// What lies where a note's archive is to be: an archive the program wrote
+// whole (its comment notes the moment, zipfile::WrittenByThisProgram),
+// nothing yet (a first archive into that place, cut off before it took its
+// name; or the disk it is on is away), or something else. Read through a
+// descriptor that follows no link.
+enum class OpDeNaam { Archief, Niets, Anders };
+
+OpDeNaam WatOpDeNaamStaat(const QString& doel) {
     const fs::PlainFile archief(doel);
-    if (!archief.IsOpen()) return archief.Failure() == ENOENT;
-    return zipfile::WrittenByThisProgram(archief.Descriptor());
+    if (!archief.IsOpen()) return archief.Failure() == ENOENT ? OpDeNaam::Niets : OpDeNaam::Anders;
+    return zipfile::WrittenByThisProgram(archief.Descriptor()) ? OpDeNaam::Archief : OpDeNaam::Anders;
 }
 
 // The mark of the note named `naam`: the digits of its name, which its
@@ -213,7 +244,14 @@ QString KenmerkVan(const QString& naam) {
 // The note of work elsewhere at `notitie`, that no running job holds: what
 // its job left in the folder it names goes, and the note with it once
 // nothing of that is left there. A note that names no one archive of the
-// program's (IsArchiefVanHetProgramma) goes without a look at any folder.
+// program's (WatOpDeNaamStaat) goes without a look at any folder.
+//
+// The note goes only on its job's own evidence: its archive is there, some
+// of its work was there and is gone now, or the folder there is the very
+// one the job wrote in (its disk and number there, as the note holds them).
+// Another folder holding neither (the empty mount point of a stick that is
+// away) says nothing of where the work is: the note waits for a later start
+// with the stick back (or for the next archive into that place).
 void RuimWerkEldersOp(const QString& notitie) {
     // Opened once, as a file from a folder others can write, and held and
     // read through that one descriptor, never by its name again: whatever
@@ -223,13 +261,15 @@ void RuimWerkEldersOp(const QString& notitie) {
     fs::PlainFile f(notitie);
     if (!f.IsOpen() || fs::IsHeld(notitie) || !fs::Hold(f.Descriptor())) return;
     QByteArray tekst;
-    if (!f.ReadAll(PATH_MAX, &tekst)) return;
-    const QString doel = ArchiefVanNotitie(tekst);
+    if (!f.ReadAll(2 * PATH_MAX, &tekst)) return;
+    const Notitie notitieInhoud = LeesNotitie(tekst);
+    const QString doel = ArchiefVanNotitie(notitieInhoud.pad);
     if (!doel.isEmpty()) {
         const QFileInfo archief(doel);
         const QString elders = archief.absolutePath();
         if (!QFileInfo(elders).isDir()) return;  // away now: a later start takes it
-        if (!IsArchiefVanHetProgramma(doel)) {
+        const OpDeNaam daar = WatOpDeNaamStaat(doel);
+        if (daar == OpDeNaam::Anders) {
             QFile::remove(notitie);
             return;
         }
@@ -241,11 +281,18 @@ void RuimWerkEldersOp(const QString& notitie) {
         // note of a build whose work there bore no mark takes nothing.
         const QString kenmerk = KenmerkVan(QFileInfo(notitie).fileName());
         if (kenmerk.isEmpty()) return;
-        fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive, kenmerk);
-        fs::RemoveLeftovers(elders, fs::CheckFolderName(), {}, {}, kenmerk);
+        const int weg =
+            fs::RemoveLeftovers(elders, fs::ReplacementName(), archief.fileName(), zipfile::layout::BeginsAsArchive, kenmerk) +
+            fs::RemoveLeftovers(elders, fs::CheckFolderName(), {}, {}, kenmerk);
         // One a running job still holds (or that a share keeps young) waits.
         for (const QString& naam : {fs::ReplacementName().Make(archief.fileName(), kenmerk), fs::CheckFolderName().Make({}, kenmerk)})
             if (fs::IsHeld(QDir(elders).filePath(naam))) return;
+        // Neither the archive nor its work there: gone, where this is the
+        // folder the job wrote in; else the stick may be away.
+        struct stat st {};
+        const bool zelfdeMap = notitieInhoud.map && ::stat(QFile::encodeName(elders).constData(), &st) == 0 &&
+                               std::pair{st.st_dev, st.st_ino} == *notitieInhoud.map;
+        if (daar == OpDeNaam::Niets && weg == 0 && !zelfdeMap) return;
     }
     QFile::remove(notitie);
 }
@@ -305,7 +352,9 @@ WerkElders::WerkElders(const QString& startmap, const QString& doel) {
     if (fd_ < 0) return;
     // On the disk before the job writes there: a note lost with the machine
     // would leave its work unnamed.
-    const QByteArray tekst = QFile::encodeName(plaats);
+    QByteArray tekst = QFile::encodeName(plaats);
+    if (struct stat st {}; ::stat(QFile::encodeName(QFileInfo(plaats).absolutePath()).constData(), &st) == 0)
+        tekst += '\0' + MapKenmerk(st);
     if (::write(fd_, tekst.constData(), size_t(tekst.size())) != tekst.size() || ::fsync(fd_) != 0) {
         ::unlink(QFile::encodeName(pad_).constData());
         ::close(fd_);

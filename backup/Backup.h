@@ -80,7 +80,11 @@ bool IsAchtergelatenWerk(const QString& naam, bool isMap);
 // that no running job holds, the replacement of its archive and the check
 // folder that bear its mark in the folder it names (nothing else there),
 // the note itself once neither is left there (a folder that cannot be reached now, or one a share's young
-// leftover keeps, keeps its note for a later start). A note counts only
+// leftover keeps, keeps its note for a later start). The note goes only on
+// its job's own evidence: its archive there, some of its work found there,
+// or the folder there the very one the job wrote in (the empty mount point
+// of a stick that is away is another folder: its note waits for the stick).
+// A note counts only
 // for an archive the program writes: one it wrote whole (the comment that
 // ends it notes the moment, zipfile::WrittenByThisProgram), or none yet at
 // that name (the first archive there, cut off as it was packed); then only
@@ -94,7 +98,9 @@ void RuimAchtergelatenWerkOp(const QString& map);
 // archive `doel` (".Pluvak9.bck.XXXXXXXX.nieuw" beside it) and the folder of
 // its tables unpacked for their check (".controle-XXXXXXXX"). The job makes
 // them there under the note's mark (Kenmerk): the digits of the note's own
-// name, fixed on the disk before the job writes anything there. A job cut
+// name, fixed on the disk before the job writes anything there, with the
+// archive the note names the folder it goes into, as that folder is then
+// (its disk and its number there). A job cut
 // off there leaves the note, held while the job ran and naming that
 // archive, so that the next start's clean-up (RuimAchtergelatenWerkOp)
 // finds what it left, wherever the archive was to go, and only that: a

@@ -217,14 +217,16 @@ namespace {
 // The folder's name: "Niet teruggezet " and the moment; one choice after
 // the first gets its number.
 const QString kNietTeruggezet = QStringLiteral("Niet teruggezet ");
-// On the program's list of work names: no archive unpacks a folder the
-// restore window would take for one of these.
-[[maybe_unused]] const fs::KnownWorkName kNietTeruggezetBekend("Niet teruggezet %1");
+const QString kMapVorm = QRegularExpression::escape(kNietTeruggezet) + QStringLiteral("[0-9]{6}_[0-9]{6}( \\([0-9]+\\))?");
+// On the program's list of work names, as folders and only so named: no
+// archive unpacks a folder the restore window would take for one of these;
+// a photo "Niet teruggezet van Piet.jpg" is the user's.
+[[maybe_unused]] const fs::KnownWorkName kNietTeruggezetBekend("Niet teruggezet XXXXXX_XXXXXX/", QRegularExpression(kMapVorm),
+                                                               fs::NamedAs::Folder);
 const QString kMomentVorm = QStringLiteral("yyMMdd_HHmmss");
 
 bool IsNietTeruggezetMapNaam(const QString& naam) {
-    static const QRegularExpression vorm(u'^' + QRegularExpression::escape(kNietTeruggezet) +
-                                         QStringLiteral("\\d{6}_\\d{6}( \\([0-9]+\\))?$"));
+    static const QRegularExpression vorm(u'^' + kMapVorm + u'$');
     return vorm.match(naam).hasMatch();
 }
 

@@ -10,6 +10,9 @@ namespace competitions {
 
 namespace {
 
+// Tables of the program's, besides the catalogue's: their journals are its own.
+[[maybe_unused]] const db::KnownTables kBekend([] { return QStringList{QStringLiteral("WHZBDat.db"), QStringLiteral("WHZBTot.db")}; });
+
 using db::FieldType;
 
 QString Q(const QString& veld) { return u'"' + veld + u'"'; }

@@ -390,6 +390,21 @@ const std::vector<TabelInfo>& Catalogus() {
     return catalogus;
 }
 
+namespace {
+
+QStringList AlleTabelNamen() {
+    QStringList namen;
+    for (const TabelInfo& t : Catalogus()) namen << t.def.fileName;
+    return namen;
+}
+
+// The catalogue's tables are the ones whose journals and work files beside
+// them are the program's (what SQLite keeps beside a user's file is the
+// user's).
+[[maybe_unused]] const db::KnownTables kTabellenBekend(&AlleTabelNamen);
+
+}  // namespace
+
 const TabelInfo* FindTabelInfo(const QString& fileName) {
     for (const auto& t : Catalogus())
         if (t.def.fileName.compare(fileName, Qt::CaseInsensitive) == 0) return &t;

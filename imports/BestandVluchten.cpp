@@ -9,6 +9,9 @@ namespace imports {
 
 namespace {
 
+// A table of the program's, besides the catalogue's: its journal is its own.
+[[maybe_unused]] const db::KnownTables kBekend([] { return QStringList{kTempTabel}; });
+
 db::TableDef TempDef(TempSoort soort) {
     db::TableDef t;
     t.fileName = kTempTabel;

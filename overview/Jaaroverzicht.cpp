@@ -23,6 +23,11 @@ const QString kTmpLst = QStringLiteral("~TmpLst.DB");
 const QString kGrafiek = QStringLiteral("~Grafiek.db");
 
 namespace {
+// Tables of the program's, besides the catalogue's: their journals are its own.
+[[maybe_unused]] const db::KnownTables kBekend([] { return QStringList{kTmpVlu, kTmpLst, kGrafiek}; });
+}  // namespace
+
+namespace {
 
 using reports::Niv;
 using reports::ZonderSlotspaties;

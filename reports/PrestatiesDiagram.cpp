@@ -14,6 +14,8 @@ namespace reports {
 namespace {
 
 const QString kGrafiek = QStringLiteral("~Grafiek.db");
+// A table of the program's, besides the catalogue's: its journal is its own.
+[[maybe_unused]] const db::KnownTables kBekend([] { return QStringList{kGrafiek}; });
 
 db::TableDef GrafiekDef() {
     db::TableDef def;

@@ -280,7 +280,7 @@ const std::vector<Soort>& Soorten() {
          0, {fs::PrintName().Pattern()}, {}},
         {"Niet teruggezet <yyMMdd_HHmmss>/ (folders): what a restore given up could not put back, which the restore "
          "window offers; they stay until the user removes them",
-         "backup::NietTeruggezetMappen", 0, {QStringLiteral("Niet teruggezet %1")}, {}},
+         "backup::NietTeruggezetMappen", 0, {QStringLiteral("Niet teruggezet XXXXXX_XXXXXX/")}, {}},
     };
     return soorten;
 }

@@ -13,6 +13,9 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +65,33 @@ void MaakHok(const testsupport::TempFolder& map, int variant, const QString& dat
     EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
     map.Write("Duif1.jpg", "jpeg " + QByteArray::number(variant));
     map.Write("Duif2.bmp", "bmp " + QByteArray::number(variant));
+}
+
+// Archives another tool writes (Python's zipfile, started once for them
+// all): each holds the loft's files and its extra names, each of those
+// holding `inhoud`. What Python said when it failed; empty when it wrote them.
+std::string PythonArchieven(const QString& python, const QStringList& loft,
+                            const std::vector<std::pair<QString, QStringList>>& archieven, const QByteArray& inhoud) {
+    // The loft's files, "--", the content, then each archive with its extra
+    // names (in UTF-8, as hex, joined by ",").
+    QStringList argumenten = {"-c", QStringLiteral("import sys, zipfile, os\n"
+                                                   "at = sys.argv.index('--')\n"
+                                                   "loft, inhoud, rest = sys.argv[1:at], sys.argv[at + 1], sys.argv[at + 2:]\n"
+                                                   "for i in range(0, len(rest), 2):\n"
+                                                   "    with zipfile.ZipFile(rest[i], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                                   "        for p in loft: z.write(p, os.path.basename(p))\n"
+                                                   "        for h in rest[i + 1].split(','):\n"
+                                                   "            z.writestr(bytes.fromhex(h).decode('utf-8'), inhoud)\n")};
+    argumenten << loft << "--" << QString::fromUtf8(inhoud);
+    for (const auto& [archief, extra] : archieven) {
+        QStringList namen;
+        for (const QString& naam : extra) namen << QString::fromLatin1(naam.toUtf8().toHex());
+        argumenten << archief << namen.join(u',');
+    }
+    QProcess p;
+    p.start(python, argumenten);
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
+    return "python3 failed: " + p.readAllStandardError().toStdString();
 }
 
 struct Herstel : ::testing::Test {
@@ -955,26 +985,9 @@ TEST_F(Herstel, ARefusedNameInABackupOfAnotherToolSaysWhatToDo) {
          "nieuw archief."},
         {"a table twice", {"DUIVEN.DB"}, "DUIVEN.DB staat er twee keer in. " + advies},
     };
-    // Python started once for every archive: the loft's files, "--", then
-    // each archive with its extra names (in UTF-8, as hex, joined by ",").
-    QStringList argumenten = {"-c", QStringLiteral("import sys, zipfile, os\n"
-                                                   "at = sys.argv.index('--')\n"
-                                                   "loft, rest = sys.argv[1:at], sys.argv[at + 1:]\n"
-                                                   "for i in range(0, len(rest), 2):\n"
-                                                   "    with zipfile.ZipFile(rest[i], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                                   "        for p in loft: z.write(p, os.path.basename(p))\n"
-                                                   "        for h in rest[i + 1].split(','):\n"
-                                                   "            z.writestr(bytes.fromhex(h).decode('utf-8'), 'jpeg')\n")};
-    argumenten << loft << "--";
-    for (size_t i = 0; i < std::size(gevallen); ++i) {
-        QStringList namen;
-        for (const QString& naam : gevallen[i].extra) namen << QString::fromLatin1(naam.toUtf8().toHex());
-        argumenten << uit.File(QStringLiteral("%1.bck").arg(i)) << namen.join(u',');
-    }
-    QProcess p;
-    p.start(python, argumenten);
-    ASSERT_TRUE(p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        << p.readAllStandardError().toStdString();
+    std::vector<std::pair<QString, QStringList>> archieven;
+    for (size_t i = 0; i < std::size(gevallen); ++i) archieven.push_back({uit.File(QStringLiteral("%1.bck").arg(i)), gevallen[i].extra});
+    ASSERT_EQ(PythonArchieven(python, loft, archieven, "jpeg"), "");
     const QMap<QString, QByteArray> voor = Foto(start.Path());
     for (size_t i = 0; i < std::size(gevallen); ++i) {
         SCOPED_TRACE(gevallen[i].wat);
@@ -985,5 +998,103 @@ TEST_F(Herstel, ARefusedNameInABackupOfAnotherToolSaysWhatToDo) {
         EXPECT_EQ(Foto(start.Path()), voor);
         const QString gekeurd = backup::KeurArchief(archief);
         EXPECT_TRUE(gekeurd.contains(gevallen[i].melding)) << gekeurd.toStdString();
+    }
+}
+
+// A photo the user named like the program's work ("Niet teruggezet van
+// Piet.jpg", or after a moment as the restore window names its folders) is
+// the user's: the program's backup that holds it is checked, and put back
+// with it. Before, the backup and its check said it was good, and the
+// restore refused it as a name of the program's work files.
+TEST_F(Herstel, ABackupWithAPhotoNamedLikeTheProgramsWorkIsPutBack) {
+    testsupport::TempFolder bron(false);
+    MaakHok(bron, 25);
+    const QStringList fotos = {"Niet teruggezet van Piet.jpg", "Niet teruggezet 261218_101010.jpg"};
+    for (const QString& foto : fotos) bron.Write(foto, "jpeg van " + foto.toUtf8());
+    const backup::ArchiefResultaat gemaakt = backup::SchrijfBackupArchief("Pluvak9.bck", bron.Path(), {}, true);
+    ASSERT_TRUE(gemaakt.ok) << gemaakt.fout.toStdString();
+    for (const QString& foto : fotos) EXPECT_TRUE(gemaakt.namen.contains(foto)) << foto.toStdString();
+    EXPECT_EQ(backup::KeurArchief(bron.File("Pluvak9.bck")), "");
+
+    MaakHok(start, 26);
+    const backup::TerugzetResultaat r = backup::Terugzetten(bron.File("Pluvak9.bck"), start.Path(), {});
+    ASSERT_TRUE(r.ok) << r.melding.toStdString();
+    EXPECT_EQ(r.aantal, gemaakt.namen.size());
+    for (const QString& foto : fotos + QStringList{"Duif1.jpg", "Settings.cfg"})
+        EXPECT_EQ(testsupport::ReadFile(start.File(foto)), testsupport::ReadFile(bron.File(foto))) << foto.toStdString();
+    EXPECT_EQ(Rijen(start.Path(), "Duiven.db"), Rijen(bron.Path(), "Duiven.db"));
+}
+
+// An archive another tool wrote (Python's zipfile), holding the loft's files
+// and one name more, is judged alike by the check that reads it back and by
+// the unpacking, and by the restore's check and the restore: what the one
+// takes the other takes. A name that only looks like the program's work
+// (a text "Reis-journal" beside no table of the loft, a file named as the
+// restore window's folders) is the user's and unpacked; SQLite's files
+// beside a table of the loft, a Create's work file of one, and a folder the
+// restore window would take for its own are refused by every judge, and
+// nothing is written. Before, the check took every name and the unpacking
+// refused all of them, the user's too.
+TEST_F(Herstel, EveryJudgeOfAnArchiveTakesTheUsersNamesAndRefusesTheProgramsWork) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) GTEST_SKIP() << "python3 is not installed";
+    MaakHok(start, 27);
+    testsupport::TempFolder bron(false), uit(false);
+    MaakHok(bron, 28);
+    QStringList loft;
+    for (const backup::BackupBestand& b : backup::BackupBestanden("Pluvak9.bck", bron.Path(), {}, true)) loft << b.pad;
+    const struct {
+        const char* naam;
+        bool uitgepakt;    // the check and the unpacking take it
+        bool teruggezet;   // the restore's check and the restore take it
+    } gevallen[] = {
+        {"Niet teruggezet van Piet.jpg", true, true},
+        {"Niet teruggezet 261218_101010.jpg", true, true},
+        {"Reis-journal", true, false},
+        {"Oude-Wal", true, false},
+        {"Hok.jpg-shm", true, false},
+        {"Niet teruggezet 261218_101010", true, false},
+        {"fotos/Niet teruggezet van Piet.jpg", true, false},
+        {"Duiven.db-journal", false, false},
+        {"DUIVEN.DB-WAL", false, false},
+        {"sub/PRESTATS.DB-shm", false, false},
+        {"VLUCHTEN.db.tmp-create", false, false},
+        {"WHZBDat.db-journal", false, false},  // a table of the program's outside the catalogue
+        {"~Grafiek.db-wal", false, false},
+        {"Niet teruggezet 261218_101010/Pluvak9.bck", false, false},
+        {"Niet teruggezet 261218_101010 (2)/Pluvak9.bck", false, false},
+    };
+    std::vector<std::pair<QString, QStringList>> archieven;
+    for (size_t i = 0; i < std::size(gevallen); ++i)
+        archieven.push_back({uit.File(QStringLiteral("%1.zip").arg(i)), {QString::fromUtf8(gevallen[i].naam)}});
+    ASSERT_EQ(PythonArchieven(python, loft, archieven, "van de gebruiker"), "");
+    for (size_t i = 0; i < std::size(gevallen); ++i) {
+        const auto& g = gevallen[i];
+        SCOPED_TRACE(g.naam);
+        const QString archief = uit.File(QStringLiteral("%1.zip").arg(i));
+        testsupport::TempFolder doel(false);
+        const zipfile::Result gelezen = zipfile::Verify(archief);
+        const zipfile::Result uitgepakt = zipfile::Extract(archief, "*", doel.Path());
+        EXPECT_EQ(gelezen.ok, g.uitgepakt) << gelezen.error.toStdString();
+        EXPECT_EQ(uitgepakt.ok, g.uitgepakt) << uitgepakt.error.toStdString();
+        if (g.uitgepakt) {
+            EXPECT_EQ(testsupport::ReadFile(doel.File(g.naam)), "van de gebruiker");
+        } else {
+            EXPECT_EQ(gelezen.fault, zipfile::Fault::Unsafe);
+            EXPECT_EQ(uitgepakt.fault, zipfile::Fault::Unsafe);
+            EXPECT_EQ(gelezen.error, uitgepakt.error);
+            EXPECT_EQ(testsupport::Entries(doel.Path()), "");
+        }
+
+        const QMap<QString, QByteArray> voor = Foto(start.Path());
+        const QString gekeurd = backup::KeurArchief(archief);
+        const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+        EXPECT_EQ(gekeurd.isEmpty(), g.teruggezet) << gekeurd.toStdString();
+        EXPECT_EQ(r.ok, g.teruggezet) << r.melding.toStdString();
+        if (g.teruggezet) {
+            EXPECT_EQ(testsupport::ReadFile(start.File(g.naam)), "van de gebruiker");
+        } else {
+            EXPECT_EQ(Foto(start.Path()), voor);
+        }
     }
 }

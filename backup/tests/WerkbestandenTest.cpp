@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <tuple>
@@ -945,6 +946,98 @@ TEST(Werkbestanden, ANoteOfWorkElsewhereTakesOnlyItsOwnJobsWorkNotTheUsersLookAl
         backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(testsupport::Entries(start.Path()), hok);
         EXPECT_TRUE(backup::IsGoedeBackup(archief));
+    }
+}
+
+namespace {
+
+// A stick on a folder of its own, its mount point. Its files lie in a
+// folder beside it, mounted on the mount point (a bind mount, where this
+// process may mount), or else moved onto it. Away, the mount point stands
+// there empty, as it does when nothing is mounted on it: another folder
+// than the stick's.
+struct Stick {
+    testsupport::TempFolder wortel{false};
+    const QString punt = wortel.File("stick"), inhoud = wortel.File("inhoud");
+    bool gekoppeld = false;
+
+    Stick() {
+        QDir().mkpath(punt);
+        QDir().mkpath(inhoud);
+        EXPECT_TRUE(Terug());
+    }
+    ~Stick() {
+        if (gekoppeld) ::umount2(QFile::encodeName(punt).constData(), MNT_DETACH);
+    }
+    bool Weg() {
+        if (gekoppeld) {
+            gekoppeld = ::umount(QFile::encodeName(punt).constData()) != 0;
+            return !gekoppeld;
+        }
+        return QDir().rename(punt, inhoud) && QDir().mkdir(punt);
+    }
+    bool Terug() {
+        gekoppeld = ::mount(QFile::encodeName(inhoud).constData(), QFile::encodeName(punt).constData(), nullptr, MS_BIND,
+                            nullptr) == 0;
+        return gekoppeld || (QDir().rmdir(punt) && QDir().rename(inhoud, punt));
+    }
+};
+
+// The notes of work elsewhere in the folder.
+int Notities(const QString& map) {
+    const QStringList namen = QDir(map).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return int(std::count_if(namen.begin(), namen.end(), [](const QString& n) { return backup::WerkEldersNaam().Recognises(n); }));
+}
+
+}  // namespace
+
+// A backup into a stick, killed as it writes there, leaves its work on the
+// stick and its note in the start folder. A start while the stick is away
+// (its mount point there, empty) keeps the note: nothing of the job's is
+// there to say that its work is gone. The start with the stick back clears
+// the job's work on it, and the note with it; an archive of before on the
+// stick stays as it was. Before, the start with the stick away removed the
+// note (the folder was there, holding neither the archive nor any work), and
+// the job's archive begun and check folder stayed on the stick for ever.
+TEST(Werkbestanden, TheNoteOfABackupIntoAStickThatIsAwayWaitsForTheStick) {
+    testsupport::TempFolder start;
+    MaakHok(start, 2);
+    const std::string hok = testsupport::Entries(start.Path());
+    const struct {
+        const char* wat;
+        const char* begin;  // the kill, where a name beginning so appears on the stick
+        bool eerder;        // an archive of an earlier backup on the stick
+    } gevallen[] = {
+        {"killed with its archive begun, the stick's first", ".Kopie.bck.", false},
+        {"killed with its archive being checked, the stick's first", ".controle-", false},
+        {"killed with its archive begun, beside the archive of before", ".Kopie.bck.", true},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.wat);
+        Stick stick;
+        const QString archief = stick.punt + "/Kopie.bck";
+        if (g.eerder) {
+            ASSERT_TRUE(backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok);
+        }
+        const QByteArray vanTevoren = testsupport::ReadFile(archief);
+        const std::string voor = testsupport::Entries(stick.punt);
+        const auto backup = [&] { return backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok; };
+        ASSERT_TRUE(GedoodBij(backup, {g.wat, nullptr, stick.punt, QString::fromLatin1(g.begin)}));
+        const std::string achtergelaten = testsupport::Entries(stick.punt);
+        ASSERT_NE(achtergelaten, voor) << "the killed backup left nothing on the stick";
+        ASSERT_EQ(Notities(start.Path()), 1);
+
+        ASSERT_TRUE(stick.Weg());
+        ASSERT_EQ(testsupport::Entries(stick.punt), "");
+        backuptest::VolgendeStart(start.Path());
+        EXPECT_EQ(Notities(start.Path()), 1) << "the note went while the stick was away";
+
+        ASSERT_TRUE(stick.Terug());
+        ASSERT_EQ(testsupport::Entries(stick.punt), achtergelaten);
+        backuptest::VolgendeStart(start.Path());
+        EXPECT_EQ(testsupport::Entries(stick.punt), voor);
+        EXPECT_EQ(testsupport::ReadFile(archief), vanTevoren);
+        EXPECT_EQ(testsupport::Entries(start.Path()), hok);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QTime>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <chrono>
 #include <thread>
@@ -1327,15 +1329,55 @@ const fs::TempName& TableFile::CreateWorkName() {
     return kind;
 }
 
+namespace {
+
+struct TableNames {
+    std::mutex lock;
+    std::vector<QStringList (*)()> owners;
+    QSet<QString> names;  // case folded; of the owners asked so far
+    size_t asked = 0;
+};
+
+TableNames& KnownTableNames() {
+    static TableNames known;
+    return known;
+}
+
+// A name that ends in `tail` (in that case) after a known table's name.
+fs::WorkName::Takes Beside(const char* tail) {
+    const QString t = QString::fromLatin1(tail);
+    return [t](const QString& name, Qt::CaseSensitivity cs) {
+        return name.size() > t.size() && name.endsWith(t, cs) && IsKnownTable(name.chopped(t.size()));
+    };
+}
+
+}  // namespace
+
+KnownTables::KnownTables(QStringList (*names)()) {
+    TableNames& known = KnownTableNames();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    known.owners.push_back(names);
+}
+
+bool IsKnownTable(const QString& fileName) {
+    TableNames& known = KnownTableNames();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    for (; known.asked < known.owners.size(); ++known.asked)
+        for (const QString& name : known.owners[known.asked]()) known.names.insert(name.toCaseFolded());
+    return known.names.contains(fileName.toCaseFolded());
+}
+
 // On the program's list of work names, with what SQLite keeps beside it, and
-// the one name of the builds before.
+// the one name of the builds before (only a known table's, as
+// RemoveLeftovers takes it).
 [[maybe_unused]] const fs::KnownWorkName kCreateWorkName(TableFile::CreateWorkName(), {"-journal", "-wal", "-shm"}),
-    kEarlierCreateWorkName("%1.tmp-create");
-// What SQLite keeps beside any table: a journal beside its table is played
-// into it at its next open, and a super-journal no journal names goes at
-// the start (RemoveLeftovers).
-[[maybe_unused]] const fs::KnownWorkName kCompanions[] = {
-    fs::KnownWorkName("%1-journal"), fs::KnownWorkName("%1-wal"), fs::KnownWorkName("%1-shm"),
+    kEarlierCreateWorkName("%1.tmp-create", Beside(".tmp-create"), {"-journal", "-wal", "-shm"});
+// What SQLite keeps beside a table the program opens: a journal beside its
+// table is played into it at its next open. And a super-journal no journal
+// names goes at the start (RemoveLeftovers).
+[[maybe_unused]] const fs::KnownWorkName kBesideTables[] = {
+    fs::KnownWorkName("%1-journal", Beside("-journal")), fs::KnownWorkName("%1-wal", Beside("-wal")),
+    fs::KnownWorkName("%1-shm", Beside("-shm")),
     fs::KnownWorkName("%1-mjXXXXXXXXX", QRegularExpression(QStringLiteral("[^/]+-mj[0-9A-F]{9}")))};
 
 void TableFile::Create(const QString& folder, const TableDef& def) {

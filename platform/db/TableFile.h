@@ -553,4 +553,17 @@ private:
 QVariant ToStorage(FieldType t, const QVariant& typed);
 QVariant FromStorage(FieldType t, const QVariant& stored);
 
+// The tables the program opens by their names, made known by their owner
+// (the schema catalogue) as the program loads; `names` is asked once, when
+// first needed. SQLite's files beside such a table ("<table>-journal",
+// "-wal", "-shm") and the work file of an earlier build's Create
+// ("<table>.tmp-create") are on the program's list of work names
+// (fs::KnownWorkName), so that no archive unpacks one beside its table;
+// beside any other name ("Reis-journal") they are the user's.
+struct KnownTables {
+    explicit KnownTables(QStringList (*names)());
+};
+// Whether the name is, in any case, one of those tables'.
+bool IsKnownTable(const QString& fileName);
+
 }  // namespace db

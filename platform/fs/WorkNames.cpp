@@ -43,10 +43,16 @@ WorkName::WorkName(const QString& fixed)
     Ends(shown_, &head_, &tail_);
 }
 
-WorkName::WorkName(const QString& shown, const QRegularExpression& names)
-    : shown_(shown),
-      exact_(u'^' + names.pattern() + u'$'),
+WorkName::WorkName(const QString& shown, const QRegularExpression& names, NamedAs as)
+    : as_(as),
+      shown_(shown),
+      exact_(QStringLiteral("^(?:") + names.pattern() + QStringLiteral(")$")),
       anyCase_(exact_.pattern(), QRegularExpression::CaseInsensitiveOption) {}
+
+WorkName::WorkName(const QString& shown, Takes takes, const QStringList& companions)
+    : takes_(std::move(takes)), companions_(companions), shown_(shown) {
+    Ends(shown_, &head_, &tail_);
+}
 
 WorkName::WorkName(const SwapKind& kind) : swap_(&kind), shown_(kind.FolderName()) {}
 
@@ -68,8 +74,11 @@ bool WorkName::Matches(const QString& name, Qt::CaseSensitivity cs) const {
     // A swap kind makes its names in small letters.
     if (swap_) return swap_->Recognises(exact ? name : name.toLower());
     if (!MayBe(name)) return false;
-    if (!kind_) return (exact ? exact_ : anyCase_).match(name).hasMatch();
-    const auto of = [&](const QString& n) { return exact ? kind_->Recognises(n) : kind_->RecognisesInAnyCase(n); };
+    if (!kind_ && !takes_) return (exact ? exact_ : anyCase_).match(name).hasMatch();
+    const auto of = [&](const QString& n) {
+        if (takes_) return takes_(n, cs);
+        return exact ? kind_->Recognises(n) : kind_->RecognisesInAnyCase(n);
+    };
     if (of(name)) return true;
     for (const QString& c : companions_)
         if (EndsIn(name, c, cs) && of(name.chopped(c.size()))) return true;
@@ -114,7 +123,12 @@ namespace {
 
 void KnowWorkName(const TempName& kind, const QStringList& companions) { Know(KeyOf(&kind), kind, companions); }
 void KnowWorkName(const QString& fixed) { Know(u'=' + fixed, fixed); }
-void KnowWorkName(const QString& shown, const QRegularExpression& names) { Know(u'~' + shown, shown, names); }
+void KnowWorkName(const QString& shown, const QRegularExpression& names, NamedAs as) {
+    Know(u'~' + shown, shown, names, as);
+}
+void KnowWorkName(const QString& shown, const WorkName::Takes& takes, const QStringList& companions) {
+    Know(u'?' + shown, shown, takes, companions);
+}
 void KnowSwapKind(const SwapKind& kind) { Know(KeyOf(&kind), kind); }
 
 std::vector<const WorkName*> KnownWorkNames() {
@@ -127,9 +141,12 @@ std::vector<const WorkName*> KnownWorkNames() {
 
 bool NamesWorkFile(const QString& place) {
     const std::vector<const WorkName*> known = KnownWorkNames();
-    for (const QString& part : place.split(u'/', Qt::SkipEmptyParts))
+    const QStringList parts = place.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool folder = i + 1 < parts.size() || place.endsWith(u'/');
         for (const WorkName* n : known)
-            if (n->RecognisesInAnyCase(part)) return true;
+            if ((folder || !n->FoldersOnly()) && n->RecognisesInAnyCase(parts[i])) return true;
+    }
     return false;
 }
 

@@ -199,14 +199,17 @@ bool Refuse(Result& result, Fault fault, const QString& error, const QString& me
 // Opens the archive and checks, before a byte is unpacked, every member that
 // `choose` takes: its entry, encryption, packing method and honest declared
 // size; and that the members do not share their packed data (together they
-// cannot hold more packed bytes than the archive has). With safeNames the
-// members chosen must also have names that stay below a folder and no links.
-ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, bool safeNames,
-                         Result& result, Survey& survey) {
+// cannot hold more packed bytes than the archive has). The members chosen
+// must also have names that stay below a folder, none of the program's work
+// names, and no links. The one judge of an archive's names, for the check
+// that reads it back as for every unpacking: what the check takes, an
+// unpacking takes.
+ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const QString&)>& choose, Result& result,
+                         Survey& survey) {
     const QString shown = fs::Shown(archive);
     // No archive makes a folder under the name of the unpacking's own work
     // folders, nor of the program's other swaps (made known by the program).
-    if (safeNames) fs::KnowSwapKind(StagingKind());
+    fs::KnowSwapKind(StagingKind());
     if (!CountFits(archive, layout::DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
     ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
     if (!za) return nullptr;
@@ -232,7 +235,7 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
             return nullptr;
         }
         if (name.endsWith(u'/') || !choose(name)) continue;
-        if (safeNames && !IsSafeMemberName(name)) {
+        if (!IsSafeMemberName(name)) {
             Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een onveilige naam: " + ShownName(name) + u'.' + RepackAdvice(),
                    name);
             return nullptr;
@@ -240,19 +243,19 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
         // A folder of the archive under the name of a swap's work folder, at
         // any depth, would hand the settling of the folder it lands in a
         // plan the program never wrote.
-        if (safeNames && fs::NamesSwapWorkFolder(name)) {
+        if (fs::NamesSwapWorkFolder(name)) {
             Refuse(result, Fault::Unsafe,
                    "Archief " + shown + " bevat een naam van een werkmap van het programma: " + name + u'.' + RepackAdvice(), name);
             return nullptr;
         }
         // Nor a work file of the program's (a note a start acts on).
-        if (safeNames && fs::NamesWorkFile(name)) {
+        if (fs::NamesWorkFile(name)) {
             Refuse(result, Fault::Unsafe,
                    "Archief " + shown + " bevat een naam van een werkbestand van het programma: " + name + u'.' + RepackAdvice(),
                    name);
             return nullptr;
         }
-        if (safeNames && IsLinkMember(za.get(), index)) {
+        if (IsLinkMember(za.get(), index)) {
             Refuse(result, Fault::Unsafe, "Archief " + shown + " bevat een koppeling: " + name, name);
             return nullptr;
         }
@@ -361,8 +364,7 @@ Result Unpack(const QString& archive, const QString& mask, const QString& folder
     // Choose the members and check every one of them, and where it lands,
     // before anything is written.
     Survey survey;
-    ArchivePtr za = SurveyArchive(archive, [&mask](const QString& name) { return MatchesMask(name, mask); }, true,
-                                  result, survey);
+    ArchivePtr za = SurveyArchive(archive, [&mask](const QString& name) { return MatchesMask(name, mask); }, result, survey);
     if (!za) return result;
     ExtractPlan plan(target, shown);
     for (size_t i = 0; i < survey.chosen.size(); ++i)
@@ -472,7 +474,7 @@ Result Verify(const QString& archive, const QString& copyMask, const QString& co
     Result result;
     const QString shown = fs::Shown(archive);
     Survey survey;
-    ArchivePtr za = SurveyArchive(archive, [](const QString&) { return true; }, false, result, survey);
+    ArchivePtr za = SurveyArchive(archive, [](const QString&) { return true; }, result, survey);
     if (!za) return result;
     // The members to copy: plain names only, each once.
     const auto copied = [&](const QString& name) {

@@ -234,7 +234,8 @@ Listing List(const QString& archive);
 bool WrittenByThisProgram(int fd);
 
 // Reads every member of the archive through, with the checks of Extract
-// (honest declared sizes, checksums, the member cap), and writes nothing;
+// (honest declared sizes, checksums, the member cap, and the same judgement
+// of the members' names: what Verify takes, Extract takes), and writes nothing;
 // except that the members whose plain names match copyMask are also written
 // as files into copyFolder in the same pass (a check that needs them on
 // disk reads the archive once). The names of the members read, or why the

@@ -394,8 +394,10 @@ TEST(StartOpruimenSoorten, NoArchiveUnpacksANameOnTheList) {
     for (const fs::WorkName* n : fs::KnownWorkNames()) {
         QString naam = n->Shown();
         naam.replace(QStringLiteral("%1"), QStringLiteral("Duiven.db"));
-        if (const QRegularExpressionMatch m = kCijfers.match(naam); m.hasMatch())
+        for (QRegularExpressionMatch m = kCijfers.match(naam); m.hasMatch(); m = kCijfers.match(naam))
             naam.replace(m.capturedStart(), m.capturedLength(), QString(m.capturedLength(), u'7'));
+        // A kind of folders only ("Niet teruggezet XXXXXX_XXXXXX/"), with a file in it.
+        if (n->FoldersOnly()) naam += QStringLiteral("Pluvak9.bck");
         namen << naam;
     }
     ASSERT_FALSE(fs::KnownWorkNames().empty());

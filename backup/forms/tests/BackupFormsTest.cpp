@@ -20,6 +20,7 @@
 #include <optional>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,7 +163,12 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     EXPECT_FALSE(QFile::exists(start.File(tijdelijk[0])));
     ASSERT_EQ(notities.size(), 1);
     EXPECT_TRUE(notitieVast);
-    EXPECT_EQ(QString::fromUtf8(notitie).toStdString(), QFileInfo(doel.File("Pluvak9.bck")).absoluteFilePath().toStdString());
+    // The archive, and after a NUL its folder as the job found it (its disk and number there).
+    struct stat map {};
+    ASSERT_EQ(::stat(QFile::encodeName(doel.Path()).constData(), &map), 0);
+    EXPECT_EQ(notitie.toStdString(), (QFile::encodeName(QFileInfo(doel.File("Pluvak9.bck")).absoluteFilePath()) + '\0' +
+                                      QByteArray::number(qulonglong(map.st_dev)) + ':' + QByteArray::number(qulonglong(map.st_ino)))
+                                         .toStdString());
     EXPECT_FALSE(QFile::exists(start.File(notities[0])));
     EXPECT_EQ(testsupport::ReadFile(start.File("~Pluvak9.bck")), "van de gebruiker");
     QStringList leden;
