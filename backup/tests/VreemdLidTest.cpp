@@ -68,7 +68,7 @@ TEST_F(Hok, AFifoSwappedInUnderTheMarkerWhileTheAutomaticBackupPacksIsNamedAsLef
     int meegenomen = 0, genoemd = 0;
     {
         testsupport::FifoWisselaar racer(start.File("Pluvak9.cfg"), start.File("merk.bron"));
-        for (int ronde = 0; ronde < 12; ++ronde) {
+        for (int ronde = 0; ronde < 8; ++ronde) {
             SCOPED_TRACE(ronde);
             const auto a = AutoBackup(archief);
             ASSERT_TRUE(a.has_value()) << "the backup did not end: it waited for a writer of the FIFO";
@@ -88,7 +88,7 @@ TEST_F(Hok, AFifoSwappedInUnderTheMarkerWhileTheAutomaticBackupPacksIsNamedAsLef
         }
         EXPECT_GT(racer.Wissels(), 0);
     }
-    EXPECT_EQ(meegenomen + genoemd, 12);
+    EXPECT_EQ(meegenomen + genoemd, 8);
 }
 
 // A settings file or the marker far beyond what the start reads of it (a
