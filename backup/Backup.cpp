@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -395,14 +396,60 @@ QString BackupMasker(bool fotos) {
     return fotos ? masker + QStringLiteral("|*.jpg|*.bmp") : masker;
 }
 
+namespace {
+
+// An entry of a folder as the folder holds it: its name's bytes, and what
+// it is (no link followed).
+struct MapItem {
+    QByteArray bytes;
+    QString naam;       // decoded; only where `leesbaar`
+    bool leesbaar;      // the bytes are a name in UTF-8 (else Qt's listing passes it by)
+    bool bestand;       // a regular file
+    bool koppeling;     // a link
+};
+
+// The entries of the folder by their bytes, through one descriptor held
+// while it is read: a name that is no UTF-8 is listed too, where a
+// listing by decoded names leaves it out without a word. In name order.
+std::vector<MapItem> MapInhoud(const QString& map) {
+    std::vector<MapItem> items;
+    const int fd = ::open(QFile::encodeName(map).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return items;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return items;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray bytes(e->d_name);
+        if (bytes == "." || bytes == "..") continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        const QString naam = QFile::decodeName(bytes);
+        items.push_back({bytes, naam, QFile::encodeName(naam) == bytes, S_ISREG(st.st_mode), S_ISLNK(st.st_mode)});
+    }
+    ::closedir(d);
+    std::sort(items.begin(), items.end(), [](const MapItem& a, const MapItem& b) {
+        return a.naam != b.naam ? a.naam < b.naam : a.bytes < b.bytes;
+    });
+    return items;
+}
+
+}  // namespace
+
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
-                                           bool fotos, QStringList* geweigerd, LosseKoppeling losse, QStringList* weggelaten) {
+                                           bool fotos, QStringList* geweigerd, LosseKoppeling losse, QStringList* weggelaten,
+                                           QStringList* overgeslagen) {
     const QDir start(startmap);
     const QString doel = fs::AbsolutePath(archief, startmap);
     const bool elders = !dataLocatie.isEmpty() && QDir(dataLocatie).canonicalPath() != start.canonicalPath();
     const QStringList vanDataLocatie = elders ? DataLocatieBestanden() : QStringList();
 
     std::vector<BackupBestand> lijst;
+    // Names taken, case-folded: an archive holds no two names that differ
+    // in case only (the restore, like the systems the archive goes to,
+    // would write the one over the other).
+    QHash<QString, QString> genomen;
     // A link goes in under its own name with the content of the file it
     // leads to, the file a restore writes through it; one that leads to no
     // such file is named.
@@ -421,29 +468,61 @@ std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString
     };
     // The start folder's files in name order (links among them, whatever
     // they lead to); hidden files are ours and temporary (a photo among them
-    // is named), and the archive does not hold itself.
-    const QFileInfoList bestanden =
-        start.entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // is named), and the archive does not hold itself. Listed by their
+    // bytes: a photo whose name is no UTF-8 is named as left out.
     const QString masker = BackupMasker(fotos);
-    for (const QFileInfo& f : bestanden) {
-        if ((!f.isSymLink() && !f.isFile()) || f.absoluteFilePath() == doel) continue;
-        const QString naam = f.fileName();
+    for (const MapItem& e : MapInhoud(startmap)) {
+        if (!e.leesbaar) {
+            if (fotos && weggelaten && (e.bestand || e.koppeling) &&
+                (e.bytes.toLower().endsWith(".jpg") || e.bytes.toLower().endsWith(".bmp")))
+                *weggelaten << zipfile::ShownStoredName(e.bytes);
+            continue;
+        }
+        const QString& naam = e.naam;
+        const QFileInfo f(start.filePath(naam));
+        if (f.absoluteFilePath() == doel) continue;
         const Soort soort = SoortVan(naam);  // once a file: a start folder may hold very many photos
-        if (fotos && weggelaten && soort == Soort::Vreemd && HeeftExtensie(naam, {"jpg", "bmp"}) && !IsMeegeleverdeKaart(naam)) {
+        if (fotos && weggelaten && soort == Soort::Vreemd && HeeftExtensie(naam, {"jpg", "bmp"}) && !IsMeegeleverdeKaart(naam) &&
+            (e.bestand || e.koppeling)) {
             *weggelaten << naam;
             continue;
         }
         // A photo of a backup with photos matches the mask by its kind.
         if (!HoortInBackup(soort, fotos) || (soort != Soort::Foto && !zipfile::MatchesMask(naam, masker))) continue;
-        if (IsMeegeleverdeKaart(f.fileName())) continue;
-        if (vanDataLocatie.contains(f.fileName(), Qt::CaseInsensitive)) continue;
+        if (IsMeegeleverdeKaart(naam)) continue;
+        if (vanDataLocatie.contains(naam, Qt::CaseInsensitive)) continue;
+        // Whatever else stands under a name the backup takes (a FIFO, a
+        // folder, a device) is named as left out.
+        if (!e.bestand && !e.koppeling) {
+            if (overgeslagen) *overgeslagen << zipfile::UnreadableMember(f.absoluteFilePath(), f.isDir() ? EISDIR : ENODEV);
+            continue;
+        }
+        if (const QString eerder = genomen.value(naam.toCaseFolded()); !eerder.isEmpty()) {
+            const QString waarom = QStringLiteral("%1 (op hoofdletters na dezelfde naam als %2, dat wel is meegenomen)").arg(naam, eerder);
+            if (soort == Soort::Foto && weggelaten)
+                *weggelaten << waarom;
+            else if (overgeslagen)
+                *overgeslagen << Getoond(f.absoluteFilePath()) + waarom.mid(naam.size());
+            continue;
+        }
+        genomen.insert(naam.toCaseFolded(), naam);
         neem(f);
     }
     for (const QString& naam : vanDataLocatie) {
         const QFileInfo f(db::TableFile::ResolvePath(dataLocatie, naam));
-        if (f.isSymLink() || f.isFile()) neem(f);
+        if (f.isSymLink() || f.isFile())
+            neem(f);
+        else if (f.exists() && overgeslagen)
+            *overgeslagen << zipfile::UnreadableMember(f.absoluteFilePath(), f.isDir() ? EISDIR : ENODEV);
     }
     return lijst;
+}
+
+QString OvergeslagenBestanden(const QStringList& overgeslagen) {
+    if (overgeslagen.isEmpty()) return {};
+    return QStringLiteral("Deze bestanden zijn niet meegenomen in de beveiliging:") + QStringLiteral("\r") +
+           overgeslagen.join(u'\r') + QStringLiteral("\r\r") +
+           QStringLiteral("Verwijder of hernoem wat daar niet hoort, en maak de beveiliging opnieuw.");
 }
 
 QString WeggelatenFotos(const QStringList& weggelaten) {
@@ -452,7 +531,8 @@ QString WeggelatenFotos(const QStringList& weggelaten) {
     QStringList getoond;
     for (const QString& naam : weggelaten) getoond << zipfile::ShownName(naam);
     return QStringLiteral("Deze foto's zijn niet meegenomen, omdat hun naam niet in een beveiliging kan (een stuurteken, een "
-                          "\\, een punt vooraan of een schijfnaam als \"x:\" ervoor). Geef ze een andere naam en maak de "
+                          "\\, een punt vooraan, een schijfnaam als \"x:\" ervoor, tekens die geen UTF-8 zijn (getoond met "
+                          "hun codes), of op hoofdletters na de naam van een andere foto). Geef ze een andere naam en maak de "
                           "beveiliging opnieuw:") +
            QStringLiteral("\r") + getoond.join(u'\r');
 }
@@ -710,6 +790,7 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, cons
                        QStringLiteral("Verplaats de foto's die niet meer nodig zijn naar een andere map, of maak de "
                                       "beveiliging zonder foto's."));
     zipfile::Result geschreven;
+    QStringList overgeslagen;
     {
         // The tables first, as one state, and no lock held while they are
         // packed; their copies go before the check, which needs the room.
@@ -722,10 +803,34 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, cons
         zipfile::Packer packer(doel);
         packer.SetLevel(niveau);
         for (size_t i = 0; i < bestanden.size(); ++i) {
-            if (tabellen[i])
-                packer.AddSource(tabellen[i], bestanden[i].naam);
+            const BackupBestand& b = bestanden[i];
+            if (tabellen[i]) {
+                packer.AddSource(tabellen[i], b.naam);
+                continue;
+            }
+            // Every other file opened now, once, as a file of a folder
+            // others can write, and judged by that descriptor: what is no
+            // regular file now, or larger than its kind can be, is left out
+            // and named. A settings file is packed through this descriptor;
+            // a photo (a start folder may hold very many) is opened again
+            // as the packer comes to it, in the same way.
+            const bool foto = SoortVan(b.naam) == Soort::Foto;
+            auto bestand = std::make_shared<fs::PlainFile>(b.pad);
+            if (!bestand->IsOpen()) {
+                overgeslagen << zipfile::UnreadableMember(b.pad, bestand->Failure());
+                continue;
+            }
+            if (const qint64 grens = foto ? kFotoGrens : kInstellingenGrens; bestand->Size() > grens) {
+                overgeslagen << QStringLiteral("%1 is groter dan %2 kan zijn (%3 bytes; ten hoogste %4)")
+                                    .arg(Getoond(b.pad), foto ? QStringLiteral("een foto") : QStringLiteral("een instellingenbestand"))
+                                    .arg(bestand->Size())
+                                    .arg(grens);
+                continue;
+            }
+            if (foto)
+                packer.AddFile(b.pad, b.naam);
             else
-                packer.AddFile(bestanden[i].pad, bestanden[i].naam);
+                packer.AddOpenFile(std::move(bestand), b.pad, b.naam);
         }
         geschreven = packer.WriteInto(tijdelijk);
     }
@@ -733,6 +838,7 @@ ArchiefResultaat PakIn(fs::ReplacementFile& tijdelijk, const QString& doel, cons
     ArchiefResultaat r = Controleer(tijdelijk.Path(), tabellenControleren, getoond, kenmerk);
     if (!r.ok) return mislukt(r.fout);
     r.namen = geschreven.names;
+    r.overgeslagen = overgeslagen;
     return r;
 }
 
@@ -773,11 +879,12 @@ bool IsGoedeBackup(const QString& archief) {
 ArchiefResultaat SchrijfBackupArchief(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                       bool fotos, bool tabellenControleren, int niveau, LosseKoppeling losse,
                                       const Vastgehouden* vast, fs::Durability duur) {
-    QStringList geweigerd, weggelaten;
+    QStringList geweigerd, weggelaten, overgeslagen;
     const std::vector<BackupBestand> bestanden =
-        BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse, &weggelaten);
+        BackupBestanden(archief, startmap, dataLocatie, fotos, &geweigerd, losse, &weggelaten, &overgeslagen);
     ArchiefResultaat r = SchrijfArchief(archief, startmap, tabellenControleren, niveau, bestanden, geweigerd, {}, vast, duur);
     r.weggelaten = weggelaten;
+    r.overgeslagen = overgeslagen + r.overgeslagen;
     return r;
 }
 
@@ -844,11 +951,13 @@ ArchiefResultaat SchrijfAutoBackup(const QString& archief, const QString& startm
     // Every table is checked in the archive's own copy (the same bytes as the
     // file, proved by the read-back's checksums); a damaged one is named by
     // its file.
-    QStringList geweigerd;
-    const std::vector<BackupBestand> bestanden = BackupBestanden(archief, startmap, dataLocatie, false, &geweigerd);
+    QStringList geweigerd, overgeslagen;
+    const std::vector<BackupBestand> bestanden =
+        BackupBestanden(archief, startmap, dataLocatie, false, &geweigerd, LosseKoppeling::Weigeren, nullptr, &overgeslagen);
     QHash<QString, QString> getoond;
     for (const BackupBestand& b : bestanden) getoond.insert(b.naam, Getoond(b.pad));
     ArchiefResultaat r = SchrijfArchief(archief, startmap, true, 6, bestanden, geweigerd, getoond);
+    r.overgeslagen = overgeslagen + r.overgeslagen;
     if (!r.ok)
         r.fout += QStringLiteral("\r\r") +
                   QStringLiteral("De automatische beveiliging is niet gemaakt; de vorige beveiligingen blijven bewaard.");
@@ -891,11 +1000,13 @@ int TijdelijkArchief::Schrijf(const QString& dataLocatie, bool fotos, QString* f
     const QString pad = Pad();
     QStringList geweigerd;
     weggelaten_.clear();
+    overgeslagen_.clear();
     const std::vector<BackupBestand> bestanden =
-        BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd, LosseKoppeling::Weigeren, &weggelaten_);
+        BackupBestanden(pad, startmap_, dataLocatie, fotos, &geweigerd, LosseKoppeling::Weigeren, &weggelaten_, &overgeslagen_);
     // Its failures name the archive asked for: PakIn says `doel_` where its
     // messages would name the temporary.
     const ArchiefResultaat r = PakIn(*bestand_, doel_, startmap_, 6, true, bestanden, geweigerd, {});
+    overgeslagen_ += r.overgeslagen;
     if (fout) *fout = r.fout;
     return r.ok ? int(r.namen.size()) : 0;
 }

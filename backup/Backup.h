@@ -150,6 +150,14 @@ const fs::TempName& TabelKopieNaam();
 // that match it are then sifted by HoortInBackup).
 QString BackupMasker(bool fotos);
 
+// The most a backup packs of a file that is no table: a settings file no
+// larger than the start reads one (a larger one the start says and keeps
+// unread), a photo no larger than any camera makes. A larger file is left
+// out and named (ArchiefResultaat::overgeslagen): a huge or sparse file
+// under such a name would keep a backup packing for minutes.
+inline constexpr qint64 kInstellingenGrens = 1 << 20;
+inline constexpr qint64 kFotoGrens = 256LL << 20;
+
 // A file a backup takes: where it lies and its name in the archive.
 struct BackupBestand {
     QString pad;
@@ -179,15 +187,25 @@ enum class LosseKoppeling { Weigeren, Overslaan };
 // a dangling link unless `losse` passes it by. With photos, a photo of the
 // start folder whose name no archive can carry safely (a control
 // character, a backslash, a leading dot, a drive "x:" before it) is left
-// out and named in *weggelaten.
+// out and named in *weggelaten; so is one whose name is no UTF-8 (the
+// folder is read by the bytes of its names; shown by their codes), and one
+// whose name differs from an earlier one's in case only (of such names
+// the first in name order goes in; another file so named is named in
+// *overgeslagen). Whatever else stands under a name a backup takes (a
+// FIFO, a folder, a device) is left out and named in *overgeslagen.
 std::vector<BackupBestand> BackupBestanden(const QString& archief, const QString& startmap, const QString& dataLocatie,
                                            bool fotos, QStringList* geweigerd = nullptr,
                                            LosseKoppeling losse = LosseKoppeling::Weigeren,
-                                           QStringList* weggelaten = nullptr);
+                                           QStringList* weggelaten = nullptr, QStringList* overgeslagen = nullptr);
 
 // What the user is told of the photos a backup left out (*weggelaten
 // above): "" when none.
 QString WeggelatenFotos(const QStringList& weggelaten);
+
+// What the user is told of the other files a backup left out (a FIFO or a
+// folder under a name it takes, a file over its bound: see
+// ArchiefResultaat::overgeslagen), each named with why: "" when none.
+QString OvergeslagenBestanden(const QStringList& overgeslagen);
 
 // The holds a job of this program has on tables (a restore holds each
 // table it replaces): a backup reads a table held through its hold.
@@ -201,6 +219,13 @@ struct ArchiefResultaat {
     QStringList namen;  // the members written
     QString fout;       // why it failed; empty when ok
     QStringList weggelaten;  // photos left out for their names (BackupBestanden)
+    // Other files left out, each named with why: what stands under a name
+    // the backup takes and is no regular file when it is listed or when it
+    // is packed (each file is opened once, as a file of a folder others can
+    // write: fs::PlainFile, and packed through that descriptor), and a file
+    // larger than its kind can be (a settings file larger than the start
+    // reads, a photo beyond kFotoGrens).
+    QStringList overgeslagen;
 };
 
 // Reads every member of the archive back into a temporary folder and, with
@@ -297,10 +322,12 @@ public:
     int Schrijf(const QString& dataLocatie, bool fotos, QString* fout = nullptr);
     // The photos the last Schrijf left out for their names.
     const QStringList& Weggelaten() const { return weggelaten_; }
+    // The other files it left out (ArchiefResultaat::overgeslagen).
+    const QStringList& Overgeslagen() const { return overgeslagen_; }
 
 private:
     QString startmap_, doel_;
-    QStringList weggelaten_;
+    QStringList weggelaten_, overgeslagen_;
     std::unique_ptr<fs::ReplacementFile> bestand_;
 };
 

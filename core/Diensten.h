@@ -63,7 +63,9 @@ struct Diensten {
     // Writes the backup archive (without photos) under the name from the
     // start folder and the data location ("" = the start folder); the tables
     // are closed afterwards. False with the reason in *fout on failure; no
-    // half archive is then left under the name.
+    // half archive is then left under the name. True with *fout empty, or
+    // naming the files it left out (a FIFO or a folder under a name it
+    // takes, a file larger than its kind can be).
     std::function<bool(const QString& archief, const QString& dataLocatie, QString* fout)> zipBestanden;
     // Whether an existing backup archive reads back whole; the day's
     // automatic backup is made again when it does not.

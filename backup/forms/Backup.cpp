@@ -80,7 +80,9 @@ void TfmBackup::bbStartBeveiligenClick() {
                                (kopieFout.isEmpty() ? QString() : QStringLiteral("\r") + kopieFout));
         return;
     }
-    const QString weggelaten = backup::WeggelatenFotos(tijdelijk.Weggelaten());
+    QString weggelaten = backup::WeggelatenFotos(tijdelijk.Weggelaten());
+    if (const QString overgeslagen = backup::OvergeslagenBestanden(tijdelijk.Overgeslagen()); !overgeslagen.isEmpty())
+        weggelaten += (weggelaten.isEmpty() ? QString() : QStringLiteral("\r\r")) + overgeslagen;
     core::ShowMessage(fs::Shown(doel) + QStringLiteral("\r\r") +
                       QStringLiteral("Beveiliging bestanden is voltooid ...") +
                       (weggelaten.isEmpty() ? QString() : QStringLiteral("\r\r") + weggelaten));

@@ -162,7 +162,7 @@ void InstallDiensten() {
         const QString startmap = QDir::currentPath();
         ArchiefResultaat r;
         ui::BuitenDeLus([&] { r = SchrijfAutoBackup(archief, startmap, dataLocatie); });
-        if (fout) *fout = r.fout;
+        if (fout) *fout = r.ok ? OvergeslagenBestanden(r.overgeslagen) : r.fout;
         return r.ok;
     };
     d.goedeBackup = [](const QString& archief) { return IsGoedeBackup(archief); };

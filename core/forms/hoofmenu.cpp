@@ -1050,6 +1050,9 @@ void TfmHoofdScherm::MakeAutoBackup() {
     const core::Diensten& d = core::GetDiensten();
     if (QString fout; d.zipBestanden && !d.zipBestanden(naam, dataLocatie_, &fout))
         core::ToonWaarschuwing(QStringLiteral("Beveiliging bestanden is afgebroken!") + QStringLiteral("\r\r") + fout);
+    else if (!fout.isEmpty())
+        core::ToonWaarschuwing(QStringLiteral("De automatische beveiliging is gemaakt, maar niet volledig.") +
+                               QStringLiteral("\r\r") + fout);
     RestoreStartFolder();
     ReopenDatabase();
 }

@@ -39,8 +39,15 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
         return result;
     }
     result.truncated = data.size() > limits.maxBytes;
-    if (result.truncated) data.truncate(limits.maxBytes);
-    result.ok = true;
+    // A file larger than its reader's bound cannot be read whole: it is
+    // said, as a file that cannot be read at all is, and its caller keeps
+    // it (a save over it would lose what lies beyond the bound). What was
+    // read of it is in `lines` all the same.
+    if (result.truncated) {
+        data.truncate(limits.maxBytes);
+        result.error = QStringLiteral("het bestand is groter dan %1 bytes en kan niet helemaal worden gelezen").arg(limits.maxBytes);
+    }
+    result.ok = !result.truncated;
 
     qsizetype start = 0;
     const qsizetype size = data.size();

@@ -20,7 +20,8 @@ struct ReadResult {
     bool exists = false;        // the file was there
     QStringList lines;
     int droppedLines = 0;       // overlong lines, and a last line cut by maxBytes
-    bool truncated = false;     // the file was longer than maxBytes
+    bool truncated = false;     // the file was longer than maxBytes: ok is false, error says so, and
+                                // lines hold what the bound let be read
     QString error;
 };
 

@@ -22,6 +22,7 @@
 
 #include "platform/fs/Cause.h"
 #include "platform/fs/PathText.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/SwapKinds.h"
 #include "platform/fs/TempName.h"
 #include "platform/fs/WorkNames.h"
@@ -210,13 +211,13 @@ ArchivePtr SurveyArchive(const QString& archive, const std::function<bool(const 
     // No archive makes a folder under the name of the unpacking's own work
     // folders, nor of the program's other swaps (made known by the program).
     fs::KnowSwapKind(StagingKind());
-    if (!CountFits(archive, layout::DeclaredMemberCount(archive), &result.error, &result.fault, &result.why)) return nullptr;
-    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why);
+    qint64 opened = 0;
+    ArchivePtr za = OpenForReading(archive, &result.error, &result.fault, &result.why, &opened);
     if (!za) return nullptr;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);
     if (!CountFits(archive, count, &result.error, &result.fault, &result.why)) return nullptr;
 
-    const zip_uint64_t archiveSize = zip_uint64_t(QFileInfo(archive).size());
+    const auto archiveSize = zip_uint64_t(opened);
     zip_uint64_t packed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
@@ -306,19 +307,20 @@ bool RoomFor(const QString& folder, qint64 total, const FreeSpaceMargin& margin,
 namespace {
 
 // True when the member's bytes equal the file's; reads the member through
-// with every check, and the file no further than where they differ.
+// with every check, and the file (opened once, as a file of a folder others
+// can write: fs::PlainFile) no further than where they differ.
 bool SameAsFile(zip_t* za, const Chosen& c, const QString& path, bool* same, QString* problem, Fault* fault,
                 const HeadJudge& judge) {
     *same = false;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() != qint64(c.st.size) || !file.open(QIODevice::ReadOnly))
-        return true;
-    static thread_local std::vector<char> buffer;
+    const fs::PlainFile file(path);
+    if (!file.IsOpen() || file.Size() != qint64(c.st.size)) return true;
     bool equal = true;
+    qint64 at = 0;
     const auto compare = [&](const char* data, qint64 n, QString*) {
         if (!equal) return true;
-        buffer.resize(size_t(n));
-        equal = file.read(buffer.data(), n) == n && std::memcmp(buffer.data(), data, size_t(n)) == 0;
+        const QByteArray bytes = file.ReadAt(at, n);
+        equal = bytes.size() == n && std::memcmp(bytes.constData(), data, size_t(n)) == 0;
+        at += n;
         return true;
     };
     if (!ReadMember(za, c.index, c.st, compare, problem, fault, judge, c.name)) return false;

@@ -1,10 +1,11 @@
 #include "platform/zip/Layout.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zipfile::layout {
@@ -21,9 +22,46 @@ quint64 Le(QByteArrayView b, qsizetype i, int n) {
     return v;
 }
 
+// The open archive, read at its own offsets (never through the descriptor's
+// shared position), and only while it is a regular file: its size is the
+// one it has when it is looked at.
+class Bytes {
+public:
+    explicit Bytes(int fd) : fd_(fd) {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) size_ = st.st_size;
+    }
+    qint64 size() const { return size_; }
+    bool seek(qint64 at) {
+        if (size_ < 0 || at < 0 || at > size_) return false;
+        at_ = at;
+        return true;
+    }
+    // Up to n bytes from where it stands, moving past them.
+    QByteArray read(qint64 n) {
+        if (size_ < 0 || n <= 0) return {};
+        QByteArray bytes(qsizetype(std::min(n, size_ - at_)), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(fd_, bytes.data() + done, size_t(bytes.size() - done), off_t(at_ + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += got;
+        }
+        bytes.truncate(done);
+        at_ += done;
+        return bytes;
+    }
+
+private:
+    int fd_;
+    qint64 size_ = -1;
+    qint64 at_ = 0;
+};
+
 // The end of the file where the end record lies: the record and the
 // longest comment.
-QByteArray Tail(QFile& file) {
+QByteArray Tail(Bytes& file) {
     const qint64 tail = std::min<qint64>(file.size(), 22 + 0xFFFF);
     if (tail < 22 || !file.seek(file.size() - tail)) return {};
     return file.read(tail);
@@ -37,7 +75,7 @@ struct End {
 
 // The end record at `at` in the tail; with a value too large for it, the
 // 64-bit record that the locator right before it points at.
-bool ReadEnd(QFile& file, const QByteArray& tail, qsizetype at, End* end) {
+bool ReadEnd(Bytes& file, const QByteArray& tail, qsizetype at, End* end) {
     if (at + 22 > tail.size()) return false;
     *end = {Le(tail, at + 10, 2), Le(tail, at + 12, 4), Le(tail, at + 16, 4)};
     if (end->count != 0xFFFF && end->size != 0xFFFFFFFF && end->offset != 0xFFFFFFFF) return true;
@@ -53,7 +91,7 @@ bool ReadEnd(QFile& file, const QByteArray& tail, qsizetype at, End* end) {
 // The offset of each entry's local header and its name, reading the
 // record's count of entries of the central directory one by one, no further
 // than its size; false when they are not all there, whole.
-bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vector<CentralName>* names) {
+bool Walk(Bytes& file, const End& end, std::vector<quint64>* offsets, std::vector<CentralName>* names) {
     if (!file.seek(qint64(end.offset))) return false;
     quint64 left = end.size;
     for (quint64 i = 0; i < end.count; ++i) {
@@ -93,18 +131,16 @@ bool Walk(QFile& file, const End& end, std::vector<quint64>* offsets, std::vecto
 
 }  // namespace
 
-qint64 DeclaredMemberCount(const QString& archive) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
+qint64 DeclaredMemberCount(int fd) {
+    Bytes file(fd);
     const QByteArray tail = Tail(file);
     End end;
     if (tail.isEmpty() || !ReadEnd(file, tail, tail.lastIndexOf(kEnd), &end)) return -1;
     return qint64(std::min<quint64>(end.count, quint64(INT64_MAX)));
 }
 
-bool CommentCutOff(const QString& archive) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+bool CommentCutOff(int fd) {
+    Bytes file(fd);
     const QByteArray tail = Tail(file);
     const qsizetype at = tail.lastIndexOf(kEnd);
     if (at < 0 || at + 22 > tail.size()) return false;
@@ -112,8 +148,7 @@ bool CommentCutOff(const QString& archive) {
 }
 
 QByteArray CommentOf(int fd) {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
+    Bytes file(fd);
     const QByteArray tail = Tail(file);
     for (qsizetype at = tail.lastIndexOf(kEnd); at >= 0; at = at > 0 ? tail.lastIndexOf(kEnd, at - 1) : -1)
         if (at + 22 <= tail.size() && at + 22 + qsizetype(Le(tail, at + 20, 2)) == tail.size()) return tail.mid(at + 22);
@@ -126,10 +161,10 @@ bool BeginsAsArchive(int fd) {
     return n == 0 || (n == 4 && QByteArrayView(head, 4) == kLocal);
 }
 
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name,
+LocalNames CompareLocalNames(int fd, quint64 count, qsizetype* member, QByteArray* name,
                              std::vector<CentralName>* all) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return LocalNames::Unknown;
+    Bytes file(fd);
+    if (file.size() < 0) return LocalNames::Unknown;
     const quint64 fileSize = quint64(file.size());
     const QByteArray tail = Tail(file);
     // The last end record whose central directory holds that many entries,
@@ -167,9 +202,8 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
     return LocalNames::Unknown;
 }
 
-std::vector<CentralName> CentralNames(const QString& archive) {
-    QFile file(archive);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+std::vector<CentralName> CentralNames(int fd) {
+    Bytes file(fd);
     const QByteArray tail = Tail(file);
     End end;
     std::vector<quint64> offsets;

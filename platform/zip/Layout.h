@@ -2,7 +2,10 @@
 
 // What the zip library does not tell about an archive, read from its
 // layout directly: the member count its end record declares, and whether
-// each member's local header names it as the central directory does.
+// each member's local header names it as the central directory does. Each
+// reads the archive through the descriptor it was opened by (the one the
+// zip library reads too), at its own offsets, and only while it is a
+// regular file: whatever stands under its name now has no say.
 
 #include <QByteArray>
 #include <QString>
@@ -15,11 +18,11 @@ namespace zipfile::layout {
 // opening the archive (opening reads every member's entry): the plain
 // record's, or the 64-bit record's that its locator points at; -1 when there
 // is no such record (a damaged archive, which opening then refuses).
-qint64 DeclaredMemberCount(const QString& archive);
+qint64 DeclaredMemberCount(int fd);
 
 // Whether the archive's last end record declares a comment longer than
 // the bytes that follow it: the file was cut off inside its comment.
-bool CommentCutOff(const QString& archive);
+bool CommentCutOff(int fd);
 
 // The comment of the end record that ends the open file exactly (the
 // record and a comment as long as it declares), read through the
@@ -52,7 +55,7 @@ enum class LocalNames {
 // a NUL byte in its name; *name, when given, that name as stored. *all, when
 // given, gets every name of that central directory, in its order (the zip
 // library's), whatever the answer but Unknown.
-LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* member, QByteArray* name = nullptr,
+LocalNames CompareLocalNames(int fd, quint64 count, qsizetype* member, QByteArray* name = nullptr,
                              std::vector<CentralName>* all = nullptr);
 
 // Every name in the central directory of the archive's last end record, in
@@ -60,6 +63,6 @@ LocalNames CompareLocalNames(const QString& archive, quint64 count, qsizetype* m
 // zip library refuses the archive: it takes a name marked as UTF-8 that is
 // no UTF-8 to its taste (a control character among them) as an archive that
 // contradicts itself.
-std::vector<CentralName> CentralNames(const QString& archive);
+std::vector<CentralName> CentralNames(int fd);
 
 }  // namespace zipfile::layout

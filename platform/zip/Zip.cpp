@@ -5,6 +5,7 @@
 #include "platform/fs/Replace.h"
 #include "platform/fs/ContentDigest.h"
 #include "platform/fs/PathText.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/text/CodePage.h"
 #include "platform/zip/Layout.h"
 #include "platform/zip/ZipLib.h"
@@ -159,11 +160,11 @@ QString OpenErrorText(int code) { return CauseText(code, code == ZIP_ER_OPEN || 
 
 QString ArchiveErrorText(zip_t* za) { return ErrorText(Zip().get_error(za)); }
 
-// True when the file begins as a zip archive does (a local header): a file
-// that does but cannot be opened has lost its end.
-bool StartsAsZip(const QString& archive) {
-    QFile f(archive);
-    return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArray("PK\3\4", 4);
+// True when the open file begins as a zip archive does (a local header): a
+// file that does but cannot be opened has lost its end.
+bool StartsAsZip(int fd) {
+    char head[4];
+    return ::pread(fd, head, sizeof head, 0) == 4 && QByteArrayView(head, 4) == QByteArrayView("PK\3\4", 4);
 }
 
 namespace {
@@ -263,22 +264,113 @@ QString UnsafeStoredName(QByteArrayView stored, bool utf8) {
 QString SharedData() { return QStringLiteral("de bestanden delen hun ingepakte gegevens"); }
 
 
-ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why) {
-    QFileInfo info(archive);
-    if (!info.exists() || info.isDir()) {
-        *error = "Archief niet gevonden: " + fs::Shown(archive);
+namespace {
+
+// The archive being read, as libzip's source of it: the file opened once
+// (fs::PlainFile), read at its own offsets through that descriptor. libzip
+// is never handed the archive's name, so whatever is put under that name
+// meanwhile (a FIFO, a link, another file) has no say in what it reads.
+// Freed with the archive (ZIP_SOURCE_FREE).
+struct ArchiveFeed {
+    std::unique_ptr<fs::PlainFile> file;
+    zip_uint64_t at = 0;
+    zip_error_t error{};
+};
+
+zip_int64_t ArchiveFeedCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    ArchiveFeed& f = *static_cast<ArchiveFeed*>(state);
+    const auto size = zip_uint64_t(f.file->Size());
+    switch (command) {
+        case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+        case ZIP_SOURCE_OPEN: f.at = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t n = f.at < size ? std::min(length, size - f.at) : 0;
+            for (;;) {
+                const ssize_t got = n == 0 ? 0 : ::pread(f.file->Descriptor(), data, size_t(n), off_t(f.at));
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) {
+                    Zip().error_set(&f.error, ZIP_ER_READ, errno);
+                    return -1;
+                }
+                f.at += zip_uint64_t(got);
+                return got;
+            }
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            st->valid |= ZIP_STAT_SIZE;
+            st->size = size;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t to = Zip().source_seek_compute_offset(f.at, size, data, length, &f.error);
+            if (to < 0) return -1;
+            f.at = zip_uint64_t(to);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL: return zip_int64_t(f.at);
+        case ZIP_SOURCE_ERROR: return Zip().error_to_data(&f.error, data, length);
+        case ZIP_SOURCE_FREE: delete &f; return 0;
+        default: Zip().error_set(&f.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+// What stands under an archive's name that is no regular file, in words.
+QString NoArchive(int failure) {
+    switch (failure) {
+        case EISDIR: return QStringLiteral("een map, geen bestand");
+        case ENODEV: return QStringLiteral("geen gewoon bestand (een FIFO, apparaat of socket)");
+        case ELOOP: return QStringLiteral("een koppeling die niet te volgen is");
+        default: return fs::Cause(failure);
+    }
+}
+
+}  // namespace
+
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why, qint64* size) {
+    // Opened once, without blocking, and only when it is a regular file (a
+    // link the user named is followed to one): every read below, the zip
+    // library's and the layout's own, goes through this one descriptor.
+    auto file = std::make_unique<fs::PlainFile>(archive, fs::PlainFile::Links::Followed);
+    if (!file->IsOpen()) {
+        if (file->Failure() == ENOENT || file->Failure() == ENOTDIR) {
+            *error = "Archief niet gevonden: " + fs::Shown(archive);
+        } else {
+            *why = NoArchive(file->Failure());
+            *error = "Archief " + fs::Shown(archive) + " kan niet worden gelezen: " + *why;
+        }
         *fault = Fault::Missing;
         return nullptr;
     }
+    const int fd = file->Descriptor();
+    if (size) *size = file->Size();
+    // An empty file opens as an archive without members.
+    if (file->Size() == 0) {
+        *error = "Archief " + fs::Shown(archive) + " is leeg en geen zip-archief";
+        *fault = Fault::NotZip;
+        return nullptr;
+    }
+    if (!CountFits(archive, layout::DeclaredMemberCount(fd), error, fault, why)) return nullptr;
     if (const QString& ontbreekt = Zip().fout; !ontbreekt.isEmpty()) {
         *error = "Archief " + fs::Shown(archive) + " kan niet worden gelezen: " + ontbreekt;
         *fault = Fault::Damaged;
         return nullptr;
     }
-    int code = 0;
-    zip_t* za = Zip().open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    zip_error_t opened{};
+    auto* feed = new ArchiveFeed{std::move(file)};
+    zip_source_t* source = Zip().source_function_create(ArchiveFeedCallback, feed, &opened);
+    if (!source) {
+        delete feed;
+        *why = ErrorText(&opened);
+        *error = "Archief " + fs::Shown(archive) + " kan niet worden gelezen: " + *why;
+        *fault = Fault::Damaged;
+        return nullptr;
+    }
+    zip_t* za = Zip().open_from_source(source, ZIP_RDONLY, &opened);
     if (!za) {
-        const QString cause = OpenErrorText(code);
+        const int code = Zip().error_code_zip(&opened);
+        const QString cause = ErrorText(&opened);
         *error = "Archief " + fs::Shown(archive) + " is beschadigd of geen zip-archief (" + cause + ")";
         *why = cause;
         // A name marked as UTF-8 that is no UTF-8 to the library's taste (a
@@ -286,25 +378,19 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
         // sound as it may be.
         QString unsafe;
         if (code == ZIP_ER_INCONS)
-            for (const layout::CentralName& n : layout::CentralNames(archive))
+            for (const layout::CentralName& n : layout::CentralNames(fd))
                 if (unsafe = UnsafeStoredName(n.name, n.utf8); !unsafe.isEmpty()) break;
         if (!unsafe.isEmpty()) {
             *why = unsafe;
             *error = "Archief " + fs::Shown(archive) + " bevat een onveilige naam: " + *why + u'.' + RepackAdvice();
             *fault = Fault::Unsafe;
         } else if (code == ZIP_ER_NOZIP)
-            *fault = StartsAsZip(archive) ? Fault::Truncated : Fault::NotZip;
-        else if (code == ZIP_ER_INCONS && layout::CommentCutOff(archive))
+            *fault = StartsAsZip(fd) ? Fault::Truncated : Fault::NotZip;
+        else if (code == ZIP_ER_INCONS && layout::CommentCutOff(fd))
             *fault = Fault::Truncated;  // cut off in the note of its moment
         else
             *fault = code == ZIP_ER_OPEN || code == ZIP_ER_READ ? Fault::Missing : Fault::Damaged;
-        return nullptr;
-    }
-    // An empty file opens as an archive without members.
-    if (info.size() == 0) {
-        Zip().discard(za);
-        *error = "Archief " + fs::Shown(archive) + " is leeg en geen zip-archief";
-        *fault = Fault::NotZip;
+        Zip().source_free(source);  // the feed and its file with it
         return nullptr;
     }
     // Each member's local header names it as the central directory does, as
@@ -313,7 +399,7 @@ ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, 
     QByteArray stored;
     std::vector<layout::CentralName> central;
     const zip_uint64_t count = zip_uint64_t(Zip().get_num_entries(za, 0));
-    const layout::LocalNames local = layout::CompareLocalNames(archive, count, &differing, &stored, &central);
+    const layout::LocalNames local = layout::CompareLocalNames(fd, count, &differing, &stored, &central);
     if (local == layout::LocalNames::Nul) {
         // Where other tools end the name, this library reads on: refused, for
         // every reader, with the byte shown.
@@ -538,6 +624,8 @@ bool MatchesMask(const QString& name, const QString& mask) {
 
 QString ShownName(const QString& name) { return fs::ShownText(name); }
 
+QString ShownStoredName(QByteArrayView stored) { return ShownBytes(stored); }
+
 QString RepackAdvice(qsizetype names) {
     return (names == 1 ? QStringLiteral(" Pak de bestanden opnieuw in zonder deze naam")
                        : QStringLiteral(" Pak de bestanden opnieuw in zonder deze namen")) +
@@ -557,10 +645,77 @@ bool IsSafeMemberName(const QString& name) {
 
 // ---- Packing -------------------------------------------------------------
 
+namespace {
+
+// A file packed by its name, read as every file from a folder others can
+// write is read: opened (fs::PlainFile) when the packer comes to its
+// member, without blocking and without following a link, only when it is a
+// regular file, and then read through that descriptor alone. The zip
+// library is never handed the name: a FIFO put under it while the archive
+// is written would keep the library's own open waiting for ever.
+class FileMember : public MemberSource {
+public:
+    FileMember(QString path, std::shared_ptr<fs::PlainFile> opened) : path_(std::move(path)), file_(std::move(opened)) {}
+    qint64 Open(QString* why) override {
+        if (!file_) file_ = std::make_shared<fs::PlainFile>(path_);
+        if (!file_->IsOpen()) {
+            *why = UnreadableMember(path_, file_->Failure());
+            file_.reset();
+            return -1;
+        }
+        struct stat st {};
+        if (::fstat(file_->Descriptor(), &st) == 0) modified_ = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+        at_ = 0;
+        return file_->Size();
+    }
+    qint64 Read(char* into, qint64 n, QString* why) override {
+        // No further than its size when opened: a file that grows meanwhile
+        // is not read on for ever.
+        n = std::min(n, file_->Size() - at_);
+        if (n <= 0) return 0;
+        for (;;) {
+            const ssize_t got = ::pread(file_->Descriptor(), into, size_t(n), off_t(at_));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                *why = fs::Shown(path_) + " kon niet worden gelezen: " + fs::Cause(errno);
+                return -1;
+            }
+            at_ += got;
+            return got;
+        }
+    }
+    void Close() override { file_.reset(); }
+    QDateTime Modified() const override { return modified_; }
+
+private:
+    QString path_;
+    std::shared_ptr<fs::PlainFile> file_;  // opened when the packer comes to it, unless the caller opened it
+    QDateTime modified_ = Clock::NowUtc();
+    qint64 at_ = 0;
+};
+
+}  // namespace
+
+QString UnreadableMember(const QString& path, int failure) {
+    switch (failure) {
+        case ENOENT:
+        case ENOTDIR: return fs::Shown(path) + " is er niet meer";
+        case EISDIR: return fs::Shown(path) + " is een map, geen bestand";
+        case ENODEV: return fs::Shown(path) + " is geen gewoon bestand (een FIFO, apparaat of socket)";
+        case ELOOP: return fs::Shown(path) + " is een koppeling";
+        default: return fs::Shown(path) + " kon niet worden gelezen: " + fs::Cause(failure);
+    }
+}
+
+
 Packer::Packer(QString archive) : archive_(std::move(archive)) {}
 
 void Packer::AddFile(const QString& source, const QString& name) {
-    entries_.push_back({source, name.isEmpty() ? QFileInfo(source).fileName() : name});
+    entries_.push_back({source, name.isEmpty() ? QFileInfo(source).fileName() : name, std::make_shared<FileMember>(source, nullptr)});
+}
+
+void Packer::AddOpenFile(std::shared_ptr<fs::PlainFile> file, const QString& source, const QString& name) {
+    entries_.push_back({source, name, std::make_shared<FileMember>(source, std::move(file))});
 }
 
 void Packer::AddSource(std::shared_ptr<MemberSource> source, const QString& name, const QString& comment) {
@@ -576,7 +731,7 @@ int Packer::AddFolder(const QString& folder, const QString& mask) {
         if (file.isSymLink() || !file.isFile()) continue;
         if (file.absoluteFilePath() == self) continue;
         if (!MatchesMask(file.fileName(), mask)) continue;
-        entries_.push_back({file.absoluteFilePath(), file.fileName()});
+        AddFile(file.absoluteFilePath(), file.fileName());
         ++added;
     }
     return added;
@@ -790,10 +945,6 @@ Result Packer::WriteTo(int fd) {
             return result;
         }
         seen.insert(folded);
-        if (!e.from && !QFileInfo(e.source).isFile()) {
-            result.error = "Bestand " + fs::Shown(e.source) + " niet gevonden voor archief " + shown;
-            return result;
-        }
     }
 
     if (QFileInfo(archive_).isDir()) {
@@ -819,16 +970,10 @@ Result Packer::WriteTo(int fd) {
         return fail(ErrorText(&error));
     }
     for (const Entry& e : entries_) {
-        zip_source_t* src = nullptr;
-        if (e.from) {
-            feeds.push_back(std::make_unique<SourceFeed>());
-            feeds.back()->source = e.from.get();
-            src = Zip().source_function_create(SourceFeedCallback, feeds.back().get(), &error);
-            if (!src) return fail(e.name + ": " + ErrorText(&error));
-        } else {
-            src = Zip().source_file(za.get(), QFile::encodeName(e.source).constData(), 0, -1);
-            if (!src) return fail(fs::Shown(e.source) + ": " + ArchiveErrorText(za.get()));
-        }
+        feeds.push_back(std::make_unique<SourceFeed>());
+        feeds.back()->source = e.from.get();
+        zip_source_t* src = Zip().source_function_create(SourceFeedCallback, feeds.back().get(), &error);
+        if (!src) return fail(e.name + ": " + ErrorText(&error));
         const zip_int64_t index = Zip().file_add(za.get(), e.name.toUtf8().constData(), src, ZIP_FL_ENC_GUESS);
         if (index < 0) {
             Zip().source_free(src);
@@ -851,9 +996,8 @@ Result Packer::WriteTo(int fd) {
         return fail(ArchiveErrorText(za.get()));
     if (Zip().close(za.get()) != 0) {
         // A source that could not be read says so itself, naming what it read.
-        for (size_t i = 0, f = 0; i < entries_.size(); ++i) {
-            if (!entries_[i].from) continue;
-            if (const QString& why = feeds[f++]->why; !why.isEmpty()) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (const QString& why = feeds[i]->why; !why.isEmpty()) {
                 result.error = "Archief " + shown + " is niet gemaakt: " + why;
                 result.fault = Fault::Write;
                 result.member = entries_[i].name;
@@ -879,7 +1023,6 @@ Result PackFolder(const QString& archive, const QString& folder, const QString& 
 
 Listing List(const QString& archive) {
     Listing listing;
-    if (!CountFits(archive, layout::DeclaredMemberCount(archive), &listing.error, &listing.fault, &listing.why)) return listing;
     ArchivePtr za = OpenForReading(archive, &listing.error, &listing.fault, &listing.why);
     if (!za) return listing;
     const zip_int64_t count = Zip().get_num_entries(za.get(), 0);

@@ -25,6 +25,7 @@
 #include "platform/fs/FileCount.h"
 
 namespace fs {
+class PlainFile;
 class ReplacementFile;
 }
 
@@ -148,6 +149,11 @@ bool IsSafeMemberName(const QString& name);
 // codes, "<0>", so that the user can find the file it names.
 QString ShownName(const QString& name);
 
+// A name by its bytes (a file's name as the folder holds it, a member's
+// as stored): UTF-8 where it is, each byte of a sequence that is none and
+// each control character shown by its code ("Duiv<130>.jpg").
+QString ShownStoredName(QByteArrayView stored);
+
 // What the user can do about names an archive may not hold (that many), a
 // sentence after the refusal that names them: " Pak de bestanden opnieuw
 // in zonder deze naam, ...".
@@ -179,8 +185,15 @@ public:
     explicit Packer(QString archive);
 
     // Adds a file under the given name inside the archive (the file's bare
-    // name when empty).
+    // name when empty). It is opened when the packer comes to it, as a file
+    // from a folder others can write (fs::PlainFile: no link followed, no
+    // waiting, a regular file only), and read through that descriptor; one
+    // that is no such file then fails the archive, naming it
+    // (UnreadableMember).
     void AddFile(const QString& source, const QString& name = {});
+    // Adds the file the caller opened already (an open, regular fs::PlainFile,
+    // held until it is packed) under `name`; `source` names it in messages.
+    void AddOpenFile(std::shared_ptr<fs::PlainFile> file, const QString& source, const QString& name);
     // Adds a member whose bytes the source gives while the archive is
     // written. A source that fails fails the archive with its message
     // (Result::error, Fault::Write, Result::member its name). A comment,
@@ -220,6 +233,10 @@ private:
     std::vector<Entry> entries_;
     int level_ = 6;
 };
+
+// Why a file to be packed could not be opened (fs::PlainFile's failure),
+// naming it: "…/Pluvak9.cfg is geen gewoon bestand (een FIFO, …)".
+QString UnreadableMember(const QString& path, int failure);
 
 // Packs the files of the folder that match the mask into the archive.
 Result PackFolder(const QString& archive, const QString& folder, const QString& mask);

@@ -75,9 +75,14 @@ bool IsLinkMember(zip_t* za, zip_uint64_t index);
 QString SharedData();
 QString Bytes(qint64 n);
 
-// Opens an archive for reading; on failure the error text names the archive
-// and *fault says why (*why in a few words).
-ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why);
+// Opens an archive for reading, once, through fs::PlainFile: the zip
+// library and the checks of its layout read that one descriptor, never the
+// name again. A name that holds no regular file (a FIFO, a folder, a link
+// that leads to none) answers at once. Checks the member count its end
+// declares (CountFits) before the library reads its entries. On failure the
+// error text names the archive and *fault says why (*why in a few words);
+// *size, when given, is the archive's size as opened.
+ArchivePtr OpenForReading(const QString& archive, QString* error, Fault* fault, QString* why, qint64* size = nullptr);
 
 // False for more members than kMaxMembers (declared in the end record, or
 // counted once the archive is open), with the fault, its message and the

@@ -3,7 +3,9 @@
 // (the settings files, a note of work elsewhere, a journal beside a
 // super-journal that waits, a swap's plan and mark): a FIFO, a link to one,
 // a folder, a file far larger than any the program writes. The real program
-// starts, reaches its window and ends; nothing of the loft is lost.
+// starts, reaches its window and ends; nothing of the loft is lost. A file
+// larger than the program reads or packs it is said and kept, and the
+// closing's automatic backup leaves it out and names it.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 
 #include <functional>
 
+#include "backup/tests/ArchiefLeden.h"
 #include "core/Schema.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/fs/PathText.h"
@@ -88,6 +91,18 @@ void LegSuperJournaal(const QString& map) {
 // the start folder only.
 const char* const kInDeTabelmap[] = {"notities-journal"};
 const char* const kInDeStartmap[] = {"Settings.cfg", "Local.cfg", ".elders-0123abcd"};
+
+// The day's automatic backup the closing made in the start folder.
+QString AutoBackup(const QString& startmap) {
+    const QStringList namen = QDir(startmap).entryList({"V9??????.bck"}, QDir::Files);
+    return namen.size() == 1 ? QDir(startmap).filePath(namen.front()) : QString();
+}
+
+// A sparse file of that size: no room taken.
+bool MaakGroot(const QString& pad, qint64 grootte) {
+    QFile f(pad);
+    return f.open(QIODevice::WriteOnly) && f.resize(grootte);
+}
 
 }  // namespace
 
@@ -210,5 +225,58 @@ TEST(VreemdBestand, AFileInTheWayOfTheBirdsTableIsNamedAndNothingItNamesIsTouche
                 EXPECT_EQ(testsupport::ReadFile(bewaard), brief);
             }
         }
+    }
+}
+
+// A settings file of 2 GB: the start says it could not be read whole, the
+// closing does not save over it, and its backup leaves it out and names it.
+// Before, the start read its first MB without a word, the closing packed
+// all of it and then replaced it by a fresh file of a few KB.
+TEST(GrootBestand, ASettingsFileTheStartCannotReadWholeIsSaidKeptAndLeftOutOfTheBackup) {
+    testsupport::TempFolder start(false);
+    core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+    core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+    start.Write("NLD.9", {});
+    start.Write("Pluvak9.cfg", {});
+    const qint64 grootte = qint64(2) << 30;
+    ASSERT_TRUE(MaakGroot(start.File("Settings.cfg"), grootte));
+    const Uitkomst u = Draai(start.Path());
+    ASSERT_TRUE(u.geeindigd) << "the program was still running after " << kGrens << " s:\n" << u.uit.toStdString();
+    EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+    EXPECT_TRUE(u.uit.contains("first-paint-ns=")) << u.uit.toStdString();
+    // Said at the start, and again when the closing keeps it.
+    EXPECT_TRUE(u.uit.contains("Settings.cfg: het bestand is groter dan 1048576 bytes")) << u.uit.toStdString();
+    EXPECT_TRUE(u.uit.contains("wordt niet overschreven")) << u.uit.toStdString();
+    EXPECT_EQ(QFileInfo(start.File("Settings.cfg")).size(), grootte);
+    // The backup holds the tables, not the file, and names it.
+    const QString archief = AutoBackup(start.Path());
+    ASSERT_FALSE(archief.isEmpty()) << u.uit.toStdString();
+    const QStringList leden = backuptest::Members(archief);
+    EXPECT_TRUE(leden.contains("Duiven.db")) << leden.join(u' ').toStdString();
+    EXPECT_FALSE(leden.contains("Settings.cfg"));
+    EXPECT_TRUE(u.uit.contains("De automatische beveiliging is gemaakt, maar niet volledig")) << u.uit.toStdString();
+    EXPECT_TRUE(u.uit.contains(start.File("Settings.cfg") + " is groter dan een instellingenbestand kan zijn")) << u.uit.toStdString();
+}
+
+// A 64 GB sparse file under the marker's, the cloud note's or the results
+// date's name: the closing's backup ends at once, without it, naming it.
+TEST(GrootBestand, AHugeFileUnderANameTheBackupTakesIsLeftOutAndNamed) {
+    for (const char* naam : {"Pluvak9.cfg", "CloudBck.cfg", "PrestDatum.cfg"}) {
+        SCOPED_TRACE(naam);
+        testsupport::TempFolder start(false);
+        core::CreateTables(start.Path(), core::TabelPlaats::Startmap);
+        core::CreateTables(start.Path(), core::TabelPlaats::DataLocatie);
+        start.Write("NLD.9", {});
+        start.Write("Pluvak9.cfg", {});
+        ASSERT_TRUE(MaakGroot(start.File(naam), qint64(64) << 30));
+        const Uitkomst u = Draai(start.Path());
+        ASSERT_TRUE(u.geeindigd) << "the program was still running after " << kGrens << " s:\n" << u.uit.toStdString();
+        EXPECT_EQ(u.code, 0) << u.uit.toStdString();
+        const QString archief = AutoBackup(start.Path());
+        ASSERT_FALSE(archief.isEmpty()) << u.uit.toStdString();
+        const QStringList leden = backuptest::Members(archief);
+        EXPECT_TRUE(leden.contains("Duiven.db")) << leden.join(u' ').toStdString();
+        EXPECT_FALSE(leden.contains(naam));
+        EXPECT_TRUE(u.uit.contains(start.File(naam) + " is groter dan een instellingenbestand kan zijn")) << u.uit.toStdString();
     }
 }

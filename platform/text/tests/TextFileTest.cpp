@@ -70,7 +70,10 @@ TEST(TextFile, DropsOverlongLinesAndWhatLiesBeyondTheSizeLimit) {
     limits.maxLineLength = 10;
     limits.maxBytes = 40;  // ends inside the last line
     const text::ReadResult r = text::ReadLines(folder.File("f.cfg"), text::CodePage::Cp1252, limits);
-    EXPECT_TRUE(r.ok);
+    // Not read whole: said, so that no caller saves over what lies beyond.
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.exists);
+    EXPECT_TRUE(r.error.contains("groter dan 40 bytes")) << r.error.toStdString();
     EXPECT_TRUE(r.truncated);
     EXPECT_EQ(r.lines, QStringList({"short", "next"}));
     EXPECT_EQ(r.droppedLines, 2);
