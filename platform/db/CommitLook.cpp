@@ -287,7 +287,9 @@ Role RoleOf(sqlite3_filename name, int flags) {
 // Whether the engine may play the journal `journal` back, by the
 // super-journal `named` at its end: none, or one of the journal's own
 // folder (ReadSuperJournal). One that is not there is no matter: the
-// engine takes the journal's commit for ended and opens nothing.
+// engine takes the journal's commit for ended and opens nothing. A commit of
+// this program never leaves another: AttachedFiles::Begin keeps a commit
+// through a super-journal to one folder.
 bool MayPlayBack(const QString& journal, const QByteArray& named) {
     if (named.isEmpty()) return true;
     const QString super = QFile::decodeName(named);

@@ -59,6 +59,10 @@ Refused RefusedBeside(sqlite3* conn);
 // commit left. Both keep to the rules below: a super-journal is one of its
 // table's own folder, under a name the engine gives one, of at most
 // kSuperJournalMost bytes, naming only journals of tables in that folder.
+// The program's own commits keep to this: a commit that goes through a
+// super-journal joins files of one folder only (AttachedFiles::Begin refuses
+// others), so a commit killed halfway always leaves journals the next open
+// plays back.
 
 // Some files of a commit over at most all the tables one program opens.
 constexpr qint64 kSuperJournalMost = 64 * 1024;

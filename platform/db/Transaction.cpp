@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TableFile.h"
+#include "platform/fs/PathText.h"
 
 namespace db {
 
@@ -18,6 +20,11 @@ namespace {
 int Run(sqlite3* conn, const QString& sql) { return sqlite3_exec(conn, sql.toUtf8().constData(), nullptr, nullptr, nullptr); }
 
 bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+QString FolderOf(const char* path) {
+    const QString p = QFile::decodeName(path ? path : "");
+    return p.left(p.lastIndexOf(u'/'));
+}
 
 std::function<void()>& CommitObserver() {
     static std::function<void()> observer;
@@ -82,6 +89,7 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
             if (sqlite3_db_readonly(conn, schema.toUtf8().constData()) == 1)
                 f.FailWith(SQLITE_READONLY, QStringLiteral("kan niet bijgewerkt worden"), QStringLiteral("alleen-lezen"));
         }
+        KeepToOneFolder(conn, g->files_);
     } catch (...) {
         sqlite3_close_v2(conn);
         throw;
@@ -109,6 +117,32 @@ std::shared_ptr<AttachedFiles> AttachedFiles::Begin(const std::vector<std::share
     g->conn_ = conn;
     sqlite3_commit_hook(conn, &AttachedFiles::CommitHook, g.get());
     return g;
+}
+
+// A commit over two or more durable files goes through a super-journal
+// beside the main file, and the journal of every file of the commit (a
+// scratch table's too) names it at its end. The engine's file layer plays a
+// journal back only where its super-journal lies in the journal's own
+// folder (see the super-journal rule in CommitLook.h): a commit over files
+// of two folders killed halfway would leave a journal that no open may play
+// back, and its table could not be opened again. So such a commit keeps to
+// one folder, as the engine names the files (sqlite3_db_filename: the
+// names it gives their journals and the super-journal). A scratch table
+// (synchronous OFF) does not count for the super-journal: with one durable
+// file the engine commits each file on its own, and then the files may lie
+// in different folders (a work table of the start folder with a table of
+// the data location).
+void AttachedFiles::KeepToOneFolder(sqlite3* conn, const std::vector<std::shared_ptr<TableFile>>& files) {
+    if (std::count_if(files.begin(), files.end(), [](const auto& f) { return !f->Scratch(); }) < 2) return;
+    const QString folder = FolderOf(sqlite3_db_filename(conn, "main"));
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (FolderOf(sqlite3_db_filename(conn, SchemaOf(i).toUtf8().constData())) == folder) continue;
+        throw DbError(GeneralError,
+                      QStringLiteral("Tabellen %1 en %2 liggen in verschillende mappen; zij kunnen niet in één bewerking "
+                                     "samen opgeslagen worden")
+                          .arg(fs::Shown(files.front()->Path()), fs::Shown(files[i]->Path())),
+                      files[i]->Path());
+    }
 }
 
 AttachedFiles::~AttachedFiles() {

@@ -52,6 +52,9 @@ private:
     static int CommitHook(void* group);
     // The message of a commit that went into files that lost their name.
     static QString LostMessage(const QStringList& gone, const QStringList& kept);
+    // Refuses (DbError naming the file) files of more than one folder where
+    // their commit goes through a super-journal: more than one durable file.
+    static void KeepToOneFolder(sqlite3* conn, const std::vector<std::shared_ptr<TableFile>>& files);
     void TakeVersions();
     static int64_t DataVersion(sqlite3* conn, size_t file);
     static QString SchemaOf(size_t file);

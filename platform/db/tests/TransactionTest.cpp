@@ -2,11 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "DbFixture.h"
 #include "platform/db/BatchMove.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/fs/PathText.h"
 
 using db::testing::OtherProgram;
 using db::testing::RowCount;
@@ -296,6 +299,154 @@ TEST_F(DbFixture, ScratchTablesSkipTheDurableSyncAndJoinSharedTransactions) {
     EXPECT_EQ(RowCount(folder.File("Birds.db")), 1);
     work->File()->SetScratch(false);
     EXPECT_EQ(synchronous(work->File()), 2);
+}
+
+// The program's tables lie in two folders: the start folder (its work
+// tables among them) and the data location. A commit over two or more
+// durable tables goes through a super-journal beside its main table, which
+// the journal of every table of the commit names at its end; the next open
+// plays a journal back only where that lies in the journal's own folder.
+// Where the folders of a transaction's tables are.
+enum class Where { Start, Data, Current };  // Current: the start folder, named as the current folder ("")
+
+struct FolderPair {
+    testsupport::TempFolder start;               // made the current folder
+    testsupport::TempFolder data{false};          // the data location
+    QString Folder(Where w) const { return w == Where::Data ? data.Path() : w == Where::Start ? start.Path() : QString(); }
+    QString Path(Where w, const QString& name) const { return (w == Where::Data ? data : start).File(name); }
+};
+
+struct TableIn {
+    Where where;
+    const char* name;  // "~Tmp*.db": a work table
+};
+
+// Makes each table with one row, numbered 1.
+void MakeTables(const FolderPair& f, const std::vector<TableIn>& tables) {
+    db::TableFile::AddScratchNames({"~Tmp*.db"});
+    for (const TableIn& t : tables) {
+        db::TableDef def = BirdDef();
+        def.fileName = t.name;
+        db::TableFile::Create(f.Folder(t.where), def);
+        db::TableFile::Open(f.Folder(t.where), t.name)->Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", "1"});
+    }
+    db::TableFile::EndReads();
+}
+
+// One transaction over the tables, adding ring 2 to each.
+void CommitOver(const FolderPair& f, const std::vector<TableIn>& tables) {
+    std::vector<std::shared_ptr<db::TableFile>> files;
+    for (const TableIn& t : tables) files.push_back(db::TableFile::Open(f.Folder(t.where), t.name));
+    auto group = db::AttachedFiles::Begin(files);
+    for (auto& file : files) file->Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", "2"});
+    group->Commit();
+}
+
+// A transaction joins tables of one folder only where its commit goes
+// through a super-journal: a refusal names the table of the other folder
+// before anything is written, and the tables are free afterwards. A work
+// table (no durable sync) does not count for the super-journal, so one
+// durable table commits with a work table of the other folder; tables named
+// from the current folder and by its path are of one folder.
+TEST(TwoFolders, ACommitThroughASuperJournalJoinsTablesOfOneFolderOnly) {
+    struct Case {
+        const char* name;
+        std::vector<TableIn> tables;
+        int refused;  // the table the refusal names (its index), or -1: committed
+    } cases[] = {
+        {"a table of the data location and one of the start folder", {{Where::Data, "Data.db"}, {Where::Start, "Birds.db"}}, 1},
+        {"two tables of the data location and a work table of the start folder",
+         {{Where::Start, "~TmpWerk.db"}, {Where::Data, "Data.db"}, {Where::Data, "Data2.db"}},
+         0},
+        {"a table of the data location and a work table of the start folder",
+         {{Where::Start, "~TmpWerk.db"}, {Where::Data, "Data.db"}},
+         -1},
+        {"two tables of the start folder, by its path and as the current folder",
+         {{Where::Start, "Birds.db"}, {Where::Current, "Nests.db"}},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderPair f;
+        MakeTables(f, c.tables);
+        if (c.refused < 0) {
+            EXPECT_NO_THROW(CommitOver(f, c.tables));
+        } else {
+            const TableIn& other = c.tables[size_t(c.refused)];
+            try {
+                CommitOver(f, c.tables);
+                ADD_FAILURE() << "committed";
+            } catch (const db::DbError& e) {
+                EXPECT_EQ(e.File(), f.Path(other.where, other.name));
+                EXPECT_TRUE(e.Message().contains(fs::Shown(f.Path(other.where, other.name)))) << e.Message().toStdString();
+            }
+        }
+        for (const TableIn& t : c.tables) {
+            const QString path = f.Path(t.where, t.name);
+            EXPECT_EQ(RowCount(path), c.refused < 0 ? 2 : 1) << t.name;
+            EXPECT_FALSE(QFile::exists(path + "-journal")) << t.name;
+            // Free again: each takes a transaction of its own.
+            auto file = db::TableFile::Open(f.Folder(t.where), t.name);
+            file->Begin();
+            file->Insert({"Jaar", "Organ", "Ring"}, {2021, "NL", "3"});
+            EXPECT_NO_THROW(file->Commit()) << t.name;
+        }
+        db::TableFile::EndReads();
+    }
+}
+
+// The same commits in a child killed (SIGKILL) once its durable tables
+// reached the disk, before the commit ended: no super-journal is left in
+// either folder, and every table opens as it was before (the refused one
+// never began). Before the folders were kept apart, the journal of the
+// start folder's table named a super-journal of the data location, and the
+// next open refused that table for good.
+TEST(TwoFolders, ACommitOverBothFoldersKilledHalfWayLeavesEveryTableOpenAsBefore) {
+    struct Case {
+        const char* name;
+        std::vector<TableIn> tables;
+        int synced;  // the durable tables the commit syncs: it is killed after the last
+    } cases[] = {
+        {"a table of the data location and a work table of the start folder",
+         {{Where::Data, "Data.db"}, {Where::Start, "~TmpWerk.db"}},
+         1},
+        {"a table of the data location and one of the start folder", {{Where::Data, "Data.db"}, {Where::Start, "Birds.db"}}, 2},
+    };
+    constexpr int kRefused = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderPair f;
+        MakeTables(f, c.tables);
+        const pid_t child = fork();
+        if (child == 0) {
+            db::testing::KillAt(db::testing::CrashPoint::TableSynced, c.synced);
+            try {
+                CommitOver(f, c.tables);
+            } catch (const db::DbError&) {
+                _exit(kRefused);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == kRefused)) << status;
+        EXPECT_EQ(QDir(f.start.Path()).entryList({"*-mj*"}, QDir::Files).join(' ').toStdString(), "");
+        EXPECT_EQ(QDir(f.data.Path()).entryList({"*-mj*"}, QDir::Files).join(' ').toStdString(), "");
+        for (const TableIn& t : c.tables) {
+            const QString path = f.Path(t.where, t.name);
+            try {
+                auto file = db::TableFile::Open(f.Folder(t.where), t.name);
+                db::Stmt rings = file->Prepare("SELECT group_concat(Ring) FROM data");
+                ASSERT_TRUE(rings.Step());
+                EXPECT_EQ(rings.Column(0).toString().toStdString(), "1") << t.name;
+            } catch (const db::DbError& e) {
+                ADD_FAILURE() << t.name << ": " << e.Message().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(path + "-journal")) << t.name;
+        }
+        db::TableFile::EndReads();
+    }
 }
 
 // As root every file is writable, so the check runs in a child that has
