@@ -176,6 +176,7 @@ int MarkFolder(int fd, const QString& kind) {
 }
 
 bool IsMarked(int fd, const QString& kind) { return ReadMark(fd, kind) == 1; }
+bool IsMarkedOrBeingMarked(int fd, const QString& kind) { return ReadMark(fd, kind) >= 0; }
 
 bool MadeByTheProgram(int fd, const QString& kind, FolderContents holds) {
     const int mark = ReadMark(fd, kind);

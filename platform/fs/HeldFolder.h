@@ -121,6 +121,9 @@ int MarkFolder(int fd, const QString& kind);
 
 // Whether the open folder's mark is whole and names the kind.
 bool IsMarked(int fd, const QString& kind);
+// Whether it is, or is a proper beginning of that mark (cut off as it was
+// written); a file of another content under the mark's name is not.
+bool IsMarkedOrBeingMarked(int fd, const QString& kind);
 
 // Whether the program can tell it made the open folder as one of the kind's
 // (see above): its mark names the kind; or it holds nothing but a mark cut

@@ -150,6 +150,8 @@ QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>&
         TakeHomeWork(h->folderFd.get(), h->name, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder, &h->w);
     if (taken == ENOENT) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
     if (taken != 0) return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
+    // A user's folder that only bears the name is no work to give up.
+    if (!IsSwapWork(h->w.work.get(), *h->kind)) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(path));
     return {};
 }
 
@@ -302,7 +304,10 @@ struct GivingUp {
             return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why));
         if (!Pack()) return false;
         keeping.clear();
-        if (!RemoveWork(h.folderFd.get(), Native(h.name), WorkFd())) {
+        // Only what the kind's work folders hold goes: what else is in it
+        // is the user's, and stays with the folder.
+        QStringList others;
+        if (!RemoveWorkOnly(h.folderFd.get(), Native(h.name), WorkFd(), &others)) {
             const int cause = errno;
             // What it kept is packed by now; what is left of the folder is
             // met again by the next start, which asks about it again.
@@ -314,7 +319,14 @@ struct GivingUp {
                                        "vraagt er opnieuw naar."));
         }
         out.ok = true;
-        out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
+        QStringList shown;
+        for (const QString& n : others) shown << Shown(n);
+        out.said.prepend(others.isEmpty()
+                             ? QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path))
+                             : QStringLiteral("Het afgebroken werk in %1 is opgegeven en het werk van het programma is eruit "
+                                              "verwijderd. Wat er verder in die map staat, is niet van het programma en is "
+                                              "gebleven: %2.")
+                                   .arg(Shown(path), shown.join(QStringLiteral(", "))));
         return true;
     }
 
@@ -330,7 +342,7 @@ struct GivingUp {
         swapper.folders.push_back(Fd(::dup(h.folderFd.get())));
         swapper.works.push_back(Fd(::dup(WorkFd())));
         if (!swapper.Left(0)) backNow << Shown(plan.folders[0]);
-        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities, h.kind};
         for (qsizetype i = 1; i < plan.folders.size(); ++i) {
             Reached r = ReachWork(plan.folders[i], h.name, whose);
             if (r.state == Reached::Busy)

@@ -127,7 +127,7 @@ struct SwapJob::Impl {
                 if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode)) return InTheWay(path, folder, st);
                 failure = TakeWork(at.get(), work, false, &w);
                 if (failure == 0) {
-                    if (HoldsNothingYet(w.work.get())) {
+                    if (HoldsNothingYet(w.work.get(), &kind)) {
                         // Left empty by a removal, or by a job cut off as it
                         // made it: this job's now, marked as it would have been.
                         if (!IsMarked(w.work.get(), kind.FolderName())) {

@@ -272,7 +272,7 @@ struct Settling {
 
     // Whose a work folder in another folder of the plan must be.
     Whose Owner() const {
-        return {settler.home, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        return {settler.home, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities, &kind};
     }
 
     // A folder there without the job's work folder, and not empty (but for

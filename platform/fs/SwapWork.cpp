@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <climits>
 #include <fcntl.h>
 
 #include "platform/fs/PathText.h"
@@ -47,16 +46,59 @@ bool SwapWorkHolds(QStringView name, bool folder) {
 
 }  // namespace
 
-bool IsSwapWork(int work, const SwapKind& kind) {
-    return ExistsAt(work, kPlan) || ExistsAt(work, kBelongs) || MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
+bool RemoveWorkOnly(int folder, const QByteArray& name, int work, QStringList* others) {
+    QList<QByteArray> names, kinds;
+    if (!NamesIn(work, &names)) return false;
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (!StatAt(work, n, &st)) continue;  // gone meanwhile
+        const bool folder = S_ISDIR(st.st_mode);
+        if (n == kWorkMark || ((folder || S_ISREG(st.st_mode)) && SwapWorkHolds(QFile::decodeName(n), folder)))
+            kinds << n;
+        else
+            *others << QFile::decodeName(n);
+    }
+    if (others->isEmpty()) return RemoveWork(folder, name, work);
+    // The plan, then the record of the job, then the mark go last: what is
+    // left after a cut-off still says whose work it was, and once they are
+    // gone the folder is the user's alone.
+    for (const char* last : {kPlan, kBelongs, kWorkMark})
+        if (kinds.removeAll(QByteArray(last)) > 0) kinds << QByteArray(last);
+    bool all = true;
+    for (const QByteArray& n : kinds) {
+        if (::unlinkat(work, n.constData(), 0) == 0 || errno == ENOENT) continue;
+        const Fd sub = OpenDirAt(work, n);
+        all = sub.ok() && RemoveTreeAt(work, n, sub.get()) && all;
+    }
+    return ::fsync(work) == 0 && all;
 }
 
-bool HoldsNothingYet(int work) {
+bool IsSwapWork(int work, const SwapKind& kind) {
+    if (IsMarked(work, kind.FolderName())) return true;
+    // Unmarked (a build before the marks, or a user's folder that bears the
+    // name): a plan that reads as a plan of a version, or a record that says
+    // whose it is, makes it work; under those names anything else is the
+    // user's, and so is the folder.
+    struct stat st {};
+    const bool plan = StatAt(work, kPlan, &st);
+    if (plan && S_ISREG(st.st_mode)) {
+        QByteArray bytes;
+        // What cannot be read cannot be told from a plan: it waits.
+        if (!ReadSmall(work, kPlan, &bytes) || ReadsAsAPlan(bytes)) return true;
+    }
+    const bool belongs = StatAt(work, kBelongs, &st);
+    if (belongs) {
+        QString home;
+        QByteArray job;
+        if (ReadBelongs(work, &home, &job)) return true;
+    }
+    return !plan && !belongs && MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
+}
+
+bool HoldsNothingYet(int work, const SwapKind* kind) {
     QList<QByteArray> names;
     if (!NamesIn(work, &names)) return false;
-    if (names.isEmpty()) return true;
-    struct stat st {};
-    return names == QList<QByteArray>{kWorkMark} && StatAt(work, kWorkMark, &st) && S_ISREG(st.st_mode) && st.st_size <= PATH_MAX;
+    return names.isEmpty() || (kind && names == QList<QByteArray>{kWorkMark} && IsMarkedOrBeingMarked(work, kind->FolderName()));
 }
 
 QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
@@ -182,7 +224,7 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
     // Holding nothing of a job (what a removal left, or a job cut off as it
     // had made it), it is no one's: it stays held, for a settling to remove. Anything else there (another
     // job's, or what cannot be taken) is let go at once, untouched.
-    if (failure == 0 && HoldsNothingYet(r.w.work.get())) return r;
+    if (failure == 0 && HoldsNothingYet(r.w.work.get(), whose.kind)) return r;
     r.other = failure != ENOENT;
     r.w = Work();
     r.w.folder = std::move(at);
@@ -245,7 +287,7 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
     const JobState there = StateOfJob(first, name, plan->job);
     bool named = plan->folders.size() == 1;
     for (qsizetype i = 1; i < plan->folders.size(); ++i) {
-        const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job});
+        const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job, false, &kind});
         if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.work.ok()))) return why;
         named = named || r.state == Reached::Ours;
     }

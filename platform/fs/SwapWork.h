@@ -38,18 +38,29 @@ inline constexpr char kPutBackFolders[] = "teruggezet";
 // the removal is on the disk (the folder synced).
 bool RemoveWork(int folder, const QByteArray& name, int work);
 
+// Removes from a work folder what the kind's work folders hold at their top
+// (their folders with everything in them, their marks), as RemoveWork
+// removes it, and the folder itself only where nothing else is in it:
+// anything else is named in *others and stays, with the folder. True once
+// what went is gone from the disk.
+bool RemoveWorkOnly(int folder, const QByteArray& name, int work, QStringList* others);
+
 // Whether the open folder, under a name of the kind, is a work folder of a
-// swap: it has a plan or a record of its job (hoort-bij), or the program can
-// tell it made it (MadeByTheProgram): marked with the kind's name when it
-// was made, or, cut off before its mark was whole or made by a build before
-// the marks, holding nothing but what such a folder holds. A user's folder
-// that only bears such a name is none: it stays, whatever it holds.
+// swap: marked with the kind's name when it was made; or, unmarked (made by
+// a build before the marks), holding a plan that reads as a plan of a
+// version (ReadsAsAPlan) or a record of its job (hoort-bij) that says whose
+// it is; or holding neither and nothing but what such a folder holds (its
+// mark cut off as it was written, or none: MadeByTheProgram). A user's
+// folder that only bears such a name is none, whatever it holds, a file
+// named "plan" or "hoort-bij" among it: it stays.
 bool IsSwapWork(int work, const SwapKind& kind);
 
 // Whether the open work folder holds nothing of a job: nothing at all (what
-// a removal left), or only its mark (a line, as a job makes it the moment
-// it made the folder).
-bool HoldsNothingYet(int work);
+// a removal left), or only the kind's mark, whole or cut off as it was
+// written (as a job makes it the moment it made the folder). A file of
+// another content under the mark's name is the user's, and so is the folder
+// (null `kind`: only an empty folder holds nothing).
+bool HoldsNothingYet(int work, const SwapKind* kind);
 
 // What stands at `path`, under the name of a work folder in `folder`, and is
 // not the program's (a link, a file, or a user's folder, as `st` shows it):
@@ -103,6 +114,7 @@ struct Whose {
     QString home, movedFrom;
     QByteArray job;
     bool unrecorded = false;
+    const SwapKind* kind = nullptr;  // the job's kind: whose mark a work folder holding only a mark has
 };
 
 // A folder of a plan other than its home and the job's work folder in it,
