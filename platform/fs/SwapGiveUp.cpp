@@ -151,7 +151,7 @@ QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>&
     if (taken == ENOENT) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
     if (taken != 0) return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
     // A user's folder that only bears the name is no work to give up.
-    if (!IsSwapWork(h->w.work.get(), *h->kind)) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(path));
+    if (!IsSwapWork(h->w.Descriptor(), *h->kind)) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(path));
     return {};
 }
 
@@ -197,17 +197,15 @@ QString MakeKeptFolder(const QString& startFolder, const std::function<QString(i
         const QString n = folder(i);
         *name = Native(n);
         *shown = QDir(real).filePath(n);
-        if (::mkdirat(start->get(), name->constData(), 0777) != 0) {
-            if (errno == EEXIST) continue;
-            return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(errno));
-        }
-        *made = OpenDirAt(start->get(), *name);
-        if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
+        const int failure = HeldFolder::MakeBelow(start->get(), *name, 0777, made);
+        if (failure == EEXIST) continue;
+        if (failure == EAGAIN || (failure == 0 && !IsEmptyDir(made->get())))
             return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
+        if (failure != 0) return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(failure));
         // The folder's name on the disk, as the archive's will be in it.
         if (::fsync(start->get()) != 0) {
             const int cause = errno;
-            ::unlinkat(start->get(), name->constData(), AT_REMOVEDIR);
+            RemoveTreeAt(start->get(), *name, made->get());
             made->Reset();
             return QStringLiteral("op de schijf van map %1 kon niet worden geschreven (%2)").arg(Shown(real), Cause(cause));
         }
@@ -234,8 +232,7 @@ QString PackKept(std::vector<Keeping>& keeping, const QString& startFolder, cons
     if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), shown), archive, &words);
     if (!why.isEmpty()) {
         // What was made of it goes again, below the descriptors.
-        if (made.ok() && IsStill(start.get(), name, made.get()) && EmptyBelow(made.get()))
-            ::unlinkat(start.get(), name.constData(), AT_REMOVEDIR);
+        if (made.ok()) HeldFolder::RemoveAt(start.get(), name, made.get());
         archive->clear();
         return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
                               "(%1). Er is niets veranderd.")
@@ -273,7 +270,7 @@ struct GivingUp {
     QString movedFrom;             // the home the plan was written in, where its start folder moved since
     std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
 
-    int WorkFd() const { return h.w.work.get(); }
+    int WorkFd() const { return h.w.Descriptor(); }
     bool Fail(const QString& why) {
         out.why = why;
         return false;
@@ -354,8 +351,8 @@ struct GivingUp {
                 forgotten << Shown(plan.folders[i]);
             }
             if (ours && !swapper.Left(int(i))) backNow << Shown(plan.folders[i]);
-            swapper.folders.push_back(ours ? Fd(::dup(r.w.folder.get())) : Fd());
-            swapper.works.push_back(ours ? Fd(::dup(r.w.work.get())) : Fd());
+            swapper.folders.push_back(ours ? Fd(::dup(r.folder.get())) : Fd());
+            swapper.works.push_back(ours ? Fd(::dup(r.w.Descriptor())) : Fd());
             if (ours) others.push_back(std::move(r.w));
         }
         QString unheld;
@@ -407,7 +404,7 @@ struct GivingUp {
     // Puts back what can go back now (the settling of a job given up), and
     // says what became of it.
     void PutBackAndSay() {
-        h.w.hold.reset();
+        h.w.Unhold();
         others.clear();
         const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
         const bool allBack = out.said.isEmpty();  // nothing packed

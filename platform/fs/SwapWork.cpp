@@ -27,7 +27,7 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
     }
     // Gone from the disk before this returns: a job's work folders go in an
     // order (the home's with its plan last) that must hold after a power cut.
-    return RemoveTreeAt(folder, name, work, kBelongs) && ::fsync(folder) == 0;
+    return HeldFolder::RemoveAt(folder, name, work, kBelongs);
 }
 
 namespace {
@@ -93,12 +93,6 @@ bool IsSwapWork(int work, const SwapKind& kind) {
         if (ReadBelongs(work, &home, &job)) return true;
     }
     return !plan && !belongs && MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
-}
-
-bool HoldsNothingYet(int work, const SwapKind* kind) {
-    QList<QByteArray> names;
-    if (!NamesIn(work, &names)) return false;
-    return names.isEmpty() || (kind && names == QList<QByteArray>{kWorkMark} && IsMarkedOrBeingMarked(work, kind->FolderName()));
 }
 
 QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
@@ -169,25 +163,9 @@ bool KeepsOldFiles(int work) {
     return false;
 }
 
-namespace {
-
-// A work folder taken (HeldFolder) as the job and the settling keep it.
-int Taken(int folder, const QString& name, HeldFolder::Rule rule, Work* w) {
-    HeldFolder held;
-    const int failure = held.Take(folder, Native(name), rule);
-    if (held.IsOpen()) {
-        w->folder = held.TakeParent();
-        w->work = held.TakeFd();
-        w->hold = held.TakeHolder();
-    }
-    return failure;
-}
-
-}  // namespace
-
 int TakeWork(int folder, const QString& name, bool unheldToo, Work* w) {
     Work taken;
-    const int failure = Taken(folder, name, unheldToo ? HeldFolder::Rule::OwnOrUnheld : HeldFolder::Rule::Own, &taken);
+    const int failure = taken.Take(folder, Native(name), unheldToo ? HeldFolder::Rule::OwnOrUnheld : HeldFolder::Rule::Own);
     if (failure == 0) *w = std::move(taken);
     return failure;
 }
@@ -200,19 +178,17 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
         return r;
     }
     r.state = Reached::Without;
+    r.folder = std::move(at);
     struct stat st {};
-    if (!StatAt(at.get(), Native(name), &st)) {
-        r.w.folder = std::move(at);
-        return r;
-    }
-    const int failure = TakeWork(at.get(), name, true, &r.w);
+    if (!StatAt(r.folder.get(), Native(name), &st)) return r;
+    const int failure = TakeWork(r.folder.get(), name, true, &r.w);
     if (failure == EWOULDBLOCK) {
         r.state = Reached::Busy;
         return r;
     }
     QString belongsTo;
     QByteArray job;
-    const bool recorded = failure == 0 && ReadBelongs(r.w.work.get(), &belongsTo, &job);
+    const bool recorded = failure == 0 && ReadBelongs(r.w.Descriptor(), &belongsTo, &job);
     const bool ours = failure == 0 && (whose.unrecorded ? !recorded
                                                         : recorded && job == whose.job &&
                                                               (belongsTo == whose.home ||
@@ -224,10 +200,9 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
     // Holding nothing of a job (what a removal left, or a job cut off as it
     // had made it), it is no one's: it stays held, for a settling to remove. Anything else there (another
     // job's, or what cannot be taken) is let go at once, untouched.
-    if (failure == 0 && HoldsNothingYet(r.w.work.get(), whose.kind)) return r;
+    if (failure == 0 && r.w.HoldsNothingYet(whose.kind ? whose.kind->FolderName() : QString())) return r;
     r.other = failure != ENOENT;
     r.w = Work();
-    r.w.folder = std::move(at);
     return r;
 }
 
@@ -241,7 +216,7 @@ Fd ReachHome(const QString& folder, QString* real) {
 }
 
 int TakeHomeWork(int homeFd, const QString& name, bool ownStartFolder, Work* w) {
-    const int failure = Taken(homeFd, name, ownStartFolder ? HeldFolder::Rule::Settling : HeldFolder::Rule::Leftover, w);
+    const int failure = w->Take(homeFd, Native(name), ownStartFolder ? HeldFolder::Rule::Settling : HeldFolder::Rule::Leftover);
     return failure == 0 || failure == EWOULDBLOCK ? failure : ENOENT;
 }
 
@@ -288,7 +263,7 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
     bool named = plan->folders.size() == 1;
     for (qsizetype i = 1; i < plan->folders.size(); ++i) {
         const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job, false, &kind});
-        if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.work.ok()))) return why;
+        if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.IsOpen()))) return why;
         named = named || r.state == Reached::Ours;
     }
     if ((there != JobState::Unreachable && there != JobState::Missing) || !named) return why;

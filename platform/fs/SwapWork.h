@@ -55,13 +55,6 @@ bool RemoveWorkOnly(int folder, const QByteArray& name, int work, QStringList* o
 // named "plan" or "hoort-bij" among it: it stays.
 bool IsSwapWork(int work, const SwapKind& kind);
 
-// Whether the open work folder holds nothing of a job: nothing at all (what
-// a removal left), or only the kind's mark, whole or cut off as it was
-// written (as a job makes it the moment it made the folder). A file of
-// another content under the mark's name is the user's, and so is the folder
-// (null `kind`: only an empty folder holds nothing).
-bool HoldsNothingYet(int work, const SwapKind* kind);
-
 // What stands at `path`, under the name of a work folder in `folder`, and is
 // not the program's (a link, a file, or a user's folder, as `st` shows it):
 // it stays, and no job of that name can work there while it does. What is
@@ -92,13 +85,10 @@ JobState StateOfJob(const QString& home, const QString& name, const QByteArray& 
 // (its only name, a copy, or anything that is no plain file).
 bool KeepsOldFiles(int work);
 
-// A folder of a job (opened by its real path) and its work folder in it,
-// opened below it and held: the name checked to be the held folder.
-struct Work {
-    Fd folder;
-    Fd work;
-    std::unique_ptr<Holder> hold;  // none where the disk holds nothing and the home's hold decides
-};
+// A job's work folder in a folder of the job (opened by its real path),
+// opened below it and held (HeldFolder: its parent the folder); unheld where
+// the disk holds nothing and the home's hold decides.
+using Work = HeldFolder;
 
 // Takes the work folder `name` in the open folder (HeldFolder::Take), held
 // as a job's own; where `unheldToo`, a disk that holds nothing does not stop
@@ -135,7 +125,9 @@ struct Reached {
     int cause = 0;
     bool other = false;  // Without: a work folder of that name is there, another job's
     // The folder open unless Away; the work folder open and held where Ours,
-    // and where Without but for an empty work folder (what a removal left).
+    // and where Without but for a work folder that holds nothing yet (what a
+    // removal left).
+    Fd folder;
     Work w;
 };
 Reached ReachWork(const QString& folder, const QString& name, const Whose& whose);
