@@ -47,8 +47,11 @@ bool EmptyBelow(int dir, int depth, const QList<QByteArray>& last) {
         // A file, or a link (whatever it leads to), goes by its own name.
         if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
         const Fd sub = depth < 64 ? OpenDirAt(dir, n) : Fd();
+        // Emptied, its name goes; where a link was put under that name
+        // meanwhile, the link goes as a link.
         all = sub.ok() && IsStill(dir, n, sub.get()) && EmptyBelow(sub.get(), depth + 1) &&
-              ::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 && all;
+              (::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 || (errno == ENOTDIR && ::unlinkat(dir, n.constData(), 0) == 0)) &&
+              all;
     }
     return all;
 }

@@ -83,8 +83,9 @@ bool IsSwapWork(int work, const SwapKind& kind) {
     const bool plan = StatAt(work, kPlan, &st);
     if (plan && S_ISREG(st.st_mode)) {
         QByteArray bytes;
-        // What cannot be read cannot be told from a plan: it waits.
-        if (!ReadSmall(work, kPlan, &bytes) || ReadsAsAPlan(bytes)) return true;
+        // What cannot be read, or is larger than any plan can be, cannot be
+        // told from a plan without reading it whole: it waits, named.
+        if (st.st_size > kMaxPlanBytes || !ReadSmall(work, kPlan, &bytes) || ReadsAsAPlan(bytes)) return true;
     }
     const bool belongs = StatAt(work, kBelongs, &st);
     if (belongs) {
