@@ -94,5 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray table = Read(home + "/Duiven.db");
     FUZZ_CHECK(table == "tabel" || table == "nieuw");
     if (!judgedGood) FUZZ_CHECK(Read(work + "/plan") == plan);
+    // What does not read as a plan of a version is never carried out.
+    if (!fs::ReadsAsAPlan(plan)) FUZZ_CHECK(!judgedGood);
     return 0;
 }

@@ -36,23 +36,27 @@ bool IsEmptyDir(int dir) {
     return NamesIn(dir, &names) && names.isEmpty();
 }
 
-bool EmptyBelow(int dir, int depth, const char* last) {
+bool EmptyBelow(int dir, int depth, const QList<QByteArray>& last) {
     QList<QByteArray> names;
     if (!NamesIn(dir, &names)) return false;
-    // The one named to go last does.
-    if (last && names.removeAll(QByteArray(last)) > 0) names << QByteArray(last);
+    // Those named to go last do, in their order.
+    for (const QByteArray& l : last)
+        if (names.removeAll(l) > 0) names << l;
     bool all = true;
     for (const QByteArray& n : names) {
         // A file, or a link (whatever it leads to), goes by its own name.
         if (::unlinkat(dir, n.constData(), 0) == 0 || errno == ENOENT) continue;
         const Fd sub = depth < 64 ? OpenDirAt(dir, n) : Fd();
+        // Emptied, its name goes; where a link was put under that name
+        // meanwhile, the link goes as a link.
         all = sub.ok() && IsStill(dir, n, sub.get()) && EmptyBelow(sub.get(), depth + 1) &&
-              ::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 && all;
+              (::unlinkat(dir, n.constData(), AT_REMOVEDIR) == 0 || (errno == ENOTDIR && ::unlinkat(dir, n.constData(), 0) == 0)) &&
+              all;
     }
     return all;
 }
 
-bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const char* last) {
+bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const QList<QByteArray>& last) {
     return EmptyBelow(fd, 0, last) && IsStill(parent, name, fd) && ::unlinkat(parent, name.constData(), AT_REMOVEDIR) == 0;
 }
 

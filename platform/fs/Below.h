@@ -3,7 +3,9 @@
 // Work below a held descriptor: folders opened below one another, never
 // through a link, and names taken and removed in the folder the descriptor
 // holds, never by a path that another process may have made a link since.
-// Every removal of a folder tree in the program goes through RemoveTreeAt.
+// Every removal of a folder tree in the program goes through RemoveTreeAt:
+// a held folder's through its owner (HeldFolder::RemoveAt), which syncs its
+// parent after it.
 
 #include <QByteArray>
 #include <QList>
@@ -57,12 +59,12 @@ bool IsStill(int at, const QByteArray& name, int fd);
 bool NamesIn(int dir, QList<QByteArray>* names);
 bool IsEmptyDir(int dir);
 // Removes everything in the open folder: a link goes as a link, a folder is
-// opened below this one (never through a link) and emptied first. False when
-// something stayed.
-bool EmptyBelow(int dir, int depth = 0, const char* last = nullptr);
+// opened below this one (never through a link) and emptied first; the names
+// in `last` go last, in that order. False when something stayed.
+bool EmptyBelow(int dir, int depth = 0, const QList<QByteArray>& last = {});
 // Removes the folder `name` of the open folder `parent`, open as `fd`:
 // everything in it (EmptyBelow, `last` last), then the folder itself while
 // that name is still this folder. False when something stayed.
-bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const char* last = nullptr);
+bool RemoveTreeAt(int parent, const QByteArray& name, int fd, const QList<QByteArray>& last = {});
 
 }  // namespace fs::detail

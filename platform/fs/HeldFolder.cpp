@@ -65,6 +65,12 @@ bool IsYoung(int fd) {
     return IsYoung(fd, now.tv_sec - time_t(kLeftoverAge.count()));
 }
 
+void (*heldObserver)(testing::HeldStep, int, const QByteArray&) = nullptr;
+
+void Observe(testing::HeldStep step, int parent, const QByteArray& name) {
+    if (heldObserver) heldObserver(step, parent, name);
+}
+
 // The mark's bytes for the kind.
 QByteArray MarkOf(const QString& kind) { return kind.toUtf8() + '\n'; }
 
@@ -150,6 +156,11 @@ void Holder::Take(int fd, Of of, const std::function<bool(int fd)>& still) {
     ::close(fd);
 }
 
+bool Holder::HoldsTheOpen(int fd) const {
+    struct stat held {}, open {};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::fstat(fd, &open) == 0 && detail::SameFile(held, open);
+}
+
 Holder::~Holder() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -195,34 +206,42 @@ bool MadeByTheProgram(int fd, const QString& kind, FolderContents holds) {
 
 HeldFolder::~HeldFolder() = default;
 
+int HeldFolder::MakeBelow(int parent, const QByteArray& name, mode_t mode, Fd* made) {
+    if (::mkdirat(parent, name.constData(), mode) != 0) return errno;
+    Observe(testing::HeldStep::Made, parent, name);
+    Fd fd = detail::OpenDirAt(parent, name);
+    if (!fd.ok()) {
+        const int cause = errno;
+        // Taken between the two steps (it is not held before it is open),
+        // or a link or a file put in its place: not this maker's.
+        if (cause == ENOENT || cause == ELOOP || cause == ENOTDIR) return EAGAIN;
+        // Made, but not this maker's to use: it goes at once (only while
+        // it is an empty folder).
+        ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+        return cause;
+    }
+    Observe(testing::HeldStep::Opened, parent, name);
+    if (!detail::IsStill(parent, name, fd.get())) return EAGAIN;
+    *made = std::move(fd);
+    return 0;
+}
+
 int HeldFolder::Make(int parent, const std::function<QByteArray()>& name, const QString& kind, Naming naming) {
     *this = HeldFolder();
     const bool once = naming != Naming::Fresh;
     int number = EEXIST;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray made = name();
-        if (::mkdirat(parent, made.constData(), 0700) != 0) {
-            number = errno;
-            if (number != EEXIST || once) return number;
-            continue;
-        }
-        Fd fd = detail::OpenDirAt(parent, made);
-        if (!fd.ok() && errno == ENOENT) {
-            // A clean-up took it between the two steps (it is not held
-            // before it is open): another name.
-            number = EEXIST;
-            if (once) return number;
-            continue;
-        }
-        if (!fd.ok()) {
-            // Not this job's to use: it goes at once.
-            number = errno;
-            ::unlinkat(parent, made.constData(), AT_REMOVEDIR);
-            return number;
-        }
-        // A clean-up that took it between the two steps: another name.
-        // Where the file system holds nothing, a folder made by mkdir under
-        // a name of its own is this job's alone; a fixed name is no one's.
+        Fd fd;
+        number = MakeBelow(parent, made, 0700, &fd);
+        // A clean-up took it, or something else stands there now: another
+        // name (what stands there is left as it is).
+        if (number == EAGAIN) number = EEXIST;
+        if (number == EEXIST && !once) continue;
+        if (number != 0) return number;
+        // A clean-up that took it between the steps: another name. Where
+        // the file system holds nothing, a folder made by mkdir under a name
+        // of its own is this job's alone; a fixed name is no one's.
         int cause = 0;
         const Holding hold = TakeHold(fd.get(), &cause);
         if (hold == Holding::ByAnother || !detail::IsStill(parent, made, fd.get())) {
@@ -231,24 +250,25 @@ int HeldFolder::Make(int parent, const std::function<QByteArray()>& name, const 
             continue;
         }
         if (hold == Holding::NotHere && naming == Naming::Fixed) {
-            ::unlinkat(parent, made.constData(), AT_REMOVEDIR);
+            detail::RemoveTreeAt(parent, made, fd.get());
             return cause;
         }
         // Marked before anything goes in; a folder that cannot be marked
         // goes at once.
+        Observe(testing::HeldStep::Marking, parent, made);
         number = MarkFolder(fd.get(), kind);
+        if (number == 0) {
+            parent_ = Fd(::dup(parent));
+            if (!parent_.ok()) number = errno;
+        }
         if (number != 0) {
             detail::RemoveTreeAt(parent, made, fd.get());
-            return number;
-        }
-        parent_ = Fd(::dup(parent));
-        if (!parent_.ok()) {
-            number = errno;
-            detail::RemoveTreeAt(parent, made, fd.get());
+            *this = HeldFolder();
             return number;
         }
         fd_ = std::move(fd);
         name_ = made;
+        heldByFd_ = hold == Holding::Taken;
         return 0;
     }
     return number;
@@ -279,11 +299,12 @@ int HeldFolder::Take(int parent, const QByteArray& name, Rule rule) {
     // What a running job holds, or may (a young leftover where the lock
     // cannot tell), is another's now, whatever the hold said.
     if (failure != 0 && failure != ENOENT && (rule == Rule::Leftover || rule == Rule::Settling)) failure = EWOULDBLOCK;
+    Observe(testing::HeldStep::Opened, parent, name);
     Fd fd = detail::OpenDirAt(parent, name);
     if (!fd.ok()) return errno;
-    // Its name is another folder now than the one opened: another job's
-    // work at this moment, as one that holds it.
-    if (!detail::IsStill(parent, name, fd.get())) return EWOULDBLOCK;
+    // Its name is another folder now than the one opened, or than the one
+    // held: another job's work at this moment, as one that holds it.
+    if (!detail::IsStill(parent, name, fd.get()) || (hold->Holds() && !hold->HoldsTheOpen(fd.get()))) return EWOULDBLOCK;
     parent_ = Fd(::dup(parent));
     name_ = name;
     fd_ = std::move(fd);
@@ -292,11 +313,45 @@ int HeldFolder::Take(int parent, const QByteArray& name, Rule rule) {
     return 0;
 }
 
-bool HeldFolder::Remove(bool confirm, const char* last) {
+bool HeldFolder::HoldsNothingYet(const QString& kind) const {
+    QList<QByteArray> names;
+    if (!fd_.ok() || !detail::NamesIn(fd_.get(), &names)) return false;
+    return names.isEmpty() || (!kind.isEmpty() && names == QList<QByteArray>{kWorkMark} && ReadMark(fd_.get(), kind) >= 0);
+}
+
+int HeldFolder::Adopt(const QString& kind) {
+    if (!fd_.ok()) return EBADF;
+    if (!HoldsNothingYet(kind)) return ENOTEMPTY;
+    if (ReadMark(fd_.get(), kind) == 1) return 0;
+    // A mark cut off is written again, whole.
+    if (::unlinkat(fd_.get(), kWorkMark, 0) != 0 && errno != ENOENT) return errno;
+    Observe(testing::HeldStep::Marking, parent_.get(), name_);
+    return MarkFolder(fd_.get(), kind);
+}
+
+bool HeldFolder::RemoveAt(int parent, const QByteArray& name, int fd, const char* record) {
+    Observe(testing::HeldStep::Removing, parent, name);
+    QList<QByteArray> last;
+    if (record) last << QByteArray(record);
+    last << QByteArray(kWorkMark);
+    return detail::RemoveTreeAt(parent, name, fd, last) && ::fsync(parent) == 0;
+}
+
+bool HeldFolder::Remove() {
     if (!fd_.ok()) return false;
-    const bool gone = detail::RemoveTreeAt(parent_.get(), name_, fd_.get(), last) && (!confirm || ::fsync(parent_.get()) == 0);
+    const bool gone = RemoveAt(parent_.get(), name_, fd_.get());
     *this = HeldFolder();
     return gone;
 }
+
+void HeldFolder::Unhold() {
+    hold_.reset();
+    if (heldByFd_ && fd_.ok()) ::flock(fd_.get(), LOCK_UN);
+    heldByFd_ = false;
+}
+
+namespace testing {
+void SetHeldFolderObserver(void (*observer)(HeldStep, int, const QByteArray&)) { heldObserver = observer; }
+}  // namespace testing
 
 }  // namespace fs

@@ -14,9 +14,12 @@
 //   held by one rule; where its name is another folder by the time it is
 //   held, it is as one another job has now (EWOULDBLOCK), as when another
 //   job holds it.
-// - Removed: everything in it goes below its descriptor, and its name only
-//   while that name is still this folder (detail::RemoveTreeAt); a removal
-//   that must hold after a power cut says whether its disk confirmed it.
+// - Adopted: a folder taken that holds nothing yet (nothing, or only its
+//   kind's mark, whole or cut off as it was written) becomes the kind's,
+//   its mark whole; one that holds anything else is not taken for it.
+// - Removed: everything in it goes below its descriptor, its mark last, and
+//   its name only while that name is still this folder
+//   (detail::RemoveTreeAt); the removal says whether its disk confirmed it.
 //
 // A name alone does not tell a folder of the program's from one of the
 // user's that looks like it: a clean-up removes one only where it can tell
@@ -45,6 +48,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 
 #include "platform/fs/Below.h"
 
@@ -86,6 +90,8 @@ public:
     // young leftover on a share), ENOLCK (the file system holds nothing),
     // ENOENT, ...; 0 while it holds.
     int Failure() const { return failure_; }
+    // Whether it holds the file or folder open as `fd`.
+    bool HoldsTheOpen(int fd) const;
 
 private:
     void Take(int fd, Of of, const std::function<bool(int fd)>& still);
@@ -158,6 +164,13 @@ public:
     // no one's: it goes at once, and the cause (ENOLCK) says so. 0, or the
     // cause; a folder that cannot be marked goes at once.
     int Make(int parent, const std::function<QByteArray()>& name, const QString& kind, Naming naming = Naming::Fresh);
+    // The first steps of Make, for a folder the program makes unmarked and
+    // unheld (one it leaves for the user): made with `mode` in the open `parent` and
+    // opened below it, never through a link. 0, with it open in *made and
+    // its name still it; EEXIST where the name is taken; EAGAIN where what
+    // was made was taken or replaced before it was open (what stands there
+    // now is left as it is); the cause of the mkdir else.
+    static int MakeBelow(int parent, const QByteArray& name, mode_t mode, detail::Fd* made);
     // Takes the folder `name` in the open `parent` by the rule: 0 when it is
     // open and held (or unheld, where the rule allows); EWOULDBLOCK when
     // another job holds it, or may, or its name is another folder now than
@@ -166,26 +179,49 @@ public:
     // ENOTDIR). Where another job holds it, it stays open unheld (Descriptor()), to
     // be read.
     int Take(int parent, const QByteArray& name, Rule rule);
-    // Removes it below the descriptors (detail::RemoveTreeAt), `last` going
-    // last of what is in it; where `confirm`, true only once its parent is
-    // synced, so that the removal holds after a power cut. It is let go
-    // either way.
-    bool Remove(bool confirm = false, const char* last = nullptr);
+    // Whether the folder taken holds nothing yet: nothing at all (what a
+    // removal left), or only the kind's mark, whole or cut off as it was
+    // written (what a job cut off as it made it left). A file of another
+    // content under the mark's name is the user's, and so is the folder (an
+    // empty `kind`: only an empty folder holds nothing).
+    bool HoldsNothingYet(const QString& kind) const;
+    // Takes the folder taken for the kind where it holds nothing yet, its
+    // mark made whole: 0; ENOTEMPTY where it holds anything else (it is left
+    // as it is); the cause where the mark cannot be written.
+    int Adopt(const QString& kind);
+    // Removes it below the descriptors, its mark last (RemoveAt). True only
+    // once its parent is synced, so that the removal holds after a power
+    // cut. It is let go either way.
+    bool Remove();
+    // The one removal of a held folder, for one open as `fd`, found as
+    // `name` in the open `parent`: everything in it, `record` (a name in it
+    // that says whose it is) last but for the mark, then its name while that
+    // is still this folder, then the parent synced. True only once it is
+    // gone and its disk confirmed it.
+    static bool RemoveAt(int parent, const QByteArray& name, int fd, const char* record = nullptr);
+    // Lets the hold go, keeping the folder open (for a settling of its own
+    // job in this process to take it).
+    void Unhold();
 
     bool IsOpen() const { return fd_.ok(); }
     int Parent() const { return parent_.get(); }
     int Descriptor() const { return fd_.get(); }
     const QByteArray& Name() const { return name_; }
 
-    // The parts, for a holder of its own.
-    detail::Fd TakeParent() { return std::move(parent_); }
-    detail::Fd TakeFd() { return std::move(fd_); }
-    std::unique_ptr<Holder> TakeHolder() { return std::move(hold_); }
-
 private:
     detail::Fd parent_, fd_;
     QByteArray name_;
     std::unique_ptr<Holder> hold_;  // none where it is held through fd_ itself, or unheld
+    bool heldByFd_ = false;         // made: held through fd_
 };
+
+namespace testing {
+// The moments of a held folder's life a test may step in at, to race it:
+// made (mkdir done, not yet open), opened (open, not yet held or checked),
+// marking (held, its mark not yet written), removing (what is in it about
+// to go, then its name). `parent` and `name` as the folder is known there.
+enum class HeldStep { Made, Opened, Marking, Removing };
+void SetHeldFolderObserver(void (*observer)(HeldStep step, int parent, const QByteArray& name));
+}  // namespace testing
 
 }  // namespace fs

@@ -150,6 +150,8 @@ QString TakeForGivingUp(const QString& work, const std::vector<const SwapKind*>&
         TakeHomeWork(h->folderFd.get(), h->name, !startFolder.isEmpty() && RealFolder(startFolder) == h->folder, &h->w);
     if (taken == ENOENT) return QStringLiteral("map %1 is er niet meer").arg(Shown(path));
     if (taken != 0) return QStringLiteral("map %1 is in gebruik door een ander programma").arg(Shown(path));
+    // A user's folder that only bears the name is no work to give up.
+    if (!IsSwapWork(h->w.Descriptor(), *h->kind)) return QStringLiteral("%1 is geen werkmap van een terugzetten of uitpakken").arg(Shown(path));
     return {};
 }
 
@@ -195,17 +197,15 @@ QString MakeKeptFolder(const QString& startFolder, const std::function<QString(i
         const QString n = folder(i);
         *name = Native(n);
         *shown = QDir(real).filePath(n);
-        if (::mkdirat(start->get(), name->constData(), 0777) != 0) {
-            if (errno == EEXIST) continue;
-            return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(errno));
-        }
-        *made = OpenDirAt(start->get(), *name);
-        if (!made->ok() || !IsStill(start->get(), *name, made->get()) || !IsEmptyDir(made->get()))
+        const int failure = HeldFolder::MakeBelow(start->get(), *name, 0777, made);
+        if (failure == EEXIST) continue;
+        if (failure == EAGAIN || (failure == 0 && !IsEmptyDir(made->get())))
             return QStringLiteral("map %1 is direct na het maken vervangen door iets anders").arg(Shown(*shown));
+        if (failure != 0) return QStringLiteral("map %1 kon niet worden gemaakt (%2)").arg(Shown(*shown), Cause(failure));
         // The folder's name on the disk, as the archive's will be in it.
         if (::fsync(start->get()) != 0) {
             const int cause = errno;
-            ::unlinkat(start->get(), name->constData(), AT_REMOVEDIR);
+            RemoveTreeAt(start->get(), *name, made->get());
             made->Reset();
             return SaidUnwritten({real, Cause(cause)});
         }
@@ -232,8 +232,7 @@ QString PackKept(std::vector<Keeping>& keeping, const QString& startFolder, cons
     if (why.isEmpty()) why = pack.pack(files, KeptFolder(made.get(), shown), archive, &words);
     if (!why.isEmpty()) {
         // What was made of it goes again, below the descriptors.
-        if (made.ok() && IsStill(start.get(), name, made.get()) && EmptyBelow(made.get()))
-            ::unlinkat(start.get(), name.constData(), AT_REMOVEDIR);
+        if (made.ok()) HeldFolder::RemoveAt(start.get(), name, made.get());
         archive->clear();
         return QStringLiteral("Het werk kon niet worden opgegeven: de bewaarde bestanden konden niet worden ingepakt "
                               "(%1). Er is niets veranderd.")
@@ -272,7 +271,7 @@ struct GivingUp {
     std::vector<Work> others;      // the job's work folders in its other folders, held while it packs and lets go
     QStringList packed;            // the targets whose kept files are packed, as shown
 
-    int WorkFd() const { return h.w.work.get(); }
+    int WorkFd() const { return h.w.Descriptor(); }
     bool Fail(const QString& why) {
         out.why = why;
         return false;
@@ -303,7 +302,10 @@ struct GivingUp {
             return Fail(QStringLiteral("Het werk kon niet worden opgegeven: %1. Er is niets veranderd.").arg(why));
         if (!Pack()) return false;
         keeping.clear();
-        if (!RemoveWork(h.folderFd.get(), Native(h.name), WorkFd())) {
+        // Only what the kind's work folders hold goes: what else is in it
+        // is the user's, and stays with the folder.
+        QStringList others;
+        if (!RemoveWorkOnly(h.folderFd.get(), Native(h.name), WorkFd(), &others)) {
             const int cause = errno;
             // What it kept is packed by now; what is left of the folder is
             // met again by the next start, which asks about it again.
@@ -315,7 +317,14 @@ struct GivingUp {
                                        "vraagt er opnieuw naar."));
         }
         out.ok = true;
-        out.said.prepend(QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path)));
+        QStringList shown;
+        for (const QString& n : others) shown << Shown(n);
+        out.said.prepend(others.isEmpty()
+                             ? QStringLiteral("Het afgebroken werk in %1 is opgegeven en verwijderd.").arg(Shown(path))
+                             : QStringLiteral("Het afgebroken werk in %1 is opgegeven en het werk van het programma is eruit "
+                                              "verwijderd. Wat er verder in die map staat, is niet van het programma en is "
+                                              "gebleven: %2.")
+                                   .arg(Shown(path), shown.join(QStringLiteral(", "))));
         return true;
     }
 
@@ -331,7 +340,7 @@ struct GivingUp {
         swapper.folders.push_back(Fd(::dup(h.folderFd.get())));
         swapper.works.push_back(Fd(::dup(WorkFd())));
         if (!swapper.Left(0)) backNow << Shown(plan.folders[0]);
-        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        const Whose whose{h.folder, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities, h.kind};
         for (qsizetype i = 1; i < plan.folders.size(); ++i) {
             Reached r = ReachWork(plan.folders[i], h.name, whose);
             if (r.state == Reached::Busy)
@@ -343,8 +352,8 @@ struct GivingUp {
                 forgotten << Shown(plan.folders[i]);
             }
             if (ours && !swapper.Left(int(i))) backNow << Shown(plan.folders[i]);
-            swapper.folders.push_back(ours ? Fd(::dup(r.w.folder.get())) : Fd());
-            swapper.works.push_back(ours ? Fd(::dup(r.w.work.get())) : Fd());
+            swapper.folders.push_back(ours ? Fd(::dup(r.folder.get())) : Fd());
+            swapper.works.push_back(ours ? Fd(::dup(r.w.Descriptor())) : Fd());
             if (ours) others.push_back(std::move(r.w));
         }
         QString unheld;
@@ -400,7 +409,7 @@ struct GivingUp {
     // Puts back what can go back now (the settling of a job given up), and
     // says what became of it.
     void PutBackAndSay() {
-        h.w.hold.reset();
+        h.w.Unhold();
         others.clear();
         const SwapSettling settled = SettleSwaps(h.folder, {h.kind}, startFolder);
         const bool allBack = out.said.isEmpty();  // nothing packed

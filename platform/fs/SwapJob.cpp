@@ -42,7 +42,7 @@ struct SwapJob::Impl {
     struct Running;
 
     int IndexOf(const QString& folder) const { return int(plan.folders.indexOf(RealFolder(folder))); }
-    int HomeWork() const { return works.empty() ? -1 : works.front().work.get(); }
+    int HomeWork() const { return works.empty() ? -1 : works.front().Descriptor(); }
 
     // The settling of the folders met with earlier work, by folder.
     QHash<QString, SwapSettling> settled;
@@ -115,30 +115,25 @@ struct SwapJob::Impl {
             // The user knows the folder, not the work folder in it.
             if (failure == EACCES || failure == EPERM || failure == EROFS)
                 return QStringLiteral("In map %1 kan niet worden geschreven: %2").arg(Shown(folder), Cause(failure));
-            Work w;
             if (failure == 0) {
-                w.folder = made.TakeParent();
-                w.work = made.TakeFd();
-                works.push_back(std::move(w));
+                works.push_back(std::move(made));
                 return {};
             }
             if (failure == EEXIST) {
                 struct stat st {};
                 if (StatAt(at.get(), Native(work), &st) && !S_ISDIR(st.st_mode)) return InTheWay(path, folder, st);
+                Work w;
                 failure = TakeWork(at.get(), work, false, &w);
                 if (failure == 0) {
-                    if (HoldsNothingYet(w.work.get())) {
-                        // Left empty by a removal, or by a job cut off as it
-                        // made it: this job's now, marked as it would have been.
-                        if (!IsMarked(w.work.get(), kind.FolderName())) {
-                            ::unlinkat(w.work.get(), kWorkMark, 0);
-                            if (const int marked = MarkFolder(w.work.get(), kind.FolderName()); marked != 0)
-                                return notMade.arg(Cause(marked));
-                        }
+                    // Left empty by a removal, or by a job cut off as it
+                    // made it: this job's now, marked as it would have been.
+                    const int adopted = w.Adopt(kind.FolderName());
+                    if (adopted == 0) {
                         works.push_back(std::move(w));
                         return {};
                     }
-                    if (!IsSwapWork(w.work.get(), kind)) return InTheWay(path, folder, st);
+                    if (adopted != ENOTEMPTY) return notMade.arg(Cause(adopted));
+                    if (!IsSwapWork(w.Descriptor(), kind)) return InTheWay(path, folder, st);
                     return Unfinished(folder, path);
                 }
             } else if (failure != ENOLCK) {
@@ -205,8 +200,8 @@ struct SwapJob::Impl {
         // with the plan, only once every other is, so that what is left
         // anywhere after a power cut is known by its plan.
         bool all = true;
-        for (size_t i = works.size(); i-- > 1;) all = RemoveWork(works[i].folder.get(), Native(work), works[i].work.get()) && all;
-        if (all && !works.empty()) RemoveWork(works[0].folder.get(), Native(work), works[0].work.get());
+        for (size_t i = works.size(); i-- > 1;) all = RemoveWork(works[i].Parent(), Native(work), works[i].Descriptor()) && all;
+        if (all && !works.empty()) RemoveWork(works[0].Parent(), Native(work), works[0].Descriptor());
         works.clear();
     }
 };
@@ -243,7 +238,7 @@ QString SwapJob::Take(const QString& folder, bool* busy) {
         impl_->WritePlan();
         return why;
     }
-    if (const QString why = WriteAt(impl_->works.back().work.get(), kBelongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job));
+    if (const QString why = WriteAt(impl_->works.back().Descriptor(), kBelongs, BelongsBytes(impl_->plan.folders.front(), impl_->plan.job));
         !why.isEmpty())
         return unprepared(real, why);
     return {};
@@ -260,7 +255,7 @@ QString SwapJob::Staged(const QString& folder, const QString& part) const {
     // Its folder made, for the caller to write the file in ("new" itself
     // for an empty part).
     QByteArray leaf;
-    const Fd at = OpenParent(impl_->works[i].work.get(), StagedPlace(part), &leaf, true);
+    const Fd at = OpenParent(impl_->works[i].Descriptor(), StagedPlace(part), &leaf, true);
     if (part.isEmpty() && at.ok()) ::mkdirat(at.get(), leaf.constData(), 0700);
     return WorkFolder(folder) + u'/' + StagedPlace(part);
 }
@@ -275,7 +270,7 @@ QString SwapJob::Stage(const QString& folder, const QString& part, const QString
     if (!error_.isEmpty()) return error_;
     if (i < 0 || i >= int(impl_->works.size()) || !IsValidPart(part)) return Cause(ENOENT);
     impl_->told.remove({i, part});
-    const int w = impl_->works[i].work.get();
+    const int w = impl_->works[i].Descriptor();
     QByteArray leaf;
     const Fd at = OpenParent(w, StagedPlace(part), &leaf, true);
     if (!at.ok()) return Cause(errno);
@@ -394,7 +389,7 @@ struct SwapJob::Impl::Running {
             const QString target = RealFolder(step.folder) + step.part;
             if (f < 0 || f >= int(d.works.size()) || !IsValidPart(step.part)) return Fail(target, step.part, Cause(ENOENT));
             QByteArray leaf;
-            const Fd at = OpenParent(d.works[f].work.get(), StagedPlace(step.part), &leaf);
+            const Fd at = OpenParent(d.works[f].Descriptor(), StagedPlace(step.part), &leaf);
             struct stat st {};
             if (!at.ok() || !StatAt(at.get(), leaf, &st))
                 return Fail(target, step.part, QStringLiteral("het bestand dat klaarstond is verdwenen"));
@@ -434,7 +429,7 @@ struct SwapJob::Impl::Running {
                                        "onderbreking af te maken of terug te draaien: %2")
                             .arg(Shown(plan.folders[file.folder]), Cause(cause)));
         };
-        const int w = d.works[file.folder].work.get();
+        const int w = d.works[file.folder].Descriptor();
         SwapPlan::Step s;
         s.folder = file.folder;
         s.part = file.part;
@@ -442,7 +437,7 @@ struct SwapJob::Impl::Running {
         QByteArray sLeaf, pLeaf, tLeaf;
         const Fd sAt = OpenParent(w, s.staged, &sLeaf);
         const Fd pAt = OpenParent(w, s.proof, &pLeaf, true);
-        const Fd folder(::dup(d.works[file.folder].folder.get()));
+        const Fd folder(::dup(d.works[file.folder].Parent()));
         if (!sAt.ok() || !pAt.ok() || !folder.ok()) return Fail(target, file.given, Cause(errno));
         if (!ExistsAt(sAt.get(), sLeaf)) return Fail(target, file.given, QStringLiteral("het bestand dat klaarstond is verdwenen"));
         if (const int cause = SecondName(sAt.get(), sLeaf, pAt.get(), pLeaf, &kept, &s.fresh); cause != 0) return noEvidence(cause);
@@ -491,10 +486,10 @@ struct SwapJob::Impl::Running {
     bool WritePlan() {
         for (size_t i = 0; i < d.works.size(); ++i) {
             const Work& w = d.works[i];
-            int failed = ::syncfs(w.work.get()) == 0 ? 0 : errno;
+            int failed = ::syncfs(w.Descriptor()) == 0 ? 0 : errno;
             for (const char* sub : {kStagedFolder, kKeptFolder, kProofFolder})
-                if (const Fd sub2 = OpenDirAt(w.work.get(), sub); sub2.ok() && ::fsync(sub2.get()) != 0 && failed == 0) failed = errno;
-            if (::fsync(w.work.get()) != 0 && failed == 0) failed = errno;
+                if (const Fd sub2 = OpenDirAt(w.Descriptor(), sub); sub2.ok() && ::fsync(sub2.get()) != 0 && failed == 0) failed = errno;
+            if (::fsync(w.Descriptor()) != 0 && failed == 0) failed = errno;
             if (failed != 0)
                 return Fail({}, {}, SaidUnwritten({d.plan.folders[qsizetype(i)], Cause(failed)}) + QStringLiteral("; er is niets vervangen"));
         }
@@ -515,8 +510,8 @@ struct SwapJob::Impl::Running {
     void Swap() {
         Swapper swapper{d.kind, d.plan, Native(d.work), {}, {}, &kept};
         for (const Work& w : d.works) {
-            swapper.folders.push_back(Fd(::dup(w.folder.get())));
-            swapper.works.push_back(Fd(::dup(w.work.get())));
+            swapper.folders.push_back(Fd(::dup(w.Parent())));
+            swapper.works.push_back(Fd(::dup(w.Descriptor())));
         }
         Move(swapper);
         Sync(swapper);

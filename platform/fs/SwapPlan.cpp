@@ -261,6 +261,20 @@ QByteArray PlanBytes(const SwapPlan& p) {
     return b;
 }
 
+bool ReadsAsAPlan(const QByteArray& bytes) {
+    if (bytes.size() > kMaxPlanBytes) return false;
+    const qsizetype end = bytes.indexOf('\n');
+    const QByteArray first = end < 0 ? bytes : bytes.left(end);
+    if (first == kHead || first == kHeadUnclocked || first == kHeadIdentities || IsLaterHead(first)) return true;
+    // Columns: their first line that holds anything (the reader passes empty ones).
+    for (const QByteArray& line : bytes.left(4096).split('\n')) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> f = line.split('\t');
+        return f.size() == 2 || f.size() == 4;
+    }
+    return false;
+}
+
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan) {
     if (bytes.size() > kMaxPlanBytes) return QStringLiteral("het plan is groter dan een plan van dit programma kan zijn");
@@ -280,7 +294,7 @@ QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& 
         why = JudgeLines(lines, identities, lines[0] == kHeadUnclocked, kind, &p);
         if (why.isEmpty() && (p.folders.isEmpty() || p.folders.front() != home))
             why = QStringLiteral("het plan hoort bij een andere map");
-    } else if (earlierFolder && !bytes.startsWith("vuda-")) {
+    } else if (earlierFolder && !bytes.startsWith("vuda-") && ReadsAsAPlan(bytes)) {
         why = JudgeColumns(lines, folders, home, workName, kind, &p);
     } else if (IsLaterHead(lines[0])) {
         why = QStringLiteral("het plan is van een latere versie van dit programma, die het afmaakt of terugdraait");

@@ -138,6 +138,16 @@ QByteArray PlanBytes(const SwapPlan& plan);
 QString JudgePlan(const QByteArray& bytes, const QString& home, const SwapKind& kind, const QString& workName,
                   const QByteArray* folders, SwapPlan* plan);
 
+// Whether bytes found under a plan's name read as a plan of some version of
+// the program by their first line: a head of this build, of a build before
+// or of a later version, or a line of columns an earlier build wrote (a new
+// file and a target, and maybe an old file and an identity, separated by
+// tabs). A plan is written whole or not at all, so
+// what reads as none is no plan of ours, in whatever folder it lies:
+// JudgePlan says so, and a folder that holds it as its only plan is not
+// taken for the program's work by it.
+bool ReadsAsAPlan(const QByteArray& bytes);
+
 // A place below a folder: from "/", no empty piece, ".", ".." or NUL.
 bool IsValidPart(const QString& part);
 

@@ -298,7 +298,7 @@ struct Settling {
             // point of a disk not mounted yet, whose work folder is still to
             // go; and another job's work folder may stand where the job's own
             // is not seen. Else the job may have moved files there: it waits.
-            if (!plan.swapping || (marks.done && !r.other && SeenWithout(r.w))) break;
+            if (!plan.swapping || (marks.done && !r.other && SeenWithout(r))) break;
             if (!marks.done && !swapper.Left(int(i))) away->foreign << Shown(folder);
             NotHere(i,
                     QStringLiteral("in map %1 ontbreekt de werkmap %2 van dit werk (is de juiste schijf aangekoppeld?)")
@@ -308,23 +308,23 @@ struct Settling {
         case Reached::Ours:
             break;
         }
-        swapper.folders.push_back(Fd(::dup(r.w.folder.get())));
-        swapper.works.push_back(r.w.work.ok() ? Fd(::dup(r.w.work.get())) : Fd());
+        swapper.folders.push_back(Fd(::dup(r.folder.get())));
+        swapper.works.push_back(r.w.IsOpen() ? Fd(::dup(r.w.Descriptor())) : Fd());
         others.push_back(std::move(r.w));
         return true;
     }
 
     // Whose a work folder in another folder of the plan must be.
     Whose Owner() const {
-        return {settler.home, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities};
+        return {settler.home, movedFrom, plan.job, plan.Earlier() && plan.format != SwapPlan::Format::Identities, &kind};
     }
 
     // A folder there without the job's work folder, and not empty (but for
     // what a removal left of the work folder): the folder the job wrote.
-    static bool SeenWithout(const Work& w) {
+    static bool SeenWithout(const Reached& r) {
         QList<QByteArray> names;
-        if (!NamesIn(w.folder.get(), &names)) return false;
-        return names.size() > (w.work.ok() ? 1 : 0);
+        if (!NamesIn(r.folder.get(), &names)) return false;
+        return names.size() > (r.w.IsOpen() ? 1 : 0);
     }
 
     // A folder of the plan whose work folder is not at hand. One the job
@@ -607,7 +607,7 @@ struct Settling {
 
 void Settler::Settle(const QString& name, const SwapKind& kind, const Fd& homeFd, Work& own) {
     const QString work = QDir(home).filePath(name);
-    const int workFd = own.work.get();
+    const int workFd = own.Descriptor();
     {
         QString belongsTo;
         QByteArray job;
@@ -661,7 +661,7 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
                 // loft says that the loft may be half swapped.
                 QString belongsTo;
                 QByteArray job;
-                if (ReadBelongs(w.work.get(), &belongsTo, &job) && belongsTo != settler.startFolder &&
+                if (ReadBelongs(w.Descriptor(), &belongsTo, &job) && belongsTo != settler.startFolder &&
                     StateOfJob(belongsTo, name, job) != JobState::Preparing)
                     settler.Wait(path, belongsTo,
                                  QStringLiteral("In map %1 wordt nu teruggezet of uitgepakt vanuit startmap %2, of dat werk "
@@ -672,7 +672,7 @@ SwapSettling SettleSwaps(const QString& folder, const std::vector<const SwapKind
             }
             // Only a work folder of the program's: a user's folder that bears
             // such a name stays, whatever it holds.
-            if (IsSwapWork(w.work.get(), *kind)) {
+            if (IsSwapWork(w.Descriptor(), *kind)) {
                 SettlingBegins();
                 settler.Settle(name, *kind, homeFd, w);
             }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <climits>
 #include <fcntl.h>
 
 #include "platform/fs/PathText.h"
@@ -28,7 +27,7 @@ bool RemoveWork(int folder, const QByteArray& name, int work) {
     }
     // Gone from the disk before this returns: a job's work folders go in an
     // order (the home's with its plan last) that must hold after a power cut.
-    return RemoveTreeAt(folder, name, work, kBelongs) && ::fsync(folder) == 0;
+    return HeldFolder::RemoveAt(folder, name, work, kBelongs);
 }
 
 namespace {
@@ -47,16 +46,54 @@ bool SwapWorkHolds(QStringView name, bool folder) {
 
 }  // namespace
 
-bool IsSwapWork(int work, const SwapKind& kind) {
-    return ExistsAt(work, kPlan) || ExistsAt(work, kBelongs) || MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
+bool RemoveWorkOnly(int folder, const QByteArray& name, int work, QStringList* others) {
+    QList<QByteArray> names, kinds;
+    if (!NamesIn(work, &names)) return false;
+    for (const QByteArray& n : names) {
+        struct stat st {};
+        if (!StatAt(work, n, &st)) continue;  // gone meanwhile
+        const bool folder = S_ISDIR(st.st_mode);
+        if (n == kWorkMark || ((folder || S_ISREG(st.st_mode)) && SwapWorkHolds(QFile::decodeName(n), folder)))
+            kinds << n;
+        else
+            *others << QFile::decodeName(n);
+    }
+    if (others->isEmpty()) return RemoveWork(folder, name, work);
+    // The plan, then the record of the job, then the mark go last: what is
+    // left after a cut-off still says whose work it was, and once they are
+    // gone the folder is the user's alone.
+    for (const char* last : {kPlan, kBelongs, kWorkMark})
+        if (kinds.removeAll(QByteArray(last)) > 0) kinds << QByteArray(last);
+    bool all = true;
+    for (const QByteArray& n : kinds) {
+        if (::unlinkat(work, n.constData(), 0) == 0 || errno == ENOENT) continue;
+        const Fd sub = OpenDirAt(work, n);
+        all = sub.ok() && RemoveTreeAt(work, n, sub.get()) && all;
+    }
+    return ::fsync(work) == 0 && all;
 }
 
-bool HoldsNothingYet(int work) {
-    QList<QByteArray> names;
-    if (!NamesIn(work, &names)) return false;
-    if (names.isEmpty()) return true;
+bool IsSwapWork(int work, const SwapKind& kind) {
+    if (IsMarked(work, kind.FolderName())) return true;
+    // Unmarked (a build before the marks, or a user's folder that bears the
+    // name): a plan that reads as a plan of a version, or a record that says
+    // whose it is, makes it work; under those names anything else is the
+    // user's, and so is the folder.
     struct stat st {};
-    return names == QList<QByteArray>{kWorkMark} && StatAt(work, kWorkMark, &st) && S_ISREG(st.st_mode) && st.st_size <= PATH_MAX;
+    const bool plan = StatAt(work, kPlan, &st);
+    if (plan && S_ISREG(st.st_mode)) {
+        QByteArray bytes;
+        // What cannot be read, or is larger than any plan can be, cannot be
+        // told from a plan without reading it whole: it waits, named.
+        if (st.st_size > kMaxPlanBytes || !ReadSmall(work, kPlan, &bytes) || ReadsAsAPlan(bytes)) return true;
+    }
+    const bool belongs = StatAt(work, kBelongs, &st);
+    if (belongs) {
+        QString home;
+        QByteArray job;
+        if (ReadBelongs(work, &home, &job)) return true;
+    }
+    return !plan && !belongs && MadeByTheProgram(work, kind.FolderName(), SwapWorkHolds);
 }
 
 QString InTheWay(const QString& path, const QString& folder, const struct stat& st) {
@@ -132,25 +169,9 @@ bool KeepsOldFiles(int work) {
     return false;
 }
 
-namespace {
-
-// A work folder taken (HeldFolder) as the job and the settling keep it.
-int Taken(int folder, const QString& name, HeldFolder::Rule rule, Work* w) {
-    HeldFolder held;
-    const int failure = held.Take(folder, Native(name), rule);
-    if (held.IsOpen()) {
-        w->folder = held.TakeParent();
-        w->work = held.TakeFd();
-        w->hold = held.TakeHolder();
-    }
-    return failure;
-}
-
-}  // namespace
-
 int TakeWork(int folder, const QString& name, bool unheldToo, Work* w) {
     Work taken;
-    const int failure = Taken(folder, name, unheldToo ? HeldFolder::Rule::OwnOrUnheld : HeldFolder::Rule::Own, &taken);
+    const int failure = taken.Take(folder, Native(name), unheldToo ? HeldFolder::Rule::OwnOrUnheld : HeldFolder::Rule::Own);
     if (failure == 0) *w = std::move(taken);
     return failure;
 }
@@ -163,19 +184,17 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
         return r;
     }
     r.state = Reached::Without;
+    r.folder = std::move(at);
     struct stat st {};
-    if (!StatAt(at.get(), Native(name), &st)) {
-        r.w.folder = std::move(at);
-        return r;
-    }
-    const int failure = TakeWork(at.get(), name, true, &r.w);
+    if (!StatAt(r.folder.get(), Native(name), &st)) return r;
+    const int failure = TakeWork(r.folder.get(), name, true, &r.w);
     if (failure == EWOULDBLOCK) {
         r.state = Reached::Busy;
         return r;
     }
     QString belongsTo;
     QByteArray job;
-    const bool recorded = failure == 0 && ReadBelongs(r.w.work.get(), &belongsTo, &job);
+    const bool recorded = failure == 0 && ReadBelongs(r.w.Descriptor(), &belongsTo, &job);
     const bool ours = failure == 0 && (whose.unrecorded ? !recorded
                                                         : recorded && job == whose.job &&
                                                               (belongsTo == whose.home ||
@@ -187,10 +206,9 @@ Reached ReachWork(const QString& folder, const QString& name, const Whose& whose
     // Holding nothing of a job (what a removal left, or a job cut off as it
     // had made it), it is no one's: it stays held, for a settling to remove. Anything else there (another
     // job's, or what cannot be taken) is let go at once, untouched.
-    if (failure == 0 && HoldsNothingYet(r.w.work.get())) return r;
+    if (failure == 0 && r.w.HoldsNothingYet(whose.kind ? whose.kind->FolderName() : QString())) return r;
     r.other = failure != ENOENT;
     r.w = Work();
-    r.w.folder = std::move(at);
     return r;
 }
 
@@ -204,7 +222,7 @@ Fd ReachHome(const QString& folder, QString* real) {
 }
 
 int TakeHomeWork(int homeFd, const QString& name, bool ownStartFolder, Work* w) {
-    const int failure = Taken(homeFd, name, ownStartFolder ? HeldFolder::Rule::Settling : HeldFolder::Rule::Leftover, w);
+    const int failure = w->Take(homeFd, Native(name), ownStartFolder ? HeldFolder::Rule::Settling : HeldFolder::Rule::Leftover);
     return failure == 0 || failure == EWOULDBLOCK ? failure : ENOENT;
 }
 
@@ -250,8 +268,8 @@ QString ReadPlan(int workFd, const QString& home, bool startFolder, const SwapKi
     const JobState there = StateOfJob(first, name, plan->job);
     bool named = plan->folders.size() == 1;
     for (qsizetype i = 1; i < plan->folders.size(); ++i) {
-        const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job});
-        if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.work.ok()))) return why;
+        const Reached r = ReachWork(plan->folders[i], name, {first, {}, plan->job, false, &kind});
+        if (r.state == Reached::Busy || (r.state == Reached::Without && (r.other || r.w.IsOpen()))) return why;
         named = named || r.state == Reached::Ours;
     }
     if ((there != JobState::Unreachable && there != JobState::Missing) || !named) return why;

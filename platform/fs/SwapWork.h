@@ -38,18 +38,22 @@ inline constexpr char kPutBackFolders[] = "teruggezet";
 // the removal is on the disk (the folder synced).
 bool RemoveWork(int folder, const QByteArray& name, int work);
 
-// Whether the open folder, under a name of the kind, is a work folder of a
-// swap: it has a plan or a record of its job (hoort-bij), or the program can
-// tell it made it (MadeByTheProgram): marked with the kind's name when it
-// was made, or, cut off before its mark was whole or made by a build before
-// the marks, holding nothing but what such a folder holds. A user's folder
-// that only bears such a name is none: it stays, whatever it holds.
-bool IsSwapWork(int work, const SwapKind& kind);
+// Removes from a work folder what the kind's work folders hold at their top
+// (their folders with everything in them, their marks), as RemoveWork
+// removes it, and the folder itself only where nothing else is in it:
+// anything else is named in *others and stays, with the folder. True once
+// what went is gone from the disk.
+bool RemoveWorkOnly(int folder, const QByteArray& name, int work, QStringList* others);
 
-// Whether the open work folder holds nothing of a job: nothing at all (what
-// a removal left), or only its mark (a line, as a job makes it the moment
-// it made the folder).
-bool HoldsNothingYet(int work);
+// Whether the open folder, under a name of the kind, is a work folder of a
+// swap: marked with the kind's name when it was made; or, unmarked (made by
+// a build before the marks), holding a plan that reads as a plan of a
+// version (ReadsAsAPlan) or a record of its job (hoort-bij) that says whose
+// it is; or holding neither and nothing but what such a folder holds (its
+// mark cut off as it was written, or none: MadeByTheProgram). A user's
+// folder that only bears such a name is none, whatever it holds, a file
+// named "plan" or "hoort-bij" among it: it stays.
+bool IsSwapWork(int work, const SwapKind& kind);
 
 // What stands at `path`, under the name of a work folder in `folder`, and is
 // not the program's (a link, a file, or a user's folder, as `st` shows it):
@@ -90,13 +94,10 @@ JobState StateOfJob(const QString& home, const QString& name, const QByteArray& 
 // (its only name, a copy, or anything that is no plain file).
 bool KeepsOldFiles(int work);
 
-// A folder of a job (opened by its real path) and its work folder in it,
-// opened below it and held: the name checked to be the held folder.
-struct Work {
-    Fd folder;
-    Fd work;
-    std::unique_ptr<Holder> hold;  // none where the disk holds nothing and the home's hold decides
-};
+// A job's work folder in a folder of the job (opened by its real path),
+// opened below it and held (HeldFolder: its parent the folder); unheld where
+// the disk holds nothing and the home's hold decides.
+using Work = HeldFolder;
 
 // Takes the work folder `name` in the open folder (HeldFolder::Take), held
 // as a job's own; where `unheldToo`, a disk that holds nothing does not stop
@@ -112,6 +113,7 @@ struct Whose {
     QString home, movedFrom;
     QByteArray job;
     bool unrecorded = false;
+    const SwapKind* kind = nullptr;  // the job's kind: whose mark a work folder holding only a mark has
 };
 
 // A folder of a plan other than its home and the job's work folder in it,
@@ -132,7 +134,9 @@ struct Reached {
     int cause = 0;
     bool other = false;  // Without: a work folder of that name is there, another job's
     // The folder open unless Away; the work folder open and held where Ours,
-    // and where Without but for an empty work folder (what a removal left).
+    // and where Without but for a work folder that holds nothing yet (what a
+    // removal left).
+    Fd folder;
     Work w;
 };
 Reached ReachWork(const QString& folder, const QString& name, const Whose& whose);

@@ -116,6 +116,15 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
     for (const QByteArray& name : names) {
         const QString shown = QFile::decodeName(name);
         if (!kind.Recognises(shown, target) || (!only.isEmpty() && shown != only)) continue;
+        if (kind.MakesFolders()) {
+            // Taken by the rule of leftovers (HeldFolder), and removed only
+            // where the program can tell it made it.
+            HeldFolder left;
+            if (left.Take(dir.get(), name, HeldFolder::Rule::Leftover) == 0 && MadeByTheProgram(left.Descriptor(), kind) &&
+                left.Remove())
+                ++removed;
+            continue;
+        }
         // A link (O_NOFOLLOW refuses it) is not ours.
         const Fd fd(::openat(dir.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
         if (!fd.ok()) continue;
@@ -124,12 +133,10 @@ int RemoveLeftovers(const QString& folder, const TempName& kind, const QString& 
         // hold tells), so that a job that takes it at this moment finds it
         // gone and makes another.
         struct stat st {};
-        const bool made = ::fstat(fd.get(), &st) == 0 && (kind.MakesFolders() ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-        if (!made || !detail::MayTake(fd.get()) || !detail::IsStill(dir.get(), name, fd.get())) continue;
-        const bool gone = kind.MakesFolders()
-                              ? MadeByTheProgram(fd.get(), kind) && detail::RemoveTreeAt(dir.get(), name, fd.get())
-                              : (!ours || ours(fd.get())) && ::unlinkat(dir.get(), name.constData(), 0) == 0;
-        if (gone) ++removed;
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !detail::MayTake(fd.get()) ||
+            !detail::IsStill(dir.get(), name, fd.get()))
+            continue;
+        if ((!ours || ours(fd.get())) && ::unlinkat(dir.get(), name.constData(), 0) == 0) ++removed;
     }
     return removed;
 }

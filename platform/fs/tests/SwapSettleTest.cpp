@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -1217,4 +1219,163 @@ TEST_F(CutOffJob, WhatStandsAtAWorkFoldersNameStaysAndIsNamedWithWhatToDo) {
         QDir(path).removeRecursively();
         QDir(elders).removeRecursively();
     }
+}
+
+namespace {
+
+// Every file and folder below `folder`, hidden ones too, with each file's
+// bytes: what "the user's folder stayed as it was" compares.
+QMap<QString, QByteArray> Tree(const QString& folder) {
+    QMap<QString, QByteArray> tree;
+    QStringList open = {folder};
+    while (!open.isEmpty()) {
+        const QDir d(open.takeFirst());
+        for (const QFileInfo& f : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString name = QDir(folder).relativeFilePath(f.filePath());
+            if (f.isDir() && !f.isSymLink()) {
+                open << f.filePath();
+                tree.insert(name + u'/', {});
+            } else {
+                tree.insert(name, testsupport::ReadFile(f.filePath()));
+            }
+        }
+    }
+    return tree;
+}
+
+// The user's own files in a folder that bears a work folder's name.
+void LayUsersFiles(const QString& path) {
+    ASSERT_TRUE(QDir().mkpath(path + "/fotos"));
+    Write(path + "/brief.txt", "Beste Piet,\n");
+    Write(path + "/fotos/foto.jpg", "\xff\xd8\xff\xe0 foto");
+}
+
+}  // namespace
+
+// A user's folder under the work folders' name, unmarked, holding beside
+// the user's letter and photo a text named as a work folder's plan (or its
+// record of a job, or a folder of that name), in the start folder and in the
+// data folder: no plan of any version of the program reads like it, and no
+// record says whose work it is, so it is no work of the program's. No
+// settling waits for it or touches it; a job at that name is refused,
+// naming it, and leaves it as it was.
+TEST_F(CutOffJob, AUsersFolderHoldingAFileNamedAsAPlanIsNoWorkAndStays) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& work)> lay;
+    } cases[] = {
+        {"a text plan", [](const QString& w) { Write(w + "/plan", "Plan voor de jonge duiven\neerst africhten\n"); }},
+        {"a text plan without its last newline", [](const QString& w) { Write(w + "/plan", "vuda"); }},
+        {"a text hoort-bij", [](const QString& w) { Write(w + "/hoort-bij", "hoort bij de map van Piet\n"); }},
+        {"a folder plan", [](const QString& w) {
+             QDir().mkpath(w + "/plan");
+             Write(w + "/plan/stappen.txt", "1. africhten\n");
+         }},
+        {"a text plan and a text hoort-bij", [](const QString& w) {
+             Write(w + "/plan", "mijn plan\n");
+             Write(w + "/hoort-bij", "\n\n");
+         }},
+    };
+    for (const auto& c : cases)
+        for (const bool inData : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inData ? " in the data folder" : " in the start folder"));
+            SetUp();
+            const QString folder = inData ? data : home;
+            const QString work = folder + "/.wissel-proef";
+            LayUsersFiles(work);
+            c.lay(work);
+            const QMap<QString, QByteArray> before = Tree(work);
+
+            for (int start = 0; start < 2; ++start) {
+                const fs::SwapSettling s = Settle(folder, home);
+                EXPECT_TRUE(s.waiting.empty()) << (s.waiting.empty() ? "" : s.waiting[0].why.toStdString());
+                EXPECT_EQ(s.removed, 0);
+                EXPECT_EQ(Tree(work), before);
+            }
+            {
+                fs::SwapJob job(Kind(), home);
+                const QString error = inData && job.Error().isEmpty() ? job.Take(data) : job.Error();
+                EXPECT_TRUE(error.contains(Shown(work) + " staat een map die niet van het programma is")) << error.toStdString();
+            }
+            EXPECT_EQ(Tree(work), before);
+            EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+            EXPECT_EQ(StandOf(data), proefwissel::OldData());
+            QDir(work).removeRecursively();
+        }
+}
+
+// A work folder of a build before the marks whose plan the judge refuses (a
+// later version's), with the user's letter and photo put in beside what it
+// kept: giving it up packs what it kept and removes what a work folder
+// holds, and nothing else. The user's files stay, the folder with them, and
+// it is no work of the program's from then on.
+TEST_F(CutOffJob, GivingUpRemovesOnlyWhatAWorkFolderHolds) {
+    const QString work = home + "/.wissel-proef";
+    LayUsersFiles(work);
+    QDir().mkpath(work + "/old");
+    Write(work + "/plan", "vuda-wissel 9\ntaak 0123456789abcdef0123456789abcdef\n");
+    Write(work + "/old/0", "oud a");
+    const fs::SwapSettling s = Settle(home, home);
+    ASSERT_EQ(s.waiting.size(), 1u);
+    ASSERT_TRUE(s.waiting[0].canGiveUp);
+
+    Packed packed;
+    const fs::SwapGivingUp g = fs::GiveUpSwap(s.waiting[0].folder, {&Kind()}, home, PackInto(&packed));
+    ASSERT_TRUE(g.ok) << g.why.toStdString();
+    EXPECT_EQ(packed.members.values(), QList<QByteArray>{"oud a"});
+    const QMap<QString, QByteArray> users = {
+        {"brief.txt", "Beste Piet,\n"}, {"fotos/", {}}, {"fotos/foto.jpg", "\xff\xd8\xff\xe0 foto"}};
+    EXPECT_EQ(Tree(work), users);
+    ASSERT_FALSE(g.said.isEmpty());
+    EXPECT_TRUE(g.said[0].contains("brief.txt")) << g.said[0].toStdString();
+    EXPECT_FALSE(g.said[0].contains(".vuda-werkmap")) << g.said[0].toStdString();
+
+    const fs::SwapSettling again = Settle(home, home);
+    EXPECT_TRUE(again.waiting.empty());
+    EXPECT_EQ(Tree(work), users);
+    EXPECT_EQ(StandOf(home), proefwissel::OldHome());
+}
+
+// A folder at a job's work folder name that holds nothing but a file under
+// the mark's name, in the start folder and in the data folder: the job
+// takes it for its own only where that file is the kind's mark or a proper
+// beginning of it (a job cut off as it marked it). A text of the user's
+// under that name makes it the user's folder: the job is refused, naming
+// it, and leaves it as it was.
+TEST_F(CutOffJob, AFolderHoldingOnlyAFileNamedAsTheMarkIsTakenOnlyWhereItIsTheMark) {
+    const struct {
+        const char* what;
+        QByteArray mark;
+        bool taken;
+    } cases[] = {
+        {"the user's text", "mijn eigen werkmap\n", false},
+        {"the kind's name without its newline, then more", ".wissel-proef-en-meer\n", false},
+        {"the mark whole", ".wissel-proef\n", true},
+        {"the mark cut off", ".wissel-pr", true},
+        {"the mark not yet written", "", true},
+    };
+    for (const auto& c : cases)
+        for (const bool inData : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (inData ? " in the data folder" : " in the start folder"));
+            SetUp();
+            const QString work = (inData ? data : home) + "/.wissel-proef";
+            ASSERT_TRUE(QDir().mkpath(work));
+            Write(work + "/.vuda-werkmap", c.mark);
+            {
+                fs::SwapJob job(Kind(), home);
+                const QString error = inData && job.Error().isEmpty() ? job.Take(data) : job.Error();
+                if (c.taken) {
+                    EXPECT_EQ(error, QString());
+                    EXPECT_EQ(testsupport::ReadFile(work + "/.vuda-werkmap"), ".wissel-proef\n");
+                } else {
+                    EXPECT_TRUE(error.contains(Shown(work) + " staat een map die niet van het programma is")) << error.toStdString();
+                }
+            }
+            if (c.taken) {
+                EXPECT_FALSE(QFileInfo::exists(work));
+            } else {
+                EXPECT_EQ(Tree(work), (QMap<QString, QByteArray>{{".vuda-werkmap", c.mark}}));
+            }
+            QDir(work).removeRecursively();
+        }
 }

@@ -40,12 +40,14 @@
 #include <QFile>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/HeldFolder.h"
 #include "platform/fs/Reach.h"
 #include "platform/fs/Replace.h"
 #include "platform/fs/Swap.h"
@@ -111,6 +113,17 @@ int Job(const QString& home, const QString& data) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
+    if (a.size() == 3 && a[1] == "held-weg") {
+        // A held folder made in the folder, then removed: whether its disk
+        // confirmed the removal.
+        const fs::detail::Fd at(::open(QFile::encodeName(a[2]).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        fs::HeldFolder held;
+        if (!at.ok() || held.Make(at.get(), [] { return QByteArray(".held-proef"); }, QStringLiteral("proef"),
+                                  fs::HeldFolder::Naming::Fixed) != 0)
+            return 2;
+        std::printf(held.Remove() ? "bevestigd\n" : "onbevestigd\n");
+        return 0;
+    }
     if (a.size() >= 5 && a[1] == "job") {
         killAt = a[4].toInt();
         if (a.size() > 5 && a[5] == "zonder-duiven") lostAtThree = QDir(a[3]).filePath(".wissel-proef/new/Duiven.db");
