@@ -681,7 +681,7 @@ public:
 
 private:
     QString KopieFout() const {
-        return QStringLiteral("De kopie van tabel %1 kon niet worden gelezen: %2").arg(Getoond(pad_), fs::Cause(kopie_->File()));
+        return QStringLiteral("De kopie van tabel %1 kon niet worden gelezen: %2").arg(Getoond(pad_), fs::Cause(kopie_->File(), fs::Doing::Reading));
     }
 
     QString pad_;
@@ -905,7 +905,7 @@ public:
         at_ = 0;
         struct stat st {};
         if (::fstat(b_.fd, &st) == 0) return st.st_size;
-        *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno));
+        *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno, fs::Doing::Reading));
         return -1;
     }
     qint64 Read(char* naar, qint64 n, QString* waarom) override {
@@ -913,7 +913,7 @@ public:
             const ssize_t gelezen = ::pread(b_.fd, naar, size_t(n), off_t(at_));
             if (gelezen < 0 && errno == EINTR) continue;
             if (gelezen < 0) {
-                *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno));
+                *waarom = QStringLiteral("%1 kon niet worden gelezen: %2").arg(Getoond(b_.getoond), fs::Cause(errno, fs::Doing::Reading));
                 return -1;
             }
             at_ += gelezen;

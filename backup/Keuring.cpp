@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/db/WriteHold.h"
 #include "platform/fs/FindName.h"
 #include "platform/fs/PathText.h"
+#include "platform/fs/PlainFile.h"
 
 namespace backup {
 
@@ -111,10 +113,14 @@ Lezing LeesBestand(const QString& naam, const QString& pad, const KopOordeel* ge
             QString waarom;
             db::ReadHeldHead(*vast, zipfile::kJudgedHead, &kop, &grootte, &waarom);
         } else {
-            QFile f(pad);
-            grootte = f.size();
-            kop = f.open(QIODevice::ReadOnly) ? f.read(std::min(grootte, zipfile::kJudgedHead)) : QByteArray();
-            f.close();
+            // Never waiting on a FIFO under the name, only a regular file read.
+            const fs::PlainFile f(pad, fs::PlainFile::Links::Followed);
+            if (!f.IsOpen() && f.Failure() != ENOENT) {
+                lezing.klaar = Oordeel{Oorzaak::Onleesbaar, f.FailureText()};
+                return lezing;
+            }
+            grootte = std::max<qint64>(f.Size(), 0);
+            kop = f.ReadAt(0, std::min(grootte, zipfile::kJudgedHead));
         }
         // Bytes that could not all be read leave the judgment to the whole file.
         Oordeel oordeel;

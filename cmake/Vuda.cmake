@@ -125,6 +125,23 @@ function(vuda_test_entry test program environment)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
+# vuda_without_sanitizers(<target> ...)
+# A helper of the tests built without the sanitizers: a library preloaded
+# into another program (which must not load the sanitizers' runtime first), a
+# stand-in disk. Only the sanitizers' options are taken from it; the
+# warnings, and with VUDA_WERROR their stop, reach it as every other target.
+function(vuda_without_sanitizers)
+  foreach(target IN LISTS ARGN)
+    foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+      get_target_property(options ${target} ${property})
+      if(options)
+        list(FILTER options EXCLUDE REGEX "sanitize")
+        set_target_properties(${target} PROPERTIES ${property} "${options}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # vuda_bench(<name> <source> DEPS ...)
 function(vuda_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -112,7 +112,7 @@ void TBriconFile::Lees(const QString& bestandsnaam, text::CodePage codePage) {
     }
     QFile f(bestandsnaam);
     if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(fs::Shown(bestandsnaam), fs::Cause(f)).toStdString());
+        throw std::runtime_error(QStringLiteral("Bestand %1 kan niet worden gelezen: %2").arg(fs::Shown(bestandsnaam), fs::Cause(f, fs::Doing::Reading)).toStdString());
     LeesInhoud(f.readAll(), codePage);
     bestandsnaam_ = bestandsnaam;
 }

@@ -105,7 +105,7 @@ DosVerslag ImporteerDos(DosEditie editie, const QString& importMap, const QStrin
         }
         QFile f(QDir(importMap).filePath(naam));
         if (!f.open(QIODevice::ReadOnly)) {
-            verslag.stop = QStringLiteral("%1 kan niet gelezen worden: %2").arg(f.fileName(), fs::Cause(f));
+            verslag.stop = QStringLiteral("%1 kan niet gelezen worden: %2").arg(f.fileName(), fs::Cause(f, fs::Doing::Reading));
             break;
         }
         if (f.size() > kMaxBestand) {

@@ -522,7 +522,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
     const QString doel = QDir(in_.startMap).filePath(doelNaam);
     QFile bron(QDir(in_.bronMap).filePath(gevonden));
     if (!bron.open(QIODevice::ReadOnly)) {
-        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), fs::Cause(bron));
+        verslag_.log << QStringLiteral("%1 niet gekopieerd: %2 (%3)").arg(soort, bron.fileName(), fs::Cause(bron, fs::Doing::Reading));
         return false;
     }
     // The copy takes the file's place in one step, once it is whole on the disk.
@@ -533,7 +533,7 @@ bool Run::KopieerBestand(const QString& naam, const QString& doelNaam, const QSt
         const qint64 n = bron.read(buffer.data(), buffer.size());
         if (n == 0) break;
         if (n < 0)
-            fout = fs::Cause(bron);
+            fout = fs::Cause(bron, fs::Doing::Reading);
         else if (kopie.File().write(buffer.constData(), n) != n)
             fout = kopie.WriteError();
     }

@@ -40,10 +40,10 @@ bool TBody::WriteFieldPart(const QByteArray& naam, const QByteArray& waarde, Reg
 bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f, fs::Doing::Reading)));
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(fs::Shown(pad), fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet lezen: %2").arg(fs::Shown(pad), fs::Cause(f, fs::Doing::Reading)));
     if (bytes.contains(kBoundary))
         return Weiger(QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(fs::Shown(pad)));
     QByteArray naam = bestandsnaam;
@@ -56,7 +56,7 @@ bool TBody::WriteJpegPart(const QString& pad, int nummer, const QByteArray& best
 bool TBody::WriteZipPart(const QString& pad, int nummer, const QByteArray& bestandsnaam) {
     QFile f(pad);
     if (!f.open(QIODevice::ReadOnly))
-        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f)));
+        return Weiger(QStringLiteral("Kan bestand %1 niet openen: %2").arg(fs::Shown(pad), fs::Cause(f, fs::Doing::Reading)));
     QByteArray naam = bestandsnaam;
     naam.replace('"', ' ').replace('\r', ' ').replace('\n', ' ');
     data_ += Grens() + "\r\nContent-Type: application/zip\r\nContent-Disposition: form-data; name=\"FileUpload" +
@@ -79,7 +79,7 @@ QString TBody::SchrijfNaar(const QString& pad) const {
         vanaf = deel.na;
         QFile in(deel.pad);
         if (!in.open(QIODevice::ReadOnly))
-            return QStringLiteral("Kan bestand %1 niet openen: %2").arg(deel.pad, fs::Cause(in));
+            return QStringLiteral("Kan bestand %1 niet openen: %2").arg(deel.pad, fs::Cause(in, fs::Doing::Reading));
         // The boundary may straddle two pieces: each piece is searched
         // together with the end of the one before.
         const qsizetype overlap = qsizetype(sizeof kBoundary) - 2;
@@ -87,7 +87,7 @@ QString TBody::SchrijfNaar(const QString& pad) const {
         for (;;) {
             const QByteArray stuk = in.read(1 << 20);
             if (in.error() != QFileDevice::NoError)
-                return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(deel.pad, fs::Cause(in));
+                return QStringLiteral("Kan bestand %1 niet lezen: %2").arg(deel.pad, fs::Cause(in, fs::Doing::Reading));
             if (stuk.isEmpty()) break;
             if ((vorige + stuk).contains(kBoundary))
                 return QStringLiteral("Het bestand %1 bevat het scheidingsteken van het verzoek").arg(deel.pad);

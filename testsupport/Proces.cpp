@@ -4,9 +4,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +87,53 @@ NaDeStart DraaiTotNaDeStart(const QString& programma, const QString& startmap, c
     uit.uitvoer = QString::fromUtf8(p.readAllStandardOutput());
     uit.fouten = QString::fromUtf8(p.readAllStandardError());
     return uit;
+}
+
+std::optional<QByteArray> InEigenProces(const std::function<QByteArray()>& werk, std::chrono::milliseconds binnen) {
+    int uit[2];
+    if (::pipe2(uit, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(uit[0]);
+        // A first byte says the answer follows whole: an answer cut short by
+        // a crash is none.
+        const QByteArray antwoord = QByteArray("1") + werk();
+        for (qsizetype gedaan = 0; gedaan < antwoord.size();) {
+            const ssize_t n = ::write(uit[1], antwoord.constData() + gedaan, size_t(antwoord.size() - gedaan));
+            if (n <= 0) _exit(2);
+            gedaan += n;
+        }
+        _exit(0);
+    }
+    ::close(uit[1]);
+    if (kind < 0) {
+        ::close(uit[0]);
+        return std::nullopt;
+    }
+    const auto tot = std::chrono::steady_clock::now() + binnen;
+    QByteArray gezegd;
+    bool heel = false;
+    for (;;) {
+        const auto over = std::chrono::duration_cast<std::chrono::milliseconds>(tot - std::chrono::steady_clock::now());
+        pollfd p{uit[0], POLLIN, 0};
+        const int n = ::poll(&p, 1, int(std::max<long long>(0, over.count())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        char blok[4096];
+        const ssize_t r = ::read(uit[0], blok, sizeof blok);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            heel = r == 0;
+            break;
+        }
+        gezegd.append(blok, r);
+    }
+    ::close(uit[0]);
+    if (!heel) ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    if (!heel || !gezegd.startsWith('1') || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return gezegd.mid(1);
 }
 
 }  // namespace testsupport

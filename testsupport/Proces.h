@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -47,5 +50,12 @@ struct NaDeStart {
 // takes) it is killed.
 NaDeStart DraaiTotNaDeStart(const QString& programma, const QString& startmap, const QStringList& args = {},
                             const QByteArray& voorgeladen = {}, const Omgeving& omgeving = {}, int grens = 60);
+
+// Runs `werk` in a forked process of this program, which hands back what
+// it returned through a pipe and ends: its answer, once the pipe says it is
+// whole; none when the process gave none within `binnen` (it waited, for a
+// FIFO, a lock, a disk: it is then killed). The wait is on the pipe, not a
+// sleep.
+std::optional<QByteArray> InEigenProces(const std::function<QByteArray()>& werk, std::chrono::milliseconds binnen);
 
 }  // namespace testsupport

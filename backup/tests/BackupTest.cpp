@@ -3,9 +3,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <poll.h>
@@ -24,9 +26,11 @@
 #include "platform/fs/FileCount.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/testing/DbTesting.h"
+#include "platform/db/testing/OrdinaryUser.h"
 #include "platform/fs/Replace.h"
 #include "platform/zip/Zip.h"
 #include "testsupport/Beperkingen.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -558,5 +562,36 @@ TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
     {
         Clock::Fixed klok(gemaakt.addSecs(60));
         EXPECT_EQ(backup::ArchiefDatum(start.File("Pluvak9.bck")).moment, gemaakt);
+    }
+}
+
+// A file of the loft the user may not read (mode 000, the backup run as an
+// ordinary user, in a process of its own): the backup's message names that
+// file and says it may not be read. Before, the archive was blamed, as one
+// that could not be written for want of write rights.
+TEST_F(Loft, AFileTheUserMayNotReadIsNamedAsUnreadableNotTheArchiveAsUnwritable) {
+    QString waarom;
+    const std::optional<db::testing::OrdinaryUserId> ander = db::testing::FindOrdinaryUser(&waarom);
+    if (!ander) GTEST_SKIP() << waarom.toStdString();
+    for (const char* naam : {"Pluvak9.cfg", "Settings.cfg"}) {
+        SCOPED_TRACE(naam);
+        start.Write(naam, "inhoud\r\n");
+        ASSERT_TRUE(db::testing::GiveToOrdinaryUser(start.Path(), &waarom)) << waarom.toStdString();
+        ASSERT_TRUE(QFile(start.File(naam)).setPermissions({}));
+        const std::optional<QByteArray> gezegd = testsupport::InEigenProces(
+            [&] {
+                if (!db::testing::BecomeOrdinaryUser(*ander)) return QByteArray("\x01");
+                const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(start.File("V9261218.bck"), start.Path(), {}, false);
+                return r.ok ? QByteArray("ok") : r.fout.toUtf8();
+            },
+            std::chrono::seconds(60));
+        ASSERT_TRUE(gezegd);
+        ASSERT_NE(*gezegd, QByteArray("\x01")) << "the process could not become another user";
+        const QString fout = QString::fromUtf8(*gezegd);
+        EXPECT_TRUE(fout.contains(QDir::toNativeSeparators(start.File(naam)))) << fout.toStdString();
+        EXPECT_TRUE(fout.contains("geen leesrechten")) << fout.toStdString();
+        EXPECT_FALSE(fout.contains("geen schrijfrechten")) << fout.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(start.File("V9261218.bck")));
+        ASSERT_TRUE(QFile(start.File(naam)).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
     }
 }

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,7 +37,9 @@
 #include "platform/db/TableFile.h"
 #include "platform/db/testing/DbTesting.h"
 #include "platform/db/testing/LockHolder.h"
+#include "platform/fs/PathText.h"
 #include "testsupport/Beperkingen.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -272,6 +275,65 @@ TEST_F(Wissel, ATableAnotherWorkstationWritesToIsWaitedForOrTheRestoreRefuses) {
         EXPECT_TRUE(r.melding.contains(inGebruik)) << r.melding.toStdString();
         EXPECT_TRUE(r.melding.endsWith("Er is niets teruggezet.")) << r.melding.toStdString();
         EXPECT_EQ(Inhoud(start.Path()), voor);  // every file as it was; no pre-restore archive
+    }
+}
+
+namespace {
+
+// The regular files directly in the folder with a digest of each (a link to
+// one followed), and what else stands there by its kind: a FIFO is never
+// opened to be compared.
+QMap<QString, QByteArray> GewoneInhoud(const QString& map) {
+    QMap<QString, QByteArray> uit;
+    for (const QFileInfo& f : QDir(map).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.filePath()).constData(), &st) != 0) st.st_mode = 0;
+        const QByteArray soort = f.isSymLink() ? "link:" : "";
+        if (S_ISREG(st.st_mode)) {
+            uit.insert(f.fileName(), soort + QCryptographicHash::hash(testsupport::ReadFile(f.filePath()), QCryptographicHash::Sha1).toHex());
+        } else {
+            uit.insert(f.fileName(), soort + (S_ISFIFO(st.st_mode) ? "fifo" : S_ISDIR(st.st_mode) ? "map" : "anders"));
+        }
+    }
+    return uit;
+}
+
+}  // namespace
+
+// A FIFO (or a link to one) that stands at a table's journal in the loft:
+// the restore of a sound backup answers, refuses naming the journal, and
+// changes nothing: every file as it was, no work folder left. Before, the
+// hold of the table opened the journal to see whether it could be read,
+// and waited for a writer of the FIFO for ever. Run in a process of its
+// own, given half a minute.
+TEST_F(Wissel, AFifoAtAJournalsNameIsNamedAndTheRestoreChangesNothing) {
+    for (const bool koppeling : {false, true}) {
+        SCOPED_TRACE(koppeling ? "a link to a FIFO" : "a FIFO");
+        QDir(start.Path()).removeRecursively();
+        QDir().mkpath(start.Path());
+        MaakHok(start, 30);
+        const QString journaal = start.File("Duiven.db-journal");
+        const QByteArray fifo = QFile::encodeName(koppeling ? start.File("pijp") : journaal);
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+        if (koppeling) {
+            ASSERT_TRUE(QFile::link("pijp", journaal));
+        }
+        const QMap<QString, QByteArray> voor = GewoneInhoud(start.Path());
+
+        const std::optional<QByteArray> gezegd = testsupport::InEigenProces(
+            [&] {
+                const backup::TerugzetResultaat r = backup::Terugzetten(archief, start.Path(), {});
+                return QByteArray(r.ok ? "ok\n" : "geweigerd\n") + r.melding.toUtf8();
+            },
+            std::chrono::seconds(30));
+        ASSERT_TRUE(gezegd) << "the restore gave no answer";
+        const QString melding = QString::fromUtf8(*gezegd);
+        EXPECT_TRUE(melding.startsWith("geweigerd\n")) << melding.toStdString();
+        const QString genoemd = fs::Shown(QFileInfo(start.Path()).canonicalFilePath() + "/Duiven.db-journal");
+        EXPECT_TRUE(melding.contains(genoemd)) << melding.toStdString();
+        EXPECT_TRUE(melding.endsWith("Er is niets teruggezet.")) << melding.toStdString();
+        EXPECT_EQ(GewoneInhoud(start.Path()), voor);
+        EXPECT_FALSE(QFileInfo::exists(start.File(".vuda-wissel-terugzetten")));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include "platform/db/testing/OrdinaryUser.h"
+#include "testsupport/Proces.h"
 #include "testsupport/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QSet>
 
+#include <chrono>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -306,3 +310,27 @@ TEST_F(SettingsTest, ASaveIntoAMissingFolderIsReported) {
 }
 
 }  // namespace
+
+// A settings file the user may not read (mode 000, the program run as an
+// ordinary user, in a process of its own) is said as a file that cannot be
+// read, by its name: "geen leesrechten", not the write rights it was given
+// before.
+TEST(SettingsRights, AFileTheUserMayNotReadIsSaidWithoutReadRights) {
+    QString waarom;
+    const std::optional<db::testing::OrdinaryUserId> ander = db::testing::FindOrdinaryUser(&waarom);
+    if (!ander) GTEST_SKIP() << waarom.toStdString();
+    testsupport::TempFolder folder(false);
+    folder.Write("Settings.cfg", "Underline=1\r\n");
+    ASSERT_TRUE(db::testing::GiveToOrdinaryUser(folder.Path(), &waarom)) << waarom.toStdString();
+    ASSERT_TRUE(QFile(folder.File("Settings.cfg")).setPermissions({}));
+    const std::optional<QByteArray> gezegd = testsupport::InEigenProces(
+        [&] {
+            if (!db::testing::BecomeOrdinaryUser(*ander)) return QByteArray("\x01");
+            const TSettingsFile settings(folder.File("Settings.cfg"), Edition::NL, text::CodePage::Cp1252, 2026);
+            return settings.LastError().toUtf8();
+        },
+        std::chrono::seconds(30));
+    ASSERT_TRUE(gezegd);
+    ASSERT_NE(*gezegd, QByteArray("\x01")) << "the process could not become another user";
+    EXPECT_EQ(QString::fromUtf8(*gezegd), "Fout bij lezen van " + folder.File("Settings.cfg") + ": geen leesrechten");
+}

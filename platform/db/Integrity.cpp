@@ -6,6 +6,7 @@
 #include "platform/db/WriteHold.h"
 #include "platform/db/EngineFile.h"
 #include "platform/fs/ContentDigest.h"
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/TempName.h"
 
 #include <QFile>
@@ -159,9 +160,8 @@ QByteArray LaterCheck::Digest() {
 }
 
 bool IsSqliteFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    // Never waiting on a FIFO under the name, as the engine would.
+    return fs::PlainFile(path, fs::PlainFile::Links::Followed).ReadAt(0, 16) == QByteArray("SQLite format 3\0", 16);
 }
 
 IntegrityResult Reindex(const QString& path) {

@@ -281,7 +281,7 @@ ParadoxTable ReadParadox(const QByteArray& dbBytes, const QByteArray& mbBytes, t
 ParadoxTable ReadParadoxFile(const QString& path, text::CodePage fallback) {
     auto read = [](const QString& p, QByteArray& out) {
         QFile f(p);
-        if (!f.open(QIODevice::ReadOnly)) throw ParadoxError(p, QStringLiteral("kan niet gelezen worden (%1)").arg(fs::Cause(f)));
+        if (!f.open(QIODevice::ReadOnly)) throw ParadoxError(p, QStringLiteral("kan niet gelezen worden (%1)").arg(fs::Cause(f, fs::Doing::Reading)));
         if (f.size() > kMaxFile) throw ParadoxError(p, QStringLiteral("bestand is te groot"));
         out = f.readAll();
     };

@@ -7,12 +7,14 @@
 #include "platform/db/SqlText.h"
 #include "platform/db/StoredKeys.h"
 #include "platform/db/WriteHold.h"
+#include "platform/fs/PlainFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <map>
@@ -448,10 +450,7 @@ SchemaVerdict JudgeSchema(sqlite3* db, std::span<const TableDef> accepted, Table
 }
 
 QString ForeignSchema(const QString& path, std::span<const TableDef> accepted) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray header = f.read(100);
-    f.close();
+    const QByteArray header = fs::PlainFile(path, fs::PlainFile::Links::Followed).ReadAt(0, 100);
     if (header.size() < 100 || !header.startsWith(QByteArrayView(kMagic, 16))) return {};
     if (header[18] != 1 || header[19] != 1) return WalProblem();
     sqlite3* db = Connect(QFileInfo(path).absoluteFilePath(), Access::ReadOnly);
@@ -657,10 +656,16 @@ TableReading ReadFile(const QString& path, Access access, const QByteArray& head
 }  // namespace
 
 TableReading ReadTableFile(const QString& path, std::span<const TableDef> accepted) {
-    QFile f(path);
-    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
-    f.close();
-    return ReadFile(path, Access::ReadOnly, header, f.size(), accepted);
+    // Its header as the engine would find it (through a link, as the engine
+    // follows one), but never from anything but a regular file and never
+    // waiting: a FIFO under the name is said, not waited on.
+    const fs::PlainFile f(path, fs::PlainFile::Links::Followed);
+    if (!f.IsOpen() && f.Failure() != ENOENT) {
+        TableReading r;
+        r.settled = TableVerdict{TableVerdict::NoTable, f.FailureText()};
+        return r;
+    }
+    return ReadFile(path, Access::ReadOnly, f.ReadAt(0, 100), std::max<qint64>(f.Size(), 0), accepted);
 }
 
 TableReading ReadTableFile(const TableWriteHold& hold, std::span<const TableDef> accepted) {

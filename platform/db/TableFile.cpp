@@ -469,7 +469,10 @@ bool TableFile::ReadableNow() const {
 bool TableFile::OwnWait(void* file, int tries) {
     TableFile* f = static_cast<TableFile*>(file);
     if (f->writing_ || f->txDepth_ > 0) {
-        if (tries == 0) LetReadsGoFor(f->path_, f);
+        if (tries == 0) {
+            detail::TableStep("waiting");
+            LetReadsGoFor(f->path_, f);
+        }
         return true;
     }
     return !f->WriterWaitsForOtherReads();

@@ -15,6 +15,7 @@
 
 #include "platform/fs/Cause.h"
 #include "platform/fs/PathText.h"
+#include "platform/fs/PlainFile.h"
 
 namespace db {
 
@@ -38,26 +39,25 @@ QString NotHeld(const QString& path, const QString& cause) {
 
 // A journal that SQLite would play back into the file: one whose header is
 // filled in (a journal is written with it zeroed, and filled in only before
-// the file itself is written).
+// the file itself is written). Read as every file beside a table is: no
+// link followed, no waiting for a FIFO.
 bool HotJournalBeside(const QString& path) {
-    QFile journal(path + QStringLiteral("-journal"));
-    char first = 0;
-    return journal.open(QIODevice::ReadOnly) && journal.getChar(&first) && first != 0;
+    const QByteArray first = fs::PlainFile(path + QStringLiteral("-journal")).ReadAt(0, 1);
+    return !first.isEmpty() && first[0] != 0;
 }
 
 // Why a journal beside the file, one the engine would play back, cannot be
 // read by this program (naming the journal); empty where it can, or where
-// there is none.
+// there is none. What is no regular file there (a FIFO, a link, a folder) is
+// none the engine plays back: it is said, never opened to wait on.
 QString UnreadableJournal(const QString& path) {
     const QString journal = path + QStringLiteral("-journal");
-    if (!QFileInfo::exists(journal)) return {};
-    const int fd = ::open(QFile::encodeName(journal).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    const QString cause = errno == EACCES || errno == EPERM ? QStringLiteral("geen leesrechten") : fs::Cause(errno);
-    return QStringLiteral("een onafgemaakte wijziging ernaast (%1) kan niet worden gelezen: %2").arg(fs::Shown(journal), cause);
+    const fs::PlainFile file(journal);
+    if (file.IsOpen() || file.Failure() == ENOENT) return {};
+    if (file.Failure() == ELOOP || file.Failure() == EISDIR || file.Failure() == ENODEV || file.Failure() == ENXIO)
+        return QStringLiteral("naast het bestand staat %1, %2; verwijder of hernoem het")
+            .arg(fs::Shown(journal), file.FailureText());
+    return QStringLiteral("een onafgemaakte wijziging ernaast (%1) kan niet worden gelezen: %2").arg(fs::Shown(journal), file.FailureText());
 }
 
 }  // namespace
@@ -181,9 +181,12 @@ void TableWriteHold::HoldReadOnly(detail::WriterWait* wachten) {
     // begin or commit while they are held; readers still read. Locks of the
     // descriptor itself (open file description locks), so that no other
     // descriptor of this process, closed, takes them away.
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+    // The file the engine found under the name (a link followed, as the
+    // engine follows one), but only a regular one, and never waited on.
+    fs::PlainFile file(path_, fs::PlainFile::Links::Followed);
+    fd_ = file.Release();
     if (fd_ < 0) {
-        error_ = NotHeld(path_, fs::Cause(errno));
+        error_ = NotHeld(path_, file.FailureText());
         return;
     }
     struct flock lock {};
@@ -258,7 +261,7 @@ qint64 TableWriteHold::Size(QString* why) const {
     if (conn_) return detail::EngineSize(file_, path_, why);
     struct stat st {};
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0) return st.st_size;
-    *why = detail::ReadFailure(path_, fd_ >= 0 ? fs::Cause(errno) : error_);
+    *why = detail::ReadFailure(path_, fd_ >= 0 ? fs::Cause(errno, fs::Doing::Reading) : error_);
     return -1;
 }
 
@@ -268,7 +271,7 @@ bool TableWriteHold::ReadAt(qint64 offset, char* into, qint64 n, QString* why) c
         const ssize_t r = fd_ >= 0 ? ::pread(fd_, into + done, size_t(n - done), off_t(offset + done)) : -1;
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
-            *why = detail::ReadFailure(path_, fd_ < 0 ? error_ : fs::Cause(r < 0 ? errno : EIO));
+            *why = detail::ReadFailure(path_, fd_ < 0 ? error_ : fs::Cause(r < 0 ? errno : EIO, fs::Doing::Reading));
             return false;
         }
         done += r;

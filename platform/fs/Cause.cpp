@@ -15,7 +15,7 @@ namespace {
 // The numbers the table words; a failure with another number says its number.
 constexpr int kWorded[] = {ENOSPC, EDQUOT,       EFBIG,  EACCES,      EPERM, EROFS,  EISDIR, ENOENT,    ENOTDIR,
                            EXDEV,  ELOOP,        EEXIST, ENAMETOOLONG, EIO,   EWOULDBLOCK, ENOLCK, EMFILE, ENFILE,
-                           ENOMEM, EBUSY,        ENOEXEC, ENOTEMPTY};
+                           ENOMEM, EBUSY,        ENOEXEC, ENOTEMPTY, ENODEV, ENXIO};
 
 // The number behind a message Qt made of the system's own text for it (a
 // file's "No space left on device", a program's "execve: No such file or
@@ -29,7 +29,15 @@ int NumberIn(const QString& qtMessage) {
 
 }  // namespace
 
-QString Cause(int number) {
+QString Cause(int number, Doing doing) {
+    if (doing == Doing::Reading) {
+        switch (number) {
+            case EACCES:
+            case EPERM: return QStringLiteral("geen leesrechten");
+            case EFBIG: return QStringLiteral("het bestand is te groot");
+            default: break;
+        }
+    }
     switch (number) {
         case ENOSPC:
         case EDQUOT:
@@ -53,16 +61,18 @@ QString Cause(int number) {
         case EBUSY: return QStringLiteral("het is in gebruik");
         case ENOEXEC: return QStringLiteral("geen programma dat gestart kan worden");
         case ENOTEMPTY: return QStringLiteral("de map is niet leeg");
+        case ENODEV:
+        case ENXIO: return QStringLiteral("geen gewoon bestand");
         default: return QStringLiteral("systeemfout %1").arg(number);
     }
 }
 
-QString Cause(const QFileDevice& file) {
+QString Cause(const QFileDevice& file, Doing doing) {
     if (const int number = NumberIn(file.errorString())) {
         // A name that is not there in a folder that is: the file is missing.
         if (number == ENOENT && !file.fileName().isEmpty() && QFileInfo(file.fileName()).absoluteDir().exists())
             return QStringLiteral("het bestand bestaat niet");
-        return Cause(number);
+        return Cause(number, doing);
     }
     switch (file.error()) {
         case QFileDevice::ReadError: return QStringLiteral("het bestand kan niet gelezen worden");

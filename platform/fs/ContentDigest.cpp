@@ -1,12 +1,12 @@
 #include "platform/fs/ContentDigest.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <openssl/evp.h>
 #include <optional>
 
 #include "platform/dl/Bibliotheek.h"
+#include "platform/fs/PlainFile.h"
 
 namespace fs {
 
@@ -76,16 +76,15 @@ QByteArray ContentDigest::Result() {
 }
 
 QByteArray ContentDigest::OfFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    // Through a link, but only to a regular file, never waiting on a FIFO,
+    // and never one larger than a loft's files.
+    PlainFile file(path, PlainFile::Links::Followed);
     ContentDigest digest;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0) return {};
-        if (n == 0) break;
-        digest.Add(block.constData(), n);
-    }
+    if (!file.ReadEach(kMostOfALoftFile, [&](const char* bytes, qint64 n) {
+            digest.Add(bytes, n);
+            return true;
+        }))
+        return {};
     return digest.Result();
 }
 

@@ -19,7 +19,8 @@ public:
     void Add(const char* bytes, qint64 size);
     QByteArray Result();
     // The digest of the file's content as it reads now (through a link);
-    // "" where it cannot be read.
+    // "" where it cannot be read, or is no regular file, or is larger than
+    // any file of a loft (PlainFile.h).
     static QByteArray OfFile(const QString& path);
     // How many bytes of the SHA-256 the digest keeps.
     static constexpr int kBytes = 16;

@@ -1,4 +1,5 @@
 #include "platform/fs/PlainFile.h"
+#include "platform/fs/Cause.h"
 
 #include <QFile>
 
@@ -18,7 +19,7 @@ constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 
 }  // namespace
 
-PlainFile::PlainFile(const QString& path, Links links) {
+PlainFile::PlainFile(const QString& path, Links links) : followed_(links == Links::Followed) {
     fd_ = ::open(QFile::encodeName(path).constData(), kFlags | (links == Links::Followed ? 0 : O_NOFOLLOW));
     Judge();
 }
@@ -81,6 +82,53 @@ bool PlainFile::ReadAll(qint64 most, QByteArray* bytes) {
     }
     *bytes = std::move(read);
     return true;
+}
+
+bool PlainFile::ReadEach(qint64 most, const std::function<bool(const char*, qint64)>& sink) {
+    if (fd_ < 0) return false;
+    if (size_ > most) {
+        failure_ = EFBIG;
+        return false;
+    }
+    // Pieces of up to 1 MiB; no larger than the file (and its byte more).
+    QByteArray block(qsizetype(std::min<qint64>(qint64(1) << 20, std::min(size_, most) + 1)), Qt::Uninitialized);
+    for (qint64 at = 0;;) {
+        // A byte past the bound tells a file that grew beyond it.
+        const qint64 want = std::min<qint64>(block.size(), most + 1 - at);
+        const ssize_t got = ::pread(fd_, block.data(), size_t(want), off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            failure_ = errno;
+            return false;
+        }
+        if (got == 0) return true;
+        at += got;
+        if (at > most) {
+            failure_ = EFBIG;
+            return false;
+        }
+        if (!sink(block.constData(), got)) return false;
+    }
+}
+
+QString PlainFile::FailureText() const {
+    switch (failure_) {
+        case ELOOP:
+            if (followed_) break;
+            return QStringLiteral("een koppeling, die niet wordt gevolgd");
+        case EISDIR: return QStringLiteral("een map, geen bestand");
+        case ENODEV:
+        case ENXIO: return QStringLiteral("geen gewoon bestand");
+        case ENOENT: return QStringLiteral("het bestand bestaat niet");
+        default: break;
+    }
+    return Cause(failure_, Doing::Reading);
+}
+
+int PlainFile::Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
 }
 
 }  // namespace fs

@@ -14,7 +14,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace fs {
+
+// The most a reader of a whole file of a loft reads (a table, a photo, a
+// settings file): far beyond any a loft holds. A file larger (a sparse file
+// of many gigabytes put under the name) is refused at once, where reading it
+// through would keep the reader busy for minutes.
+constexpr qint64 kMostOfALoftFile = qint64(16) << 30;
 
 class PlainFile {
 public:
@@ -49,12 +57,28 @@ public:
     // The whole file when it holds at most `most` bytes; false when it is not
     // open, holds more (Failure() then says EFBIG) or could not be read.
     bool ReadAll(qint64 most, QByteArray* bytes);
+    // The whole file from its start, piece by piece into `sink` (which says
+    // false to stop), when it holds at most `most` bytes: a file that holds
+    // more is not read at all, or no further than the bound should it grow
+    // meanwhile (Failure() then says EFBIG). False when it is not open, holds
+    // more, a read failed (Failure() says why) or the sink stopped.
+    bool ReadEach(qint64 most, const std::function<bool(const char*, qint64)>& sink);
+
+    // Why it could not be opened or read, in the words of a message: what
+    // stands under the name where that is no regular file (a link, a folder,
+    // a FIFO or device), else the system's cause of a failed read.
+    QString FailureText() const;
+
+    // The descriptor handed over to the caller, who closes it; -1 when it
+    // is not open. The file is no longer open here.
+    int Release();
 
 private:
     void Judge();
 
     int fd_ = -1;
     int failure_ = 0;
+    bool followed_ = false;  // a link under the name was followed
     qint64 size_ = -1;
 };
 

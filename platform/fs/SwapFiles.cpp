@@ -98,34 +98,26 @@ bool Kept::Keeps(int fd) const {
 // ---- Content ----------------------------------------------------------------------------
 
 bool ReadAt(int at, const QByteArray& name, Kept* kept, const std::function<bool(const char*, qint64)>& sink) {
-    struct stat st {};
-    if (!StatAt(at, name, &st)) return false;
-    if (S_ISLNK(st.st_mode)) {
+    // Judged and read as one file: what stands under the name when it is
+    // opened (never waiting on a FIFO), a link read as its text.
+    PlainFile file(at, name);
+    if (file.Failure() == ELOOP) {
         QByteArray text(4096, Qt::Uninitialized);
         const ssize_t n = ::readlinkat(at, name.constData(), text.data(), size_t(text.size()));
         if (n < 0) return false;
         return sink("->", 2) && sink(text.constData(), n);
     }
-    if (!S_ISREG(st.st_mode)) {
-        errno = EISDIR;
+    if (!file.IsOpen()) {
+        errno = file.Failure() == ENODEV || file.Failure() == ENXIO ? EISDIR : file.Failure();
         return false;
     }
-    Fd fd(::openat(at, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.ok()) return false;
-    const int raw = fd.get();
-    // Closed as this returns, or kept open while the holds are.
-    const bool keep = kept->Keeps(raw);
-    const Fd closing = keep ? Fd() : std::move(fd);
-    if (keep) kept->fds.push_back(std::move(fd));
-    QByteArray buffer(1 << 16, Qt::Uninitialized);
-    for (off_t at2 = 0;;) {
-        const ssize_t n = ::pread(raw, buffer.data(), size_t(buffer.size()), at2);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!sink(buffer.constData(), n)) return false;
-        at2 += n;
-    }
+    const bool read = file.ReadEach(kMostOfALoftFile, sink);
+    const int failure = file.Failure();
+    // Kept open while the holds are (a close would let go of this process's
+    // locks on the file), or closed as this returns.
+    if (kept->Keeps(file.Descriptor())) kept->fds.push_back(Fd(file.Release()));
+    if (!read && failure != 0) errno = failure;
+    return read;
 }
 
 QByteArray DigestAt(int at, const QByteArray& name, Kept* kept) {

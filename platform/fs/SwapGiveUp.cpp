@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fs/PlainFile.h"
 #include "platform/fs/SwapFiles.h"
 #include "platform/fs/SwapPlan.h"
 #include "platform/fs/SwapSteps.h"
@@ -44,9 +45,10 @@ bool OpenKept(Fd parent, const QByteArray& leaf, Keeping* k) {
     k->parent = std::move(parent);
     k->leaf = leaf;
     if (!k->parent.ok()) return false;
-    k->fd = Fd(::openat(k->parent.get(), leaf.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    return k->fd.ok() && ::fstat(k->fd.get(), &st) == 0 && S_ISREG(st.st_mode);
+    // A regular file only, and a FIFO swapped in never waited on.
+    PlainFile file(k->parent.get(), leaf);
+    k->fd = Fd(file.Release());
+    return k->fd.ok();
 }
 
 using Identity = std::pair<dev_t, ino_t>;

@@ -29,7 +29,7 @@ QString KloptNiet() { return QStringLiteral("de handtekening klopt niet"); }
 // Why the bytes to check could not be read: a file's cause in fs::Cause's words.
 QString Onleesbaar(const QIODevice& bron, const QString& naam) {
     const auto* bestand = qobject_cast<const QFileDevice*>(&bron);
-    return ReadFailure(naam, bestand ? fs::Cause(*bestand) : fs::Cause(EIO));
+    return ReadFailure(naam, bestand ? fs::Cause(*bestand, fs::Doing::Reading) : fs::Cause(EIO));
 }
 
 // The check over the bytes of `bron`, read in pieces of 1 MiB.

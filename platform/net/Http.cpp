@@ -272,7 +272,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
     const bool bodyUitBestand = verzoek.methode == Verzoek::Methode::Post && !verzoek.bodyBestand.isEmpty();
     if (bodyUitBestand && !bron.open(QIODevice::ReadOnly)) {
         antwoord.fout = Antwoord::Fout::Bestand;
-        antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron));
+        antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron, fs::Doing::Reading));
         return antwoord;
     }
     ClientStand::Zet(this, 0, bodyUitBestand ? bron.size() : verzoek.body.size(), 0, 0);
@@ -404,7 +404,7 @@ Antwoord Client::Stuur(const Verzoek& verzoek, const std::function<void()>& tuss
         curl_off_t verbonden = 0;
         Curl().easy_getinfo(e, CURLINFO_CONNECT_TIME_T, &verbonden);
         if (ontvangst.leesFout)
-            antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron));
+            antwoord.oorzaak = ReadFailure(verzoek.bodyBestand, fs::Cause(bron, fs::Doing::Reading));
         else if (ontvangst.schrijfFout || antwoord.fout == Antwoord::Fout::Bestand)
             antwoord.oorzaak = WriteFailure(verzoek.naarBestand, fs::Cause(bestand));
         else if (stil)

@@ -165,7 +165,7 @@ bool CopyFile(const QString& from, const QString& to, bool replace, QString* err
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0) {
-            SetError(error, "Bestand " + fs::Shown(from) + " kon niet worden gelezen: " + fs::Cause(in));
+            SetError(error, "Bestand " + fs::Shown(from) + " kon niet worden gelezen: " + fs::Cause(in, fs::Doing::Reading));
             return false;
         }
         if (n == 0) break;

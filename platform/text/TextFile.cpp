@@ -28,7 +28,7 @@ ReadResult ReadLines(const QString& path, CodePage codePage, const ReadLimits& l
     if (!file.IsOpen()) {
         result.error = file.Failure() == EISDIR   ? QStringLiteral("geen bestand")
                        : file.Failure() == ENODEV ? QStringLiteral("geen gewoon bestand")
-                                                  : fs::Cause(file.Failure());
+                                                  : fs::Cause(file.Failure(), fs::Doing::Reading);
         return result;
     }
     // As much as it holds up to the limit, and a byte more to tell a longer

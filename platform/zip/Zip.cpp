@@ -147,7 +147,10 @@ QString CauseText(int code, int system = 0) {
         case ZIP_ER_REMOVE: text = QStringLiteral("verwijderen mislukt"); break;
         default: text = QStringLiteral("fout %1 van het inpakprogramma").arg(code); break;
     }
-    if (system != 0) text += QStringLiteral(" (") + fs::Cause(system) + u')';
+    // Opening and reading a file are reads: a file that may not be read is
+    // said so, not as one that may not be written.
+    const bool read = code == ZIP_ER_OPEN || code == ZIP_ER_READ;
+    if (system != 0) text += QStringLiteral(" (") + fs::Cause(system, read ? fs::Doing::Reading : fs::Doing::Writing) + u')';
     return text;
 }
 
@@ -1001,6 +1004,17 @@ Result Packer::WriteTo(int fd) {
                 result.error = "Archief " + shown + " is niet gemaakt: " + why;
                 result.fault = Fault::Write;
                 result.member = entries_[i].name;
+                return result;
+            }
+        }
+        // A file of its own libzip could not open or read: named, by the
+        // first such file that still cannot be opened.
+        if (const int code = Zip().error_code_zip(Zip().get_error(za.get())); code == ZIP_ER_OPEN || code == ZIP_ER_READ) {
+            for (const Entry& e : entries_) {
+                if (e.from || fs::PlainFile(e.source, fs::PlainFile::Links::Followed).IsOpen()) continue;
+                result.error = "Archief " + shown + " is niet gemaakt: " + fs::Shown(e.source) + ": " + ArchiveErrorText(za.get());
+                result.fault = Fault::Write;
+                result.member = e.name;
                 return result;
             }
         }

@@ -28,7 +28,7 @@ bool TwoPipes(int up[2], int down[2]) {
 
 }  // namespace
 
-LockingProcess::LockingProcess(const QString& path, int releaseAfterMs) {
+LockingProcess::LockingProcess(const QString& path, int releaseAfterMs, const char* statements) {
     int up[2], down[2];
     if (!TwoPipes(up, down)) return;
     const QByteArray name = QFile::encodeName(path);
@@ -39,7 +39,7 @@ LockingProcess::LockingProcess(const QString& path, int releaseAfterMs) {
         sqlite3* db = nullptr;
         char held = '0';
         if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_exec(db, statements, nullptr, nullptr, nullptr) == SQLITE_OK)
             held = '1';
         if (::write(up[1], &held, 1) != 1) _exit(2);
         // Until the parent lets go (or ends), or the time is up.

@@ -2,7 +2,9 @@
 
 // Another workstation holding a table file: a process of its own (forked)
 // with a raw connection that has begun an exclusive transaction (BEGIN
-// EXCLUSIVE), so that nobody else reads or writes the file until it lets go.
+// EXCLUSIVE), so that nobody else reads or writes the file until it lets go;
+// or that runs other statements and holds what they took (a write begun, a
+// row written and not committed, its journal beside the table).
 
 #include <QString>
 #include <sys/types.h>
@@ -14,7 +16,7 @@ public:
     // Returns once the lock is held. With `releaseAfterMs` > 0 the process
     // lets go by itself after that long; else when Release() is called or
     // this object ends.
-    explicit LockingProcess(const QString& path, int releaseAfterMs = 0);
+    explicit LockingProcess(const QString& path, int releaseAfterMs = 0, const char* statements = "BEGIN EXCLUSIVE");
     ~LockingProcess();
     LockingProcess(const LockingProcess&) = delete;
     LockingProcess& operator=(const LockingProcess&) = delete;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "testsupport/Proces.h"
+
+#include <chrono>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -36,40 +39,27 @@ bool GiveToOrdinaryUser(const QString& folder, QString* whyNot) {
     return ok;
 }
 
-std::optional<QByteArray> AsOrdinaryUser(const std::function<QByteArray()>& work, QString* whyNot) {
+std::optional<OrdinaryUserId> FindOrdinaryUser(QString* whyNot) {
     const passwd* pw = Nobody(whyNot);
     if (!pw) return std::nullopt;
-    const uid_t uid = pw->pw_uid;
-    const gid_t gid = pw->pw_gid;
-    int out[2];
-    if (::pipe(out) != 0) {
-        *whyNot = QStringLiteral("no pipe");
-        return std::nullopt;
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        // A first byte says whether the process became the user.
-        const bool became = ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0 && ::geteuid() == uid;
-        QByteArray said = became ? QByteArray("1") + work() : QByteArray("0");
-        for (qsizetype done = 0; done < said.size();) {
-            const ssize_t n = ::write(out[1], said.constData() + done, size_t(said.size() - done));
-            if (n <= 0) _exit(2);
-            done += n;
-        }
-        _exit(0);
-    }
-    ::close(out[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-    ::close(out[0]);
-    if (child > 0) ::waitpid(child, nullptr, 0);
-    if (!said.startsWith('1')) {
+    return OrdinaryUserId{pw->pw_uid, pw->pw_gid};
+}
+
+bool BecomeOrdinaryUser(const OrdinaryUserId& user) {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0 && ::geteuid() == user.uid;
+}
+
+std::optional<QByteArray> AsOrdinaryUser(const std::function<QByteArray()>& work, QString* whyNot) {
+    const std::optional<OrdinaryUserId> user = FindOrdinaryUser(whyNot);
+    if (!user) return std::nullopt;
+    // A first byte says whether the process became the user.
+    const std::optional<QByteArray> said = testsupport::InEigenProces(
+        [&] { return BecomeOrdinaryUser(*user) ? QByteArray("1") + work() : QByteArray("0"); }, std::chrono::minutes(10));
+    if (!said || !said->startsWith('1')) {
         *whyNot = QStringLiteral("the process could not become the ordinary user");
         return std::nullopt;
     }
-    return said.mid(1);
+    return said->mid(1);
 }
 
 }  // namespace db::testing

@@ -13,12 +13,18 @@ namespace db::testing {
 
 class WalTool {
 public:
-    WalTool(const QString& path, const QByteArray& sql = "SELECT count(*) FROM data");
+    // The program that keeps the table: a process of this program's own
+    // connection, or the sqlite3 shell (its answers kept, a line each).
+    enum class Program { Own, Shell };
+    WalTool(const QString& path, const QByteArray& sql = "SELECT count(*) FROM data", Program program = Program::Own);
     ~WalTool();
     WalTool(const WalTool&) = delete;
     WalTool& operator=(const WalTool&) = delete;
     // True once the tool has the table open in WAL mode and ran its statement.
     bool Holds() const { return holds_; }
+    // The shell's answers to the change of mode and the statement, a space
+    // between them ("wal 1"); empty for the own connection.
+    const QByteArray& Said() const { return said_; }
     // The tool closes the table (which takes the log into the file) and
     // ends; it has ended when this returns.
     void LetGo();
@@ -27,6 +33,7 @@ private:
     pid_t child_ = -1;
     int toChild_ = -1;
     bool holds_ = false;
+    QByteArray said_;
 };
 
 }  // namespace db::testing

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/db/Integrity.h"
 #include "platform/db/WriteHold.h"
@@ -336,37 +338,46 @@ TEST_F(ReadLock, AUseAfterAReadLetsTheReadGoBeforeItWaitsForAWriterOfBothTables)
 
 
 // Another workstation reading the first table, each time it is asked to:
-// a read transaction open until a writer waits for it (a new read, by the
-// sqlite3 shell in a process of its own, is then kept out by that writer's
-// pending lock), then let go.
+// a read transaction open until this program's writer waits for it (the
+// layer's "waiting" step: the writer then holds the pending lock, which
+// keeps every new read out), then let go.
 class ReaderUntilAWriterWaits : TwoTablesInPython {
 public:
     ReaderUntilAWriterWaits(const QString& first, const QString& second)
         : TwoTablesInPython(first, second,
-                            QStringLiteral("import subprocess\n"
-                                           "for asked in sys.stdin:\n"
+                            QStringLiteral("for asked in sys.stdin:\n"
                                            "    c.execute('BEGIN')\n"
                                            "    c.execute('SELECT count(*) FROM main.data').fetchone()\n"
                                            "    print('reading', flush=True)\n"
-                                           "    until = time.monotonic() + 20\n"
-                                           "    while time.monotonic() < until:\n"
-                                           "        r = subprocess.run(['sqlite3', '-cmd', '.timeout 0', sys.argv[1], 'SELECT 1 FROM data LIMIT 1;'],\n"
-                                           "                           capture_output=True, text=True)\n"
-                                           "        if 'locked' in r.stdout + r.stderr:\n"
-                                           "            print('a writer waits', flush=True)\n"
-                                           "            break\n"
+                                           "    if sys.stdin.readline().strip() == 'wacht':\n"
+                                           "        print('a writer waits', flush=True)\n"
                                            "    c.execute('COMMIT')\n"
-                                           "    print('let go', flush=True)\n")) {}
+                                           "    print('let go', flush=True)\n")) {
+        // Told the moment a writer of this program begins to wait for
+        // another program, in the writer's own thread.
+        db::TableFile::ObserveSteps([this](const char* step) {
+            if (reading_ && std::string_view(step) == "waiting") {
+                reading_ = false;
+                Tell("wacht\n");
+            }
+        });
+    }
+    ~ReaderUntilAWriterWaits() { db::TableFile::ObserveSteps({}); }
     // True once its read holds the table.
     bool Reads() {
         Tell("lees\n");
-        return Said() == "reading";
+        reading_ = Said() == "reading";
+        return reading_;
     }
     // What it said once it let go: whether a writer waited for it first.
     QByteArray LetGo() {
+        if (std::exchange(reading_, false)) Tell("klaar\n");
         const QByteArray first = Said();
         return first == "let go" ? first : first + '\n' + Said();
     }
+
+private:
+    bool reading_ = false;
 };
 
 // A change saved inside a read scope while another workstation (python3's

@@ -9,13 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/db/TableFile.h"
 #include "platform/db/Transaction.h"
@@ -640,23 +641,15 @@ TEST(TableFileJournal, ASuperJournalNamingTablesElsewhereStaysAndNothingElsewher
         }
         MakeTable(root.Path(), "Duiven.db", 1);
         root.Write("Duiven.db-mj0000000AF", names);
-        // python3's sqlite3 holding each table's write lock, a row written
+        // Another program holding each table's write lock, a row written
         // (its journal there) and not committed.
-        QProcess holder;
+        std::vector<std::unique_ptr<db::testing::LockingProcess>> holders;
         if (held) {
-            holder.start("python3", QStringList{"-c",
-                                     "import sqlite3, sys\n"
-                                     "cs = []\n"
-                                     "for p in sys.argv[1:]:\n"
-                                     "    c = sqlite3.connect(p, isolation_level=None)\n"
-                                     "    c.execute('BEGIN IMMEDIATE')\n"
-                                     "    c.execute(\"INSERT INTO data(Nr, Naam) VALUES (99, 'w')\")\n"
-                                     "    cs.append(c)\n"
-                                     "print('ready', flush=True)\n"
-                                     "sys.stdin.read()\n"} +
-                                        tables);
-            ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().toStdString();
-            ASSERT_EQ(holder.readLine().trimmed(), "ready");
+            for (const QString& t : tables) {
+                holders.push_back(std::make_unique<db::testing::LockingProcess>(
+                    t, 0, "BEGIN IMMEDIATE; INSERT INTO data(Nr, Naam) VALUES (99, 'w')"));
+                ASSERT_TRUE(holders.back()->Holds()) << t.toStdString();
+            }
             for (const QString& t : tables) ASSERT_TRUE(QFileInfo::exists(t + "-journal")) << t.toStdString();
         }
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -676,10 +669,8 @@ TEST(TableFileJournal, ASuperJournalNamingTablesElsewhereStaysAndNothingElsewher
         opened.removeDuplicates();
         EXPECT_EQ(Names(opened), "");
         EXPECT_TRUE(QFileInfo::exists(root.File("Duiven.db-mj0000000AF")));
-        if (held) {
-            holder.closeWriteChannel();
-            ASSERT_TRUE(holder.waitForFinished(30000));
-        }
+        // The last first: each holder has the pipes of those made before it.
+        while (!holders.empty()) holders.pop_back();
         for (const QString& t : tables) EXPECT_EQ(RowCount(t), 1) << t.toStdString();
     }
 }

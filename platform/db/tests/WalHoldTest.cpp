@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -254,15 +255,11 @@ TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved)
     int saidSaved = 0, inTable = 0;
     for (qint64 nr = 2; nr <= 4; ++nr) {
         SCOPED_TRACE(nr);
-        QProcess shell;
-        QStringList shellSaid;
+        std::optional<db::testing::WalTool> shell;
         bool armed = false;
         db::TableFile::ObserveLooks([&] {
             if (!std::exchange(armed, false)) return;
-            shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
-            shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) > 0 FROM data;\n");
-            while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
-                while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
+            shell.emplace(table, "SELECT count(*) > 0 FROM data", db::testing::WalTool::Program::Shell);
         });
         rows.Insert();
         rows.FieldByName("Nr").SetAsInteger(int(nr));
@@ -270,7 +267,8 @@ TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved)
         armed = true;
         const QString said = db::testing::Refusal([&] { rows.Post(); });
         db::TableFile::ObserveLooks({});
-        EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 1");
+        ASSERT_TRUE(shell);
+        EXPECT_EQ(shell->Said().toStdString(), "wal 1");
         EXPECT_EQ(said.toStdString(), "");
         // The shell keeps the table in WAL mode; the row is in its log.
         EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
@@ -278,8 +276,7 @@ TEST_F(WalHold, ARowAPostPutIntoTheLogOfATableTheShellKeepsInWalModeIsSaidSaved)
         EXPECT_TRUE(there);
         saidSaved += said.isEmpty();
         inTable += there;
-        shell.closeWriteChannel();
-        ASSERT_TRUE(shell.waitForFinished(10000));
+        shell->LetGo();
         // The next use takes the table back, and the cursor is on the row.
         EXPECT_FALSE(rows.Eof());
         EXPECT_EQ(rows.FieldByName("Nr").AsInteger(), nr);
@@ -307,14 +304,8 @@ TEST_F(WalHold, ATransactionOverTwoTablesIsSaidSavedWhenTheShellTurnsOneToWalAft
     auto wal = db::TableFile::Open(folder.Path(), "Wal.db");
     auto tweede = db::TableFile::Open(folder.Path(), "Tweede.db");
     db::TableFile::EndReads();
-    QProcess shell;
-    QStringList shellSaid;
-    db::AttachedFiles::ObserveCommit([&] {
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), table});
-        shell.write("PRAGMA journal_mode=WAL;\nSELECT count(*) FROM data;\n");
-        while (shellSaid.size() < 2 && (shell.canReadLine() || shell.waitForReadyRead(10000)))
-            while (shell.canReadLine()) shellSaid << QString::fromUtf8(shell.readLine()).trimmed();
-    });
+    std::optional<db::testing::WalTool> shell;
+    db::AttachedFiles::ObserveCommit([&] { shell.emplace(table, "SELECT count(*) FROM data", db::testing::WalTool::Program::Shell); });
     const QString said = db::testing::Refusal([&] {
         auto both = db::AttachedFiles::Begin({wal, tweede});
         wal->Insert({"Nr", "Naam"}, {qint64(2), QStringLiteral("samen")});
@@ -322,13 +313,13 @@ TEST_F(WalHold, ATransactionOverTwoTablesIsSaidSavedWhenTheShellTurnsOneToWalAft
         both->Commit();
     });
     db::AttachedFiles::ObserveCommit({});
-    EXPECT_EQ(shellSaid.join(' ').toStdString(), "wal 2");
+    ASSERT_TRUE(shell);
+    EXPECT_EQ(shell->Said().toStdString(), "wal 2");
     EXPECT_EQ(said.toStdString(), "");
     EXPECT_EQ(JournalVersions(table), QByteArray("\2\2", 2));
     for (const QString& t : {table, folder.File("Tweede.db")})
         EXPECT_EQ(db::testing::Rows(t, "SELECT Naam FROM data WHERE Nr = 2").toStdString(), "samen") << t.toStdString();
-    shell.closeWriteChannel();
-    ASSERT_TRUE(shell.waitForFinished(10000));
+    shell->LetGo();
     EXPECT_EQ(db::testing::Refusal([&] {
                   db::ReadScope scope;
                   db::Stmt s = wal->Read(QStringLiteral("SELECT count(*) FROM data"));

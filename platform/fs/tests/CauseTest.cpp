@@ -57,3 +57,26 @@ TEST(Cause, AProgramThatCannotStartIsSaid) {
 }
 
 }  // namespace
+
+// The same number read otherwise for a read: a file that may not be read
+// is no file that may not be written, one too large to read is no full
+// disk. A write's words stay as they were.
+TEST(Cause, AReadThatFailsIsSaidAsARead) {
+    const struct {
+        int nummer;
+        const char* schrijven;
+        const char* lezen;
+    } gevallen[] = {
+        {EACCES, "geen schrijfrechten", "geen leesrechten"},
+        {EPERM, "geen schrijfrechten", "geen leesrechten"},
+        {EFBIG, "de schijf is vol", "het bestand is te groot"},
+        {EIO, "de schijf gaf een lees- of schrijffout", "de schijf gaf een lees- of schrijffout"},
+        {ENODEV, "geen gewoon bestand", "geen gewoon bestand"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.nummer);
+        EXPECT_EQ(fs::Cause(g.nummer), g.schrijven);
+        EXPECT_EQ(fs::Cause(g.nummer, fs::Doing::Writing), g.schrijven);
+        EXPECT_EQ(fs::Cause(g.nummer, fs::Doing::Reading), g.lezen);
+    }
+}

@@ -105,3 +105,70 @@ TEST(PlainFile, AHugeFileIsReadOnlyAsFarAsAsked) {
     EXPECT_TRUE(inhoud.isEmpty());
     EXPECT_EQ(groot.ReadAt(groot.Size() - 16, 64), QByteArray(16, '\0'));
 }
+
+// A file read through in pieces, from its start: its bytes as they are,
+// and a file over the reader's bound not read at all; what stands under the
+// name where there is no regular file said in the words of a message.
+TEST(PlainFile, ReadsAFileThroughWithinItsBoundAndSaysWhatStandsUnderTheName) {
+    testsupport::TempFolder map(false);
+    QByteArray inhoud(3 << 20, '\0');
+    for (qsizetype i = 0; i < inhoud.size(); ++i) inhoud[i] = char(i * 7 % 251);
+    map.Write("bestand", inhoud);
+    {
+        fs::PlainFile f(map.File("bestand"));
+        QByteArray gelezen;
+        EXPECT_TRUE(f.ReadEach(inhoud.size(), [&](const char* b, qint64 n) {
+            gelezen.append(b, n);
+            return true;
+        }));
+        EXPECT_EQ(gelezen, inhoud);
+        // One byte under its size: not read at all.
+        fs::PlainFile g(map.File("bestand"));
+        int stukken = 0;
+        EXPECT_FALSE(g.ReadEach(inhoud.size() - 1, [&](const char*, qint64) { return ++stukken > 0; }));
+        EXPECT_EQ(g.Failure(), EFBIG);
+        EXPECT_EQ(stukken, 0);
+        EXPECT_EQ(g.FailureText(), "het bestand is te groot");
+    }
+    ASSERT_TRUE(Leg(map, "groot", Wat::Groot));
+    fs::PlainFile groot(map.File("groot"));
+    EXPECT_FALSE(groot.ReadEach(qint64(16) << 30, [](const char*, qint64) { return true; }));
+    EXPECT_EQ(groot.Failure(), EFBIG);
+
+    const struct {
+        Wat soort;
+        const char* woorden;
+    } gevallen[] = {
+        {Wat::Fifo, "geen gewoon bestand"},
+        {Wat::Socket, "geen gewoon bestand"},
+        {Wat::Map, "een map, geen bestand"},
+        {Wat::KoppelingNaarBestand, "een koppeling, die niet wordt gevolgd"},
+        {Wat::Niets, "het bestand bestaat niet"},
+    };
+    for (const auto& g : gevallen) {
+        SCOPED_TRACE(g.woorden);
+        testsupport::TempFolder m(false);
+        ASSERT_TRUE(Leg(m, "naam", g.soort));
+        fs::PlainFile f(m.File("naam"));
+        EXPECT_FALSE(f.ReadEach(1024, [](const char*, qint64) { return true; }));
+        EXPECT_EQ(f.FailureText(), g.woorden);
+        EXPECT_EQ(f.Release(), -1);
+    }
+}
+
+// The descriptor handed over stays open, the file no longer open here.
+TEST(PlainFile, TheDescriptorHandedOverIsTheCallersToClose) {
+    testsupport::TempFolder map(false);
+    map.Write("bestand", "inhoud");
+    int fd = -1;
+    {
+        fs::PlainFile f(map.File("bestand"));
+        fd = f.Release();
+        EXPECT_FALSE(f.IsOpen());
+    }
+    ASSERT_GE(fd, 0);
+    char b[6];
+    EXPECT_EQ(::pread(fd, b, sizeof b, 0), 6);
+    EXPECT_EQ(QByteArray(b, 6), "inhoud");
+    ::close(fd);
+}

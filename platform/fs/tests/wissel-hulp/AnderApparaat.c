@@ -34,7 +34,8 @@ int fstatat64(int at, const char* path, struct stat64* st, int flags) {
 
 int statx(int at, const char* path, int flags, unsigned int mask, struct statx* st) {
     const int result = NEXT(statx)(at, path, flags, mask, st);
-    if (result == 0 && st) {
+    // (statx never succeeds without a buffer to fill)
+    if (result == 0) {
         const dev_t dev = makedev(st->stx_dev_major, st->stx_dev_minor) + Shift();
         st->stx_dev_major = major(dev);
         st->stx_dev_minor = minor(dev);

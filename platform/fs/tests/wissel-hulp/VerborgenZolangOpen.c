@@ -5,6 +5,7 @@
    closed. Until then its folder is not empty, and cannot be removed. */
 #define _GNU_SOURCE
 #include <dirent.h>
+#include <errno.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -57,8 +58,8 @@ static int FolderOf(int at, const char* name, char* out) {
         folder[n] = 0;
     }
     const char* slash = strrchr(name, '/');
-    snprintf(out, PATH_MAX, "%s%s%.*s", folder, folder[0] ? "/" : "", slash ? (int)(slash - name) : 0, name);
-    return 1;
+    /* (a path too long for the buffer is none) */
+    return snprintf(out, PATH_MAX, "%s%s%.*s", folder, folder[0] ? "/" : "", slash ? (int)(slash - name) : 0, name) < PATH_MAX;
 }
 
 /* Removes the name, or hides the file as FUSE does while it is open. */
@@ -76,11 +77,13 @@ static int Remove(int at, const char* name, int flags) {
     int result = -1;
     if (slot >= 0) {
         char path[PATH_MAX];
-        snprintf(path, sizeof path, "%s/.fuse_hidden%08lx%08lx", folder, (unsigned long)getpid(), ++counter);
         char from[PATH_MAX];
         const char* slash = strrchr(name, '/');
-        snprintf(from, sizeof from, "%s/%s", folder, slash ? slash + 1 : name);
-        result = NEXT(rename)(from, path);
+        const int fits =
+            snprintf(path, sizeof path, "%s/.fuse_hidden%08lx%08lx", folder, (unsigned long)getpid(), ++counter) < (int)sizeof path &&
+            snprintf(from, sizeof from, "%s/%s", folder, slash ? slash + 1 : name) < (int)sizeof from;
+        if (fits) result = NEXT(rename)(from, path);
+        else errno = ENAMETOOLONG;
         if (result == 0) {
             hidden[slot].dev = st.st_dev;
             hidden[slot].ino = st.st_ino;
