@@ -178,12 +178,12 @@ QString PlaatsVan(const QString& doel) {
 }
 
 // A note of work elsewhere as WerkElders writes it: the archive's path and,
-// after a NUL (which no path holds), the folder of the archive as it was
-// when the job began, its disk and its number there ("<st_dev>:<st_ino>").
-// Notes of earlier builds hold the path alone.
+// after a NUL (which no path holds), where the file system of the
+// archive's folder was mounted when the job began (fs::MountRootOf), an
+// absolute path. Notes of earlier builds hold the path alone.
 struct Notitie {
     QByteArray pad;
-    std::optional<std::pair<dev_t, ino_t>> map;
+    std::optional<QString> wortel;
 };
 
 Notitie LeesNotitie(const QByteArray& tekst) {
@@ -191,18 +191,12 @@ Notitie LeesNotitie(const QByteArray& tekst) {
     const qsizetype nul = tekst.indexOf('\0');
     n.pad = nul < 0 ? tekst : tekst.left(nul);
     if (nul < 0) return n;
-    const QList<QByteArray> delen = tekst.mid(nul + 1).split(':');
-    bool dev = false, ino = false;
-    if (delen.size() == 2) {
-        const qulonglong d = delen[0].toULongLong(&dev), i = delen[1].toULongLong(&ino);
-        if (dev && ino) n.map = std::pair{dev_t(d), ino_t(i)};
-    }
-    if (!n.map) n.pad.clear();  // written by no build: names nothing
+    const QByteArray wortel = tekst.mid(nul + 1);
+    if (wortel.startsWith('/') && !wortel.contains('\0') && !wortel.contains('\n'))
+        n.wortel = QFile::decodeName(wortel);
+    else
+        n.pad.clear();  // written by no build: names nothing
     return n;
-}
-
-QByteArray MapKenmerk(const struct stat& st) {
-    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
 }
 
 // The archive a note of work elsewhere names, as WerkElders writes it: an
@@ -248,11 +242,14 @@ QString KenmerkVan(const QString& naam) {
 // program's (WatOpDeNaamStaat) goes without a look at any folder.
 //
 // The note goes only on its job's own evidence: its archive is there, some
-// of its work was there and is gone now, or the folder there is the very
-// one the job wrote in (its disk and number there, as the note holds them).
-// Another folder holding neither (the empty mount point of a stick that is
-// away) says nothing of where the work is: the note waits for a later start
-// with the stick back (or for the next archive into that place).
+// of its work was there and is gone now, or the folder there is the one the
+// job wrote in: at its path, on a file system mounted at the same place as
+// when the job began (the note holds that place; a disk's and a folder's
+// numbers change when a stick is mounted again, and prove nothing). The
+// empty mount point of a stick that is away lies on another file system,
+// mounted elsewhere, and holds neither: it says nothing of where the work
+// is, and the note waits for a later start with the stick back (or for the
+// next archive into that place).
 void RuimWerkEldersOp(const QString& notitie) {
     // Opened once, as a file from a folder others can write, and held and
     // read through that one descriptor, never by its name again: whatever
@@ -290,9 +287,7 @@ void RuimWerkEldersOp(const QString& notitie) {
             if (fs::IsHeld(QDir(elders).filePath(naam))) return;
         // Neither the archive nor its work there: gone, where this is the
         // folder the job wrote in; else the stick may be away.
-        struct stat st {};
-        const bool zelfdeMap = notitieInhoud.map && ::stat(QFile::encodeName(elders).constData(), &st) == 0 &&
-                               std::pair{st.st_dev, st.st_ino} == *notitieInhoud.map;
+        const bool zelfdeMap = notitieInhoud.wortel && fs::MountRootOf(elders) == *notitieInhoud.wortel;
         if (daar == OpDeNaam::Niets && weg == 0 && !zelfdeMap) return;
     }
     QFile::remove(notitie);
@@ -354,8 +349,8 @@ WerkElders::WerkElders(const QString& startmap, const QString& doel) {
     // On the disk before the job writes there: a note lost with the machine
     // would leave its work unnamed.
     QByteArray tekst = QFile::encodeName(plaats);
-    if (struct stat st {}; ::stat(QFile::encodeName(QFileInfo(plaats).absolutePath()).constData(), &st) == 0)
-        tekst += '\0' + MapKenmerk(st);
+    if (const QString wortel = fs::MountRootOf(QFileInfo(plaats).absolutePath()); !wortel.isEmpty())
+        tekst += '\0' + QFile::encodeName(wortel);
     if (::write(fd_, tekst.constData(), size_t(tekst.size())) != tekst.size() || ::fsync(fd_) != 0) {
         ::unlink(QFile::encodeName(pad_).constData());
         ::close(fd_);

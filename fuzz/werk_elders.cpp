@@ -1,8 +1,8 @@
 // Fuzz target: a note of work elsewhere, as a start finds it in the start
 // folder (a folder others can write). The input is the note; in it "@E@"
 // stands for the folder of a stick beside the start folder and "@I@" for
-// that folder's disk and number ("<st_dev>:<st_ino>"), so that a note can
-// name the stick as a job's note names it. The stick holds the user's files,
+// where that folder's file system is mounted (fs::MountRootOf), so that a
+// note can name the stick as a job's note names it. The stick holds the user's files,
 // among them one named as another job's work, and one replacement of this
 // note's job. Whatever the note says, the start's clean-up touches nothing
 // but the note and its own job's replacement; and the note as the program
@@ -11,10 +11,9 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
-
 #include "backup/Backup.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/fs/Reach.h"
 
 namespace {
 
@@ -41,10 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString werk = stick + "/.Pluvak9.bck.0123abcd.nieuw";
     Write(werk, "PK\3\4half");
 
-    struct stat st {};
-    FUZZ_CHECK(::stat(QFile::encodeName(stick).constData(), &st) == 0);
     const QByteArray map = QFile::encodeName(stick);
-    const QByteArray identiteit = QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino));
+    const QByteArray identiteit = QFile::encodeName(fs::MountRootOf(stick));
+    FUZZ_CHECK(identiteit.startsWith('/'));
     QByteArray tekst = fuzzsupport::Bytes(data, size);
     tekst.replace("@E@", map).replace("@I@", identiteit);
     const QString notitie = start + "/.elders-0123abcd";

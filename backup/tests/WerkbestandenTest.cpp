@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -951,11 +952,13 @@ TEST(Werkbestanden, ANoteOfWorkElsewhereTakesOnlyItsOwnJobsWorkNotTheUsersLookAl
 
 namespace {
 
-// A stick on a folder of its own, its mount point. Its files lie in a
-// folder beside it, mounted on the mount point (a bind mount, where this
-// process may mount), or else moved onto it. Away, the mount point stands
-// there empty, as it does when nothing is mounted on it: another folder
-// than the stick's.
+// A stick on a folder of its own, its mount point: its files lie in a
+// folder beside it, mounted on the mount point (a bind mount). Away, the
+// mount point stands there empty, on the file system it lies on: another
+// folder than the stick's. Back, it is mounted at its place again, from
+// the folder it was (its numbers as before) or from a copy of it (other
+// numbers, as a stick gets that is put back into another port, or a file
+// system that numbers its files anew at each mount).
 struct Stick {
     testsupport::TempFolder wortel{false};
     const QString punt = wortel.File("stick"), inhoud = wortel.File("inhoud");
@@ -964,22 +967,24 @@ struct Stick {
     Stick() {
         QDir().mkpath(punt);
         QDir().mkpath(inhoud);
-        EXPECT_TRUE(Terug());
+        Terug(inhoud);
     }
     ~Stick() {
         if (gekoppeld) ::umount2(QFile::encodeName(punt).constData(), MNT_DETACH);
     }
     bool Weg() {
-        if (gekoppeld) {
-            gekoppeld = ::umount(QFile::encodeName(punt).constData()) != 0;
-            return !gekoppeld;
-        }
-        return QDir().rename(punt, inhoud) && QDir().mkdir(punt);
+        gekoppeld = ::umount(QFile::encodeName(punt).constData()) != 0;
+        return !gekoppeld;
     }
-    bool Terug() {
-        gekoppeld = ::mount(QFile::encodeName(inhoud).constData(), QFile::encodeName(punt).constData(), nullptr, MS_BIND,
+    bool Terug(const QString& van) {
+        gekoppeld = ::mount(QFile::encodeName(van).constData(), QFile::encodeName(punt).constData(), nullptr, MS_BIND,
                             nullptr) == 0;
-        return gekoppeld || (QDir().rmdir(punt) && QDir().rename(inhoud, punt));
+        return gekoppeld;
+    }
+    // A copy of what the stick holds now, in a folder beside it.
+    QString Kopie(const QString& naam) {
+        const QString kopie = wortel.File(naam);
+        return QDir().mkpath(kopie) && QProcess::execute("cp", {"-a", punt + "/.", kopie}) == 0 ? kopie : QString();
     }
 };
 
@@ -996,44 +1001,80 @@ int Notities(const QString& map) {
 // (its mount point there, empty) keeps the note: nothing of the job's is
 // there to say that its work is gone. The start with the stick back clears
 // the job's work on it, and the note with it; an archive of before on the
-// stick stays as it was. Before, the start with the stick away removed the
-// note (the folder was there, holding neither the archive nor any work), and
-// the job's archive begun and check folder stayed on the stick for ever.
+// stick stays as it was. The stick is known back by its path and the place
+// its file system is mounted at, not by its numbers: back under other
+// numbers, holding nothing of the job's (its work taken off elsewhere), the
+// note goes too. Before, the start with the stick away removed the note
+// (the folder was there, holding neither the archive nor any work), and the
+// job's archive begun and check folder stayed on the stick for ever; and
+// after that, a note that named the stick by its numbers waited for ever
+// for a stick back under other numbers.
 TEST(Werkbestanden, TheNoteOfABackupIntoAStickThatIsAwayWaitsForTheStick) {
     testsupport::TempFolder start;
     MaakHok(start, 2);
     const std::string hok = testsupport::Entries(start.Path());
+    enum class Terug {
+        Zelf,             // the folder it was
+        KopieMetWerk,     // a copy of it as the job left it: other numbers
+        KopieZonderWerk,  // a copy of it from before the job: other numbers, none of the job's work
+    };
     const struct {
         const char* wat;
         const char* begin;  // the kill, where a name beginning so appears on the stick
         bool eerder;        // an archive of an earlier backup on the stick
+        Terug terug;
     } gevallen[] = {
-        {"killed with its archive begun, the stick's first", ".Kopie.bck.", false},
-        {"killed with its archive being checked, the stick's first", ".controle-", false},
-        {"killed with its archive begun, beside the archive of before", ".Kopie.bck.", true},
+        {"killed with its archive begun, the stick's first", ".Kopie.bck.", false, Terug::Zelf},
+        {"killed with its archive being checked, the stick's first", ".controle-", false, Terug::Zelf},
+        {"killed with its archive begun, beside the archive of before", ".Kopie.bck.", true, Terug::Zelf},
+        {"killed with its archive being checked, back under other numbers", ".controle-", true, Terug::KopieMetWerk},
+        {"killed with its archive begun, the stick's first, back under other numbers without its work", ".Kopie.bck.", false,
+         Terug::KopieZonderWerk},
     };
     for (const auto& g : gevallen) {
         SCOPED_TRACE(g.wat);
         Stick stick;
+        if (!stick.gekoppeld) GTEST_SKIP() << "no folder can be mounted here: a stick away cannot be shown";
         const QString archief = stick.punt + "/Kopie.bck";
         if (g.eerder) {
             ASSERT_TRUE(backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok);
         }
         const QByteArray vanTevoren = testsupport::ReadFile(archief);
         const std::string voor = testsupport::Entries(stick.punt);
+        const QString vanVoor = g.terug == Terug::KopieZonderWerk ? stick.Kopie("van-voor") : QString();
         const auto backup = [&] { return backup::SchrijfBackupArchief(archief, start.Path(), {}, true).ok; };
         ASSERT_TRUE(GedoodBij(backup, {g.wat, nullptr, stick.punt, QString::fromLatin1(g.begin)}));
         const std::string achtergelaten = testsupport::Entries(stick.punt);
         ASSERT_NE(achtergelaten, voor) << "the killed backup left nothing on the stick";
         ASSERT_EQ(Notities(start.Path()), 1);
+        const QString alsGelaten = g.terug == Terug::KopieMetWerk ? stick.Kopie("als-gelaten") : QString();
 
         ASSERT_TRUE(stick.Weg());
         ASSERT_EQ(testsupport::Entries(stick.punt), "");
         backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(Notities(start.Path()), 1) << "the note went while the stick was away";
 
-        ASSERT_TRUE(stick.Terug());
-        ASSERT_EQ(testsupport::Entries(stick.punt), achtergelaten);
+        struct stat was {}, is {};
+        ASSERT_EQ(::stat(QFile::encodeName(stick.inhoud).constData(), &was), 0);
+        switch (g.terug) {
+            case Terug::Zelf:
+                ASSERT_TRUE(stick.Terug(stick.inhoud));
+                ASSERT_EQ(testsupport::Entries(stick.punt), achtergelaten);
+                break;
+            case Terug::KopieMetWerk:
+                ASSERT_FALSE(alsGelaten.isEmpty());
+                ASSERT_TRUE(stick.Terug(alsGelaten));
+                ASSERT_EQ(testsupport::Entries(stick.punt), achtergelaten);
+                break;
+            case Terug::KopieZonderWerk:
+                ASSERT_FALSE(vanVoor.isEmpty());
+                ASSERT_TRUE(stick.Terug(vanVoor));
+                ASSERT_EQ(testsupport::Entries(stick.punt), voor);
+                break;
+        }
+        ASSERT_EQ(::stat(QFile::encodeName(stick.punt).constData(), &is), 0);
+        EXPECT_EQ(std::pair(is.st_dev, is.st_ino) == std::pair(was.st_dev, was.st_ino), g.terug == Terug::Zelf)
+            << "the stick is back under the numbers it had, or under others";
         backuptest::VolgendeStart(start.Path());
         EXPECT_EQ(testsupport::Entries(stick.punt), voor);
         EXPECT_EQ(testsupport::ReadFile(archief), vanTevoren);

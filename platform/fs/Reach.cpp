@@ -129,6 +129,17 @@ std::vector<Mount> Mounts() {
     return out;
 }
 
+QString MountRootOf(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty()) return {};
+    QString root = QStringLiteral("/");
+    for (const Mount& m : Mounts()) {
+        const bool under = m.root == QLatin1String("/") || real == m.root || real.startsWith(m.root + u'/');
+        if (under && m.root.size() >= root.size()) root = m.root;
+    }
+    return root;
+}
+
 bool SameFolder(const QString& a, const QString& b) {
     if (QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath())) return true;
     const std::vector<Reach> reach = ReachOf(QStringList{a, b}, AnswerTime());

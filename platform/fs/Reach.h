@@ -55,4 +55,12 @@ struct Mount {
 // Every mounted file system, the root first, none of them asked.
 std::vector<Mount> Mounts();
 
+// Where the file system `folder` lies on is mounted: of Mounts(), the root
+// that is the longest leading part of the folder's real path (by whole
+// names; of two mounts on one place, the later, which hides the other).
+// Empty where the folder has no real path (nothing is there). Unlike a
+// disk's and a file's numbers, it stays the same when the same file system
+// is mounted again at its place (a stick put back, a share reconnected).
+QString MountRootOf(const QString& folder);
+
 }  // namespace fs

@@ -163,12 +163,15 @@ TEST_F(BackupMenu, TheLocalBackupWritesPluvak9InTheChosenFolderAndKeepsNoTempora
     EXPECT_FALSE(QFile::exists(start.File(tijdelijk[0])));
     ASSERT_EQ(notities.size(), 1);
     EXPECT_TRUE(notitieVast);
-    // The archive, and after a NUL its folder as the job found it (its disk and number there).
-    struct stat map {};
-    ASSERT_EQ(::stat(QFile::encodeName(doel.Path()).constData(), &map), 0);
-    EXPECT_EQ(notitie.toStdString(), (QFile::encodeName(QFileInfo(doel.File("Pluvak9.bck")).absoluteFilePath()) + '\0' +
-                                      QByteArray::number(qulonglong(map.st_dev)) + ':' + QByteArray::number(qulonglong(map.st_ino)))
-                                         .toStdString());
+    // The archive, and after a NUL where its folder's file system was
+    // mounted as the job began, as the system's own tool finds it.
+    QProcess findmnt;
+    findmnt.start("findmnt", {"-n", "-o", "TARGET", "--target", QFileInfo(doel.Path()).canonicalFilePath()});
+    ASSERT_TRUE(findmnt.waitForFinished()) << "findmnt did not run";
+    const QByteArray wortel = findmnt.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(wortel.startsWith('/')) << wortel.toStdString();
+    EXPECT_EQ(notitie.toStdString(),
+              (QFile::encodeName(QFileInfo(doel.File("Pluvak9.bck")).absoluteFilePath()) + '\0' + wortel).toStdString());
     EXPECT_FALSE(QFile::exists(start.File(notities[0])));
     EXPECT_EQ(testsupport::ReadFile(start.File("~Pluvak9.bck")), "van de gebruiker");
     QStringList leden;

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/mount.h>
 
 #include "testsupport/TempFolder.h"
 
@@ -52,6 +55,43 @@ TEST(Reach, TheMountsStartWithTheRootAndHoldProc) {
     }
     EXPECT_EQ(wortels, 1);
     EXPECT_TRUE(proc);
+}
+
+// The place a folder's file system is mounted at, from the table: a folder
+// mounted on, and one below it, answer that folder; a folder beside it whose
+// name begins with its name, and a link leading past it, answer where they
+// really lie; nothing there answers nothing. Mounted again from elsewhere
+// (other numbers), the place is the same.
+TEST(Reach, AFoldersMountRootIsTheLongestMountAboveItsRealPath) {
+    testsupport::TempFolder wortel(false);
+    const QString echt = QFileInfo(wortel.Path()).canonicalFilePath();
+    for (const char* map : {"stick", "stick2", "inhoud/sub", "kopie"}) QDir().mkpath(wortel.File(map));
+    const QString stick = echt + "/stick";
+    if (::mount(QFile::encodeName(wortel.File("inhoud")).constData(), QFile::encodeName(stick).constData(), nullptr, MS_BIND,
+                nullptr) != 0)
+        GTEST_SKIP() << "no folder can be mounted here";
+    ASSERT_TRUE(QFile::link(stick + "/sub", wortel.File("naar-sub")));
+    const QString buiten = fs::MountRootOf(echt);
+    ASSERT_TRUE(buiten.startsWith(u'/'));
+    EXPECT_NE(buiten, stick);
+    const struct {
+        const char* wat;
+        QString pad, wortel;
+    } gevallen[] = {
+        {"the folder mounted on", stick, stick},
+        {"a folder below it", stick + "/sub", stick},
+        {"a folder beside it, its name beginning with the other's", echt + "/stick2", buiten},
+        {"a link leading into it", wortel.File("naar-sub"), stick},
+        {"nothing", echt + "/bestaat-niet", QString()},
+    };
+    for (const auto& g : gevallen) EXPECT_EQ(fs::MountRootOf(g.pad), g.wortel) << g.wat;
+    ASSERT_EQ(::umount(QFile::encodeName(stick).constData()), 0);
+    EXPECT_EQ(fs::MountRootOf(stick), buiten) << "the empty mount point";
+    ASSERT_EQ(::mount(QFile::encodeName(wortel.File("kopie")).constData(), QFile::encodeName(stick).constData(), nullptr,
+                      MS_BIND, nullptr),
+              0);
+    EXPECT_EQ(fs::MountRootOf(stick), stick) << "mounted again from elsewhere";
+    ::umount2(QFile::encodeName(stick).constData(), MNT_DETACH);
 }
 
 }  // namespace
