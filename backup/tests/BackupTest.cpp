@@ -566,9 +566,9 @@ TEST_F(Loft, AnArchiveIsMadeWhenItsBackupWroteItNotWhenItsNewestFileChanged) {
 }
 
 // A file of the loft the user may not read (mode 000, the backup run as an
-// ordinary user, in a process of its own): the backup's message names that
-// file and says it may not be read. Before, the archive was blamed, as one
-// that could not be written for want of write rights.
+// ordinary user, in a process of its own): the backup leaves it out, and its
+// words name that file and say it may not be read. Before, the archive was
+// blamed, as one that could not be written for want of write rights.
 TEST_F(Loft, AFileTheUserMayNotReadIsNamedAsUnreadableNotTheArchiveAsUnwritable) {
     QString waarom;
     const std::optional<db::testing::OrdinaryUserId> ander = db::testing::FindOrdinaryUser(&waarom);
@@ -582,7 +582,7 @@ TEST_F(Loft, AFileTheUserMayNotReadIsNamedAsUnreadableNotTheArchiveAsUnwritable)
             [&] {
                 if (!db::testing::BecomeOrdinaryUser(*ander)) return QByteArray("\x01");
                 const backup::ArchiefResultaat r = backup::SchrijfBackupArchief(start.File("V9261218.bck"), start.Path(), {}, false);
-                return r.ok ? QByteArray("ok") : r.fout.toUtf8();
+                return (r.ok ? backup::OvergeslagenBestanden(r.overgeslagen) : r.fout).toUtf8();
             },
             std::chrono::seconds(60));
         ASSERT_TRUE(gezegd);
@@ -591,7 +591,7 @@ TEST_F(Loft, AFileTheUserMayNotReadIsNamedAsUnreadableNotTheArchiveAsUnwritable)
         EXPECT_TRUE(fout.contains(QDir::toNativeSeparators(start.File(naam)))) << fout.toStdString();
         EXPECT_TRUE(fout.contains("geen leesrechten")) << fout.toStdString();
         EXPECT_FALSE(fout.contains("geen schrijfrechten")) << fout.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(start.File("V9261218.bck")));
         ASSERT_TRUE(QFile(start.File(naam)).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        QFile::remove(start.File("V9261218.bck"));
     }
 }

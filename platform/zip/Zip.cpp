@@ -325,7 +325,7 @@ QString NoArchive(int failure) {
         case EISDIR: return QStringLiteral("een map, geen bestand");
         case ENODEV: return QStringLiteral("geen gewoon bestand (een FIFO, apparaat of socket)");
         case ELOOP: return QStringLiteral("een koppeling die niet te volgen is");
-        default: return fs::Cause(failure);
+        default: return fs::Cause(failure, fs::Doing::Reading);
     }
 }
 
@@ -680,7 +680,7 @@ public:
             const ssize_t got = ::pread(file_->Descriptor(), into, size_t(n), off_t(at_));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
-                *why = fs::Shown(path_) + " kon niet worden gelezen: " + fs::Cause(errno);
+                *why = fs::Shown(path_) + " kon niet worden gelezen: " + fs::Cause(errno, fs::Doing::Reading);
                 return -1;
             }
             at_ += got;
@@ -706,7 +706,7 @@ QString UnreadableMember(const QString& path, int failure) {
         case EISDIR: return fs::Shown(path) + " is een map, geen bestand";
         case ENODEV: return fs::Shown(path) + " is geen gewoon bestand (een FIFO, apparaat of socket)";
         case ELOOP: return fs::Shown(path) + " is een koppeling";
-        default: return fs::Shown(path) + " kon niet worden gelezen: " + fs::Cause(failure);
+        default: return fs::Shown(path) + " kon niet worden gelezen: " + fs::Cause(failure, fs::Doing::Reading);
     }
 }
 

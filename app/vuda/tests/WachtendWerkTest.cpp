@@ -986,8 +986,13 @@ protected:
         script.Answer(ui::mrOwn);
         Start();
         const auto berichten = script.Messages();
+        // A saved table is named only as a file that turned the restore back,
+        // never as one that is lost or asked about.
         QStringList gezegd;
-        for (const ui::Shown& m : berichten) gezegd << m.text + u'|' + m.details.join(u'|');
+        for (const ui::Shown& m : berichten) {
+            const qsizetype keerde = m.text.indexOf(QStringLiteral("Het kon niet worden afgemaakt door "));
+            gezegd << (keerde < 0 ? m.text : m.text.left(keerde)) + u'|' + m.details.join(u'|');
+        }
         for (auto it = bewaard.cbegin(); it != bewaard.cend(); ++it)
             EXPECT_FALSE(gezegd.join(u' ').contains(it.key())) << gezegd.join(u'\n').toStdString();
         EXPECT_TRUE(fmHoofdScherm->IsDatabaseOk());
